@@ -1,0 +1,346 @@
+#include "platform/database/Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace k7 {
+
+namespace {
+QAtomicInt g_counter;
+
+bool looksLost(const QString& text)
+{
+    static const char* const marks[] = {
+        "server closed the connection", "no connection to the server",
+        "terminating connection", "could not connect", "connection refused",
+        "connection to server", "SSL SYSCALL error", "could not send data",
+        "could not receive data",
+    };
+    for (const char* m : marks)
+        if (text.contains(QLatin1String(m), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+QString Recordset::text(int row, const QString& field) const
+{
+    const QVariant v = value(row, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Recordset::text(int row, int field) const
+{
+    const QVariant v = value(row, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int Recordset::integer(int row, const QString& field, int fallback) const
+{
+    bool ok = false;
+    const QVariant v = value(row, field);
+    if (v.isNull())
+        return fallback;
+    const int n = v.toInt(&ok);
+    if (ok)
+        return n;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? static_cast<int>(d) : fallback;
+}
+
+Database::Database()
+    : m_name(QStringLiteral("k7db_%1").arg(g_counter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+DbError Database::describe(const QSqlError& e, const QSqlDatabase& db)
+{
+    DbError out;
+    out.code = e.nativeErrorCode();
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("数据库错误");
+    out.text = text;
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        // A local file is never "lost" but for I/O faults; Qt reports every
+        // SQLite step failure as a connection error, so go by the code.
+        bool ok = false;
+        const int code = out.code.toInt(&ok) & 0xFF;
+        out.connectionLost = ok && (code == 10 || code == 14);
+        return out;
+    }
+    out.connectionLost = e.type() == QSqlError::ConnectionError || out.code.startsWith(QLatin1String("08"))
+        || out.code == QLatin1String("57P01") || out.code == QLatin1String("57P02")
+        || out.code == QLatin1String("57P03") || looksLost(e.text())
+        || (db.isValid() && !db.isOpen());
+    return out;
+}
+
+bool Database::open(const ConnectionSettings& settings, DbError* error)
+{
+    close();
+    m_settings = settings;
+    auto fail = [&](const QString& text) {
+        if (error) {
+            error->text = text;
+            error->code.clear();
+            error->connectionLost = false;
+        }
+        if (QSqlDatabase::contains(m_name))
+            QSqlDatabase::removeDatabase(m_name);
+        return false;
+    };
+
+    if (settings.driver == DbDriver::Sqlite) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            return fail(QStringLiteral("SQLite 数据库驱动未安装"));
+        if (settings.database.trimmed().isEmpty())
+            return fail(QStringLiteral("没有指定数据库文件"));
+        QString path = settings.database.trimmed();
+        if (QFileInfo(path).isRelative() && !settings.baseDir.isEmpty())
+            path = QDir(settings.baseDir).filePath(path);
+        if (!settings.createIfMissing && !QFileInfo::exists(path))
+            return fail(QStringLiteral("数据库文件不存在: %1").arg(QDir::toNativeSeparators(path)));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(settings.commandTimeoutSeconds > 0 ? settings.commandTimeoutSeconds * 1000 : 60000));
+            if (!db.open()) {
+                const DbError e = describe(db.lastError(), db);
+                db = QSqlDatabase();
+                return fail(e.text);
+            }
+        }
+        // A file that is not a database only shows itself on the first read.
+        DbError probe;
+        Recordset rs;
+        if (!select(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, rs, &probe))
+            return fail(probe.text);
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        return true;
+    }
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return fail(QStringLiteral("PostgreSQL 数据库驱动未安装"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        QString host = settings.server.trimmed();
+        int port = -1;
+        const int colon = host.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host = host.left(colon);
+            }
+        }
+        if (host.isEmpty() || host == QLatin1String("(local)"))
+            host = QStringLiteral("localhost");
+        db.setHostName(host);
+        if (port > 0)
+            db.setPort(port);
+        db.setDatabaseName(settings.database);
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1")
+                                 .arg(settings.connectTimeoutSeconds > 0 ? settings.connectTimeoutSeconds : 15));
+        if (!db.open()) {
+            const DbError e = describe(db.lastError(), db);
+            db = QSqlDatabase();
+            return fail(e.text);
+        }
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    setCommandTimeout(settings.commandTimeoutSeconds);
+    return true;
+}
+
+void Database::setCommandTimeout(int seconds)
+{
+    m_settings.commandTimeoutSeconds = seconds;
+    if (!isOpen())
+        return;
+    if (m_settings.driver == DbDriver::Postgres) {
+        exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = handle();
+        if (db.isOpen()) {
+            if (m_inTransaction)
+                db.rollback();
+            db.close();
+        }
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Database::exec(const QString& sql, const QVariantList& params, DbError* error, int* rowsAffected)
+{
+    QSqlDatabase db = handle();
+    if (!db.isValid() || !db.isOpen()) {
+        if (error) {
+            error->text = QStringLiteral("数据库连接未打开");
+            error->connectionLost = true;
+        }
+        return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : params)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = describe(q.lastError(), db);
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool Database::select(const QString& sql, const QVariantList& params, Recordset& out, DbError* error)
+{
+    out.clear();
+    QSqlDatabase db = handle();
+    if (!db.isValid() || !db.isOpen()) {
+        if (error) {
+            error->text = QStringLiteral("数据库连接未打开");
+            error->connectionLost = true;
+        }
+        return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (error)
+            *error = describe(q.lastError(), db);
+        return false;
+    }
+    out.setFields(q.record());
+    while (q.next())
+        out.append(q.record());
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
+        if (error)
+            *error = describe(q.lastError(), db);
+        return false;
+    }
+    return true;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* error)
+{
+    Recordset rs;
+    if (!select(sql, params, rs, error) || rs.empty() || rs.fieldCount() == 0)
+        return QVariant();
+    return rs.value(0, 0);
+}
+
+bool Database::begin(DbError* error)
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen()) {
+        if (error) {
+            error->text = QStringLiteral("数据库连接未打开");
+            error->connectionLost = true;
+        }
+        return false;
+    }
+    if (!db.transaction()) {
+        if (error)
+            *error = describe(db.lastError(), db);
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+bool Database::commit(DbError* error)
+{
+    QSqlDatabase db = handle();
+    const bool ok = db.isOpen() && db.commit();
+    if (!ok && error)
+        *error = describe(db.lastError(), db);
+    if (ok)
+        m_inTransaction = false;
+    return ok;
+}
+
+void Database::rollback()
+{
+    QSqlDatabase db = handle();
+    if (db.isOpen())
+        db.rollback();
+    m_inTransaction = false;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    Recordset rs;
+    if (driver() == DbDriver::Postgres)
+        return select(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?)"),
+                      {table}, rs) && !rs.empty();
+    return select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+                  {table}, rs) && !rs.empty();
+}
+
+bool Database::columnExists(const QString& table, const QString& column)
+{
+    Recordset rs;
+    if (driver() == DbDriver::Postgres)
+        return select(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+                      {table, column}, rs) && !rs.empty();
+    return select(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                  {table, column}, rs) && !rs.empty();
+}
+
+} // namespace k7

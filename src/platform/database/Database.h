@@ -1,0 +1,124 @@
+#pragma once
+#include "platform/database/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace k7 {
+
+struct ConnectionSettings {
+    DbDriver driver = DbDriver::Sqlite;
+    QString server;    // PostgreSQL: host[:port]
+    QString database;  // SQLite: the file (relative to baseDir); PostgreSQL: the database
+    QString user;
+    QString password;
+    QString baseDir;   // where a relative SQLite file lives
+    int connectTimeoutSeconds = 0;  // 0: the driver's default
+    int commandTimeoutSeconds = 0;  // 0: no limit
+    bool createIfMissing = false;   // SQLite: make a new file instead of refusing
+};
+
+struct DbError {
+    QString text;
+    QString code;           // the driver's native code (SQLSTATE on PostgreSQL)
+    bool connectionLost = false;
+    bool isSet() const { return !text.isEmpty(); }
+};
+
+// Rows fetched whole, like a client-side static cursor. Field lookups by
+// name ignore case, so PostgreSQL's folded names read the same.
+class Recordset {
+public:
+    int size() const { return static_cast<int>(m_rows.size()); }
+    bool empty() const { return m_rows.empty(); }
+    int fieldCount() const { return m_fields.count(); }
+    QString fieldName(int i) const { return m_fields.fieldName(i); }
+    int indexOf(const QString& name) const { return m_fields.indexOf(name); }
+    const QSqlRecord& row(int i) const { return m_rows.at(static_cast<size_t>(i)); }
+    QVariant value(int row, int field) const { return m_rows.at(static_cast<size_t>(row)).value(field); }
+    QVariant value(int row, const QString& field) const { return m_rows.at(static_cast<size_t>(row)).value(field); }
+    // Text of a value; NULL reads as the empty text.
+    QString text(int row, const QString& field) const;
+    QString text(int row, int field) const;
+    int integer(int row, const QString& field, int fallback = 0) const;
+
+    void clear() { m_rows.clear(); m_fields = QSqlRecord(); }
+    void setFields(const QSqlRecord& r) { m_fields = r; }
+    void append(const QSqlRecord& r) { m_rows.push_back(r); }
+    const std::vector<QSqlRecord>& rows() const { return m_rows; }
+
+private:
+    QSqlRecord m_fields;
+    std::vector<QSqlRecord> m_rows;
+};
+
+// One connection. Every value travels as a bound parameter; SQL text comes
+// only from the program itself.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool open(const ConnectionSettings& settings, DbError* error = nullptr);
+    void close();
+    bool isOpen() const;
+    const ConnectionSettings& settings() const { return m_settings; }
+    DbDriver driver() const { return m_settings.driver; }
+    Dialect dialect() const { return Dialect(m_settings.driver); }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_name; }
+
+    // Changes the command time-out of an open connection (0: none).
+    void setCommandTimeout(int seconds);
+
+    bool exec(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr,
+              int* rowsAffected = nullptr);
+    bool select(const QString& sql, const QVariantList& params, Recordset& out,
+                DbError* error = nullptr);
+    // First field of the first row; invalid QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
+
+    bool begin(DbError* error = nullptr);
+    bool commit(DbError* error = nullptr);
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
+
+    static DbError describe(const QSqlError& e, const QSqlDatabase& db);
+
+private:
+    QString m_name;
+    ConnectionSettings m_settings;
+    bool m_inTransaction = false;
+};
+
+// Rolls back unless commit() was called; every multi-statement save uses one.
+class Transaction {
+public:
+    explicit Transaction(Database& db, DbError* error = nullptr) : m_db(db) { m_ok = db.begin(error); }
+    ~Transaction() { if (m_ok && !m_done) m_db.rollback(); }
+    bool started() const { return m_ok; }
+    bool commit(DbError* error = nullptr)
+    {
+        m_done = true;
+        if (!m_db.commit(error)) {
+            m_db.rollback();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Database& m_db;
+    bool m_ok = false;
+    bool m_done = false;
+};
+
+} // namespace k7

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+namespace k7 {
+
+enum class DbDriver { Sqlite, Postgres };
+
+// The few places where SQLite and PostgreSQL differ; everything else is
+// written once in portable SQL.
+class Dialect {
+public:
+    explicit Dialect(DbDriver driver = DbDriver::Sqlite) : m_driver(driver) {}
+
+    DbDriver driver() const { return m_driver; }
+    // The database's own clock, local time, as an expression.
+    QString now() const;
+    // A name that is a reserved word somewhere ("Key", "User", "Read" ...).
+    static QString quote(const QString& identifier);
+    // Case-insensitive LIKE operator.
+    QString ilike() const;
+    // Portable DDL to this database's own (BLOB becomes BYTEA on PostgreSQL).
+    QString mapDdl(const QString& ddl) const;
+
+    static QString driverName(DbDriver d);
+    static bool driverFromName(const QString& name, DbDriver* out);
+
+private:
+    DbDriver m_driver;
+};
+
+} // namespace k7

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/database/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace k7 {
+
+// Applies db/schema/NNNN_*.sql in order, each followed by db/seed/NNNN_*.sql
+// of the same number, one version per transaction, and records the version
+// in sys_Schema_Version. Files are read from the resources the program
+// carries (":/db"), or from another folder for tests.
+class Migrations {
+public:
+    explicit Migrations(QString root = QStringLiteral(":/db")) : m_root(std::move(root)) {}
+
+    // The highest version the program knows.
+    int targetVersion() const;
+    // The version the database holds; 0 for a database never migrated.
+    static int currentVersion(Database& db);
+    // Brings the database up to targetVersion(). Nothing of a failed
+    // version stays: its transaction is rolled back.
+    bool apply(Database& db, DbError* error = nullptr, int upTo = -1) const;
+    // The demo rows (db/demo/*.sql), in one transaction.
+    bool applyDemo(Database& db, DbError* error = nullptr) const;
+
+    // Statements of a script: split at ";" ending a line outside quotes,
+    // "--" comment lines dropped.
+    static QStringList splitStatements(const QString& script);
+    static bool runScript(Database& db, const QString& script, DbError* error);
+
+private:
+    struct Step {
+        int version;
+        QString schemaFile;
+        QString seedFile;
+    };
+    std::vector<Step> steps() const;
+    QString m_root;
+};
+
+} // namespace k7

@@ -1,0 +1,136 @@
+#include "platform/money/Money.h"
+
+namespace k7 {
+
+__extension__ typedef __int128 Int128;
+
+bool Money::parse(const QString& input, Money* out)
+{
+    QString t = input.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty())
+        return false;
+    bool neg = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        neg = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    const int dot = t.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? t : t.left(dot);
+    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty())
+        return false;
+    for (QChar c : whole + frac)
+        if (!c.isDigit())
+            return false;
+    if (whole.size() > 14)
+        return false;
+    int64_t v = whole.isEmpty() ? 0 : whole.toLongLong();
+    // Keep four places; round the fifth half away from zero.
+    int64_t f = 0;
+    for (int i = 0; i < 4; ++i)
+        f = f * 10 + (i < frac.size() ? frac[i].digitValue() : 0);
+    if (frac.size() > 4 && frac[4].digitValue() >= 5)
+        ++f;
+    v = v * Scale + f;
+    *out = fromUnits(neg ? -v : v);
+    return true;
+}
+
+Money Money::fromString(const QString& text)
+{
+    Money m;
+    return parse(text, &m) ? m : Money();
+}
+
+Money Money::fromVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return Money();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromInt(v.toLongLong());
+    case QMetaType::Double: {
+        // SQLite hands NUMERIC back as a double: go through its shortest
+        // decimal text, which is exact for amounts of up to 15 digits.
+        return fromString(QString::number(v.toDouble(), 'f', 4));
+    }
+    default:
+        return fromString(v.toString());
+    }
+}
+
+Money Money::rounded(int decimals) const
+{
+    decimals = qBound(0, decimals, 4);
+    int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    if (step == 1)
+        return *this;
+    const int64_t half = step / 2;
+    const int64_t a = m_v < 0 ? -m_v : m_v;
+    const int64_t r = ((a + half) / step) * step;
+    return fromUnits(m_v < 0 ? -r : r);
+}
+
+QString Money::toPlain(int decimals) const
+{
+    const Money r = rounded(decimals);
+    const int64_t a = r.m_v < 0 ? -r.m_v : r.m_v;
+    QString s = QString::number(a / Scale);
+    if (decimals > 0) {
+        QString frac = QStringLiteral("%1").arg(a % Scale, 4, 10, QLatin1Char('0'));
+        s += QLatin1Char('.') + frac.left(decimals);
+    }
+    return (r.m_v < 0 ? QStringLiteral("-") : QString()) + s;
+}
+
+QString Money::toDisplay(int decimals) const
+{
+    QString plain = toPlain(decimals);
+    const bool neg = plain.startsWith(QLatin1Char('-'));
+    if (neg)
+        plain.remove(0, 1);
+    const int dot = plain.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? plain : plain.left(dot);
+    const QString rest = dot < 0 ? QString() : plain.mid(dot);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (neg ? QStringLiteral("-") : QString()) + whole + rest;
+}
+
+Money Money::timesRate(int64_t rate) const
+{
+    const Int128 p = static_cast<Int128>(m_v) * rate;
+    const Int128 a = p < 0 ? -p : p;
+    const int64_t r = static_cast<int64_t>((a + Scale / 2) / Scale);
+    return fromUnits(p < 0 ? -r : r);
+}
+
+namespace fmt {
+
+QString date(const QString& d)
+{
+    if (d.size() != 8)
+        return d;
+    return d.left(4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2);
+}
+
+QString time(const QString& t)
+{
+    if (t.size() != 4)
+        return t;
+    return t.left(2) + QLatin1Char(':') + t.mid(2, 2);
+}
+
+QString money(const Money& m)
+{
+    return m.toDisplay(2);
+}
+
+} // namespace fmt
+} // namespace k7

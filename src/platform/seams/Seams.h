@@ -1,0 +1,104 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace k7::ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Message boxes and questions. Every window asks through this so that no
+// test ever blocks on a modal box.
+class MessageSeam {
+public:
+    virtual ~MessageSeam() = default;
+    virtual Answer show(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                        Buttons buttons, Answer defaultAnswer) = 0;
+};
+
+class FileDialogSeam {
+public:
+    virtual ~FileDialogSeam() = default;
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) = 0;
+    virtual QColor pickColor(QWidget* parent, const QColor& initial) = 0;
+};
+
+// Opening a file with the desktop's program, starting a helper program.
+class DesktopSeam {
+public:
+    virtual ~DesktopSeam() = default;
+    virtual bool openFile(const QString& path) = 0;
+    virtual bool startProgram(const QString& program, const QStringList& args) = 0;
+};
+
+MessageSeam& messages();
+FileDialogSeam& fileDialogs();
+DesktopSeam& desktop();
+// Installs a replacement (a test double); nullptr restores the real one.
+void setMessages(MessageSeam* seam);
+void setFileDialogs(FileDialogSeam* seam);
+void setDesktop(DesktopSeam* seam);
+
+// Short forms used everywhere.
+void critical(QWidget* parent, const QString& title, const QString& text);
+void information(QWidget* parent, const QString& title, const QString& text);
+void warning(QWidget* parent, const QString& title, const QString& text);
+Answer question(QWidget* parent, const QString& title, const QString& text,
+                Buttons buttons = Buttons::YesNo, Answer defaultAnswer = Answer::Yes);
+
+// Test doubles: record what was shown, answer from a script.
+class RecordingMessages : public MessageSeam {
+public:
+    struct Entry {
+        Icon icon;
+        QString title;
+        QString text;
+        Buttons buttons;
+    };
+    Answer show(QWidget*, Icon icon, const QString& title, const QString& text, Buttons buttons,
+                Answer defaultAnswer) override;
+    std::vector<Entry> shown;
+    std::deque<Answer> answers;  // taken in order; when empty the default answer
+    QStringList texts() const;
+    void clear() { shown.clear(); }
+};
+
+class RecordingFileDialogs : public FileDialogSeam {
+public:
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override;
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override;
+    QColor pickColor(QWidget*, const QColor& initial) override;
+    std::deque<QString> files;
+    std::deque<QColor> colors;
+    int asked = 0;
+};
+
+class RecordingDesktop : public DesktopSeam {
+public:
+    bool openFile(const QString& path) override;
+    bool startProgram(const QString& program, const QStringList& args) override;
+    QStringList opened;
+    QStringList started;
+    bool result = true;
+};
+
+// Installs doubles for the lifetime of the object.
+class ScopedSeams {
+public:
+    ScopedSeams();
+    ~ScopedSeams();
+    RecordingMessages messages;
+    RecordingFileDialogs files;
+    RecordingDesktop desktop;
+};
+
+} // namespace k7::ui

@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/database/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace k7 {
+
+// The values every window shares from sign-in to sign-out.
+class Session {
+public:
+    static Session& current();
+    // Tests install their own; nullptr restores the program's.
+    static void install(Session* session);
+
+    // The one shared connection (replaced at every connect and reconnect).
+    Database& db();
+    bool hasDb() const { return m_db != nullptr; }
+    // Drops the old connection and returns a new, unopened one.
+    Database& newDb();
+    void dropDb() { m_db.reset(); }
+
+    // Signed-in user.
+    QString strUserID, strUserName, strGroupID, strGroupName;
+    int intLoginState = 0;
+
+    // Paths.
+    QString strAppPath, strTempPath, strIniFile;
+
+    QString strToday;  // yyyymmdd
+    QString strWeekDays = QStringLiteral("一二三四五六日");
+    QString strRights = QStringLiteral("1111");
+
+    // Row scopes: true when the user sees every row of that kind.
+    bool blnAllClients = false, blnAllMarkets = false, blnAllVendors = false;
+    bool blnAllMedia = false, blnAllMediaTypes = false, blnAllDayparts = false;
+    // Price switches.
+    bool blnCostShowClient = false, blnCostShowVendor = false;
+    bool blnCostChangeClient = false, blnCostChangeVendor = false;
+
+    // Settings file and system options.
+    int intClientNameLength = 8, intVendorNameLength = 0;
+    int intDisplayMode = 1, intKeyUseUpper = 1, intCheckMessage = 1, intCheckMinute = 10;
+    QString strDayStart;
+    QStringList strCustomCaption = {QString(), QString(), QString(), QString()};
+
+    // Workflow steps.
+    QStringList strFlowTitle;
+    QVector<int> intFlowFlag;
+    QVector<qint64> lngFlowColor;
+    int intFlowLock = 0, intFlowPayment = 0, intFlowDaypart = 0, intFlowBooking = 0;
+
+    // Record-dialog protocol.
+    int intOpenMode = 0;
+    QString strOpenKey;
+    bool blnReadOnly = false;
+    int intDataChanged = 0;
+    int intWindowMode = 0;
+
+    long lngMessageCount = 0;
+
+private:
+    std::unique_ptr<Database> m_db;
+};
+
+} // namespace k7

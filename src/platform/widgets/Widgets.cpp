@@ -1,0 +1,76 @@
+#include "platform/widgets/Widgets.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace k7::ui {
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void FieldBehaviour::install(QWidget* root)
+{
+    auto* filter = new FieldBehaviour(root);
+    const auto edits = root->findChildren<QLineEdit*>();
+    for (QLineEdit* e : edits)
+        e->installEventFilter(filter);
+}
+
+bool FieldBehaviour::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, focusColor());
+        edit->setPalette(p);
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        break;
+    }
+    case QEvent::FocusOut: {
+        edit->setPalette(QPalette());
+        edit->deselect();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier
+            && edit->property("k7EnterSubmits").toBool() == false) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(edit, &tab);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* label)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    label->setBuddy(e);
+    QString name = label->text();
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    e->setAccessibleName(name);
+    return e;
+}
+
+} // namespace k7::ui

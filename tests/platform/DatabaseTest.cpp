@@ -1,0 +1,116 @@
+#include "platform/database/Migrations.h"
+#include "support/TestDb.h"
+
+#include <QTemporaryDir>
+
+using namespace k7;
+
+class DatabaseTest : public test::DbTest {};
+K7_DB_TEST_SUITE(DatabaseTest);
+
+TEST_P(DatabaseTest, NewDatabaseIsAtTheProgramsVersion)
+{
+    EXPECT_EQ(Migrations::currentVersion(db()), Migrations().targetVersion());
+    EXPECT_TRUE(db().tableExists("sys_User"));
+    EXPECT_TRUE(db().columnExists("Log", "Key"));
+    EXPECT_FALSE(db().tableExists("no_such_table"));
+}
+
+TEST_P(DatabaseTest, BoundValuesKeepHostileTextAsData)
+{
+    const QString hostile = QStringLiteral("O'Brien'; DROP TABLE sys_User; --");
+    ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES (?, ?)", {"G1", hostile}));
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Group_Name FROM sys_Group WHERE Group_Name = ?", {hostile}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "GROUP_NAME"), hostile);  // lookups ignore case
+    EXPECT_TRUE(db().tableExists("sys_User"));
+}
+
+TEST_P(DatabaseTest, TransactionRollsBackEverything)
+{
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID) VALUES ('T1')"));
+        DbError e;
+        EXPECT_FALSE(db().exec("INSERT INTO sys_Group (Group_ID) VALUES ('T1')", {}, &e));
+        EXPECT_TRUE(e.isSet());
+        EXPECT_FALSE(e.connectionLost);
+    }  // not committed
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID = 'T1'").toInt(), 0);
+}
+
+TEST_P(DatabaseTest, ServerClockAndReservedNamesWork)
+{
+    const QString sql = QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time) VALUES (?, ?, %2)")
+                            .arg(Dialect::quote("Key"), db().dialect().now());
+    ASSERT_TRUE(db().exec(sql, {"P", "K"}));
+    const QDateTime t = db().scalar("SELECT Action_Time FROM Log").toDateTime();
+    ASSERT_TRUE(t.isValid());
+    EXPECT_LT(qAbs(t.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_P(DatabaseTest, MigratingAnOlderDatabaseKeepsItsRows)
+{
+    // A second, empty database brought to version 1 only, given rows, then upgraded.
+    Migrations m;
+    std::unique_ptr<test::TestDb> other;
+    Database fresh;
+    QTemporaryDir dir;
+    if (GetParam() == "sqlite") {
+        ConnectionSettings s;
+        s.database = dir.filePath("old.db");
+        s.createIfMissing = true;
+        ASSERT_TRUE(fresh.open(s));
+    } else {
+        Database admin;
+        ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+        admin.exec("DROP DATABASE IF EXISTS k7_migrate_old WITH (FORCE)");
+        ASSERT_TRUE(admin.exec("CREATE DATABASE k7_migrate_old"));
+        ASSERT_TRUE(fresh.open(test::pgSettings("k7_migrate_old")));
+    }
+    ASSERT_TRUE(m.apply(fresh, nullptr, 1));
+    EXPECT_EQ(Migrations::currentVersion(fresh), 1);
+    ASSERT_TRUE(fresh.exec("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('OLD', 'kept')"));
+    DbError e;
+    ASSERT_TRUE(m.apply(fresh, &e)) << e.text.toStdString();
+    EXPECT_EQ(Migrations::currentVersion(fresh), m.targetVersion());
+    EXPECT_EQ(fresh.scalar("SELECT Group_Name FROM sys_Group WHERE Group_ID = 'OLD'").toString(), "kept");
+    fresh.close();
+    if (GetParam() != "sqlite") {
+        Database admin;
+        ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+        admin.exec("DROP DATABASE IF EXISTS k7_migrate_old WITH (FORCE)");
+    }
+}
+
+TEST(DatabaseOpen, RefusesMissingAndForeignFiles)
+{
+    QTemporaryDir dir;
+    Database db;
+    ConnectionSettings s;
+    s.database = dir.filePath("missing.db");
+    DbError e;
+    EXPECT_FALSE(db.open(s, &e));
+    EXPECT_TRUE(e.text.contains("missing.db"));
+    EXPECT_FALSE(QFile::exists(s.database));  // nothing created
+
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    s.database = junk.fileName();
+    EXPECT_FALSE(db.open(s, &e));
+    EXPECT_FALSE(e.text.isEmpty());
+    EXPECT_EQ(QFileInfo(junk.fileName()).size(), 4096);  // untouched
+}
+
+TEST(Migrations, SplitsStatementsOutsideQuotes)
+{
+    const auto parts = Migrations::splitStatements(
+        "-- comment;\nCREATE TABLE a (x INT);\nINSERT INTO a VALUES ('semi;\ncolon');\nINSERT INTO a VALUES ('it''s');\n");
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[1], "INSERT INTO a VALUES ('semi;\ncolon')");
+    EXPECT_EQ(parts[2], "INSERT INTO a VALUES ('it''s')");
+}
