@@ -12,6 +12,15 @@ namespace k7 {
 namespace {
 QAtomicInt g_counter;
 
+// A null QString would bind as SQL NULL; the program means the empty text.
+// A real NULL is bound as an invalid QVariant().
+QVariant bindable(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
 bool looksLost(const QString& text)
 {
     static const char* const marks[] = {
@@ -226,7 +235,7 @@ bool Database::exec(const QString& sql, const QVariantList& params, DbError* err
         ok = q.prepare(sql);
         if (ok) {
             for (const QVariant& v : params)
-                q.addBindValue(v);
+                q.addBindValue(bindable(v));
             ok = q.exec();
         }
     }
@@ -256,7 +265,7 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant& v : params)
-            q.addBindValue(v);
+            q.addBindValue(bindable(v));
         ok = q.exec();
     }
     if (!ok) {

@@ -56,7 +56,8 @@ private:
 };
 
 // One connection. Every value travels as a bound parameter; SQL text comes
-// only from the program itself.
+// only from the program itself. A null QString binds as the empty text;
+// bind QVariant() for NULL.
 class Database {
 public:
     Database();

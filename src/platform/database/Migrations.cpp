@@ -111,14 +111,18 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
             return false;
     }
     const int current = currentVersion(db);
+    // All pending versions in one transaction: a database is either brought
+    // fully up to date or left exactly as it was.
+    Transaction tx(db, error);
+    if (!tx.started())
+        return false;
+    bool any = false;
     for (const Step& s : steps()) {
         if (s.version <= current)
             continue;
         if (upTo >= 0 && s.version > upTo)
             break;
-        Transaction tx(db, error);
-        if (!tx.started())
-            return false;
+        any = true;
         if (!runScript(db, readText(s.schemaFile), error))
             return false;
         if (!s.seedFile.isEmpty() && !runScript(db, readText(s.seedFile), error))
@@ -128,10 +132,10 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                      error))
             return false;
-        if (!tx.commit(error))
-            return false;
     }
-    return true;
+    if (!any)
+        return true;
+    return tx.commit(error);
 }
 
 bool Migrations::applyDemo(Database& db, DbError* error) const

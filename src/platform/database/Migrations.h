@@ -8,8 +8,7 @@
 namespace k7 {
 
 // Applies db/schema/NNNN_*.sql in order, each followed by db/seed/NNNN_*.sql
-// of the same number, one version per transaction, and records the version
-// in sys_Schema_Version. Files are read from the resources the program
+// of the same number, and records each version in sys_Schema_Version. Files are read from the resources the program
 // carries (":/db"), or from another folder for tests.
 class Migrations {
 public:

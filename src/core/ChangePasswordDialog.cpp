@@ -1,0 +1,66 @@
+#include "core/ChangePasswordDialog.h"
+
+#include "core/PasswordChange.h"
+#include "platform/widgets/Widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k7::core {
+
+ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChangePW"));
+    setWindowTitle(QStringLiteral("修改密码"));
+    const QString captions[] = {QStringLiteral("旧密码:"), QStringLiteral("新密码:"), QStringLiteral("确认密码:")};
+    auto* form = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto* lab = new QLabel(captions[i], this);
+        lab->setObjectName(QStringLiteral("lblCaption_%1").arg(i));
+        QLineEdit* e = ui::labelledEdit(this, QStringLiteral("txtPassword_%1").arg(i), lab);
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(10);
+        m_boxes.push_back(e);
+        form->addWidget(lab, i, 0);
+        form->addWidget(e, i, 1);
+    }
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    ui::FieldBehaviour::install(this);
+    connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ChangePasswordDialog::onOk()
+{
+    PasswordChange::Result r;
+    {
+        ui::BusyCursor busy;
+        r = PasswordChange::apply(m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), this);
+    }
+    if (r.changed) {
+        accept();
+        return;
+    }
+    const int focus = r.focus == PasswordChange::Field::Old ? 0 : r.focus == PasswordChange::Field::Confirm ? 2 : -1;
+    if (focus >= 0)
+        m_boxes[static_cast<size_t>(focus)]->setFocus();
+}
+
+} // namespace k7::core

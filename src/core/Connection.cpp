@@ -1,0 +1,115 @@
+#include "core/Connection.h"
+
+#include "core/Hooks.h"
+#include "core/Settings.h"
+#include "platform/database/Migrations.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#ifndef K7_VERSION_CODE
+#define K7_VERSION_CODE "0000000001"
+#endif
+
+namespace k7::core {
+
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+QString ClientVersion()
+{
+    return QStringLiteral(K7_VERSION_CODE);
+}
+
+namespace {
+const QString kSystemTip = QStringLiteral("系统提示");
+
+bool bringSchemaUpToDate(Database& db, QWidget* parent)
+{
+    Migrations m;
+    const int have = Migrations::currentVersion(db);
+    const int want = m.targetVersion();
+    if (have == want)
+        return true;
+    if (have > want) {
+        ui::messages().show(parent, ui::Icon::Information, kSystemTip,
+                            QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
+        return false;
+    }
+    DbError e;
+    if (!m.apply(db, &e)) {
+        ui::critical(parent, kSystemTip,
+                     QStringLiteral("数据库结构版本(%1)低于程序所需版本(%2),升级失败,数据库未作任何修改。请联系管理员!\n\n%3")
+                         .arg(have)
+                         .arg(want)
+                         .arg(e.text));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ConnectDatabase(QWidget* parent)
+{
+    Session& s = Session::current();
+    ConnectionSettings cs = ReadConnectionSettings(s.strIniFile, s.strAppPath);
+    cs.commandTimeoutSeconds = 40;
+    Database& db = s.newDb();
+    DbError e;
+    if (!db.open(cs, &e)) {
+        ui::critical(parent, kSystemTip, e.text);
+        s.dropDb();
+        return false;
+    }
+    if (!bringSchemaUpToDate(db, parent)) {
+        s.dropDb();
+        return false;
+    }
+    const QString version = ClientVersion();
+    db.exec(QStringLiteral("UPDATE SoftwareVersion SET Version = ? WHERE Version < ?"), {version, version});
+    Recordset rs;
+    if (!OpenRecordset(rs, QStringLiteral("SELECT Version FROM SoftwareVersion ORDER BY Version DESC LIMIT 1"), {}, 0,
+                       parent))
+        return false;
+    if (rs.empty())
+        return true;
+    if (version < rs.text(0, 0)) {
+        ui::messages().show(parent, ui::Icon::Information, kSystemTip,
+                            QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
+        s.dropDb();
+        return false;
+    }
+    return true;
+}
+
+bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params, int mode, QWidget* parent)
+{
+    rs.clear();
+    if (mode < 0 || mode > 2)
+        return false;
+    Session& s = Session::current();
+    DbError e;
+    if (s.db().select(sql, params, rs, &e))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), e.text);
+    if (!e.connectionLost)
+        return false;
+    if (hooks().reconnect)
+        hooks().reconnect(parent);
+    DbError again;
+    if (s.db().select(sql, params, rs, &again))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), again.text);
+    return false;
+}
+
+void ReportWriteError(QWidget* parent, const QString& title, const DbError& error)
+{
+    ui::critical(parent, title, error.text);
+    if (error.connectionLost && hooks().reconnect)
+        hooks().reconnect(parent);
+}
+
+} // namespace k7::core

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/database/Database.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace k7::core {
+
+// The build's ten-digit version code, stamped on SoftwareVersion.
+QString ClientVersion();
+
+// Opens the shared connection from the settings file, brings an older
+// schema up to date, stamps and checks the client version. Reports its
+// own failures; true when the client may work with this database.
+bool ConnectDatabase(QWidget* parent = nullptr);
+
+// Reads `sql` with bound `params` on the shared connection. Mode 0..2 (the
+// lock kind; every read here is a static snapshot), other modes fail
+// silently. Reports a failure under "错误"; on a lost connection shows the
+// reconnect dialog and tries once more.
+bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params = {}, int mode = 0,
+                   QWidget* parent = nullptr);
+
+// Reports a failed write: the database's text under `title`, then the
+// reconnect dialog when the connection was lost. The caller has rolled back.
+void ReportWriteError(QWidget* parent, const QString& title, const DbError& error);
+
+} // namespace k7::core

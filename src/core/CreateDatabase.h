@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/database/Database.h"
+
+#include <QString>
+
+namespace k7::core {
+
+struct NewDatabase {
+    bool ok = false;
+    QString error;
+    QString adminId;
+    QString adminPassword;  // shown once to whoever made the database
+    bool generated = false;
+};
+
+// Makes a new database (an empty PostgreSQL database or a new SQLite file):
+// schema, seed rows, demo rows on request, and the first administrator's
+// initial password — `adminPassword` when given, else a random one — stored
+// only as a hash and marked initial so the first sign-in changes it.
+NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword);
+
+} // namespace k7::core

@@ -1,0 +1,101 @@
+#include "core/DbHelpers.h"
+
+#include "core/Connection.h"
+#include "platform/database/Dialect.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <QRegularExpression>
+
+namespace k7::core {
+
+QString SqlQuote(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return out;
+}
+
+bool IsPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+bool RecordExists(const QString& field, const QString& table, const QString& value, const QString& kind)
+{
+    if (!IsPlainIdentifier(field) || !IsPlainIdentifier(table))
+        return false;
+    QVariant bound = value;
+    if (kind.compare(QLatin1String("NUMBER"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+        bound = d;
+    }
+    Recordset rs;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, Dialect::quote(field));
+    return OpenRecordset(rs, sql, {bound}) && !rs.empty();
+}
+
+QString GetFieldValue(const QString& sql, const QVariantList& params, int index)
+{
+    Recordset rs;
+    if (!OpenRecordset(rs, sql, params) || rs.empty() || index < 0 || index >= rs.fieldCount())
+        return QString();
+    return rs.text(0, index);
+}
+
+qint64 NextID(const QString& table, const QString& field)
+{
+    if (!IsPlainIdentifier(field) || !IsPlainIdentifier(table))
+        return 0;
+    Recordset rs;
+    const QString f = Dialect::quote(field);
+    if (!OpenRecordset(rs, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS %1 FROM %2").arg(f, table)) || rs.empty())
+        return 0;
+    return rs.value(0, 0).toLongLong();
+}
+
+QString BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)
+{
+    Recordset rs;
+    if (!OpenRecordset(rs, sql, params) || rs.empty())
+        return QString();
+    const int fields = rs.fieldCount();
+    QString out = withBlank ? QStringLiteral("|") : QString();
+    for (int r = 0; r < rs.size(); ++r) {
+        if (fields == 1) {
+            if (r > 0)
+                out += QLatin1Char('|');
+            out += rs.text(r, 0);
+            continue;
+        }
+        QStringList cells;
+        for (int c = 0; c < fields; ++c)
+            cells << rs.text(r, c);
+        if (r == 0)
+            out += QStringLiteral("#1*%1;").arg(displayCol);
+        else
+            out += QStringLiteral("|#%1;").arg(r + 1);
+        out += cells.join(QLatin1Char('\t'));
+    }
+    return out;
+}
+
+void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,
+              QWidget* parent)
+{
+    Session& s = Session::current();
+    Database& db = s.db();
+    const QString sql =
+        QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
+                       "VALUES (?, ?, %2, ?, ?, ?)")
+            .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
+    DbError e;
+    if (!db.exec(sql, {programId, key, s.strUserID, actionName, description}, &e))
+        ui::critical(parent, QStringLiteral("写入日志文件错误"), e.text);
+}
+
+} // namespace k7::core

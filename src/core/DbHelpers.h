@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace k7::core {
+
+// Apostrophes doubled: for text that must stand as a literal somewhere
+// other than a statement (values in statements are always bound).
+QString SqlQuote(const QString& text);
+
+// True when a row of `table` has `value` in `field`. Kind "STRING" compares
+// as text, "NUMBER" as a number. Names must be plain identifiers.
+bool RecordExists(const QString& field, const QString& table, const QString& value,
+                  const QString& kind = QStringLiteral("STRING"));
+
+// The field at `index` of the first row as text; "" when none or unreadable.
+QString GetFieldValue(const QString& sql, const QVariantList& params = {}, int index = 0);
+
+// Largest value of `field` plus one (1 for an empty table), 0 when unreadable.
+// Call inside the saving transaction.
+qint64 NextID(const QString& table, const QString& field);
+
+// The drop-down list text of a grid column: "A|B|C" for one field,
+// "#1*d;f1\tf2|#2;f1\tf2" for several; a leading "|" for a blank choice.
+QString BuildComboList(const QString& sql, const QVariantList& params = {}, int displayCol = 0,
+                       bool withBlank = false);
+
+// One row of the activity log, stamped with the database's clock. A failure
+// is shown under "写入日志文件错误" and otherwise ignored.
+void WriteLog(const QString& programId, const QString& key, const QString& actionName,
+              const QString& description, QWidget* parent = nullptr);
+
+// True for a plain SQL identifier (letters, digits, underscore).
+bool IsPlainIdentifier(const QString& name);
+
+} // namespace k7::core

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+class QWidget;
+
+namespace k7::core {
+
+// Call points into later parts of the program (the shell, the message
+// poll), set by the application; tests set their own or leave them empty.
+struct Hooks {
+    // Shows the reconnect dialog modally (after a lost connection).
+    std::function<void(QWidget* parent)> reconnect;
+    // Ends the program at once (the reconnect dialog's quit).
+    std::function<void()> quit;
+    // Starts the main window's message timer.
+    std::function<void()> startMessageTimer;
+    // Builds the menus from the group's rights and fills the status bar.
+    std::function<void()> applyUserSession;
+    // Shows the password change dialog modally.
+    std::function<void(QWidget* parent)> changePassword;
+};
+
+Hooks& hooks();
+
+} // namespace k7::core

@@ -1,0 +1,92 @@
+#include "core/Startup.h"
+
+#include "core/ChangePasswordDialog.h"
+#include "core/ConnectionDialog.h"
+#include "core/Hooks.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace k7::core {
+
+QString GetLogonUserName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    name = name.trimmed();
+    return name.size() >= 50 ? QString() : name;
+}
+
+void InitStartupPaths(const QString& programFolder, const QString& tempFolder)
+{
+    Session& s = Session::current();
+    s.strUserID = GetLogonUserName();
+    QString app = QDir::fromNativeSeparators(programFolder);
+    if (!app.endsWith(QLatin1Char('/')))
+        app += QLatin1Char('/');
+    s.strAppPath = app;
+    s.strIniFile = app + QStringLiteral("config_R4.ini");
+    s.intLoginState = 0;
+    QString temp = QDir::fromNativeSeparators(tempFolder);
+    if (temp.isEmpty()) {
+        s.strTempPath = app + QStringLiteral("icon/temp/");
+    } else {
+        if (!temp.endsWith(QLatin1Char('/')))
+            temp += QLatin1Char('/');
+        s.strTempPath = temp;
+    }
+}
+
+QString SingleInstanceLockPath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return QDir(dir).filePath(QStringLiteral("k7velm-%1.lock").arg(GetLogonUserName()));
+}
+
+bool TakeSingleInstanceLock(QLockFile& lock)
+{
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0);
+}
+
+void InstallChineseUi(QApplication& app)
+{
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+    // Name the Simplified Chinese family: left to itself the fallback may
+    // pick the Japanese glyphs of the same collection.
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
+        if (families.contains(QLatin1String(name))) {
+            QFont f{QString::fromLatin1(name)};
+            f.setPointSize(app.font().pointSize() > 0 ? app.font().pointSize() : 10);
+            QApplication::setFont(f);
+            break;
+        }
+    }
+}
+
+void InstallCoreDialogs()
+{
+    hooks().reconnect = [](QWidget* parent) {
+        ReconnectDialog dlg(parent);
+        dlg.exec();
+    };
+    hooks().changePassword = [](QWidget* parent) {
+        ChangePasswordDialog dlg(parent);
+        dlg.exec();
+    };
+}
+
+} // namespace k7::core

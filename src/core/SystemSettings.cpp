@@ -1,0 +1,70 @@
+#include "core/SystemSettings.h"
+
+#include "core/Connection.h"
+#include "core/Hooks.h"
+#include "core/Settings.h"
+#include "platform/session/Session.h"
+
+#include <QDate>
+
+namespace k7::core {
+
+void LoadSystemSettings(QWidget* parent)
+{
+    Session& s = Session::current();
+    s.intFlowLock = s.intFlowPayment = s.intFlowDaypart = s.intFlowBooking = 0;
+    s.strWeekDays = QStringLiteral("一二三四五六日");
+    s.strToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    s.strRights = QStringLiteral("1111");
+
+    s.intClientNameLength = ReadLengthValue(ReadIni(QStringLiteral("Client"), QStringLiteral("NameLength"), s.strIniFile));
+    s.intVendorNameLength = ReadLengthValue(ReadIni(QStringLiteral("Vendor"), QStringLiteral("NameLength"), s.strIniFile));
+    if (s.intClientNameLength == 0) {
+        s.intClientNameLength = 8;
+        WriteIni(QStringLiteral("Client"), QStringLiteral("NameLength"), QStringLiteral("8"), s.strIniFile);
+    }
+
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sys_System"), {}, 0, parent)) {
+        if (!rs.empty()) {
+            s.intDisplayMode = rs.integer(0, QStringLiteral("DisplayMode"));
+            s.intKeyUseUpper = rs.integer(0, QStringLiteral("KeyUseUpper"));
+            s.intCheckMessage = rs.integer(0, QStringLiteral("Check_Message"));
+            s.intCheckMinute = rs.integer(0, QStringLiteral("Check_Minute"));
+            for (int n = 1; n <= 4; ++n) {
+                const QString v = rs.text(0, QStringLiteral("P%1").arg(n));
+                s.strCustomCaption[n - 1] = v.isEmpty() ? QStringLiteral("自定义项目%1:").arg(n) : v + QLatin1Char(':');
+            }
+            if (s.intCheckMinute == 0)
+                s.intCheckMessage = 0;
+        } else {
+            s.intDisplayMode = 1;
+            s.intKeyUseUpper = 1;
+            s.intCheckMessage = 1;
+            s.intCheckMinute = 10;
+            s.strDayStart = QStringLiteral("0200");
+        }
+    }
+
+    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sys_Flow ORDER BY Item"), {}, 0, parent) && !rs.empty()) {
+        s.strFlowTitle.clear();
+        s.intFlowFlag.clear();
+        s.lngFlowColor.clear();
+        int* special[] = {&s.intFlowLock, &s.intFlowPayment, &s.intFlowDaypart, &s.intFlowBooking};
+        const char* flags[] = {"Lock_Flag", "Payment_Flag", "Daypart_Flag", "Booking_Flag"};
+        for (int i = 0; i < rs.size(); ++i) {
+            s.strFlowTitle << rs.text(i, QStringLiteral("Flow_Title"));
+            s.intFlowFlag << rs.integer(i, QStringLiteral("Flag"));
+            s.lngFlowColor << rs.value(i, QStringLiteral("Color")).toLongLong();
+            // A flag on the first step counts only when no later step has it.
+            for (int k = 0; k < 4; ++k)
+                if (rs.integer(i, QLatin1String(flags[k])) == 1 && *special[k] == 0)
+                    *special[k] = i;
+        }
+    }
+
+    if (s.intCheckMessage == 1 && hooks().startMessageTimer)
+        hooks().startMessageTimer();
+}
+
+} // namespace k7::core

@@ -1,0 +1,73 @@
+#include "core/UserSession.h"
+
+#include "core/Connection.h"
+#include "core/Hooks.h"
+#include "core/KeyFilters.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+
+namespace k7::core {
+
+bool LoadUserValues(QWidget* parent)
+{
+    Session& s = Session::current();
+    Recordset rs;
+    if (!OpenRecordset(rs,
+                       QStringLiteral("SELECT U.*, G.Group_Name FROM sys_User U INNER JOIN sys_Group G ON U.Group_ID = G.Group_ID "
+                                      "WHERE U.User_ID = ?"),
+                       {s.strUserID}, 0, parent)
+        || rs.empty())
+        return false;
+    auto flag = [&](const char* col) { return rs.integer(0, QLatin1String(col)) != 0; };
+    s.strUserName = rs.text(0, QStringLiteral("User_Name"));
+    s.strGroupID = rs.text(0, QStringLiteral("Group_ID"));
+    s.strGroupName = rs.text(0, QStringLiteral("Group_Name"));
+    s.blnAllClients = flag("Flag_Client");
+    s.blnAllMarkets = flag("Flag_City");
+    s.blnAllVendors = flag("Flag_Vendor");
+    s.blnAllMedia = flag("Flag_Media");
+    s.blnAllDayparts = flag("Flag_Daypart");
+    s.blnAllMediaTypes = flag("Flag_Media_Type");
+    s.blnCostShowVendor = flag("Cost_ShowVendor");
+    s.blnCostShowClient = flag("Cost_ShowClient");
+    s.blnCostChangeVendor = flag("Cost_ChangeVendor");
+    s.blnCostChangeClient = flag("Cost_ChangeClient");
+    return true;
+}
+
+QString PasswordAgeMessage(int pwStatus, const QString& pwDate, const QDate& today)
+{
+    if (pwStatus == 0)
+        return QStringLiteral("您的密码为管理员分配的初始密码,请及时修改!");
+    if (!IsDateString(pwDate))
+        return QStringLiteral("您的密码已过期,请及时修改!");
+    const QDate changed = QDate::fromString(pwDate, QStringLiteral("yyyyMMdd"));
+    if (changed.daysTo(today) > 100)
+        return QStringLiteral("您的密码已过期,请及时修改!");
+    return QString();
+}
+
+void InitUserSession(QWidget* parent)
+{
+    Session& s = Session::current();
+    LoadUserValues(parent);
+    if (hooks().applyUserSession)
+        hooks().applyUserSession();
+
+    Recordset rs;
+    if (OpenRecordset(rs, QStringLiteral("SELECT PW_Status, PW_Date FROM sys_User WHERE User_ID = ?"), {s.strUserID}, 0,
+                      parent)
+        && !rs.empty()) {
+        const QString msg = PasswordAgeMessage(rs.integer(0, QStringLiteral("PW_Status")),
+                                               rs.text(0, QStringLiteral("PW_Date")), QDate::currentDate());
+        if (!msg.isEmpty()) {
+            ui::information(parent, QStringLiteral("密码修改"), msg);
+            if (hooks().changePassword)
+                hooks().changePassword(parent);
+        }
+    }
+}
+
+} // namespace k7::core

@@ -1,0 +1,235 @@
+// Core routines against a real database (SQLite and PostgreSQL).
+#include "CoreTestUtil.h"
+#include "core/Connection.h"
+#include "core/DbHelpers.h"
+#include "core/Hooks.h"
+#include "core/Passwords.h"
+#include "core/PasswordChange.h"
+#include "core/SystemSettings.h"
+#include "platform/database/Migrations.h"
+#include "support/TestDb.h"
+
+using namespace k7;
+using namespace k7::core;
+
+class CoreDb : public test::DbTest {
+protected:
+    void TearDown() override
+    {
+        hooks() = Hooks{};
+        test::DbTest::TearDown();
+    }
+    int logRows(const QString& key)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Log WHERE %1 = ?").arg(Dialect::quote("Key")), {key}).toInt();
+    }
+};
+K7_DB_TEST_SUITE(CoreDb);
+
+TEST_P(CoreDb, Helpers)
+{
+    EXPECT_EQ(SqlQuote("O'Neil''s"), "O''Neil''''s");
+    EXPECT_EQ(NextID("sys_Flow", "Item"), 6);
+    ASSERT_TRUE(db().exec("DELETE FROM sys_Flow"));
+    EXPECT_EQ(NextID("sys_Flow", "Item"), 1);
+    EXPECT_EQ(NextID("sys_Flow; DROP TABLE x", "Item"), 0);
+
+    ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('G''1', '甲'), ('G2', '乙')"));
+    EXPECT_TRUE(RecordExists("Group_ID", "sys_Group", "G'1"));
+    EXPECT_FALSE(RecordExists("Group_ID", "sys_Group", "G1"));
+    EXPECT_TRUE(RecordExists("Is_Active", "sys_Group", "1", "NUMBER"));
+
+    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"G2"}), "乙");
+    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"none"}), "");
+
+    const QString names = "SELECT Group_Name FROM sys_Group WHERE Group_ID IN ('G''1', 'G2') ORDER BY Group_ID";
+    EXPECT_EQ(BuildComboList(names), "甲|乙");
+    EXPECT_EQ(BuildComboList(names, {}, 0, true), "|甲|乙");
+    EXPECT_EQ(BuildComboList("SELECT Group_Name FROM sys_Group WHERE 1 = 0", {}, 0, true), "");
+    EXPECT_EQ(BuildComboList("SELECT Group_ID, Group_Name FROM sys_Group WHERE Group_ID IN ('G''1', 'G2') ORDER BY Group_ID",
+                             {}, 1),
+              "#1*1;G'1\t甲|#2;G2\t乙");
+}
+
+TEST_P(CoreDb, WriteLogUsesServerClockAndReportsFailure)
+{
+    session().strUserID = "u'1";
+    WriteLog("Client", "C1", "新增", "客户信息[甲]");
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT User_ID, Action_Name, Description, Action_Time FROM Log WHERE Program_ID = 'Client'", {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "User_ID"), "u'1");
+    EXPECT_EQ(rs.text(0, "Description"), "客户信息[甲]");
+    EXPECT_TRUE(rs.value(0, "Action_Time").toDateTime().isValid());
+    EXPECT_TRUE(seams.messages.shown.empty());
+
+    ASSERT_TRUE(db().exec("DROP TABLE Log"));
+    WriteLog("Client", "C1", "删除", "");
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "写入日志文件错误");
+}
+
+TEST_P(CoreDb, ConnectDatabaseChecksTheVersion)
+{
+    QTemporaryDir dir;
+    test::writeSettingsFile(session(), dir, testDb().settings());
+    const QString mine = ClientVersion();
+    struct Case { QString stored; bool allowed; QString after; };
+    QString higher = mine;
+    higher[9] = QChar('9');
+    if (higher == mine)
+        higher = mine + "1";
+    const Case cases[] = {
+        {"", true, ""},                       // empty table: in, nothing stamped
+        {"0000000001", true, mine},           // older: raised to ours
+        {mine, true, mine},
+        {higher, false, higher},
+        {"999999999", false, "999999999"},    // nine digits, greater as text
+    };
+    for (const auto& c : cases) {
+        if (!session().hasDb() || !db().isOpen()) {
+            ASSERT_TRUE(session().newDb().open(testDb().settings()));
+        }
+        ASSERT_TRUE(db().exec("DELETE FROM SoftwareVersion"));
+        if (!c.stored.isEmpty()) {
+            ASSERT_TRUE(db().exec("INSERT INTO SoftwareVersion (Version) VALUES (?)", {c.stored}));
+        }
+        seams.messages.clear();
+        EXPECT_EQ(ConnectDatabase(), c.allowed) << c.stored.toStdString();
+        if (!c.allowed) {
+            EXPECT_TRUE(seams.messages.texts().contains("您所使用的版本太旧,请联系管理员!"));
+        }
+        Database check;
+        ASSERT_TRUE(check.open(testDb().settings()));
+        EXPECT_EQ(check.scalar("SELECT MAX(Version) FROM SoftwareVersion").toString(), c.after);
+    }
+}
+
+TEST_P(CoreDb, ConnectDatabaseReportsUnreachableServer)
+{
+    QTemporaryDir dir;
+    ConnectionSettings bad = testDb().settings();
+    if (bad.driver == DbDriver::Sqlite)
+        bad.database = dir.filePath("absent.db");
+    else
+        bad.password = "wrong", bad.database = "no_such_db_here";
+    test::writeSettingsFile(session(), dir, bad);
+    EXPECT_FALSE(ConnectDatabase());
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "系统提示");
+    EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+    EXPECT_FALSE(session().hasDb());
+}
+
+TEST_P(CoreDb, ConnectDatabaseRefusesANewerSchema)
+{
+    QTemporaryDir dir;
+    test::writeSettingsFile(session(), dir, testDb().settings());
+    ASSERT_TRUE(db().exec("INSERT INTO sys_Schema_Version (Version, File_Name) VALUES (9999, 'future')"));
+    EXPECT_FALSE(ConnectDatabase());
+    EXPECT_TRUE(seams.messages.texts().contains("您所使用的版本太旧,请联系管理员!"));
+}
+
+TEST_P(CoreDb, OpenRecordsetModesAndErrors)
+{
+    Recordset rs;
+    EXPECT_FALSE(OpenRecordset(rs, "SELECT 1", {}, 3));
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_TRUE(OpenRecordset(rs, "SELECT User_ID FROM sys_User", {}, 1));
+    EXPECT_FALSE(OpenRecordset(rs, "SELECT nothing FROM nowhere"));
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "错误");
+}
+
+TEST_P(CoreDb, LostConnectionReconnectsAndRepeatsTheRead)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "a local file cannot lose its connection";
+    int reconnects = 0;
+    hooks().reconnect = [&](QWidget*) {
+        ++reconnects;
+        ASSERT_TRUE(session().newDb().open(testDb().settings()));
+    };
+    Database admin;
+    ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+    ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()",
+                           {testDb().settings().database}));
+    Recordset rs;
+    EXPECT_TRUE(OpenRecordset(rs, "SELECT User_ID FROM sys_User WHERE User_ID = ?", {"admin"}));
+    EXPECT_EQ(reconnects, 1);
+    ASSERT_EQ(rs.size(), 1);
+    ASSERT_GE(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "错误");
+
+    // Without a working reconnect the repeat fails with a second message.
+    hooks().reconnect = [&](QWidget*) { ++reconnects; };
+    ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()",
+                           {testDb().settings().database}));
+    seams.messages.clear();
+    EXPECT_FALSE(OpenRecordset(rs, "SELECT User_ID FROM sys_User"));
+    EXPECT_EQ(reconnects, 2);
+    EXPECT_EQ(seams.messages.shown.size(), 2u);
+}
+
+TEST_P(CoreDb, SystemSettingsAndWorkflowSteps)
+{
+    QTemporaryDir dir;
+    session().strIniFile = dir.filePath("config_R4.ini");
+    int timerStarts = 0;
+    hooks().startMessageTimer = [&] { ++timerStarts; };
+
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET P1 = '', P2 = '行业', Check_Minute = 0, Check_Message = 1"));
+    LoadSystemSettings();
+    EXPECT_EQ(session().strToday, QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_EQ(session().strCustomCaption[0], "自定义项目1:");
+    EXPECT_EQ(session().strCustomCaption[1], "行业:");
+    EXPECT_EQ(session().intCheckMessage, 0);
+    EXPECT_EQ(timerStarts, 0);
+    EXPECT_EQ(session().intClientNameLength, 8);
+    EXPECT_EQ(ReadIni("Client", "NameLength", session().strIniFile), "8");
+    EXPECT_EQ(session().intVendorNameLength, 0);
+    EXPECT_EQ(ReadIni("Vendor", "NameLength", session().strIniFile), "");
+
+    // Special steps: the first row with the flag, a flag on step 0 only when no later one has it.
+    struct Case { std::vector<int> lockItems; int want; };
+    const Case cases[] = {{{3, 4}, 3}, {{0, 4}, 4}, {{0}, 0}, {{}, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db().exec("UPDATE sys_Flow SET Lock_Flag = 0"));
+        for (int item : c.lockItems)
+            ASSERT_TRUE(db().exec("UPDATE sys_Flow SET Lock_Flag = 1 WHERE Item = ?", {item}));
+        LoadSystemSettings();
+        EXPECT_EQ(session().intFlowLock, c.want);
+    }
+    EXPECT_EQ(session().strFlowTitle.size(), 6);
+    EXPECT_EQ(session().intFlowBooking, 1);
+
+    ASSERT_TRUE(db().exec("DELETE FROM sys_System"));
+    LoadSystemSettings();
+    EXPECT_EQ(session().intDisplayMode, 1);
+    EXPECT_EQ(session().intCheckMinute, 10);
+    EXPECT_EQ(session().strDayStart, "0200");
+    EXPECT_EQ(timerStarts, 1);
+}
+
+TEST_P(CoreDb, PasswordChange)
+{
+    ASSERT_TRUE(db().exec("UPDATE sys_User SET Password = ?, PW_Status = 0 WHERE User_ID = 'admin'", {HashPassword("old")}));
+    session().strUserID = "admin";
+    using F = PasswordChange::Field;
+    EXPECT_EQ(PasswordChange::apply("OLD", "n'ew", "n'ew").focus, F::Old);
+    // Letter case counts in the confirmation.
+    EXPECT_EQ(PasswordChange::apply("old", "n'ew", "N'EW").focus, F::Confirm);
+    EXPECT_EQ(seams.messages.texts(), QStringList({"旧密码输入错误!", "两次密码输入不正确!"}));
+    EXPECT_TRUE(PasswordChange::apply("old", "n'ew", "n'ew").changed);
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Password, PW_Status, PW_Date FROM sys_User WHERE User_ID = 'admin'", {}, rs));
+    EXPECT_TRUE(VerifyPassword(rs.text(0, "Password"), "n'ew"));
+    EXPECT_FALSE(rs.text(0, "Password").contains("n'ew"));
+    EXPECT_EQ(rs.integer(0, "PW_Status"), 1);
+    EXPECT_EQ(rs.text(0, "PW_Date"), session().strToday);
+
+    session().strUserID = "ghost";
+    seams.messages.clear();
+    EXPECT_FALSE(PasswordChange::apply("", "x", "x").changed);
+    EXPECT_EQ(seams.messages.texts(), QStringList({"用户[ghost]不存在!"}));
+}
