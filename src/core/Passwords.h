@@ -9,7 +9,8 @@ bool IsPasswordHash(const QString& stored);
 // Checks a typed password against what is stored: a hash, or (a database
 // from before hashing) the password itself, compared exactly.
 bool VerifyPassword(const QString& stored, const QString& typed);
-// A random initial password of `length` letters and digits.
-QString RandomPassword(int length = 12);
+// A random initial password of `length` letters and digits; 10 fits the
+// password change dialog, which takes at most 10 characters.
+QString RandomPassword(int length = 10);
 
 } // namespace k7::core
