@@ -1,0 +1,105 @@
+-- Companies, departments, markets, products, lookup lists and media classes.
+CREATE TABLE m_Company (
+  Company_ID VARCHAR(20) NOT NULL PRIMARY KEY,
+  Company_Name VARCHAR(100) NOT NULL DEFAULT '',
+  English_Name VARCHAR(100) NOT NULL DEFAULT '',
+  Company_Group VARCHAR(100) NOT NULL DEFAULT '',
+  Corporation VARCHAR(50) NOT NULL DEFAULT '',
+  Add_Register VARCHAR(200) NOT NULL DEFAULT '',
+  Postcode_Register VARCHAR(10) NOT NULL DEFAULT '',
+  Add_Invoice VARCHAR(200) NOT NULL DEFAULT '',
+  Postcode_Invoice VARCHAR(10) NOT NULL DEFAULT '',
+  Tel VARCHAR(50) NOT NULL DEFAULT '',
+  Fax VARCHAR(50) NOT NULL DEFAULT '',
+  Mail VARCHAR(100) NOT NULL DEFAULT '',
+  Account_ID VARCHAR(50) NOT NULL DEFAULT '',
+  Account_Name VARCHAR(100) NOT NULL DEFAULT '',
+  Bank_Name VARCHAR(100) NOT NULL DEFAULT '',
+  Business_Licence VARCHAR(50) NOT NULL DEFAULT '',
+  Tax_No VARCHAR(50) NOT NULL DEFAULT '',
+  Description VARCHAR(500) NOT NULL DEFAULT '',
+  Is_Active SMALLINT NOT NULL DEFAULT 1,
+  IconFileType VARCHAR(10) NOT NULL DEFAULT '',
+  IconFile BLOB
+);
+
+CREATE TABLE m_Dept (
+  Dept_ID VARCHAR(20) NOT NULL PRIMARY KEY,
+  Dept_Name VARCHAR(100) NOT NULL DEFAULT '',
+  Company_ID VARCHAR(20) NOT NULL DEFAULT '',
+  Parent_Dept VARCHAR(20) NOT NULL DEFAULT '',
+  Code VARCHAR(50) NOT NULL DEFAULT '',
+  "level" INTEGER NOT NULL DEFAULT 0,
+  Remark VARCHAR(200) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_m_Dept_Company ON m_Dept (Company_ID);
+
+CREATE TABLE m_Market (
+  Market_ID VARCHAR(30) NOT NULL PRIMARY KEY,
+  Market_Name VARCHAR(30) NOT NULL DEFAULT '',
+  English_Name VARCHAR(50) NOT NULL DEFAULT '',
+  Market_Type VARCHAR(20) NOT NULL DEFAULT '',
+  Parent_Market VARCHAR(30) NOT NULL DEFAULT '',
+  Code VARCHAR(50) NOT NULL DEFAULT '',
+  "level" INTEGER NOT NULL DEFAULT 0,
+  Is_End SMALLINT NOT NULL DEFAULT 1,
+  Market_ACN VARCHAR(20) NOT NULL DEFAULT '',
+  Market_Sofres VARCHAR(20) NOT NULL DEFAULT '',
+  Remark VARCHAR(50) NOT NULL DEFAULT '',
+  Monitor_ACN SMALLINT NOT NULL DEFAULT 0,
+  Monitor_Sofres SMALLINT NOT NULL DEFAULT 0,
+  Is_Active SMALLINT NOT NULL DEFAULT 1,
+  Create_User VARCHAR(20) NOT NULL DEFAULT '',
+  Create_Date VARCHAR(8) NOT NULL DEFAULT '',
+  Modify_User VARCHAR(20) NOT NULL DEFAULT '',
+  Modify_Date VARCHAR(8) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_m_Market_Parent ON m_Market (Parent_Market);
+CREATE INDEX ix_m_Market_Code ON m_Market (Code);
+
+CREATE TABLE m_Product (
+  Product_ID INTEGER NOT NULL PRIMARY KEY,
+  Client_ID INTEGER NOT NULL DEFAULT 0,
+  Product_Name VARCHAR(50) NOT NULL DEFAULT '',
+  Brand VARCHAR(50) NOT NULL DEFAULT '',
+  Category_ID VARCHAR(20) NOT NULL DEFAULT '',
+  Link_Man VARCHAR(30) NOT NULL DEFAULT '',
+  Tel VARCHAR(30) NOT NULL DEFAULT '',
+  Fax VARCHAR(30) NOT NULL DEFAULT '',
+  Mail VARCHAR(50) NOT NULL DEFAULT '',
+  Address VARCHAR(200) NOT NULL DEFAULT '',
+  Remark VARCHAR(50) NOT NULL DEFAULT '',
+  Is_Active SMALLINT NOT NULL DEFAULT 1
+);
+CREATE INDEX ix_m_Product_Client ON m_Product (Client_ID);
+
+-- Provinces and cities (numeric codes) come with the database.
+CREATE TABLE m_Province (
+  Province INTEGER NOT NULL PRIMARY KEY,
+  Province_Name VARCHAR(50) NOT NULL DEFAULT ''
+);
+
+CREATE TABLE m_City (
+  City INTEGER NOT NULL PRIMARY KEY,
+  Province INTEGER NOT NULL DEFAULT 0,
+  City_Name VARCHAR(50) NOT NULL DEFAULT '',
+  Postcode VARCHAR(10) NOT NULL DEFAULT '',
+  Remark VARCHAR(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_m_City_Province ON m_City (Province);
+
+-- Three levels of media type classes.
+CREATE TABLE m_Media_Type1 (
+  Media_Type1 VARCHAR(20) NOT NULL PRIMARY KEY,
+  Media_Type_Name1 VARCHAR(50) NOT NULL DEFAULT ''
+);
+CREATE TABLE m_Media_Type2 (
+  Media_Type2 VARCHAR(20) NOT NULL PRIMARY KEY,
+  Media_Type1 VARCHAR(20) NOT NULL DEFAULT '',
+  Media_Type_Name2 VARCHAR(50) NOT NULL DEFAULT ''
+);
+CREATE TABLE m_Media_Type3 (
+  Media_Type3 VARCHAR(20) NOT NULL PRIMARY KEY,
+  Media_Type2 VARCHAR(20) NOT NULL DEFAULT '',
+  Media_Type_Name3 VARCHAR(50) NOT NULL DEFAULT ''
+);

@@ -1,0 +1,66 @@
+-- Advertising resources (time slots or pages), their capacity per date,
+-- extensions and maintenance periods.
+CREATE TABLE s_Daypart (
+  Daypart_ID INTEGER NOT NULL PRIMARY KEY,
+  Media_ID VARCHAR(20) NOT NULL DEFAULT '',
+  Vendor_ID INTEGER NOT NULL DEFAULT 0,
+  Start_Date VARCHAR(8) NOT NULL DEFAULT '',
+  End_Date VARCHAR(8) NOT NULL DEFAULT '',
+  Start_Time VARCHAR(4) NOT NULL DEFAULT '',
+  End_Time VARCHAR(4) NOT NULL DEFAULT '',
+  Program_Name VARCHAR(50) NOT NULL DEFAULT '',
+  Program_Type VARCHAR(20) NOT NULL DEFAULT '',
+  Position VARCHAR(50) NOT NULL DEFAULT '',
+  Project VARCHAR(20) NOT NULL DEFAULT '',
+  Project_Detail VARCHAR(20) NOT NULL DEFAULT '',
+  Dayofweek VARCHAR(7) NOT NULL DEFAULT '',
+  Length INTEGER NOT NULL DEFAULT 0,
+  Is_Active SMALLINT NOT NULL DEFAULT 1,
+  Audit_Flag SMALLINT NOT NULL DEFAULT 0,
+  Auto_Flag SMALLINT NOT NULL DEFAULT 0,
+  c_Field1 VARCHAR(50) NOT NULL DEFAULT '',
+  c_Field2 VARCHAR(50) NOT NULL DEFAULT '',
+  c_Field3 VARCHAR(50) NOT NULL DEFAULT '',
+  c_Field4 VARCHAR(50) NOT NULL DEFAULT '',
+  c_Field5 VARCHAR(50) NOT NULL DEFAULT '',
+  n_Field1 NUMERIC(18,2) NOT NULL DEFAULT 0,
+  n_Field2 NUMERIC(18,2) NOT NULL DEFAULT 0,
+  n_Field3 NUMERIC(18,2) NOT NULL DEFAULT 0,
+  n_Field4 NUMERIC(18,2) NOT NULL DEFAULT 0,
+  n_Field5 NUMERIC(18,2) NOT NULL DEFAULT 0,
+  Vendor_Code VARCHAR(30) NOT NULL DEFAULT '',
+  Remark VARCHAR(100) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_s_Daypart_Media ON s_Daypart (Media_ID);
+CREATE INDEX ix_s_Daypart_Vendor ON s_Daypart (Vendor_ID);
+
+CREATE TABLE s_Daypart_Length (
+  Daypart_ID INTEGER NOT NULL,
+  "date" VARCHAR(8) NOT NULL,
+  Length INTEGER NOT NULL DEFAULT 0,
+  Length_Append INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (Daypart_ID, "date")
+);
+CREATE INDEX ix_s_Daypart_Length_Date ON s_Daypart_Length ("date");
+
+CREATE TABLE s_Daypart_Append (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  Daypart_ID INTEGER NOT NULL DEFAULT 0,
+  "date" VARCHAR(8) NOT NULL DEFAULT '',
+  Length INTEGER NOT NULL DEFAULT 0,
+  Create_Date VARCHAR(8) NOT NULL DEFAULT '',
+  Create_User VARCHAR(20) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_s_Daypart_Append ON s_Daypart_Append (Daypart_ID, "date");
+
+CREATE TABLE s_Daypart_Maintain (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  Daypart_ID INTEGER NOT NULL DEFAULT 0,
+  Start_Date VARCHAR(8) NOT NULL DEFAULT '',
+  End_Date VARCHAR(8) NOT NULL DEFAULT '',
+  Reason VARCHAR(50) NOT NULL DEFAULT '',
+  Remark VARCHAR(100) NOT NULL DEFAULT '',
+  Create_User VARCHAR(20) NOT NULL DEFAULT '',
+  Create_Date VARCHAR(8) NOT NULL DEFAULT ''
+);
+CREATE INDEX ix_s_Daypart_Maintain ON s_Daypart_Maintain (Daypart_ID);

@@ -1,0 +1,266 @@
+#include "platform/database/Migrations.h"
+#include "support/TestDb.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <set>
+
+using namespace k7;
+
+namespace {
+
+struct SchemaObjects {
+    QStringList tables;
+    QStringList views;
+};
+
+// Every table and view that the migration files create, read from the same
+// files the program applies.
+SchemaObjects declaredObjects()
+{
+    static const QRegularExpression re(QStringLiteral("CREATE\\s+(TABLE|VIEW)\\s+(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    SchemaObjects out;
+    const QDir dir(QStringLiteral(":/db/schema"));
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& stmt : Migrations::splitStatements(text)) {
+            const auto m = re.match(stmt);
+            if (!m.hasMatch() || m.capturedStart() != 0)
+                continue;
+            (m.captured(1).compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0 ? out.views : out.tables)
+                << m.captured(2);
+        }
+    }
+    return out;
+}
+
+int count(Database& db, const QString& sql, const QVariantList& params = {})
+{
+    DbError e;
+    const QVariant v = db.scalar(sql, params, &e);
+    EXPECT_FALSE(e.isSet()) << e.text.toStdString() << "\n" << sql.toStdString();
+    return v.toInt();
+}
+
+QString daysAgo(int n) { return QDate::currentDate().addDays(-n).toString(QStringLiteral("yyyyMMdd")); }
+
+} // namespace
+
+class SchemaTest : public test::DbTest {};
+K7_DB_TEST_SUITE(SchemaTest);
+
+TEST_P(SchemaTest, FilesDeclareTheTablesAndViewsOtherSubsystemsRelyOn)
+{
+    // Names the program calls across subsystem borders: a file that lost one
+    // of them would break a later window without failing to migrate.
+    const SchemaObjects o = declaredObjects();
+    const std::set<QString> declared = [&] {
+        std::set<QString> s;
+        for (const QString& n : o.tables + o.views)
+            s.insert(n.toLower());
+        return s;
+    }();
+    EXPECT_EQ(declared.size(), static_cast<size_t>(o.tables.size() + o.views.size())) << "a name is created twice";
+    for (const char* name : {"v_ClientInfo", "v_VendorInfo", "v_DaypartLength1", "v_OrderPaymentDetail",
+                             "v_VendorPaymentDetail", "ad_Order", "ad_Purchase", "ad_Order_Payment",
+                             "crm_Client", "sms_Vendor", "s_Daypart", "temp_ad_Order_Spot", "temp_ad_Order_Detail",
+                             "sys_MediaType_Control_Detail", "Security_Client", "an_SalesGoal", "ass_Message"})
+        EXPECT_TRUE(declared.count(QString::fromLatin1(name).toLower())) << name;
+}
+
+TEST_P(SchemaTest, NewDatabaseHasEveryDeclaredTableAndEveryViewRuns)
+{
+    const SchemaObjects o = declaredObjects();
+    ASSERT_GT(o.tables.size(), 0);
+    for (const QString& t : o.tables) {
+        EXPECT_TRUE(db().tableExists(t)) << t.toStdString();
+        DbError e;
+        Recordset rs;
+        EXPECT_TRUE(db().select(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(t), {}, rs, &e))
+            << t.toStdString() << ": " << e.text.toStdString();
+    }
+    for (const QString& v : o.views) {
+        EXPECT_TRUE(db().tableExists(v)) << v.toStdString();
+        DbError e;
+        Recordset rs;
+        EXPECT_TRUE(db().select(QStringLiteral("SELECT * FROM %1").arg(v), {}, rs, &e))
+            << v.toStdString() << ": " << e.text.toStdString();
+    }
+}
+
+TEST_P(SchemaTest, CatalogueMakesEveryMenuCommandGrantableAndAdminHoldsAllRights)
+{
+    const int programs = count(db(), "SELECT COUNT(*) FROM sys_Program_List");
+    ASSERT_GT(programs, 0);
+    // One catalogue row per command of a band: two rows for one tool would
+    // make the later one silently decide.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM (SELECT Band_ID, Menu_ID FROM sys_Program_List WHERE Menu_ID <> '' "
+                          "GROUP BY Band_ID, Menu_ID HAVING COUNT(*) > 1) d"),
+              0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE Menu_ID <> '' AND Band_ID = ''"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Security_Group G INNER JOIN sys_Program_List P ON P.Program_ID = G.Program_ID "
+                          "WHERE G.Group_ID = 'ADMIN' AND G.Change = 1 AND G.\"read\" = 1 AND G.Print = 1 AND G.\"lock\" = 1"),
+              programs);
+    // Programs whose windows ask for their rights by a fixed ID.
+    for (const char* id : {"Company", "Dept", "Client", "Product", "Material", "Market", "Media", "Vendor", "Ratecard",
+                           "Package", "ReceiveAnalysis1", "PayAlter", "PayAnalysis1", "GoalUser", "GoalDept",
+                           "GoalCompany", "Group", "User", "News", "Order", "Plan", "MediaOrder", "VRM", "Account",
+                           "ClientLevel", "BalanceClient", "BalanceVendor", "Pay", "Receive", "Alter", "BadAccount",
+                           "ClientInvoice", "VendorApply", "AdList"})
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = ?", {QString::fromLatin1(id)}), 1)
+            << id;
+}
+
+TEST_P(SchemaTest, EverySystemMediaTypeHasItsControlRowsAndAUserType)
+{
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_MediaType_Control WHERE Default_Flag = 1"), 1);
+    for (const char* sys : {"TV", "RD", "NP", "MG", "OD"}) {
+        const QString s = QString::fromLatin1(sys);
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_MediaType_Control WHERE Media_Type_SYS = ?", {s}), 1) << sys;
+        EXPECT_GE(count(db(), "SELECT COUNT(*) FROM re_Media_Type WHERE Media_Type_SYS = ?", {s}), 1) << sys;
+        for (int item : {0, 1, 2, 6, 7})
+            EXPECT_GT(count(db(), "SELECT COUNT(*) FROM sys_MediaType_Control_Detail WHERE Media_Type_SYS = ? AND Item = ?",
+                            {s, item}),
+                      0)
+                << sys << " grid " << item;
+    }
+    // A column setting must name a column of the rows its grid shows.
+    const std::pair<int, const char*> grids[] = {
+        {0, "s_Ratecard_Detail"}, {1, "s_Package_Detail"}, {2, "ad_Order_Detail"}, {6, "s_Daypart"}, {7, "s_Daypart"}};
+    for (const auto& [item, table] : grids) {
+        Recordset rs;
+        ASSERT_TRUE(db().select("SELECT DISTINCT Field_ID FROM sys_MediaType_Control_Detail WHERE Item = ?", {item}, rs));
+        for (int i = 0; i < rs.size(); ++i)
+            EXPECT_TRUE(db().columnExists(QString::fromLatin1(table), rs.text(i, "Field_ID")))
+                << table << "." << rs.text(i, "Field_ID").toStdString();
+    }
+}
+
+TEST_P(SchemaTest, LookupCatalogueNamesExistingTablesAndCitiesBelongToProvinces)
+{
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Table_ID FROM sys_T_Table", {}, rs));
+    ASSERT_GT(rs.size(), 0);
+    for (int i = 0; i < rs.size(); ++i)
+        EXPECT_TRUE(db().tableExists(rs.text(i, "Table_ID"))) << rs.text(i, "Table_ID").toStdString();
+    EXPECT_GT(count(db(), "SELECT COUNT(*) FROM m_Province"), 30);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM m_City C LEFT JOIN m_Province P ON P.Province = C.Province "
+                          "WHERE P.Province IS NULL"),
+              0);
+}
+
+TEST_P(SchemaTest, ReceivablesViewSumsDocumentsAndCountsDaysOverdue)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID) VALUES ('BK1', 7, 3)"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Deadline, Cost, Audit_Flag) VALUES (1, 'BK1', ?, 1000.50, 1)",
+                          {daysAgo(10)}));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Deadline, Cost) VALUES (2, 'BK1', '', 20)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('A1', 1, -0.50)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('A2', 1, 100)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Bad_Detail (Bad_ID, ID, Cost) VALUES ('B1', 1, 50)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES ('R1', 1, 300)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES ('R2', 1, 200)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES ('I1', 1, 400)"));
+
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT ID, Client_ID, Cost_Alter, Cost_Bad, Cost_Balance, Cost_Invoice, Date_Num, "
+                            "Cost + Cost_Alter - Cost_Bad - Cost_Balance AS Outstanding "
+                            "FROM v_OrderPaymentDetail ORDER BY ID",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 2);
+    EXPECT_EQ(rs.integer(0, "Client_ID"), 7);
+    EXPECT_EQ(rs.text(0, "Cost_Alter").toDouble(), 99.5);
+    EXPECT_EQ(rs.text(0, "Cost_Bad").toDouble(), 50.0);
+    EXPECT_EQ(rs.text(0, "Cost_Balance").toDouble(), 500.0);
+    EXPECT_EQ(rs.text(0, "Cost_Invoice").toDouble(), 400.0);
+    EXPECT_EQ(rs.text(0, "Outstanding").toDouble(), 550.0);
+    EXPECT_EQ(rs.integer(0, "Date_Num"), 10);
+    // A line without documents has sums of 0, not NULL; without a due date no age.
+    EXPECT_EQ(rs.text(1, "Cost_Balance").toDouble(), 0.0);
+    EXPECT_FALSE(rs.value(1, "Cost_Alter").isNull());
+    EXPECT_EQ(rs.integer(1, "Date_Num", -1), 0);
+}
+
+TEST_P(SchemaTest, PayablesViewSumsDocumentsAcrossAMonthBoundary)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Remark) VALUES ('BK2', 1, 'note')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID, Order_Month) VALUES ('ME1', 'BK2', 5, '202601')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Deadline, Cost) VALUES (9, 'ME1', ?, 800)",
+                          {daysAgo(45)}));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES ('X1', 9, -100)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES ('P1', 9, 250)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App_Detail (App_ID, ID, Cost) VALUES ('Q1', 9, 600)"));
+
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Vendor_ID, Order_ID, Remark, Cost_Alter, Cost_Balance, Cost_App, Date_Num "
+                            "FROM v_VendorPaymentDetail WHERE ID = 9",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, "Vendor_ID"), 5);
+    EXPECT_EQ(rs.text(0, "Order_ID"), QStringLiteral("BK2"));
+    EXPECT_EQ(rs.text(0, "Remark"), QStringLiteral("note"));
+    EXPECT_EQ(rs.text(0, "Cost_Alter").toDouble(), -100.0);
+    EXPECT_EQ(rs.text(0, "Cost_Balance").toDouble(), 250.0);
+    EXPECT_EQ(rs.text(0, "Cost_App").toDouble(), 600.0);
+    EXPECT_EQ(rs.integer(0, "Date_Num"), 45);
+}
+
+TEST_P(SchemaTest, CapacityViewCountsOnlyAuditedLinesOfLiveOrders)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length, Length_Append) VALUES (3, '20260105', 600, 30)"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID) VALUES ('LIVE')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Cancel_Status) VALUES ('GONE', 1)"));
+    struct Line { int item; const char* order; int audited; int length; int spots; };
+    for (const Line& l : {Line{1, "LIVE", 1, 15, 4}, Line{2, "LIVE", 0, 30, 2}, Line{3, "GONE", 1, 30, 2}}) {
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Detail (Item, Order_ID, Daypart_ID, Daypart_Flag, Length) VALUES (?, ?, 3, ?, ?)",
+                              {l.item, QString::fromLatin1(l.order), l.audited, l.length}));
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) VALUES (?, '20260105', 1, ?)",
+                              {l.item, l.spots}));
+    }
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Length_All, Length_Audit FROM v_DaypartLength1 WHERE Daypart_ID = 3 AND \"date\" = '20260105'",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, "Length_All"), 630);
+    EXPECT_EQ(rs.integer(0, "Length_Audit"), 60);
+}
+
+class DemoSchemaTest : public test::DbTest {
+protected:
+    bool withDemo() const override { return true; }
+};
+K7_DB_TEST_SUITE(DemoSchemaTest);
+
+TEST_P(DemoSchemaTest, DemoDatabaseHoldsAWorkingSetOfMasterData)
+{
+    for (const char* table : {"m_Company", "m_Dept", "m_Market", "crm_Client", "crm_Contact", "m_Product", "sms_Vendor",
+                              "s_Ratecard", "s_Ratecard_Detail", "s_Package", "s_Package_Detail", "s_Package_Price"})
+        EXPECT_GT(count(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0) << table;
+    EXPECT_GE(count(db(), "SELECT COUNT(*) FROM sys_User WHERE User_ID <> 'admin'"), 3);
+    EXPECT_GE(count(db(), "SELECT COUNT(DISTINCT Group_ID) FROM sys_User"), 3);
+    // Demo users get their password set by the program: empty and initial.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_User WHERE User_ID <> 'admin' AND (Password <> '' OR PW_Status <> 0)"), 0);
+    // Every system media type has a medium, and managed media have resources with capacity.
+    EXPECT_EQ(count(db(), "SELECT COUNT(DISTINCT T.Media_Type_SYS) FROM m_Media M INNER JOIN re_Media_Type T ON T.Media_Type = M.Media_Type"),
+              5);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM m_Media M WHERE M.Daypart_Flag = 1 AND NOT EXISTS "
+                          "(SELECT 1 FROM s_Daypart D INNER JOIN s_Daypart_Length L ON L.Daypart_ID = D.Daypart_ID "
+                          "WHERE D.Media_ID = M.Media_ID)"),
+              0);
+    // Every demo user's group has rights, and rights name catalogue programs.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_User U WHERE NOT EXISTS (SELECT 1 FROM Security_Group G WHERE G.Group_ID = U.Group_ID)"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM Security_Group G LEFT JOIN sys_Program_List P ON P.Program_ID = G.Program_ID "
+                          "WHERE P.Program_ID IS NULL"),
+              0);
+    // Rate card lines point at lengths of their own medium.
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM s_Ratecard_Detail D INNER JOIN s_Ratecard R ON R.Ratecard_ID = D.Ratecard_ID "
+                          "LEFT JOIN m_Media_Length L ON L.Length_ID = D.Length_ID AND L.Media_ID = R.Media_ID "
+                          "WHERE L.Length_ID IS NULL"),
+              0);
+}
