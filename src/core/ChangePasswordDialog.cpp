@@ -33,8 +33,7 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
     ok->setObjectName(QStringLiteral("cmdOk"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -95,16 +95,11 @@ LoginDialog::LoginDialog(QWidget* parent)
     setTabOrder(m_cancel, m_database);
     setTabOrder(m_database, m_settings);
 
-    // Enter in the user ID moves on; in the password and database line it signs in.
+    // Enter in the user ID moves on; in the password and the database line it
+    // reaches the default button, OK.
     ui::FieldBehaviour::install(this);
     m_password->setProperty("k7EnterSubmits", true);
     m_database->setProperty("k7EnterSubmits", true);
-    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::onOk);
-    connect(m_database, &QLineEdit::returnPressed, this, &LoginDialog::onOk);
-    m_ok->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
-    m_settings->setAutoDefault(false);
-    m_ok->setDefault(false);
 
     connect(m_ok, &QPushButton::clicked, this, &LoginDialog::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
