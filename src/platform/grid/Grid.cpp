@@ -52,8 +52,10 @@ QTableView* Grid::view() const { return m_view; }
 
 void Grid::setColumns(std::vector<Column> columns)
 {
-    m_headerState.clear();
+    m_settingColumns = true;
     m_model->setColumns(std::move(columns));
+    m_settingColumns = false;
+    m_headerState.clear();
     m_sortColumn = -1;
     applyColumnLayout();
 }
@@ -74,7 +76,10 @@ void Grid::applyColumnLayout()
 
 void Grid::saveHeaderState()
 {
-    m_headerState = m_view->horizontalHeader()->saveState();
+    if (m_settingColumns)
+        m_headerState.clear();
+    else
+        m_headerState = m_view->horizontalHeader()->saveState();
 }
 
 void Grid::restoreHeaderState()
@@ -303,10 +308,9 @@ void Grid::setHeaderRowCount(int n)
     m_view->horizontalHeader()->setVisible(n > 0);
     if (m_frozenView)
         m_frozenView->horizontalHeader()->setVisible(n > 0);
-    m_view->horizontalHeader()->updateGeometry();
-    m_view->updateGeometry();
-    QEvent ev(QEvent::LayoutRequest);
-    QApplication::sendEvent(m_view, &ev);
+    m_view->relayout();
+    if (m_frozenView)
+        m_frozenView->relayout();
 }
 
 int Grid::headerRowCount() const { return m_model->headerRowCount(); }
@@ -773,6 +777,7 @@ void Grid::setLeftColumn(int c)
     QHeaderView* h = m_view->horizontalHeader();
     if (h->visualIndex(c) < fixedColumns() + m_frozen)
         return;
+    m_view->relayout();
     m_view->horizontalScrollBar()->setValue(h->sectionPosition(c) - m_view->frozenWidth());
 }
 

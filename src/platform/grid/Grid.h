@@ -227,6 +227,7 @@ private:
     bool m_rowDrag = false;
     bool m_fill = false;
     bool m_resetting = false;
+    bool m_settingColumns = false;
     QByteArray m_headerState;
 };
 

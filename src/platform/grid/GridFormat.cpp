@@ -2,6 +2,8 @@
 
 #include "platform/money/Money.h"
 
+#include <cmath>
+
 namespace k7::grid {
 namespace {
 
@@ -45,7 +47,12 @@ QString formatNumber(const QVariant& value, const QString& f)
             return value.toString();
         if (percent)
             d *= 100.0;
-        plain = QString::number(d, 'f', decimals);
+        if (decimals <= 4 && std::abs(d) < 1e13) {
+            // Halves round away from zero, as amounts do everywhere else.
+            plain = Money::fromString(QString::number(d, 'f', 6)).rounded(decimals).toPlain(decimals);
+        } else {
+            plain = QString::number(d, 'f', decimals);
+        }
         if (plain.startsWith(QLatin1Char('-')) && plain.count(QLatin1Char('0')) + 1 + (decimals ? 1 : 0) == plain.size())
             plain.remove(0, 1);  // no "-0.00"
     }

@@ -32,14 +32,16 @@ void GridModel::rebuildKeys()
 
 void GridModel::setColumns(std::vector<Column> columns)
 {
-    beginResetModel();
+    if (!m_batch)
+        beginResetModel();
     m_columns = std::move(columns);
     for (Row& r : m_rows) {
         r.values.assign(m_columns.size(), QVariant());
         r.extras.reset();
     }
     rebuildKeys();
-    endResetModel();
+    if (!m_batch)
+        endResetModel();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const

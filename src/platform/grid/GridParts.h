@@ -44,6 +44,7 @@ class GridView : public QTableView {
 public:
     GridView(Grid* grid, bool frozen, QWidget* parent);
     void updateFrozenGeometry();
+    void relayout() { updateGeometries(); }
     int frozenWidth() const;
     QRect fillHandle(const QModelIndex& index) const;
     QRect outlineGlyph(const QModelIndex& index) const;
