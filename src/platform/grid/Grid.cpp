@@ -454,7 +454,6 @@ void Grid::moveRow(int from, int to)
 }
 
 QVariant Grid::value(int row, int c) const { return m_model->value(row, c); }
-void Grid::setValue(int row, int c, const QVariant& v) { m_model->setValue(row, c, v); }
 QString Grid::text(int row, int c) const { return m_model->text(row, c); }
 bool Grid::isChecked(int row, int c) const { return m_model->value(row, c).toInt() != 0; }
 void Grid::setChecked(int row, int c, bool on) { m_model->setValue(row, c, on ? 1 : 0); }

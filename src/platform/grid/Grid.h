@@ -97,7 +97,7 @@ public:
 
     QVariant value(int row, int c) const;
     QVariant value(int row, const QString& key) const { return value(row, columnByKey(key)); }
-    void setValue(int row, int c, const QVariant& v);
+    void setValue(int row, int c, const QVariant& v) { m_model->setValue(row, c, v); }
     void setValue(int row, const QString& key, const QVariant& v) { setValue(row, columnByKey(key), v); }
     QString text(int row, int c) const;  // as shown
     QString text(int row, const QString& key) const { return text(row, columnByKey(key)); }
