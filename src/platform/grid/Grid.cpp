@@ -464,7 +464,7 @@ void Grid::setRowHidden(int row, bool hidden)
         return;
     m_model->setRowHiddenFlag(row, hidden);
     if (hidden)
-        ++m_hiddenRows;
+        m_anyHiddenRows = true;
     applyRowVisibility(row, row + 1);
 }
 
@@ -475,7 +475,7 @@ bool Grid::isRowHidden(int row) const
 
 void Grid::applyRowVisibility(int from, int to)
 {
-    if (m_hiddenRows == 0 || m_updating)
+    if (!m_anyHiddenRows || m_updating)
         return;
     // Ancestors may lie before `from`: walk from the top, touch only the range.
     struct Open {
@@ -586,7 +586,7 @@ void Grid::setRowLazy(int row)
     m_model->setRowNode(row, true);
     m_model->setRowLazy(row, true);
     m_model->setRowCollapsed(row, true);
-    ++m_hiddenRows;
+    m_anyHiddenRows = true;
 }
 
 void Grid::setCollapsed(int row, bool collapsed)
@@ -598,7 +598,7 @@ void Grid::setCollapsed(int row, bool collapsed)
         emit childrenNeeded(row);
     }
     m_model->setRowCollapsed(row, collapsed);
-    ++m_hiddenRows;
+    m_anyHiddenRows = true;
     applyRowVisibility(row + 1, rowCount());
 }
 

@@ -223,7 +223,7 @@ private:
     int m_frozen = 0;
     int m_outlineColumn = -1;
     int m_updating = 0;
-    int m_hiddenRows = 0;
+    bool m_anyHiddenRows = false;  // rows were hidden or collapsed at some time
     bool m_rowDrag = false;
     bool m_fill = false;
     bool m_resetting = false;
