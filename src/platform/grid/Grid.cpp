@@ -205,6 +205,16 @@ void Grid::setColumnMerge(int c, bool merge)
         applyBodySpans();
 }
 
+void Grid::changeColumn(int c, const std::function<void(Column&)>& change)
+{
+    if (c < 0 || c >= columnCount())
+        return;
+    change(m_model->columnForChange(c));
+    m_model->columnChanged(c);
+    applyColumnLayout();
+    m_view->horizontalHeader()->viewport()->update();
+}
+
 QList<int> Grid::visibleColumns() const
 {
     QList<int> out;

@@ -61,6 +61,8 @@ public:
     void setColumnEditable(int c, bool editable);
     void setColumnComboList(int c, const QString& list);
     void setColumnMerge(int c, bool merge);
+    // Any other change of a declared column (header texts, mask, editor, …).
+    void changeColumn(int c, const std::function<void(Column&)>& change);
     // Visible columns in display order (what the user sees, left to right).
     QList<int> visibleColumns() const;
     void setFixedColumns(int n);    // row-header columns: header look, never edited, always in view

@@ -80,6 +80,16 @@ TEST_F(GridTest, ColumnsAreFoundByKeyWhateverTheirPlace)
     EXPECT_EQ(grid.columnByKey("Name"), -1);
     EXPECT_EQ(grid.text(1, "Amount"), "1,234.50");
     EXPECT_EQ(grid.columnWidth(grid.columnByKey("Amount")), 100);
+
+    const int amount = grid.columnByKey("Amount");
+    grid.changeColumn(amount, [](Column& col) {
+        col.format = "0";
+        col.hidden = true;
+        col.headers = {"总额"};
+    });
+    EXPECT_EQ(grid.text(1, amount), "1235");
+    EXPECT_TRUE(grid.isColumnHidden(amount));
+    EXPECT_EQ(grid.headerText(0, amount), QStringLiteral("总额"));
 }
 
 TEST_F(GridTest, KeyedComboShowsNameAndStoresKey)
