@@ -114,13 +114,15 @@ void PickList::load(const QString& caption, const SqlFragment& query, const QStr
 
 void PickList::fill()
 {
-    Grid::UpdateBlock block(m_grid);
-    m_rowsShown = static_cast<int>(m_visible.size());
-    m_grid->setRowCount(m_rowsShown);
-    for (int r = 0; r < m_rowsShown; ++r) {
-        m_grid->setValue(r, 0, 0);
-        for (int f = 0; f < m_rs.fieldCount(); ++f)
-            m_grid->setValue(r, f + 1, m_rs.text(m_visible[size_t(r)], f));
+    {
+        Grid::UpdateBlock block(m_grid);
+        m_rowsShown = static_cast<int>(m_visible.size());
+        m_grid->setRowCount(m_rowsShown);
+        for (int r = 0; r < m_rowsShown; ++r) {
+            m_grid->setValue(r, 0, 0);
+            for (int f = 0; f < m_rs.fieldCount(); ++f)
+                m_grid->setValue(r, f + 1, m_rs.text(m_visible[size_t(r)], f));
+        }
     }
     m_grid->setColumnHidden(0, !m_multiple);
     if (m_rowsShown > 0)
