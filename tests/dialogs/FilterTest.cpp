@@ -3,10 +3,14 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/PickList.h"
 #include "dialogs/ProgressWindow.h"
+#include "dialogs/SchemeNamePrompt.h"
+#include "dialogs/SummariesEditor.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace k7;
@@ -276,4 +280,51 @@ TEST(Progress, CancelStopsTheLoop)
     p.window()->cancelButton()->click();  // no prompt: stops at once
     EXPECT_TRUE(p.blnProgressCancelled);
     EXPECT_TRUE(seams.messages.shown.size() == 2);
+}
+
+TEST_P(FilterDb, SummariesEditorRewritesOnlyCataloguedTables)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM t_Client_Type"));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Client_Type (Client_Type) VALUES ('甲'), ('乙')"));
+    SummariesEditor ed("t_Client_Type\t客户类型", false);
+    EXPECT_FALSE(ed.isReadOnly());
+    EXPECT_EQ(ed.list()->rowCount(), 3);  // two values and the empty row
+    ed.list()->setValue(2, 1, " O'Neil ");
+    ed.list()->addRow();
+    ed.list()->setValue(3, 1, " o'neil ");  // compared untrimmed, case ignored
+    ed.list()->addRow();
+    EXPECT_FALSE(ed.save());
+    EXPECT_EQ(seams.messages.texts().last(), "客户类型重复!");
+    ed.list()->removeRow(3);
+    ed.list()->setCurrentCell(0, 1);
+    ed.deleteRow();
+    ASSERT_TRUE(ed.save());
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Client_Type FROM t_Client_Type ORDER BY Client_Type", {}, rs));
+    ASSERT_EQ(rs.size(), 2);
+    EXPECT_EQ(rs.text(0, 0), "O'Neil");
+
+    // Names outside the catalogue, or a malformed key, open read-only and read nothing.
+    for (const char* key : {"sys_User\t用户", "t_Client_Type; DROP TABLE sys_User\tx", "t_Client_Type"}) {
+        SummariesEditor bad(QString::fromUtf8(key), false);
+        EXPECT_TRUE(bad.isReadOnly()) << key;
+        EXPECT_EQ(bad.list()->rowCount(), 1);
+    }
+    EXPECT_TRUE(db().tableExists("sys_User"));
+}
+
+TEST(SchemePrompt, NameAndOwner)
+{
+    ui::ScopedSeams seams;
+    SchemeNamePrompt p;
+    p.nameEdit()->setText("   ");
+    p.confirm();
+    EXPECT_FALSE(p.answer().has_value());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"方案名称不能为空!"});
+    p.nameEdit()->setText(" 方案1");
+    p.currentUser()->setChecked(true);
+    p.confirm();
+    ASSERT_TRUE(p.answer().has_value());
+    EXPECT_EQ(p.answer()->name, " 方案1");
+    EXPECT_FALSE(p.answer()->allUsers);
 }
