@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
 #include "shell/MainWindow.h"
+#include "shell/Messaging.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     shell::MainWindow mainWindow;
     core::hooks().applyUserSession = [&mainWindow] { mainWindow.applyUserSession(); };
     core::hooks().quit = [] { std::exit(0); };
+    shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());
 
     bool signedIn = false;
     {
@@ -102,5 +104,6 @@ int main(int argc, char** argv)
         return 0;
     QApplication::processEvents();
     mainWindow.show();
+    messaging.showHomePage();
     return QApplication::exec();
 }

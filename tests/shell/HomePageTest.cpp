@@ -4,11 +4,16 @@
 #include "platform/grid/Grid.h"
 #include "shell/HomePage.h"
 #include "shell/HomePageStore.h"
+#include "shell/Messaging.h"
+#include "messages/MessageWindow.h"
+#include "core/Hooks.h"
 #include "shell/ReminderSettingsDialog.h"
 #include "shell/MessagePoll.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <thread>
 
@@ -185,4 +190,22 @@ TEST_P(HomePageDb, ShortcutsFollowTheChangeRightAndNewsShowUnreadFirst)
     page.activateEntry(3);
     EXPECT_FALSE(page.newsMarked(3));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News_User WHERE News_ID = 2").toInt(), 1);
+}
+
+TEST_P(HomePageDb, MainWindowKeepsOneMessageWindowAndOneHomePage)
+{
+    QMainWindow main;
+    auto* mdi = new QMdiArea(&main);
+    main.setCentralWidget(mdi);
+    Messaging messaging(&main, mdi);
+    ASSERT_TRUE(core::hooks().startMessageTimer);
+    core::hooks().startMessageTimer();
+    EXPECT_TRUE(messaging.poll().isActive());
+    messaging.showHomePage();
+    messaging.showHomePage();
+    messaging.showMessageWindow();
+    messaging.showMessageWindow();
+    EXPECT_EQ(mdi->subWindowList().size(), 2);
+    EXPECT_EQ(main.findChildren<messages::MessageWindow*>().size(), 1);
+    EXPECT_EQ(main.findChildren<HomePage*>().size(), 1);
 }
