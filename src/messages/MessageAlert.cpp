@@ -55,12 +55,12 @@ void MessageAlert::ring()
 {
     // Played by the desktop's sound player without waiting; else the beep.
     const QString file = soundFile();
-    if (!QFileInfo::exists(file))
-        return;
-    for (const char* player : {"paplay", "aplay", "pw-play"}) {
-        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(player));
-        if (!exe.isEmpty() && QProcess::startDetached(exe, {file}))
-            return;
+    if (QFileInfo::exists(file)) {
+        for (const char* player : {"paplay", "aplay", "pw-play"}) {
+            const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(player));
+            if (!exe.isEmpty() && QProcess::startDetached(exe, {file}))
+                return;
+        }
     }
     QApplication::beep();
 }

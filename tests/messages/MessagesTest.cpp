@@ -89,6 +89,17 @@ TEST_P(Messages, FutureShowTimeAndSystemSenders)
     for (const MessageRow& r : rows)
         EXPECT_EQ(r.userName, "系统消息");
     EXPECT_EQ(MessageStore::countUnread(), 2);
+
+    // A system message cannot be answered; a read one cannot be signed for again.
+    MessageWindow w;
+    ASSERT_EQ(w.grid(Box::Inbox)->rowCount(), 2);
+    w.toggleTick(Box::Inbox, 0);
+    w.updateInboxButtons();
+    EXPECT_FALSE(w.replyButton()->isEnabled());
+    EXPECT_TRUE(w.setReadButton()->isEnabled());
+    w.setRead();
+    EXPECT_EQ(MessageStore::countUnread(), 1);
+    EXPECT_EQ(session().lngMessageCount, 1);
     EXPECT_EQ(MessageStore::boxState(false), "100000000100");
     EXPECT_EQ(MessageStore::boxState(true), "111001000100");
 }
