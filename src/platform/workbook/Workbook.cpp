@@ -616,20 +616,21 @@ int Workbook::Impl::indexOf(const SheetData* s) const
 
 namespace {
 
-std::string writeSheetData(const SheetData& s, const Workbook::Impl& wb, std::vector<int64_t>& sstMap,
-                           std::vector<uint32_t>& sstOrder)
+// Appends the rows of a sheet; text cells get their shared-string numbers here.
+void writeSheetData(std::string& out, const SheetData& s, const Workbook::Impl& wb, std::vector<int64_t>& sstMap,
+                    std::vector<uint32_t>& sstOrder)
 {
-    std::string out;
-    out.reserve(s.rows.size() * 64);
     const std::string& ns = s.ns;
+    const std::string rowOpen = "<" + ns + "row r=\"", rowClose = "</" + ns + "row>";
+    const std::string cOpen = "<" + ns + "c r=\"", cClose = "</" + ns + "c>";
+    const std::string vOpen = "<" + ns + "v>", vClose = "</" + ns + "v>";
+    const std::string fOpen = "<" + ns + "f>", fClose = "</" + ns + "f>";
     int64_t rowNum = 0;
     for (const Row& r : s.rows) {
         ++rowNum;
         if (r.cells.empty() && r.height < 0 && !r.hasStyle && !r.hidden)
             continue;
-        out += '<';
-        out += ns;
-        out += "row r=\"";
+        out += rowOpen;
         appendInt(out, rowNum);
         out += '"';
         if (r.hasStyle) {
@@ -650,9 +651,7 @@ std::string writeSheetData(const SheetData& s, const Workbook::Impl& wb, std::ve
         }
         out += '>';
         for (const Cell& c : r.cells) {
-            out += '<';
-            out += ns;
-            out += "c r=\"";
+            out += cOpen;
             appendColumnName(out, c.col);
             appendInt(out, rowNum);
             out += '"';
@@ -664,19 +663,22 @@ std::string writeSheetData(const SheetData& s, const Workbook::Impl& wb, std::ve
             switch (c.type) {
             case CellType::Empty: out += "/>"; continue;
             case CellType::Number:
-                out += "><" + ns + "v>";
+                out += '>';
+                out += vOpen;
                 appendNumber(out, c.num);
-                out += "</" + ns + "v>";
+                out += vClose;
                 break;
             case CellType::Bool:
-                out += " t=\"b\"><" + ns + "v>";
+                out += " t=\"b\">";
+                out += vOpen;
                 out += c.num != 0 ? '1' : '0';
-                out += "</" + ns + "v>";
+                out += vClose;
                 break;
             case CellType::Error:
-                out += " t=\"e\"><" + ns + "v>";
+                out += " t=\"e\">";
+                out += vOpen;
                 appendEscaped(out, wb.strings.strings[c.str]);
-                out += "</" + ns + "v>";
+                out += vClose;
                 break;
             case CellType::Text: {
                 int64_t& m = sstMap[c.str];
@@ -684,22 +686,23 @@ std::string writeSheetData(const SheetData& s, const Workbook::Impl& wb, std::ve
                     m = static_cast<int64_t>(sstOrder.size());
                     sstOrder.push_back(c.str);
                 }
-                out += " t=\"s\"><" + ns + "v>";
+                out += " t=\"s\">";
+                out += vOpen;
                 appendInt(out, m);
-                out += "</" + ns + "v>";
+                out += vClose;
                 break;
             }
             case CellType::Formula:
-                out += "><" + ns + "f>";
+                out += '>';
+                out += fOpen;
                 appendEscaped(out, s.formulas[static_cast<size_t>(c.formula)].text());
-                out += "</" + ns + "f>";
+                out += fClose;
                 break;
             }
-            out += "</" + ns + "c>";
+            out += cClose;
         }
-        out += "</" + ns + "row>";
+        out += rowClose;
     }
-    return out;
 }
 
 std::string pictureAnchor(const Picture& p, const std::string& rid, int id)
@@ -834,11 +837,17 @@ bool Workbook::Impl::save(const std::string& path, bool asTemplate, std::string*
         }
         if (!sheetRels.empty())
             out[relsPathOf(part)] = writeRels(sheetRels, part);
-        std::string xml = documentXml(doc);
+        const std::string frame = documentXml(doc);
         const std::string marker = "<!--k7sheetdata-->";
-        const size_t at = xml.find(marker);
-        std::string data = writeSheetData(s, *this, sstMap, sstOrder);
-        xml.replace(at, marker.size(), data);
+        const size_t at = frame.find(marker);
+        size_t cells = 0;
+        for (const Row& r : s.rows)
+            cells += r.cells.size();
+        std::string xml;
+        xml.reserve(frame.size() + s.rows.size() * 32 + cells * 40);
+        xml.append(frame, 0, at);
+        writeSheetData(xml, s, *this, sstMap, sstOrder);
+        xml.append(frame, at + marker.size(), std::string::npos);
         out[part] = std::move(xml);
     }
     // Defined names.

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ struct Font {
     std::optional<bool> bold;
 };
 
-enum class CellType { Empty, Number, Text, Bool, Error, Formula };
+enum class CellType : uint8_t { Empty, Number, Text, Bool, Error, Formula };
 
 // The picture kinds a workbook can hold, told by the file's first bytes.
 enum class PictureType { Unknown, Png, Jpeg, Gif, Bmp, Emf, Wmf };

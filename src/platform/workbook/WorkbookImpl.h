@@ -62,6 +62,7 @@ struct SheetData {
     std::unique_ptr<pugi::xml_document> drawing;  // drawing that came with the template
     std::vector<Rel> drawingRels;
     std::vector<Picture> pictures;
+    size_t widthHint = 4;  // cells to reserve in a new row
 };
 
 struct StringPool {
@@ -132,6 +133,7 @@ struct Styles {
     std::vector<StyleOp> ops;
     std::unordered_map<std::string, uint32_t> opIds;
     std::unordered_map<uint64_t, uint32_t> cache;
+    uint32_t dateOp = UINT32_MAX;
 
     bool load(const std::string& xml, std::string* error);
     static std::string blankXml();

@@ -23,6 +23,8 @@ Cell& cellAt(SheetData& s, int row, int col)
     auto& cells = r.cells;
     if (!cells.empty() && cells.back().col == col)
         return cells.back();
+    if (cells.capacity() == 0)
+        cells.reserve(s.widthHint);  // rows tend to be as wide as the one before
     auto it = cells.end();
     if (!cells.empty() && cells.back().col > col) {
         it = std::lower_bound(cells.begin(), cells.end(), col, [](const Cell& c, int v) { return c.col < v; });
@@ -36,7 +38,9 @@ Cell& cellAt(SheetData& s, int row, int col)
         c.style = r.style;
     else if (col <= static_cast<int>(s.cols.size()) && s.cols[static_cast<size_t>(col - 1)].hasStyle)
         c.style = s.cols[static_cast<size_t>(col - 1)].style;
-    return *cells.insert(it, c);
+    Cell& out = *cells.insert(it, c);
+    s.widthHint = std::max(s.widthHint, cells.size());
+    return out;
 }
 
 bool valid(int row, int col) { return row >= 1 && row <= MaxRows && col >= 1 && col <= MaxCols; }
@@ -60,30 +64,42 @@ void applyOp(SheetData& s, Styles& st, const Range& range, uint32_t op)
         }
 }
 
-// One edge style at one cell of a bordered range.
+// Edge styles over a bordered range: a cell's op depends only on whether it
+// sits on the first, a middle or the last row and column, so at most nine.
 void borderRange(SheetData& s, Styles& st, const Range& range, const int outer, const int inner,
                  unsigned onlyEdges)
 {
     const Range r = clamp(range);
-    for (int row = r.row1; row <= r.row2; ++row)
-        for (int col = r.col1; col <= r.col2; ++col) {
+    int ops[3][3];
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool first[2] = {y == 0, x == 0};
+            const bool last[2] = {y == 2 || r.row1 == r.row2, x == 2 || r.col1 == r.col2};
             StyleOp op{StyleOp::BorderOp, {}, -1, -1, {-1, -1, -1, -1}};
             if (onlyEdges) {
-                if ((onlyEdges & EdgeLeft) && col == r.col1) op.edges[0] = outer;
-                if ((onlyEdges & EdgeRight) && col == r.col2) op.edges[1] = outer;
-                if ((onlyEdges & EdgeTop) && row == r.row1) op.edges[2] = outer;
-                if ((onlyEdges & EdgeBottom) && row == r.row2) op.edges[3] = outer;
-                if (op.edges[0] < 0 && op.edges[1] < 0 && op.edges[2] < 0 && op.edges[3] < 0)
-                    continue;
+                if ((onlyEdges & EdgeLeft) && first[1]) op.edges[0] = outer;
+                if ((onlyEdges & EdgeRight) && last[1]) op.edges[1] = outer;
+                if ((onlyEdges & EdgeTop) && first[0]) op.edges[2] = outer;
+                if ((onlyEdges & EdgeBottom) && last[0]) op.edges[3] = outer;
             } else {
-                op.edges[0] = col == r.col1 ? outer : inner;
-                op.edges[1] = col == r.col2 ? outer : inner;
-                op.edges[2] = row == r.row1 ? outer : inner;
-                op.edges[3] = row == r.row2 ? outer : inner;
+                op.edges[0] = first[1] ? outer : inner;
+                op.edges[1] = last[1] ? outer : inner;
+                op.edges[2] = first[0] ? outer : inner;
+                op.edges[3] = last[0] ? outer : inner;
             }
-            Cell& c = cellAt(s, row, col);
-            c.style = st.apply(c.style, st.opId(op));
+            const bool none = op.edges[0] < 0 && op.edges[1] < 0 && op.edges[2] < 0 && op.edges[3] < 0;
+            ops[y][x] = none ? -1 : static_cast<int>(st.opId(op));
         }
+    for (int row = r.row1; row <= r.row2; ++row) {
+        const int y = row == r.row1 ? 0 : (row == r.row2 ? 2 : 1);
+        for (int col = r.col1; col <= r.col2; ++col) {
+            const int x = col == r.col1 ? 0 : (col == r.col2 ? 2 : 1);
+            if (ops[y][x] < 0)
+                continue;
+            Cell& c = cellAt(s, row, col);
+            c.style = st.apply(c.style, static_cast<uint32_t>(ops[y][x]));
+        }
+    }
 }
 
 void shiftRange(Range& m, int axis, int at, int n)
@@ -180,8 +196,11 @@ void Worksheet::setDate(int row, int col, const QDate& date)
     c.type = CellType::Number;
     c.num = static_cast<double>(QDate(1899, 12, 30).daysTo(date));
     Styles& st = m_wb->d->styles;
-    if (st.xfs.at(c.style).numFmt == 0)
-        c.style = st.apply(c.style, st.opId({StyleOp::NumFmt, "yyyy-mm-dd", -1, -1, {-1, -1, -1, -1}}));
+    if (st.xfs.at(c.style).numFmt == 0) {
+        if (st.dateOp == UINT32_MAX)
+            st.dateOp = st.opId({StyleOp::NumFmt, "yyyy-mm-dd", -1, -1, {-1, -1, -1, -1}});
+        c.style = st.apply(c.style, st.dateOp);
+    }
 }
 
 void Worksheet::setBool(int row, int col, bool value)
