@@ -1,6 +1,5 @@
 #include "core/output/GridExport.h"
 
-#include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/workbook/Output.h"
 #include "platform/workbook/Workbook.h"
@@ -72,26 +71,6 @@ void ProgressWindow::reject()
     m_cancelled = true;
     hide();
     QApplication::processEvents();
-}
-
-QString formatGridText(const QString& text, const QString& format)
-{
-    if (format.isEmpty())
-        return text;
-    if (format == QLatin1String("####-##-##"))
-        return fmt::date(text);
-    if (format == QLatin1String("##:##"))
-        return fmt::time(text);
-    // Numeric formats: "#,##0.00", "0.00", "#,##0", "0".
-    static const QRegularExpression numeric(QStringLiteral("^[#,]*0(\\.(0+))?$"));
-    const QRegularExpressionMatch m = numeric.match(format);
-    Money value;
-    if (!m.hasMatch() || !Money::parse(text.trimmed(), &value))
-        return text;
-    const int decimals = static_cast<int>(m.captured(2).size());
-    if (decimals > 4)
-        return text;
-    return format.contains(QLatin1Char(',')) ? value.toDisplay(decimals) : value.toPlain(decimals);
 }
 
 void ExportGridToExcel(const GridExportSource& grd, const QString& strTitle, int intFirstCol,
@@ -171,13 +150,9 @@ void ExportGridToExcel(const GridExportSource& grd, const QString& strTitle, int
             continue;
         ++sheetCol;
         const bool check = grd.colIsCheckBox(c);
-        const QString format = grd.colFormat(c);
         for (int r = h; r < R; ++r) {
-            QString t;
-            if (check)
-                t = grd.value(r, c) != 0 ? QStringLiteral("Y") : QStringLiteral("N");
-            else
-                t = formatGridText(grd.text(r, c), format);
+            const QString t = check ? (grd.value(r, c) != 0 ? QStringLiteral("Y") : QStringLiteral("N"))
+                                    : grd.text(r, c);
             if (!t.isEmpty())
                 ws.setText(r + 4, sheetCol, t);
             progress->setValue(progress->value() + 1);

@@ -9,7 +9,8 @@ class QPushButton;
 namespace k7::core {
 
 // What the export reads from a grid, as the user sees it. Rows and columns
-// count from 0; the header (fixed) rows come first.
+// count from 0; the header (fixed) rows come first. Texts are as shown, in
+// the column's display format already.
 class GridExportSource {
 public:
     virtual ~GridExportSource() = default;
@@ -18,7 +19,6 @@ public:
     virtual int fixedRows() const = 0;
     virtual bool colHidden(int col) const = 0;
     virtual int colWidthTwips(int col) const = 0;
-    virtual QString colFormat(int col) const = 0;  // display format, empty for none
     virtual bool colIsCheckBox(int col) const = 0;
     virtual bool colMerge(int col) const = 0;
     virtual bool rowMerge(int row) const = 0;
@@ -64,8 +64,5 @@ private:
 // Without `progress` a ProgressWindow is shown.
 void ExportGridToExcel(const GridExportSource& grdSource, const QString& strTitle, int intFirstCol,
                        ExportProgress* progress = nullptr);
-
-// A grid cell's text in a column's display format.
-QString formatGridText(const QString& text, const QString& format);
 
 } // namespace k7::core

@@ -11,7 +11,6 @@ using k7::test::cellOf;
 namespace {
 
 struct Col {
-    QString format;
     int twips = 1000;
     bool hidden = false, check = false, merge = false;
 };
@@ -28,7 +27,6 @@ public:
     int fixedRows() const override { return fixed; }
     bool colHidden(int c) const override { return cols[c].hidden; }
     int colWidthTwips(int c) const override { return cols[c].twips; }
-    QString colFormat(int c) const override { return cols[c].format; }
     bool colIsCheckBox(int c) const override { return cols[c].check; }
     bool colMerge(int c) const override { return cols[c].merge; }
     bool rowMerge(int r) const override { return r < static_cast<int>(mergeRows.size()) && mergeRows[r]; }
@@ -76,15 +74,14 @@ protected:
     static FakeGrid reportGrid()
     {
         FakeGrid g;
-        g.cols = {Col{}, Col{{}, 1500, false, false, true}, Col{{}, 900, true},
-                  Col{QStringLiteral("#,##0.00"), 1200}, Col{QStringLiteral("#,##0.00"), 1200},
-                  Col{{}, 600, false, true, false}};
+        g.cols = {Col{}, Col{1500, false, false, true}, Col{900, true}, Col{1200}, Col{1200},
+                  Col{600, false, true, false}};
         g.fixed = 2;
         g.mergeRows = {true, false};
         g.cells = {{"", "客户", "ID", "金额", "金额", "审核"},
                    {"", "客户", "ID", "收入", "支出", "审核"},
-                   {"", "甲公司", "1", "1234.5", "-20", "1"},
-                   {"", "乙公司", "2", "abc", "0", "0"}};
+                   {"", "甲公司", "1", "1,234.50", "-20.00", "1"},
+                   {"", "乙公司", "2", "", "0.00", "0"}};
         return g;
     }
     QJsonObject exported()
@@ -124,11 +121,11 @@ TEST_F(GridExportTest, TwoMergedHeaderRowsGiveTheReportWorkbook)
     EXPECT_EQ(d2["h"].toString(), QStringLiteral("right"));
     EXPECT_EQ(strings(book["data"].toObject()[T].toObject()["merges"]),
               (QStringList{QStringLiteral("A1:D1"), QStringLiteral("A4:A5"), QStringLiteral("B4:C4")}));
-    // Hidden column left out; formats applied to the text; check boxes as Y/N.
+    // Hidden column left out; texts as shown; check boxes as Y/N.
     const struct { const char* cell; const char* text; } values[] = {
         {"A4", "客户"}, {"B4", "金额"}, {"B5", "收入"}, {"C5", "支出"}, {"D4", "审核"}, {"D5", "审核"},
         {"A6", "甲公司"}, {"B6", "1,234.50"}, {"C6", "-20.00"}, {"D6", "Y"},
-        {"A7", "乙公司"}, {"B7", "abc"}, {"C7", "0.00"}, {"D7", "N"}};
+        {"A7", "乙公司"}, {"C7", "0.00"}, {"D7", "N"}};
     for (const auto& v : values)
         EXPECT_EQ(cellOf(book, T, v.cell)["v"].toString(), QString::fromUtf8(v.text)) << v.cell;
     EXPECT_EQ(cellOf(book, T, "B5")["h"].toString(), QStringLiteral("center"));
@@ -150,7 +147,7 @@ TEST_F(GridExportTest, TwoMergedHeaderRowsGiveTheReportWorkbook)
 TEST_F(GridExportTest, HeaderOnlyGridAndHeaderRuns)
 {
     FakeGrid grid;
-    grid.cols = {Col{{}, 1000, false, false, true}, Col{}, Col{}};
+    grid.cols = {Col{1000, false, false, true}, Col{}, Col{}};
     grid.fixed = 3;
     grid.mergeRows = {false, false, true};
     grid.cells = {{"X", "a", "b"}, {"X", "c", "d"}, {"Y", "金额", "金额"}};
@@ -184,15 +181,4 @@ TEST_F(GridExportTest, NothingVisibleMakesNoWorkbook)
     ExportGridToExcel(grid, QStringLiteral("r"), 6, &progress);
     EXPECT_TRUE(seams.desktop.opened.isEmpty());
     EXPECT_TRUE(progress.values.empty());
-}
-
-TEST(GridFormat, DisplayFormats)
-{
-    const struct { const char* text; const char* format; const char* out; } cases[] = {
-        {"1234.5", "#,##0.00", "1,234.50"}, {"-0.005", "#,##0.00", "-0.01"}, {"1234.5", "0.00", "1234.50"},
-        {"1234.5", "#,##0", "1,235"}, {"abc", "#,##0.00", "abc"}, {"20240105", "####-##-##", "2024-01-05"},
-        {"0930", "##:##", "09:30"}, {"x", "", "x"}, {"12", "@@", "12"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(formatGridText(QString::fromUtf8(c.text), QString::fromUtf8(c.format)), QString::fromUtf8(c.out))
-            << c.text << " " << c.format;
 }
