@@ -296,3 +296,39 @@ TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("转换")));
 }
+
+TEST_F(WorkbookTest, ATemplateWrittenByAnotherProgramKeepsItsParts)
+{
+    const QString logo = out(QStringLiteral("logo.png"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(logo));
+    const QString tpl = out(QStringLiteral("foreign.xltx"));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(K7_FOREIGN_TEMPLATE), tpl, logo});
+    ASSERT_TRUE(py.waitForFinished(60000) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+
+    QString error;
+    auto wb = Workbook::open(tpl, &error);
+    ASSERT_TRUE(wb) << error.toStdString();
+    Worksheet ws = wb->sheet(0);
+    EXPECT_EQ(ws.text(1, 1), QStringLiteral("采购订单"));
+    ws.insertRowCopies(4, 1, 3);
+    ws.setText(7, 1, QStringLiteral("最后一项"));
+    ASSERT_TRUE(wb->save(out(QStringLiteral("f.xlsx")), &error)) << error.toStdString();
+
+    const QJsonObject book = readBack(out(QStringLiteral("f.xlsx")));
+    const QString s = QStringLiteral("单据");
+    const QJsonObject sheet = sheetOf(book, s);
+    EXPECT_EQ(sheet["print_area"].toString(), QStringLiteral("$A$1:$E$9")) << "the print range grew with the rows";
+    EXPECT_EQ(cellOf(book, s, "C7")["v"].toString(), QStringLiteral("=B7*10"));
+    EXPECT_EQ(cellOf(book, s, "C8")["v"].toString(), QStringLiteral("=SUM(C4:C4)"));
+    EXPECT_EQ(cellOf(book, s, "A8")["v"].toString(), QStringLiteral("合计"));
+    EXPECT_EQ(cellOf(book, s, "A1")["font"].toArray()[1].toDouble(), 18);
+    EXPECT_EQ(cellOf(book, s, "B7")["border"].toArray(), (QJsonArray{"thin", "thin", "thin", "thin"}));
+    EXPECT_EQ(strings(sheet["merges"]), QStringList{QStringLiteral("A1:E1")});
+    const QJsonArray images = sheet["images"].toArray();
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0]["row"].toInt(), 8) << "the logo under the copied rows moved down with them";
+    EXPECT_EQ(images[0]["col"].toInt(), 4);
+}

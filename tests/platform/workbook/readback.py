@@ -58,7 +58,7 @@ def main(path):
             "widths": widths(ws),
             "heights": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
             "images": images,
-            "print_area": ws.print_area,
+            "print_area": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
         }
     json.dump(out, sys.stdout, ensure_ascii=False)
 
