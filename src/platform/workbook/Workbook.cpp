@@ -954,6 +954,52 @@ bool Workbook::Impl::save(const std::string& path, bool asTemplate, std::string*
 
 // ---------------------------------------------------------------- Workbook
 
+namespace {
+
+bool nameTaken(const Workbook::Impl& d, const QString& name, const SheetData* except)
+{
+    for (const auto& s : d.sheets)
+        if (s.get() != except && QString::fromStdString(s->name).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool validSheetName(const QString& name)
+{
+    static const QString bad = QStringLiteral("[]:*?/\\");
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
+        return false;
+    for (QChar c : name)
+        if (bad.contains(c))
+            return false;
+    return true;
+}
+
+// The spreadsheet refuses some names: a name it would refuse, or one already
+// there, becomes a usable one.
+std::string usableSheetName(const Workbook::Impl& d, QString name)
+{
+    static const QString bad = QStringLiteral("[]:*?/\\");
+    for (QChar& c : name)
+        if (bad.contains(c))
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    name = name.left(31);
+    if (name.isEmpty())
+        name = QStringLiteral("Sheet");
+    QString candidate = name;
+    for (int n = 2; nameTaken(d, candidate, nullptr); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        candidate = name.left(31 - suffix.size()) + suffix;
+    }
+    return candidate.toStdString();
+}
+
+} // namespace
+
 Workbook::Workbook() : d(std::make_unique<Impl>()) {}
 Workbook::~Workbook() = default;
 
@@ -1004,7 +1050,7 @@ std::optional<Worksheet> Workbook::sheet(const QString& name)
 Worksheet Workbook::addSheet(const QString& name)
 {
     auto s = std::make_unique<SheetData>();
-    s->name = name.toStdString();
+    s->name = usableSheetName(*d, name);
     const std::string xml = std::string("<worksheet xmlns=\"") + MainNs + "\" xmlns:r=\"" + RelNs +
                             "\"><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
                             "<sheetFormatPr defaultRowHeight=\"15\"/>"
@@ -1019,7 +1065,7 @@ Worksheet Workbook::copySheet(int index, const QString& newName, int position)
 {
     const SheetData& src = *d->sheets.at(static_cast<size_t>(index));
     auto s = std::make_unique<SheetData>();
-    s->name = newName.toStdString();
+    s->name = usableSheetName(*d, newName);
     s->doc.reset(src.doc);
     s->ns = src.ns;
     s->rows = src.rows;
@@ -1055,12 +1101,9 @@ Worksheet Workbook::copySheet(int index, const QString& newName, int position)
 
 bool Workbook::renameSheet(int index, const QString& newName)
 {
-    if (index < 0 || index >= sheetCount() || newName.isEmpty() || newName.size() > 31)
+    if (index < 0 || index >= sheetCount() || !validSheetName(newName) ||
+        nameTaken(*d, newName, d->sheets[static_cast<size_t>(index)].get()))
         return false;
-    for (int i = 0; i < sheetCount(); ++i)
-        if (i != index && QString::fromStdString(d->sheets[static_cast<size_t>(i)]->name)
-                                  .compare(newName, Qt::CaseInsensitive) == 0)
-            return false;
     SheetData& s = *d->sheets[static_cast<size_t>(index)];
     const std::string old = s.name;
     s.name = newName.toStdString();

@@ -126,9 +126,11 @@ public:
     int sheetCount() const;
     Worksheet sheet(int index);  // from 0
     std::optional<Worksheet> sheet(const QString& name);
-    // A copy of a sheet, placed right after it (or at `position`).
+    // A copy of a sheet, placed right after it (or at `position`). A name the
+    // spreadsheet would refuse (characters []:*?/\, over 31, taken) is made usable.
     Worksheet copySheet(int index, const QString& newName, int position = -1);
     Worksheet addSheet(const QString& name);
+    // False for a name the spreadsheet would refuse or one already there.
     bool renameSheet(int index, const QString& newName);
     // The last sheet cannot be deleted.
     bool deleteSheet(int index);

@@ -175,7 +175,8 @@ void Worksheet::setText(int row, int col, const QString& text)
         return;
     Cell& c = cellAt(*m_d, row, col);
     c.type = CellType::Text;
-    const QByteArray u = text.toUtf8();
+    // The spreadsheet holds at most 32 767 characters in a cell.
+    const QByteArray u = (text.size() > 32767 ? text.left(32767) : text).toUtf8();
     c.str = m_wb->d->strings.add(std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 

@@ -61,6 +61,8 @@ TEST_F(WorkbookTest, ValuesAndFormatsReadBackByAnIndependentReader)
     ws.setBool(1, 4, true);
     ws.setFormula(1, 5, QStringLiteral("=B1*2"));
     ws.setText(2, 1, QStringLiteral(" 前后空格 \n第二行"));
+    ws.setText(3, 1, QString(40000, QLatin1Char('a')));
+    EXPECT_EQ(ws.text(3, 1).size(), 32767);
     ws.setFont(Range::cell(2, 1), Font{QStringLiteral("黑体"), 14.0, true});
     ws.setHorizontalAlignment(Range::cell(2, 1), HAlign::Right);
     ws.setVerticalAlignment(Range::cell(2, 1), VAlign::Top);
@@ -163,7 +165,12 @@ TEST_F(WorkbookTest, SheetsCopiedRenamedAndDeleted)
     copy.setText(2, 1, QStringLiteral("改过"));
     EXPECT_TRUE(wb->renameSheet(2, QStringLiteral("别的")));
     EXPECT_FALSE(wb->renameSheet(2, QStringLiteral("template"))) << "names are unique, case aside";
-    EXPECT_FALSE(wb->renameSheet(0, QString(32, QLatin1Char('x'))));
+    for (const QString& bad : {QString(32, QLatin1Char('x')), QStringLiteral("a/b"), QStringLiteral("[x]"), QString()})
+        EXPECT_FALSE(wb->renameSheet(0, bad)) << bad.toStdString();
+    EXPECT_EQ(wb->copySheet(0, QStringLiteral("template")).name(), QStringLiteral("template (2)"));
+    EXPECT_EQ(wb->addSheet(QStringLiteral("a:b?")).name(), QStringLiteral("a_b_"));
+    wb->deleteSheet(wb->sheetCount() - 1);
+    wb->deleteSheet(1);
     Worksheet extra = wb->addSheet(QStringLiteral("Gone"));
     extra.setText(1, 1, QStringLiteral("x"));
     EXPECT_TRUE(wb->deleteSheet(3));
