@@ -59,7 +59,11 @@ void ProgressWindow::setValue(long v)
         m_text->clear();
     else
         m_text->setText(QStringLiteral("当前完成%1%,请等待......").arg(qRound(100.0 * double(v) / double(m_max))));
-    QApplication::processEvents();
+    // One step per cell: let the event loop run often enough to paint and see 取消, not at every cell.
+    if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 30 || v == m_max) {
+        m_lastPaint.restart();
+        QApplication::processEvents();
+    }
 }
 
 void ProgressWindow::reject()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -52,6 +53,7 @@ private:
     QProgressBar* m_bar;
     QLabel* m_text;
     QPushButton* m_cancel;
+    QElapsedTimer m_lastPaint;
     QString m_prompt;
     long m_max = 0;
     long m_value = 0;
