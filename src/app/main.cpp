@@ -11,6 +11,8 @@
 #include "shell/HomePage.h"
 #include "shell/Messaging.h"
 #include "core/Rights.h"
+#include "core/output/GridExport.h"
+#include "dialogs/ProgressWindow.h"
 #include "messages/MessageHooks.h"
 #include "platform/commandbar/CommandBar.h"
 
@@ -129,6 +131,9 @@ int main(int argc, char** argv)
     // takes over the message-timer hook.
     shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());
     wireMessaging(mainWindow, messaging);
+    core::exportProgressFactory() = [&mainWindow] {
+        return std::make_unique<dialogs::ExportProgressWindow>(&mainWindow);
+    };
 
     bool signedIn = false;
     {
