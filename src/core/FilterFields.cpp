@@ -1,0 +1,96 @@
+#include "core/FilterFields.h"
+
+#include "core/Connection.h"
+#include "core/DbHelpers.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <cstdlib>
+
+namespace k7::core {
+
+namespace {
+
+QString defaultValue(int flag, const QString& text)
+{
+    if (flag == 1)
+        return text;
+    if (flag == 2)  // the administrator's own query from the definitions
+        return GetFieldValue(text);
+    return QString();  // system constants are not resolved here
+}
+
+} // namespace
+
+std::optional<FilterFieldTable> LoadFilterFields(const QString& programId)
+{
+    Recordset rs;
+    const QString sql = QStringLiteral(
+        "SELECT Field_ID, Field_Name, Field_Type, Combo_SQL, Combo_List, SQL_Help, SQL_Exists, Condition_Type, "
+        "Allow_Empty, Allow_Mulit, Field_Default_Flag, Field_Default, Field_Default_Flag1, Field_Default1 "
+        "FROM sys_Filter WHERE Program_ID = ? ORDER BY %1").arg(Dialect::quote(QStringLiteral("Row")));
+    if (!OpenRecordset(rs, sql, {programId}) || rs.empty())
+        return std::nullopt;
+    FilterFieldTable table;
+    table.reserve(rs.size());
+    for (int r = 0; r < rs.size(); ++r) {
+        QStringList slots(FilterSlotCount);
+        slots[SlotFieldId] = rs.text(r, QStringLiteral("Field_ID"));
+        slots[SlotFieldName] = rs.text(r, QStringLiteral("Field_Name"));
+        slots[SlotFieldType] = rs.text(r, QStringLiteral("Field_Type"));
+        const QString comboSql = rs.text(r, QStringLiteral("Combo_SQL"));
+        slots[SlotComboList] = comboSql.isEmpty() ? rs.text(r, QStringLiteral("Combo_List")) : BuildComboList(comboSql);
+        slots[SlotSqlHelp] = rs.text(r, QStringLiteral("SQL_Help"));
+        slots[SlotSqlExists] = rs.text(r, QStringLiteral("SQL_Exists"));
+        slots[SlotConditionType] = rs.text(r, QStringLiteral("Condition_Type"));
+        slots[SlotAllowEmpty] = rs.text(r, QStringLiteral("Allow_Empty"));
+        slots[SlotAllowMulit] = rs.text(r, QStringLiteral("Allow_Mulit"));
+        slots[SlotDefault1] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag")),
+                                           rs.text(r, QStringLiteral("Field_Default")));
+        slots[SlotDefault2] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag1")),
+                                           rs.text(r, QStringLiteral("Field_Default1")));
+        table.push_back(slots);
+    }
+    return table;
+}
+
+int SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
+                    const std::vector<FieldSchemeRow>& fields, QWidget* parent)
+{
+    Database& db = Session::current().db();
+    DbError e;
+    Transaction tx(db, &e);
+    auto fail = [&]() {
+        ReportWriteError(parent, QStringLiteral("错误"), e);
+        return 0;
+    };
+    if (!tx.started())
+        return fail();
+    int id = schemeId;
+    if (id != 0) {
+        if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {id}, &e))
+            return fail();
+    } else {
+        const QVariant next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM re_Filter"), {}, &e);
+        if (e.isSet() || !next.isValid())
+            return fail();
+        id = next.toInt();
+        if (!db.exec(QStringLiteral("INSERT INTO re_Filter (ID, Program_Name, Filter_Name, User_ID) VALUES (?, ?, ?, ?)"),
+                     {id, programName, schemeName, userId}, &e))
+            return fail();
+    }
+    const QString insert = QStringLiteral(
+        "INSERT INTO re_Filter_Detail (ID, Field_ID, Field_Name, Field_Key, Field_Order_ID, Field_Order_Kind, "
+        "Field_Flag, Field_Format, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(Dialect::quote(QStringLiteral("Row")));
+    int row = 0;
+    for (const FieldSchemeRow& f : fields) {
+        ++row;
+        if (!db.exec(insert, {id, f.fieldId, f.name, f.key, f.orderId, f.orderKind, std::abs(f.flag), f.format, row}, &e))
+            return fail();
+    }
+    if (!tx.commit(&e))
+        return fail();
+    return id;
+}
+
+} // namespace k7::core

@@ -1,0 +1,162 @@
+#include "core/RowScopes.h"
+
+#include "core/Connection.h"
+#include "platform/session/Session.h"
+
+#include <QRegularExpression>
+
+namespace k7::core {
+
+bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* parent)
+{
+    return OpenRecordset(rs, sql.text, sql.params, mode, parent);
+}
+
+namespace {
+
+const QString& user() { return Session::current().strUserID; }
+
+SqlFragment plainScope(bool all, const QString& allText, const QString& restricted)
+{
+    if (all)
+        return SqlFragment(allText);
+    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user()});
+}
+
+} // namespace
+
+SqlFragment ClientScopeSQL(bool ownOnly)
+{
+    const Session& s = Session::current();
+    if (ownOnly)
+        return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user()});
+    if (s.blnAllClients)
+        return SqlFragment(QStringLiteral(" (Select Client_ID From crm_Client) "));
+    const QString u = user();
+    return SqlFragment(
+        QStringLiteral(
+            " (Select C.Client_ID From crm_Client C Where C.Create_User=? OR C.Create_User='' "
+            "OR Exists (Select * From security_Client SC Where SC.Client_ID=C.Client_ID And SC.User_ID=?) "
+            "OR Exists (Select * From security_User SU Where SU.%1=C.Create_User And SU.User_ID=?) "
+            "OR Exists (Select * From security_Dept SD Inner Join sys_User UD ON UD.Dept_ID=SD.Dept_ID "
+            "Where UD.User_ID=C.Create_User And SD.User_ID=?) "
+            "OR Exists (Select * From security_Company SP Inner Join sys_User UP ON UP.Company_ID=SP.Company_ID "
+            "Where UP.User_ID=C.Create_User And SP.User_ID=?)) ")
+            .arg(Dialect::quote(QStringLiteral("User"))),
+        {u, u, u, u, u});
+}
+
+SqlFragment VendorScopeSQL(bool ownOnly)
+{
+    if (ownOnly)
+        return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=?) "), {user()});
+    if (Session::current().blnAllVendors)
+        return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
+    // Vendors that belong to nobody stay out, unlike clients.
+    return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
+                                      "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
+                                      "And SV.User_ID=?)) "),
+                       {user(), user()});
+}
+
+SqlFragment MarketScopeSQL()
+{
+    return plainScope(Session::current().blnAllMarkets, QStringLiteral(" (Select Market_ID From m_Market) "),
+                      QStringLiteral(" (Select Market_ID From security_City Where "));
+}
+
+SqlFragment MediaScopeSQL()
+{
+    return plainScope(Session::current().blnAllMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
+                      QStringLiteral(" (Select Media_ID From security_Media Where "));
+}
+
+SqlFragment MediaTypeScopeSQL()
+{
+    return plainScope(Session::current().blnAllMediaTypes,
+                      QStringLiteral(" (Select Media_Type From re_Media_Type) "),
+                      QStringLiteral(" (Select Media_Type From security_Media_Type Where "));
+}
+
+SqlFragment DaypartScopeSQL()
+{
+    return plainScope(Session::current().blnAllDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
+                      QStringLiteral(" (Select Daypart_ID From security_Daypart Where "));
+}
+
+double LeadingNumber(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = lead.match(t);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+SqlFragment LookupListSQL(const QString& kind, const QString& key, int mode)
+{
+    const QString k = kind.toUpper();
+    const bool narrow = mode == 1;
+    if (k == QLatin1String("CLIENT")) {
+        SqlFragment q(QStringLiteral("Select CAST(Client_ID AS VARCHAR(10)) As \"客户代号\",Company_ID As \"所属公司\","
+                                     "Client_Name As \"客户名称\",Client_Level As \"客户级别\",Remark As \"备注\" "
+                                     "From crm_Client Where Client_ID IN "));
+        q += ClientScopeSQL(false);
+        if (narrow)
+            q += QStringLiteral(" And Checked_Flag=1 ");
+        return q;
+    }
+    if (k == QLatin1String("PRODUCT")) {
+        SqlFragment q(QStringLiteral("Select CAST(P.Product_ID AS VARCHAR(10)) As \"产品代号\",C.Client_Name As \"所属客户\","
+                                     "P.Product_Name As \"产品名称\",P.Category_ID As \"产品类别\",P.Remark As \"备注\" "
+                                     "From m_Product P Inner Join crm_Client C ON P.Client_ID=C.Client_ID "
+                                     "Where C.Client_ID IN "));
+        q += ClientScopeSQL(false);
+        if (narrow)
+            q.append(QStringLiteral(" And P.Client_ID=?"), {static_cast<qlonglong>(LeadingNumber(key))});
+        return q;
+    }
+    if (k == QLatin1String("MEDIATYPE")) {
+        SqlFragment q(QStringLiteral("SELECT Media_Type AS \"媒体类型\", Remark AS \"类型说明\" FROM re_Media_Type "
+                                     "Where Media_Type IN "));
+        q += MediaTypeScopeSQL();
+        q += QStringLiteral(" Order By Order_ID");
+        return q;
+    }
+    if (k == QLatin1String("MARKET")) {
+        SqlFragment q(QStringLiteral("SELECT Market_ID as \"市场代码\", Market_Name as \"市场名称\",Market_Type As \"市场类型\","
+                                     "Parent_Market As \"所属地区\",Remark As \"备注\" FROM m_Market Where Market_ID IN "));
+        q += MarketScopeSQL();
+        return q;
+    }
+    if (k == QLatin1String("MEDIA")) {
+        SqlFragment q(QStringLiteral("Select Media_ID As \"媒体代号\",Media_Name As \"媒体名称\",Media_Type As \"媒体类型\","
+                                     "Market_ID As \"所属市场\",Remark As \"备注\" From m_Media Where Media_ID IN "));
+        q += MediaScopeSQL();
+        q += QStringLiteral(" And Media_Type IN ");
+        q += MediaTypeScopeSQL();
+        q += QStringLiteral(" And Market_ID IN ");
+        q += MarketScopeSQL();
+        return q;
+    }
+    if (k == QLatin1String("VENDOR")) {
+        SqlFragment q(QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
+                                     "Vendor_Level As \"供应商级别\",Remark As \"备注\"  From sms_Vendor Where Vendor_ID IN "));
+        q += VendorScopeSQL(false);
+        if (narrow)
+            q += QStringLiteral(" And Checked_Flag=1 ");
+        return q;
+    }
+    if (k == QLatin1String("DAYPART")) {
+        SqlFragment q(QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
+                                     "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
+                                     "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID Where D.Daypart_ID IN "));
+        q += DaypartScopeSQL();
+        q += QStringLiteral(" And M.Media_ID IN ");
+        q += MediaScopeSQL();
+        return q;
+    }
+    return SqlFragment();
+}
+
+} // namespace k7::core

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace k7::core {
+
+// Reads a bound fragment on the shared connection (see OpenRecordset).
+bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode = 0, QWidget* parent = nullptr);
+
+// The keys of each kind that the signed-in user may see, as a sub-select
+// " (Select ...) " to be written directly after "IN". Built anew from the
+// session on each call; the user ID is always a bound value.
+SqlFragment ClientScopeSQL(bool ownOnly = false);
+SqlFragment VendorScopeSQL(bool ownOnly = false);
+SqlFragment MarketScopeSQL();
+SqlFragment MediaScopeSQL();
+SqlFragment MediaTypeScopeSQL();
+SqlFragment DaypartScopeSQL();
+
+// The ready query of a standard pick list of `kind` (case ignored: CLIENT,
+// PRODUCT, MEDIATYPE, MARKET, MEDIA, VENDOR, DAYPART) restricted to the
+// user's scope; empty for any other kind. Mode 1 narrows CLIENT and VENDOR
+// to audited rows and PRODUCT to the products of client `key`. All but
+// MEDIATYPE end inside their condition so callers may append " And ...".
+SqlFragment LookupListSQL(const QString& kind, const QString& key = QString(), int mode = 0);
+
+// The leading number of a text (blanks ignored), 0 when it has none.
+double LeadingNumber(const QString& text);
+
+} // namespace k7::core

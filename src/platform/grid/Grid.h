@@ -1,0 +1,240 @@
+#pragma once
+#include "platform/grid/GridModel.h"
+
+#include <QWidget>
+#include <functional>
+
+class QHeaderView;
+class QTableView;
+
+namespace k7::grid {
+
+class GridView;
+class GridHeader;
+class GridDelegate;
+
+// Widths are kept in pixels; layouts written in twips convert here.
+constexpr int twips(int t) { return (t + 7) / 15; }
+
+// A rectangle of cells: rows are body rows, columns are model columns.
+struct CellRange {
+    int top = -1, left = -1, bottom = -1, right = -1;
+    bool isValid() const { return top >= 0 && left >= 0 && bottom >= top && right >= left; }
+    bool operator==(const CellRange&) const = default;
+};
+
+// A merged block of header cells: header rows firstRow..lastRow, columns
+// (model indices) in display order.
+struct HeaderSpan {
+    int firstRow = 0, lastRow = 0;
+    QList<int> columns;
+};
+
+// The grid of every list, editor and report window. Rows are body rows
+// counted from 0 below the header rows; columns are found by key.
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    enum class Selection { Cells, Rows, SingleRow };
+    enum class SortMode { None, Grid, Window };  // Window: only report the click, the window re-queries
+    enum class MergeScope { Header, All };       // merge flags act on header cells only, or on body cells too
+
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // --- columns
+    void setColumns(std::vector<Column> columns);
+    int columnCount() const;
+    const Column& column(int c) const;
+    int columnByKey(const QString& key) const;  // -1 when absent; case ignored
+    QString columnKey(int c) const;
+    void addColumn(Column column, const QString& beforeKey = QString());
+    void removeColumn(const QString& key);
+    void moveColumn(const QString& key, int toIndex);
+    void setColumnHidden(int c, bool hidden);
+    bool isColumnHidden(int c) const;
+    void setColumnWidth(int c, int px);
+    int columnWidth(int c) const;  // as the user left it
+    void setColumnFormat(int c, const QString& format);
+    void setColumnType(int c, DataType type);
+    void setColumnAlignment(int c, Qt::Alignment alignment);
+    void setColumnEditable(int c, bool editable);
+    void setColumnComboList(int c, const QString& list);
+    void setColumnMerge(int c, bool merge);
+    // Visible columns in display order (what the user sees, left to right).
+    QList<int> visibleColumns() const;
+    void setFixedColumns(int n);    // row-header columns: header look, never edited, always in view
+    int fixedColumns() const;
+    void setFrozenColumns(int n);   // further columns that stay in view while the rest scroll
+    int frozenColumns() const { return m_frozen; }
+    void setColumnsMovable(bool on);
+    void setStretchLastColumn(bool on);
+    void fitColumnWidths(int first, int last);
+
+    // --- header rows
+    void setHeaderRowCount(int n);
+    int headerRowCount() const;
+    QString headerText(int headerRow, int c) const;
+    void setHeaderText(int headerRow, int c, const QString& text);
+    void setHeaderRowMerge(int headerRow, bool on);
+    bool headerRowMerge(int headerRow) const;
+    bool columnMerge(int c) const;
+    // The merged block that holds header cell (headerRow, c) as drawn.
+    HeaderSpan headerSpan(int headerRow, int c) const;
+    void setMergeScope(MergeScope scope);
+    // The merged body block holding a cell (a single cell when none).
+    CellRange bodySpan(int row, int c) const;
+
+    // --- rows and values
+    int rowCount() const;
+    void setRowCount(int n);
+    int addRow();                      // appends; returns its index
+    void insertRow(int at);
+    void removeRow(int row);
+    void removeRows(int at, int count);
+    void moveRow(int from, int to);
+    void clearRows() { setRowCount(0); }
+
+    QVariant value(int row, int c) const;
+    QVariant value(int row, const QString& key) const { return value(row, columnByKey(key)); }
+    void setValue(int row, int c, const QVariant& v);
+    void setValue(int row, const QString& key, const QVariant& v) { setValue(row, columnByKey(key), v); }
+    QString text(int row, int c) const;  // as shown
+    QString text(int row, const QString& key) const { return text(row, columnByKey(key)); }
+    void setText(int row, const QString& key, const QString& t) { setValue(row, columnByKey(key), t); }
+    bool isChecked(int row, int c) const;
+    void setChecked(int row, int c, bool on);
+
+    void setRowHidden(int row, bool hidden);
+    bool isRowHidden(int row) const;  // hidden by flag or inside a collapsed node
+    void setRowKind(int row, RowKind kind);
+    RowKind rowKind(int row) const;
+    void setRowData(int row, const QVariant& v);
+    QVariant rowData(int row) const;
+    void setRowColors(int row, const QColor& back, const QColor& fore = QColor());
+    void setRowMerge(int row, bool on);
+    void setDefaultRowHeight(int px);
+
+    // --- cells
+    void setCellColors(int row, int c, const QColor& back, const QColor& fore = QColor());
+    void setCellEditable(int row, int c, bool editable);
+    bool isCellEditable(int row, int c) const;
+    void setCellData(int row, int c, const QVariant& v);
+    QVariant cellData(int row, int c) const;
+    void setCellPicture(int row, int c, const QPixmap& picture, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    void setCellComboList(int row, int c, const QString& list);  // this row's own drop-down list
+    // The chosen entry of a combo cell (all its columns), or nullptr.
+    const ComboEntry* comboEntry(int row, int c) const;
+    void setToolTipProvider(std::function<QString(int row, int c)> provider);
+    // Body cell under a point of the grid widget; {-1,-1} outside.
+    QPair<int, int> cellAt(const QPoint& gridPos) const;
+
+    // --- outline
+    void setOutlineColumn(int c);  // column that draws the tree; -1 none
+    void setRowOutline(int row, int level, bool node = false);
+    int rowLevel(int row) const;
+    // A node whose children are loaded on its first expand (childrenNeeded).
+    void setRowLazy(int row);
+    void setCollapsed(int row, bool collapsed);
+    bool isCollapsed(int row) const;
+
+    // --- editing and behaviour
+    void setEditable(bool on);
+    bool isEditable() const;
+    void setEditGuard(std::function<bool(int row, int c)> guard);  // false refuses the edit
+    void setSelectionMode(Selection mode);
+    void setSortMode(SortMode mode);
+    void sortByColumn(int c, Qt::SortOrder order);  // as a header click
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
+    void setRowDragEnabled(bool on);
+    void setFillEnabled(bool on);
+    // Asked before a drag-fill writes; false leaves the cells as they are.
+    void setFillGuard(std::function<bool(int c, int sourceRow, int first, int last)> guard);
+
+    // --- current cell and selection
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int c);
+    QList<int> selectedRows() const;
+    CellRange selectedRange() const;  // bounding range of the selection
+    void selectRange(const CellRange& range);
+    int topRow() const;      // first row in view
+    int bottomRow() const;   // last row in view
+    int rightColumn() const; // last column in view
+    void setTopRow(int row);
+    void setLeftColumn(int c);
+
+    // --- clipboard
+    QString selectionText() const;  // TAB-separated lines, CRLF
+    void copySelection() const;
+    int pasteText(const QString& text, int row, int c);  // returns cells written
+
+    // --- bulk loads: no redraw, one model reset at the end
+    void beginUpdate();
+    void endUpdate();
+    class UpdateBlock {
+    public:
+        explicit UpdateBlock(Grid* g) : m_g(g) { m_g->beginUpdate(); }
+        ~UpdateBlock() { m_g->endUpdate(); }
+        UpdateBlock(const UpdateBlock&) = delete;
+        UpdateBlock& operator=(const UpdateBlock&) = delete;
+    private:
+        Grid* m_g;
+    };
+
+    QTableView* view() const;
+    GridModel* model() const { return m_model; }
+
+signals:
+    void currentCellChanged(int row, int column);
+    void cellChanged(int row, int column);        // by the user: editor, check box, fill, paste
+    void cellButtonClicked(int row, int column);
+    void sorted(int column, Qt::SortOrder order); // after a header click
+    void rowMoved(int from, int to);
+    void childrenNeeded(int row);
+    void rowDoubleClicked(int row);
+
+private:
+    friend class GridView;
+    friend class GridHeader;
+    friend class GridDelegate;
+    void applyColumnLayout();
+    void applyRowVisibility(int from, int to);
+    void applyBodySpans();
+    void syncFrozen();
+    void headerClicked(int section);
+    bool canEdit(int row, int c) const;
+    void saveHeaderState();
+    void restoreHeaderState();
+    void moveRight();
+
+    GridModel* m_model;
+    GridView* m_view;
+    GridView* m_frozenView = nullptr;
+    GridDelegate* m_delegate;
+    std::function<bool(int, int)> m_editGuard;
+    std::function<bool(int, int, int, int)> m_fillGuard;
+    std::function<QString(int, int)> m_toolTip;
+    SortMode m_sortMode = SortMode::Grid;
+    MergeScope m_mergeScope = MergeScope::Header;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_frozen = 0;
+    int m_outlineColumn = -1;
+    int m_updating = 0;
+    int m_hiddenRows = 0;
+    bool m_rowDrag = false;
+    bool m_fill = false;
+    bool m_resetting = false;
+    bool m_settingColumns = false;
+    QByteArray m_headerState;
+};
+
+// The grid as the user sees it, on the clipboard: every row (header rows
+// first), the visible columns in display order, each cell followed by a TAB
+// except in the grid's last column, each line ended by CR LF.
+QString gridText(const Grid& grid);
+void CopyGridToClipboard(const Grid& grid);
+
+} // namespace k7::grid

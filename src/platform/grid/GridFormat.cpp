@@ -1,0 +1,198 @@
+#include "platform/grid/GridFormat.h"
+
+#include "platform/money/Money.h"
+
+#include <cmath>
+
+namespace k7::grid {
+namespace {
+
+bool isNumericPicture(const QString& f)
+{
+    return f.contains(QLatin1Char('0'));
+}
+
+// Groups the whole part of a plain decimal text with commas.
+QString group(const QString& plain)
+{
+    const bool neg = plain.startsWith(QLatin1Char('-'));
+    QString body = neg ? plain.mid(1) : plain;
+    const int dot = body.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? body : body.left(dot);
+    const QString rest = dot < 0 ? QString() : body.mid(dot);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (neg ? QStringLiteral("-") : QString()) + whole + rest;
+}
+
+QString formatNumber(const QVariant& value, const QString& f)
+{
+    const bool percent = f.endsWith(QLatin1Char('%'));
+    const QString pic = percent ? f.chopped(1) : f;
+    const int dot = pic.indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : int(pic.size() - dot - 1);
+    const bool grouped = pic.contains(QLatin1Char(','));
+
+    QString plain;
+    if (!percent && decimals <= 4 && value.typeId() == QMetaType::QString) {
+        // Amounts given as text stay exact.
+        Money m;
+        if (!Money::parse(value.toString(), &m))
+            return value.toString();
+        plain = m.rounded(decimals).toPlain(decimals);
+    } else {
+        bool ok = false;
+        double d = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        if (percent)
+            d *= 100.0;
+        if (decimals <= 4 && std::abs(d) < 1e13) {
+            // Halves round away from zero, as amounts do everywhere else.
+            plain = Money::fromString(QString::number(d, 'f', 6)).rounded(decimals).toPlain(decimals);
+        } else {
+            plain = QString::number(d, 'f', decimals);
+        }
+        if (plain.startsWith(QLatin1Char('-')) && plain.count(QLatin1Char('0')) + 1 + (decimals ? 1 : 0) == plain.size())
+            plain.remove(0, 1);  // no "-0.00"
+    }
+    if (grouped)
+        plain = group(plain);
+    return percent ? plain + QLatin1Char('%') : plain;
+}
+
+QString applyMask(const QString& text, const QString& mask)
+{
+    if (text.size() != mask.count(QLatin1Char('#')))
+        return text;
+    QString out;
+    out.reserve(mask.size());
+    int i = 0;
+    for (QChar m : mask)
+        out += m == QLatin1Char('#') ? text.at(i++) : m;
+    return out;
+}
+
+} // namespace
+
+QString formatValue(const QVariant& value, DataType type, const QString& format)
+{
+    if (!value.isValid() || value.isNull() || type == DataType::Boolean)
+        return QString();
+    if (format.isEmpty()) {
+        if (value.typeId() == QMetaType::Double)
+            return QString::number(value.toDouble(), 'g', 15);
+        return value.toString();
+    }
+    if (isNumericPicture(format))
+        return formatNumber(value, format);
+    return applyMask(value.toString(), format);
+}
+
+QVariant parseValue(const QString& text, DataType type)
+{
+    bool ok = true;
+    switch (type) {
+    case DataType::Integer: {
+        if (text.trimmed().isEmpty())
+            return QVariant();
+        const qlonglong v = QString(text).remove(QLatin1Char(',')).trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case DataType::Number: {
+        if (text.trimmed().isEmpty())
+            return QVariant();
+        const double v = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case DataType::Boolean:
+        return QVariant(text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0);
+    case DataType::Date:
+    case DataType::Time:
+        // Shown through a mask, stored without its separators.
+        return QString(text).remove(QLatin1Char('-')).remove(QLatin1Char(':'));
+    case DataType::Text:
+        break;
+    }
+    return text;
+}
+
+ComboList ComboList::parse(const QString& text)
+{
+    ComboList list;
+    if (text.isEmpty())
+        return list;
+    const QStringList pieces = text.split(QLatin1Char('|'));
+    bool first = true;
+    for (const QString& piece : pieces) {
+        ComboEntry e;
+        if (piece.startsWith(QLatin1Char('#')) && piece.contains(QLatin1Char(';'))) {
+            const int semi = piece.indexOf(QLatin1Char(';'));
+            QString head = piece.mid(1, semi - 1);
+            const int star = head.indexOf(QLatin1Char('*'));
+            if (star >= 0) {
+                if (first || !list.m_keyed)
+                    list.m_displayColumn = head.mid(star + 1).toInt();
+                head.truncate(star);
+            }
+            e.key = head;
+            e.columns = piece.mid(semi + 1).split(QLatin1Char('\t'));
+            list.m_keyed = true;
+            first = false;
+        } else {
+            e.key = piece;
+            e.columns = QStringList{piece};
+        }
+        list.m_entries.push_back(std::move(e));
+    }
+    return list;
+}
+
+int ComboList::indexOfKey(const QString& key) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].key == key)
+            return int(i);
+    return -1;
+}
+
+QString ComboList::displayText(int index) const
+{
+    if (index < 0 || index >= int(m_entries.size()))
+        return QString();
+    const ComboEntry& e = m_entries[size_t(index)];
+    if (e.columns.size() == 1 && e.key.isEmpty())
+        return QString();  // the blank choice
+    const int col = m_keyed ? m_displayColumn : 0;
+    return col < e.columns.size() ? e.columns.at(col) : QString();
+}
+
+QString ComboList::displayFor(const QVariant& stored) const
+{
+    const QString s = stored.toString();
+    if (!m_keyed)
+        return s;
+    const int i = indexOfKey(s);
+    return i < 0 ? s : displayText(i);
+}
+
+bool keyAllowed(KeyFilter filter, QChar ch, const QString& current)
+{
+    switch (filter) {
+    case KeyFilter::None:
+        return true;
+    case KeyFilter::Digits:
+        return ch.isDigit() && ch.unicode() < 128;
+    case KeyFilter::Number: {
+        // Typed at the end, a trailing "0" lets "-", "1." and "1e" through while typing.
+        if (ch.isSpace())
+            return false;
+        bool ok = false;
+        (current + ch + QLatin1Char('0')).toDouble(&ok);
+        return ok;
+    }
+    }
+    return true;
+}
+
+} // namespace k7::grid

@@ -1,0 +1,563 @@
+#include "platform/grid/GridModel.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <algorithm>
+#include <numeric>
+
+namespace k7::grid {
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_headerMerge.assign(size_t(m_headerRows), false);
+}
+
+GridModel::Row GridModel::makeRow() const
+{
+    Row r;
+    r.values.resize(m_columns.size());
+    return r;
+}
+
+void GridModel::rebuildKeys()
+{
+    m_keys.clear();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (!m_columns[i].key.isEmpty())
+            m_keys.insert(m_columns[i].key.toLower(), int(i));
+    m_combos.clear();
+    for (const Column& c : m_columns)
+        m_combos.push_back(ComboList::parse(c.comboList));
+}
+
+void GridModel::setColumns(std::vector<Column> columns)
+{
+    if (!m_batch)
+        beginResetModel();
+    m_columns = std::move(columns);
+    for (Row& r : m_rows) {
+        r.values.assign(m_columns.size(), QVariant());
+        r.extras.reset();
+    }
+    rebuildKeys();
+    if (!m_batch)
+        endResetModel();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+void GridModel::columnChanged(int c)
+{
+    m_combos[size_t(c)] = ComboList::parse(m_columns[size_t(c)].comboList);
+    rebuildKeys();
+    if (m_batch)
+        return;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, c), index(rowCount() - 1, c));
+}
+
+int GridModel::columnByKey(const QString& key) const
+{
+    return m_keys.value(key.toLower(), -1);
+}
+
+void GridModel::insertColumn(int at, Column column)
+{
+    at = std::clamp(at, 0, int(m_columns.size()));
+    beginInsertColumns(QModelIndex(), at, at);
+    m_columns.insert(m_columns.begin() + at, std::move(column));
+    for (Row& r : m_rows) {
+        r.values.insert(r.values.begin() + at, QVariant());
+        if (r.extras) {
+            std::map<int, Extra> moved;
+            for (auto& [c, e] : *r.extras)
+                moved.emplace(c >= at ? c + 1 : c, std::move(e));
+            r.extras->swap(moved);
+        }
+    }
+    rebuildKeys();
+    endInsertColumns();
+}
+
+void GridModel::removeColumn(int c)
+{
+    beginRemoveColumns(QModelIndex(), c, c);
+    m_columns.erase(m_columns.begin() + c);
+    for (Row& r : m_rows) {
+        r.values.erase(r.values.begin() + c);
+        if (r.extras) {
+            std::map<int, Extra> moved;
+            for (auto& [k, e] : *r.extras)
+                if (k != c)
+                    moved.emplace(k > c ? k - 1 : k, std::move(e));
+            r.extras->swap(moved);
+        }
+    }
+    rebuildKeys();
+    endRemoveColumns();
+}
+
+void GridModel::moveColumn(int from, int to)
+{
+    if (from == to)
+        return;
+    // Qt's destination is the column before which the moved one lands.
+    if (!beginMoveColumns(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
+        return;
+    auto rotate = [from, to](auto& vec) {
+        if (from < to)
+            std::rotate(vec.begin() + from, vec.begin() + from + 1, vec.begin() + to + 1);
+        else
+            std::rotate(vec.begin() + to, vec.begin() + from, vec.begin() + from + 1);
+    };
+    auto mapCol = [from, to](int c) {
+        if (c == from)
+            return to;
+        if (from < to && c > from && c <= to)
+            return c - 1;
+        if (to < from && c >= to && c < from)
+            return c + 1;
+        return c;
+    };
+    rotate(m_columns);
+    for (Row& r : m_rows) {
+        rotate(r.values);
+        if (r.extras) {
+            std::map<int, Extra> moved;
+            for (auto& [k, e] : *r.extras)
+                moved.emplace(mapCol(k), std::move(e));
+            r.extras->swap(moved);
+        }
+    }
+    rebuildKeys();
+    endMoveColumns();
+}
+
+const ComboList& GridModel::comboList(int row, int c) const
+{
+    if (const Extra* e = extra(row, c); e && e->combo)
+        return *e->combo;
+    return m_combos[size_t(c)];
+}
+
+void GridModel::setHeaderRowCount(int n)
+{
+    m_headerRows = std::max(0, n);
+    m_headerMerge.resize(size_t(m_headerRows), false);
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+QString GridModel::headerText(int headerRow, int c) const
+{
+    const QStringList& h = m_columns[size_t(c)].headers;
+    if (h.isEmpty() || headerRow < 0)
+        return QString();
+    return headerRow < h.size() ? h.at(headerRow) : h.last();
+}
+
+void GridModel::setHeaderText(int headerRow, int c, const QString& text)
+{
+    QStringList& h = m_columns[size_t(c)].headers;
+    const QString last = h.isEmpty() ? QString() : h.last();
+    while (h.size() <= headerRow)
+        h.append(last);
+    h[headerRow] = text;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+bool GridModel::headerRowMerge(int headerRow) const
+{
+    return headerRow >= 0 && headerRow < int(m_headerMerge.size()) && m_headerMerge[size_t(headerRow)];
+}
+
+void GridModel::setHeaderRowMerge(int headerRow, bool on)
+{
+    if (headerRow >= 0 && headerRow < int(m_headerMerge.size()))
+        m_headerMerge[size_t(headerRow)] = on;
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+void GridModel::setFixedColumns(int n)
+{
+    m_fixedColumns = std::max(0, n);
+    if (!m_batch && rowCount() && columnCount())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+void GridModel::setRowCount(int n)
+{
+    n = std::max(0, n);
+    const int now = rowCount();
+    if (n > now)
+        insertRowsAt(now, n - now);
+    else if (n < now)
+        removeRowsAt(n, now - n);
+}
+
+void GridModel::insertRowsAt(int at, int count)
+{
+    if (count <= 0)
+        return;
+    at = std::clamp(at, 0, rowCount());
+    if (!m_batch)
+        beginInsertRows(QModelIndex(), at, at + count - 1);
+    std::vector<Row> fresh;
+    fresh.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        fresh.push_back(makeRow());
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+    if (!m_batch)
+        endInsertRows();
+}
+
+void GridModel::removeRowsAt(int at, int count)
+{
+    count = std::min(count, rowCount() - at);
+    if (count <= 0 || at < 0)
+        return;
+    if (!m_batch)
+        beginRemoveRows(QModelIndex(), at, at + count - 1);
+    m_rows.erase(m_rows.begin() + at, m_rows.begin() + at + count);
+    if (!m_batch)
+        endRemoveRows();
+}
+
+void GridModel::moveRowTo(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
+        return;
+    if (!m_batch && !beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to))
+        return;
+    if (from < to)
+        std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
+    else
+        std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    if (!m_batch)
+        endMoveRows();
+}
+
+QVariant GridModel::value(int row, int c) const
+{
+    if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
+        return QVariant();
+    return m_rows[size_t(row)].values[size_t(c)];
+}
+
+void GridModel::cellChanged(int row, int c)
+{
+    if (!m_batch) {
+        const QModelIndex i = index(row, c);
+        emit dataChanged(i, i);
+    }
+}
+
+void GridModel::rowChanged(int row)
+{
+    if (!m_batch && columnCount())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void GridModel::setValue(int row, int c, const QVariant& v)
+{
+    if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
+        return;
+    m_rows[size_t(row)].values[size_t(c)] = v;
+    cellChanged(row, c);
+}
+
+QString GridModel::text(int row, int c) const
+{
+    if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
+        return QString();
+    const Column& col = m_columns[size_t(c)];
+    const QVariant& v = m_rows[size_t(row)].values[size_t(c)];
+    if (col.editor == Editor::Combo) {
+        const ComboList& list = comboList(row, c);
+        if (list.isKeyed())
+            return list.displayFor(v);
+    }
+    return formatValue(v, col.type, col.format);
+}
+
+bool GridModel::isCellEditable(int row, int c) const
+{
+    if (!m_editable || c < m_fixedColumns)
+        return false;
+    if (const Extra* e = extra(row, c); e && e->editable)
+        return *e->editable;
+    return m_columns[size_t(c)].editable;
+}
+
+void GridModel::setRowKind(int row, RowKind k)
+{
+    m_rows[size_t(row)].kind = k;
+    rowChanged(row);
+}
+
+void GridModel::setRowLevel(int row, int level)
+{
+    m_rows[size_t(row)].level = level;
+    rowChanged(row);
+}
+
+void GridModel::setRowNode(int row, bool node)
+{
+    m_rows[size_t(row)].node = node;
+    rowChanged(row);
+}
+
+void GridModel::setRowCollapsed(int row, bool collapsed)
+{
+    m_rows[size_t(row)].collapsed = collapsed;
+    rowChanged(row);
+}
+
+void GridModel::setRowColors(int row, const QColor& back, const QColor& fore)
+{
+    m_rows[size_t(row)].back = back;
+    m_rows[size_t(row)].fore = fore;
+    rowChanged(row);
+}
+
+const GridModel::Extra* GridModel::extra(int row, int c) const
+{
+    const Row& r = m_rows[size_t(row)];
+    if (!r.extras)
+        return nullptr;
+    auto it = r.extras->find(c);
+    return it == r.extras->end() ? nullptr : &it->second;
+}
+
+GridModel::Extra& GridModel::extraForChange(int row, int c)
+{
+    Row& r = m_rows[size_t(row)];
+    if (!r.extras)
+        r.extras = std::make_unique<std::map<int, Extra>>();
+    return (*r.extras)[c];
+}
+
+void GridModel::setCellColors(int row, int c, const QColor& back, const QColor& fore)
+{
+    Extra& e = extraForChange(row, c);
+    e.back = back;
+    e.fore = fore;
+    cellChanged(row, c);
+}
+
+void GridModel::setCellEditable(int row, int c, std::optional<bool> editable)
+{
+    extraForChange(row, c).editable = editable;
+    cellChanged(row, c);
+}
+
+QVariant GridModel::cellData(int row, int c) const
+{
+    const Extra* e = extra(row, c);
+    return e ? e->data : QVariant();
+}
+
+void GridModel::setCellData(int row, int c, const QVariant& v)
+{
+    extraForChange(row, c).data = v;
+}
+
+void GridModel::setCellPicture(int row, int c, const QPixmap& picture, Qt::Alignment align)
+{
+    Extra& e = extraForChange(row, c);
+    e.picture = picture;
+    e.pictureAlign = align;
+    cellChanged(row, c);
+}
+
+void GridModel::setCellComboList(int row, int c, const QString& list)
+{
+    extraForChange(row, c).combo = list.isNull() ? nullptr : std::make_shared<ComboList>(ComboList::parse(list));
+    cellChanged(row, c);
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || m_rows.empty())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    const int n = rowCount();
+    std::vector<int> perm;
+    std::vector<int> totals;
+    perm.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        (m_rows[size_t(i)].kind == RowKind::Total ? totals : perm).push_back(i);
+
+    const size_t c = size_t(column);
+    const Column& col = m_columns[c];
+    const bool numeric = col.type == DataType::Integer || col.type == DataType::Number
+                         || col.type == DataType::Boolean;
+    const bool asc = order == Qt::AscendingOrder;
+    if (numeric) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int i : perm) {
+            const QVariant& v = m_rows[size_t(i)].values[c];
+            bool ok = false;
+            const double d = v.isNull() ? 0 : v.toDouble(&ok);
+            keys[size_t(i)] = ok ? d : -std::numeric_limits<double>::infinity();
+        }
+        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+            return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        });
+    } else {
+        std::vector<QString> keys(static_cast<size_t>(n));
+        const bool keyed = col.editor == Editor::Combo && m_combos[c].isKeyed();
+        for (int i : perm)
+            keys[size_t(i)] = keyed ? text(i, column) : m_rows[size_t(i)].values[c].toString();
+        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+            return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        });
+    }
+    perm.insert(perm.end(), totals.begin(), totals.end());
+
+    std::vector<Row> sorted;
+    sorted.reserve(size_t(n));
+    std::vector<int> newPos(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        newPos[size_t(perm[size_t(i)])] = i;
+        sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)])]));
+    }
+    m_rows.swap(sorted);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(newPos[size_t(i.row())], i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void GridModel::beginBatch()
+{
+    if (m_batch++ == 0)
+        beginResetModel();
+}
+
+void GridModel::endBatch()
+{
+    if (m_batch > 0 && --m_batch == 0)
+        endResetModel();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int r = index.row();
+    const int c = index.column();
+    const Row& row = m_rows[size_t(r)];
+    const Column& col = m_columns[size_t(c)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(r, c);
+    case Qt::EditRole:
+        return row.values[size_t(c)];
+    case Qt::CheckStateRole:
+        if (col.type != DataType::Boolean)
+            return QVariant();
+        return row.values[size_t(c)].toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.alignment);
+    case Qt::BackgroundRole: {
+        if (const Extra* e = extra(r, c); e && e->back.isValid())
+            return e->back;
+        if (row.back.isValid())
+            return row.back;
+        if (c < m_fixedColumns)
+            return QApplication::palette().button();
+        return QVariant();
+    }
+    case Qt::ForegroundRole: {
+        if (const Extra* e = extra(r, c); e && e->fore.isValid())
+            return e->fore;
+        if (row.fore.isValid())
+            return row.fore;
+        return QVariant();
+    }
+    case KindRole:
+        return int(row.kind);
+    case LevelRole:
+        return row.level;
+    case NodeRole:
+        return row.node;
+    case CollapsedRole:
+        return row.collapsed;
+    case FixedRole:
+        return c < m_fixedColumns;
+    case PictureRole:
+        if (const Extra* e = extra(r, c); e && !e->picture.isNull())
+            return e->picture;
+        return QVariant();
+    case PictureAlignRole:
+        if (const Extra* e = extra(r, c))
+            return QVariant::fromValue(e->pictureAlign);
+        return QVariant();
+    case ButtonRole:
+        return col.editor == Editor::Button;
+    default:
+        return QVariant();
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !isCellEditable(index.row(), index.column()))
+        return false;
+    const int r = index.row();
+    const int c = index.column();
+    QVariant stored = value;
+    if (role == Qt::CheckStateRole) {
+        if (m_columns[size_t(c)].type != DataType::Boolean)
+            return false;
+        stored = value.toInt() == Qt::Checked ? 1 : 0;
+    } else if (role != Qt::EditRole) {
+        return false;
+    }
+    m_rows[size_t(r)].values[size_t(c)] = stored;
+    cellChanged(r, c);
+    emit cellEdited(r, c);
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isCellEditable(index.row(), index.column())) {
+        if (m_columns[size_t(index.column())].type == DataType::Boolean)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return headerText(m_headerRows - 1, section);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[size_t(section)].headerAlignment);
+    return QVariant();
+}
+
+} // namespace k7::grid

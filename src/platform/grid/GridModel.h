@@ -1,0 +1,172 @@
+#pragma once
+#include "platform/grid/GridFormat.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace k7::grid {
+
+enum class Editor { Text, Combo, Button, Date, WeekdayMask };
+enum class RowKind { Data, Subtotal, Total, Node };
+
+// One column as a window declares it.
+struct Column {
+    QString key;
+    QStringList headers;  // one text per header row; a shorter list repeats its last text
+    int width = 80;       // pixels
+    DataType type = DataType::Text;
+    QString format;       // display picture, see formatValue()
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment headerAlignment = Qt::AlignCenter;
+    bool hidden = false;
+    bool editable = true;  // when the grid itself is editable
+    bool merge = false;    // equal neighbouring header cells of this column merge down
+    Editor editor = Editor::Text;
+    QString comboList;     // for Editor::Combo
+    KeyFilter keyFilter = KeyFilter::None;
+    int maxLength = 0;
+    QString editMask;      // QLineEdit input mask, e.g. "00:00"
+    bool optionalDate = false;  // date editor offers "no date"
+};
+
+enum Role {
+    KindRole = Qt::UserRole + 1,
+    LevelRole,
+    NodeRole,       // row opens and closes children
+    CollapsedRole,
+    FixedRole,      // cell lies in a fixed (row-header) column
+    PictureRole,
+    PictureAlignRole,
+    ButtonRole,     // cell shows a "…" button while edited
+};
+
+// Rows and columns of a Grid. Values stay as given (numbers, texts); the
+// display text comes from formatValue() so every view shows the same.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    // Columns
+    void setColumns(std::vector<Column> columns);
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    const Column& column(int c) const { return m_columns[size_t(c)]; }
+    Column& columnForChange(int c) { return m_columns[size_t(c)]; }
+    void columnChanged(int c);  // after columnForChange()
+    int columnByKey(const QString& key) const;  // -1 when absent; case ignored
+    void insertColumn(int at, Column column);
+    void removeColumn(int c);
+    void moveColumn(int from, int to);
+    const ComboList& comboList(int row, int c) const;
+
+    // Header rows
+    int headerRowCount() const { return m_headerRows; }
+    void setHeaderRowCount(int n);
+    QString headerText(int headerRow, int c) const;
+    void setHeaderText(int headerRow, int c, const QString& text);
+    bool headerRowMerge(int headerRow) const;
+    void setHeaderRowMerge(int headerRow, bool on);
+
+    int fixedColumns() const { return m_fixedColumns; }
+    void setFixedColumns(int n);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool on) { m_editable = on; }
+
+    // Rows
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    void setRowCount(int n);
+    void insertRowsAt(int at, int count);
+    void removeRowsAt(int at, int count);
+    void moveRowTo(int from, int to);
+
+    QVariant value(int row, int c) const;
+    void setValue(int row, int c, const QVariant& v);
+    QString text(int row, int c) const;
+    bool isCellEditable(int row, int c) const;
+
+    RowKind rowKind(int row) const { return m_rows[size_t(row)].kind; }
+    void setRowKind(int row, RowKind k);
+    int rowLevel(int row) const { return m_rows[size_t(row)].level; }
+    void setRowLevel(int row, int level);
+    bool rowIsNode(int row) const { return m_rows[size_t(row)].node; }
+    void setRowNode(int row, bool node);
+    bool rowCollapsed(int row) const { return m_rows[size_t(row)].collapsed; }
+    void setRowCollapsed(int row, bool collapsed);
+    bool rowLazy(int row) const { return m_rows[size_t(row)].lazy; }
+    void setRowLazy(int row, bool lazy) { m_rows[size_t(row)].lazy = lazy; }
+    bool rowHidden(int row) const { return m_rows[size_t(row)].hidden; }
+    void setRowHiddenFlag(int row, bool hidden) { m_rows[size_t(row)].hidden = hidden; }
+    bool rowMerge(int row) const { return m_rows[size_t(row)].merge; }
+    void setRowMerge(int row, bool on) { m_rows[size_t(row)].merge = on; }
+    QVariant rowData(int row) const { return m_rows[size_t(row)].data; }
+    void setRowData(int row, const QVariant& v) { m_rows[size_t(row)].data = v; }
+    void setRowColors(int row, const QColor& back, const QColor& fore);
+
+    // Per-cell extras
+    void setCellColors(int row, int c, const QColor& back, const QColor& fore);
+    void setCellEditable(int row, int c, std::optional<bool> editable);
+    QVariant cellData(int row, int c) const;
+    void setCellData(int row, int c, const QVariant& v);
+    void setCellPicture(int row, int c, const QPixmap& picture, Qt::Alignment align);
+    void setCellComboList(int row, int c, const QString& list);
+
+    // Sorting keeps total rows last, in their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Bulk loads: one reset instead of a signal per change.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return m_batch > 0; }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // A value changed through an editor or a check box (not through setValue).
+    void cellEdited(int row, int column);
+
+private:
+    struct Extra {
+        QColor back, fore;
+        QVariant data;
+        QPixmap picture;
+        Qt::Alignment pictureAlign = Qt::AlignLeft | Qt::AlignVCenter;
+        std::optional<bool> editable;
+        std::shared_ptr<ComboList> combo;
+    };
+    struct Row {
+        std::vector<QVariant> values;
+        RowKind kind = RowKind::Data;
+        int level = 0;
+        bool node = false, collapsed = false, lazy = false, hidden = false, merge = false;
+        QColor back, fore;
+        QVariant data;
+        std::unique_ptr<std::map<int, Extra>> extras;
+    };
+    const Extra* extra(int row, int c) const;
+    Extra& extraForChange(int row, int c);
+    void rebuildKeys();
+    void cellChanged(int row, int c);
+    void rowChanged(int row);
+    Row makeRow() const;
+
+    std::vector<Column> m_columns;
+    std::vector<ComboList> m_combos;
+    QHash<QString, int> m_keys;
+    std::vector<Row> m_rows;
+    std::vector<bool> m_headerMerge;
+    int m_headerRows = 1;
+    int m_fixedColumns = 0;
+    bool m_editable = false;
+    int m_batch = 0;
+};
+
+} // namespace k7::grid

@@ -1,0 +1,76 @@
+#pragma once
+// Inner pieces of Grid: the table view, the multi-row header and the delegate.
+#include "platform/grid/Grid.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace k7::grid {
+
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Grid* grid, QWidget* parent);
+    int rowHeight() const { return fontMetrics().height() + 8; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+
+private:
+    Grid* m_grid;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(Grid* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+    static constexpr int Indent = 14;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+
+private:
+    Grid* m_grid;
+};
+
+class GridView : public QTableView {
+public:
+    GridView(Grid* grid, bool frozen, QWidget* parent);
+    void updateFrozenGeometry();
+    void relayout() { updateGeometries(); }
+    int frozenWidth() const;
+    QRect fillHandle(const QModelIndex& index) const;
+    QRect outlineGlyph(const QModelIndex& index) const;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    enum class Drag { None, RowPending, Row, Fill };
+    Grid* m_grid;
+    bool m_frozen;
+    Drag m_drag = Drag::None;
+    int m_dragRow = -1;
+    int m_dragCol = -1;
+    QPoint m_pressPos;
+};
+
+} // namespace k7::grid

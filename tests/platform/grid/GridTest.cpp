@@ -1,0 +1,487 @@
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridEditors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace k7::grid;
+
+namespace {
+
+// A small order list: name, amount, a keyed length list, a tick.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(700, 400);
+        grid.setColumns({
+            {.key = "Name", .headers = {"名称"}, .width = 120},
+            {.key = "Amount", .headers = {"金额"}, .width = 100, .type = DataType::Number, .format = "#,##0.00",
+             .alignment = Qt::AlignRight | Qt::AlignVCenter},
+            {.key = "Length_ID", .headers = {"长度"}, .width = 80, .editor = Editor::Combo,
+             .comboList = "#1*1;1\t30秒|#2;2\t15秒"},
+            {.key = "Pick", .headers = {"选"}, .width = 40, .type = DataType::Boolean},
+        });
+        const QList<QPair<QString, double>> rows = {{"b", 30}, {"a", 1234.5}, {"c", 5}};
+        for (const auto& [name, amount] : rows) {
+            const int r = grid.addRow();
+            grid.setText(r, "Name", name);
+            grid.setValue(r, "Amount", amount);
+            grid.setValue(r, "Length_ID", "1");
+            grid.setValue(r, "Pick", 0);
+        }
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    QTableView* view() const { return grid.view(); }
+    QWidget* editor() const { return view()->findChild<QWidget*>(QStringLiteral("cellEditor")); }
+    QStringList column(const QString& key) const
+    {
+        QStringList out;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            out << grid.text(r, key);
+        return out;
+    }
+    void clickHeader(int c)
+    {
+        QHeaderView* h = view()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() - 4));
+    }
+    QPoint cellCenter(int r, int c) const { return view()->visualRect(grid.model()->index(r, c)).center(); }
+
+    Grid grid;
+};
+
+TEST_F(GridTest, ColumnsAreFoundByKeyWhateverTheirPlace)
+{
+    EXPECT_EQ(grid.columnByKey("amount"), 1);  // case ignored
+    EXPECT_EQ(grid.columnByKey("Nope"), -1);
+    grid.moveColumn("Amount", 3);
+    EXPECT_EQ(grid.columnByKey("Amount"), 3);
+    EXPECT_EQ(grid.text(1, "Amount"), "1,234.50");
+    grid.addColumn({.key = "Remark", .headers = {"备注"}}, "Name");
+    EXPECT_EQ(grid.columnByKey("Remark"), 0);
+    EXPECT_EQ(grid.text(1, "Name"), "a");
+    grid.removeColumn("Name");
+    EXPECT_EQ(grid.columnByKey("Name"), -1);
+    EXPECT_EQ(grid.text(1, "Amount"), "1,234.50");
+    EXPECT_EQ(grid.columnWidth(grid.columnByKey("Amount")), 100);
+}
+
+TEST_F(GridTest, KeyedComboShowsNameAndStoresKey)
+{
+    grid.setEditable(true);
+    const int c = grid.columnByKey("Length_ID");
+    EXPECT_EQ(grid.text(0, c), QStringLiteral("30秒"));
+    QSignalSpy changed(&grid, &Grid::cellChanged);
+    grid.setCurrentCell(0, c);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* cb = qobject_cast<QComboBox*>(editor());
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->currentText(), QStringLiteral("30秒"));
+    cb->setCurrentIndex(1);
+    QTest::keyClick(cb, Qt::Key_Return);
+    EXPECT_EQ(grid.value(0, c).toString(), "2");
+    EXPECT_EQ(grid.text(0, c), QStringLiteral("15秒"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toInt(), c);
+    EXPECT_EQ(grid.comboEntry(0, c)->columns.at(0), "2");
+    // Enter moved on to the next column.
+    EXPECT_EQ(grid.currentColumn(), grid.columnByKey("Pick"));
+
+    // A row of its own list.
+    grid.setCellComboList(1, c, QStringLiteral("#7*1;7\t60秒"));
+    grid.setValue(1, c, "7");
+    EXPECT_EQ(grid.text(1, c), QStringLiteral("60秒"));
+}
+
+TEST_F(GridTest, TypedTextGoesThroughTheKeyFilterAndEnterMovesRight)
+{
+    grid.setEditable(true);
+    grid.setColumns({{.key = "Qty", .headers = {"数量"}, .type = DataType::Integer, .keyFilter = KeyFilter::Digits},
+                     {.key = "Note", .headers = {"备注"}}});
+    grid.setRowCount(2);
+    grid.setCurrentCell(0, 0);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* le = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(le, nullptr);
+    QTest::keyClicks(le, "1a2.-3");
+    EXPECT_EQ(le->text(), "123");
+    QTest::keyClick(le, Qt::Key_Return);
+    EXPECT_EQ(grid.value(0, 0).toLongLong(), 123);
+    EXPECT_EQ(grid.currentColumn(), 1);
+    QTest::keyClick(view(), Qt::Key_Return);  // past the last column: next row, first column
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 0);
+}
+
+TEST_F(GridTest, WindowMayRefuseAnEdit)
+{
+    grid.setEditable(true);
+    const int name = grid.columnByKey("Name");
+    const int pick = grid.columnByKey("Pick");
+    QList<QPair<int, int>> asked;
+    grid.setEditGuard([&](int r, int c) {
+        asked.append({r, c});
+        return r != 0;
+    });
+    struct Trigger {
+        const char* what;
+        std::function<void(int row)> start;
+    };
+    const Trigger triggers[] = {
+        {"F2", [&](int r) { grid.setCurrentCell(r, name); QTest::keyClick(view(), Qt::Key_F2); }},
+        {"typing", [&](int r) { grid.setCurrentCell(r, name); QTest::keyClick(view(), Qt::Key_X); }},
+        {"double click", [&](int r) {
+             // A widget double click arrives after the press and release of the first click.
+             QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(r, name));
+             QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(r, name));
+         }},
+    };
+    for (const Trigger& t : triggers) {
+        t.start(0);
+        EXPECT_EQ(editor(), nullptr) << t.what;
+        EXPECT_EQ(grid.text(0, name), "b") << t.what;
+        t.start(1);
+        EXPECT_NE(editor(), nullptr) << t.what;
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QApplication::processEvents();
+        delete editor();  // closed editors go later; the next trigger looks for a fresh one
+    }
+    EXPECT_TRUE(asked.contains(qMakePair(0, name)));
+
+    // Check boxes ask too.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(0, pick));
+    EXPECT_FALSE(grid.isChecked(0, pick));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(1, pick));
+    EXPECT_TRUE(grid.isChecked(1, pick));
+
+    // A cell closed by the window stays closed whatever the guard says.
+    grid.setCellEditable(2, name, false);
+    grid.setCurrentCell(2, name);
+    QTest::keyClick(view(), Qt::Key_F2);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(GridTest, HeaderClickSortsAndKeepsTheTotalRowLast)
+{
+    const int r = grid.addRow();
+    grid.setText(r, "Name", QStringLiteral("合计:"));
+    grid.setValue(r, "Amount", 1269.5);
+    grid.setRowKind(r, RowKind::Total);
+    QSignalSpy sorted(&grid, &Grid::sorted);
+    const int amount = grid.columnByKey("Amount");
+
+    clickHeader(amount);
+    EXPECT_EQ(column("Name"), (QStringList{"c", "b", "a", QStringLiteral("合计:")}));
+    clickHeader(amount);
+    EXPECT_EQ(column("Name"), (QStringList{"a", "b", "c", QStringLiteral("合计:")}));
+    clickHeader(grid.columnByKey("Name"));
+    EXPECT_EQ(column("Name"), (QStringList{"a", "b", "c", QStringLiteral("合计:")}));
+    ASSERT_EQ(sorted.count(), 3);
+    EXPECT_EQ(sorted.at(0).at(0).toInt(), amount);
+    EXPECT_EQ(sorted.at(0).at(1).value<Qt::SortOrder>(), Qt::AscendingOrder);
+    EXPECT_EQ(sorted.at(1).at(1).value<Qt::SortOrder>(), Qt::DescendingOrder);
+
+    // The current cell follows its row through a sort.
+    grid.setCurrentCell(0, amount);  // "a"
+    clickHeader(amount);
+    EXPECT_EQ(grid.text(grid.currentRow(), "Name"), "a");
+
+    // A window that re-queries only hears of the click.
+    grid.setSortMode(Grid::SortMode::Window);
+    const QStringList before = column("Name");
+    clickHeader(amount);
+    EXPECT_EQ(column("Name"), before);
+    EXPECT_EQ(sorted.count(), 5);
+    EXPECT_EQ(grid.sortColumn(), amount);
+}
+
+TEST_F(GridTest, MergedHeaderCells)
+{
+    grid.setColumns({
+        {.key = "Client", .headers = {"客户", "客户"}, .merge = true},
+        {.key = "A", .headers = {"A", "B"}, .merge = true},
+        {.key = "M1", .headers = {"金额", "一月"}},
+        {.key = "X", .headers = {"金额", "隐"}, .hidden = true},
+        {.key = "M2", .headers = {"金额", "二月"}},
+        {.key = "T", .headers = {"合计", "合计"}},
+    });
+    grid.setHeaderRowCount(2);
+    grid.setHeaderRowMerge(0, true);
+
+    HeaderSpan s = grid.headerSpan(1, 0);
+    EXPECT_EQ(s.firstRow, 0);
+    EXPECT_EQ(s.lastRow, 1);
+    s = grid.headerSpan(0, 1);  // "A" over "B" stays two cells
+    EXPECT_EQ(s.lastRow, 0);
+    s = grid.headerSpan(0, grid.columnByKey("M2"));  // across the hidden column
+    EXPECT_EQ(s.columns, (QList<int>{2, 4}));
+    EXPECT_EQ(grid.headerSpan(1, 2).columns, (QList<int>{2}));  // row 1 does not merge
+    s = grid.headerSpan(1, 5);  // no merge flag on the column
+    EXPECT_EQ(s.firstRow, 1);
+
+    EXPECT_GT(view()->horizontalHeader()->height(), view()->horizontalHeader()->fontMetrics().height() * 2);
+    grid.grab();  // paints the merged header without tripping over the hidden column
+}
+
+TEST_F(GridTest, BodyCellsMergeByColumnAndByRow)
+{
+    grid.setColumns({{.key = "Group", .headers = {"组"}, .merge = true}, {.key = "A"}, {.key = "B"}});
+    grid.setRowCount(4);
+    const char* groups[] = {"x", "x", "x", "y"};
+    for (int r = 0; r < 4; ++r)
+        grid.setText(r, "Group", groups[r]);
+    grid.setText(3, "A", "s");
+    grid.setText(3, "B", "s");
+    grid.setRowMerge(3, true);
+    grid.setMergeScope(Grid::MergeScope::All);
+    EXPECT_EQ(grid.bodySpan(1, 0), (CellRange{0, 0, 2, 0}));
+    EXPECT_EQ(grid.bodySpan(3, 2), (CellRange{3, 1, 3, 2}));
+    EXPECT_EQ(view()->rowSpan(0, 0), 3);
+    grid.setMergeScope(Grid::MergeScope::Header);
+    EXPECT_EQ(grid.bodySpan(1, 0), (CellRange{1, 0, 1, 0}));
+}
+
+TEST_F(GridTest, CopyGivesHeaderAndRowsAsTabSeparatedLines)
+{
+    grid.setColumns({{.key = "A", .headers = {"甲"}}, {.key = "B", .headers = {"乙"}},
+                     {.key = "C", .headers = {"丙"}, .type = DataType::Number, .format = "#,##0.00"}});
+    grid.setRowCount(2);
+    grid.setText(0, "A", "1");
+    grid.setText(0, "B", "2");
+    grid.setValue(0, "C", 1234.5);
+    grid.setText(1, "A", "x");
+    CopyGridToClipboard(grid);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("甲\t乙\t丙\r\n1\t2\t1,234.50\r\nx\t\t\r\n"));
+
+    // A hidden last column leaves each line ending in a TAB; a hidden middle one leaves no gap.
+    grid.setColumnHidden(2, true);
+    EXPECT_EQ(gridText(grid), QStringLiteral("甲\t乙\t\r\n1\t2\t\r\nx\t\t\r\n"));
+    grid.setColumnHidden(2, false);
+    grid.setColumnHidden(1, true);
+    EXPECT_EQ(gridText(grid), QStringLiteral("甲\t丙\r\n1\t1,234.50\r\nx\t\r\n"));
+}
+
+TEST_F(GridTest, CopiedRangePastesBackToTheSameValues)
+{
+    grid.setEditable(true);
+    grid.selectRange({0, 0, 1, 2});
+    const QString copied = grid.selectionText();
+    EXPECT_EQ(copied, QStringLiteral("b\t30.00\t30秒\r\na\t1,234.50\t30秒\r\n"));
+
+    grid.setValue(1, "Length_ID", "2");
+    const int r = grid.addRow();
+    grid.addRow();
+    QSignalSpy changed(&grid, &Grid::cellChanged);
+    EXPECT_EQ(grid.pasteText(copied, r, 0), 6);
+    EXPECT_EQ(changed.count(), 6);
+    EXPECT_EQ(grid.text(r, "Name"), "b");
+    EXPECT_DOUBLE_EQ(grid.value(r + 1, "Amount").toDouble(), 1234.5);
+    EXPECT_EQ(grid.value(r + 1, "Length_ID").toString(), "1");  // the shown name went back to its key
+
+    // Ctrl+C / Ctrl+V through the keyboard.
+    grid.selectRange({0, 0, 0, 1});
+    QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("b\t30.00\r\n"));
+    grid.setCurrentCell(2, 0);
+    QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.text(2, "Name"), "b");
+    EXPECT_EQ(grid.text(2, "Amount"), "30.00");
+
+    // Read-only cells take nothing.
+    grid.setEditable(false);
+    EXPECT_EQ(grid.pasteText("z\r\n", 0, 0), 0);
+    EXPECT_EQ(grid.text(0, "Name"), "b");
+}
+
+TEST_F(GridTest, RowDragMovesTheRow)
+{
+    grid.setRowDragEnabled(true);
+    grid.setSelectionMode(Grid::Selection::Rows);
+    QSignalSpy moved(&grid, &Grid::rowMoved);
+    QWidget* vp = view()->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, cellCenter(0, 0));
+    QTest::mouseMove(vp, cellCenter(1, 0));
+    QTest::mouseMove(vp, cellCenter(2, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, cellCenter(2, 0));
+    EXPECT_EQ(column("Name"), (QStringList{"a", "c", "b"}));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(moved.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(grid.currentRow(), 2);
+
+    // Without the switch a drag only selects.
+    grid.setRowDragEnabled(false);
+    QTest::mousePress(vp, Qt::LeftButton, {}, cellCenter(0, 0));
+    QTest::mouseMove(vp, cellCenter(2, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, cellCenter(2, 0));
+    EXPECT_EQ(column("Name"), (QStringList{"a", "c", "b"}));
+}
+
+TEST_F(GridTest, FillDragCopiesTheValueDownAfterTheWindowAgrees)
+{
+    grid.setEditable(true);
+    grid.setFillEnabled(true);
+    bool agree = false;
+    QList<int> asked;
+    grid.setFillGuard([&](int c, int src, int first, int last) {
+        asked = {c, src, first, last};
+        return agree;
+    });
+    const int name = grid.columnByKey("Name");
+    auto drag = [&] {
+        grid.setCurrentCell(0, name);
+        const QRect r = view()->visualRect(grid.model()->index(0, name));
+        QWidget* vp = view()->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, r.bottomRight() - QPoint(1, 1));
+        QTest::mouseMove(vp, cellCenter(1, name));
+        QTest::mouseMove(vp, cellCenter(2, name));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, cellCenter(2, name));
+    };
+    drag();
+    EXPECT_EQ(asked, (QList<int>{name, 0, 0, 2}));
+    EXPECT_EQ(column("Name"), (QStringList{"b", "a", "c"}));
+    agree = true;
+    drag();
+    EXPECT_EQ(column("Name"), (QStringList{"b", "b", "b"}));
+}
+
+TEST_F(GridTest, OutlineLoadsChildrenOnFirstExpandOnly)
+{
+    grid.setColumns({{.key = "Title", .headers = {"标题"}, .width = 200}});
+    grid.setOutlineColumn(0);
+    grid.setRowCount(2);
+    grid.setText(0, "Title", "node");
+    grid.setText(1, "Title", "next");
+    grid.setRowOutline(0, 0, true);
+    grid.setRowLazy(0);
+    int loads = 0;
+    QObject::connect(&grid, &Grid::childrenNeeded, &grid, [&](int row) {
+        ++loads;
+        for (int i = 0; i < 2; ++i) {
+            grid.insertRow(row + 1 + i);
+            grid.setText(row + 1 + i, "Title", QStringLiteral("child %1").arg(i));
+            grid.setRowOutline(row + 1 + i, 1);
+        }
+    });
+    const QRect cell = view()->visualRect(grid.model()->index(0, 0));
+    auto clickGlyph = [&] { QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 7, cell.center().y())); };
+
+    EXPECT_TRUE(grid.isCollapsed(0));
+    clickGlyph();
+    EXPECT_EQ(loads, 1);
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text(1, "Title"), "child 0");
+    EXPECT_FALSE(grid.isRowHidden(1));
+    clickGlyph();
+    EXPECT_TRUE(grid.isRowHidden(1));
+    EXPECT_TRUE(grid.isRowHidden(2));
+    EXPECT_FALSE(grid.isRowHidden(3));  // the next row at the node's level
+    clickGlyph();
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(grid.isRowHidden(2));
+}
+
+TEST_F(GridTest, BulkLoadKeepsTheColumnLayoutTheUserMade)
+{
+    QHeaderView* h = view()->horizontalHeader();
+    grid.setColumnsMovable(true);
+    h->resizeSection(0, 170);  // as a user drag would
+    h->moveSection(0, 2);
+    grid.setColumnHidden(grid.columnByKey("Pick"), true);
+    {
+        Grid::UpdateBlock block(&grid);
+        grid.setRowCount(0);
+        grid.setRowCount(500);
+        for (int r = 0; r < 500; ++r)
+            grid.setValue(r, "Amount", r);
+    }
+    EXPECT_EQ(grid.rowCount(), 500);
+    EXPECT_EQ(grid.columnWidth(0), 170);
+    EXPECT_EQ(h->sectionSize(0), 170);
+    EXPECT_EQ(grid.visibleColumns(), (QList<int>{1, 2, 0}));
+    EXPECT_TRUE(grid.isColumnHidden(grid.columnByKey("Pick")));
+    EXPECT_EQ(grid.text(499, "Amount"), "499.00");
+}
+
+TEST_F(GridTest, FixedAndFrozenColumnsStayInView)
+{
+    grid.addColumn({.key = "", .headers = {""}, .width = 20}, "Name");
+    grid.setFixedColumns(1);
+    grid.setFrozenColumns(1);
+    grid.setEditable(true);
+    EXPECT_FALSE(grid.isCellEditable(0, 0));  // the row-header column
+    QTableView* frozen = nullptr;
+    for (QTableView* v : view()->findChildren<QTableView*>())
+        if (v != view() && v->isVisible())
+            frozen = v;
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->horizontalHeader()->length(), 20 + 120);
+    grid.setColumnWidth(grid.columnByKey("Amount"), 2000);
+    grid.setLeftColumn(grid.columnByKey("Length_ID"));
+    EXPECT_GT(view()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->horizontalHeader()->offset(), 0);
+    grid.setFrozenColumns(0);
+    EXPECT_EQ(frozen->horizontalHeader()->length(), 20);
+}
+
+TEST_F(GridTest, ToolTipsComeFromTheCellUnderThePointer)
+{
+    QList<QPair<int, int>> asked;
+    grid.setToolTipProvider([&](int r, int c) {
+        asked.append({r, c});
+        return QStringLiteral("tip");
+    });
+    QHelpEvent ev(QEvent::ToolTip, cellCenter(2, 1), view()->viewport()->mapToGlobal(cellCenter(2, 1)));
+    QApplication::sendEvent(view()->viewport(), &ev);
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{2, 1}}));
+    EXPECT_EQ(grid.cellAt(view()->viewport()->mapTo(&grid, cellCenter(1, 2))), qMakePair(1, 2));
+}
+
+TEST(GridEditors, DateEditorWithOptionalDate)
+{
+    DateCellEditor e(true, nullptr);
+    e.setValue("20240229");
+    EXPECT_EQ(e.value(), "20240229");
+    e.checkBox()->setChecked(false);
+    EXPECT_EQ(e.value(), QString());
+    e.setValue(QString());
+    EXPECT_FALSE(e.checkBox()->isChecked());
+    DateCellEditor plain(false, nullptr);
+    plain.setValue("20230105");
+    EXPECT_EQ(plain.value(), "20230105");
+}
+
+TEST(GridEditors, WeekdayMaskFollowsTheBoxes)
+{
+    WeekdayMaskEditor e(nullptr);
+    e.setValue(QStringLiteral("一.三.五.."));
+    EXPECT_TRUE(e.box(1)->isChecked());
+    EXPECT_FALSE(e.box(2)->isChecked());
+    EXPECT_FALSE(e.box(0)->isChecked());
+    EXPECT_EQ(e.value(), QStringLiteral("一.三.五.."));
+    e.box(0)->click();  // 全部
+    EXPECT_EQ(e.value(), QStringLiteral("一二三四五六日"));
+    e.box(0)->click();
+    EXPECT_EQ(e.value(), QString());  // seven dots are the empty mask
+    e.setValue(QStringLiteral("一二三四五六日"));
+    EXPECT_TRUE(e.box(0)->isChecked());
+    e.box(7)->click();  // a day box leaves 全部 alone
+    EXPECT_TRUE(e.box(0)->isChecked());
+    EXPECT_EQ(e.value(), QStringLiteral("一二三四五六."));
+    e.setValue("abc");
+    EXPECT_EQ(e.value(), QString());
+}
+
+} // namespace
