@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLockFile>
+#include <QTimer>
 #include <QTextStream>
 #include <cstdio>
 
@@ -88,13 +89,14 @@ int main(int argc, char** argv)
     core::InstallChineseUi(static_cast<QApplication&>(app));
     core::InstallCoreDialogs();
 
+    // Loaded hidden before the sign-in: the sign-in builds its menus.
     shell::MainWindow mainWindow;
-    core::hooks().applyUserSession = [&mainWindow] { mainWindow.applyUserSession(); };
+    core::hooks().startMessageTimer = [&mainWindow] { mainWindow.messageTimer()->start(); };
     core::hooks().quit = [] { std::exit(0); };
 
     bool signedIn = false;
     {
-        core::LoginDialog login;
+        core::LoginDialog login(&mainWindow);
         login.exec();
         signedIn = login.signedIn();
     }

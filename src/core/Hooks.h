@@ -14,8 +14,6 @@ struct Hooks {
     std::function<void()> quit;
     // Starts the main window's message timer.
     std::function<void()> startMessageTimer;
-    // Builds the menus from the group's rights and fills the status bar.
-    std::function<void()> applyUserSession;
     // Shows the password change dialog modally.
     std::function<void(QWidget* parent)> changePassword;
 };

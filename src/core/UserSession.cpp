@@ -3,10 +3,14 @@
 #include "core/Connection.h"
 #include "core/Hooks.h"
 #include "core/KeyFilters.h"
+#include "core/MainFrame.h"
+#include "core/Menus.h"
+#include "platform/commandbar/CommandBar.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
+#include <QMainWindow>
 
 namespace k7::core {
 
@@ -52,9 +56,32 @@ QString PasswordAgeMessage(int pwStatus, const QString& pwDate, const QDate& tod
 void InitUserSession(QWidget* parent)
 {
     Session& s = Session::current();
+    // The main window refuses input while its menus change under it.
+    QWidget* frame = mainFrame().window;
+    struct InputOff {
+        QWidget* w;
+        explicit InputOff(QWidget* w) : w(w)
+        {
+            if (w) {
+                w->setEnabled(false);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        }
+        ~InputOff()
+        {
+            if (w)
+                w->setEnabled(true);
+        }
+    } inputOff(frame);
+
     LoadUserValues(parent);
-    if (hooks().applyUserSession)
-        hooks().applyUserSession();
+    if (CommandBar* bar = mainFrame().bar) {
+        if (ApplyMenuRights(*bar, parent)) {
+            ApplyStatusBarNames(*bar);
+            bar->recalcLayout();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
 
     Recordset rs;
     if (OpenRecordset(rs, QStringLiteral("SELECT PW_Status, PW_Date FROM sys_User WHERE User_ID = ?"), {s.strUserID}, 0,

@@ -1,27 +1,56 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 
-class QLabel;
 class QMdiArea;
+class QTimer;
+
+namespace k7 {
+class CommandBar;
+}
 
 namespace k7::shell {
 
-// The multiple-document main window "K7 Velm".
+class CommandRouter;
+
+// The multiple-document main window "K7 Velm" with its menu bar, toolbar
+// and status bar (one CommandBar) and the area of its child windows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CommandBar* commandBar() const { return m_bar; }
     QMdiArea* mdiArea() const { return m_mdi; }
-    // Status bar texts after a sign-in.
-    void applyUserSession();
+    CommandRouter* router() const { return m_router; }
+    QTimer* messageTimer() const { return m_timMessage; }
+    int tickCount() const { return m_tickCount; }
+
+    // A screen of at most 10000 twips is short: icon-only buttons and short captions.
+    static bool isShortScreen(double heightTwips) { return heightTwips <= 10000.0; }
+    void applyScreenHeight(double heightTwips);
+
+    // Closes every child window, the newest first; false when one refused.
+    bool closeChildWindows();
+    // Hides the main window, signs in again, shows the menus of the new user.
+    void relogin();
+
+    // The sign-in dialog of a re-login (tests put their own).
+    std::function<void(QWidget* parent)> signInDialog;
+    // Ends the program once the main window closed for good.
+    std::function<void()> endProgram;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildLayout();
+    CommandBar* m_bar;
     QMdiArea* m_mdi;
-    QLabel* m_userName;
-    QLabel* m_groupName;
+    CommandRouter* m_router;
+    QTimer* m_timMessage;
+    int m_tickCount = 0;
 };
 
 // Writes the sign-out row and closes the connection when a user is signed in.

@@ -205,6 +205,16 @@ void Grid::setColumnMerge(int c, bool merge)
         applyBodySpans();
 }
 
+void Grid::changeColumn(int c, const std::function<void(Column&)>& change)
+{
+    if (c < 0 || c >= columnCount())
+        return;
+    change(m_model->columnForChange(c));
+    m_model->columnChanged(c);
+    applyColumnLayout();
+    m_view->horizontalHeader()->viewport()->update();
+}
+
 QList<int> Grid::visibleColumns() const
 {
     QList<int> out;
@@ -454,7 +464,6 @@ void Grid::moveRow(int from, int to)
 }
 
 QVariant Grid::value(int row, int c) const { return m_model->value(row, c); }
-void Grid::setValue(int row, int c, const QVariant& v) { m_model->setValue(row, c, v); }
 QString Grid::text(int row, int c) const { return m_model->text(row, c); }
 bool Grid::isChecked(int row, int c) const { return m_model->value(row, c).toInt() != 0; }
 void Grid::setChecked(int row, int c, bool on) { m_model->setValue(row, c, on ? 1 : 0); }
@@ -465,7 +474,7 @@ void Grid::setRowHidden(int row, bool hidden)
         return;
     m_model->setRowHiddenFlag(row, hidden);
     if (hidden)
-        ++m_hiddenRows;
+        m_anyHiddenRows = true;
     applyRowVisibility(row, row + 1);
 }
 
@@ -476,7 +485,7 @@ bool Grid::isRowHidden(int row) const
 
 void Grid::applyRowVisibility(int from, int to)
 {
-    if (m_hiddenRows == 0 || m_updating)
+    if (!m_anyHiddenRows || m_updating)
         return;
     // Ancestors may lie before `from`: walk from the top, touch only the range.
     struct Open {
@@ -587,7 +596,7 @@ void Grid::setRowLazy(int row)
     m_model->setRowNode(row, true);
     m_model->setRowLazy(row, true);
     m_model->setRowCollapsed(row, true);
-    ++m_hiddenRows;
+    m_anyHiddenRows = true;
 }
 
 void Grid::setCollapsed(int row, bool collapsed)
@@ -599,7 +608,7 @@ void Grid::setCollapsed(int row, bool collapsed)
         emit childrenNeeded(row);
     }
     m_model->setRowCollapsed(row, collapsed);
-    ++m_hiddenRows;
+    m_anyHiddenRows = true;
     applyRowVisibility(row + 1, rowCount());
 }
 

@@ -61,6 +61,8 @@ public:
     void setColumnEditable(int c, bool editable);
     void setColumnComboList(int c, const QString& list);
     void setColumnMerge(int c, bool merge);
+    // Any other change of a declared column (header texts, mask, editor, …).
+    void changeColumn(int c, const std::function<void(Column&)>& change);
     // Visible columns in display order (what the user sees, left to right).
     QList<int> visibleColumns() const;
     void setFixedColumns(int n);    // row-header columns: header look, never edited, always in view
@@ -97,7 +99,7 @@ public:
 
     QVariant value(int row, int c) const;
     QVariant value(int row, const QString& key) const { return value(row, columnByKey(key)); }
-    void setValue(int row, int c, const QVariant& v);
+    void setValue(int row, int c, const QVariant& v) { m_model->setValue(row, c, v); }
     void setValue(int row, const QString& key, const QVariant& v) { setValue(row, columnByKey(key), v); }
     QString text(int row, int c) const;  // as shown
     QString text(int row, const QString& key) const { return text(row, columnByKey(key)); }
@@ -223,7 +225,7 @@ private:
     int m_frozen = 0;
     int m_outlineColumn = -1;
     int m_updating = 0;
-    int m_hiddenRows = 0;
+    bool m_anyHiddenRows = false;  // rows were hidden or collapsed at some time
     bool m_rowDrag = false;
     bool m_fill = false;
     bool m_resetting = false;

@@ -3,6 +3,7 @@
 #include "platform/money/Money.h"
 
 #include <cmath>
+#include <limits>
 
 namespace k7::grid {
 namespace {
@@ -47,9 +48,17 @@ QString formatNumber(const QVariant& value, const QString& f)
             return value.toString();
         if (percent)
             d *= 100.0;
+        static constexpr qint64 scale[] = {1, 10, 100, 1000, 10000};
         if (decimals <= 4 && std::abs(d) < 1e13) {
-            // Halves round away from zero, as amounts do everywhere else.
-            plain = Money::fromString(QString::number(d, 'f', 6)).rounded(decimals).toPlain(decimals);
+            // Halves round away from zero, as amounts do everywhere else; the
+            // nudge keeps 1.005 (stored as 1.00499...) rounding up as written.
+            const qint64 n = std::llround(d * double(scale[decimals]) * (1.0 + 8 * std::numeric_limits<double>::epsilon()));
+            const qint64 a = n < 0 ? -n : n;
+            plain = QString::number(a / scale[decimals]);
+            if (decimals > 0)
+                plain += QLatin1Char('.') + QStringLiteral("%1").arg(a % scale[decimals], decimals, 10, QLatin1Char('0'));
+            if (n < 0)
+                plain.prepend(QLatin1Char('-'));
         } else {
             plain = QString::number(d, 'f', decimals);
         }

@@ -210,12 +210,18 @@ void GridModel::insertRowsAt(int at, int count)
     at = std::clamp(at, 0, rowCount());
     if (!m_batch)
         beginInsertRows(QModelIndex(), at, at + count - 1);
-    std::vector<Row> fresh;
-    fresh.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        fresh.push_back(makeRow());
-    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    if (at == rowCount()) {
+        m_rows.reserve(m_rows.size() + size_t(count));
+        for (int i = 0; i < count; ++i)
+            m_rows.push_back(makeRow());
+    } else {
+        std::vector<Row> fresh;
+        fresh.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            fresh.push_back(makeRow());
+        m_rows.insert(m_rows.begin() + at, std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
     if (!m_batch)
         endInsertRows();
 }
@@ -261,18 +267,12 @@ void GridModel::cellChanged(int row, int c)
     }
 }
 
+
+
 void GridModel::rowChanged(int row)
 {
     if (!m_batch && columnCount())
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
-void GridModel::setValue(int row, int c, const QVariant& v)
-{
-    if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
-        return;
-    m_rows[size_t(row)].values[size_t(c)] = v;
-    cellChanged(row, c);
 }
 
 QString GridModel::text(int row, int c) const

@@ -86,7 +86,14 @@ public:
     void moveRowTo(int from, int to);
 
     QVariant value(int row, int c) const;
-    void setValue(int row, int c, const QVariant& v);
+    void setValue(int row, int c, const QVariant& v)
+    {
+        if (size_t(row) >= m_rows.size() || size_t(c) >= m_columns.size())
+            return;
+        m_rows[size_t(row)].values[size_t(c)] = v;
+        if (!m_batch)
+            cellChanged(row, c);
+    }
     QString text(int row, int c) const;
     bool isCellEditable(int row, int c) const;
 

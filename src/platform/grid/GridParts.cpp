@@ -357,7 +357,9 @@ void GridView::keyPressEvent(QKeyEvent* event)
             m_grid->pasteText(QApplication::clipboard()->text(), r.top, r.left);
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+    // In an editable grid Enter moves right; a read-only list leaves Enter to its window.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
+        && m_grid->isEditable()) {
         m_grid->moveRight();
         return;
     }

@@ -95,3 +95,12 @@ TEST(GridFormat, KeyFilters)
 }
 
 } // namespace
+
+TEST(GridFormat, HalvesRoundAwayFromZero)
+{
+    EXPECT_EQ(formatValue(1.005, DataType::Number, "0.00"), "1.01");
+    EXPECT_EQ(formatValue(-2.5, DataType::Number, "0"), "-3");
+    EXPECT_EQ(formatValue(2.345, DataType::Number, "#,##0.00"), "2.35");
+    EXPECT_EQ(formatValue(QStringLiteral("2.345"), DataType::Number, "0.00"), "2.35");
+    EXPECT_EQ(formatValue(1e14, DataType::Number, "#,##0"), "100,000,000,000,000");
+}

@@ -43,7 +43,12 @@ protected:
     }
 
     QTableView* view() const { return grid.view(); }
-    QWidget* editor() const { return view()->findChild<QWidget*>(QStringLiteral("cellEditor")); }
+    QWidget* editor() const
+    {
+        // Closed editors go by deferred delete; let them go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view()->findChild<QWidget*>(QStringLiteral("cellEditor"));
+    }
     QStringList column(const QString& key) const
     {
         QStringList out;
@@ -75,6 +80,16 @@ TEST_F(GridTest, ColumnsAreFoundByKeyWhateverTheirPlace)
     EXPECT_EQ(grid.columnByKey("Name"), -1);
     EXPECT_EQ(grid.text(1, "Amount"), "1,234.50");
     EXPECT_EQ(grid.columnWidth(grid.columnByKey("Amount")), 100);
+
+    const int amount = grid.columnByKey("Amount");
+    grid.changeColumn(amount, [](Column& col) {
+        col.format = "0";
+        col.hidden = true;
+        col.headers = {"总额"};
+    });
+    EXPECT_EQ(grid.text(1, amount), "1235");
+    EXPECT_TRUE(grid.isColumnHidden(amount));
+    EXPECT_EQ(grid.headerText(0, amount), QStringLiteral("总额"));
 }
 
 TEST_F(GridTest, KeyedComboShowsNameAndStoresKey)
@@ -122,6 +137,10 @@ TEST_F(GridTest, TypedTextGoesThroughTheKeyFilterAndEnterMovesRight)
     QTest::keyClick(view(), Qt::Key_Return);  // past the last column: next row, first column
     EXPECT_EQ(grid.currentRow(), 1);
     EXPECT_EQ(grid.currentColumn(), 0);
+    // A read-only list leaves Enter to its window.
+    grid.setEditable(false);
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(grid.currentColumn(), 0);
 }
 
 TEST_F(GridTest, WindowMayRefuseAnEdit)
@@ -154,8 +173,6 @@ TEST_F(GridTest, WindowMayRefuseAnEdit)
         t.start(1);
         EXPECT_NE(editor(), nullptr) << t.what;
         QTest::keyClick(editor(), Qt::Key_Escape);
-        QApplication::processEvents();
-        delete editor();  // closed editors go later; the next trigger looks for a fresh one
     }
     EXPECT_TRUE(asked.contains(qMakePair(0, name)));
 
@@ -447,6 +464,74 @@ TEST_F(GridTest, ToolTipsComeFromTheCellUnderThePointer)
     QApplication::sendEvent(view()->viewport(), &ev);
     EXPECT_EQ(asked, (QList<QPair<int, int>>{{2, 1}}));
     EXPECT_EQ(grid.cellAt(view()->viewport()->mapTo(&grid, cellCenter(1, 2))), qMakePair(1, 2));
+}
+
+TEST_F(GridTest, EditorsFollowTheColumnKind)
+{
+    grid.setColumns({
+        {.key = "Client", .headers = {"客户"}, .editor = Editor::Button},
+        {.key = "Start_Date", .headers = {"开始"}, .type = DataType::Date, .format = "####-##-##",
+         .editor = Editor::Date, .optionalDate = true},
+        {.key = "Dayofweek", .headers = {"播出星期"}, .width = 260, .editor = Editor::WeekdayMask},
+        {.key = "Spots", .headers = {"次数"}},
+    });
+    grid.setRowCount(2);
+    grid.setEditable(true);
+    grid.setValue(0, "Start_Date", "20240131");
+    QSignalSpy button(&grid, &Grid::cellButtonClicked);
+
+    grid.setCurrentCell(1, 0);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* be = qobject_cast<ButtonCellEditor*>(editor());
+    ASSERT_NE(be, nullptr);
+    QTest::mouseClick(be->button(), Qt::LeftButton);
+    ASSERT_EQ(button.count(), 1);
+    EXPECT_EQ(button.at(0).at(0).toInt(), 1);
+    QTest::keyClicks(be->lineEdit(), "ACME");
+    QTest::keyClick(be->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid.text(1, "Client"), "ACME");
+    ASSERT_EQ(grid.currentColumn(), 1);
+
+    grid.setCurrentCell(0, 1);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* de = qobject_cast<DateCellEditor*>(editor());
+    ASSERT_NE(de, nullptr);
+    EXPECT_EQ(de->value(), "20240131");
+    de->checkBox()->setChecked(false);  // no date
+    QTest::keyClick(de->dateEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid.value(0, "Start_Date").toString(), QString());
+
+    grid.setCurrentCell(0, 2);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* we = qobject_cast<WeekdayMaskEditor*>(editor());
+    ASSERT_NE(we, nullptr);
+    we->box(3)->click();  // each box writes the mask at once
+    EXPECT_EQ(grid.value(0, "Dayofweek").toString(), QStringLiteral("..三...."));
+}
+
+TEST_F(GridTest, ColoursPicturesAndAttachedData)
+{
+    const QModelIndex i = grid.model()->index(1, 0);
+    grid.setRowColors(1, Qt::yellow);
+    EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    grid.setCellColors(1, 0, Qt::red, Qt::white);
+    EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+
+    grid.setCellData(1, 0, 42);
+    grid.setRowData(1, "k");
+    QPixmap pm(8, 8);
+    pm.fill(Qt::blue);
+    grid.setCellPicture(1, 0, pm, Qt::AlignRight | Qt::AlignVCenter);
+    // Attached things travel with their row through a sort.
+    grid.sortByColumn(grid.columnByKey("Name"), Qt::AscendingOrder);
+    EXPECT_EQ(grid.text(0, "Name"), "a");
+    EXPECT_EQ(grid.cellData(0, 0).toInt(), 42);
+    EXPECT_EQ(grid.rowData(0).toString(), "k");
+    EXPECT_FALSE(grid.model()->index(0, 0).data(PictureRole).isNull());
+    EXPECT_EQ(grid.model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    grid.grab();  // paints the picture cell
 }
 
 TEST(GridEditors, DateEditorWithOptionalDate)

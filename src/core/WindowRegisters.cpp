@@ -1,0 +1,133 @@
+#include "core/WindowRegisters.h"
+
+#include "core/MainFrame.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace k7::core {
+
+QWidget* WindowRegister::find(const QString& key, int mode) const
+{
+    const QString k = key.toUpper();
+    for (const Entry& e : m_entries)
+        if (e.key == k && e.mode == mode && e.window)
+            return e.window;
+    return nullptr;
+}
+
+void WindowRegister::add(const QString& key, int mode, QWidget* window)
+{
+    m_entries.push_back({key.toUpper(), mode, window});
+}
+
+void WindowRegister::remove(const QString& key, int mode)
+{
+    const QString k = key.toUpper();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->key == k && it->mode == mode) {
+            m_entries.erase(it);
+            return;
+        }
+}
+
+WindowRegister& templateRegister()
+{
+    static WindowRegister r;
+    return r;
+}
+
+WindowRegister& orderRegister()
+{
+    static WindowRegister r;
+    return r;
+}
+
+WindowRegister& purchaseRegister()
+{
+    static WindowRegister r;
+    return r;
+}
+
+WindowFactories& windowFactories()
+{
+    static WindowFactories f;
+    return f;
+}
+
+QMdiSubWindow* ShowChildWindow(QWidget* window)
+{
+    QMdiArea* area = mainFrame().area;
+    if (!area) {
+        window->show();
+        return nullptr;
+    }
+    QMdiSubWindow* frame = area->addSubWindow(window);
+    window->show();
+    frame->show();
+    area->setActiveSubWindow(frame);
+    return frame;
+}
+
+void BringChildToFront(QWidget* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) {
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->show();
+    frame->raise();
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+}
+
+namespace {
+
+// A dead entry (a window gone without telling) is dropped before opening a new one.
+bool openRegistered(WindowRegister& reg, const QString& key, int mode, const std::function<QWidget*()>& make)
+{
+    if (QWidget* open = reg.find(key, mode)) {
+        BringChildToFront(open);
+        return true;
+    }
+    if (!make)
+        return false;
+    QWidget* window = make();
+    if (!window)
+        return false;
+    reg.remove(key, mode);
+    ShowChildWindow(window);
+    reg.add(key, mode, window);
+    return true;
+}
+
+} // namespace
+
+bool OpenTemplateWindow(const QString& programId)
+{
+    const auto& f = windowFactories().templateWindow;
+    return openRegistered(templateRegister(), programId, 0,
+                          f ? std::function<QWidget*()>([&] { return f(programId); }) : nullptr);
+}
+
+void CloseTemplateWindow(const QString& programId) { templateRegister().remove(programId, 0); }
+
+bool OpenOrderWindow(const QString& orderNo, int mode)
+{
+    return openRegistered(orderRegister(), orderNo, mode, windowFactories().orderWindow);
+}
+
+void CloseOrderWindow(const QString& orderNo, int mode) { orderRegister().remove(orderNo, mode); }
+
+bool OpenPurchaseWindow(const QString& purchaseNo, int mode)
+{
+    return openRegistered(purchaseRegister(), purchaseNo, mode, windowFactories().purchaseWindow);
+}
+
+void ClosePurchaseWindow(const QString& purchaseNo, int mode) { purchaseRegister().remove(purchaseNo, mode); }
+
+} // namespace k7::core

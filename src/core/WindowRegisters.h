@@ -1,0 +1,59 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QMdiSubWindow;
+
+namespace k7::core {
+
+// Open windows by key (in capitals) and mode, in the order they were added.
+class WindowRegister {
+public:
+    QWidget* find(const QString& key, int mode = 0) const;
+    void add(const QString& key, int mode, QWidget* window);
+    // Drops the first entry of that key and mode; nothing when there is none.
+    void remove(const QString& key, int mode = 0);
+    int size() const { return static_cast<int>(m_entries.size()); }
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Entry {
+        QString key;
+        int mode;
+        QPointer<QWidget> window;
+    };
+    std::vector<Entry> m_entries;
+};
+
+WindowRegister& templateRegister();
+WindowRegister& orderRegister();
+WindowRegister& purchaseRegister();
+
+// How the registered kinds of window are made; set by the program once the
+// windows exist. The editors read intOpenMode, strOpenKey, blnReadOnly and
+// intWindowMode from the session when they load.
+struct WindowFactories {
+    std::function<QWidget*(const QString& programId)> templateWindow;
+    std::function<QWidget*()> orderWindow;
+    std::function<QWidget*()> purchaseWindow;
+};
+WindowFactories& windowFactories();
+
+// The generic list of a program: brought to the front when open, else made.
+// False when no such window can be made.
+bool OpenTemplateWindow(const QString& programId);
+void CloseTemplateWindow(const QString& programId);
+bool OpenOrderWindow(const QString& orderNo, int mode);
+void CloseOrderWindow(const QString& orderNo, int mode);
+bool OpenPurchaseWindow(const QString& purchaseNo, int mode);
+void ClosePurchaseWindow(const QString& purchaseNo, int mode);
+
+// Shows `window` as a modeless child of the main window, in front.
+QMdiSubWindow* ShowChildWindow(QWidget* window);
+// Puts an open child window in front of the others.
+void BringChildToFront(QWidget* window);
+
+} // namespace k7::core
