@@ -34,22 +34,24 @@ std::optional<FilterFieldTable> LoadFilterFields(const QString& programId)
     FilterFieldTable table;
     table.reserve(rs.size());
     for (int r = 0; r < rs.size(); ++r) {
-        QStringList slots(FilterSlotCount);
-        slots[SlotFieldId] = rs.text(r, QStringLiteral("Field_ID"));
-        slots[SlotFieldName] = rs.text(r, QStringLiteral("Field_Name"));
-        slots[SlotFieldType] = rs.text(r, QStringLiteral("Field_Type"));
+        QStringList field;
+        for (int i = 0; i < FilterSlotCount; ++i)
+            field << QString();
+        field[SlotFieldId] = rs.text(r, QStringLiteral("Field_ID"));
+        field[SlotFieldName] = rs.text(r, QStringLiteral("Field_Name"));
+        field[SlotFieldType] = rs.text(r, QStringLiteral("Field_Type"));
         const QString comboSql = rs.text(r, QStringLiteral("Combo_SQL"));
-        slots[SlotComboList] = comboSql.isEmpty() ? rs.text(r, QStringLiteral("Combo_List")) : BuildComboList(comboSql);
-        slots[SlotSqlHelp] = rs.text(r, QStringLiteral("SQL_Help"));
-        slots[SlotSqlExists] = rs.text(r, QStringLiteral("SQL_Exists"));
-        slots[SlotConditionType] = rs.text(r, QStringLiteral("Condition_Type"));
-        slots[SlotAllowEmpty] = rs.text(r, QStringLiteral("Allow_Empty"));
-        slots[SlotAllowMulit] = rs.text(r, QStringLiteral("Allow_Mulit"));
-        slots[SlotDefault1] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag")),
+        field[SlotComboList] = comboSql.isEmpty() ? rs.text(r, QStringLiteral("Combo_List")) : BuildComboList(comboSql);
+        field[SlotSqlHelp] = rs.text(r, QStringLiteral("SQL_Help"));
+        field[SlotSqlExists] = rs.text(r, QStringLiteral("SQL_Exists"));
+        field[SlotConditionType] = rs.text(r, QStringLiteral("Condition_Type"));
+        field[SlotAllowEmpty] = rs.text(r, QStringLiteral("Allow_Empty"));
+        field[SlotAllowMulit] = rs.text(r, QStringLiteral("Allow_Mulit"));
+        field[SlotDefault1] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag")),
                                            rs.text(r, QStringLiteral("Field_Default")));
-        slots[SlotDefault2] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag1")),
+        field[SlotDefault2] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag1")),
                                            rs.text(r, QStringLiteral("Field_Default1")));
-        table.push_back(slots);
+        table.push_back(field);
     }
     return table;
 }

@@ -1,0 +1,184 @@
+#include "dialogs/FilterClause.h"
+
+#include "core/RowScopes.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace k7::dialogs {
+
+namespace {
+
+const QString kEqual = QStringLiteral("等于");
+const QString kRange = QStringLiteral("区间");
+const QString kBegins = QStringLiteral("近似");
+const QString kContains = QStringLiteral("包含");
+
+bool isNumeric(const FilterRow& r)
+{
+    return r.fieldType == QLatin1String("NUMBER") || r.fieldType == QLatin1String("CURR");
+}
+
+bool isMulti(const FilterRow& r) { return !r.allowMulit.isEmpty() && r.allowMulit != QLatin1String("0"); }
+
+// The value of a comparison: a number on numeric rows, else the text with
+// the dashes of a date removed.
+QVariant valueOf(const FilterRow& r, const QString& v)
+{
+    if (isNumeric(r))
+        return NumberValue(v);
+    if (r.fieldType == QLatin1String("DATE")) {
+        QString t = v;
+        return t.remove(QLatin1Char('-'));
+    }
+    return v;
+}
+
+// Like patterns: the user's % and _ match themselves.
+QString escapeLike(const QString& v)
+{
+    QString out;
+    out.reserve(v.size());
+    for (QChar c : v) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('!');
+        out += c;
+    }
+    return out;
+}
+
+SqlFragment inList(const FilterRow& r, const QString& hidden, const QString& shown)
+{
+    SqlFragment list = MakeInList(hidden, isNumeric(r));
+    if (list.isEmpty()) {
+        // Values given as defaults have no picked list: take the shown ones.
+        QString t = shown;
+        list = MakeInList(t.replace(QLatin1Char(','), QLatin1Char('\t')), isNumeric(r));
+    }
+    return list;
+}
+
+SqlFragment condition(const FilterRow& r, DbDriver driver)
+{
+    const QString& F = r.fieldId;
+    const bool has1 = !r.filter1.isEmpty();
+    const bool has2 = !r.filter2.isEmpty();
+    const QString& V = has1 ? r.filter1 : r.filter2;
+    SqlFragment c;
+    if (r.filterType == kRange) {
+        if (has1 && has2)
+            c.append(F + QStringLiteral(">=? And ") + F + QStringLiteral("<=?"), {valueOf(r, r.filter1), valueOf(r, r.filter2)});
+        else if (has1)
+            c.append(F + QStringLiteral(">=?"), {valueOf(r, r.filter1)});
+        else
+            c.append(F + QStringLiteral("<=?"), {valueOf(r, r.filter2)});
+    } else if (r.filterType == kBegins || r.filterType == kContains) {
+        const QString lead = r.filterType == kContains ? QStringLiteral("%") : QString();
+        // Numbers are compared as their text, as the Like form asks.
+        const QString field = isNumeric(r) ? QStringLiteral("CAST(%1 AS VARCHAR(100))").arg(F) : F;
+        const QString op = QLatin1Char(' ') + Dialect(driver).ilike() + QStringLiteral(" ? ESCAPE '!'");
+        auto pat = [&](const QString& v) { return QVariant(lead + escapeLike(v) + QLatin1Char('%')); };
+        if (has1 && has2)
+            c.append(QLatin1Char('(') + field + op + QStringLiteral(" OR ") + field + op + QLatin1Char(')'),
+                     {pat(r.filter1), pat(r.filter2)});
+        else
+            c.append(field + op, {pat(V)});
+    } else if (r.filterType == kEqual && isMulti(r)) {
+        if (has1 && has2) {
+            c.append(QLatin1Char('(') + F + QStringLiteral(" IN ("));
+            c += inList(r, r.value1, r.filter1);
+            c += QStringLiteral(") OR ") + F + QStringLiteral(" IN (");
+            c += inList(r, r.value2, r.filter2);
+            c += QStringLiteral("))");
+        } else {
+            c.append(F + QStringLiteral(" IN ("));
+            c += has1 ? inList(r, r.value1, r.filter1) : inList(r, r.value2, r.filter2);
+            c += QStringLiteral(")");
+        }
+    } else if (r.filterType == kEqual) {
+        if (has1 && has2)
+            c.append(QLatin1Char('(') + F + QStringLiteral("=? OR ") + F + QStringLiteral("=?)"),
+                     {valueOf(r, r.filter1), valueOf(r, r.filter2)});
+        else
+            c.append(F + QStringLiteral("=?"), {valueOf(r, V)});
+    }
+    if (!r.sqlExists.isEmpty())
+        c = SqlFragment(r.sqlExists) + c + QStringLiteral(")");
+    c += QStringLiteral(" ");
+    return c;
+}
+
+} // namespace
+
+bool IsFilterDate(const QString& text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()
+        || QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+}
+
+QVariant NumberValue(const QString& text)
+{
+    const double d = core::LeadingNumber(text);
+    if (std::floor(d) == d && std::fabs(d) < 9e15)
+        return QVariant(static_cast<qlonglong>(d));
+    return QVariant(d);
+}
+
+SqlFragment MakeInList(const QString& list, bool numeric)
+{
+    SqlFragment out;
+    for (const QString& piece : list.split(QLatin1Char('\t'))) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out.text += QLatin1Char(',');
+        out.append(QStringLiteral("?"), {numeric ? NumberValue(piece) : QVariant(piece)});
+    }
+    return out;
+}
+
+FilterCheck CheckFilterValues(const std::vector<FilterRow>& rows)
+{
+    const QString date = QStringLiteral("日期格式错误!");
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const FilterRow& r = rows[static_cast<size_t>(i)];
+        if (r.fieldType == QLatin1String("DATE")) {
+            if (!r.filter1.isEmpty() && !IsFilterDate(r.filter1))
+                return {false, i, QStringLiteral("Filter1"), date};
+            if (!r.filter2.isEmpty() && !IsFilterDate(r.filter2))
+                return {false, i, QStringLiteral("Filter2"), date};
+        }
+        if (r.allowEmpty != QLatin1String("1"))
+            continue;
+        const QString missing = r.fieldName + QStringLiteral(" 不能为空!");
+        if ((r.filterType == kBegins || r.filterType == kContains || r.filterType == kEqual) && r.filter1.isEmpty()
+            && r.filter2.isEmpty())
+            return {false, i, QStringLiteral("Filter1"), missing};
+        if (r.filterType != kRange || (!r.filter1.isEmpty() && !r.filter2.isEmpty()))
+            continue;
+        // The focus ends on the last empty value.
+        return {false, i, r.filter2.isEmpty() ? QStringLiteral("Filter2") : QStringLiteral("Filter1"), missing};
+    }
+    return {};
+}
+
+SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment& oldFilter, DbDriver driver)
+{
+    SqlFragment joined;
+    for (const FilterRow& r : rows) {
+        if (r.filter1.isEmpty() && r.filter2.isEmpty())
+            continue;
+        if (r.filterType != kEqual && r.filterType != kRange && r.filterType != kBegins && r.filterType != kContains)
+            continue;
+        joined += QStringLiteral("And ");
+        joined += condition(r, driver);
+    }
+    if (!oldFilter.isEmpty())
+        return oldFilter + joined;
+    if (joined.isEmpty())
+        return SqlFragment();
+    joined.text = QStringLiteral("Where ") + joined.text.mid(3);
+    return joined;
+}
+
+} // namespace k7::dialogs

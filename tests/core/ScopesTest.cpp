@@ -1,0 +1,169 @@
+// Row scopes, lookup queries, filter field definitions and field schemes
+// against a real database.
+#include "core/FilterFields.h"
+#include "core/RowScopes.h"
+#include "support/TestDb.h"
+
+using namespace k7;
+using namespace k7::core;
+
+namespace {
+
+QList<int> ids(Database& db, const SqlFragment& q)
+{
+    Recordset rs;
+    EXPECT_TRUE(db.select(q.text, q.params, rs)) << q.text.toStdString();
+    QList<int> out;
+    for (int r = 0; r < rs.size(); ++r)
+        out << rs.value(r, 0).toInt();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+class Scopes : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        const char* rows[] = {
+            "INSERT INTO sys_User (User_ID, User_Name, Dept_ID, Company_ID) VALUES "
+            "('a''x', 'A', 'D1', 'C1'), ('b', 'B', 'D2', 'C1'), ('c', 'C', 'D3', 'C2'), ('d', 'D', 'D4', 'C3')",
+            // Clients 1..5 owned by a'x, b, c, d and nobody; 6 by d too.
+            "INSERT INTO crm_Client (Client_ID, Client_Name, Create_User, Checked_Flag) VALUES "
+            "(1, 'one', 'a''x', 1), (2, 'two', 'b', 0), (3, 'three', 'c', 1), (4, 'four', 'd', 1), (5, 'five', '', 1), "
+            "(6, 'six', 'd', 1)",
+            "INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('e', 6)",
+            "INSERT INTO security_User (User_ID, \"user\") VALUES ('f', 'b')",
+            "INSERT INTO security_Dept (User_ID, Dept_ID) VALUES ('g', 'D3')",
+            "INSERT INTO security_Company (User_ID, Company_ID) VALUES ('h', 'C1')",
+            "INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Create_User, Checked_Flag) VALUES "
+            "(1, 'v1', 'a''x', 1), (2, 'v2', '', 1), (3, 'v3', 'b', 0)",
+            "INSERT INTO Security_Vendor (User_ID, Vendor_ID) VALUES ('a''x', 3)",
+            "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (1, 1, 'p1'), (2, 12, 'p12'), (3, 3, 'p3')",
+        };
+        for (const char* sql : rows)
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+    }
+};
+K7_DB_TEST_SUITE(Scopes);
+
+TEST_P(Scopes, ClientScopeByUser)
+{
+    struct Case {
+        const char* user;
+        bool all;
+        bool ownOnly;
+        QList<int> expected;
+    } cases[] = {
+        {"a'x", false, false, {1, 5}},          // own and ownerless
+        {"a'x", false, true, {1}},              // own only
+        {"a'x", true, false, {1, 2, 3, 4, 5, 6}},
+        {"a'x", true, true, {1}},               // own-only wins over the all flag
+        {"e", false, false, {5, 6}},            // one granted client
+        {"f", false, false, {2, 5}},            // clients created by user b
+        {"g", false, false, {3, 5}},            // department D3 (user c)
+        {"h", false, false, {1, 2, 5}},         // company C1 (users a'x and b)
+        {"nobody", false, false, {5}},
+        {"'; DROP TABLE crm_Client; --", false, false, {5}},
+    };
+    for (const Case& c : cases) {
+        session().strUserID = QString::fromUtf8(c.user);
+        session().blnAllClients = c.all;
+        const SqlFragment scope = ClientScopeSQL(c.ownOnly);
+        EXPECT_TRUE(scope.text.startsWith(" (") && scope.text.endsWith(") "));
+        EXPECT_EQ(ids(db(), "SELECT Client_ID FROM crm_Client WHERE Client_ID IN " + scope), c.expected) << c.user;
+    }
+    EXPECT_TRUE(db().tableExists("crm_Client"));
+}
+
+TEST_P(Scopes, VendorAndPlainScopes)
+{
+    session().strUserID = "a'x";
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL()), (QList<int>{1, 3}));
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL(true)), (QList<int>{1}));
+    session().blnAllVendors = true;
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL()), (QList<int>{1, 2, 3}));
+
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart (Daypart_ID, Media_ID) VALUES (7, 'M1'), (8, 'M2')"));
+    ASSERT_TRUE(db().exec("INSERT INTO security_Daypart (User_ID, Daypart_ID) VALUES ('a''x', 8)"));
+    session().blnAllMediaTypes = true;
+    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL()), (QList<int>{8}));
+    session().blnAllDayparts = true;
+    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL()), (QList<int>{7, 8}));
+    // No grant and no flag: nothing.
+    for (const SqlFragment& s : {MarketScopeSQL(), MediaScopeSQL()})
+        EXPECT_TRUE(ids(db(), "SELECT COUNT(*) FROM sys_User WHERE User_ID IN " + s).value(0) == 0);
+}
+
+TEST_P(Scopes, LookupLists)
+{
+    session().strUserID = "a'x";
+    session().blnAllClients = true;
+    Recordset rs;
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("client", "", 1)));
+    EXPECT_EQ(rs.fieldName(0), "客户代号");
+    EXPECT_EQ(rs.size(), 5);  // audited only
+    EXPECT_FALSE(LookupListSQL("CLIENT", "", 2).text.contains("Checked_Flag"));
+
+    const SqlFragment product = LookupListSQL("product", "12abc", 1);
+    EXPECT_TRUE(product.text.endsWith(" And P.Client_ID=?"));
+    EXPECT_EQ(product.params.last().toLongLong(), 12);
+    EXPECT_EQ(LookupListSQL("Product", "", 1).params.last().toLongLong(), 0);
+    EXPECT_TRUE(LookupListSQL("nothing").isEmpty());
+
+    // Callers append their own bound conditions.
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("VENDOR") + SqlFragment(" And Vendor_Name=?", {"v3"})));
+    EXPECT_EQ(rs.size(), 1);
+    for (const char* kind : {"MEDIATYPE", "MARKET", "MEDIA", "DAYPART", "PRODUCT"})
+        EXPECT_TRUE(OpenRecordset(rs, LookupListSQL(kind))) << kind;
+}
+
+TEST_P(Scopes, FilterFieldDefinitions)
+{
+    EXPECT_FALSE(LoadFilterFields("P1").has_value());
+    ASSERT_TRUE(db().exec(
+        "INSERT INTO sys_Filter (Program_ID, \"row\", Field_ID, Field_Name, Field_Type, Combo_SQL, Combo_List, "
+        "Condition_Type, Allow_Mulit, Field_Default_Flag, Field_Default, Field_Default_Flag1, Field_Default1) VALUES "
+        "('P1', 3, 'C.Three', 'three', 'STRING', '', '', '', 0, 3, '{当前用户}', 0, 'x'), "
+        "('P1', 1, 'C.One', 'one', 'NUMBER', 'SELECT Client_Name FROM crm_Client WHERE Client_ID < 3 ORDER BY Client_ID', "
+        "'ignored', '区间', 1, 1, 'fixed', 2, 'SELECT Client_Name FROM crm_Client WHERE Client_ID = 4'), "
+        "('P1', 2, 'C.Two', 'two', 'DATE', '', ' |a|b', '', 0, 2, 'SELECT Client_Name FROM crm_Client WHERE 1 = 0', 0, '')"));
+    const auto t = LoadFilterFields("P1");
+    ASSERT_TRUE(t.has_value());
+    ASSERT_EQ(t->size(), 3);
+    EXPECT_EQ((*t)[0], (QStringList{"C.One", "one", "NUMBER", "one|two", "", "", "区间", "0", "1", "fixed", "four"}));
+    EXPECT_EQ((*t)[1][SlotComboList], " |a|b");
+    EXPECT_EQ((*t)[1][SlotDefault1], "");
+    EXPECT_EQ((*t)[2][SlotFieldId], "C.Three");
+    EXPECT_EQ((*t)[2][SlotDefault1], "");
+}
+
+TEST_P(Scopes, SaveFieldSchemes)
+{
+    const std::vector<FieldSchemeRow> fields = {
+        {"C.Client_Name || 'x''s'", "名称", "Name", "1", "升序", -1, ""},
+        {"C.Client_ID", "代号", "ID", "0", "未排序", 0, "#,##0"},
+    };
+    const int id = SaveFieldScheme(0, "frm0302_Filter", "方案", "u1", fields);
+    ASSERT_GT(id, 0);
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Field_ID, Field_Flag, \"row\" FROM re_Filter_Detail WHERE ID = ? ORDER BY \"row\"", {id}, rs));
+    ASSERT_EQ(rs.size(), 2);
+    EXPECT_EQ(rs.text(0, 0), "C.Client_Name || 'x''s'");
+    EXPECT_EQ(rs.value(0, 1).toInt(), 1);
+    EXPECT_EQ(rs.value(1, 2).toInt(), 2);
+
+    // Replacing keeps the header and the id; a header-only grid empties it.
+    EXPECT_EQ(SaveFieldScheme(id, "other", "other", "", {}), id);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter_Detail WHERE ID = ?", {id}).toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM re_Filter WHERE ID = ?", {id}).toString(), "frm0302_Filter");
+
+    // A refused detail row leaves no new header behind.
+    ASSERT_TRUE(db().exec("DROP TABLE re_Filter_Detail"));
+    EXPECT_EQ(SaveFieldScheme(0, "frm0302_Filter", "坏", "", fields), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter").toInt(), 1);
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+}
