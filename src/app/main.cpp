@@ -4,8 +4,11 @@
 #include "core/LoginDialog.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "core/WindowRegisters.h"
+#include "lists/TemplateList.h"
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
+#include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -93,6 +96,9 @@ int main(int argc, char** argv)
     shell::MainWindow mainWindow;
     core::hooks().startMessageTimer = [&mainWindow] { mainWindow.messageTimer()->start(); };
     core::hooks().quit = [] { std::exit(0); };
+    // The generic list serves every Generic route and OpenTemplateWindow.
+    core::windowFactories().templateWindow = [](const QString& id) { return new lists::TemplateList(id); };
+    mainWindow.router()->updateAvailability();
 
     bool signedIn = false;
     {
