@@ -69,7 +69,6 @@ void run(const QString& label, ConnectionSettings cs, const QTemporaryDir& dir, 
         QElapsedTimer t;
         t.start();
         auto mainWindow = std::make_unique<shell::MainWindow>();
-        core::hooks().applyUserSession = [&] { mainWindow->applyUserSession(); };
         auto login = std::make_unique<core::LoginDialog>();
         login->show();
         QApplication::processEvents();

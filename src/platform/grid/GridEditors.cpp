@@ -39,7 +39,10 @@ QString DateCellEditor::value() const
 
 void DateCellEditor::setValue(const QString& yyyymmdd)
 {
-    const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    // Cells that show their date as "yyyy-mm-dd" (the filter grid) open on it too.
+    QString digits = yyyymmdd;
+    digits.remove(QLatin1Char('-'));
+    const QDate d = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
     if (d.isValid())
         m_date->setDate(d);
     if (m_check) {

@@ -546,6 +546,9 @@ TEST(GridEditors, DateEditorWithOptionalDate)
     DateCellEditor plain(false, nullptr);
     plain.setValue("20230105");
     EXPECT_EQ(plain.value(), "20230105");
+    e.setValue("2025-03-31");  // a cell showing its date with dashes
+    EXPECT_TRUE(e.checkBox()->isChecked());
+    EXPECT_EQ(e.value(), "20250331");
 }
 
 TEST(GridEditors, WeekdayMaskFollowsTheBoxes)
