@@ -117,6 +117,7 @@ TemplateEditDialog::TemplateEditDialog(QWidget* parent) : QDialog(parent)
                 c->setEditable(true);
                 c->setValidator(digits);
                 c->installEventFilter(this);
+                c->lineEdit()->installEventFilter(this);
                 connect(c->lineEdit(), &QLineEdit::textEdited, this, &TemplateEditDialog::changed);
             }
             connect(c, &QComboBox::activated, this, &TemplateEditDialog::changed);
@@ -522,7 +523,7 @@ void TemplateEditDialog::deleteFilterRow()
 
 bool TemplateEditDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cbo[1]) {
+    if (m_cbo.value(1) && (watched == m_cbo[1] || watched == m_cbo[1]->lineEdit())) {
         if (event->type() == QEvent::FocusIn) {
             m_focusText = m_cbo[1]->currentText();
         } else if (event->type() == QEvent::FocusOut && m_cbo[1]->currentText() != m_focusText) {
