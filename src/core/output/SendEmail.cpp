@@ -1,0 +1,85 @@
+#include "core/output/SendEmail.h"
+
+#include "platform/mail/Mailer.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+namespace k7::core {
+
+namespace {
+
+const QString FailTitle = QStringLiteral("邮件通知发送失败");
+
+} // namespace
+
+bool SendEmail(const QString& strTo, const QString& strSubject, const QString& strBody,
+               const QString& strAttachments, bool blnUserAccount, int intShowSuccess, int intShowErrors)
+{
+    const bool showErrors = intShowErrors == 1;
+    mail::Mailer mailer;
+
+    Session& s = Session::current();
+    Recordset rs;
+    DbError err;
+    const QString cols = QStringLiteral("Mail_Address, Mail_SMTP, Mail_Check, Mail_User, Mail_Password");
+    const bool read = blnUserAccount
+                          ? s.db().select(QStringLiteral("SELECT ") + cols +
+                                              QStringLiteral(" FROM sys_User WHERE User_ID = ?"),
+                                          {s.strUserID}, rs, &err)
+                          : s.db().select(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM sys_System"), {},
+                                          rs, &err);
+    if (!read) {
+        if (showErrors)
+            ui::critical(nullptr, QStringLiteral("错误"), err.text);
+        return false;
+    }
+    if (rs.empty() || rs.text(0, QStringLiteral("Mail_Address")).isEmpty() ||
+        rs.text(0, QStringLiteral("Mail_SMTP")).isEmpty()) {
+        if (showErrors)
+            ui::critical(nullptr, FailTitle, QStringLiteral("系统邮件发送参数未设置,请联系系统管理员!"));
+        return false;
+    }
+
+    // Every step runs even after a failure; the latest failure is the one told.
+    QString failure;
+    QStringList failedAttachments;
+    auto step = [&](bool ok) {
+        if (!ok)
+            failure = mailer.lastError();
+    };
+    step(mailer.setSender(rs.text(0, QStringLiteral("Mail_Address"))));
+    const QString server = rs.text(0, QStringLiteral("Mail_SMTP"));
+    if (rs.integer(0, QStringLiteral("Mail_Check")) == 1)
+        step(mailer.setLogin(rs.text(0, QStringLiteral("Mail_User")), rs.text(0, QStringLiteral("Mail_Password"))));
+    rs.clear();
+    for (const QString& to : strTo.split(QLatin1Char(',')))
+        step(mailer.addRecipient(to));
+    if (!strAttachments.isEmpty())
+        for (const QString& path : strAttachments.split(QLatin1Char('\t')))
+            if (!mailer.addAttachment(path))
+                failedAttachments << mailer.lastError();
+    mailer.setSubject(strSubject);
+    mailer.setBody(strBody);
+    const bool sent = mailer.send(server);
+    if (!sent)
+        failure = mailer.lastError();
+    mailer.clear();
+
+    if (!sent || !failure.isEmpty()) {
+        if (showErrors)
+            ui::critical(nullptr, FailTitle, failure);
+        return false;
+    }
+    if (!failedAttachments.isEmpty()) {
+        // The mail did go out: say so, and which attachments it lacks.
+        if (showErrors)
+            ui::critical(nullptr, QStringLiteral("邮件附件添加失败"),
+                         QStringLiteral("邮件已发送,但以下附件未能添加:\n") + failedAttachments.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (intShowSuccess == 1)
+        ui::information(nullptr, QStringLiteral("邮件通知发送成功"), QStringLiteral("邮件发送成功!"));
+    return true;
+}
+
+} // namespace k7::core

@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace k7::mail {
+
+struct Attachment {
+    QString name;  // file name shown to the receiver
+    QByteArray data;
+};
+
+// Everything one mail needs on its way to the SMTP server.
+struct Envelope {
+    QString server;  // host or host:port (smtp:// or smtps:// may be written before it)
+    QString sender;
+    bool login = false;
+    QString user;
+    QString password;  // handed to the server only; never logged or shown
+    QStringList recipients;
+    QString subject;
+    QString body;  // plain text, sent as UTF-8
+    std::vector<Attachment> attachments;
+};
+
+// How a mail leaves the program; tests install a recording double.
+class Transport {
+public:
+    virtual ~Transport() = default;
+    virtual bool send(const Envelope& mail, QString* error) = 0;
+};
+
+// SMTP over libcurl: STARTTLS when the server offers it, a login when asked for.
+class SmtpTransport : public Transport {
+public:
+    bool send(const Envelope& mail, QString* error) override;
+    int timeoutSeconds = 60;
+};
+
+Transport& transport();
+// nullptr restores the SMTP transport.
+void setTransport(Transport* t);
+
+class RecordingTransport : public Transport {
+public:
+    bool send(const Envelope& mail, QString* error) override;
+    std::vector<Envelope> sent;
+    QString failWith;  // when set, every send fails with this text
+};
+
+// One mail built operation by operation; each operation that fails says why
+// in lastError() and the next may still run.
+class Mailer {
+public:
+    bool setSender(const QString& address);
+    bool setLogin(const QString& user, const QString& password);
+    bool addRecipient(const QString& address);
+    // Reads the file now, so what is sent is what was there when it was added.
+    bool addAttachment(const QString& path);
+    void setSubject(const QString& subject) { m_mail.subject = subject; }
+    void setBody(const QString& body) { m_mail.body = body; }
+    bool send(const QString& server);
+    void clear();
+
+    QString lastError() const { return m_error; }
+    const Envelope& envelope() const { return m_mail; }
+
+private:
+    bool fail(const QString& text);
+    Envelope m_mail;
+    QString m_error;
+};
+
+// The subject as RFC 2047 encoded words when it is not plain ASCII.
+QByteArray encodeHeader(const QString& text);
+
+} // namespace k7::mail

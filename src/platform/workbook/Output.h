@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/workbook/Workbook.h"
+
+#include <QString>
+
+namespace k7::xl {
+
+// Template/<base>.xltx beside the program.
+QString templatePath(const QString& baseName);
+// "<what>模板文件"<path>"丢失!" LF CR "请咨询系统管理员!": the missing-template text.
+QString missingTemplateText(const QString& what, const QString& path);
+// Saves the workbook as a new .xlsx in the temporary folder (a fresh name made
+// from `baseName`) and opens it with the desktop's spreadsheet program.
+// The path written, or empty with `error` set.
+QString saveAndOpen(Workbook& wb, const QString& baseName, QString* error = nullptr);
+
+} // namespace k7::xl
