@@ -5,17 +5,11 @@
 
 class QWidget;
 
-namespace k7::grid {
-class Grid;
-}
-
 namespace k7::lists {
 
 // Windows of other subsystems that the generic list opens. Each is set
 // where the program is put together; an empty one leaves its command off.
 struct ListHooks {
-    // Writes the visible columns from `firstColumn` into a workbook and opens it.
-    std::function<bool(grid::Grid& grid, const QString& title, int firstColumn)> exportGrid;
     // The activity-log viewer for a program and key ("" for all keys).
     std::function<void(QWidget* parent, const QString& programId, const QString& key)> showLog;
     // The rate card quotation print for one rate card.

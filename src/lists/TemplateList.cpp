@@ -3,6 +3,7 @@
 #include "core/DbHelpers.h"
 #include "core/WindowRegisters.h"
 #include "core/FilterFields.h"
+#include "core/output/GridSource.h"
 #include "dialogs/FilterDialog.h"
 #include "dialogs/FindDialog.h"
 #include "lists/ListHooks.h"
@@ -308,13 +309,10 @@ void TemplateList::PrintList()
             listHooks().ratecardPrint(this, m_grid->value(r, QStringLiteral("Ratecard_ID")).toString());
         return;
     }
-    if (!listHooks().exportGrid)
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = listHooks().exportGrid(*m_grid, caption(), 1);
+    core::ExportGridToExcel(*m_grid, caption(), 1);
     QApplication::restoreOverrideCursor();
-    if (ok)
-        core::WriteLog(m_programId, QString(), QStringLiteral("打印"), QString(), this);
+    core::WriteLog(m_programId, QString(), QStringLiteral("打印"), QString(), this);
 }
 
 void TemplateList::ShowRecordLog()

@@ -3,7 +3,10 @@
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
 #include "platform/grid/Grid.h"
+#include "ReadBack.h"
 #include "support/TestDb.h"
+
+#include <QJsonObject>
 
 #include <QTest>
 
@@ -152,17 +155,19 @@ TEST_P(ListWindow, RecordDialogRefreshesAndReselects)
 TEST_P(ListWindow, PrintExportsAndColumnWidthsNeedChange)
 {
     rights("Company", "0110");
-    QString title;
-    listHooks().exportGrid = [&](grid::Grid& g, const QString& t, int first) {
-        title = t;
-        EXPECT_EQ(first, 1);
-        EXPECT_EQ(g.rowCount(), 2);
-        return true;
-    };
     TemplateList w("Company");
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(title, "公司信息");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Action_Name='打印' AND Program_ID='Company'"), 1);
+    // The visible grid, read back by an independent reader: title, header, rows as shown.
+    ASSERT_EQ(seams.desktop.opened.size(), 1);
+    const QJsonObject book = test::readBack(seams.desktop.opened.last());
+    const QString sheet = "Template";
+    EXPECT_EQ(test::cellOf(book, sheet, "A1")["v"].toString(), "公司信息");
+    const struct { const char* cell; const char* text; } cells[] = {
+        {"A4", "公司代号"}, {"B4", "公司名称"}, {"A5", "A'1"}, {"B5", "甲公司"}, {"E5", "1"}, {"A6", "B"}, {"B6", "乙公司"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(test::cellOf(book, sheet, c.cell)["v"].toString(), QString::fromUtf8(c.text)) << c.cell;
+    seams.desktop.opened.clear();
 
     w.grid()->setColumnWidth(1, 100);
     QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
