@@ -182,3 +182,31 @@ TEST_P(ListWindow, PrintExportsAndColumnWidthsNeedChange)
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].text, "表格设置保存成功!");
 }
+
+class ListWindowDemo : public ListWindow {
+protected:
+    bool withDemo() const override { return true; }
+};
+K7_DB_TEST_SUITE(ListWindowDemo);
+
+// Every list the menus open shows on the demo database, refreshes and
+// sorts by each column without a message.
+TEST_P(ListWindowDemo, EveryMenuListOpensRefreshesAndSorts)
+{
+    for (const char* id : {"Company", "Dept", "Client", "Product", "Material", "Market", "Media", "Vendor",
+                           "Ratecard", "Package", "ReceiveAnalysis1", "PayAlter", "PayAnalysis1", "GoalUser",
+                           "GoalDept", "GoalCompany", "Group", "User", "News"}) {
+        SCOPED_TRACE(id);
+        rights(id, "1111");
+        TemplateList w(id);
+        ASSERT_TRUE(w.isLoaded());
+        // Lists that show rows only after a filter keep Refresh off until then.
+        EXPECT_EQ(w.toolbarState().mid(9, 1), w.store()->definition().dataStatus == 1 ? "0" : "1");
+        w.RefreshList();  // as after a filter
+        EXPECT_EQ(w.toolbarState().mid(9, 1), "1");
+        for (int c = 1; c < w.grid()->columnCount(); ++c)
+            w.grid()->sortByColumn(c, Qt::DescendingOrder);
+        QTest::keyClick(w.grid()->view(), Qt::Key_F5);
+        EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join("\n").toStdString();
+    }
+}
