@@ -107,13 +107,26 @@ void ProgressClass::setProgressValue(int v)
                                       .arg(qRound(100.0 * v / lngProgressMax)));
     if (m_window->isVisible())
         m_window->raise();
-    QCoreApplication::processEvents();
+    // Jobs step once per cell: let the window paint and see 取消 every 30 ms,
+    // not at every step.
+    if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 30 || v == lngProgressMax) {
+        m_lastPaint.restart();
+        QCoreApplication::processEvents();
+    }
 }
 
 void ProgressClass::setProgressTitle(const QString& text)
 {
     m_window->text()->setText(text);
     QCoreApplication::processEvents();
+}
+
+void ExportProgressWindow::show(const QString& caption, long max, const QString& cancelPrompt)
+{
+    m_progress.strProgressCaption = caption;
+    m_progress.lngProgressMax = static_cast<int>(max);
+    m_progress.strProgressPrompt = cancelPrompt;
+    m_progress.ShowProgress();
 }
 
 } // namespace k7::dialogs

@@ -1,4 +1,7 @@
 #pragma once
+#include "core/output/GridExport.h"
+
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QPointer>
 
@@ -60,8 +63,24 @@ public:
     ProgressWindow* window() const { return m_window; }
 
 private:
+    QElapsedTimer m_lastPaint;
     QPointer<QWidget> m_main;
     ProgressWindow* m_window;
+};
+
+// The shared progress window as the progress of a workbook export.
+class ExportProgressWindow : public core::ExportProgress {
+public:
+    explicit ExportProgressWindow(QWidget* mainWindow = nullptr) : m_progress(mainWindow) {}
+    void show(const QString& caption, long max, const QString& cancelPrompt) override;
+    void setTitle(const QString& text) override { m_progress.setProgressTitle(text); }
+    void setValue(long value) override { m_progress.setProgressValue(static_cast<int>(value)); }
+    long value() const override { return m_progress.lngProgressValue; }
+    bool cancelled() const override { return m_progress.blnProgressCancelled; }
+    ProgressClass& progress() { return m_progress; }
+
+private:
+    ProgressClass m_progress;
 };
 
 } // namespace k7::dialogs

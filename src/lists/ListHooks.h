@@ -10,8 +10,6 @@ namespace k7::lists {
 // Windows of other subsystems that the generic list opens. Each is set
 // where the program is put together; an empty one leaves its command off.
 struct ListHooks {
-    // The activity-log viewer for a program and key ("" for all keys).
-    std::function<void(QWidget* parent, const QString& programId, const QString& key)> showLog;
     // The rate card quotation print for one rate card.
     std::function<void(QWidget* parent, const QString& ratecardId)> ratecardPrint;
 };

@@ -7,6 +7,7 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/FindDialog.h"
 #include "lists/ListHooks.h"
+#include "messages/LogViewer.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -317,13 +318,12 @@ void TemplateList::PrintList()
 
 void TemplateList::ShowRecordLog()
 {
-    if (!listHooks().showLog)
-        return;
     QString key;
     const int r = m_grid->currentRow();
     if (m_store && r >= 0 && r < m_grid->rowCount())
         key = m_grid->value(r, m_store->definition().keyCol).toString();
-    listHooks().showLog(this, m_programId, key);
+    messages::LogViewer viewer(this, m_programId, key);
+    viewer.exec();
 }
 
 void TemplateList::SaveColumnWidths()

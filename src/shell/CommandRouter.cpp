@@ -185,6 +185,12 @@ void CommandRouter::setWindow(const QString& name, Factory make)
     updateAvailability();
 }
 
+void CommandRouter::setOpener(const QString& name, std::function<void()> open)
+{
+    m_openers.insert(name, std::move(open));
+    updateAvailability();
+}
+
 QWidget* CommandRouter::openWindow(const QString& name) const { return m_lists.value(name); }
 
 bool CommandRouter::isAvailable(const Route& route) const
@@ -193,7 +199,7 @@ bool CommandRouter::isAvailable(const Route& route) const
     switch (route.way) {
     case Way::List:
     case Way::Modal:
-        return m_factories.contains(target);
+        return hasWindow(target);
     case Way::Generic:
         return static_cast<bool>(core::windowFactories().templateWindow);
     case Way::Action:
@@ -201,7 +207,7 @@ bool CommandRouter::isAvailable(const Route& route) const
             return true;
         // Without a child window the log command opens the log viewer.
         if (target == QLatin1String("Log"))
-            return m_factories.contains(QStringLiteral("frmViewLog"));
+            return hasWindow(QStringLiteral("frmViewLog"));
         return m_actions.contains(target);
     case Way::None:
         return false;
@@ -264,6 +270,10 @@ void CommandRouter::run(const Route& route)
 
 QWidget* CommandRouter::openList(const QString& name)
 {
+    if (const auto opener = m_openers.value(name)) {
+        opener();
+        return nullptr;
+    }
     if (QWidget* open = m_lists.value(name)) {
         core::BringChildToFront(open);
         return open;
@@ -281,6 +291,10 @@ QWidget* CommandRouter::openList(const QString& name)
 
 void CommandRouter::openModal(const QString& name)
 {
+    if (const auto opener = m_openers.value(name)) {
+        opener();
+        return;
+    }
     const auto make = m_factories.value(name);
     if (!make)
         return;
@@ -291,7 +305,7 @@ void CommandRouter::openModal(const QString& name)
 
 void CommandRouter::openHomePage()
 {
-    if (m_factories.contains(QStringLiteral("frmView")))
+    if (hasWindow(QStringLiteral("frmView")))
         openList(QStringLiteral("frmView"));
 }
 

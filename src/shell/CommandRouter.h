@@ -49,7 +49,10 @@ public:
     // parent for dialogs. Re-enables the commands that open it.
     using Factory = std::function<QWidget*(QWidget* parent)>;
     void setWindow(const QString& name, Factory make);
-    bool hasWindow(const QString& name) const { return m_factories.contains(name); }
+    // A window whose one instance is kept by someone else (messages, home
+    // page, log viewer): the router only asks for it to be shown.
+    void setOpener(const QString& name, std::function<void()> open);
+    bool hasWindow(const QString& name) const { return m_factories.contains(name) || m_openers.contains(name); }
     // The open window of a List route, if any.
     QWidget* openWindow(const QString& name) const;
 
@@ -76,6 +79,7 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<QWidget>> m_lists;
     QHash<QString, std::function<void()>> m_actions;
+    QHash<QString, std::function<void()>> m_openers;
 };
 
 } // namespace k7::shell

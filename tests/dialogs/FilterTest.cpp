@@ -328,3 +328,35 @@ TEST(SchemePrompt, NameAndOwner)
     EXPECT_EQ(p.answer()->name, " 方案1");
     EXPECT_FALSE(p.answer()->allUsers);
 }
+
+TEST(ExportProgressWindowTest, StepsAndCancel)
+{
+    k7::ui::ScopedSeams seams;
+    k7::dialogs::ExportProgressWindow w;
+    w.show(QStringLiteral("打印报表-\"x\""), 8, QStringLiteral("你确定要停止导出报表吗?"));
+    auto* text = w.progress().window()->text();
+    ASSERT_NE(text, nullptr);
+    const struct { long value, shown; const char* text; } steps[] = {
+        {2, 2, "当前完成25%,请等待......"}, {3, 3, "当前完成38%,请等待......"}, {8, 8, ""}, {20, 8, ""}};
+    for (const auto& s : steps) {
+        w.setValue(s.value);
+        EXPECT_EQ(w.value(), s.shown);
+        EXPECT_EQ(text->text(), QString::fromUtf8(s.text)) << s.value;
+    }
+    seams.messages.answers = {k7::ui::Answer::No, k7::ui::Answer::Yes};
+    w.progress().window()->reject();
+    EXPECT_FALSE(w.cancelled()) << "No keeps the job running";
+    EXPECT_TRUE(w.progress().window()->isVisible());
+    w.progress().window()->reject();
+    EXPECT_TRUE(w.cancelled());
+    EXPECT_FALSE(w.progress().window()->isVisible());
+    EXPECT_EQ(seams.messages.texts(), QStringList(2, QStringLiteral("你确定要停止导出报表吗?")));
+
+    k7::dialogs::ExportProgressWindow none;
+    none.show(QStringLiteral("t"), 0, QString());
+    none.setValue(0);
+    EXPECT_EQ(none.progress().window()->text()->text(), QString());
+    none.progress().window()->reject();
+    EXPECT_TRUE(none.cancelled()) << "without a prompt 取消 stops at once";
+    EXPECT_EQ(seams.messages.shown.size(), 2u);
+}

@@ -6,76 +6,29 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace k7::core {
 
-ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent)
+ExportProgressFactory& exportProgressFactory()
 {
-    setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(QStringLiteral("进度显示"));
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("Progress"));
-    m_text = new QLabel(QStringLiteral("当前完成0%,剩余100%....."), this);
-    m_text->setObjectName(QStringLiteral("ProgressName"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(m_bar);
-    lay->addWidget(m_text);
-    lay->addWidget(m_cancel, 0, Qt::AlignRight);
-    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
+    static ExportProgressFactory factory;
+    return factory;
 }
 
-void ProgressWindow::show(const QString& caption, long max, const QString& cancelPrompt)
-{
-    m_prompt = cancelPrompt;
-    m_max = max;
-    m_value = 0;
-    m_cancelled = false;
-    setWindowTitle(caption);
-    m_bar->setRange(0, static_cast<int>(std::max(0L, max)));
-    m_bar->setValue(0);
-    QDialog::show();
-    raise();
-    QApplication::processEvents();
-}
+namespace {
+// Used when nobody shows progress: counts, never cancels.
+class SilentProgress : public ExportProgress {
+public:
+    void show(const QString&, long, const QString&) override {}
+    void setTitle(const QString&) override {}
+    void setValue(long v) override { m_value = v; }
+    long value() const override { return m_value; }
+    bool cancelled() const override { return false; }
 
-void ProgressWindow::setTitle(const QString& text)
-{
-    m_text->setText(text);
-    QApplication::processEvents();
-}
-
-void ProgressWindow::setValue(long v)
-{
-    v = std::min(v, m_max);
-    m_value = v;
-    m_bar->setValue(static_cast<int>(v));
-    if (v == m_max || m_max <= 0)
-        m_text->clear();
-    else
-        m_text->setText(QStringLiteral("当前完成%1%,请等待......").arg(qRound(100.0 * double(v) / double(m_max))));
-    // One step per cell: let the event loop run often enough to paint and see 取消, not at every cell.
-    if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 30 || v == m_max) {
-        m_lastPaint.restart();
-        QApplication::processEvents();
-    }
-}
-
-void ProgressWindow::reject()
-{
-    if (!m_prompt.isEmpty() &&
-        ui::question(this, QStringLiteral("询问"), m_prompt, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-        return;
-    m_text->setText(QStringLiteral("正在停止,请稍候......"));
-    m_cancelled = true;
-    hide();
-    QApplication::processEvents();
-}
+private:
+    long m_value = 0;
+};
+} // namespace
 
 void ExportGridToExcel(const GridExportSource& grd, const QString& strTitle, int intFirstCol,
                        ExportProgress* progress)
@@ -90,9 +43,11 @@ void ExportGridToExcel(const GridExportSource& grd, const QString& strTitle, int
     const int h = grd.fixedRows();
     const int R = grd.rowCount();
 
-    std::unique_ptr<ProgressWindow> own;
+    std::unique_ptr<ExportProgress> own;
     if (!progress) {
-        own = std::make_unique<ProgressWindow>(QApplication::activeWindow());
+        own = exportProgressFactory() ? exportProgressFactory()() : nullptr;
+        if (!own)
+            own = std::make_unique<SilentProgress>();
         progress = own.get();
     }
     progress->show(QStringLiteral("打印报表-\"") + strTitle + QLatin1Char('"'), long(g) * (R - 1) + 10,

@@ -1,11 +1,8 @@
 #pragma once
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
+#include <functional>
+#include <memory>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace k7::core {
 
@@ -38,32 +35,16 @@ public:
     virtual bool cancelled() const = 0;
 };
 
-// A plain progress window: bar, text line and 取消 (which asks the prompt first).
-class ProgressWindow : public QDialog, public ExportProgress {
-public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
-    void show(const QString& caption, long max, const QString& cancelPrompt) override;
-    void setTitle(const QString& text) override;
-    void setValue(long value) override;
-    long value() const override { return m_value; }
-    bool cancelled() const override { return m_cancelled; }
-    void reject() override;  // 取消, Esc and the close box
-
-private:
-    QProgressBar* m_bar;
-    QLabel* m_text;
-    QPushButton* m_cancel;
-    QElapsedTimer m_lastPaint;
-    QString m_prompt;
-    long m_max = 0;
-    long m_value = 0;
-    bool m_cancelled = false;
-};
+// Makes the progress window of an export when the caller gives none. The
+// program sets it to the shared progress window; unset, an export runs
+// without one.
+using ExportProgressFactory = std::function<std::unique_ptr<ExportProgress>()>;
+ExportProgressFactory& exportProgressFactory();
 
 // Writes the grid's visible columns from `intFirstCol` on into a new workbook
 // (title, print date, header rows with their merges, data rows, borders,
 // widths; one sheet "Template") and opens it in the spreadsheet program.
-// Without `progress` a ProgressWindow is shown.
+// Without `progress` the window of exportProgressFactory() is shown.
 void ExportGridToExcel(const GridExportSource& grdSource, const QString& strTitle, int intFirstCol,
                        ExportProgress* progress = nullptr);
 

@@ -184,34 +184,3 @@ TEST_F(GridExportTest, NothingVisibleMakesNoWorkbook)
     EXPECT_TRUE(progress.values.empty());
 }
 
-TEST(ProgressWindowTest, StepsAndCancel)
-{
-    k7::ui::ScopedSeams seams;
-    ProgressWindow w;
-    w.show(QStringLiteral("打印报表-\"x\""), 8, QStringLiteral("你确定要停止导出报表吗?"));
-    auto* text = w.findChild<QLabel*>(QStringLiteral("ProgressName"));
-    ASSERT_NE(text, nullptr);
-    const struct { long value, shown; const char* text; } steps[] = {
-        {2, 2, "当前完成25%,请等待......"}, {3, 3, "当前完成38%,请等待......"}, {8, 8, ""}, {20, 8, ""}};
-    for (const auto& s : steps) {
-        w.setValue(s.value);
-        EXPECT_EQ(w.value(), s.shown);
-        EXPECT_EQ(text->text(), QString::fromUtf8(s.text)) << s.value;
-    }
-    seams.messages.answers = {k7::ui::Answer::No, k7::ui::Answer::Yes};
-    w.reject();
-    EXPECT_FALSE(w.cancelled()) << "No keeps the job running";
-    EXPECT_TRUE(w.isVisible());
-    w.reject();
-    EXPECT_TRUE(w.cancelled());
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(seams.messages.texts(), QStringList(2, QStringLiteral("你确定要停止导出报表吗?")));
-
-    ProgressWindow none;
-    none.show(QStringLiteral("t"), 0, QString());
-    none.setValue(0);
-    EXPECT_EQ(none.findChild<QLabel*>(QStringLiteral("ProgressName"))->text(), QString());
-    none.reject();
-    EXPECT_TRUE(none.cancelled()) << "without a prompt 取消 stops at once";
-    EXPECT_EQ(seams.messages.shown.size(), 2u);
-}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace k7::messages {
+
+struct LogProgram {
+    QString id;
+    QString name;
+};
+
+struct LogFilter {
+    QString key;         // part of the key; empty for all
+    QString programId;   // empty for all
+    QString actionName;  // empty for all
+    QString userId;      // empty for all
+    QDate from, to;      // a null date drops its bound; `to` takes in its whole day
+};
+
+struct LogRow {
+    QString programName;
+    QString key;
+    QString userId;
+    QString actionName;
+    QDateTime actionTime;
+    QString description;
+};
+
+class LogStore {
+public:
+    // The action list of the viewer, "所有" first.
+    static QStringList actions();
+    // The program catalogue in its order.
+    static bool programs(std::vector<LogProgram>& out, QWidget* parent = nullptr);
+    // Log rows of catalogued programs matching the filter, newest first.
+    static bool list(const LogFilter& filter, std::vector<LogRow>& out, QWidget* parent = nullptr);
+};
+
+} // namespace k7::messages

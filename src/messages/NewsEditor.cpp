@@ -1,0 +1,278 @@
+#include "messages/NewsEditor.h"
+
+#include "core/Connection.h"
+#include "core/DbHelpers.h"
+#include "messages/MessageHooks.h"
+#include "messages/NewsStore.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k7::messages {
+
+namespace {
+const QColor kFocusBlue(192, 192, 255);
+
+void paintBase(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QDate fromYmd(const QString& s)
+{
+    return QDate::fromString(s, QStringLiteral("yyyyMMdd"));
+}
+} // namespace
+
+NewsEditor::NewsEditor(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmNews"));
+    setWindowTitle(QStringLiteral("新闻公告发布"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("txtField_0"));
+    m_title->setMaxLength(50);
+    m_body = new QPlainTextEdit(this);
+    m_body->setObjectName(QStringLiteral("txtInfo"));
+    for (int i = 0; i < 2; ++i) {
+        m_date[i] = new QDateEdit(this);
+        m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
+        m_date[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_date[i]->setCalendarPopup(true);
+        m_date[i]->installEventFilter(this);
+    }
+    auto label = [this](const QString& text, int i, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QStringLiteral("labCaption_%1").arg(i));
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* form = new QGridLayout;
+    form->addWidget(label(QStringLiteral("标题:*"), 0, m_title), 0, 0);
+    form->addWidget(m_title, 0, 1);
+    form->addWidget(label(QStringLiteral("内容:*"), 1, m_body), 1, 0, Qt::AlignTop);
+    form->addWidget(m_body, 1, 1);
+    form->addWidget(label(QStringLiteral("有效日期:*"), 2, m_date[0]), 2, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(m_date[0]);
+    dates->addWidget(label(QStringLiteral("-"), 9, m_date[1]));
+    dates->addWidget(m_date[1]);
+    dates->addStretch();
+    form->addLayout(dates, 2, 1);
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(520, 380);
+    m_title->installEventFilter(this);
+    m_body->installEventFilter(this);
+
+    const Session& s = Session::current();
+    m_existing = s.intOpenMode != 0;
+    if (m_existing) {
+        m_id = s.strOpenKey.toLongLong();
+        if (s.blnReadOnly) {
+            m_readOnly = true;
+            m_cancel->setText(QStringLiteral("关闭"));
+            m_ok->hide();
+        }
+        LoadNews();
+    } else {
+        const QDate today = fromYmd(s.strToday).isValid() ? fromYmd(s.strToday) : QDate::currentDate();
+        m_date[0]->setDate(today);
+        m_date[1]->setDate(today.addMonths(1));
+    }
+    connect(m_title, &QLineEdit::textChanged, this, [this] { m_changed = true; });
+    connect(m_body, &QPlainTextEdit::textChanged, this, [this] { m_changed = true; });
+    for (QDateEdit* d : m_date)
+        connect(d, &QDateEdit::dateChanged, this, [this] { m_changed = true; });
+    connect(m_ok, &QPushButton::clicked, this, &NewsEditor::ok);
+    connect(m_cancel, &QPushButton::clicked, this, &NewsEditor::reject);
+    m_changed = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void NewsEditor::LoadNews()
+{
+    NewsItem item;
+    if (!NewsStore::load(m_id, item, this)) {
+        ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
+        return;
+    }
+    m_title->setText(item.title);
+    if (fromYmd(item.startDate).isValid())
+        m_date[0]->setDate(fromYmd(item.startDate));
+    if (fromYmd(item.endDate).isValid())
+        m_date[1]->setDate(fromYmd(item.endDate));
+    m_body->setPlainText(item.body);
+    core::WriteLog(QStringLiteral("News"), item.title, QStringLiteral("浏览"),
+                   QStringLiteral("新闻标题[") + item.title + QStringLiteral("]"), this);
+}
+
+bool NewsEditor::CheckNewsInput()
+{
+    const auto c = NewsStore::check(m_title->text(), m_body->toPlainText(), m_date[0]->date(), m_date[1]->date());
+    if (c == NewsStore::Check::Ok)
+        return true;
+    ui::critical(this, windowTitle(), NewsStore::checkText(c));
+    QWidget* focus = c == NewsStore::Check::TitleBlank ? static_cast<QWidget*>(m_title)
+                   : c == NewsStore::Check::BodyBlank  ? static_cast<QWidget*>(m_body)
+                                                       : static_cast<QWidget*>(m_date[0]);
+    focus->setFocus();
+    return false;
+}
+
+bool NewsEditor::SaveNews()
+{
+    if (!CheckNewsInput())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DbError e;
+    int rows = 0;
+    const bool ok = NewsStore::save(m_existing ? m_id : 0, m_title->text(), m_body->toPlainText(), m_date[0]->date(),
+                                    m_date[1]->date(), &e, &rows);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        core::ReportWriteError(this, windowTitle(), e);
+        return false;
+    }
+    if (m_existing && rows == 0) {
+        // Another user deleted the item meanwhile: nothing was saved.
+        ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
+        return false;
+    }
+    Session::current().intDataChanged = 1;
+    m_changed = false;
+    ui::information(this, windowTitle(), QStringLiteral("修改保存成功!"));
+    return true;
+}
+
+void NewsEditor::ok()
+{
+    if (m_changed) {
+        if (SaveNews()) {
+            m_closing = true;
+            accept();
+        }
+    } else if (!m_existing) {
+        ui::information(this, windowTitle(), QStringLiteral("请输入相关的数据!"));
+        m_title->setFocus();
+    } else {
+        m_closing = true;
+        accept();
+    }
+}
+
+bool NewsEditor::mayClose()
+{
+    if (m_closing || !m_changed || m_readOnly)
+        return true;
+    switch (ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
+                         ui::Buttons::YesNoCancel, ui::Answer::Yes)) {
+    case ui::Answer::Yes: return SaveNews();
+    case ui::Answer::No: return true;
+    default: return false;
+    }
+}
+
+void NewsEditor::reject()
+{
+    if (!mayClose())
+        return;
+    m_closing = true;
+    QDialog::reject();
+}
+
+void NewsEditor::closeEvent(QCloseEvent* e)
+{
+    if (m_closing || mayClose()) {
+        m_closing = true;
+        QDialog::closeEvent(e);
+    } else {
+        e->ignore();
+    }
+}
+
+bool NewsEditor::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && o != m_body) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if ((o == m_title || o == m_body) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        const bool in = e->type() == QEvent::FocusIn;
+        paintBase(static_cast<QWidget*>(o), in ? kFocusBlue : QColor(Qt::white));
+        if (in && o == m_title)
+            QMetaObject::invokeMethod(m_title, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+NewsReader::NewsReader(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmReadNews"));
+    setWindowTitle(QStringLiteral("新闻公告"));
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("txtInfo"));
+    m_text->setAccessibleName(QStringLiteral("新闻公告"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_text);
+    resize(560, 400);
+}
+
+void NewsReader::LoadNewsItem(qint64 id)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_text->clear();
+    NewsItem item;
+    Recordset probe;
+    // A failed read is reported by the recordset; a vanished item shows nothing.
+    if (!core::OpenRecordset(probe, QStringLiteral("SELECT News_ID FROM re_News WHERE News_ID = ?"), {id}, 0, this)) {
+        QApplication::restoreOverrideCursor();
+        ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
+        return;
+    }
+    if (!probe.empty() && NewsStore::load(id, item, this)) {
+        m_text->setPlainText(item.body);
+        NewsStore::markRead(id);  // a failed receipt leaves the item unread; no message
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool NewsReader::event(QEvent* e)
+{
+    // The reader offers no toolbar command.
+    if (e->type() == QEvent::WindowActivate && messageHooks().setToolbarState)
+        messageHooks().setToolbarState(QStringLiteral("000000000000"));
+    return QWidget::event(e);
+}
+
+} // namespace k7::messages

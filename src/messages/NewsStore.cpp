@@ -1,0 +1,103 @@
+#include "messages/NewsStore.h"
+
+#include "core/Connection.h"
+#include "platform/session/Session.h"
+
+#include <algorithm>
+
+namespace k7::messages {
+
+NewsStore::Check NewsStore::check(const QString& title, const QString& body, const QDate& start, const QDate& end)
+{
+    if (title.trimmed().isEmpty())
+        return Check::TitleBlank;
+    if (body.trimmed().isEmpty())
+        return Check::BodyBlank;
+    if (start > end)
+        return Check::StartAfterEnd;
+    return Check::Ok;
+}
+
+QString NewsStore::checkText(Check c)
+{
+    switch (c) {
+    case Check::TitleBlank: return QStringLiteral("标题不能不空!");
+    case Check::BodyBlank: return QStringLiteral("内容不能为空!");
+    case Check::StartAfterEnd: return QStringLiteral("开始日期不能大于结束日期!");
+    case Check::Ok: break;
+    }
+    return QString();
+}
+
+bool NewsStore::load(qint64 id, NewsItem& item, QWidget* parent)
+{
+    Recordset rs;
+    if (!core::OpenRecordset(rs, QStringLiteral("SELECT * FROM re_News WHERE News_ID = ?"), {id}, 0, parent)
+        || rs.empty())
+        return false;
+    item.id = rs.value(0, "News_ID").toLongLong();
+    item.title = rs.text(0, "Title");
+    item.body = rs.text(0, "Body");
+    item.startDate = rs.text(0, "Start_Date");
+    item.endDate = rs.text(0, "End_Date");
+    item.createDate = rs.text(0, "Create_Date");
+    item.createUser = rs.text(0, "Create_User");
+    return true;
+}
+
+bool NewsStore::save(qint64 id, const QString& title, const QString& body, const QDate& start, const QDate& end,
+                     DbError* error, int* rows)
+{
+    Session& s = Session::current();
+    Database& db = s.db();
+    const QString from = start.toString(QStringLiteral("yyyyMMdd"));
+    const QString to = end.toString(QStringLiteral("yyyyMMdd"));
+    Transaction t(db, error);
+    if (!t.started())
+        return false;
+    bool ok;
+    if (id != 0) {
+        ok = db.exec(QStringLiteral("UPDATE re_News SET Title = ?, Body = ?, Start_Date = ?, End_Date = ? "
+                                    "WHERE News_ID = ?"),
+                     {title, body, from, to, id}, error, rows);
+    } else {
+        ok = db.exec(QStringLiteral("INSERT INTO re_News (News_ID, Title, Body, Start_Date, End_Date, Create_Date, "
+                                    "Create_User) SELECT COALESCE(MAX(News_ID), 0) + 1, ?, ?, ?, ?, ?, ? FROM re_News"),
+                     {title, body, from, to, s.strToday, s.strUserID}, error, rows);
+    }
+    return ok && t.commit(error);
+}
+
+bool NewsStore::markRead(qint64 id, DbError* error)
+{
+    Session& s = Session::current();
+    // Test and insert in one statement: a second opening writes nothing.
+    return s.db().exec(QStringLiteral("INSERT INTO re_News_User (News_ID, User_ID) SELECT CAST(? AS INTEGER), ? WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM re_News_User WHERE News_ID = ? AND User_ID = ?)"),
+                       {id, s.strUserID, id, s.strUserID}, error);
+}
+
+bool NewsStore::current(const QString& today, std::vector<NewsHeadline>& out, QWidget* parent)
+{
+    Session& s = Session::current();
+    Recordset rs;
+    if (!core::OpenRecordset(rs,
+                             QStringLiteral("SELECT N.News_ID, N.Title, N.Create_Date, "
+                                            "(SELECT COUNT(*) FROM re_News_User R WHERE R.News_ID = N.News_ID "
+                                            "AND R.User_ID = ?) AS Read_Count FROM re_News N "
+                                            "WHERE N.Start_Date <= ? AND N.End_Date >= ?"),
+                             {s.strUserID, today, today}, 0, parent))
+        return false;
+    out.clear();
+    for (int i = 0; i < rs.size(); ++i)
+        out.push_back({rs.value(i, "News_ID").toLongLong(), rs.text(i, "Title"), rs.text(i, "Create_Date"),
+                       rs.integer(i, "Read_Count") > 0});
+    std::stable_sort(out.begin(), out.end(), [](const NewsHeadline& a, const NewsHeadline& b) {
+        if (a.read != b.read)
+            return !a.read;
+        return a.createDate > b.createDate;
+    });
+    return true;
+}
+
+} // namespace k7::messages

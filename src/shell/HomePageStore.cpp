@@ -1,0 +1,175 @@
+#include "shell/HomePageStore.h"
+
+#include "core/Connection.h"
+#include "platform/database/Dialect.h"
+#include "platform/session/Session.h"
+
+#include <QDate>
+
+namespace k7::shell {
+
+QString HomeClientScope(QVariantList& params)
+{
+    const Session& s = Session::current();
+    if (s.blnAllClients)
+        return QStringLiteral(" (SELECT Client_ID FROM crm_Client) ");
+    params << s.strUserID << s.strUserID << s.strUserID << s.strUserID << s.strUserID;
+    return QStringLiteral(
+               " (SELECT C.Client_ID FROM crm_Client C WHERE C.Create_User = ? OR C.Create_User = '' "
+               "OR EXISTS (SELECT 1 FROM security_Client SC WHERE SC.Client_ID = C.Client_ID AND SC.User_ID = ?) "
+               "OR EXISTS (SELECT 1 FROM security_User SU WHERE SU.%1 = C.Create_User AND SU.User_ID = ?) "
+               "OR EXISTS (SELECT 1 FROM sys_User O INNER JOIN security_Dept SD ON SD.Dept_ID = O.Dept_ID "
+               "WHERE O.User_ID = C.Create_User AND SD.User_ID = ?) "
+               "OR EXISTS (SELECT 1 FROM sys_User O INNER JOIN security_Company SY ON SY.Company_ID = O.Company_ID "
+               "WHERE O.User_ID = C.Create_User AND SY.User_ID = ?)) ")
+        .arg(Dialect::quote(QStringLiteral("User")));
+}
+
+QString HomeVendorScope(QVariantList& params)
+{
+    const Session& s = Session::current();
+    if (s.blnAllVendors)
+        return QStringLiteral(" (SELECT Vendor_ID FROM sms_Vendor) ");
+    params << s.strUserID << s.strUserID;
+    return QStringLiteral(" (SELECT V.Vendor_ID FROM sms_Vendor V WHERE V.Create_User = ? OR EXISTS "
+                          "(SELECT 1 FROM Security_Vendor SV WHERE SV.Vendor_ID = V.Vendor_ID AND SV.User_ID = ?)) ");
+}
+
+const QStringList& HomePageStore::switchColumns()
+{
+    static const QStringList c = {"Flag_Contact", "Flag_Receive", "Flag_Pay", "Flag_Order", "Flag_Start", "Flag_End"};
+    return c;
+}
+
+const QStringList& HomePageStore::switchCaptions()
+{
+    static const QStringList c = {QStringLiteral("客户联系提醒"), QStringLiteral("逾期应收款提醒"),
+                                  QStringLiteral("逾期应付款提醒"), QStringLiteral("订单办理提醒"),
+                                  QStringLiteral("首播订单提醒"), QStringLiteral("截播订单提醒")};
+    return c;
+}
+
+void HomePageStore::readLookAhead(int& startDays, int& endDays, QWidget* parent)
+{
+    startDays = endDays = 0;
+    Recordset rs;
+    if (core::OpenRecordset(rs, QStringLiteral("SELECT Start_Date, End_Date FROM sys_System"), {}, 0, parent)
+        && !rs.empty()) {
+        startDays = rs.integer(0, "Start_Date");
+        endDays = rs.integer(0, "End_Date");
+    }
+}
+
+ReminderSwitches HomePageStore::readSwitches(QWidget* parent)
+{
+    ReminderSwitches sw{};
+    Recordset rs;
+    if (core::OpenRecordset(rs, QStringLiteral("SELECT %1 FROM sys_User WHERE User_ID = ?").arg(switchColumns().join(',')),
+                            {Session::current().strUserID}, 0, parent)
+        && !rs.empty()) {
+        for (int i = 0; i < 6; ++i)
+            sw[size_t(i)] = rs.integer(0, switchColumns()[i]);
+    }
+    return sw;
+}
+
+bool HomePageStore::writeSwitches(const ReminderSwitches& sw, DbError* error)
+{
+    Database& db = Session::current().db();
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < 6; ++i) {
+        sets << switchColumns()[i] + QStringLiteral(" = ?");
+        params << (sw[size_t(i)] ? 1 : 0);
+    }
+    params << Session::current().strUserID;
+    Transaction t(db, error);
+    if (!t.started())
+        return false;
+    if (!db.exec(QStringLiteral("UPDATE sys_User SET %1 WHERE User_ID = ?").arg(sets.join(QStringLiteral(", "))),
+                 params, error))
+        return false;
+    return t.commit(error);
+}
+
+QString HomePageStore::addDays(const QString& yyyymmdd, int days)
+{
+    return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd")).addDays(days).toString(QStringLiteral("yyyyMMdd"));
+}
+
+long HomePageStore::count(int code, const QString& today, int startDays, int endDays, QWidget* parent)
+{
+    const QString user = Session::current().strUserID;
+    QString sql;
+    QVariantList params;
+    const QString liveOrders = QStringLiteral("SELECT COUNT(*) FROM ad_Order O WHERE O.Is_Active = 1 AND O.Cancel_Status = 0 ");
+    switch (code) {
+    case 1:
+        sql = QStringLiteral("SELECT COUNT(*) FROM crm_Client WHERE Create_User = ? AND Date1 = ?");
+        params << user << today;
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT COUNT(*) FROM v_OrderPaymentDetail WHERE Deadline < ? AND Audit_Flag = 1 "
+                             "AND Cost + Cost_Alter - Cost_Bad - Cost_Balance <> 0 AND Client_ID IN");
+        params << today;
+        sql += HomeClientScope(params);
+        break;
+    case 3:
+        sql = QStringLiteral("SELECT COUNT(*) FROM v_VendorPaymentDetail WHERE Deadline < ? AND Audit_Flag = 1 "
+                             "AND Cost + Cost_Alter - Cost_Balance <> 0 AND Vendor_ID IN");
+        params << today;
+        sql += HomeVendorScope(params);
+        break;
+    case 4:
+        sql = liveOrders + QStringLiteral("AND EXISTS (SELECT 1 FROM ad_Order_User U WHERE U.Order_ID = O.Order_ID "
+                                          "AND U.Item = O.Order_Status AND U.Audit_Flag = 0 AND U.User_ID = ?) "
+                                          "AND O.Client_ID IN");
+        params << user;
+        sql += HomeClientScope(params);
+        break;
+    case 5:
+    case 6: {
+        const QString col = code == 5 ? QStringLiteral("O.Start_Date") : QStringLiteral("O.End_Date");
+        sql = liveOrders + QStringLiteral("AND %1 >= ? AND %1 <= ? AND O.Client_ID IN").arg(col);
+        params << today << addDays(today, code == 5 ? startDays : endDays);
+        sql += HomeClientScope(params);
+        break;
+    }
+    default:
+        return -1;
+    }
+    Recordset rs;
+    if (!core::OpenRecordset(rs, sql, params, 0, parent))
+        return -1;
+    return rs.empty() ? 0 : long(rs.value(0, 0).toLongLong());
+}
+
+QString HomePageStore::entryText(int code, long n)
+{
+    const QString c = QString::number(n);
+    switch (code) {
+    case 1: return QStringLiteral("需要联系客户: ") + c + QStringLiteral(" 家");
+    case 2: return QStringLiteral("逾期应收款数: ") + c + QStringLiteral(" 笔");
+    case 3: return QStringLiteral("逾期应付款数: ") + c + QStringLiteral(" 笔");
+    case 4: return QStringLiteral("需要办理订单: ") + c + QStringLiteral(" 张");
+    case 5: return QStringLiteral("首播订单: ") + c + QStringLiteral(" 张");
+    case 6: return QStringLiteral("截播订单: ") + c + QStringLiteral(" 张");
+    default: return QString();
+    }
+}
+
+std::vector<Reminder> HomePageStore::reminders(const ReminderSwitches& sw, const QString& today, int startDays,
+                                               int endDays, QWidget* parent)
+{
+    std::vector<Reminder> out;
+    for (int code = 1; code <= 6; ++code) {
+        if (sw[size_t(code - 1)] != 1)
+            continue;
+        const long n = count(code, today, startDays, endDays, parent);
+        if (n >= 0)
+            out.push_back({code, entryText(code, n)});
+    }
+    return out;
+}
+
+} // namespace k7::shell
