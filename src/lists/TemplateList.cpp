@@ -410,6 +410,22 @@ void TemplateList::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Del, F5 and Esc act with any modifiers except Ctrl alone.
+    const auto held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (held != Qt::NoModifier && held != Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            closeChild();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_F5) {
+            const bool del = event->key() == Qt::Key_Delete;
+            if (allows(del ? core::ToolbarCommand::Delete : core::ToolbarCommand::Refresh))
+                runCommand(del ? core::ToolbarKey::Delete : core::ToolbarKey::Refresh);
+            event->accept();
+            return;
+        }
+    }
     core::ChildWindow::keyPressEvent(event);
 }
 
@@ -423,7 +439,7 @@ bool TemplateList::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const bool windowKey = core::FindToolbarKey(k->key(), k->modifiers()) != nullptr
-            || k->key() == Qt::Key_Escape
+            || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Delete || k->key() == Qt::Key_F5
             || (k->key() == Qt::Key_W && (k->modifiers() & Qt::ControlModifier) && (k->modifiers() & Qt::AltModifier));
         if (windowKey) {
             keyPressEvent(k);

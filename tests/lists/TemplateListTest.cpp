@@ -65,7 +65,7 @@ TEST_P(ListWindow, OpensFromTheDefinitionAndFollowsTheDisplayMode)
     TemplateList w("Company");
     EXPECT_EQ(w.grid()->rowCount(), 0);
     EXPECT_EQ(w.toolbarState(), "000010000100");
-    QTest::keyClick(&w, Qt::Key_F5);
+    QTest::keyClick(&w, Qt::Key_F5, Qt::ShiftModifier);  // any modifiers but Ctrl alone
     EXPECT_EQ(w.grid()->rowCount(), 2);
 }
 
