@@ -4,6 +4,10 @@
 #include "core/LoginDialog.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "core/WindowRegisters.h"
+#include "lists/ListHooks.h"
+#include "lists/TemplateList.h"
+#include "messages/NewsEditor.h"
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
 #include "shell/MainWindow.h"
@@ -134,6 +138,14 @@ int main(int argc, char** argv)
     core::exportProgressFactory() = [&mainWindow] {
         return std::make_unique<dialogs::ExportProgressWindow>(&mainWindow);
     };
+    // The generic list serves every Generic route and OpenTemplateWindow.
+    core::windowFactories().templateWindow = [](const QString& id) { return new lists::TemplateList(id); };
+    // Record dialogs the generic list opens, by program; each later one joins here.
+    lists::RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent) {
+        messages::NewsEditor dialog(parent);
+        dialog.exec();
+    });
+    mainWindow.router()->updateAvailability();
 
     bool signedIn = false;
     {

@@ -1,0 +1,280 @@
+// The data side of the generic lists on both databases.
+#include "lists/ListDefinition.h"
+#include "core/RowScopes.h"
+#include "support/TestDb.h"
+
+using namespace k7;
+using namespace k7::lists;
+
+namespace {
+
+const QStringList kMenuPrograms = {"Company", "Dept", "Client", "Product", "Material", "Market", "Media",
+                                   "Vendor", "Ratecard", "Package", "ReceiveAnalysis1", "PayAlter",
+                                   "PayAnalysis1", "GoalUser", "GoalDept", "GoalCompany", "Group", "User", "News"};
+
+// A definition over a literal table, so rows are known exactly.
+ListDefinition literalList(const QString& id, const QString& rows)
+{
+    ListDefinition d;
+    d.programId = id;
+    d.programName = "测试";
+    d.sql = "Select T.Grp, T.Amt, T.Qty From (" + rows + ") T";
+    d.orderField = "T.Grp";
+    d.keyCol = 1;
+    d.columns = {ListColumn{1, "Grp", "", "T.Grp", "组"}, ListColumn{2, "Amt", "#,##0.00", "T.Amt", "金额"},
+                 ListColumn{3, "Qty", "", "T.Qty", "数量"}};
+    return d;
+}
+
+QString literalRows(const std::vector<std::tuple<QString, QString, int>>& rows)
+{
+    QStringList parts;
+    for (const auto& [g, a, q] : rows)
+        parts << QString("Select '%1' As Grp, CAST(%2 AS NUMERIC(18,2)) As Amt, %3 As Qty").arg(g, a).arg(q);
+    return parts.join(" Union All ");
+}
+
+} // namespace
+
+class ListStore : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        session().strUserID = "me";
+    }
+    int count(const QString& sql, const QVariantList& p = {})
+    {
+        return db().scalar(sql, p).toInt();
+    }
+};
+K7_DB_TEST_SUITE(ListStore);
+
+class ListStoreDemo : public ListStore {
+protected:
+    bool withDemo() const override { return true; }
+};
+K7_DB_TEST_SUITE(ListStoreDemo);
+
+TEST(ListText, ColumnListsLogDescriptionAndAmounts)
+{
+    EXPECT_EQ(ColumnList("2, 3,x,,-1"), (QList<int>{2, 3, -1}));
+    EXPECT_TRUE(ColumnList("").isEmpty());
+    EXPECT_EQ(LogDescription("2,3", {"K", "A", "B"}, {"1", "x", "y"}), "A[x],B[y]");
+    EXPECT_EQ(LogDescription("0,x,-2,1", {"K"}, {"k'1"}), "K[k'1]");
+    EXPECT_EQ(LogDescription("", {"K"}, {"1"}), "");
+    EXPECT_EQ(LeadingAmount("1,234.5678 元").units(), 12345678);
+    EXPECT_EQ(LeadingAmount("-2.5").units(), -25000);
+    EXPECT_TRUE(LeadingAmount("abc").isZero());
+    EXPECT_EQ(KeyValue(0, "A'1"), QVariant("A'1"));
+    EXPECT_EQ(KeyValue(1, "42"), QVariant(qlonglong(42)));
+}
+
+// Every list the menus open loads, runs (sorted by each column, with and
+// without a filter), and can delete through a known routine.
+TEST_P(ListStoreDemo, EveryMenuDefinitionRuns)
+{
+    for (const QString& id : kMenuPrograms) {
+        SCOPED_TRACE(id.toStdString());
+        ListDefinition d;
+        ASSERT_EQ(LoadDefinition(id, d), LoadResult::Loaded);
+        ASSERT_FALSE(d.columns.empty());
+        ASSERT_FALSE(d.filters.empty());
+        EXPECT_GE(d.keyCol, 1);
+        EXPECT_LE(d.keyCol, int(d.columns.size()));
+        EXPECT_TRUE(d.delSql.isEmpty() || HasDeleteRoutine(d.delSql)) << d.delSql.toStdString();
+
+        GenericListStore store(d);
+        Recordset rs;
+        ASSERT_TRUE(db().select(store.query().text, store.query().params, rs)) << store.query().text.toStdString();
+        for (const ListColumn& c : d.columns)
+            EXPECT_GE(rs.indexOf(c.key), 0) << c.key.toStdString();
+        std::vector<ListRow> rows;
+        ASSERT_TRUE(store.fetch(rows));
+
+        for (const ListColumn& c : d.columns) {
+            store.setOrder(c.field, true);
+            ASSERT_TRUE(store.fetch(rows)) << c.field.toStdString();
+        }
+        for (const ListFilterField& f : d.filters) {
+            SCOPED_TRACE(f.fieldId.toStdString());
+            SqlFragment cond = store.baseCondition();
+            cond += cond.isEmpty() ? QString(" Where ") : QString(" And ");
+            cond.append(f.fieldId + " = ?", {f.fieldType == "STRING" || f.fieldType == "DATE" ? QVariant("x")
+                                                                                            : QVariant(1)});
+            store.setCondition(cond);
+            ASSERT_TRUE(store.fetch(rows));
+            if (!f.comboSql.isEmpty()) {
+                ASSERT_TRUE(db().select(f.comboSql, {}, rs)) << f.comboSql.toStdString();
+            }
+        }
+        EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join("\n").toStdString();
+    }
+}
+
+TEST_P(ListStore, DeletionChecksNameRealColumns)
+{
+    for (const auto& [name, check] : DeletionChecks()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(db().columnExists(check.table, check.keyColumn));
+        for (const auto* list : {&check.refusedBy, &check.deletedWith}) {
+            for (const auto& ref : *list) {
+                EXPECT_TRUE(db().columnExists(ref.table, ref.column))
+                    << ref.table.toStdString() << "." << ref.column.toStdString();
+            }
+        }
+    }
+}
+
+TEST_P(ListStore, SubtotalAndTotalRows)
+{
+    struct Case {
+        const char* name;
+        QString subCol, subField, totalField;
+        std::vector<std::tuple<QString, QString, int>> data;
+        std::vector<int> kinds;           // expected row kinds
+        std::vector<QString> amtColumn;   // expected sums (units) in Amt for non-data rows, in order
+    };
+    const std::vector<Case> cases = {
+        {"groups A A B with total", "1", "2,3", "2,3", {{"A", "1.25", 1}, {"A", "2.5", 2}, {"B", "10", 3}},
+         {0, 0, 1, 0, 1, 2}, {"3.7500", "10.0000", "13.7500"}},
+        {"total only", "", "", "2", {{"A", "1", 1}, {"B", "2", 1}}, {0, 0, 2}, {"3.0000"}},
+        {"subtotals only", "1", "2", "", {{"A", "1", 1}, {"B", "2", 1}}, {0, 1, 0, 1}, {"1.0000", "2.0000"}},
+        {"no records", "1", "2", "2", {}, {1, 2}, {"0.0000", "0.0000"}},
+        {"neither", "", "", "", {{"A", "1", 1}}, {0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString rows = c.data.empty() ? literalRows({{"Z", "0", 0}}) : literalRows(c.data);
+        ListDefinition d = literalList("T1", rows);
+        if (c.data.empty())
+            d.sqlWhere = "Where 1=0";
+        d.subCol = c.subCol;
+        d.subField = c.subField;
+        d.totalField = c.totalField;
+        GenericListStore store(d);
+        std::vector<ListRow> out;
+        ASSERT_TRUE(store.fetch(out));
+        std::vector<int> kinds;
+        std::vector<QString> sums;
+        for (const ListRow& r : out) {
+            kinds.push_back(r.kind);
+            if (r.kind != ListRow::Data) {
+                sums.push_back(r.sums.at(1).toPlain(4));
+                EXPECT_EQ(r.cells.at(0), r.kind == ListRow::Total ? "合计:" : "小计:");
+            }
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(sums, c.amtColumn);
+    }
+}
+
+TEST_P(ListStore, ScopedListHidesRowsOutsideTheUsersScope)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name, Create_User) VALUES "
+                          "(1, '自己的', 'me'), (2, '别人的', 'other'), (3, '授权的', 'other')"));
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('me', 3)"));
+    ListDefinition d;
+    ASSERT_EQ(LoadDefinition("Client", d), LoadResult::Loaded);
+    std::vector<ListRow> rows;
+    const auto names = [&] {
+        GenericListStore store(d);
+        EXPECT_TRUE(store.fetch(rows));
+        QStringList out;
+        for (const ListRow& r : rows)
+            out << r.cells.at(1);
+        return out;
+    };
+    session().blnAllClients = false;
+    EXPECT_EQ(names(), (QStringList{"自己的", "授权的"}));
+    session().blnAllClients = true;
+    EXPECT_EQ(names(), (QStringList{"自己的", "别人的", "授权的"}));
+}
+
+TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C''1', '甲'), ('C2', '乙')"));
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (7, '客')"));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (5, 7, '品')"));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Material (Material_ID, Product_ID, Material_Name) VALUES (9, 5, '材')"));
+
+    ListDefinition company, product;
+    ASSERT_EQ(LoadDefinition("Company", company), LoadResult::Loaded);
+    ASSERT_EQ(LoadDefinition("Product", product), LoadResult::Loaded);
+
+    // A text key with an apostrophe is bound as it reads.
+    EXPECT_TRUE(GenericListStore(company).deleteRecord("C'1", "公司代号[C'1]"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company"), 1);
+    Recordset log;
+    ASSERT_TRUE(db().select(QString("SELECT Program_ID, %1, Action_Name, Description, User_ID FROM Log")
+                                .arg(Dialect::quote("Key")), {}, log));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.text(0, 0), "Company");
+    EXPECT_EQ(log.text(0, 1), "C'1");
+    EXPECT_EQ(log.text(0, 2), "删除");
+    EXPECT_EQ(log.text(0, 3), "公司代号[C'1]");
+    EXPECT_EQ(log.text(0, 4), "me");
+
+    // Refused while a material refers to the product: message, no delete, no log.
+    EXPECT_FALSE(GenericListStore(product).deleteRecord("5", "产品名称[品]"));
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].text, kInUseText);
+    EXPECT_EQ(seams.messages.shown[0].title, "产品信息");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 1);
+    ASSERT_TRUE(db().exec("DELETE FROM m_Material"));
+    EXPECT_TRUE(GenericListStore(product).deleteRecord("5", "产品名称[品]"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 0);
+
+    // A statement that is neither a routine nor the plain form never runs.
+    DbError e;
+    EXPECT_FALSE(DeleteRecord(db(), "Delete From m_Company; Delete From Log Where 1=", "x", &e));
+    EXPECT_FALSE(DeleteRecord(db(), "Delete From no_Table Where Company_ID=", "x", &e));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company"), 1);
+}
+
+TEST_P(ListStore, DefinitionRoundTripAndAtomicSave)
+{
+    ListDefinition d = literalList("RT'1", literalRows({{"A", "1", 1}}));
+    d.sqlWhere = "Where T.Qty > 0";
+    d.subCol = "1";
+    d.subField = "2";
+    d.logCol = "1,2";
+    d.delSql = "Delete From m_Company Where Company_ID=";
+    d.columns[1].hidden = true;
+    d.columns[1].width = 1500;
+    d.filters = {ListFilterField{"T.Grp", "组", "STRING", "", "A|B|", "", "", "区间", true, false, 1, 2, "A", "Select 'B'"},
+                 ListFilterField{"T.Qty", "数量", "NUMBER", "", "", "", "", "等于"}};
+    DbError e;
+    ASSERT_TRUE(WriteDefinition(db(), d, &e)) << e.text.toStdString();
+    ListDefinition back;
+    ASSERT_EQ(LoadDefinition("RT'1", back), LoadResult::Loaded);
+    d.columns[0].col = 1;  // written by position
+    EXPECT_EQ(back, d);
+
+    // The save replaces all three tables in one transaction: a failing
+    // filter insert leaves the stored definition as it was.
+    ListDefinition changed = d;
+    changed.programName = "改过";
+    changed.columns.pop_back();
+    ASSERT_TRUE(db().exec("ALTER TABLE sys_Filter RENAME TO sys_Filter_Gone"));
+    ASSERT_TRUE(db().exec("CREATE TABLE sys_Filter (Program_ID VARCHAR(30))"));
+    EXPECT_FALSE(WriteDefinition(db(), changed, &e));
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID = ?", {"RT'1"}).toString(), "测试");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sys_Template_Col WHERE Program_ID = ?", {"RT'1"}), 3);
+}
+
+TEST_P(ListStore, ColumnWidthsSavedTogether)
+{
+    const int before = count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Tel'");
+    DbError e;
+    ASSERT_TRUE(SaveColumnWidths(db(), "Company", {{"Company_ID", 1515}, {"Tel", 2010}}, &e));
+    EXPECT_EQ(count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Company_ID'"), 1515);
+    EXPECT_EQ(count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Tel'"), 2010);
+    ASSERT_TRUE(db().exec("ALTER TABLE sys_Template_Col RENAME TO gone"));
+    EXPECT_FALSE(SaveColumnWidths(db(), "Company", {{"Tel", 99}}, &e));
+    ASSERT_TRUE(db().exec("ALTER TABLE gone RENAME TO sys_Template_Col"));
+    EXPECT_EQ(count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Tel'"), 2010);
+    EXPECT_NE(before, 2010);
+}

@@ -1,0 +1,155 @@
+// The definition editor over a real database.
+#include "lists/ListDefinition.h"
+#include "lists/TemplateEditDialog.h"
+#include "platform/grid/Grid.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace k7;
+using namespace k7::lists;
+
+class DefinitionEditor : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        session().strUserID = "me";
+        session().strGroupID = "G";
+        session().blnReadOnly = false;
+        session().intOpenMode = 1;
+    }
+    void groupRights(const QString& change)
+    {
+        ASSERT_TRUE(db().exec(QString("INSERT INTO Security_Group (Group_ID, Program_ID, Change, %1, Print, %2) "
+                                      "VALUES ('G', 'Group', ?, 1, 1, 0)")
+                                  .arg(Dialect::quote("Read"), Dialect::quote("Lock")),
+                              {change.toInt()}));
+    }
+    int count(const QString& sql, const QVariantList& p = {}) { return db().scalar(sql, p).toInt(); }
+};
+K7_DB_TEST_SUITE(DefinitionEditor);
+
+TEST_P(DefinitionEditor, NewDefinitionIsCheckedThenSavedInAllThreeTables)
+{
+    groupRights("1");
+    session().strOpenKey = "Fresh";
+    TemplateEditDialog e;
+    e.show();  // the column count applies as it loses the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    ASSERT_EQ(seams.messages.texts(), QStringList{"记录已被删除,请重新查询!"});
+    seams.messages.clear();
+    EXPECT_EQ(e.field(0)->text(), "Fresh");
+    EXPECT_EQ(e.field(10)->text(), "000010000100");
+    ASSERT_EQ(e.columnGrid()->rowCount(), 11);
+    EXPECT_EQ(e.columnGrid()->text(10, "Col"), "11");
+    EXPECT_FALSE(e.isChanged());
+
+    // Each check in turn, until the definition may be saved.
+    const auto refusal = [&] {
+        seams.messages.clear();
+        EXPECT_FALSE(e.SaveDefinition());
+        return seams.messages.shown.empty() ? QString() : seams.messages.shown.back().text;
+    };
+    EXPECT_EQ(refusal(), "功能名称不能为空!");
+    e.field(1)->setText("新列表");
+    e.combo(1)->setFocus();
+    e.combo(1)->setCurrentText("1");
+    e.field(1)->setFocus();  // leaving the count applies it
+    EXPECT_EQ(e.columnGrid()->rowCount(), 1);
+    EXPECT_EQ(refusal(), "列标题不能为空!");
+    EXPECT_EQ(e.tabs()->currentIndex(), 1);
+    e.columnGrid()->setValue(0, "Col_Text", "名称");
+    e.columnGrid()->setValue(0, "Col_Key", "Group_Name");
+    e.columnGrid()->setValue(0, "Col_Field", "G.Group_Name");
+    EXPECT_EQ(refusal(), "查询字段条件不能为空!");
+    e.addFilterRow();
+    e.filterGrid()->setValue(0, "Field_ID", "G.Group_Name");
+    e.filterGrid()->setValue(0, "Field_Name", "名称");
+    e.filterGrid()->setValue(0, "Field_Type", "STRING");
+    e.filterGrid()->setValue(0, "Combo_SQL", "Select Group_Name From sys_Group");
+    e.filterGrid()->setValue(0, "Combo_List", "A|B|");
+    EXPECT_EQ(refusal(), "下拉框列表与下拉框SQL语句冲突!");
+    e.filterGrid()->setValue(0, "Combo_List", "");
+    e.filterGrid()->setValue(0, "Field_Default_Flag", "SQL语句");
+    e.statement(12)->setPlainText("Select G.Group_Name From no_Such_Table G");
+    EXPECT_FALSE(refusal().isEmpty());  // the provider's text, under "错误"
+    EXPECT_EQ(seams.messages.shown.back().title, "错误");
+    e.statement(12)->setPlainText("Select G.Group_Name From sys_Group G");
+    e.field(11)->setText("it's typed");
+
+    seams.messages.clear();
+    ASSERT_TRUE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    EXPECT_FALSE(e.isChanged());
+    ListDefinition d;
+    ASSERT_EQ(LoadDefinition("Fresh", d), LoadResult::Loaded);
+    EXPECT_EQ(d.programName, "新列表");
+    EXPECT_EQ(d.cols, 1);
+    EXPECT_EQ(d.delSql, "it's typed");
+    ASSERT_EQ(d.columns.size(), 1u);
+    EXPECT_EQ(d.columns[0].key, "Group_Name");
+    ASSERT_EQ(d.filters.size(), 1u);
+    EXPECT_EQ(d.filters[0].defaultFlag, 2);
+}
+
+TEST_P(DefinitionEditor, ChangedIdAsksBeforeReplacingAndLoadsRoundTrip)
+{
+    groupRights("1");
+    session().strOpenKey = "Company";
+    TemplateEditDialog e;
+    EXPECT_TRUE(seams.messages.shown.empty());
+    ListDefinition stored;
+    ASSERT_EQ(LoadDefinition("Company", stored), LoadResult::Loaded);
+    EXPECT_EQ(e.definition(), stored);  // loads every field back as stored
+
+    e.field(0)->setText("Dept");
+    seams.messages.answers = {ui::Answer::No};
+    EXPECT_FALSE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.shown.back().icon, ui::Icon::Question);
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID='Dept'").toString(), "部门信息");
+
+    e.field(0)->setText("Company2");
+    ASSERT_TRUE(e.SaveDefinition());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sys_Template_Col WHERE Program_ID='Company2'"), int(stored.columns.size()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sys_Template_Col WHERE Program_ID='Company'"), int(stored.columns.size()));
+}
+
+TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
+{
+    groupRights("0");
+    session().strOpenKey = "Company";
+    TemplateEditDialog e;
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    EXPECT_TRUE(e.isReadOnly());
+    EXPECT_TRUE(e.findChild<QPushButton*>("cmdOk")->isHidden());
+    EXPECT_EQ(e.findChild<QPushButton*>("cmdCancel")->text(), "关闭");
+
+    const int rows = e.columnGrid()->rowCount();
+    const QString before = e.combo(1)->currentText();
+    for (const char* typed : {"0", "51"}) {
+        e.combo(1)->setFocus();
+        e.combo(1)->setCurrentText(typed);
+        e.field(1)->setFocus();
+        EXPECT_EQ(e.combo(1)->currentText(), before);
+        EXPECT_EQ(e.columnGrid()->rowCount(), rows);
+    }
+    e.combo(1)->setFocus();
+    e.combo(1)->setCurrentText("35");
+    e.field(1)->setFocus();
+    EXPECT_EQ(e.columnGrid()->rowCount(), 35);
+    EXPECT_EQ(e.columnGrid()->text(34, "Col"), "35");
+
+    // Edits in a read-only editor close without a question and write nothing.
+    e.field(1)->setText("改过");
+    e.reject();
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID='Company'").toString(), "公司信息");
+}
