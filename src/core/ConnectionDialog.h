@@ -5,6 +5,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace k7::core {
@@ -43,7 +44,7 @@ public slots:
 
 private:
     bool m_reconnected = false;
-    class QLabel* m_status;
+    QLabel* m_status;
 };
 
 } // namespace k7::core

@@ -5,6 +5,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>

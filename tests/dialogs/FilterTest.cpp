@@ -8,6 +8,8 @@
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

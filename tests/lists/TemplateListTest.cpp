@@ -6,6 +6,7 @@
 #include "ReadBack.h"
 #include "support/TestDb.h"
 
+#include <QTableView>
 #include <QJsonObject>
 
 #include <QTest>

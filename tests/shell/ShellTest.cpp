@@ -10,6 +10,9 @@
 #include "shell/MainWindow.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>

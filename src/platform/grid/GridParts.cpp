@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridEditors.h"
 
+#include <QClipboard>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>

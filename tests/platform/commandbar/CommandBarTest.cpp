@@ -1,6 +1,7 @@
 // Bands and tools by name over the Qt menu bar, toolbar and status bar.
 #include "platform/commandbar/CommandBar.h"
 
+#include <QStyle>
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>

@@ -1,6 +1,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 
+#include <QDateEdit>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
