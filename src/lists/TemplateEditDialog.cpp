@@ -68,7 +68,7 @@ int defaultCode(const QString& word)
 
 } // namespace
 
-TemplateEditDialog::TemplateEditDialog(QWidget* parent) : QDialog(parent)
+TemplateEditDialog::TemplateEditDialog(QWidget* parent) : ui::RecordDialog(parent)
 {
     setObjectName(QStringLiteral("frmTemplate_Edit"));
     setWindowTitle(kTitle);
@@ -540,16 +540,9 @@ bool TemplateEditDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TemplateEditDialog::askClose()
+QString TemplateEditDialog::questionTitle() const
 {
-    if (!m_changed || m_readOnly)
-        return true;
-    switch (ui::question(this, kTitle, QStringLiteral("数据已被修改,是否保存其修改的内容?"), ui::Buttons::YesNoCancel,
-                         ui::Answer::Yes)) {
-    case ui::Answer::Yes: return SaveDefinition();
-    case ui::Answer::No: return true;
-    default: return false;
-    }
+    return kTitle;
 }
 
 void TemplateEditDialog::accept()
@@ -558,27 +551,7 @@ void TemplateEditDialog::accept()
         return;
     if (m_changed && !SaveDefinition())
         return;
-    m_closing = true;
-    QDialog::accept();
-}
-
-void TemplateEditDialog::reject()
-{
-    if (!m_closing && !askClose())
-        return;
-    m_closing = true;
-    QDialog::reject();
-}
-
-void TemplateEditDialog::closeEvent(QCloseEvent* event)
-{
-    if (m_closing || askClose()) {
-        m_closing = true;
-        event->accept();
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();
-    }
+    closeWithoutAsking(QDialog::Accepted);
 }
 
 } // namespace k7::lists

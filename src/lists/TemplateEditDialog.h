@@ -1,5 +1,6 @@
 #pragma once
 #include "lists/ListDefinition.h"
+#include "platform/widgets/RecordDialog.h"
 
 #include <QDialog>
 #include <QVector>
@@ -19,7 +20,7 @@ namespace k7::lists {
 
 // The editor of one program's list definition: its header, grid columns
 // and filter fields, saved together in one transaction.
-class TemplateEditDialog : public QDialog {
+class TemplateEditDialog : public ui::RecordDialog {
     Q_OBJECT
 public:
     // Reads intOpenMode, strOpenKey and blnReadOnly of the session; editable
@@ -47,13 +48,14 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     void addFilterRow();
     void deleteFilterRow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedChanges() const override { return m_changed && !m_readOnly; }
+    bool saveChanges() override { return SaveDefinition(); }
+    QString questionTitle() const override;
 
 private:
     void setColumnRowCount(int n);
@@ -61,12 +63,10 @@ private:
     void changed() { m_changed = true; }
     bool fail(const QString& text, int page, QWidget* focus);
     bool failCell(const QString& text, int page, grid::Grid* g, int row, const QString& key);
-    bool askClose();
 
     QString m_programId;
     bool m_readOnly = false;
     bool m_changed = false;
-    bool m_closing = false;
     QString m_focusText;
     QTabWidget* m_tabs;
     QVector<QLineEdit*> m_txt;

@@ -23,7 +23,7 @@ const QColor kFocusBlue(192, 192, 255);
 }
 
 MessageComposer::MessageComposer(QWidget* parent, const QStringList& names, const QStringList& ids)
-    : QDialog(parent)
+    : ui::RecordDialog(parent)
 {
     build();
     if (!ids.isEmpty() && names.size() == ids.size()) {
@@ -35,7 +35,7 @@ MessageComposer::MessageComposer(QWidget* parent, const QStringList& names, cons
 }
 
 MessageComposer::MessageComposer(QWidget* parent, qint64 id, Box box)
-    : QDialog(parent)
+    : ui::RecordDialog(parent)
 {
     build();
     m_view = true;
@@ -176,40 +176,8 @@ void MessageComposer::ok()
         m_list->setFocus();
         return;
     }
-    if (deliver()) {
-        m_closing = true;
-        accept();
-    }
-}
-
-bool MessageComposer::mayClose()
-{
-    if (m_closing || m_view || !m_changed)
-        return true;
-    switch (ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
-                         ui::Buttons::YesNoCancel, ui::Answer::Yes)) {
-    case ui::Answer::Yes: return deliver();
-    case ui::Answer::No: return true;
-    default: return false;
-    }
-}
-
-void MessageComposer::reject()
-{
-    if (!mayClose())
-        return;
-    m_closing = true;
-    QDialog::reject();
-}
-
-void MessageComposer::closeEvent(QCloseEvent* e)
-{
-    if (m_closing || mayClose()) {
-        m_closing = true;
-        QDialog::closeEvent(e);
-    } else {
-        e->ignore();
-    }
+    if (deliver())
+        closeWithoutAsking(QDialog::Accepted);
 }
 
 bool MessageComposer::eventFilter(QObject* o, QEvent* e)

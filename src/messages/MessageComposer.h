@@ -1,6 +1,8 @@
 #pragma once
 #include "messages/MessageStore.h"
 
+#include "platform/widgets/RecordDialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ class QPushButton;
 namespace k7::messages {
 
 // frmMessage_Send: writes a new message or a reply, or shows one message.
-class MessageComposer : public QDialog {
+class MessageComposer : public ui::RecordDialog {
     Q_OBJECT
 public:
     // A new message, or a reply to the given senders (names and IDs side by side).
@@ -35,19 +37,17 @@ public:
     bool deliver();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    bool hasUnsavedChanges() const override { return !m_view && m_changed; }
+    bool saveChanges() override { return deliver(); }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void build();
     void ok();
-    bool mayClose();
     bool checkInput();
 
     bool m_view = false;
     bool m_changed = false;
-    bool m_closing = false;
     QStringList m_ids;
     QLabel* m_userType;
     QListWidget* m_list;

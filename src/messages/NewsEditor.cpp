@@ -38,7 +38,7 @@ QDate fromYmd(const QString& s)
 } // namespace
 
 NewsEditor::NewsEditor(QWidget* parent)
-    : QDialog(parent)
+    : ui::RecordDialog(parent)
 {
     setObjectName(QStringLiteral("frmNews"));
     setWindowTitle(QStringLiteral("新闻公告发布"));
@@ -173,46 +173,13 @@ bool NewsEditor::SaveNews()
 void NewsEditor::ok()
 {
     if (m_changed) {
-        if (SaveNews()) {
-            m_closing = true;
-            accept();
-        }
+        if (SaveNews())
+            closeWithoutAsking(QDialog::Accepted);
     } else if (!m_existing) {
         ui::information(this, windowTitle(), QStringLiteral("请输入相关的数据!"));
         m_title->setFocus();
     } else {
-        m_closing = true;
-        accept();
-    }
-}
-
-bool NewsEditor::mayClose()
-{
-    if (m_closing || !m_changed || m_readOnly)
-        return true;
-    switch (ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
-                         ui::Buttons::YesNoCancel, ui::Answer::Yes)) {
-    case ui::Answer::Yes: return SaveNews();
-    case ui::Answer::No: return true;
-    default: return false;
-    }
-}
-
-void NewsEditor::reject()
-{
-    if (!mayClose())
-        return;
-    m_closing = true;
-    QDialog::reject();
-}
-
-void NewsEditor::closeEvent(QCloseEvent* e)
-{
-    if (m_closing || mayClose()) {
-        m_closing = true;
-        QDialog::closeEvent(e);
-    } else {
-        e->ignore();
+        closeWithoutAsking(QDialog::Accepted);
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/widgets/RecordDialog.h"
+
 #include <QDialog>
 
 class QDateEdit;
@@ -10,7 +12,7 @@ namespace k7::messages {
 
 // frmNews "新闻公告发布": one news item. The session's record-dialog values
 // (intOpenMode, strOpenKey, blnReadOnly) choose the item and the mode.
-class NewsEditor : public QDialog {
+class NewsEditor : public ui::RecordDialog {
     Q_OBJECT
 public:
     explicit NewsEditor(QWidget* parent = nullptr);
@@ -24,21 +26,19 @@ public:
     bool SaveNews();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    bool hasUnsavedChanges() const override { return m_changed && !m_readOnly; }
+    bool saveChanges() override { return SaveNews(); }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void LoadNews();
     bool CheckNewsInput();
     void ok();
-    bool mayClose();
 
     qint64 m_id = 0;
     bool m_existing = false;
     bool m_readOnly = false;
     bool m_changed = false;
-    bool m_closing = false;
     QLineEdit* m_title;
     QPlainTextEdit* m_body;
     QDateEdit* m_date[2];
