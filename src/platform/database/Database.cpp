@@ -216,30 +216,40 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+namespace {
+// An open connection, or false with the error a lost one gives.
+bool usable(const QSqlDatabase& db, DbError* error)
+{
+    if (db.isValid() && db.isOpen())
+        return true;
+    if (error) {
+        error->text = QStringLiteral("数据库连接未打开");
+        error->connectionLost = true;
+    }
+    return false;
+}
+
+// Runs `sql` on `q`; statements without values run directly (DDL, SET).
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepareAlways)
+{
+    q.setForwardOnly(true);
+    if (params.isEmpty() && !prepareAlways)
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : params)
+        q.addBindValue(bindable(v));
+    return q.exec();
+}
+} // namespace
+
 bool Database::exec(const QString& sql, const QVariantList& params, DbError* error, int* rowsAffected)
 {
     QSqlDatabase db = handle();
-    if (!db.isValid() || !db.isOpen()) {
-        if (error) {
-            error->text = QStringLiteral("数据库连接未打开");
-            error->connectionLost = true;
-        }
+    if (!usable(db, error))
         return false;
-    }
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : params)
-                q.addBindValue(bindable(v));
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
+    if (!run(q, sql, params, false)) {
         if (error)
             *error = describe(q.lastError(), db);
         return false;
@@ -253,22 +263,10 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
 {
     out.clear();
     QSqlDatabase db = handle();
-    if (!db.isValid() || !db.isOpen()) {
-        if (error) {
-            error->text = QStringLiteral("数据库连接未打开");
-            error->connectionLost = true;
-        }
+    if (!usable(db, error))
         return false;
-    }
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : params)
-            q.addBindValue(bindable(v));
-        ok = q.exec();
-    }
-    if (!ok) {
+    if (!run(q, sql, params, true)) {
         if (error)
             *error = describe(q.lastError(), db);
         return false;
@@ -295,13 +293,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, DbErro
 bool Database::begin(DbError* error)
 {
     QSqlDatabase db = handle();
-    if (!db.isOpen()) {
-        if (error) {
-            error->text = QStringLiteral("数据库连接未打开");
-            error->connectionLost = true;
-        }
+    if (!usable(db, error))
         return false;
-    }
     if (!db.transaction()) {
         if (error)
             *error = describe(db.lastError(), db);
