@@ -2,11 +2,15 @@
 #include "lists/ListDefinition.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
+#include "dialogs/FilterDialog.h"
 #include "platform/grid/Grid.h"
 #include "ReadBack.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QJsonObject>
 
 #include <QTest>
@@ -210,4 +214,40 @@ TEST_P(ListWindowDemo, EveryMenuListOpensRefreshesAndSorts)
         QTest::keyClick(w.grid()->view(), Qt::Key_F5);
         EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join("\n").toStdString();
     }
+}
+
+// The filter dialog narrows the list through bound values: a name part
+// finds its clients, hostile text finds nothing and changes nothing.
+TEST_P(ListWindowDemo, FilterNarrowsTheListWithBoundValues)
+{
+    rights("Client", "1111");
+    TemplateList w("Client");
+    ASSERT_TRUE(w.isLoaded());
+    w.RefreshList();
+    const int all = w.grid()->rowCount();
+    const int nameCol = w.grid()->columnByKey("Client_Name");
+    ASSERT_GT(all, 1);
+    ASSERT_GE(nameCol, 0);
+    const int clients = count("SELECT COUNT(*) FROM crm_Client");
+
+    auto filterBy = [&](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->grid()->setText(0, "Filter1", text);
+            dlg->okButton()->click();
+        });
+        w.FilterList();
+    };
+    filterBy(QStringLiteral("有限公司"));
+    const QStringList names = column(w, nameCol);
+    EXPECT_GT(names.size(), 0);
+    EXPECT_LT(names.size(), all);
+    for (const QString& n : names)
+        EXPECT_TRUE(n.contains(QStringLiteral("有限公司"))) << n.toStdString();
+
+    filterBy(QStringLiteral("x'; DROP TABLE crm_Client; --"));
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client"), clients);
+    EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join("\n").toStdString();
 }
