@@ -1,6 +1,7 @@
 #pragma once
 #include "support/TestDb.h"
 
+#include <QDate>
 #include <QApplication>
 #include <QTimer>
 #include <functional>
