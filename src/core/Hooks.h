@@ -12,8 +12,9 @@ struct Hooks {
     std::function<void(QWidget* parent)> reconnect;
     // Ends the program at once (the reconnect dialog's quit).
     std::function<void()> quit;
-    // Starts the main window's message timer.
+    // Starts and stops the main window's message poll.
     std::function<void()> startMessageTimer;
+    std::function<void()> stopMessageTimer;
     // Shows the password change dialog modally.
     std::function<void(QWidget* parent)> changePassword;
 };

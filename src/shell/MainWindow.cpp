@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "core/Hooks.h"
 #include "core/ChildWindow.h"
 #include "core/DbHelpers.h"
 #include "core/LoginDialog.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 namespace k7::shell {
 
@@ -57,10 +57,6 @@ MainWindow::MainWindow(QWidget* parent)
     m_bar->setWindowArea(m_mdi);
     buildLayout();
 
-    m_timMessage = new QTimer(this);
-    m_timMessage->setObjectName(QStringLiteral("timMessage"));
-    m_timMessage->setInterval(60 * 1000);
-
     core::mainFrame() = {this, m_bar, m_mdi};
     core::ChildWindow::trackActivation(m_mdi);
 
@@ -80,7 +76,6 @@ MainWindow::MainWindow(QWidget* parent)
     applyScreenHeight(screen ? screen->geometry().height() * 1440.0 / dpi : 0.0);
     if (Tool* about = m_bar->tool(QStringLiteral("menuHelp"), QStringLiteral("mnuAbout")))
         about->setCaption(QStringLiteral("关于 ") + kTitle + QStringLiteral("(&A)..."));
-    m_tickCount = 0;
     core::ClearToolbar();
     resize(1100, 720);
 }
@@ -297,7 +292,9 @@ void MainWindow::relogin()
     if (s.hasDb())
         s.dropDb();
     hide();
-    m_timMessage->stop();
+    // The poll must not read while nobody is signed in; the sign-in starts it again.
+    if (core::hooks().stopMessageTimer)
+        core::hooks().stopMessageTimer();
     QCoreApplication::processEvents();
 
     if (signInDialog)
@@ -305,10 +302,7 @@ void MainWindow::relogin()
     QCoreApplication::processEvents();
 
     if (s.intLoginState == 1) {
-        m_tickCount = 0;
         s.lngMessageCount = 0;
-        if (s.intCheckMessage == 1)
-            m_timMessage->start();
         show();
         m_router->openHomePage();
     } else {

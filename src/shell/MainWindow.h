@@ -3,7 +3,6 @@
 #include <functional>
 
 class QMdiArea;
-class QTimer;
 
 namespace k7 {
 class CommandBar;
@@ -24,8 +23,6 @@ public:
     CommandBar* commandBar() const { return m_bar; }
     QMdiArea* mdiArea() const { return m_mdi; }
     CommandRouter* router() const { return m_router; }
-    QTimer* messageTimer() const { return m_timMessage; }
-    int tickCount() const { return m_tickCount; }
 
     // A screen of at most 10000 twips is short: icon-only buttons and short captions.
     static bool isShortScreen(double heightTwips) { return heightTwips <= 10000.0; }
@@ -49,8 +46,6 @@ private:
     CommandBar* m_bar;
     QMdiArea* m_mdi;
     CommandRouter* m_router;
-    QTimer* m_timMessage;
-    int m_tickCount = 0;
 };
 
 // Writes the sign-out row and closes the connection when a user is signed in.

@@ -22,6 +22,7 @@ Messaging::Messaging(QMainWindow* main, QMdiArea* mdi)
         m_poll.resetTicks();
         m_poll.start();
     };
+    core::hooks().stopMessageTimer = [this] { m_poll.stop(); };
     messages::messageHooks().mainWindow = [this] { return static_cast<QWidget*>(m_main); };
     messages::messageHooks().showMessageWindow = [this] { showMessageWindow(); };
     HomePage::hooks().openNews = [this](qint64 id) { openNews(id); };
@@ -30,6 +31,7 @@ Messaging::Messaging(QMainWindow* main, QMdiArea* mdi)
 Messaging::~Messaging()
 {
     core::hooks().startMessageTimer = nullptr;
+    core::hooks().stopMessageTimer = nullptr;
     messages::messageHooks() = messages::MessageHooks{};
     HomePage::hooks().openNews = nullptr;
 }

@@ -1,5 +1,6 @@
 // The main window: layout, command routing, re-login, leaving, about box.
 #include "core/ChildWindow.h"
+#include "core/Hooks.h"
 #include "core/Passwords.h"
 #include "core/SignIn.h"
 #include "core/WindowRegisters.h"
@@ -421,7 +422,11 @@ TEST_P(SessionTest, ReloginShowsTheNewGroupsMenus)
         core::SignIn s;
         s.attempt("ub", "pw", "x");
     };
+    int pollStops = 0;
+    core::hooks().stopMessageTimer = [&] { ++pollStops; };
     tool("menuSystem", "mnuLogin")->action()->trigger();
+    core::hooks().stopMessageTimer = nullptr;
+    EXPECT_EQ(pollStops, 1);
     EXPECT_EQ(session().intLoginState, 1);
     EXPECT_EQ(session().strGroupID, "B");
     EXPECT_TRUE(main->isVisible());
@@ -429,7 +434,6 @@ TEST_P(SessionTest, ReloginShowsTheNewGroupsMenus)
     EXPECT_FALSE(tool("menuMain", "menuMaster")->isVisible());
     EXPECT_EQ(tool("menuImplement", "mnuOrder")->tag(), "0100");
     EXPECT_EQ(tool("StatusBar", "mnuUserName")->caption(), "当前用户:ub名");
-    EXPECT_EQ(main->tickCount(), 0);
     EXPECT_EQ(session().lngMessageCount, 0);
     EXPECT_EQ(logRows("Logout"), 1);
     EXPECT_EQ(logRows("Login"), 2);
