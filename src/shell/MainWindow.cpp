@@ -1,8 +1,8 @@
 #include "shell/MainWindow.h"
 
-#include "core/Hooks.h"
 #include "core/ChildWindow.h"
 #include "core/DbHelpers.h"
+#include "core/Hooks.h"
 #include "core/LoginDialog.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
