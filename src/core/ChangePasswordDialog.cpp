@@ -29,18 +29,12 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
         form->addWidget(lab, i, 0);
         form->addWidget(e, i, 1);
     }
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
+    auto* cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({ok, cancel}));
     ui::FieldBehaviour::install(this);
     connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -18,15 +18,6 @@
 
 namespace k7::core {
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-} // namespace
-
 ConnectionDialog::ConnectionDialog(QWidget* parent)
     : QDialog(parent)
 {
@@ -56,9 +47,9 @@ ConnectionDialog::ConnectionDialog(QWidget* parent)
     }
     m_fields[3]->setEchoMode(QLineEdit::Password);
 
-    auto* test = button(this, "cmdTesting", QStringLiteral("测试连接"));
-    auto* ok = button(this, "cmdOk", QStringLiteral("确定"));
-    auto* cancel = button(this, "cmdCancel", QStringLiteral("取消"));
+    auto* test = ui::namedButton(this, QStringLiteral("cmdTesting"), QStringLiteral("测试连接"));
+    auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
+    auto* cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(test);
     buttons->addStretch();
@@ -162,19 +153,14 @@ ReconnectDialog::ReconnectDialog(QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("labInfo_2"));
     m_status->hide();
-    auto* conn = button(this, "cmdConn", QStringLiteral("重新连接"));
-    auto* setting = button(this, "cmdSetting", QStringLiteral("设置"));
-    auto* quit = button(this, "cmdQuit", QStringLiteral("退出"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(conn);
-    buttons->addWidget(setting);
-    buttons->addWidget(quit);
+    auto* conn = ui::namedButton(this, QStringLiteral("cmdConn"), QStringLiteral("重新连接"));
+    auto* setting = ui::namedButton(this, QStringLiteral("cmdSetting"), QStringLiteral("设置"));
+    auto* quit = ui::namedButton(this, QStringLiteral("cmdQuit"), QStringLiteral("退出"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(head);
     layout->addWidget(info);
     layout->addWidget(m_status);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({conn, setting, quit}));
     connect(conn, &QPushButton::clicked, this, &ReconnectDialog::onReconnect);
     connect(setting, &QPushButton::clicked, this, &ReconnectDialog::onSettings);
     connect(quit, &QPushButton::clicked, this, &ReconnectDialog::onQuit);

@@ -60,13 +60,10 @@ LoginDialog::LoginDialog(QWidget* parent)
     m_database = ui::labelledEdit(this, QStringLiteral("txtField_2"), labDatabase);
     m_database->setReadOnly(true);
 
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_settings = new QPushButton(QStringLiteral("设置..."), this);
-    m_settings->setObjectName(QStringLiteral("cmdConnection"));
+    m_cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    m_settings = ui::namedButton(this, QStringLiteral("cmdConnection"), QStringLiteral("设置..."));
 
     auto* form = new QGridLayout;
     form->addWidget(labUser, 0, 0);
@@ -76,17 +73,13 @@ LoginDialog::LoginDialog(QWidget* parent)
     form->addWidget(labDatabase, 2, 0);
     form->addWidget(m_database, 2, 1);
     form->addWidget(m_settings, 2, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(pic);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 8, 16, 0);
     body->addLayout(form);
-    body->addLayout(buttons);
+    body->addLayout(ui::buttonRow({m_ok, m_cancel}));
     layout->addLayout(body);
 
     setTabOrder(m_user, m_password);

@@ -1,6 +1,7 @@
 #include "messages/LogViewer.h"
 
 #include "messages/MessageHooks.h"
+#include "platform/widgets/Widgets.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
 
@@ -99,19 +100,13 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
     v->addLayout(form);
     v->addWidget(m_grid);
 
-    m_ok = new QPushButton(QStringLiteral("显示"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("显示"));
     m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(QStringLiteral("关闭"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("关闭"));
     m_cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_ok, m_cancel}));
     resize(860, 520);
 
     m_action->addItems(LogStore::actions());

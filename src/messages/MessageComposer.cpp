@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "messages/MessageHooks.h"
+#include "platform/widgets/Widgets.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -95,19 +96,13 @@ void MessageComposer::build()
     grid->addLayout(side, 0, 2, 2, 1);
     grid->addWidget(textLabel, 2, 0);
     grid->addWidget(m_text, 2, 1, 1, 2);
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
+    m_cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_ok, m_cancel}));
     resize(480, 360);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { m_changed = true; });
     connect(m_add, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "core/DbHelpers.h"
 #include "messages/MessageHooks.h"
 #include "messages/NewsStore.h"
+#include "platform/widgets/Widgets.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -73,19 +74,13 @@ NewsEditor::NewsEditor(QWidget* parent)
     dates->addWidget(m_date[1]);
     dates->addStretch();
     form->addLayout(dates, 2, 1);
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
+    m_cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_ok, m_cancel}));
     resize(520, 380);
     m_title->installEventFilter(this);
     m_body->installEventFilter(this);

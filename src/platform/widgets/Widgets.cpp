@@ -1,9 +1,11 @@
 #include "platform/widgets/Widgets.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace k7::ui {
@@ -71,6 +73,22 @@ QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* labe
         name.chop(1);
     e->setAccessibleName(name);
     return e;
+}
+
+QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace k7::ui

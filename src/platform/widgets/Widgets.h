@@ -2,10 +2,13 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
 class QLabel;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace k7::ui {
 
@@ -36,5 +39,10 @@ protected:
 // A labelled line edit whose label is its buddy and whose accessible name is
 // the caption without its colon.
 QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* label);
+
+// A push button carrying its caption and the control name as objectName.
+QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& caption);
+// The row of a dialog's buttons, right-aligned.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 } // namespace k7::ui
