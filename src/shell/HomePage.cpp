@@ -176,19 +176,7 @@ QString HomePage::rightsOf(const QString& band, const QString& tool) const
 {
     if (hooks().rights)
         return hooks().rights(band, tool);
-    Recordset rs;
-    if (!core::OpenRecordset(rs,
-                             QStringLiteral("SELECT G.Change, G.%1, G.Print, G.%2 FROM Security_Group G "
-                                            "INNER JOIN sys_Program_List P ON P.Program_ID = G.Program_ID "
-                                            "WHERE G.Group_ID = ? AND P.Band_ID = ? AND P.Menu_ID = ?")
-                                 .arg(Dialect::quote("Read"), Dialect::quote("Lock")),
-                             {Session::current().strGroupID, band, tool}, 0, const_cast<HomePage*>(this))
-        || rs.empty())
-        return QString();
-    QString r;
-    for (int i = 0; i < 4; ++i)
-        r += rs.value(0, i).toInt() == 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return r;
+    return HomePageStore::toolRights(band, tool, const_cast<HomePage*>(this));
 }
 
 void HomePage::BuildShortcuts()

@@ -1,6 +1,8 @@
 #include "shell/HomePageStore.h"
 
 #include "core/Connection.h"
+#include "core/DbHelpers.h"
+#include "core/Rights.h"
 #include "platform/database/Dialect.h"
 #include "platform/session/Session.h"
 
@@ -90,6 +92,13 @@ bool HomePageStore::writeSwitches(const ReminderSwitches& sw, DbError* error)
                  params, error))
         return false;
     return t.commit(error);
+}
+
+QString HomePageStore::toolRights(const QString& band, const QString& tool, QWidget* parent)
+{
+    const QString program = core::GetFieldValue(
+        QStringLiteral("SELECT Program_ID FROM sys_Program_List WHERE Band_ID = ? AND Menu_ID = ?"), {band, tool});
+    return program.isEmpty() ? QString() : core::GetProgramRights(program, parent);
 }
 
 QString HomePageStore::addDays(const QString& yyyymmdd, int days)

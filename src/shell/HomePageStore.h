@@ -35,6 +35,8 @@ public:
     static bool writeSwitches(const ReminderSwitches& sw, DbError* error);
 
     // "yyyymmdd" plus calendar days.
+    // The group's rights on the program behind a menu tool ("" when none).
+    static QString toolRights(const QString& band, const QString& tool, QWidget* parent = nullptr);
     static QString addDays(const QString& yyyymmdd, int days);
     // The count of one kind; -1 when the query failed (it was reported).
     static long count(int code, const QString& today, int startDays, int endDays, QWidget* parent = nullptr);
