@@ -4,7 +4,6 @@
 #include "messages/LogViewer.h"
 #include "messages/NewsEditor.h"
 #include "messages/NewsStore.h"
-#include "platform/database/Dialect.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
 
