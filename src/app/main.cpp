@@ -72,7 +72,6 @@ void wireMessaging(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     router->setOpener(QStringLiteral("frmView"), [&messaging] { messaging.showHomePage(); });
     router->setOpener(QStringLiteral("frmViewLog"), [&messaging] { messaging.showLog(); });
     router->setOpener(QStringLiteral("frmUserSetting"), [&messaging] { messaging.showReminderSettings(); });
-    messages::messageHooks().setToolbarState = [](const QString& state) { core::SetToolbarState(state); };
 
     CommandBar* bar = mainWindow.commandBar();
     auto runTool = [bar, router](const QString& band, const QString& tool) {

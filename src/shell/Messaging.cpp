@@ -23,6 +23,7 @@ Messaging::Messaging(QMainWindow* main, QMdiArea* mdi)
         m_poll.start();
     };
     core::hooks().stopMessageTimer = [this] { m_poll.stop(); };
+    core::hooks().showLog = &messages::ShowLogViewer;
     messages::messageHooks().mainWindow = [this] { return static_cast<QWidget*>(m_main); };
     messages::messageHooks().showMessageWindow = [this] { showMessageWindow(); };
     HomePage::hooks().openNews = [this](qint64 id) { openNews(id); };
@@ -32,6 +33,7 @@ Messaging::~Messaging()
 {
     core::hooks().startMessageTimer = nullptr;
     core::hooks().stopMessageTimer = nullptr;
+    core::hooks().showLog = nullptr;
     messages::messageHooks() = messages::MessageHooks{};
     HomePage::hooks().openNews = nullptr;
 }

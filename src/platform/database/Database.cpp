@@ -282,6 +282,78 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     return true;
 }
 
+Cursor::Cursor() = default;
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
+bool Cursor::next()
+{
+    if (!m_query || m_atEnd)
+        return false;
+    if (m_query->next())
+        return true;
+    m_atEnd = true;
+    const QSqlError e = m_query->lastError();
+    if (e.isValid() && e.type() != QSqlError::NoError)
+        m_error = Database::describe(e, QSqlDatabase::database(m_connection, false));
+    return false;
+}
+
+QVariant Cursor::value(int field) const
+{
+    return m_query ? m_query->value(field) : QVariant();
+}
+
+QString Cursor::text(int field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Cursor::close()
+{
+    m_query.reset();
+    m_fields = QSqlRecord();
+    m_atEnd = false;
+}
+
+bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error)
+{
+    cursor.close();
+    cursor.m_error = DbError();
+    QSqlDatabase db = handle();
+    if (!usable(db, error))
+        return false;
+    auto q = std::make_unique<QSqlQuery>(db);
+    if (!run(*q, sql, params, true)) {
+        if (error)
+            *error = describe(q->lastError(), db);
+        return false;
+    }
+    cursor.m_fields = q->record();
+    cursor.m_connection = m_name;
+    cursor.m_query = std::move(q);
+    return true;
+}
+
+bool Database::forEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<bool(const Cursor&)>& row, DbError* error)
+{
+    Cursor c;
+    if (!openCursor(c, sql, params, error))
+        return false;
+    while (c.next())
+        if (!row(c))
+            return true;
+    if (c.error().isSet()) {
+        if (error)
+            *error = c.error();
+        return false;
+    }
+    return true;
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params, DbError* error)
 {
     Recordset rs;

@@ -226,6 +226,41 @@ void GridModel::insertRowsAt(int at, int count)
         endInsertRows();
 }
 
+void GridModel::appendRows(int count, const std::function<void(int row)>& fill)
+{
+    if (count <= 0)
+        return;
+    const int first = rowCount();
+    if (!m_batch)
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows.reserve(m_rows.size() + size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(makeRow());
+    ++m_batch;
+    for (int i = 0; i < count; ++i)
+        fill(first + i);
+    --m_batch;
+    if (!m_batch)
+        endInsertRows();
+}
+
+void GridModel::setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch)
+{
+    m_hasMore = std::move(hasMore);
+    m_fetch = std::move(fetch);
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore && m_hasMore();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid() && m_fetch)
+        m_fetch();
+}
+
 void GridModel::removeRowsAt(int at, int count)
 {
     count = std::min(count, rowCount() - at);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,14 @@ public:
     void insertRowsAt(int at, int count);
     void removeRowsAt(int at, int count);
     void moveRowTo(int from, int to);
+    // Appends `count` rows with one insert notice; `fill(row)` sets their
+    // values through setValue while no per-cell notice is sent.
+    void appendRows(int count, const std::function<void(int row)>& fill);
+    // Rows still to come from a reader: the view asks for more as it
+    // scrolls to the end (canFetchMore/fetchMore).
+    void setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     QVariant value(int row, int c) const;
     void setValue(int row, int c, const QVariant& v)
@@ -174,6 +183,8 @@ private:
     int m_fixedColumns = 0;
     bool m_editable = false;
     int m_batch = 0;
+    std::function<bool()> m_hasMore;
+    std::function<void()> m_fetch;
 };
 
 } // namespace k7::grid
