@@ -202,6 +202,9 @@ void Database::setCommandTimeout(int seconds)
 
 void Database::close()
 {
+    for (const auto& r : m_readers)
+        r->close();
+    m_readers.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -314,6 +317,7 @@ QString Cursor::text(int field) const
 void Cursor::close()
 {
     m_query.reset();
+    m_lease.reset();
     m_fields = QSqlRecord();
     m_atEnd = false;
 }
@@ -325,14 +329,34 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
     QSqlDatabase db = handle();
     if (!usable(db, error))
         return false;
+    std::shared_ptr<Database> lease;
+    if (m_settings.driver == DbDriver::Postgres) {
+        for (const auto& r : m_readers)
+            if (r.use_count() == 1 && r->isOpen()) {
+                lease = r;
+                break;
+            }
+        if (!lease) {
+            lease = std::make_shared<Database>();
+            if (!lease->open(m_settings, error))
+                return false;
+            m_readers.push_back(lease);
+        }
+        db = lease->handle();
+    }
     auto q = std::make_unique<QSqlQuery>(db);
     if (!run(*q, sql, params, true)) {
+        const DbError e = describe(q->lastError(), db);
         if (error)
-            *error = describe(q->lastError(), db);
+            *error = e;
+        // A read connection that was lost is not offered again.
+        if (lease && e.connectionLost)
+            std::erase(m_readers, lease);
         return false;
     }
     cursor.m_fields = q->record();
-    cursor.m_connection = m_name;
+    cursor.m_connection = db.connectionName();
+    cursor.m_lease = std::move(lease);
     cursor.m_query = std::move(q);
     return true;
 }

@@ -86,6 +86,7 @@ public:
 
 private:
     friend class Database;
+    std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_fields;
     QString m_connection;
@@ -119,7 +120,11 @@ public:
               int* rowsAffected = nullptr);
     bool select(const QString& sql, const QVariantList& params, Recordset& out,
                 DbError* error = nullptr);
-    // Opens a forward-only read; the cursor stays valid while the connection is open.
+    // Opens a forward-only read; the cursor stays valid while the connection
+    // is open. On PostgreSQL each open cursor reads on a read connection of
+    // its own (a statement on a connection ends the row-by-row read of any
+    // other), so other work may run while a list is still reading; it sees
+    // what is committed.
     bool openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error = nullptr);
     // Calls `row` for each row until it returns false; nothing is stored.
     bool forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Cursor&)>& row,
@@ -141,6 +146,8 @@ private:
     QString m_name;
     ConnectionSettings m_settings;
     bool m_inTransaction = false;
+    // Read connections for cursors (PostgreSQL); a cursor holds one while open.
+    std::vector<std::shared_ptr<Database>> m_readers;
 };
 
 // Rolls back unless commit() was called; every multi-statement save uses one.
