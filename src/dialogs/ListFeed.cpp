@@ -74,8 +74,9 @@ bool ListFeed::fetchBatch()
 
 void ListFeed::fetchAll()
 {
-    while (fetchBatch()) {
-    }
+    // Large steps: each append costs the view a notice.
+    while (!isComplete())
+        read(std::max(m_batch, 65536));
 }
 
 void ListFeed::stop()

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/grid/GridCells.h"
 #include "platform/grid/GridFormat.h"
 
 #include <QAbstractTableModel>
@@ -99,7 +100,7 @@ public:
     {
         if (size_t(row) >= m_rows.size() || size_t(c) >= m_columns.size())
             return;
-        m_rows[size_t(row)].values[size_t(c)] = v;
+        m_cells[size_t(c)].set(size_t(row), v);
         if (!m_batch)
             cellChanged(row, c);
     }
@@ -120,8 +121,12 @@ public:
     void setRowHiddenFlag(int row, bool hidden) { m_rows[size_t(row)].hidden = hidden; }
     bool rowMerge(int row) const { return m_rows[size_t(row)].merge; }
     void setRowMerge(int row, bool on) { m_rows[size_t(row)].merge = on; }
-    QVariant rowData(int row) const { return m_rows[size_t(row)].data; }
-    void setRowData(int row, const QVariant& v) { m_rows[size_t(row)].data = v; }
+    QVariant rowData(int row) const
+    {
+        const Row& r = m_rows[size_t(row)];
+        return r.look ? r.look->data : QVariant();
+    }
+    void setRowData(int row, const QVariant& v) { look(row).data = v; }
     void setRowColors(int row, const QColor& back, const QColor& fore);
 
     // Per-cell extras
@@ -158,15 +163,26 @@ private:
         std::optional<bool> editable;
         std::shared_ptr<ComboList> combo;
     };
+    // Rarely set, so kept out of line: a list of a million rows pays a pointer.
+    struct RowLook {
+        QColor back, fore;
+        QVariant data;
+    };
+    // The values live in m_cells, one compact store per column.
     struct Row {
-        std::vector<QVariant> values;
         RowKind kind = RowKind::Data;
         int level = 0;
         bool node = false, collapsed = false, lazy = false, hidden = false, merge = false;
-        QColor back, fore;
-        QVariant data;
+        std::unique_ptr<RowLook> look;
         std::unique_ptr<std::map<int, Extra>> extras;
     };
+    RowLook& look(int row)
+    {
+        Row& r = m_rows[size_t(row)];
+        if (!r.look)
+            r.look = std::make_unique<RowLook>();
+        return *r.look;
+    }
     const Extra* extra(int row, int c) const;
     Extra& extraForChange(int row, int c);
     void rebuildKeys();
@@ -178,6 +194,7 @@ private:
     std::vector<ComboList> m_combos;
     QHash<QString, int> m_keys;
     std::vector<Row> m_rows;
+    std::vector<CellStore> m_cells;
     std::vector<bool> m_headerMerge;
     int m_headerRows = 1;
     int m_fixedColumns = 0;
