@@ -235,9 +235,17 @@ TEST_P(Accessibility, MainWindowHomePageAndMessageBoxes)
     EXPECT_TRUE(stamp.match(out->text(0, "SendTime")).hasMatch()) << out->text(0, "SendTime").toStdString();
 }
 
-// The status bar's read-only notice is read out only while it says something.
-TEST_P(Accessibility, StatusBarNoticeSpeaksWhenShown)
+// The toolbar's overflow button has a name; the status bar's read-only
+// notice is read out only while it says something.
+TEST_P(Accessibility, ToolbarAndStatusBarItemsSpeak)
 {
+    main->resize(240, 300);  // too narrow for every tool: the overflow button shows
+    QApplication::processEvents();
+    Reader narrow = read(main.get());
+    EXPECT_TRUE(narrow.faults.isEmpty()) << narrow.faults.join("\n").toStdString();
+    EXPECT_TRUE(narrow.named.contains(QStringLiteral("2c:更多工具"))) << narrow.named.join(",").toStdString();
+    main->resize(1000, 700);
+
     core::SetToolbarState(QStringLiteral("000000000001"));
     Reader readOnly = read(main.get());
     EXPECT_TRUE(readOnly.faults.isEmpty()) << readOnly.faults.join("\n").toStdString();
