@@ -176,6 +176,7 @@ void SystemDialog::build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(ui::buttonRow({m_ok, m_cancel}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton* b : {m_display[0], m_display[1], m_upper[0], m_upper[1], m_message[0], m_message[1]})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
