@@ -93,7 +93,7 @@ QString formatValue(const QVariant& value, DataType type, const QString& format)
     if (value.typeId() == QMetaType::QDate)
         return fmt::date(value.toDate());
     if (value.typeId() == QMetaType::QTime)
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return fmt::time(value.toTime());
     if (format.isEmpty()) {
         if (value.typeId() == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);

@@ -123,6 +123,11 @@ QString dateTime(const QDateTime& t)
     return t.toString(DateDisplay + QStringLiteral(" HH:mm:ss"));
 }
 
+QString time(const QTime& t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString dateTimeMinutes(const QDateTime& t)
 {
     return t.toString(DateDisplay + QStringLiteral(" HH:mm"));

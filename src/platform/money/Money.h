@@ -55,6 +55,7 @@ namespace fmt {
 inline const QString DateDisplay = QStringLiteral("yyyy-MM-dd");
 QString date(const QDate& d);
 QString dateTime(const QDateTime& t);
+QString time(const QTime& t);  // 10:43:48
 // 2026-12-14 10:43, where a list shows no seconds.
 QString dateTimeMinutes(const QDateTime& t);
 // "yyyymmdd" shown as "####-##-##"; other lengths as they are.
