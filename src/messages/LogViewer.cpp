@@ -4,6 +4,7 @@
 #include "messages/MessageHooks.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
         m_dateOn[i]->setChecked(true);
         m_date[i] = new QDateEdit(i == 0 ? today.addMonths(-1) : today, page);
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
-        m_date[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);
         m_dateOn[i]->setAccessibleName(i == 0 ? QStringLiteral("日期范围:") : QStringLiteral("--"));
         connect(m_dateOn[i], &QCheckBox::toggled, this, [this, i](bool on) {
@@ -99,7 +100,7 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
     m_grid->setEditable(false);
     m_feed = new dialogs::ListFeed(m_grid, this);
     m_feed->setConverter(QStringLiteral("Action_Time"), [](const QVariant& v) {
-        return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        return QVariant(fmt::dateTimeMinutes(v.toDateTime()));
     });
     auto* v = new QVBoxLayout(page);
     v->addLayout(form);
