@@ -449,8 +449,12 @@ bool Workbook::Impl::load(std::string* error)
             if (l == "Default")
                 defaults[QString::fromUtf8(n.attribute("Extension").value()).toLower().toStdString()] =
                     n.attribute("ContentType").value();
-            else if (l == "Override")
-                overrides[n.attribute("PartName").value()] = n.attribute("ContentType").value();
+            else if (l == "Override") {
+                // Part names are absolute; anything else names no part.
+                const std::string part = n.attribute("PartName").value();
+                if (part.size() > 1 && part[0] == '/')
+                    overrides[part] = n.attribute("ContentType").value();
+            }
         }
     }
     if (parts.count("_rels/.rels"))
@@ -1024,9 +1028,16 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
 {
     auto wb = std::unique_ptr<Workbook>(new Workbook);
     std::string err;
-    if (!zip::readAll(QFile::encodeName(path).toStdString(), wb->d->parts, &err) || !wb->d->load(&err)) {
+    bool ok = false;
+    // A damaged file is a refusal, not the end of the program.
+    try {
+        ok = zip::readAll(QFile::encodeName(path).toStdString(), wb->d->parts, &err) && wb->d->load(&err);
+    } catch (const std::exception& e) {
+        err = std::string("damaged workbook: ") + e.what();
+    }
+    if (!ok) {
         if (error)
-            *error = QString::fromStdString(err);
+            *error = QString::fromStdString(err.empty() ? std::string("damaged workbook") : err);
         return nullptr;
     }
     wb->d->sourcePath = QFileInfo(path).canonicalFilePath().toStdString();

@@ -296,7 +296,9 @@ TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
     ASSERT_TRUE(wb->save(out(QStringLiteral("lo.xlsx"))));
     QProcess p;
     p.start(office, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                     QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(),
+                     // Comma, double quote, UTF-8: the plain export writes another code page.
+                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                     QStringLiteral("--outdir"), dir.path(),
                      out(QStringLiteral("lo.xlsx"))});
     ASSERT_TRUE(p.waitForFinished(180000));
     QFile csv(out(QStringLiteral("lo.csv")));
