@@ -2,6 +2,7 @@
 #include "platform/workbook/Zip.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -953,7 +954,7 @@ bool Workbook::Impl::save(const std::string& path, bool asTemplate, std::string*
     for (const auto& [p, d] : parts)
         if (!out.count(p))
             entries.emplace_back(p, &d);
-    return zip::writeAll(path, entries, error);
+    return zip::writeAll(path, entries, error, compressionLevel);
 }
 
 // ---------------------------------------------------------------- Workbook
@@ -1147,6 +1148,8 @@ void Workbook::setActiveSheet(int index)
 }
 
 int Workbook::activeSheet() const { return d->active; }
+
+void Workbook::setCompressionLevel(int level) { d->compressionLevel = std::clamp(level, 1, 9); }
 
 bool Workbook::save(const QString& path, QString* error, bool asTemplate)
 {
