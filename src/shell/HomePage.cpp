@@ -6,6 +6,7 @@
 #include "messages/NewsStore.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
+#include "shell/Commands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,21 +110,14 @@ HomePage::Hooks& HomePage::hooks()
 
 const std::vector<HomeTile>& HomePage::tiles()
 {
-    static const std::vector<HomeTile> t = {
-        {2, 2, QStringLiteral("客户登记"), "menuMaster", "mnuClient"},
-        {2, 4, QStringLiteral("客户审核"), "menuCRM", "mnuClientProctect"},
-        {2, 6, QStringLiteral("销售机会"), "menuCRM", "mnuClientChance"},
-        {4, 6, QStringLiteral("录入订单"), "menuImplement", "mnuOrder"},
-        {6, 6, QStringLiteral("订单审核"), "menuImplement", "mnuOrder"},
-        {6, 4, QStringLiteral("资源审核"), "menuImplement", "mnuTimeAudit"},
-        {6, 2, QStringLiteral("广告编排"), "menuSource", "mnuAdList"},
-        {6, 8, QStringLiteral("媒介采购"), "menuImplement", "mnuMediaOrder"},
-        {6, 10, QStringLiteral("付款申请"), "menuFinance", "mnuVendorApply"},
-        {10, 6, QStringLiteral("收款平帐"), "menuFinance", "mnuReceive"},
-        {8, 6, QStringLiteral("申请发票"), "menuFinance", "mnuClientInvoice"},
-        {8, 4, QStringLiteral("空余查询"), "menuSource", "mnuTimeActive"},
-        {8, 10, QStringLiteral("付款平帐"), "menuFinance", "mnuPay"},
-    };
+    static const std::vector<HomeTile> t = [] {
+        std::vector<HomeTile> out;
+        for (const Command& c : Commands())
+            for (const TilePlace& p : c.tiles)
+                if (p.caption)
+                    out.push_back({p.row, p.column, QString::fromUtf8(p.caption), c.bandName(), c.toolName()});
+        return out;
+    }();
     return t;
 }
 
