@@ -7,6 +7,7 @@
 // paired ratios large / small. Every sign-in checks what the home page shows.
 #include "core/CreateDatabase.h"
 #include "core/LoginDialog.h"
+#include "core/Passwords.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "platform/database/Database.h"
@@ -35,8 +36,8 @@ using namespace k7;
 namespace {
 
 constexpr int kRounds = 7;
-constexpr int kClients = 1000000;
-constexpr int kOrders = 100000;
+int kClients = 1000000;  // the first argument, when given
+int kOrders = 100000;
 
 QTextStream& out()
 {
@@ -75,23 +76,29 @@ double median(std::vector<double> v)
 
 QString ms(double v) { return QString::number(v, 'f', 1); }
 
-// Sees the first paint of a widget.
+// Notes the time of the first paint of a widget.
 class PaintWatch : public QObject {
 public:
-    bool painted = false;
+    explicit PaintWatch(const QElapsedTimer& clock) : m_clock(clock) {}
+    double paintedAt = 0;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
-            painted = true;
+        if (e->type() == QEvent::Paint && paintedAt == 0)
+            paintedAt = m_clock.nsecsElapsed() / 1e6;
         return false;
     }
+
+private:
+    const QElapsedTimer& m_clock;
 };
 
 struct Target {
     QString label;
     ConnectionSettings cs;
     std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
-    long expectedContacts = 0;  // "需要联系客户" of the administrator today
+    // The administrator's reminders today: clients to contact, overdue
+    // receivables, orders waiting for a step of theirs.
+    long contacts = 0, overdue = 0, steps = 0;
 };
 
 void exec(Database& db, const QString& sql, const QVariantList& params = {})
@@ -116,9 +123,16 @@ void prepare(Target& t, bool grow, const QString& today)
     if (!db.open(t.cs))
         fail(t.label + ": cannot open");
     exec(db, "UPDATE sys_User SET PW_Status = 1, PW_Date = ? WHERE User_ID = 'admin'", {today});
-    const long demoDue = db.scalar("SELECT COUNT(*) FROM crm_Client WHERE Create_User = 'admin' AND Date1 = ?", {today})
-                             .toLongLong();
-    t.expectedContacts = demoDue;
+    t.contacts = db.scalar("SELECT COUNT(*) FROM crm_Client WHERE Create_User = 'admin' AND Date1 = ?", {today})
+                     .toLongLong();
+    t.overdue = db.scalar("SELECT COUNT(*) FROM v_OrderPaymentDetail WHERE Deadline < ? AND Audit_Flag = 1 "
+                          "AND Cost + Cost_Alter - Cost_Bad - Cost_Balance <> 0",
+                          {today})
+                    .toLongLong();
+    t.steps = db.scalar("SELECT COUNT(*) FROM ad_Order O WHERE O.Is_Active = 1 AND O.Cancel_Status = 0 AND EXISTS "
+                        "(SELECT 1 FROM ad_Order_User U WHERE U.Order_ID = O.Order_ID AND U.Item = O.Order_Status "
+                        "AND U.Audit_Flag = 0 AND U.User_ID = 'admin')")
+                  .toLongLong();
     if (!grow)
         return;
     QElapsedTimer fillTime;
@@ -138,19 +152,30 @@ void prepare(Target& t, bool grow, const QString& today)
          "SELECT 'BENCH' || i, 1000 + (i * 7) % ?, "
          "CASE WHEN i % 50 = 0 THEN ? ELSE '20260110' END, CASE WHEN i % 70 = 0 THEN ? ELSE '20270110' END, 1 FROM n",
          {kOrders, kClients, today, today});
+    // Every hundredth order waits for the administrator; every tenth has a
+    // payment, overdue on every twentieth.
+    exec(db,
+         "INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID, Audit_Flag) "
+         "SELECT Order_ID, 1, 1, 'admin', 0 FROM ad_Order WHERE Order_ID LIKE 'BENCH%' "
+         "AND CAST(SUBSTR(Order_ID, 6) AS INTEGER) % 100 = 0");
+    exec(db,
+         "INSERT INTO ad_Order_Payment (ID, Order_ID, Deadline, Cost, Audit_Flag) "
+         "SELECT 10000000 + CAST(SUBSTR(Order_ID, 6) AS INTEGER), Order_ID, "
+         "CASE WHEN CAST(SUBSTR(Order_ID, 6) AS INTEGER) % 20 = 0 THEN '20250101' ELSE '20991231' END, 100, 1 "
+         "FROM ad_Order WHERE Order_ID LIKE 'BENCH%' AND CAST(SUBSTR(Order_ID, 6) AS INTEGER) % 10 = 0");
     if (!tx.commit(&e))
         fail(t.label + ": fill: " + e.text);
-    if (t.cs.driver == DbDriver::Postgres)
-        exec(db, "ANALYZE");
-    else
-        exec(db, "ANALYZE");
-    t.expectedContacts = demoDue + kClients / 1000;
-    out() << t.label << ": " << kClients << " clients and " << kOrders << " orders added in "
+    exec(db, "ANALYZE");
+    t.contacts += kClients / 1000;
+    t.overdue += kOrders / 20;
+    t.steps += kOrders / 100;
+    out() << t.label << ": " << kClients << " clients, " << kOrders << " orders and their steps and payments added in "
           << ms(fillTime.nsecsElapsed() / 1e6) << " ms" << Qt::endl;
 }
 
 struct Timing {
     double toDialog = 0;    // main window and sign-in dialog made and shown
+    double checked = 0;     // sign-in until the sign-in dialog is done
     double toPaint = 0;     // sign-in until the home page painted
     double toReminders = 0; // sign-in until the reminder counts are on the home page
 };
@@ -184,28 +209,24 @@ Timing signIn(Target& t)
     login->onOk();
     if (!login->signedIn())
         fail(t.label + ": sign-in failed");
+    out.checked = clock.nsecsElapsed() / 1e6;
     login.reset();
     mainWindow->show();
     mainWindow->router()->openHomePage();
     auto* page = mainWindow->findChild<shell::HomePage*>();
     if (!page)
         fail(t.label + ": no home page");
-    PaintWatch watch;
+    PaintWatch watch(clock);
     page->menuGrid()->view()->viewport()->installEventFilter(&watch);
+    QObject::connect(page, &shell::HomePage::remindersLoaded, page,
+                     [&out, &clock] { out.toReminders = clock.nsecsElapsed() / 1e6; });
     const QString due = QStringLiteral("需要联系客户: ");
-    bool reminders = false;
     QElapsedTimer limit;
     limit.start();
-    while (!(watch.painted && reminders) && limit.elapsed() < 60000) {
+    while (!(watch.paintedAt > 0 && out.toReminders > 0) && limit.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (watch.painted && out.toPaint == 0)
-            out.toPaint = clock.nsecsElapsed() / 1e6;
-        if (!reminders && newsTitles(page).contains(due)) {
-            reminders = true;
-            out.toReminders = clock.nsecsElapsed() / 1e6;
-        }
-    }
-    if (!watch.painted || !reminders)
+    out.toPaint = watch.paintedAt;
+    if (out.toPaint == 0 || out.toReminders == 0)
         fail(t.label + ": the home page was not painted or its reminders never came: " + newsTitles(page));
     page->menuGrid()->view()->viewport()->removeEventFilter(&watch);
 
@@ -213,9 +234,12 @@ Timing signIn(Target& t)
     for (const shell::HomeTile& tile : shell::HomePage::tiles())
         if (!page->tileActive(tile.row, tile.column))
             fail(t.label + ": tile " + tile.caption + " is not active");
-    const QString expected = due + QString::number(t.expectedContacts) + QStringLiteral(" 家");
-    if (!newsTitles(page).split('|').contains(expected))
-        fail(t.label + ": expected \"" + expected + "\", the home page shows " + newsTitles(page));
+    const QStringList shown = newsTitles(page).split('|');
+    for (const QString& expected : {due + QString::number(t.contacts) + QStringLiteral(" 家"),
+                                    QStringLiteral("逾期应收款数: %1 笔").arg(t.overdue),
+                                    QStringLiteral("需要办理订单: %1 张").arg(t.steps)})
+        if (!shown.contains(expected))
+            fail(t.label + ": expected \"" + expected + "\", the home page shows " + shown.join(" | "));
 
     messaging.reset();
     shell::SignOut(nullptr);
@@ -225,7 +249,7 @@ Timing signIn(Target& t)
 
 void compare(const QString& backend, Target& small, Target& large)
 {
-    std::vector<double> dialog, paintSmall, paintLarge, remSmall, remLarge, ratios;
+    std::vector<double> dialog, checkSmall, checkLarge, paintSmall, paintLarge, remSmall, remLarge, ratios, afterRatios;
     for (int round = 0; round < kRounds; ++round) {
         Timing a, b;
         if (round % 2 == 0) {
@@ -236,17 +260,31 @@ void compare(const QString& backend, Target& small, Target& large)
             a = signIn(small);
         }
         dialog.push_back(a.toDialog);
+        checkSmall.push_back(a.checked);
+        checkLarge.push_back(b.checked);
         paintSmall.push_back(a.toPaint);
         paintLarge.push_back(b.toPaint);
         remSmall.push_back(a.toReminders);
         remLarge.push_back(b.toReminders);
         ratios.push_back(b.toPaint / a.toPaint);
+        afterRatios.push_back((b.toPaint - b.checked) / (a.toPaint - a.checked));
     }
-    out() << backend << ": start to sign-in dialog " << ms(median(dialog)) << " ms; sign-in to home page painted "
-          << ms(median(paintSmall)) << " ms (demo data), " << ms(median(paintLarge)) << " ms (" << kClients
-          << " clients), paired ratio " << QString::number(median(ratios), 'f', 2) << "; reminders filled in "
-          << ms(median(remSmall)) << " / " << ms(median(remLarge)) << " ms; medians of " << kRounds << " rounds"
-          << Qt::endl;
+    const auto pair = [](const std::vector<double>& small, const std::vector<double>& large) {
+        return ms(median(small)) + " / " + ms(median(large)) + " ms";
+    };
+    std::vector<double> afterSmall, afterLarge;
+    for (size_t i = 0; i < paintSmall.size(); ++i) {
+        afterSmall.push_back(paintSmall[i] - checkSmall[i]);
+        afterLarge.push_back(paintLarge[i] - checkLarge[i]);
+    }
+    out() << backend << " (demo data / " << kClients << " clients, medians of " << kRounds << " rounds):" << Qt::endl
+          << "  start to sign-in dialog shown      " << ms(median(dialog)) << " ms" << Qt::endl
+          << "  sign-in to home page painted       " << pair(paintSmall, paintLarge) << ", paired ratio "
+          << QString::number(median(ratios), 'f', 2) << Qt::endl
+          << "    of which the sign-in dialog      " << pair(checkSmall, checkLarge) << Qt::endl
+          << "    of which main window, home page  " << pair(afterSmall, afterLarge) << ", paired ratio "
+          << QString::number(median(afterRatios), 'f', 2) << Qt::endl
+          << "  sign-in to reminders filled in     " << pair(remSmall, remLarge) << Qt::endl;
 }
 
 } // namespace
@@ -258,9 +296,31 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0) {
+        kClients = QByteArray(argv[1]).toInt();
+        kOrders = std::max(1, kClients / 10);
+    }
+    // The offscreen platform's note on every window is no result.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && !text.contains("propagateSizeHints"))
+            QTextStream(stderr) << text << Qt::endl;
+    });
     core::InstallChineseUi(app);
     ui::ScopedSeams seams;  // no modal boxes
     out() << "program start to application ready " << sinceStart.elapsed() << " ms" << Qt::endl;
+    {
+        // The fixed part of every sign-in: one Argon2id check.
+        const QString hash = core::HashPassword(QStringLiteral("bench-pw"));
+        std::vector<double> checks;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            if (!core::VerifyPassword(hash, QStringLiteral("bench-pw")))
+                fail("password check");
+            checks.push_back(t.nsecsElapsed() / 1e6);
+        }
+        out() << "one password check " << ms(median(checks)) << " ms" << Qt::endl;
+    }
     const QString today = QDate::currentDate().toString("yyyyMMdd");
 
     {

@@ -161,7 +161,10 @@ HomePage::HomePage(QWidget* parent)
     layout->addWidget(m_logo);
     layout->addWidget(m_split, 1);
     BuildShortcuts();
-    LoadReminders();
+    // News now, the counts after the first paint.
+    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    fillNews();
+    m_news->view()->viewport()->installEventFilter(this);
     QApplication::restoreOverrideCursor();
 }
 
@@ -246,6 +249,27 @@ void HomePage::BuildShortcuts()
 
 void HomePage::LoadReminders()
 {
+    m_countsRequested = true;
+    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_countsReady = true;
+    m_headlines.clear();
+    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    fillNews();
+    emit remindersLoaded();
+}
+
+void HomePage::loadCounts()
+{
+    if (m_countsReady)
+        return;
+    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_countsReady = true;
+    fillNews();
+    emit remindersLoaded();
+}
+
+void HomePage::fillNews()
+{
     grid::Grid::UpdateBlock block(m_news);
     m_news->clearRows();
     const QColor face = palette().color(QPalette::Button);
@@ -262,20 +286,16 @@ void HomePage::LoadReminders()
         m_news->setText(r, "Title", QStringLiteral("    ") + text);
         return r;
     };
-    const QString today = Session::current().strToday;
     if (std::find(m_switches.begin(), m_switches.end(), 1) != m_switches.end())
         group(QStringLiteral("系统消息"));
-    for (const Reminder& r : HomePageStore::reminders(m_switches, today, m_startDays, m_endDays, this))
+    for (const Reminder& r : m_reminders)
         entry(r.code, r.text);
     group(QStringLiteral("公告通知"));
-    std::vector<messages::NewsHeadline> news;
-    if (messages::NewsStore::current(today, news, this)) {
-        for (const auto& n : news) {
-            const int r = entry(kNewsFlag, n.title);
-            m_news->setValue(r, "ID", n.id);
-            if (!n.read)
-                m_news->setCellPicture(r, m_news->columnByKey("Title"), newMarker(), Qt::AlignRight | Qt::AlignVCenter);
-        }
+    for (const auto& n : m_headlines) {
+        const int r = entry(kNewsFlag, n.title);
+        m_news->setValue(r, "ID", n.id);
+        if (!n.read)
+            m_news->setCellPicture(r, m_news->columnByKey("Title"), newMarker(), Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -334,6 +354,9 @@ void HomePage::activateEntry(int row)
     if (code == kNewsFlag) {
         m_news->setCellPicture(row, m_news->columnByKey("Title"), QPixmap());
         const qint64 id = m_news->value(row, "ID").toLongLong();
+        for (auto& n : m_headlines)
+            if (n.id == id)
+                n.read = true;  // stays unmarked when the counts fill the grid again
         Session::current().strOpenKey = QString::number(id);
         if (hooks().openNews) {
             hooks().openNews(id);
@@ -380,6 +403,10 @@ void HomePage::keyPressEvent(QKeyEvent* e)
 
 bool HomePage::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Paint && o == m_news->view()->viewport() && !m_countsRequested) {
+        m_countsRequested = true;
+        QMetaObject::invokeMethod(this, &HomePage::loadCounts, Qt::QueuedConnection);
+    }
     if (e->type() == QEvent::KeyPress && (o == m_menu->view() || o == m_news->view())) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & Qt::ControlModifier || k->key() == Qt::Key_Escape) {
