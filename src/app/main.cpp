@@ -1,4 +1,5 @@
 // K7 Velm: start-up and shut-down.
+#include "admin/Registration.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     dialogs::registerWindows(router);
     messages::registerWindows(router);
     lists::registerWindows(router);
+    admin::registerWindows(router);
 
     bool signedIn = false;
     {
