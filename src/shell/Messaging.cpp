@@ -1,7 +1,6 @@
 #include "shell/Messaging.h"
 
 #include "core/Hooks.h"
-#include "messages/LogViewer.h"
 #include "messages/MessageHooks.h"
 #include "messages/MessageWindow.h"
 #include "messages/NewsEditor.h"
@@ -49,7 +48,6 @@ Messaging::Messaging(QMainWindow* main, QMdiArea* mdi)
         m_poll.start();
     };
     core::hooks().stopMessageTimer = [this] { m_poll.stop(); };
-    core::hooks().showLog = &messages::ShowLogViewer;
     messages::messageHooks().mainWindow = [this] { return static_cast<QWidget*>(m_main); };
     messages::messageHooks().showMessageWindow = [this] { showMessageWindow(); };
     HomePage::hooks().openNews = [this](qint64 id) { openNews(id); };
@@ -59,7 +57,6 @@ Messaging::~Messaging()
 {
     core::hooks().startMessageTimer = nullptr;
     core::hooks().stopMessageTimer = nullptr;
-    core::hooks().showLog = nullptr;
     messages::messageHooks() = messages::MessageHooks{};
     HomePage::hooks().openNews = nullptr;
 }
@@ -96,12 +93,6 @@ void Messaging::showHomePage()
         sub->showMaximized();
     }
     m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_home->parentWidget()));
-}
-
-void Messaging::showLog()
-{
-    messages::LogViewer viewer(m_main);
-    viewer.exec();
 }
 
 void Messaging::showReminderSettings()
