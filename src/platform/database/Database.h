@@ -84,10 +84,14 @@ public:
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 
+    // On SQLite the write lock is taken at once (BEGIN IMMEDIATE), so a
+    // read of max + 1 inside the transaction cannot race another writer.
     bool begin(DbError* error = nullptr);
     bool commit(DbError* error = nullptr);
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // Changes at every begin: tells one transaction from the next.
+    quint64 transactionSerial() const { return m_transactionSerial; }
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
@@ -98,6 +102,7 @@ private:
     QString m_name;
     ConnectionSettings m_settings;
     bool m_inTransaction = false;
+    quint64 m_transactionSerial = 0;
 };
 
 // Rolls back unless commit() was called; every multi-statement save uses one.
