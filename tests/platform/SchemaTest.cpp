@@ -285,7 +285,7 @@ TEST_P(DemoSchemaTest, DemoDatabaseHoldsAWorkingSetOfMasterData)
 // the next migration changes, brought up to date.
 class SchemaUpgradeTest : public test::DbTest {
 protected:
-    static constexpr int kBefore = 34;
+    static constexpr int kBefore = 39;  // the version before the finance keys became numbers
 
     void SetUp() override
     {

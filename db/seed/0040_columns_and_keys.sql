@@ -21,3 +21,8 @@ UPDATE sys_Program_List SET Include = '0010' WHERE Program_ID IN (
   'SalesPackageMonth', 'SalesPakcageTime', 'SalesProjectAnalysis', 'SalesCompanyAnalysis',
   'SalesClientAnalysis', 'SalesPerformanceAnylysis', 'SalesDetailAnalysis');
 UPDATE sys_Program_List SET Include = '0000' WHERE Program_ID = 'Login';
+
+-- The payables adjustment list keys and filters its number as a number.
+UPDATE sys_Template SET KeyType = 1 WHERE Program_ID = 'PayAlter';
+UPDATE sys_Filter SET Field_Type = 'NUMBER', Condition_Type = '等于'
+  WHERE Program_ID = 'PayAlter' AND Field_ID = 'A.Alter_ID';
