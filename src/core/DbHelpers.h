@@ -22,6 +22,8 @@ QString GetFieldValue(const QString& sql, const QVariantList& params = {}, int i
 
 // Largest value of `field` plus one (1 for an empty table) through the key
 // allocator; 0 with `error` set when unreadable or outside a transaction.
+// Each call reads afresh: a save that takes several keys before inserting
+// uses one KeyAllocator instead.
 qint64 NextID(const QString& table, const QString& field, DbError* error = nullptr);
 
 // The drop-down list text of a grid column: "A|B|C" for one field,

@@ -17,7 +17,9 @@ namespace k7 {
 // transaction every call fails with an error and gives no value.
 //
 // Numbers handed out in one transaction are remembered, so several can be
-// taken before the rows that use them are inserted.
+// taken before the rows that use them are inserted. The lock is held until
+// commit or rollback: a save that numbers rows of several tables takes them
+// in one fixed order (header before lines), so two saves cannot deadlock.
 class KeyAllocator {
 public:
     // Equality conditions that narrow max + 1 to the rows of one parent
