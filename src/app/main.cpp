@@ -9,6 +9,7 @@
 #include "lists/TemplateList.h"
 #include "messages/NewsEditor.h"
 #include "platform/ini/IniFile.h"
+#include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
 #include "shell/MainWindow.h"
 #include "shell/CommandRouter.h"
@@ -102,6 +103,9 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> appHolder(headless ? new QCoreApplication(argc, argv)
                                                          : new QApplication(argc, argv));
     QCoreApplication& app = *appHolder;
+    // Until here, and without a display, messages go to the error stream.
+    if (!headless)
+        ui::installWidgetSeams();
     QCoreApplication::setApplicationName(QStringLiteral("K7 Velm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(K7_VERSION));
 
@@ -141,9 +145,9 @@ int main(int argc, char** argv)
     // The generic list serves every Generic route and OpenTemplateWindow.
     core::windowFactories().templateWindow = [](const QString& id) { return new lists::TemplateList(id); };
     // Record dialogs the generic list opens, by program; each later one joins here.
-    lists::RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent) {
-        messages::NewsEditor dialog(parent);
-        dialog.exec();
+    lists::RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent, const RecordRequest& request) {
+        messages::NewsEditor dialog(request, parent);
+        return dialog.run();
     });
     mainWindow.router()->updateAvailability();
 

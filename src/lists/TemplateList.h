@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ChildWindow.h"
 #include "lists/ListDefinition.h"
+#include "platform/store/RecordRequest.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ private:
     void setStateFromRows(bool afterDelete);
     bool dataRowCurrent() const;
     QString caption() const;
-    void afterDialog();
+    void afterDialog(const RecordResult& result);
     void showGridMenu(const QPoint& globalPos);
 
     QString m_programId;

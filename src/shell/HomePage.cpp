@@ -313,12 +313,9 @@ void HomePage::clickCell(int row, int column)
     for (const HomeTile& t : tiles()) {
         if (t.caption != caption)
             continue;
-        if (caption == QLatin1String("客户登记")) {
-            s.intOpenMode = 0;
-        } else if (caption == QLatin1String("录入订单")) {
-            s.intOpenMode = 0;
-            s.intDataChanged = 0;
-        } else {
+        // Client registration and order entry open for a new record (their
+        // windows take that from the tile); the others take the tool's rights.
+        if (caption != QLatin1String("客户登记") && caption != QLatin1String("录入订单")) {
             const QString tag = rightsOf(t.band, t.tool);
             s.strRights = tag.isEmpty() ? QStringLiteral("0000") : tag;
         }
@@ -340,7 +337,6 @@ void HomePage::activateEntry(int row)
     if (code == kNewsFlag) {
         m_news->setCellPicture(row, m_news->columnByKey("Title"), QPixmap());
         const qint64 id = m_news->value(row, "ID").toLongLong();
-        Session::current().strOpenKey = QString::number(id);
         if (hooks().openNews) {
             hooks().openNews(id);
         } else {
