@@ -1,4 +1,5 @@
 // K7 Velm: start-up and shut-down.
+#include "admin/AdminUi.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     // The generic list serves every Generic route and OpenTemplateWindow.
     core::windowFactories().templateWindow = [](const QString& id) { return new lists::TemplateList(id); };
     // Record dialogs the generic list opens, by program; each later one joins here.
+    admin::RegisterRecordDialogs();
     lists::RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent, const RecordRequest& request) {
         messages::NewsEditor dialog(request, parent);
         return dialog.run();
