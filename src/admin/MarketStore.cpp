@@ -26,7 +26,7 @@ Result<Drawn> drawCode(Database& db, const QString& parent)
             return StoreError::database(e);
         if (!rs.empty()) {
             prefix = rs.text(0, 0);
-            d.level = rs.integer(0, level()) + 1;
+            d.level = rs.integer(0, QStringLiteral("Level")) + 1;
         }
         highest = db.scalar(QStringLiteral("SELECT MAX(Code) FROM m_Market WHERE Parent_Market = ?"),
                             {parent}, &e);
