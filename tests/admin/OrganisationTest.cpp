@@ -99,7 +99,7 @@ TEST_P(Organisation, CompanyChecksInOrderAndTrimsItsKey)
     d.field(4)->setText("O'Neil 路 ");
     d.okButton()->click();
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
-    EXPECT_EQ(d.result().savedKey, "C2");
+    EXPECT_EQ(d.recordResult().savedKey, "C2");
     EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = 'C2'"), "乙公司");
     EXPECT_EQ(text("SELECT Add_Register FROM m_Company WHERE Company_ID = 'C2'"), "O'Neil 路");
     EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Company' AND Action_Name = '新增'"), "公司信息 [乙公司]");
@@ -130,7 +130,7 @@ TEST_P(Organisation, CompanyLogosComeFromTheirContent)
         d.okButton()->click();
     }
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.result().savedKey, "L2");
+    EXPECT_EQ(d.recordResult().savedKey, "L2");
     for (const char* id : {"L1", "L2"}) {
         Recordset rs;
         ASSERT_TRUE(db().select("SELECT IconFileType, IconFile FROM m_Company WHERE Company_ID = ?", {id}, rs));
@@ -241,7 +241,7 @@ TEST_P(Organisation, DepartmentsLockTheParentOfAParentAndKeepMissingKeys)
         EXPECT_EQ(count("SELECT COUNT(*) FROM m_Dept WHERE Dept_ID IN ('D4', 'D5') AND Company_ID = 'C1' "
                         "AND Parent_Dept = 'D1'"),
                   2);
-        EXPECT_EQ(d.result().savedKey, "D5");
+        EXPECT_EQ(d.recordResult().savedKey, "D5");
     }
 }
 
@@ -413,7 +413,7 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
     d.chooseCategory("饮料%");
     d.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
-    const QString first = d.result().savedKey;
+    const QString first = d.recordResult().savedKey;
     EXPECT_EQ(text("SELECT Product_Name FROM m_Product WHERE Product_ID = ?", {first.toLongLong()}), "可乐");
     EXPECT_EQ(text("SELECT Category_ID FROM m_Product WHERE Product_ID = ?", {first.toLongLong()}), "饮料%");
     EXPECT_EQ(text("SELECT " + Dialect::quote("Key") + " FROM Log WHERE Program_ID = 'Product' AND Action_Name = '新增'"),
@@ -429,9 +429,9 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
     d.field(1)->setText("雪碧");
     d.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
-    EXPECT_NE(d.result().savedKey, first);
+    EXPECT_NE(d.recordResult().savedKey, first);
 
-    ProductDialog rename(RecordRequest::edit(d.result().savedKey));
+    ProductDialog rename(RecordRequest::edit(d.recordResult().savedKey));
     EXPECT_EQ(rename.field(8)->text(), "客户七");
     rename.field(1)->setText("可乐");
     rename.okButton()->click();
@@ -440,7 +440,7 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
     rename.activeBox()->setChecked(false);
     rename.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
-    EXPECT_EQ(count("SELECT Is_Active FROM m_Product WHERE Product_ID = ?", {d.result().savedKey.toLongLong()}), 0);
+    EXPECT_EQ(count("SELECT Is_Active FROM m_Product WHERE Product_ID = ?", {d.recordResult().savedKey.toLongLong()}), 0);
 
     // The category picker's prefix is literal: "饮料%" does not match "饮料".
     ProductStore store(db(), UserContext::fromSession(session()));

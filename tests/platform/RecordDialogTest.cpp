@@ -86,8 +86,8 @@ TEST_F(RecordDialogTest, OkFollowsTheModeAndTheChangedFlag)
     fresh.okButton()->click();
     EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
     EXPECT_FALSE(fresh.isVisible());
-    EXPECT_TRUE(fresh.result().changed);
-    EXPECT_EQ(fresh.result().savedKey, "C7");
+    EXPECT_TRUE(fresh.recordResult().changed);
+    EXPECT_EQ(fresh.recordResult().savedKey, "C7");
 
     // An existing record filled while loading is unchanged: OK closes without saving.
     Sample existing(RecordRequest::edit("K1"));
@@ -97,7 +97,7 @@ TEST_F(RecordDialogTest, OkFollowsTheModeAndTheChangedFlag)
     existing.okButton()->click();
     EXPECT_FALSE(existing.isVisible());
     EXPECT_TRUE(existing.saved.empty());
-    EXPECT_FALSE(existing.result().changed);
+    EXPECT_FALSE(existing.recordResult().changed);
 }
 
 TEST_F(RecordDialogTest, ContinuousAddClearsAndKeepsTheLastKey)
@@ -114,11 +114,11 @@ TEST_F(RecordDialogTest, ContinuousAddClearsAndKeepsTheLastKey)
     }
     EXPECT_EQ(d.saved, (std::vector<QString>{"A", "B"}));
     EXPECT_EQ(d.cleared, 2);
-    EXPECT_EQ(d.result().savedKey, "B");
+    EXPECT_EQ(d.recordResult().savedKey, "B");
     d.cancelButton()->click();  // nothing pending: no question
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(seams.messages.texts(), (QStringList{"修改保存成功!", "修改保存成功!"}));
-    EXPECT_TRUE(d.result().changed);
+    EXPECT_TRUE(d.recordResult().changed);
 }
 
 TEST_F(RecordDialogTest, AFailedSaveKeepsTheDialogOpenAndDirty)
@@ -151,7 +151,7 @@ TEST_F(RecordDialogTest, AFailedSaveKeepsTheDialogOpenAndDirty)
     seams.messages.answers = {ui::Answer::No};
     d.close();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(d.result().changed);
+    EXPECT_FALSE(d.recordResult().changed);
 }
 
 TEST_F(RecordDialogTest, ReadOnlyOnlyCloses)

@@ -34,7 +34,7 @@ public:
     void reject() override;
 
     const RecordRequest& request() const { return m_request; }
-    const RecordResult& result() const { return m_result; }
+    const RecordResult& recordResult() const { return m_result; }
     // Shows the dialog modally and hands back what it did.
     RecordResult run();
 
