@@ -3,6 +3,7 @@
 #include "admin/DeptDialog.h"
 #include "admin/KeyDraw.h"
 #include "admin/MarketDialog.h"
+#include "admin/MediaTypeWindow.h"
 #include "admin/ProductDialog.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -499,4 +501,91 @@ TEST_P(Organisation, TheCompanyListAddsThroughItsDialogAndReselects)
     lists::RegisterRecordDialog("Company", {});
     EXPECT_EQ(list.grid()->rowCount(), 4);
     EXPECT_EQ(list.grid()->text(list.grid()->currentRow(), 1), "D");
+}
+
+namespace {
+// Types into the name cell of `row` as a user does: the editor opens on the key press.
+void typeName(grid::Grid* g, int row, const QString& page, const QString& text)
+{
+    g->setCurrentCell(row, g->columnByKey("Media_Type_Name" + page));
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_F2);  // opens the editor
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);  // what the user typed (Chinese included)
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_P(Organisation, MediaTypeClassesEditThreeLevels)
+{
+    MediaTypeWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid::Grid* types = w.levelGrid(0);
+    EXPECT_EQ(types->rowCount(), 1);  // the blank entry row alone
+    EXPECT_FALSE(w.tabs()->isTabEnabled(1));
+    EXPECT_FALSE(w.tabs()->isTabEnabled(2));
+
+    typeName(types, 0, "1", "O'TV");
+    EXPECT_TRUE(w.isChanged());
+    ASSERT_EQ(types->rowCount(), 2);  // a new blank row below the one typed into
+    typeName(types, 1, "1", "x");
+    ASSERT_EQ(types->rowCount(), 3);
+    types->setValue(1, "Media_Type_Name1", "");  // typed, then emptied: not inserted
+    w.saveButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(text("SELECT Media_Type_Name1 FROM m_Media_Type1"), "O'TV");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 1);
+    ASSERT_EQ(types->rowCount(), 2);
+    EXPECT_FALSE(types->value(0, "Media_Type1").toString().isEmpty());
+    EXPECT_TRUE(w.tabs()->isTabEnabled(1));
+
+    // A class under the type, a page category under the class.
+    w.tabs()->setCurrentIndex(1);
+    typeName(w.levelGrid(1), 0, "2", "新闻");
+    w.saveButton()->click();
+    EXPECT_TRUE(w.tabs()->isTabEnabled(2));
+    w.tabs()->setCurrentIndex(2);
+    typeName(w.levelGrid(2), 0, "3", "头版");
+    // Leaving the page with unsaved changes asks and stays; No drops the edits.
+    seams.messages.clear();
+    seams.messages.answers = {ui::Answer::No};
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(w.tabs()->currentIndex(), 2);
+    EXPECT_EQ(shown(), QStringList{"数据已被修改,是否保存其修改的内容?"});
+    EXPECT_EQ(w.levelGrid(2)->rowCount(), 1);
+    typeName(w.levelGrid(2), 0, "3", "头版");
+    w.saveButton()->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type3 T JOIN m_Media_Type2 C ON C.Media_Type2 = T.Media_Type2 "
+                    "JOIN m_Media_Type1 M ON M.Media_Type1 = C.Media_Type1"),
+              1);
+
+    // Saving untouched rows writes nothing and says nothing.
+    seams.messages.clear();
+    typeName(w.levelGrid(2), 1, "3", "");
+    w.saveButton()->click();
+    EXPECT_TRUE(shown().isEmpty());
+
+    // Deleting asks first; an entry with entries below it is refused.
+    w.tabs()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(0);
+    types->setCurrentCell(0, types->columnByKey("Media_Type_Name1"));
+    seams.messages.answers = {ui::Answer::No};
+    w.deleteButton()->click();
+    EXPECT_EQ(shown().back(), "您确定要删除该记录吗?");
+    EXPECT_EQ(types->rowCount(), 2);
+    seams.messages.answers = {ui::Answer::Yes};
+    w.deleteButton()->click();
+    EXPECT_EQ(shown().back(), "该媒体类型在媒体分类资料中引用,不能删除!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 1);
+    MediaTypeStore store(db(), UserContext::fromSession(session()));
+    EXPECT_TRUE(store.remove(3, text("SELECT Media_Type3 FROM m_Media_Type3")).ok());
+    EXPECT_EQ(store.remove(2, text("SELECT Media_Type2 FROM m_Media_Type2")).ok(), true);
+    seams.messages.answers = {ui::Answer::Yes};
+    w.deleteButton()->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 0);
+    EXPECT_EQ(types->rowCount(), 1);
 }
