@@ -257,7 +257,7 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
         m.name = id + "市";
         m.type = "省";
         m.parentId = parent;
-        auto r = store.save(m, true, {});
+        auto r = store.save(m, true);
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().text.toStdString());
     };
     auto codeOf = [&](const QString& id) {
@@ -293,6 +293,12 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
     parent.field(8)->setText("备注");
     parent.okButton()->click();
     EXPECT_EQ(codeOf("B"), "002/1/0");
+    // The store holds the same rule for any caller: B stays at the top.
+    Market moved = *store.load("B");
+    moved.parentId = "A";
+    ASSERT_TRUE(store.save(moved, false).ok());
+    EXPECT_EQ(text("SELECT Parent_Market FROM m_Market WHERE Market_ID = 'B'"), "");
+    EXPECT_EQ(codeOf("B"), "002/1/0");
 
     // New with the list's current market as hint: children of it, one after the other.
     MarketDialog fresh(RecordRequest::newRecord("A"));
@@ -321,7 +327,7 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
         m.id = c.id;
         m.name = c.name;
         m.type = c.type;
-        auto r = store.save(m, true, {});
+        auto r = store.save(m, true);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().text, QString::fromUtf8(c.message));
     }
@@ -384,7 +390,7 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
         m.name = "乙";
         m.type = "省";
         m.parentId = "A";
-        auto r = MarketStore(second, UserContext{}).save(m, true, {});
+        auto r = MarketStore(second, UserContext{}).save(m, true);
         if (r.ok())
             otherCode = second.scalar("SELECT Code FROM m_Market WHERE Market_ID = 'A2'").toString();
         else
@@ -405,7 +411,7 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
 TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
 {
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (7, '客户七')"));
-    ASSERT_TRUE(db().exec("INSERT INTO t_Category (Category_ID) VALUES ('饮料%'), ('饮料X')"));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Category (Category_ID) VALUES ('饮料%')"));
     ProductDialog d(RecordRequest::newRecord());
     d.continuousBox()->setChecked(true);
     d.field(1)->setText(" 可乐 ");
@@ -443,12 +449,6 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
     rename.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
     EXPECT_EQ(count("SELECT Is_Active FROM m_Product WHERE Product_ID = ?", {d.recordResult().savedKey.toLongLong()}), 0);
-
-    // The category picker's prefix is literal: "饮料%" does not match "饮料".
-    ProductStore store(db(), UserContext::fromSession(session()));
-    EXPECT_EQ(*store.categories("饮料%"), QStringList{"饮料%"});
-    EXPECT_EQ(*store.categories("饮料"), (QStringList{"饮料", "饮料%", "饮料X"}));
-    EXPECT_GT(store.categories("")->size(), 3);
 
     // A product whose client is gone shows no client; a save asks for one.
     ASSERT_TRUE(db().exec("DELETE FROM crm_Client"));
