@@ -10,11 +10,13 @@
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -588,4 +590,51 @@ TEST_P(Organisation, MediaTypeClassesEditThreeLevels)
     w.deleteButton()->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 0);
     EXPECT_EQ(types->rowCount(), 1);
+}
+
+namespace {
+// Actionable controls a screen reader meets without a name.
+void unnamedControls(QAccessibleInterface* iface, QStringList& out, int depth = 0)
+{
+    if (!iface || depth > 40 || iface->state().invisible)
+        return;
+    switch (iface->role()) {
+    case QAccessible::Button: case QAccessible::CheckBox: case QAccessible::ComboBox:
+    case QAccessible::EditableText: case QAccessible::PageTab: case QAccessible::Table:
+        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+            out << (iface->object() ? iface->object()->objectName() : QString("?"));
+        break;
+    default:
+        break;
+    }
+    if (iface->role() == QAccessible::Table)
+        return;  // cells are the grid's own business
+    for (int i = 0; i < iface->childCount(); ++i)
+        unnamedControls(iface->child(i), out, depth + 1);
+}
+} // namespace
+
+TEST_P(Organisation, EveryControlHasANameAReaderSpeaks)
+{
+    std::vector<std::unique_ptr<QDialog>> windows;
+    windows.emplace_back(new CompanyDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new DeptDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new MarketDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new ProductDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new MediaTypeWindow);
+    for (auto& w : windows) {
+        w->show();
+        QStringList unnamed;
+        unnamedControls(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+        EXPECT_TRUE(unnamed.isEmpty()) << w->objectName().toStdString() << ": " << unnamed.join(", ").toStdString();
+        w->hide();
+    }
+    // The walk does meet a box without a name.
+    auto* planted = new QLineEdit(windows[0].get());
+    planted->setObjectName("planted");
+    windows[0]->layout()->addWidget(planted);
+    windows[0]->show();
+    QStringList unnamed;
+    unnamedControls(QAccessible::queryAccessibleInterface(windows[0].get()), unnamed);
+    EXPECT_EQ(unnamed, QStringList{"planted"});
 }
