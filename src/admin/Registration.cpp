@@ -1,5 +1,6 @@
 #include "admin/Registration.h"
 
+#include "admin/AdminUi.h"
 #include "admin/FlowEditor.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"
@@ -13,6 +14,8 @@ void registerWindows(core::WindowRegistry& registry)
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),
                        [](QWidget* p) { return new FlowEditor(Session::current().strRights, p); });
+    // The record dialogs of the organisation lists.
+    RegisterRecordDialogs();
 }
 
 } // namespace k7::admin
