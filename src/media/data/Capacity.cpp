@@ -18,19 +18,22 @@ const QString& dateCol()
     return c;
 }
 
-// Inserts (Daypart_ID, date, Length) rows many to a statement: one prepared
-// statement for full chunks, one for the rest.
+// Inserts (Daypart_ID, date, Length) rows through prepared statements kept
+// for the whole run. PostgreSQL takes many rows to a statement (one round
+// trip each); SQLite one, since Qt looks every parameter up by name there and
+// long statements cost more than they save.
 class CapacityInserter {
 public:
-    static constexpr int kChunk = 200;  // 600 values, under every SQLite limit
-
-    CapacityInserter(Database& db, qint64 daypartId) : m_db(db), m_id(daypartId) {}
+    CapacityInserter(Database& db, qint64 daypartId)
+        : m_db(db), m_id(daypartId), m_chunk(db.driver() == DbDriver::Postgres ? 100 : 1)
+    {
+    }
 
     bool add(const QString& date, int length, DbError* error)
     {
         m_dates.push_back(date);
         m_lengths.push_back(length);
-        if (m_dates.size() == kChunk)
+        if (m_dates.size() == m_chunk)
             return flush(error);
         return true;
     }
@@ -41,7 +44,7 @@ public:
             return true;
         const int n = static_cast<int>(m_dates.size());
         QSqlQuery* q = nullptr;
-        if (n == kChunk) {
+        if (n == m_chunk) {
             if (!m_full) {
                 m_full = std::make_unique<QSqlQuery>(m_db.handle());
                 if (!m_full->prepare(statement(n)))
@@ -86,6 +89,7 @@ private:
     qint64 m_id;
     QStringList m_dates;
     QList<int> m_lengths;
+    const int m_chunk;
     std::unique_ptr<QSqlQuery> m_full, m_rest;
 };
 

@@ -71,6 +71,7 @@ bool loadMonthCapacity(Database& db, const QString& mediaId, const QString& syst
             current = id;
             MonthSlot s;
             s.daypartId = id;
+            s.timeSlot = timed;
             s.mediaName = text(3);
             s.startDate = text(6);
             s.endDate = text(7);

@@ -13,6 +13,7 @@ namespace k7::media {
 // of the month (-1 where it has no capacity row).
 struct MonthSlot {
     qint64 daypartId = 0;
+    bool timeSlot = false;  // TV or RD: the time fields count
     QString mediaName, startTime, endTime, startDate, endDate;
     QString programName, position, programType, project, projectDetail, dayofweek;
     std::array<int, 31> length;
