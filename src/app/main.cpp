@@ -1,4 +1,6 @@
 // K7 Velm: start-up and shut-down.
+#include "admin/FlowEditor.h"
+#include "admin/SystemDialog.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
@@ -145,6 +147,9 @@ int main(int argc, char** argv)
         messages::NewsEditor dialog(parent);
         dialog.exec();
     });
+    // Administration windows of the system menu, with the rights their command left.
+    mainWindow.router()->setWindow(QStringLiteral("frmSystem"), [](QWidget* p) { return new admin::SystemDialog(Session::current().strRights, p); });
+    mainWindow.router()->setWindow(QStringLiteral("frmFlow"), [](QWidget* p) { return new admin::FlowEditor(Session::current().strRights, p); });
     mainWindow.router()->updateAvailability();
 
     bool signedIn = false;

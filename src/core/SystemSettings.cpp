@@ -31,10 +31,13 @@ void LoadSystemSettings(QWidget* parent)
             s.intKeyUseUpper = rs.integer(0, QStringLiteral("KeyUseUpper"));
             s.intCheckMessage = rs.integer(0, QStringLiteral("Check_Message"));
             s.intCheckMinute = rs.integer(0, QStringLiteral("Check_Minute"));
-            for (int n = 1; n <= 4; ++n) {
+            // P5 and P6 are the contacts' items, numbered 1 and 2 of their own.
+            for (int n = 1; n <= 6; ++n) {
                 const QString v = rs.text(0, QStringLiteral("P%1").arg(n));
-                s.strCustomCaption[n - 1] = v.isEmpty() ? QStringLiteral("自定义项目%1:").arg(n) : v + QLatin1Char(':');
+                const int own = n <= 4 ? n : n - 4;
+                s.strCustomCaption[n - 1] = v.isEmpty() ? QStringLiteral("自定义项目%1:").arg(own) : v + QLatin1Char(':');
             }
+            s.strDayStart.clear();
             if (s.intCheckMinute == 0)
                 s.intCheckMessage = 0;
         } else {
@@ -42,6 +45,7 @@ void LoadSystemSettings(QWidget* parent)
             s.intKeyUseUpper = 1;
             s.intCheckMessage = 1;
             s.intCheckMinute = 10;
+            s.strCustomCaption = QStringList(6, QString());
             s.strDayStart = QStringLiteral("0200");
         }
     }

@@ -17,11 +17,15 @@ struct SchemaObjects {
 };
 
 // Every table and view that the migration files create, read from the same
-// files the program applies.
+// files the program applies; a table made again under a new name counts once.
 SchemaObjects declaredObjects()
 {
     static const QRegularExpression re(QStringLiteral("CREATE\\s+(TABLE|VIEW)\\s+(\\w+)"),
                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression drop(QStringLiteral("^DROP\\s+TABLE\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rename(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+RENAME\\s+TO\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     SchemaObjects out;
     const QDir dir(QStringLiteral(":/db/schema"));
     for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
@@ -30,6 +34,16 @@ SchemaObjects declaredObjects()
             continue;
         const QString text = QString::fromUtf8(file.readAll());
         for (const QString& stmt : Migrations::splitStatements(text)) {
+            if (const auto d = drop.match(stmt); d.hasMatch()) {
+                out.tables.removeIf([&](const QString& t) { return t.compare(d.captured(1), Qt::CaseInsensitive) == 0; });
+                continue;
+            }
+            if (const auto r = rename.match(stmt); r.hasMatch()) {
+                for (QString& t : out.tables)
+                    if (t.compare(r.captured(1), Qt::CaseInsensitive) == 0)
+                        t = r.captured(2);
+                continue;
+            }
             const auto m = re.match(stmt);
             if (!m.hasMatch() || m.capturedStart() != 0)
                 continue;

@@ -44,7 +44,8 @@ public:
     int intClientNameLength = 8, intVendorNameLength = 0;
     int intDisplayMode = 1, intKeyUseUpper = 1, intCheckMessage = 1, intCheckMinute = 10;
     QString strDayStart;
-    QStringList strCustomCaption = {QString(), QString(), QString(), QString()};
+    // Custom items 1 to 4 of clients and vendors, then the contacts' items 1 and 2.
+    QStringList strCustomCaption = {QString(), QString(), QString(), QString(), QString(), QString()};
 
     // Workflow steps.
     QStringList strFlowTitle;

@@ -1,0 +1,210 @@
+// The settings row: what the dialog writes, what the next sign-in reads.
+#include "admin/SystemDialog.h"
+#include "admin/SystemStore.h"
+#include "core/SystemSettings.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace k7;
+using namespace k7::admin;
+
+class SystemSettings : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        session().strUserID = "admin";
+    }
+    Recordset row()
+    {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT * FROM sys_System", {}, rs));
+        return rs;
+    }
+    int logRows(const QString& action)
+    {
+        return db().scalar("SELECT COUNT(*) FROM Log WHERE Program_ID = 'System' AND Action_Name = ? "
+                           "AND Description = '系统参数配置' AND User_ID = 'admin'",
+                           {action}).toInt();
+    }
+};
+K7_DB_TEST_SUITE(SystemSettings);
+
+TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesSignInDefaultsAndNextSignInReadsThem)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM sys_System"));
+    {
+        SystemDialog dlg("1111");
+        EXPECT_EQ(logRows("浏览"), 0);
+        // What sign-in assumes without a row is what the dialog offers.
+        EXPECT_TRUE(dlg.displayOption(0)->isChecked());
+        EXPECT_TRUE(dlg.upperOption(0)->isChecked());
+        EXPECT_TRUE(dlg.messageOption(1)->isChecked());
+        EXPECT_EQ(dlg.minuteList()->currentText(), "10");
+        EXPECT_FALSE(dlg.changed());
+
+        const QStringList captions = {"  行业 ", "O'Neil", "级别", "", "生日", " 爱好"};
+        for (int i = 0; i < 6; ++i)
+            dlg.field(i)->setText(captions[i]);
+        dlg.field(8)->setText("sales@k7.example");
+        dlg.field(9)->setText("smtp.k7.example");
+        dlg.mailCheck()->setChecked(true);
+        dlg.field(6)->setText("mailer ");
+        dlg.field(7)->setText("p'w d");
+        dlg.field(15)->setText("007");
+        dlg.field(14)->setText("");
+        dlg.minuteList()->setCurrentIndex(25);
+        dlg.okButton()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(seams.messages.texts(), QStringList{"系统设置成功更改,请退出系统,以应用新的设置!"});
+    }
+    const Recordset rs = row();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, "DisplayMode"), 1);
+    EXPECT_EQ(rs.integer(0, "KeyUseUpper"), 1);
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), 25);
+    EXPECT_EQ(rs.text(0, "P1"), "行业");
+    EXPECT_EQ(rs.text(0, "P6"), "爱好");
+    EXPECT_EQ(rs.text(0, "Mail_User"), "mailer ");  // mail values as typed
+    EXPECT_EQ(rs.text(0, "Mail_Password"), "p'w d");
+    EXPECT_EQ(rs.integer(0, "Mail_Check"), 1);
+    EXPECT_EQ(rs.integer(0, "Start_Date"), 7);
+    EXPECT_EQ(rs.integer(0, "End_Date"), 0);
+    EXPECT_EQ(rs.text(0, "Check_Account"), "000");
+    EXPECT_EQ(logRows("编辑"), 1);
+
+    session().strDayStart = "0200";
+    core::LoadSystemSettings();
+    EXPECT_EQ(session().intDisplayMode, 1);
+    EXPECT_EQ(session().intKeyUseUpper, 1);
+    EXPECT_EQ(session().intCheckMessage, 1);
+    EXPECT_EQ(session().intCheckMinute, 25);
+    EXPECT_EQ(session().strCustomCaption,
+              (QStringList{"行业:", "O'Neil:", "级别:", "自定义项目4:", "生日:", "爱好:"}));
+    EXPECT_EQ(session().strDayStart, "");
+}
+
+TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheStoredOnes)
+{
+    ASSERT_TRUE(db().exec("ALTER TABLE sys_System ADD COLUMN Later_Option INTEGER NOT NULL DEFAULT 0"));
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET Later_Option = 7, Mail_Password = 'secret', "
+                          "Ftp_Password = 'ftp-secret', Ftp_Address = 'ftp.k7.example', Check_Account = '1x1', "
+                          "Check_Message = 1, Check_Minute = 45, DisplayMode = 0, KeyUseUpper = 0"));
+    {
+        SystemDialog dlg("1000");
+        EXPECT_EQ(logRows("浏览"), 1);
+        EXPECT_TRUE(dlg.displayOption(1)->isChecked());
+        EXPECT_TRUE(dlg.upperOption(1)->isChecked());
+        // 45 minutes is no entry of the list: the blank one, which a save refuses.
+        EXPECT_TRUE(dlg.messageOption(1)->isChecked());
+        EXPECT_EQ(dlg.minuteList()->currentIndex(), 0);
+        EXPECT_EQ(dlg.field(7)->text(), "");  // never shown
+        EXPECT_EQ(dlg.field(7)->echoMode(), QLineEdit::Password);
+
+        dlg.field(0)->setText("行业");
+        dlg.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"请选择自动检查的间隔时间(1-30分钟)!"});
+        EXPECT_EQ(row().text(0, "P1"), "");
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+
+        seams.messages.clear();
+        dlg.messageOption(0)->setChecked(true);
+        EXPECT_FALSE(dlg.minuteList()->isEnabled());
+        dlg.okButton()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    const Recordset rs = row();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.integer(0, "Later_Option"), 7);
+    EXPECT_EQ(rs.text(0, "Mail_Password"), "secret");
+    EXPECT_EQ(rs.text(0, "Ftp_Password"), "ftp-secret");
+    EXPECT_EQ(rs.text(0, "Ftp_Address"), "ftp.k7.example");
+    EXPECT_EQ(rs.text(0, "Check_Account"), "101");
+    EXPECT_EQ(rs.integer(0, "Check_Message"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
+    EXPECT_EQ(rs.integer(0, "DisplayMode"), 0);
+    EXPECT_EQ(rs.text(0, "P1"), "行业");
+
+    // A password typed replaces the stored one.
+    SystemStore store(db(), {"admin"});
+    SystemValues v;
+    ASSERT_EQ(store.load(v), SystemStore::Loaded::Row);
+    EXPECT_TRUE(v.mailPassword.isEmpty());
+    v.mailPassword = "new";
+    DbError e;
+    ASSERT_TRUE(store.save(v, &e)) << e.text.toStdString();
+    EXPECT_EQ(row().text(0, "Mail_Password"), "new");
+}
+
+TEST_P(SystemSettings, ChecksRefuseBadAddressesAndIntervals)
+{
+    struct Case { QString address; int checkMessage; int minute; SystemStore::Problem problem; };
+    const std::vector<Case> cases = {
+        {"", 1, 10, SystemStore::Problem::None},
+        {"a.b@k7.example", 1, 30, SystemStore::Problem::None},
+        {" a.b@k7.example", 1, 10, SystemStore::Problem::BadMailAddress},
+        {"not-an-address", 0, 0, SystemStore::Problem::BadMailAddress},
+        {"", 1, 0, SystemStore::Problem::BadInterval},
+        {"", 1, 31, SystemStore::Problem::BadInterval},
+        {"", 0, 0, SystemStore::Problem::None},
+    };
+    for (const Case& c : cases) {
+        SystemValues v;
+        v.mailAddress = c.address;
+        v.checkMessage = c.checkMessage;
+        v.checkMinute = c.minute;
+        EXPECT_EQ(SystemStore::check(v), c.problem) << c.address.toStdString() << " " << c.minute;
+    }
+
+    // The dialog keeps a refused address and shows it on its page.
+    SystemDialog dlg("1111");
+    dlg.field(8)->setText("bad address");
+    dlg.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"邮件地址格式输入错误!"});
+    EXPECT_EQ(dlg.tabs()->currentIndex(), 1);
+    EXPECT_EQ(row().text(0, "Mail_Address"), "");
+    EXPECT_EQ(dlg.field(8)->text(), "bad address");
+}
+
+TEST_P(SystemSettings, WithoutTheChangeRightEveryValueIsReadOnly)
+{
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET P2 = '行业', Mail_Address = 'a@k7.example'"));
+    SystemDialog dlg("0100");
+    EXPECT_FALSE(dlg.isEditable());
+    EXPECT_EQ(dlg.field(1)->text(), "行业");
+    EXPECT_EQ(dlg.field(8)->text(), "a@k7.example");
+    EXPECT_TRUE(dlg.okButton()->isHidden());
+    EXPECT_EQ(dlg.cancelButton()->text(), "关闭");
+    EXPECT_TRUE(dlg.tabs()->isEnabled());
+    for (QGroupBox* frame : dlg.findChildren<QGroupBox*>())
+        EXPECT_FALSE(frame->isEnabled()) << frame->objectName().toStdString();
+    for (QLineEdit* box : dlg.findChildren<QLineEdit*>())
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    EXPECT_FALSE(dlg.save());
+    EXPECT_EQ(logRows("浏览"), 1);
+    EXPECT_EQ(logRows("编辑"), 0);
+
+    // Closing asks nothing: nothing can have changed.
+    dlg.field(1)->setText("x");
+    dlg.cancelButton()->click();
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(row().text(0, "P2"), "行业");
+}
+
+TEST_P(SystemSettings, ClosingWithChangesAsksAndYesSaves)
+{
+    SystemDialog dlg("1111");
+    dlg.field(2)->setText("区域");
+    seams.messages.answers = {ui::Answer::Yes};
+    dlg.cancelButton()->click();
+    ASSERT_FALSE(seams.messages.shown.empty());
+    EXPECT_EQ(seams.messages.shown[0].text, "数据已被修改,是否保存其修改的内容?");
+    EXPECT_EQ(row().text(0, "P3"), "区域");
+}
