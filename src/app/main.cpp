@@ -9,6 +9,7 @@
 #include "core/WindowRegisters.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
+#include "media/TimeSlotWindow.h"
 #include "messages/NewsEditor.h"
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv)
     // Administration windows of the system menu, with the rights their command left.
     mainWindow.router()->setWindow(QStringLiteral("frmSystem"), [](QWidget* p) { return new admin::SystemDialog(Session::current().strRights, p); });
     mainWindow.router()->setWindow(QStringLiteral("frmFlow"), [](QWidget* p) { return new admin::FlowEditor(Session::current().strRights, p); });
+    // Time slots and pages of the resource menu.
+    mainWindow.router()->setWindow(QStringLiteral("frm0201"), [](QWidget* p) { return new media::TimeSlotWindow(p); });
     mainWindow.router()->updateAvailability();
 
     bool signedIn = false;

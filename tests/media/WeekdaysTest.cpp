@@ -1,4 +1,4 @@
-// Weekday masks: which dates run, and the picker's boxes.
+// Weekday masks: which dates run; the days of a month.
 #include "media/data/MonthCapacity.h"
 #include "media/data/Weekdays.h"
 #include "support/TestDb.h"
@@ -37,27 +37,6 @@ TEST(Weekdays, RunningDatesFollowTheMask)
               QStringList({"20261230", "20261231", "20270101", "20270102"}));
     EXPECT_TRUE(runningDates(QDate(2026, 12, 15), QDate(2026, 12, 15), "一.三....").empty());
     EXPECT_TRUE(runningDates(sunNext, mon, "").empty());
-}
-
-TEST(Weekdays, PickerBoxesAndMask)
-{
-    WeekdayBoxes b = boxesFromMask("一二三四五..");
-    EXPECT_EQ(b, (WeekdayBoxes{true, true, true, true, true, false, false, false}));
-    EXPECT_EQ(boxesFromMask("一二三四五六日")[kAllBox], true);
-    EXPECT_EQ(boxesFromMask(""), WeekdayBoxes{});
-    EXPECT_EQ(boxesFromMask("一二三"), WeekdayBoxes{});
-
-    // Ticking a day leaves "全部"; ticking "全部" ticks every day.
-    b[5] = true;
-    applyBoxEdit(b, 5);
-    EXPECT_FALSE(b[kAllBox]);
-    EXPECT_EQ(maskFromBoxes(b), "一二三四五六.");
-    b[kAllBox] = true;
-    applyBoxEdit(b, kAllBox);
-    EXPECT_EQ(maskFromBoxes(b), "一二三四五六日");
-    b[kAllBox] = false;
-    applyBoxEdit(b, kAllBox);
-    EXPECT_EQ(maskFromBoxes(b), "");  // never "......."
 }
 
 TEST(Weekdays, MonthDaysAndChoices)

@@ -22,35 +22,4 @@ std::vector<QDate> runningDates(const QDate& start, const QDate& end, const QStr
     return out;
 }
 
-WeekdayBoxes boxesFromMask(const QString& mask)
-{
-    WeekdayBoxes b{};
-    if (mask.size() != 7)
-        return b;
-    for (int i = 0; i < 7; ++i)
-        b[static_cast<size_t>(i)] = mask.at(i) != QLatin1Char('.');
-    b[kAllBox] = !mask.contains(QLatin1Char('.'));
-    return b;
-}
-
-void applyBoxEdit(WeekdayBoxes& boxes, int edited)
-{
-    if (edited != kAllBox)
-        return;
-    for (int i = 0; i < 7; ++i)
-        boxes[static_cast<size_t>(i)] = boxes[kAllBox];
-}
-
-QString maskFromBoxes(const WeekdayBoxes& boxes)
-{
-    QString mask;
-    bool any = false;
-    for (int i = 0; i < 7; ++i) {
-        const bool on = boxes[static_cast<size_t>(i)];
-        any = any || on;
-        mask += on ? kWeekdayLetters.at(i) : QLatin1Char('.');
-    }
-    return any ? mask : QString();
-}
-
 } // namespace k7::media

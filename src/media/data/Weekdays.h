@@ -1,7 +1,6 @@
 #pragma once
 #include <QDate>
 #include <QString>
-#include <array>
 #include <vector>
 
 namespace k7::media {
@@ -16,17 +15,5 @@ bool runsOn(const QString& mask, int dayOfWeek);
 
 // The running dates from `start` to `end` inclusive.
 std::vector<QDate> runningDates(const QDate& start, const QDate& end, const QString& mask);
-
-// The weekday picker: seven day boxes and "全部" (index 7).
-using WeekdayBoxes = std::array<bool, 8>;
-constexpr int kAllBox = 7;
-
-// Boxes shown for a mask: only a mask of exactly seven characters ticks
-// anything; "全部" is ticked when it holds no day off.
-WeekdayBoxes boxesFromMask(const QString& mask);
-// After box `edited` took its new state: "全部" carries all days with it.
-void applyBoxEdit(WeekdayBoxes& boxes, int edited);
-// The mask of the day boxes; no day ticked gives the empty text.
-QString maskFromBoxes(const WeekdayBoxes& boxes);
 
 } // namespace k7::media
