@@ -130,6 +130,27 @@ TEST_P(Extensions, ListShowsActiveSlotsOfTheMediumUnderTheCondition)
     };
     EXPECT_EQ(ids({}), QStringList({"1@20261214", "2@20261215", "3@20261214"}));
     EXPECT_EQ(ids(SqlFragment(kActiveSlotsCondition + "And DA.Date >= ? ", {"20261215"})), QStringList({"2@20261215"}));
+
+    // Cells as the list shows them, for time slots and for pages.
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET Project = '头版', Project_Detail = '要闻' WHERE Daypart_ID = 1"));
+    const SqlFragment q = store.listQuery("TV1", {});
+    Recordset rs;
+    ASSERT_TRUE(db().select(q.text, q.params, rs));
+    auto slot = resourceListCells(rs.row(0), true);
+    EXPECT_EQ(slot["Start_Time"], "08:00-08:30");
+    EXPECT_EQ(slot["Position"], "A1");
+    EXPECT_EQ(slot["Project"], "");
+    EXPECT_EQ(slot["Start_Date"], "2026/12/01-2026/12/31");
+    EXPECT_EQ(slot["Date"], "2026-12-14");
+    EXPECT_EQ(slot["Length"], "30");
+    auto page = resourceListCells(rs.row(0), false);
+    EXPECT_EQ(page["Start_Time"], "");
+    EXPECT_EQ(page["Position"], "");
+    EXPECT_EQ(page["Project"], "头版");
+    EXPECT_EQ(page["Project_Detail"], "要闻");
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET Start_Time = '', End_Time = '' WHERE Daypart_ID = 1"));
+    ASSERT_TRUE(db().select(q.text, q.params, rs));
+    EXPECT_EQ(resourceListCells(rs.row(0), true)["Start_Time"], "-");
 }
 
 class Maintenances : public test::MediaDbTest {
@@ -207,6 +228,15 @@ TEST_P(Maintenances, ListKeepsActiveSlotsAndTheReasonFilter)
         return out;
     };
     EXPECT_EQ(ids({}), QStringList({"1:20261214", "2:20261221"}));
+    {
+        const SqlFragment q = store.listQuery("TV1", {});
+        Recordset rs;
+        ASSERT_TRUE(db().select(q.text, q.params, rs));
+        auto cells = resourceListCells(rs.row(0), true);
+        EXPECT_EQ(cells["MDate"], "2026/12/14-2026/12/20");
+        EXPECT_EQ(cells["Reason"], "It's 检修");
+        EXPECT_FALSE(cells.contains("Date"));
+    }
     EXPECT_EQ(ids(SqlFragment(kActiveSlotsCondition + "And DM.Reason LIKE ? ", {"%It's%"})),
               QStringList({"1:20261214"}));
     QStringList reasons;

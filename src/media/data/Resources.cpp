@@ -164,3 +164,40 @@ QString periodSpan(const QString& start, const QString& end)
 }
 
 } // namespace k7::media
+
+#include <QSqlRecord>
+
+namespace k7::media {
+
+QHash<QString, QString> resourceListCells(const QSqlRecord& row, bool timeSlot)
+{
+    auto t = [&](const char* name) {
+        const QVariant v = row.value(QString::fromLatin1(name));
+        return v.isNull() ? QString() : v.toString();
+    };
+    auto has = [&](const char* name) { return row.indexOf(QString::fromLatin1(name)) >= 0; };
+    QHash<QString, QString> cells;
+    cells.insert(QStringLiteral("ID"), t("ID"));
+    cells.insert(QStringLiteral("Media_Name"), t("Media_Name"));
+    cells.insert(QStringLiteral("Daypart_ID"), t("Daypart_ID"));
+    cells.insert(QStringLiteral("Start_Time"), timeSlot ? timeSpan(t("Start_Time"), t("End_Time")) : QString());
+    cells.insert(QStringLiteral("Program_Name"), t("Program_Name"));
+    cells.insert(QStringLiteral("Project"), timeSlot ? QString() : t("Project"));
+    cells.insert(QStringLiteral("Project_Detail"), timeSlot ? QString() : t("Project_Detail"));
+    cells.insert(QStringLiteral("Position"), timeSlot ? t("Position") : QString());
+    cells.insert(QStringLiteral("Program_Type"), timeSlot ? t("Program_Type") : QString());
+    cells.insert(QStringLiteral("Dayofweek"), t("Dayofweek"));
+    cells.insert(QStringLiteral("Start_Date"), periodSpan(t("Start_Date"), t("End_Date")));
+    if (has("Append_Date")) {
+        cells.insert(QStringLiteral("Date"), dashedDate(t("Append_Date")));
+        cells.insert(QStringLiteral("Length"), t("Length"));
+    }
+    if (has("MStart_Date")) {
+        cells.insert(QStringLiteral("MDate"), periodSpan(t("MStart_Date"), t("MEnd_Date")));
+        cells.insert(QStringLiteral("Reason"), t("Reason"));
+        cells.insert(QStringLiteral("Remark"), t("Remark"));
+    }
+    return cells;
+}
+
+} // namespace k7::media

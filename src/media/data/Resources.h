@@ -2,6 +2,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -78,5 +79,17 @@ QString periodSpan(const QString& start, const QString& end);
 
 // The list condition the resource lists start from: active slots only.
 inline const QString kActiveSlotsCondition = QStringLiteral("Where D.is_Active=1 ");
+
+} // namespace k7::media
+
+class QSqlRecord;
+
+namespace k7::media {
+
+// The cells of one row of the extension or maintenance list by grid key, as
+// the lists show them: time slots fill the time span, position and
+// programme type; pages the project and its column. Dates of the slot's
+// period read yyyy/mm/dd, the extension date yyyy-mm-dd.
+QHash<QString, QString> resourceListCells(const QSqlRecord& row, bool timeSlot);
 
 } // namespace k7::media
