@@ -2,6 +2,7 @@
 
 #include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
+#include "platform/money/Money.h"
 
 #include <QDate>
 
@@ -161,7 +162,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
     writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id),
              isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
              QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
-                 .arg(in.code.trimmed(), dashedDate(in.date), in.length.trimmed()),
+                 .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
              &out.logError);
     return out;
 }
@@ -194,7 +195,7 @@ bool ExtensionStore::remove(qint64 id, DbError* error, DbError* logError)
     }
     DbError le;
     if (!writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id), QStringLiteral("删除"),
-                  QStringLiteral("扩版日期[%1] 扩版长度[%2]").arg(dashedDate(date)).arg(existed ? QString::number(length) : QString()),
+                  QStringLiteral("扩版日期[%1] 扩版长度[%2]").arg(fmt::date(date)).arg(existed ? QString::number(length) : QString()),
                   &le)
         && logError)
         *logError = le;

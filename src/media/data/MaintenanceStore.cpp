@@ -1,5 +1,7 @@
 #include "media/data/MaintenanceStore.h"
 
+#include "platform/money/Money.h"
+
 namespace k7::media {
 
 bool MaintenanceStore::reasons(QStringList& out, DbError* error)
@@ -106,7 +108,7 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     writeLog(m_db, m_user, QStringLiteral("TimeMaintenance"), QString::number(id),
              isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
              QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
-                 .arg(in.code.trimmed(), dashedDate(in.startDate), dashedDate(in.endDate), in.reason),
+                 .arg(in.code.trimmed(), fmt::date(in.startDate), fmt::date(in.endDate), in.reason),
              &out.logError);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "media/data/Resources.h"
 
 #include "platform/database/Dialect.h"
+#include "platform/money/Money.h"
 #include "platform/session/Session.h"
 
 namespace k7::media {
@@ -123,13 +124,6 @@ bool writeLog(Database& db, const UserContext& user, const QString& programId, c
     return db.exec(sql, {programId, key, user.userId, action, description}, error);
 }
 
-QString dashedDate(const QString& d)
-{
-    if (d.size() != 8)
-        return d;
-    return d.left(4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.right(2);
-}
-
 qint64 nextKey(Database& db, const char* table, const char* column, DbError* error)
 {
     const QVariant v = db.scalar(
@@ -143,10 +137,6 @@ qint64 nextKey(Database& db, const char* table, const char* column, DbError* err
 namespace k7::media {
 
 namespace {
-QString clock(const QString& t)
-{
-    return t.size() == 4 ? t.left(2) + QLatin1Char(':') + t.right(2) : t;
-}
 QString slashed(const QString& d)
 {
     return d.size() == 8 ? d.left(4) + QLatin1Char('/') + d.mid(4, 2) + QLatin1Char('/') + d.right(2) : d;
@@ -155,7 +145,7 @@ QString slashed(const QString& d)
 
 QString timeSpan(const QString& start, const QString& end)
 {
-    return clock(start) + QLatin1Char('-') + clock(end);
+    return fmt::time(start) + QLatin1Char('-') + fmt::time(end);
 }
 
 QString periodSpan(const QString& start, const QString& end)
@@ -189,7 +179,7 @@ QHash<QString, QString> resourceListCells(const QSqlRecord& row, bool timeSlot)
     cells.insert(QStringLiteral("Dayofweek"), t("Dayofweek"));
     cells.insert(QStringLiteral("Start_Date"), periodSpan(t("Start_Date"), t("End_Date")));
     if (has("Append_Date")) {
-        cells.insert(QStringLiteral("Date"), dashedDate(t("Append_Date")));
+        cells.insert(QStringLiteral("Date"), fmt::date(t("Append_Date")));
         cells.insert(QStringLiteral("Length"), t("Length"));
     }
     if (has("MStart_Date")) {

@@ -58,9 +58,6 @@ QString activeSlotName(Database& db, qint64 daypartId, DbError* error = nullptr)
 bool writeLog(Database& db, const UserContext& user, const QString& programId, const QString& key,
               const QString& action, const QString& description, DbError* error = nullptr);
 
-// yyyymmdd as yyyy-mm-dd for texts; anything else unchanged.
-QString dashedDate(const QString& yyyymmdd);
-
 // The next key of `table`.`column` inside the open transaction.
 // allocator: switch to the shared key allocator once it is on main.
 qint64 nextKey(Database& db, const char* table, const char* column, DbError* error);
