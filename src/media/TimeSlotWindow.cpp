@@ -252,7 +252,7 @@ int TimeSlotWindow::dataRows() const
 
 void TimeSlotWindow::LoadDaypartMediaList()
 {
-    const QString keep = currentMediaId();
+    const QString keep = m_mediumId;
     std::vector<ResourceMedium> media;
     DbError e;
     m_busy = true;
@@ -278,7 +278,7 @@ void TimeSlotWindow::LoadDaypartMediaList()
             select = r;
     if (select >= 0)
         m_media->setCurrentCell(select, m_media->columnByKey(QStringLiteral("Media_Name")));
-    m_mediumRow = select;
+    m_mediumId = select >= 0 ? m_media->text(select, QStringLiteral("Media_ID")) : QString();
     m_busy = false;
     if (select >= 0)
         m_type->setText(m_media->text(select, QStringLiteral("Media_Type")));
@@ -319,13 +319,13 @@ void TimeSlotWindow::LoadDayparts()
     m_busy = true;
     m_slots->setRowCount(0);
     bool ok = false;
-    if (m_mediumRow >= 0) {
+    if (!m_mediumId.isEmpty()) {
         const ActiveFilter f = m_filter->currentIndex() == 0 ? ActiveFilter::Active
             : m_filter->currentIndex() == 1                  ? ActiveFilter::Inactive
                                                              : ActiveFilter::All;
         std::vector<Daypart> rows;
         DbError e;
-        ok = DaypartStore(Session::current().db(), user()).load(currentMediaId(), f, rows, &e);
+        ok = DaypartStore(Session::current().db(), user()).load(m_mediumId, f, rows, &e);
         if (!ok) {
             core::ReportWriteError(this, QStringLiteral("错误"), e);
         } else {
@@ -428,7 +428,7 @@ bool TimeSlotWindow::SaveDayparts()
     for (int r = 0; r < dataRows(); ++r)
         rows.push_back(rowEdit(r));
     m_busy = true;
-    const DaypartSaveResult res = DaypartStore(Session::current().db(), user()).save(currentMediaId(), rows, m_settings);
+    const DaypartSaveResult res = DaypartStore(Session::current().db(), user()).save(m_mediumId, rows, m_settings);
     m_busy = false;
     if (res.issue) {
         if (res.issue->critical)
@@ -522,7 +522,7 @@ void TimeSlotWindow::PickVendor(int row)
     if (!rights().startsWith(QLatin1Char('1')) || row < 0 || row >= m_slots->rowCount())
         return;
     const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体供应商查询"),
-                                                  vendorPickQuery(user(), currentMediaId()), QString(), 0, this);
+                                                  vendorPickQuery(user(), m_mediumId), QString(), 0, this);
     if (!answer || answer->isEmpty() || answer->first().size() < 2)
         return;
     const QStringList& chosen = answer->first();
@@ -552,15 +552,18 @@ bool TimeSlotWindow::settleChanges(bool withCancel)
 
 void TimeSlotWindow::mediumChosen(int row)
 {
-    if (m_busy || row == m_mediumRow)
+    // A header sort moves rows, not the chosen medium.
+    if (m_busy || currentMediaId() == m_mediumId)
         return;
     if (!settleChanges(false)) {
         m_busy = true;
-        m_media->setCurrentCell(m_mediumRow, m_media->columnByKey(QStringLiteral("Media_Name")));
+        for (int r = 0; r < m_media->rowCount(); ++r)
+            if (m_media->text(r, QStringLiteral("Media_ID")) == m_mediumId)
+                m_media->setCurrentCell(r, m_media->columnByKey(QStringLiteral("Media_Name")));
         m_busy = false;
         return;
     }
-    m_mediumRow = row;
+    m_mediumId = currentMediaId();
     m_type->setText(row >= 0 ? m_media->text(row, QStringLiteral("Media_Type")) : QString());
     LoadDayparts();
 }

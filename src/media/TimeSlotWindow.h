@@ -73,7 +73,7 @@ private:
     QString m_mask;
     bool m_changed = false;
     bool m_busy = false;
-    int m_mediumRow = -1;
+    QString m_mediumId;  // the medium whose slots are shown
     int m_filterIndex = 0;
 };
 

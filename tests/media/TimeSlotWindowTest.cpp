@@ -146,7 +146,14 @@ TEST_P(SlotWindow, AFailedCheckGoesToTheCellAndKeepsTheMedium)
     chooseMedium(w, "TV1");
     grid::Grid* g = w.slotGrid();
     typeInto(g, 1, "Program_Name", "无供应商");
+    // A header sort moves rows, not the chosen medium: nothing is asked.
+    const size_t asked = seams.messages.shown.size();
+    w.mediaList()->sortByColumn(w.mediaList()->columnByKey("Media_Name"), Qt::AscendingOrder);
+    w.mediaList()->sortByColumn(w.mediaList()->columnByKey("Media_Name"), Qt::DescendingOrder);
+    EXPECT_EQ(seams.messages.shown.size(), asked);
+    EXPECT_TRUE(w.hasChanges());
     const int before = w.mediaList()->currentRow();
+    EXPECT_EQ(w.mediaList()->text(before, "Media_ID"), "TV1");
 
     // Another medium: Yes saves, the check fails, the medium stays.
     seams.messages.answers = {ui::Answer::Yes};
