@@ -3,6 +3,10 @@
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"
 
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 using namespace k7;
 using namespace k7::media;
 
@@ -242,4 +246,37 @@ TEST_P(Maintenances, ListKeepsActiveSlotsAndTheReasonFilter)
     QStringList reasons;
     ASSERT_TRUE(store.reasons(reasons));
     EXPECT_TRUE(reasons.contains("设备检修"));
+}
+
+TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
+{
+    // Row locks of a shared server; a SQLite file has one writer at a time.
+    if (GetParam() != "postgres")
+        GTEST_SKIP();
+    add("1", "20261214", "10");
+    // Another user's transaction raises the same total and holds its lock a
+    // moment; this save waits for it and adds on top instead of writing back
+    // a total read before.
+    std::atomic<bool> locked{false};
+    std::thread other([&, settings = testDb().settings()] {
+        Database b;
+        ASSERT_TRUE(b.open(settings));
+        ASSERT_TRUE(b.begin());
+        ASSERT_TRUE(b.exec("UPDATE s_Daypart_Length SET Length_Append = Length_Append + 20 "
+                           "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
+        locked = true;
+        QThread::msleep(300);
+        ASSERT_TRUE(b.commit());
+    });
+    while (!locked)
+        QThread::msleep(5);
+    const qint64 b = add("1", "20261214", "30");
+    other.join();
+    EXPECT_EQ(appendTotal(1, "20261214"), 60);
+
+    // A delete takes off the amount stored when it runs.
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Append SET Length = 25 WHERE ID = ?", {b}));
+    DbError e;
+    ASSERT_TRUE(ExtensionStore(db(), user()).remove(b, &e)) << e.text.toStdString();
+    EXPECT_EQ(appendTotal(1, "20261214"), 35);
 }
