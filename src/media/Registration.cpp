@@ -1,0 +1,13 @@
+#include "media/Registration.h"
+
+#include "core/WindowRegistry.h"
+#include "media/TimeSlotWindow.h"
+
+namespace k7::media {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    registry.setWindow(QStringLiteral("frm0201"), [](QWidget* p) { return new TimeSlotWindow(p); });
+}
+
+} // namespace k7::media
