@@ -1,7 +1,11 @@
 // The time slot window: media, slot grid editing and its marks, save, delete.
 #include "MediaFixture.h"
 #include "dialogs/PickList.h"
+#include "media/Registration.h"
 #include "media/TimeSlotWindow.h"
+#include "platform/commandbar/CommandBar.h"
+#include "shell/CommandRouter.h"
+#include "shell/MainWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 
@@ -10,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -237,4 +243,23 @@ TEST_P(SlotWindow, PagesTakeTheirOwnColumnSet)
         EXPECT_EQ(g->headerText(0, c), s.caption) << s.fieldId.toStdString();
         EXPECT_EQ(g->isColumnHidden(c), s.hidden) << s.fieldId.toStdString();
     }
+}
+
+TEST_P(SlotWindow, TheResourceMenuOpensItOnceWithItsCommandsRights)
+{
+    shell::MainWindow main;
+    main.show();
+    media::registerWindows(*main.router());
+    main.router()->updateAvailability();
+    Tool* time = main.commandBar()->tool("menuSource", "mnuTime");
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(time->isEnabled());
+    time->setTag("1010");
+    time->action()->trigger();
+    auto* w = qobject_cast<TimeSlotWindow*>(main.mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), "frm0201");
+    EXPECT_EQ(w->rights(), "1010");
+    time->action()->trigger();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
