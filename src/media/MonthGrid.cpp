@@ -21,11 +21,10 @@ bool isDayKey(const QString& key)
 }
 } // namespace
 
-void setupMonthColumns(grid::Grid& grid)
+std::vector<Column> monthSlotColumns()
 {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    grid.setColumns({
-        {.key = "", .headers = {""}, .width = twips(330)},
+    return {
         {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(870), .alignment = left},
         {.key = "Media_Name", .headers = {"媒体名称"}, .width = twips(1200), .alignment = left, .hidden = true},
         {.key = "Start_Time", .headers = {"时间段"}, .width = twips(1200), .alignment = Qt::AlignCenter},
@@ -36,7 +35,14 @@ void setupMonthColumns(grid::Grid& grid)
         {.key = "Program_Type", .headers = {"节目类型"}, .width = twips(1200), .alignment = left},
         {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1500), .alignment = left},
         {.key = "Start_Date", .headers = {"播出周期"}, .width = twips(2235), .alignment = left},
-    });
+    };
+}
+
+void setupMonthColumns(grid::Grid& grid)
+{
+    std::vector<Column> cols = monthSlotColumns();
+    cols.insert(cols.begin(), Column{.key = "", .headers = {""}, .width = twips(330)});
+    grid.setColumns(std::move(cols));
     grid.setFixedColumns(1);
 }
 

@@ -4,14 +4,18 @@
 #include <QDate>
 #include <vector>
 
+#include "platform/grid/GridModel.h"
+
 namespace k7::grid {
 class Grid;
 }
 
 namespace k7::media {
 
-// The month view's grid: the slot columns up to Start_Date, then one column
-// per day keyed "yyyymmdd".
+// The month view's slot columns up to Start_Date, without the row-header
+// column; one column per day keyed "yyyymmdd" follows them.
+std::vector<grid::Column> monthSlotColumns();
+// The row-header column and the slot columns.
 void setupMonthColumns(grid::Grid& grid);
 // Drops the day columns of an earlier month, wherever the user moved them,
 // and appends those of `days`.

@@ -262,4 +262,11 @@ TEST_P(SlotWindow, TheResourceMenuOpensItOnceWithItsCommandsRights)
     EXPECT_EQ(w->rights(), "1010");
     time->action()->trigger();
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    // The month view comes from the same menu.
+    Tool* month = main.commandBar()->tool("menuSource", "mnuSource");
+    ASSERT_NE(month, nullptr);
+    EXPECT_TRUE(month->isEnabled());
+    month->setTag("0100");
+    month->action()->trigger();
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget()->objectName(), "frm0203");
 }
