@@ -8,6 +8,7 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
+#include "media/ResourceMonthView.h"
 #include "media/TimeSlotWindow.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
@@ -358,6 +359,13 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader r = read(main.get());
     EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
     EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告时段/版面管理"))) << r.named.join(",").toStdString();
+
+    auto* month = new media::ResourceMonthView;
+    main->mdiArea()->addSubWindow(month)->show();
+    Reader view = read(main.get());
+    EXPECT_TRUE(view.faults.isEmpty()) << view.faults.join("\n").toStdString();
+    EXPECT_TRUE(view.named.contains(QStringLiteral("18:广告资源管理"))) << view.named.join(",").toStdString();
+    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
 
     // An open weekday picker speaks its boxes.
     grid::Grid* g = w->slotGrid();
