@@ -1,6 +1,7 @@
 #include "media/data/DaypartStore.h"
 
 #include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
 
 #include <QDate>
 
@@ -200,7 +201,7 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
         Transaction tx(m_db, &out.error);
         if (!tx.started())
             return out;
-        qint64 next = 0;
+        KeyAllocator allocator(m_db);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             DaypartEdit& e = rows[static_cast<size_t>(r)];
             if (!e.changed)
@@ -209,9 +210,11 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
             qint64 key = e.slot.id;
             const QVariantList v = values(e.slot);
             if (key == 0) {
-                if (next == 0 && (next = nextKey(m_db, "s_Daypart", "Daypart_ID", &out.error)) == 0)
+                const std::optional<qint64> k = allocator.nextKey(QStringLiteral("s_Daypart"), QStringLiteral("Daypart_ID"),
+                                                             &out.error);
+                if (!k)
                     return out;
-                key = next++;
+                key = *k;
                 if (!m_db.exec(insert, QVariantList{key, mediaId} + v, &out.error))
                     return out;
             } else {

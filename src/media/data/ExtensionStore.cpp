@@ -2,6 +2,7 @@
 
 #include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -143,9 +144,11 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
             if (!takeFromTotal(m_db, oldSlot, oldDate, oldLength, &out.error))
                 return out;
         } else {
-            id = nextKey(m_db, "s_Daypart_Append", "ID", &out.error);
-            if (id == 0)
+            const std::optional<qint64> k =
+                KeyAllocator(m_db).nextKey(QStringLiteral("s_Daypart_Append"), QStringLiteral("ID"), &out.error);
+            if (!k)
                 return out;
+            id = *k;
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
                                           "Create_User) VALUES (?, ?, ?, ?, ?, ?)")
                                .arg(dateCol()),

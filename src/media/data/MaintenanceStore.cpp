@@ -1,5 +1,6 @@
 #include "media/data/MaintenanceStore.h"
 
+#include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
 namespace k7::media {
@@ -91,9 +92,11 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
                 return out;
             }
         } else {
-            id = nextKey(m_db, "s_Daypart_Maintain", "ID", &out.error);
-            if (id == 0)
+            const std::optional<qint64> k =
+                KeyAllocator(m_db).nextKey(QStringLiteral("s_Daypart_Maintain"), QStringLiteral("ID"), &out.error);
+            if (!k)
                 return out;
+            id = *k;
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
                                           "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                            {id, slot, in.startDate, in.endDate, in.reason, remark, m_user.userId, m_user.today},

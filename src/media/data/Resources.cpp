@@ -124,13 +124,6 @@ bool writeLog(Database& db, const UserContext& user, const QString& programId, c
     return db.exec(sql, {programId, key, user.userId, action, description}, error);
 }
 
-qint64 nextKey(Database& db, const char* table, const char* column, DbError* error)
-{
-    const QVariant v = db.scalar(
-        QStringLiteral("Select COALESCE(MAX(%1),0)+1 From %2").arg(QLatin1String(column), QLatin1String(table)), {},
-        error);
-    return v.isValid() ? v.toLongLong() : 0;
-}
 
 } // namespace k7::media
 

@@ -58,10 +58,6 @@ QString activeSlotName(Database& db, qint64 daypartId, DbError* error = nullptr)
 bool writeLog(Database& db, const UserContext& user, const QString& programId, const QString& key,
               const QString& action, const QString& description, DbError* error = nullptr);
 
-// The next key of `table`.`column` inside the open transaction.
-// allocator: switch to the shared key allocator once it is on main.
-qint64 nextKey(Database& db, const char* table, const char* column, DbError* error);
-
 inline const QString kDeletedText = QStringLiteral("数据已被删除,请重新查询!");
 inline const QString kSavedText = QStringLiteral("修改保存成功!");
 
