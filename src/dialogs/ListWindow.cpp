@@ -41,6 +41,9 @@ ListWindow::ListWindow(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("vsgMain"));
     m_grid->setEditable(false);
     m_grid->setSelectionMode(grid::Grid::Selection::SingleRow);
+    // Users move columns, so windows find them by key; the last one fills the width.
+    m_grid->setColumnsMovable(true);
+    m_grid->setStretchLastColumn(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -99,6 +102,29 @@ void ListWindow::setFilterFields(std::optional<core::FilterFieldTable> fields, c
 {
     m_filterFields = std::move(fields);
     m_filterTitle = title;
+}
+
+void ListWindow::setColumnShares(const QList<std::pair<QString, double>>& shares)
+{
+    m_shares = shares;
+    layoutColumns();
+}
+
+void ListWindow::layoutColumns()
+{
+    const int width = m_grid->width();
+    for (const auto& [key, share] : m_shares) {
+        const int c = m_grid->columnByKey(key);
+        if (c >= 0 && width > 0)
+            m_grid->setColumnWidth(c, qRound(width * share));
+    }
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event)
+{
+    core::ChildWindow::resizeEvent(event);
+    if (!isMinimized() && !(window()->windowState() & Qt::WindowMinimized))
+        layoutColumns();
 }
 
 SqlFragment ListWindow::listQuery() const

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -52,6 +53,7 @@ public:
         load();
     }
     QStringList opened;
+    void shareColumns() { setColumnShares({{QStringLiteral("Table_ID"), 0.25}, {QStringLiteral("Table_Name"), 0.3}}); }
 
 protected:
     void openRecord() override
@@ -322,4 +324,23 @@ TEST_P(ListBase, IdleBatchesCompleteTheList)
     ASSERT_EQ(w.grid()->rowCount(), 60);
     QTRY_VERIFY_WITH_TIMEOUT(w.feed()->isComplete(), 5000);
     EXPECT_EQ(w.grid()->rowCount(), 500);
+}
+
+// Shared columns follow the grid's width on every resize; the last one fills the rest.
+TEST_P(ListBase, SharedColumnsFollowTheWidth)
+{
+    Catalogue w(0);
+    w.shareColumns();
+    w.show();
+    for (const int width : {800, 1200, 600}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 400);
+        QApplication::processEvents();
+        const int gridWidth = w.grid()->width();
+        ASSERT_GT(gridWidth, 0);
+        EXPECT_EQ(w.grid()->columnWidth(w.grid()->columnByKey("Table_ID")), qRound(gridWidth * 0.25));
+        EXPECT_EQ(w.grid()->columnWidth(w.grid()->columnByKey("Table_Name")), qRound(gridWidth * 0.3));
+    }
+    EXPECT_TRUE(w.grid()->view()->horizontalHeader()->stretchLastSection());
+    EXPECT_TRUE(w.grid()->view()->horizontalHeader()->sectionsMovable());
 }
