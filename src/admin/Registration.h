@@ -6,8 +6,9 @@ class WindowRegistry;
 
 namespace k7::admin {
 
-// The administration windows of the system menu (frmSystem, frmFlow), each
-// with the rights its command left in the session.
+// The administration windows of the system menu (frmSystem, frmFlow, the
+// lookup catalogues frm0803 and frm0804), each with the rights its command
+// left in the session.
 void registerWindows(core::WindowRegistry& registry);
 
 } // namespace k7::admin
