@@ -123,8 +123,11 @@ void ListWindow::layoutColumns()
 void ListWindow::resizeEvent(QResizeEvent* event)
 {
     core::ChildWindow::resizeEvent(event);
-    if (!isMinimized() && !(window()->windowState() & Qt::WindowMinimized))
-        layoutColumns();
+    // A minimized sub-window keeps the layout it had; restoring lays it out again.
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->isMinimized())
+            return;
+    layoutColumns();
 }
 
 SqlFragment ListWindow::listQuery() const

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -343,4 +345,29 @@ TEST_P(ListBase, SharedColumnsFollowTheWidth)
     }
     EXPECT_TRUE(w.grid()->view()->horizontalHeader()->stretchLastSection());
     EXPECT_TRUE(w.grid()->view()->horizontalHeader()->sectionsMovable());
+}
+
+// Inside the main window: minimizing keeps the widths, restoring lays out again.
+TEST_P(ListBase, MinimizedSubWindowKeepsItsLayout)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto* w = new Catalogue(0);
+    w->shareColumns();
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->resize(800, 400);
+    sub->show();
+    QApplication::processEvents();
+    const int id = w->grid()->columnByKey("Table_ID");
+    const int before = w->grid()->columnWidth(id);
+    ASSERT_EQ(before, qRound(w->grid()->width() * 0.25));
+    sub->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->columnWidth(id), before);
+    sub->showNormal();
+    sub->resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->columnWidth(id), qRound(w->grid()->width() * 0.25));
+    EXPECT_NE(w->grid()->columnWidth(id), before);
 }
