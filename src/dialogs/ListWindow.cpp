@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -128,6 +129,16 @@ void ListWindow::resizeEvent(QResizeEvent* event)
         if (w->isMinimized())
             return;
     layoutColumns();
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    core::ChildWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && m_opensMaximized)
+        frame->showMaximized();
 }
 
 SqlFragment ListWindow::listQuery() const

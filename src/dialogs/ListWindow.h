@@ -83,6 +83,8 @@ protected:
     // Columns whose width is a share of the grid's width, set again on every
     // resize of the window (not while it is minimized).
     void setColumnShares(const QList<std::pair<QString, double>>& shares);
+    // The sub-window in the main window is maximized when first shown.
+    void setOpensMaximized(bool on) { m_opensMaximized = on; }
     // A failed read keeps the rows shown (default) or cuts the grid back.
     void setClearOnFailedRead(bool on) { m_clearOnFailure = on; }
     // The load step: rights, then an empty list in display mode 1 (Filter
@@ -111,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void applyState(bool hasRows);
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Lays the shared columns out to the grid's width.
     void layoutColumns();
 
@@ -133,6 +136,8 @@ private:
     std::unique_ptr<Filter> m_filter;
     QList<std::pair<QString, double>> m_shares;
     bool m_clearOnFailure = false;
+    bool m_opensMaximized = false;
+    bool m_shown = false;
     bool m_resorting = false;
 };
 
