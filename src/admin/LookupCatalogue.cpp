@@ -34,6 +34,7 @@ LookupCatalogue::LookupCatalogue(int kind, QWidget* parent) : dialogs::ListWindo
         fields << f;
     }
     setFilterFields(fields, QStringLiteral("摘要信息查询"));
+    setOpensMaximized(true);
     load();
 }
 

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -125,6 +127,25 @@ TEST_P(Catalogues, EachMenuWindowListsItsOwnKind)
         EXPECT_EQ(column(w->grid(), "Remark"), c.remarks);
         EXPECT_EQ(w->grid()->headerText(0, w->grid()->columnByKey("Remark")), "备注");
     }
+}
+
+// In the main window the catalogue opens maximized, its first two columns a
+// quarter and 30 % of the grid's width.
+TEST_P(Catalogues, OpensMaximizedWithSharedColumns)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto w = make("frm0804");
+    auto* window = w.release();
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    frame->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMaximized());
+    const int width = window->grid()->width();
+    EXPECT_GT(width, 900);
+    EXPECT_EQ(window->grid()->columnWidth(window->grid()->columnByKey("Table_ID")), qRound(width * 0.25));
+    EXPECT_EQ(window->grid()->columnWidth(window->grid()->columnByKey("Table_Name")), qRound(width * 0.3));
 }
 
 // A header click sorts the rows; F5 then reads in that order, new rows included.
