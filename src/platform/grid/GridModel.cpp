@@ -248,6 +248,30 @@ void GridModel::appendRows(int count, const std::function<void(int row)>& fill)
         endInsertRows();
 }
 
+int GridModel::appendRowsWhile(int maxRows, const std::function<bool(int row)>& fill)
+{
+    if (maxRows <= 0)
+        return 0;
+    const size_t first = m_rows.size();
+    for (CellStore& cells : m_cells)
+        cells.resize(first + size_t(maxRows));
+    int n = 0;
+    ++m_batch;
+    while (n < maxRows && fill(int(first) + n))
+        ++n;
+    --m_batch;
+    for (CellStore& cells : m_cells)
+        cells.resize(first + size_t(n));
+    if (n == 0)
+        return 0;
+    if (!m_batch)
+        beginInsertRows(QModelIndex(), int(first), int(first) + n - 1);
+    m_rows.resize(first + size_t(n));
+    if (!m_batch)
+        endInsertRows();
+    return n;
+}
+
 void GridModel::setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch)
 {
     m_hasMore = std::move(hasMore);

@@ -4,6 +4,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace k7::grid;
@@ -100,4 +101,40 @@ TEST(GridCells, TextsStoredWithoutAVariant)
     EXPECT_TRUE(s.textView(2).isNull());
     s.setText(2, u"x");  // a number overwritten by a text
     EXPECT_EQ(s.get(2), QVariant("x"));
+}
+
+// A reader fills rows before they exist for the views: the views must hear of
+// exactly the rows filled, and nothing may be left past the last one.
+TEST(GridCells, RowsFilledFromAReaderAreAnnouncedOnce)
+{
+    GridModel m;
+    m.setColumns({Column{.key = "Name"}, Column{.key = "Amount", .type = DataType::Number}});
+    m.setRowCount(1);
+    m.setValue(0, 0, "first");
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    const QStringList source{"甲", "乙", "丙"};
+    int read = 0;
+    const int n = m.appendRowsWhile(5, [&](int row) {
+        if (read == source.size())
+            return false;
+        EXPECT_EQ(m.rowCount(), 1);  // not shown while filling
+        m.setValue(row, 0, source[read]);
+        m.setValue(row, 1, read * 1.5);
+        ++read;
+        return true;
+    });
+    EXPECT_EQ(n, 3);
+    ASSERT_EQ(m.rowCount(), 4);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(m.value(0, 0), QVariant("first"));
+    EXPECT_EQ(m.value(3, 0), QVariant("丙"));
+    EXPECT_EQ(m.value(3, 1), QVariant(3.0));
+    // Past the last row nothing is kept, and a reader with nothing adds nothing.
+    m.setValue(4, 0, "stray");
+    EXPECT_EQ(m.appendRowsWhile(5, [](int) { return false; }), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    m.setRowCount(5);
+    EXPECT_FALSE(m.value(4, 0).isValid());
 }
