@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
+#include "media/Registration.h"
 #include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
     messages::registerWindows(router);
     lists::registerWindows(router);
     admin::registerWindows(router);
+    media::registerWindows(router);
 
     bool signedIn = false;
     {
