@@ -1,6 +1,6 @@
 #include "clients/ClientStore.h"
 
-#include "admin/KeyDraw.h"
+#include "platform/database/KeyAllocator.h"
 
 #include <algorithm>
 
@@ -76,19 +76,14 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
         if (!db().exec(QStringLiteral("DELETE FROM m_Product WHERE Product_ID = ? AND Client_ID = ?"), {p.id, clientId}, &e))
             return StoreError::database(e);
     }
-    bool locked = false;
+    KeyAllocator keys(db());
     for (const Product& p : rows) {
         const QVariantList texts{p.name, p.brand, p.category, p.linkMan, p.tel, p.fax, p.mail, p.address, p.remark,
                                  p.active ? 1 : 0};
         if (p.id == 0) {
-            if (!locked) {
-                if (Status s = admin::lockKeysOf(db(), QStringLiteral("m_Product")); !s)
-                    return s;
-                locked = true;
-            }
-            auto next = admin::nextNumber(db(), QStringLiteral("m_Product"), QStringLiteral("Product_ID"));
+            const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)
-                return next.error();
+                return StoreError::database(e);
             QVariantList values{*next, clientId};
             values += texts;
             if (!db().exec(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name, Brand, Category_ID, "

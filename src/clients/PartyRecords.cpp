@@ -2,6 +2,7 @@
 
 #include "admin/KeyDraw.h"
 #include "core/KeyFilters.h"
+#include "platform/database/KeyAllocator.h"
 
 namespace k7::clients {
 
@@ -67,9 +68,11 @@ namespace {
 // A key for a new record row, drawn inside the saving transaction.
 Result<qint64> newId(Database& db, const QString& table)
 {
-    if (Status s = admin::lockKeysOf(db, table); !s)
-        return s.error();
-    return admin::nextNumber(db, table, QStringLiteral("ID"));
+    DbError e;
+    const auto id = KeyAllocator(db).nextKey(table, QStringLiteral("ID"), &e);
+    if (!id)
+        return StoreError::database(e);
+    return *id;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "admin/CompanyStore.h"
 #include "admin/KeyDraw.h"
 #include "core/KeyFilters.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
 #include <QDateTime>
@@ -189,11 +190,9 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
         return StoreError::database(e);
     qint64 key = p.id;
     if (isNew) {
-        if (Status s = admin::lockKeysOf(db(), m_kind.table); !s)
-            return s.error();
-        auto next = admin::nextNumber(db(), m_kind.table, m_kind.keyColumn);
+        const auto next = KeyAllocator(db()).nextKey(m_kind.table, m_kind.keyColumn, &e);
         if (!next)
-            return next.error();
+            return StoreError::database(e);
         key = *next;
     } else {
         Recordset rs;
