@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
+#include "media/Registration.h"
 #include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
@@ -107,6 +108,14 @@ int main(int argc, char** argv)
     // Messages, home page and reminder settings; the message poll takes over
     // the message-timer hook.
     shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());
+    // Each folder registers the windows behind its commands.
+    shell::CommandRouter& router = *mainWindow.router();
+    shell::registerWindows(mainWindow, messaging);
+    dialogs::registerWindows(router);
+    messages::registerWindows(router);
+    lists::registerWindows(router);
+    admin::registerWindows(router);
+    media::registerWindows(router);
 
     bool signedIn = false;
     {

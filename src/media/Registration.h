@@ -1,0 +1,12 @@
+#pragma once
+
+namespace k7::core {
+class WindowRegistry;
+}
+
+namespace k7::media {
+
+// The record dialogs of the generic lists "Media" and "Material".
+void registerWindows(core::WindowRegistry& registry);
+
+} // namespace k7::media
