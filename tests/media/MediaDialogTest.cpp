@@ -1,6 +1,9 @@
 // The media dialog as a user drives it: picks, grids, tabs and the save.
 #include "core/RowScopes.h"
+#include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
 #include "media/MediaDialog.h"
+#include "media/Registration.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace k7;
 using namespace k7::media;
@@ -256,4 +260,29 @@ TEST_P(MediaWindow, ContinuousEntryKeepsTheGridsButNotTheLengthKeys)
     EXPECT_EQ(d.recordResult().savedKey, "A2");
     EXPECT_EQ(number("SELECT COUNT(DISTINCT Length_ID) FROM m_Media_Length WHERE Length = 15"), 2);
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media_Vendor WHERE Vendor_ID = 7"), 2);
+}
+
+TEST_P(MediaWindow, TheGenericListsOpenTheirDialogs)
+{
+    struct Registry : core::WindowRegistry {
+        void setWindow(const QString&, Factory) override {}
+        void setOpener(const QString&, std::function<void()>) override {}
+        void setGenericList(std::function<QWidget*(const QString&)>) override {}
+        QWidget* owner() const override { return nullptr; }
+    } registry;
+    registerWindows(registry);
+    for (const char* program : {"Media", "material"}) {
+        const auto open = lists::FindRecordDialog(QString::fromLatin1(program).toUpper());
+        ASSERT_TRUE(open) << program;
+        QString shownName;
+        QTimer::singleShot(0, [&shownName] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shownName = w->objectName();
+                w->close();
+            }
+        });
+        const RecordResult result = open(nullptr, RecordRequest::newRecord());
+        EXPECT_FALSE(result.changed);
+        EXPECT_EQ(shownName, QString::fromLatin1(program).toLower() == "media" ? "frmMedia" : "frmMaterial");
+    }
 }
