@@ -1,4 +1,5 @@
 // Media with their vendors, lengths and coverage; materials with their files.
+#include "admin/KeyDraw.h"
 #include "media/data/MaterialFiles.h"
 #include "media/data/MaterialStore.h"
 #include "media/data/MediaStore.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace k7;
 using namespace k7::media;
@@ -382,4 +386,34 @@ TEST(MaterialFiles, ProgramsAreToldByNameAndByContent)
     };
     for (const Case& c : cases)
         EXPECT_EQ(runsAsProgram(QString::fromUtf8(c.name), c.head), c.runs) << c.name;
+}
+
+TEST_P(MediaData, TwoUsersAddingLengthsGetDistinctKeys)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    // This user adds a length under the next key and holds the transaction open.
+    Transaction tx(db());
+    ASSERT_TRUE(admin::lockKeysOf(db(), "m_Media_Length").ok());
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length, Length_Name) VALUES (41, 'OTHER', 10, '10秒')"));
+    std::atomic<bool> finished{false};
+    QString otherError;
+    std::thread other([&] {
+        Database second;
+        if (second.open(testDb().settings())) {
+            auto r = MediaStore(second, UserContext{}).save(tvMedium(), true);
+            if (!r.ok())
+                otherError = r.error().text;
+            second.close();
+        } else {
+            otherError = "cannot connect";
+        }
+        finished = true;
+    });
+    QTest::qWait(400);
+    EXPECT_FALSE(finished.load());  // the other save waits for this transaction
+    ASSERT_TRUE(tx.commit());
+    other.join();
+    EXPECT_EQ(otherError, "");
+    EXPECT_EQ(lengths("CCTV1"), (QStringList{"42:15:15秒:标准", "43:30:30秒:", "44:5:5秒:提示"}));
 }
