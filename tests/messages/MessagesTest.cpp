@@ -7,7 +7,10 @@
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +79,28 @@ TEST_P(Messages, TravelBetweenUsersAndFollowTheCount)
     EXPECT_EQ(rows.size(), 2u);
 }
 
+TEST_P(Messages, ResendMarksOnlyTickedMessagesUnread)
+{
+    DbError e;
+    ASSERT_TRUE(MessageStore::send({"b'o"}, "旧消息", &e)) << e.text.toStdString();
+    test::letClockPass();
+    ASSERT_TRUE(db().exec("UPDATE ass_Message SET Read_Flag = 1"));
+    MessageWindow w;
+    w.LoadMessageBox(Box::Outbox);
+    ASSERT_EQ(w.grid(Box::Outbox)->rowCount(), 1);
+    w.selectAll(Box::Outbox, false);
+    seams.messages.clear();
+    w.resend();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"没有选择要重发的消息!"});
+    EXPECT_EQ(db().scalar("SELECT Read_Flag FROM ass_Message").toInt(), 1);
+
+    w.toggleTick(Box::Outbox, 0);
+    seams.messages.clear();
+    w.resend();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"消息发送成功！"});
+    EXPECT_EQ(db().scalar("SELECT Read_Flag FROM ass_Message").toInt(), 0);
+}
+
 TEST_P(Messages, FutureShowTimeAndSystemSenders)
 {
     ASSERT_TRUE(db().exec(QString("INSERT INTO ass_Message (ID, Content, User_From, User_To, Send_Time, Show_Time) "
@@ -102,6 +127,36 @@ TEST_P(Messages, FutureShowTimeAndSystemSenders)
     EXPECT_EQ(session().lngMessageCount, 1);
     EXPECT_EQ(MessageStore::boxState(false), "100000000100");
     EXPECT_EQ(MessageStore::boxState(true), "111001000100");
+}
+
+// The window answers its own sub-window's activation, not the main
+// window's (a modal dialog closing, another program in front).
+TEST_P(Messages, WindowReloadsWhenItsSubWindowIsActivated)
+{
+    QMdiArea area;
+    core::ChildWindow::trackActivation(&area);
+    auto* w = new MessageWindow;
+    QMdiSubWindow* mine = area.addSubWindow(w);
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    area.show();
+    mine->show();
+    other->show();
+    area.setActiveSubWindow(mine);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+    EXPECT_EQ(w->toolbarState(), MessageStore::boxState(false));
+
+    sendAs(bo->session(), {"ann"}, "到了");
+    test::letClockPass();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+
+    area.setActiveSubWindow(other);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+    area.setActiveSubWindow(mine);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 1);
+    EXPECT_EQ(w->toolbarState(), MessageStore::boxState(true));
+    EXPECT_EQ(session().lngMessageCount, 1);
 }
 
 TEST_P(Messages, WindowTicksRepliesAndDeletes)

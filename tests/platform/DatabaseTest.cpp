@@ -2,6 +2,7 @@
 #include "support/TestDb.h"
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace k7;
 
@@ -85,6 +86,91 @@ TEST_P(DatabaseTest, MigratingAnOlderDatabaseKeepsItsRows)
     }
 }
 
+TEST_P(DatabaseTest, ATransactionCutOffByAReconnectWritesNothing)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "a local file cannot lose its connection";
+    Database& shared = session().db();
+    Database admin;
+    ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+    const int pid = shared.scalar("SELECT pg_backend_pid()").toInt();
+    ASSERT_GT(pid, 0);
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('A')"));
+        ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(?)", {pid}));
+        DbError lost;
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('B')", {}, &lost));
+        EXPECT_TRUE(lost.connectionLost) << lost.text.toStdString();
+
+        // The reconnect reopens the very object the transaction holds.
+        Database& again = session().newDb();
+        ASSERT_EQ(&again, &shared);
+        ASSERT_TRUE(again.open(testDb().settings()));
+        EXPECT_TRUE(shared.transactionCutOff());
+        // What the cut-off transaction still sends must not land on its own.
+        DbError refused;
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('C')", {}, &refused));
+        EXPECT_TRUE(refused.connectionLost);
+        Transaction nested(shared);
+        EXPECT_FALSE(nested.started());
+        DbError commitError;
+        EXPECT_FALSE(tx.commit(&commitError));
+        EXPECT_TRUE(commitError.connectionLost);
+    }
+    EXPECT_FALSE(shared.transactionCutOff());
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID IN ('A', 'B', 'C')").toInt(), 0);
+
+    // Once the owner gave up, the connection works as before.
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('D')"));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID = 'D'").toInt(), 1);
+}
+
+TEST_P(DatabaseTest, AConnectionClosedInsideATransactionWritesNothing)
+{
+    // A transaction left open when the connection closes is cut off; the next
+    // open is clean once its owner rolls back, and its rows are gone.
+    Database& shared = session().db();
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('E')"));
+        session().dropDb();
+        EXPECT_FALSE(session().hasDb());
+        ASSERT_TRUE(shared.open(testDb().settings()));
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('F')"));
+    }
+    EXPECT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('G')"));
+    EXPECT_EQ(shared.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID IN ('E', 'F')").toInt(), 0);
+    EXPECT_EQ(shared.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID = 'G'").toInt(), 1);
+}
+
+TEST(DatabaseOpen, ANewFileIsOwnerOnlyFromTheStart)
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(0);  // nothing left for the process mask to hide
+    ConnectionSettings s;
+    s.database = dir.filePath("new.db");
+    s.createIfMissing = true;
+    Database db;
+    const bool opened = db.open(s);
+    const bool wrote = opened && db.exec("CREATE TABLE t (x INTEGER)") && db.exec("INSERT INTO t VALUES (1)");
+    ::umask(old);
+    ASSERT_TRUE(opened && wrote);
+    for (const QString& f : {s.database, s.database + "-wal"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
+}
+
 TEST(DatabaseOpen, RefusesMissingAndForeignFiles)
 {
     QTemporaryDir dir;
@@ -113,4 +199,52 @@ TEST(Migrations, SplitsStatementsOutsideQuotes)
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts[1], "INSERT INTO a VALUES ('semi;\ncolon')");
     EXPECT_EQ(parts[2], "INSERT INTO a VALUES ('it''s')");
+}
+
+// Two forward-only reads interleaved with writes on the same connection
+// each see all their rows in order; a read stops when asked.
+TEST_P(DatabaseTest, CursorsReadOnWhileOtherStatementsRun)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_cur (n INTEGER NOT NULL PRIMARY KEY, s VARCHAR(20))"));
+    {
+        Transaction t(db());
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db().exec("INSERT INTO t_cur (n, s) VALUES (?, ?)", {i, QString("v%1").arg(i)}));
+        ASSERT_TRUE(t.commit());
+    }
+    Cursor up, down;
+    ASSERT_TRUE(db().openCursor(up, "SELECT n, s FROM t_cur ORDER BY n", {}));
+    ASSERT_TRUE(db().openCursor(down, "SELECT n FROM t_cur WHERE n < ? ORDER BY n DESC", {150}));
+    EXPECT_EQ(up.indexOf("S"), 1);
+    int nextUp = 0, nextDown = 149;
+    while (!up.atEnd() || !down.atEnd()) {
+        if (up.next()) {
+            EXPECT_EQ(up.value(0).toInt(), nextUp);
+            EXPECT_EQ(up.text(1), QString("v%1").arg(nextUp));
+            ++nextUp;
+        }
+        if (down.next()) {
+            EXPECT_EQ(down.value(0).toInt(), nextDown--);
+        }
+        // Other work between rows.
+        if (nextUp % 50 == 0) {
+            ASSERT_TRUE(db().exec("UPDATE t_cur SET s = s WHERE n = ?", {nextUp}));
+        }
+    }
+    EXPECT_EQ(nextUp, 300);
+    EXPECT_EQ(nextDown, -1);
+    EXPECT_FALSE(up.error().isSet());
+
+    int seen = 0;
+    ASSERT_TRUE(db().forEachRow("SELECT n FROM t_cur ORDER BY n", {}, [&](const Cursor& c) {
+        EXPECT_EQ(c.value(0).toInt(), seen);
+        return ++seen < 10;
+    }));
+    EXPECT_EQ(seen, 10);
+
+    DbError e;
+    Cursor bad;
+    EXPECT_FALSE(db().openCursor(bad, "SELECT nothing FROM t_none", {}, &e));
+    EXPECT_TRUE(e.isSet());
+    EXPECT_FALSE(bad.isOpen());
 }
