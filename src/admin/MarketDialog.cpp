@@ -103,7 +103,6 @@ void MarketDialog::LoadMarket()
     field(6)->setText(m->acn);
     field(7)->setText(m->sofres);
     field(8)->setText(m->remark);
-    m_oldParent = m->parentId;
     m_acn->setChecked(m->monitorAcn);
     m_sofres->setChecked(m->monitorSofres);
     m_active->setChecked(m->active);
@@ -184,14 +183,12 @@ bool MarketDialog::saveRecord(QString& savedKey)
     m.monitorSofres = m_sofres->isChecked();
     m.active = m_active->isChecked();
     ui::BusyCursor busy;
-    auto saved = m_store.save(m, request().isNew(), m_oldParent);
+    auto saved = m_store.save(m, request().isNew());
     if (!saved) {
         showError(saved.error());
         return false;
     }
     savedKey = *saved;
-    if (!request().isNew())
-        m_oldParent = m.parentId;
     logOrReport(this, m_store, QStringLiteral("Market"), savedKey,
                 request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
                 QStringLiteral("市场[") + m.name.trimmed() + QStringLiteral("]"));

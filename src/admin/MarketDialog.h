@@ -42,7 +42,6 @@ private:
     QCheckBox* m_acn;
     QCheckBox* m_sofres;
     QCheckBox* m_active;
-    QString m_oldParent;
 };
 
 } // namespace k7::admin

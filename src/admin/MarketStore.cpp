@@ -110,25 +110,33 @@ Status MarketStore::check(const Market& m, bool isNew) const
     return ok();
 }
 
-Result<QString> MarketStore::save(const Market& m, bool isNew, const QString& oldParent) const
+Result<QString> MarketStore::save(const Market& m, bool isNew) const
 {
     if (Status s = check(m, isNew); !s)
         return s.error();
     const QString key = m.id.trimmed();
-    const QString parent = trimmed(m.parentId);
+    QString parent = trimmed(m.parentId);
+    QString storedParent;
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
     if (!isNew) {
         Recordset rs;
-        if (!db().select(QStringLiteral("SELECT 1 FROM m_Market WHERE Market_ID = ?"), {key}, rs, &e))
+        if (!db().select(QStringLiteral("SELECT Parent_Market FROM m_Market WHERE Market_ID = ?"), {key}, rs, &e))
             return StoreError::database(e);
         if (rs.empty())
             return StoreError::missing();
+        storedParent = rs.text(0, 0);
+        // A market with children keeps its parent: no cycle can arise.
+        Recordset children;
+        if (!db().select(QStringLiteral("SELECT 1 FROM m_Market WHERE Parent_Market = ? LIMIT 1"), {key}, children, &e))
+            return StoreError::database(e);
+        if (!children.empty())
+            parent = storedParent;
     }
     std::optional<Drawn> drawn;
-    if (isNew || parent.toUpper() != oldParent.trimmed().toUpper()) {
+    if (isNew || parent.toUpper() != storedParent.trimmed().toUpper()) {
         if (Status s = lockKeysOf(db(), QStringLiteral("m_Market")); !s)
             return s.error();
         auto d = drawCode(db(), parent);

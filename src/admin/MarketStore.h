@@ -34,9 +34,10 @@ public:
     // new one "市场代号已经存在!".
     Status check(const Market& m, bool isNew) const;
     // Checks and writes in one transaction: a new market, or one whose
-    // parent changed from `oldParent`, draws its code and level there, and
-    // every leaf flag is recomputed before the commit.
-    Result<QString> save(const Market& m, bool isNew, const QString& oldParent) const;
+    // parent differs from the stored one, draws its code and level there (a
+    // market with children keeps its parent), and every leaf flag is
+    // recomputed before the commit.
+    Result<QString> save(const Market& m, bool isNew) const;
 };
 
 } // namespace k7::admin

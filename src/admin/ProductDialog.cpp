@@ -117,12 +117,8 @@ void ProductDialog::pickClient()
 
 void ProductDialog::pickCategory()
 {
-    // Only the categories that begin with the one already chosen, matched literally.
-    SqlFragment q(QStringLiteral("SELECT Category_ID AS \"产品类别\" FROM t_Category"));
-    const QString prefix = field(10)->text();
-    if (!prefix.isEmpty())
-        q.append(QStringLiteral(" WHERE SUBSTR(Category_ID, 1, ?) = ?"), {static_cast<int>(prefix.size()), prefix});
-    q.append(QStringLiteral(" ORDER BY Category_ID"));
+    // Every category is offered, whatever was chosen before.
+    const SqlFragment q(QStringLiteral("SELECT Category_ID AS \"产品类别\" FROM t_Category ORDER BY Category_ID"));
     const auto a = dialogs::ShowAutoComplete(QStringLiteral("产品类别查询"), q, QString(), 0, this);
     if (a && !a->isEmpty() && !a->first().isEmpty())
         chooseCategory(a->first().first());

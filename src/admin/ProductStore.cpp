@@ -38,20 +38,6 @@ Result<Product> ProductStore::load(const QString& id) const
     return p;
 }
 
-Result<QStringList> ProductStore::categories(const QString& prefix) const
-{
-    // The prefix matches literally: % and _ of a category are not wildcards.
-    auto rs = read(QStringLiteral("SELECT Category_ID FROM t_Category WHERE SUBSTR(Category_ID, 1, ?) = ? "
-                                  "ORDER BY Category_ID"),
-                   {static_cast<int>(prefix.size()), prefix});
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
-}
-
 Status ProductStore::check(const Product& p) const
 {
     if (p.name.trimmed().isEmpty())

@@ -19,8 +19,6 @@ public:
     using Store::Store;
 
     Result<Product> load(const QString& id) const;
-    // Categories that begin with `prefix`, in order.
-    Result<QStringList> categories(const QString& prefix) const;
     // "产品名称不能为空!", "客户不能为空!", "产品名称已经存在!" (the name of any
     // other product, on insert and on rename).
     Status check(const Product& p) const;

@@ -14,6 +14,7 @@ void registerWindows(core::WindowRegistry& registry)
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),
                        [](QWidget* p) { return new FlowEditor(Session::current().strRights, p); });
+    // The record dialogs of the organisation lists.
     RegisterRecordDialogs();
 }
 

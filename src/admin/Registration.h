@@ -7,8 +7,8 @@ class WindowRegistry;
 namespace k7::admin {
 
 // The administration windows of the system menu (frmSystem, frmFlow), each
-// with the rights its command left in the session, and the organisation
-// dialogs of the generic list.
+// with the rights its command left in the session, and the record dialogs of
+// the Company, Dept, Market and Product lists.
 void registerWindows(core::WindowRegistry& registry);
 
 } // namespace k7::admin

@@ -3,20 +3,24 @@
 #include "admin/DeptDialog.h"
 #include "admin/KeyDraw.h"
 #include "admin/MarketDialog.h"
+#include "admin/MediaTypeWindow.h"
 #include "admin/ProductDialog.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -255,7 +259,7 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
         m.name = id + "市";
         m.type = "省";
         m.parentId = parent;
-        auto r = store.save(m, true, {});
+        auto r = store.save(m, true);
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().text.toStdString());
     };
     auto codeOf = [&](const QString& id) {
@@ -291,6 +295,12 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
     parent.field(8)->setText("备注");
     parent.okButton()->click();
     EXPECT_EQ(codeOf("B"), "002/1/0");
+    // The store holds the same rule for any caller: B stays at the top.
+    Market moved = *store.load("B");
+    moved.parentId = "A";
+    ASSERT_TRUE(store.save(moved, false).ok());
+    EXPECT_EQ(text("SELECT Parent_Market FROM m_Market WHERE Market_ID = 'B'"), "");
+    EXPECT_EQ(codeOf("B"), "002/1/0");
 
     // New with the list's current market as hint: children of it, one after the other.
     MarketDialog fresh(RecordRequest::newRecord("A"));
@@ -319,7 +329,7 @@ TEST_P(Organisation, MarketCodesLevelsAndLeafFlags)
         m.id = c.id;
         m.name = c.name;
         m.type = c.type;
-        auto r = store.save(m, true, {});
+        auto r = store.save(m, true);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().text, QString::fromUtf8(c.message));
     }
@@ -382,7 +392,7 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
         m.name = "乙";
         m.type = "省";
         m.parentId = "A";
-        auto r = MarketStore(second, UserContext{}).save(m, true, {});
+        auto r = MarketStore(second, UserContext{}).save(m, true);
         if (r.ok())
             otherCode = second.scalar("SELECT Code FROM m_Market WHERE Market_ID = 'A2'").toString();
         else
@@ -403,7 +413,7 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
 TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
 {
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (7, '客户七')"));
-    ASSERT_TRUE(db().exec("INSERT INTO t_Category (Category_ID) VALUES ('饮料%'), ('饮料X')"));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Category (Category_ID) VALUES ('饮料%')"));
     ProductDialog d(RecordRequest::newRecord());
     d.continuousBox()->setChecked(true);
     d.field(1)->setText(" 可乐 ");
@@ -441,12 +451,6 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
     rename.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
     EXPECT_EQ(count("SELECT Is_Active FROM m_Product WHERE Product_ID = ?", {d.recordResult().savedKey.toLongLong()}), 0);
-
-    // The category picker's prefix is literal: "饮料%" does not match "饮料".
-    ProductStore store(db(), UserContext::fromSession(session()));
-    EXPECT_EQ(*store.categories("饮料%"), QStringList{"饮料%"});
-    EXPECT_EQ(*store.categories("饮料"), (QStringList{"饮料", "饮料%", "饮料X"}));
-    EXPECT_GT(store.categories("")->size(), 3);
 
     // A product whose client is gone shows no client; a save asks for one.
     ASSERT_TRUE(db().exec("DELETE FROM crm_Client"));
@@ -499,4 +503,138 @@ TEST_P(Organisation, TheCompanyListAddsThroughItsDialogAndReselects)
     lists::RegisterRecordDialog("Company", {});
     EXPECT_EQ(list.grid()->rowCount(), 4);
     EXPECT_EQ(list.grid()->text(list.grid()->currentRow(), 1), "D");
+}
+
+namespace {
+// Types into the name cell of `row` as a user does: the editor opens on the key press.
+void typeName(grid::Grid* g, int row, const QString& page, const QString& text)
+{
+    g->setCurrentCell(row, g->columnByKey("Media_Type_Name" + page));
+    g->view()->setFocus();
+    QTest::keyClick(g->view(), Qt::Key_F2);  // opens the editor
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);  // what the user typed (Chinese included)
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_P(Organisation, MediaTypeClassesEditThreeLevels)
+{
+    MediaTypeWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid::Grid* types = w.levelGrid(0);
+    EXPECT_EQ(types->rowCount(), 1);  // the blank entry row alone
+    EXPECT_FALSE(w.tabs()->isTabEnabled(1));
+    EXPECT_FALSE(w.tabs()->isTabEnabled(2));
+
+    typeName(types, 0, "1", "O'TV");
+    EXPECT_TRUE(w.isChanged());
+    ASSERT_EQ(types->rowCount(), 2);  // a new blank row below the one typed into
+    typeName(types, 1, "1", "x");
+    ASSERT_EQ(types->rowCount(), 3);
+    types->setValue(1, "Media_Type_Name1", "");  // typed, then emptied: not inserted
+    w.saveButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(text("SELECT Media_Type_Name1 FROM m_Media_Type1"), "O'TV");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 1);
+    ASSERT_EQ(types->rowCount(), 2);
+    EXPECT_FALSE(types->value(0, "Media_Type1").toString().isEmpty());
+    EXPECT_TRUE(w.tabs()->isTabEnabled(1));
+
+    // A class under the type, a page category under the class.
+    w.tabs()->setCurrentIndex(1);
+    typeName(w.levelGrid(1), 0, "2", "新闻");
+    w.saveButton()->click();
+    EXPECT_TRUE(w.tabs()->isTabEnabled(2));
+    w.tabs()->setCurrentIndex(2);
+    typeName(w.levelGrid(2), 0, "3", "头版");
+    // Leaving the page with unsaved changes asks and stays; No drops the edits.
+    seams.messages.clear();
+    seams.messages.answers = {ui::Answer::No};
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(w.tabs()->currentIndex(), 2);
+    EXPECT_EQ(shown(), QStringList{"数据已被修改,是否保存其修改的内容?"});
+    EXPECT_EQ(w.levelGrid(2)->rowCount(), 1);
+    typeName(w.levelGrid(2), 0, "3", "头版");
+    w.saveButton()->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type3 T JOIN m_Media_Type2 C ON C.Media_Type2 = T.Media_Type2 "
+                    "JOIN m_Media_Type1 M ON M.Media_Type1 = C.Media_Type1"),
+              1);
+
+    // Saving untouched rows writes nothing and says nothing.
+    seams.messages.clear();
+    typeName(w.levelGrid(2), 1, "3", "");
+    w.saveButton()->click();
+    EXPECT_TRUE(shown().isEmpty());
+
+    // Deleting asks first; an entry with entries below it is refused.
+    w.tabs()->setCurrentIndex(1);
+    w.tabs()->setCurrentIndex(0);
+    types->setCurrentCell(0, types->columnByKey("Media_Type_Name1"));
+    seams.messages.answers = {ui::Answer::No};
+    w.deleteButton()->click();
+    EXPECT_EQ(shown().back(), "您确定要删除该记录吗?");
+    EXPECT_EQ(types->rowCount(), 2);
+    seams.messages.answers = {ui::Answer::Yes};
+    w.deleteButton()->click();
+    EXPECT_EQ(shown().back(), "该媒体类型在媒体分类资料中引用,不能删除!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 1);
+    MediaTypeStore store(db(), UserContext::fromSession(session()));
+    EXPECT_TRUE(store.remove(3, text("SELECT Media_Type3 FROM m_Media_Type3")).ok());
+    EXPECT_EQ(store.remove(2, text("SELECT Media_Type2 FROM m_Media_Type2")).ok(), true);
+    seams.messages.answers = {ui::Answer::Yes};
+    w.deleteButton()->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 0);
+    EXPECT_EQ(types->rowCount(), 1);
+}
+
+namespace {
+// Actionable controls a screen reader meets without a name.
+void unnamedControls(QAccessibleInterface* iface, QStringList& out, int depth = 0)
+{
+    if (!iface || depth > 40 || iface->state().invisible)
+        return;
+    switch (iface->role()) {
+    case QAccessible::Button: case QAccessible::CheckBox: case QAccessible::ComboBox:
+    case QAccessible::EditableText: case QAccessible::PageTab: case QAccessible::Table:
+        if (iface->text(QAccessible::Name).trimmed().isEmpty())
+            out << (iface->object() ? iface->object()->objectName() : QString("?"));
+        break;
+    default:
+        break;
+    }
+    if (iface->role() == QAccessible::Table)
+        return;  // cells are the grid's own business
+    for (int i = 0; i < iface->childCount(); ++i)
+        unnamedControls(iface->child(i), out, depth + 1);
+}
+} // namespace
+
+TEST_P(Organisation, EveryControlHasANameAReaderSpeaks)
+{
+    std::vector<std::unique_ptr<QDialog>> windows;
+    windows.emplace_back(new CompanyDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new DeptDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new MarketDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new ProductDialog(RecordRequest::newRecord()));
+    windows.emplace_back(new MediaTypeWindow);
+    for (auto& w : windows) {
+        w->show();
+        QStringList unnamed;
+        unnamedControls(QAccessible::queryAccessibleInterface(w.get()), unnamed);
+        EXPECT_TRUE(unnamed.isEmpty()) << w->objectName().toStdString() << ": " << unnamed.join(", ").toStdString();
+        w->hide();
+    }
+    // The walk does meet a box without a name.
+    auto* planted = new QLineEdit(windows[0].get());
+    planted->setObjectName("planted");
+    windows[0]->layout()->addWidget(planted);
+    windows[0]->show();
+    QStringList unnamed;
+    unnamedControls(QAccessible::queryAccessibleInterface(windows[0].get()), unnamed);
+    EXPECT_EQ(unnamed, QStringList{"planted"});
 }
