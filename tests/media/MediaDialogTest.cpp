@@ -2,15 +2,19 @@
 #include "core/RowScopes.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
+#include "media/MaterialDialog.h"
 #include "media/MediaDialog.h"
 #include "media/Registration.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -284,5 +288,31 @@ TEST_P(MediaWindow, TheGenericListsOpenTheirDialogs)
         const RecordResult result = open(nullptr, RecordRequest::newRecord());
         EXPECT_FALSE(result.changed);
         EXPECT_EQ(shownName, QString::fromLatin1(program).toLower() == "media" ? "frmMedia" : "frmMaterial");
+    }
+}
+
+TEST_P(MediaWindow, EveryControlOfBothDialogsHasASpokenName)
+{
+    MediaDialog media(RecordRequest::newRecord());
+    MaterialDialog material(RecordRequest::newRecord());
+    for (QDialog* d : std::initializer_list<QDialog*>{&media, &material}) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        QStringList unnamed;
+        const auto widgets = d->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<grid::Grid*>(w);
+            // The grid speaks for its own parts, a combo box for its edit.
+            bool inside = false;
+            for (QWidget* p = w->parentWidget(); p && p != d; p = p->parentWidget())
+                inside = inside || qobject_cast<grid::Grid*>(p) || qobject_cast<QComboBox*>(p);
+            if (!control || inside)
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << w->objectName() + "(" + w->metaObject()->className() + ")";
+        }
+        EXPECT_TRUE(unnamed.isEmpty()) << d->objectName().toStdString() << ": " << unnamed.join(", ").toStdString();
     }
 }
