@@ -4,6 +4,8 @@
 #include "lists/ListHooks.h"
 #include "media/MaterialDialog.h"
 #include "media/MediaDialog.h"
+#include "media/ResourceMonthView.h"
+#include "media/TimeSlotWindow.h"
 
 namespace k7::media {
 
@@ -18,8 +20,10 @@ lists::RecordDialog dialogOf()
 }
 } // namespace
 
-void registerWindows(core::WindowRegistry&)
+void registerWindows(core::WindowRegistry& registry)
 {
+    registry.setWindow(QStringLiteral("frm0201"), [](QWidget* p) { return new TimeSlotWindow(p); });
+    registry.setWindow(QStringLiteral("frm0203"), [](QWidget* p) { return new ResourceMonthView(p); });
     lists::RegisterRecordDialog(QStringLiteral("Media"), dialogOf<MediaDialog>());
     lists::RegisterRecordDialog(QStringLiteral("Material"), dialogOf<MaterialDialog>());
 }
