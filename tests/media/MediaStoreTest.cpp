@@ -1,8 +1,8 @@
 // Media with their vendors, lengths and coverage; materials with their files.
-#include "admin/KeyDraw.h"
 #include "media/data/MaterialFiles.h"
 #include "media/data/MaterialStore.h"
 #include "media/data/MediaStore.h"
+#include "platform/database/KeyAllocator.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -394,7 +394,9 @@ TEST_P(MediaData, TwoUsersAddingLengthsGetDistinctKeys)
         GTEST_SKIP() << "one writer at a time on SQLite";
     // This user adds a length under the next key and holds the transaction open.
     Transaction tx(db());
-    ASSERT_TRUE(admin::lockKeysOf(db(), "m_Media_Length").ok());
+    KeyAllocator keys(db());
+    DbError e;
+    ASSERT_EQ(keys.nextKey("m_Media_Length", "Length_ID", &e).value_or(0), 41);
     ASSERT_TRUE(db().exec("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length, Length_Name) VALUES (41, 'OTHER', 10, '10秒')"));
     std::atomic<bool> finished{false};
     QString otherError;

@@ -1,6 +1,7 @@
 #include "media/data/MaterialStore.h"
 
 #include "admin/KeyDraw.h"
+#include "platform/database/KeyAllocator.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,13 +99,11 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
                                  m.length.trimmed().toLongLong(), trimmed(m.lengthName),
                                  trimmed(m.typeCode), m.lengthRemark.isNull() ? QStringLiteral("") : m.lengthRemark,
                                  m.mediaType.isNull() ? QStringLiteral("") : m.mediaType};
+    KeyAllocator keys(db());
     if (m.id == 0) {
-        // allocator: switch to the shared key allocator once it is in.
-        if (Status s = admin::lockKeysOf(db(), QStringLiteral("m_Material")); !s)
-            return s.error();
-        auto next = admin::nextNumber(db(), QStringLiteral("m_Material"), QStringLiteral("Material_ID"));
+        const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);
         if (!next)
-            return next.error();
+            return StoreError::database(e);
         saved.id = *next;
         if (!db().exec(QStringLiteral("INSERT INTO m_Material (Material_Name, Product_ID, Remark, Length, Length_Name, "
                                       "Type_Code, Length_Remark, Media_Type, Material_ID) "
@@ -124,7 +123,6 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
             return StoreError::database(e);
     }
 
-    bool locked = false;
     for (const MaterialFile& f : files) {
         if (f.removed) {
             if (f.isStored()
@@ -148,15 +146,9 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
         if (file.error() != QFileDevice::NoError)
             return StoreError::refused(QStringLiteral("文件") + f.path + QStringLiteral("不能读取!"),
                                        QStringLiteral("vsgFile"));
-        // allocator: switch to the shared key allocator once it is in.
-        if (!locked) {
-            if (Status s = admin::lockKeysOf(db(), QStringLiteral("m_Material_Attach")); !s)
-                return s.error();
-            locked = true;
-        }
-        auto next = admin::nextNumber(db(), QStringLiteral("m_Material_Attach"), QStringLiteral("ID"));
+        const auto next = keys.nextKey(QStringLiteral("m_Material_Attach"), QStringLiteral("ID"), &e);
         if (!next)
-            return next.error();
+            return StoreError::database(e);
         if (!db().exec(QStringLiteral("INSERT INTO m_Material_Attach (ID, Material_ID, File_Name, Attach_File) "
                                       "VALUES (?, ?, ?, ?)"),
                        {*next, saved.id, f.name, bytes}, &e))

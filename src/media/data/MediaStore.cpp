@@ -1,6 +1,7 @@
 #include "media/data/MediaStore.h"
 
 #include "admin/KeyDraw.h"
+#include "platform/database/KeyAllocator.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -234,19 +235,13 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
     }
     if (!db().exec(QStringLiteral("DELETE FROM m_Media_Length WHERE Media_ID = ?"), {code}, &e))
         return StoreError::database(e);
-    bool locked = false;
+    KeyAllocator keys(db());
     for (const MediaLength& l : m.lengths) {
         qint64 id = l.lengthId;
         if (id == 0) {
-            // allocator: switch to the shared key allocator once it is in.
-            if (!locked) {
-                if (Status s = admin::lockKeysOf(db(), QStringLiteral("m_Media_Length")); !s)
-                    return s.error();
-                locked = true;
-            }
-            auto next = admin::nextNumber(db(), QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"));
+            const auto next = keys.nextKey(QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), &e);
             if (!next)
-                return next.error();
+                return StoreError::database(e);
             id = *next;
         }
         if (!db().exec(QStringLiteral("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length_Name, Remark, Length) "
