@@ -2,6 +2,7 @@
 
 #include "admin/AdminUi.h"
 #include "admin/FlowEditor.h"
+#include "admin/LookupCatalogue.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"
 #include "platform/session/Session.h"
@@ -14,6 +15,8 @@ void registerWindows(core::WindowRegistry& registry)
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),
                        [](QWidget* p) { return new FlowEditor(Session::current().strRights, p); });
+    registry.setWindow(QStringLiteral("frm0803"), [](QWidget* p) { return new LookupCatalogue(0, p); });
+    registry.setWindow(QStringLiteral("frm0804"), [](QWidget* p) { return new LookupCatalogue(1, p); });
     // The record dialogs of the organisation lists.
     RegisterRecordDialogs();
 }

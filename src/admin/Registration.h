@@ -6,9 +6,10 @@ class WindowRegistry;
 
 namespace k7::admin {
 
-// The administration windows of the system menu (frmSystem, frmFlow), each
-// with the rights its command left in the session, and the record dialogs of
-// the Company, Dept, Market and Product lists.
+// The administration windows of the system menu (frmSystem, frmFlow, the
+// lookup catalogues frm0803 and frm0804), each with the rights its command
+// left in the session, and the record dialogs of the Company, Dept, Market
+// and Product lists.
 void registerWindows(core::WindowRegistry& registry);
 
 } // namespace k7::admin
