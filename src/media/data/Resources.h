@@ -1,31 +1,13 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/session/UserContext.h"
 
 #include <QHash>
 #include <QString>
 #include <vector>
 
-namespace k7 {
-class Session;
-}
-
 namespace k7::media {
-
-// Who works on the resources: the user, today's date and the row scopes.
-struct UserContext {
-    QString userId;
-    QString today;  // yyyymmdd
-    bool allMedia = false, allMediaTypes = false, allDayparts = false, allVendors = false;
-
-    static UserContext fromSession(const Session& s);
-
-    // Sub-selects " (Select ...) " to follow IN; the user is a bound value.
-    SqlFragment mediaScope() const;
-    SqlFragment mediaTypeScope() const;
-    SqlFragment daypartScope() const;
-    SqlFragment vendorScope() const;
-};
 
 // A medium with managed resources, as the resource windows list it.
 struct ResourceMedium {
