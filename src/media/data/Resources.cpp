@@ -114,6 +114,15 @@ bool writeLog(Database& db, const UserContext& user, const QString& programId, c
     return db.exec(sql, {programId, key, user.userId, action, description}, error);
 }
 
+SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
+                            const SqlFragment& condition)
+{
+    SqlFragment q(select);
+    q += condition.isEmpty() ? SqlFragment(kActiveSlotsCondition) : condition;
+    q.append(QStringLiteral(" And D.Media_ID=? Order By D.Media_ID, D.Start_Time, D.Daypart_ID, %1.ID").arg(alias),
+             {mediaId});
+    return q;
+}
 
 } // namespace k7::media
 

@@ -55,6 +55,18 @@ QString periodSpan(const QString& start, const QString& end);
 // The list condition the resource lists start from: active slots only.
 inline const QString kActiveSlotsCondition = QStringLiteral("Where D.is_Active=1 ");
 
+// A resource list of one medium: `select` (with its joins, slots as D) then
+// `condition` (active slots when empty), in slot order and then by the
+// `alias`.ID of the listed rows.
+SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
+                            const SqlFragment& condition);
+
+// The slot key typed in a code box; 0 when it is no number.
+inline qint64 slotCode(const QString& code)
+{
+    return code.trimmed().toLongLong();
+}
+
 } // namespace k7::media
 
 class QSqlRecord;
