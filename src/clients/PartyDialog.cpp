@@ -1,7 +1,7 @@
 #include "clients/PartyDialog.h"
 
 #include "admin/AdminUi.h"
-#include "admin/CompanyStore.h"
+#include "admin/LogoBox.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/money/Money.h"
@@ -228,20 +228,11 @@ void PartyDialog::build()
     custom(3, drow, 0);
     custom(4, drow, 2);
     ++drow;
-    auto* frame = new QGroupBox(QString(m_form.logoCaption).remove(QLatin1Char(':')), detail);
-    frame->setObjectName(QStringLiteral("fraLogo"));
-    m_logo = new QLabel(frame);
-    m_logo->setObjectName(QStringLiteral("imgLogo"));
-    m_logo->setAccessibleName(QString(m_form.logoCaption).remove(QLatin1Char(':')));
-    m_logo->setMinimumSize(120, 90);
-    m_logo->setScaledContents(true);
-    m_clear = ui::namedButton(frame, QStringLiteral("cmdClear"), QStringLiteral("删除图片"));
-    m_change = ui::namedButton(frame, QStringLiteral("cmdChange"), QStringLiteral("改变图片"));
-    auto* logoLayout = new QVBoxLayout(frame);
-    logoLayout->addWidget(m_logo);
-    logoLayout->addWidget(m_clear);
-    logoLayout->addWidget(m_change);
-    d->addWidget(frame, drow, 0, 1, 4);
+    m_logo = new admin::LogoBox(
+        QString(m_form.logoCaption).remove(QLatin1Char(':')),
+        QStringLiteral("位图文件 (*.bmp *.dib);;GIF 图像(*.gif);;JPEG 图像(*.jpg);;元文件 (*.wmf *.emf);;Icons (*.ico *.cur)"),
+        true, detail);
+    d->addWidget(m_logo, drow, 0, 1, 4);
     m_tabs->addTab(detail, QStringLiteral("详细资料"));
 
     // 备注
@@ -273,8 +264,7 @@ void PartyDialog::build()
     connect(m_next->checkBox(), &QCheckBox::toggled, this, &PartyDialog::markChanged);
     connect(m_next->dateEdit(), &QDateEdit::dateChanged, this, &PartyDialog::markChanged);
     connect(m_ownerButton, &QPushButton::clicked, this, &PartyDialog::pickOwner);
-    connect(m_change, &QPushButton::clicked, this, &PartyDialog::pickLogo);
-    connect(m_clear, &QPushButton::clicked, this, &PartyDialog::clearLogo);
+    connect(m_logo, &admin::LogoBox::changed, this, &PartyDialog::markChanged);
     if (m_form.citiesFollowProvince) {
         connect(list(QStringLiteral("Province")), &QComboBox::currentIndexChanged, this, [this](int i) {
             const int province = i < 0 ? 0 : list(QStringLiteral("Province"))->itemData(i).toInt();
@@ -402,9 +392,8 @@ void PartyDialog::loadParty()
     m_last->setText(p.lastContact);
     if (!p.logo.isEmpty()) {
         QPixmap picture;
-        if (picture.loadFromData(p.logo))
-            m_logo->setPixmap(picture);
-        m_hasLogo = true;
+        picture.loadFromData(p.logo);
+        m_logo->showStored(picture, true);
     }
     loadDetails(m_key);
     admin::logOrReport(this, *m_store, m_store->kind().logProgram, QString::number(m_key), QStringLiteral("浏览"),
@@ -425,40 +414,9 @@ void PartyDialog::pickOwner()
         chooseOwner(a->first().at(0), a->first().at(1));
 }
 
-void PartyDialog::pickLogo()
-{
-    const QString path = ui::fileDialogs().openFile(
-        this, QStringLiteral("打开图标文件..."), QString(),
-        QStringLiteral("位图文件 (*.bmp *.dib);;GIF 图像(*.gif);;JPEG 图像(*.jpg);;元文件 (*.wmf *.emf);;Icons (*.ico *.cur)"));
-    if (!path.isEmpty())
-        chooseLogo(path);
-}
-
 void PartyDialog::chooseLogo(const QString& path)
 {
-    auto bytes = admin::CompanyStore::readLogo(path);
-    if (!bytes) {
-        ui::critical(this, windowTitle(), bytes.error().text);
-        return;
-    }
-    QPixmap picture;
-    if (picture.loadFromData(*bytes))
-        m_logo->setPixmap(picture);
-    m_logoPath = path;
-    m_hasLogo = true;
-    m_logoChanged = true;
-    markChanged();
-}
-
-void PartyDialog::clearLogo()
-{
-    if (!m_hasLogo)
-        return;
-    m_logo->clear();
-    m_logoPath.clear();
-    m_hasLogo = false;
-    m_logoChanged = true;
-    markChanged();
+    m_logo->choose(path);
 }
 
 Party PartyDialog::fromFields() const
@@ -517,20 +475,12 @@ bool PartyDialog::saveRecord(QString& savedKey)
     if (!checkDetails())
         return false;
     ui::BusyCursor busy;
-    std::optional<QByteArray> logo;
-    if (m_logoChanged) {
-        logo = QByteArray();
-        if (!m_logoPath.isEmpty()) {
-            // Read at the save: a file removed meanwhile fails it.
-            auto bytes = admin::CompanyStore::readLogo(m_logoPath);
-            if (!bytes) {
-                showError(bytes.error());
-                return false;
-            }
-            logo = *bytes;
-        }
+    auto logo = m_logo->forSave();
+    if (!logo) {
+        showError(logo.error());
+        return false;
     }
-    auto saved = m_store->save(p, isNew, isNew ? QString() : m_oldOwner, logo, detailsWriter());
+    auto saved = m_store->save(p, isNew, isNew ? QString() : m_oldOwner, *logo, detailsWriter());
     if (!saved) {
         refuse(saved.error());
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "admin/LogoBox.h"
 #include "clients/PartyStore.h"
 #include "platform/widgets/RecordDialog.h"
 
@@ -61,9 +62,9 @@ public:
     grid::DateCellEditor* nextContact() const { return m_next; }
     QCheckBox* activeBox() const { return m_active; }
     QCheckBox* factBox() const { return m_fact; }
-    QLabel* logo() const { return m_logo; }
-    QPushButton* changeLogoButton() const { return m_change; }
-    QPushButton* clearLogoButton() const { return m_clear; }
+    QLabel* logo() const { return m_logo->picture(); }
+    QPushButton* changeLogoButton() const { return m_logo->changeButton(); }
+    QPushButton* clearLogoButton() const { return m_logo->clearButton(); }
     QFrame* tip() const { return m_tip; }
     QTabWidget* tabs() const { return m_tabs; }
     QLineEdit* registeredBox() const { return m_created; }
@@ -106,8 +107,6 @@ private:
     void fillCities(std::optional<int> province);
     void loadParty();
     void pickOwner();
-    void pickLogo();
-    void clearLogo();
     void markChanged();
     Party fromFields() const;
 
@@ -127,14 +126,9 @@ private:
     QLineEdit* m_created = nullptr;
     QLineEdit* m_first = nullptr;
     QLineEdit* m_last = nullptr;
-    QLabel* m_logo = nullptr;
-    QPushButton* m_change = nullptr;
-    QPushButton* m_clear = nullptr;
+    admin::LogoBox* m_logo = nullptr;
     QFrame* m_tip = nullptr;
     QLabel* m_tipText = nullptr;
-    QString m_logoPath;  // the chosen file a save stores
-    bool m_hasLogo = false;
-    bool m_logoChanged = false;
     int m_cityProvince = -1;  // the province whose cities the city list holds
 };
 
