@@ -8,6 +8,8 @@ namespace k7::admin {
 // Who a store acts for: the user its log rows name.
 struct UserContext {
     QString userId;
+    QString userName;  // signs the account mail
+    QString today;     // yyyymmdd of the workstation; empty: read the clock
 };
 
 // One activity-log row stamped with the database's clock; inside the
