@@ -9,8 +9,11 @@ bool IsPasswordHash(const QString& stored);
 // Checks a typed password against what is stored: a hash, or (a database
 // from before hashing) the password itself, compared exactly.
 bool VerifyPassword(const QString& stored, const QString& typed);
-// A random initial password of `length` letters and digits; 10 fits the
-// password change dialog, which takes at most 10 characters.
+// The longest password any password box takes: what an administrator
+// may set must be typeable at the change prompt.
+inline constexpr int kPasswordMaxLength = 15;
+
+// A random initial password of `length` letters and digits.
 QString RandomPassword(int length = 10);
 
 } // namespace k7::core
