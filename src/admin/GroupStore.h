@@ -73,7 +73,7 @@ public:
     // The same rows inside the caller's transaction, without the log row.
     static bool DeleteGroupRows(Database& db, const QString& groupId, DbError* error);
 
-    static constexpr int kBatchRows = 100;
+    static constexpr int kBatchRows = 50;
 
 private:
     Database& m_db;

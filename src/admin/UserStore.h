@@ -74,7 +74,7 @@ public:
     AccountMail accountMail(const SaveRequest& request, const QString& savedId) const;
 
     // Rows per statement when grants are written in batches.
-    static constexpr int kBatchRows = 400;
+    static constexpr int kBatchRows = 50;
 
 private:
     bool writeScope(const QString& userId, const ScopeList& list, DbError* error);
