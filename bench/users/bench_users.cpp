@@ -94,7 +94,7 @@ void run(const QString& label, const ConnectionSettings& cs)
         if (tickedKey(i))
             expectedSum += i;
 
-    UserStore store(db, {"admin", "管理员", "20261214"});
+    UserStore store(db, {.userId = "admin", .userName = "管理员", .today = "20261214"});
     std::vector<double> opens, saves, plains, ratios;
     bool checked = true;
     auto check = [&](const char* side) {

@@ -45,7 +45,7 @@ K7_DB_TEST_SUITE(AccountSignIn);
 TEST_P(AccountSignIn, ANewMemberChangesTheInitialPasswordAndSeesOnlyWhatWasGranted)
 {
     shell::MainWindow main;
-    const UserContext admin{"ADMIN", "系统管理员", session().strToday};
+    const UserContext admin{.userId = "ADMIN", .userName = "系统管理员", .today = session().strToday};
 
     // The group: Read on clients, Change on companies and the user list.
     const QMap<QString, Right> granted = {{"Client", Right::Read}, {"Company", Right::Change}, {"User", Right::Change}};

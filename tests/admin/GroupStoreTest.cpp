@@ -25,7 +25,7 @@ protected:
         for (const char* sql : rows)
             ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
     }
-    GroupStore store() { return GroupStore(db(), {"admin"}); }
+    GroupStore store() { return GroupStore(db(), {.userId = "admin"}); }
     QStringList rights(const QString& group)
     {
         return test::column(db(),

@@ -34,7 +34,7 @@ protected:
         for (const char* sql : rows)
             ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
     }
-    UserStore store() { return UserStore(db(), {"admin", "管理员", "20261214"}); }
+    UserStore store() { return UserStore(db(), {.userId = "admin", .userName = "管理员", .today = "20261214"}); }
     QStringList grants(const char* table, const char* column, const QString& user)
     {
         return test::column(db(), QStringLiteral("SELECT %1 FROM %2 WHERE User_ID=? ORDER BY 1").arg(column, table),
