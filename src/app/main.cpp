@@ -128,6 +128,7 @@ int main(int argc, char** argv)
         return 0;
 
     core::InstallChineseUi(static_cast<QApplication&>(app));
+    core::InstallProgramIcon(static_cast<QApplication&>(app));
     core::InstallCoreDialogs();
 
     // Loaded hidden before the sign-in: the sign-in builds its menus.

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -75,6 +78,38 @@ void InstallChineseUi(QApplication& app)
             break;
         }
     }
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size;
+        // A blue tile with a white K and an orange bar under it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x4e, 0x8c));
+        p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+        QPen pen(Qt::white, std::max(1.5, s * 0.13), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawLine(QPointF(s * 0.30, s * 0.20), QPointF(s * 0.30, s * 0.66));
+        p.drawLine(QPointF(s * 0.72, s * 0.20), QPointF(s * 0.33, s * 0.45));
+        p.drawLine(QPointF(s * 0.45, s * 0.38), QPointF(s * 0.74, s * 0.66));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf2, 0x8c, 0x28));
+        p.drawRect(QRectF(s * 0.22, s * 0.76, s * 0.56, std::max(1.0, s * 0.09)));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+void InstallProgramIcon(QApplication& app)
+{
+    app.setWindowIcon(ProgramIcon());
 }
 
 void InstallCoreDialogs()

@@ -2,6 +2,7 @@
 #include <QString>
 
 class QApplication;
+class QIcon;
 class QLockFile;
 
 namespace k7::core {
@@ -19,6 +20,11 @@ QString SingleInstanceLockPath();
 
 // Qt's own Chinese texts (确定/取消) and the Simplified Chinese font.
 void InstallChineseUi(QApplication& app);
+
+// The program's own icon, drawn here in the sizes a desktop asks for; set
+// on the application so every window carries it.
+QIcon ProgramIcon();
+void InstallProgramIcon(QApplication& app);
 
 // Connects the core's call points to its dialogs (reconnect, password change).
 void InstallCoreDialogs();

@@ -59,6 +59,7 @@ FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent)
     auto* page = new QWidget(m_tab);
     m_grid = new Grid(page);
     m_grid->setObjectName(QStringLiteral("vsgFilter"));
+    m_grid->setAccessibleName(QStringLiteral("设定条件"));
     std::vector<grid::Column> cols;
     for (const ColumnDef& d : kColumns) {
         grid::Column c;

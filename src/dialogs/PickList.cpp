@@ -27,7 +27,6 @@ PickList::PickList(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
     m_column->setObjectName(QStringLiteral("lblColumn"));
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("txtFilter"));
-    m_filter->setAccessibleName(QStringLiteral("列名"));
     m_column->setBuddy(m_filter);
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("vsgView"));

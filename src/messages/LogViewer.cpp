@@ -3,6 +3,7 @@
 #include "messages/MessageHooks.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
         m_dateOn[i]->setChecked(true);
         m_date[i] = new QDateEdit(i == 0 ? today.addMonths(-1) : today, page);
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
-        m_date[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);
         m_dateOn[i]->setAccessibleName(i == 0 ? QStringLiteral("日期范围:") : QStringLiteral("--"));
         connect(m_dateOn[i], &QCheckBox::toggled, this, [this, i](bool on) {
@@ -197,7 +198,7 @@ void LogViewer::ListLogRows()
             m_grid->setText(i, "Key", r.key);
             m_grid->setText(i, "User_ID", r.userId);
             m_grid->setText(i, "Action_Name", r.actionName);
-            m_grid->setText(i, "Action_Time", r.actionTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+            m_grid->setText(i, "Action_Time", fmt::dateTimeMinutes(r.actionTime));
             m_grid->setText(i, "Description", r.description);
         }
     }

@@ -5,13 +5,13 @@
 #include "messages/MessageComposer.h"
 #include "messages/MessageHooks.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -95,9 +95,11 @@ grid::Grid* MessageWindow::makeGrid(Box box)
     using grid::twips;
     auto* g = new grid::Grid;
     g->setObjectName(box == Box::Inbox ? QStringLiteral("vsgIn") : QStringLiteral("vsgOut"));
+    g->setAccessibleName(box == Box::Inbox ? QStringLiteral("已接收消息") : QStringLiteral("已发送消息"));
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     std::vector<Column> cols;
-    cols.push_back({.key = "Tick", .headers = {""}, .width = twips(330), .alignment = Qt::AlignCenter});
+    // A tick box holding "1" or "0"; the inbox's unread mark "*" shows in its place.
+    cols.push_back({.key = "Tick", .headers = {""}, .width = twips(330), .type = grid::DataType::Boolean, .alignment = Qt::AlignCenter});
     cols.push_back({.key = "ID", .headers = {"ID"}, .width = twips(720), .hidden = true});
     if (box == Box::Inbox) {
         cols.push_back({.key = "User_ID", .headers = {"User_ID"}, .width = twips(900), .hidden = true});
@@ -135,7 +137,7 @@ void MessageWindow::LoadMessageBox(Box box)
             g->setText(i, box == Box::Inbox ? "UserFrom" : "UserTo", r.userName);
             if (box == Box::Inbox)
                 g->setText(i, "User_ID", r.userId);
-            g->setText(i, "SendTime", QLocale().toString(r.sendTime, QLocale::ShortFormat));
+            g->setText(i, "SendTime", fmt::dateTime(r.sendTime));
             g->setText(i, "ReadFlag", r.read ? QStringLiteral("已读") : kUnread);
             g->setText(i, "Content", r.content);
             g->setText(i, "Tick", QStringLiteral("0"));
@@ -160,12 +162,12 @@ void MessageWindow::applyState(Box box)
 
 bool MessageWindow::isTicked(Box box, int row) const
 {
-    return grid(box)->text(row, "Tick").toInt() == 1;
+    return grid(box)->value(row, "Tick").toInt() == 1;
 }
 
 void MessageWindow::toggleTick(Box box, int row)
 {
-    grid(box)->setText(row, "Tick", QString::number(1 - grid(box)->text(row, "Tick").toInt()));
+    grid(box)->setText(row, "Tick", QString::number(1 - grid(box)->value(row, "Tick").toInt()));
 }
 
 void MessageWindow::selectAll(Box box, bool on)
@@ -253,7 +255,7 @@ void MessageWindow::OpenMessage()
         ui::information(this, kTitle, QStringLiteral("请选择要查看的记录!"));
         return;
     }
-    if (m_box == Box::Inbox && g->text(row, "Tick") == QLatin1String("*")) {
+    if (m_box == Box::Inbox && g->value(row, "Tick").toString() == QLatin1String("*")) {
         g->setText(row, "Tick", QString());
         g->setRowColors(row, QColor(), QColor());
     }

@@ -5,6 +5,7 @@
 #include "messages/MessageHooks.h"
 #include "messages/NewsStore.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -52,7 +53,7 @@ NewsEditor::NewsEditor(QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         m_date[i] = new QDateEdit(this);
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
-        m_date[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);
         m_date[i]->installEventFilter(this);
     }

@@ -144,6 +144,8 @@ HomePage::HomePage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmView"));
+    // No caption shows, but a screen reader names the page after the command that opens it.
+    setAccessibleName(QStringLiteral("导航栏"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("picLogo"));
@@ -152,8 +154,10 @@ HomePage::HomePage(QWidget* parent)
     m_logo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_menu = new grid::Grid;
     m_menu->setObjectName(QStringLiteral("vsgMenu"));
+    m_menu->setAccessibleName(QStringLiteral("快捷入口"));
     m_news = new grid::Grid;
     m_news->setObjectName(QStringLiteral("vsgNews"));
+    m_news->setAccessibleName(QStringLiteral("系统消息和公告通知"));
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("labSplit"));
     m_split->setHandleWidth(grid::twips(90));

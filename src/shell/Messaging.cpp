@@ -8,11 +8,37 @@
 #include "shell/HomePage.h"
 #include "shell/ReminderSettingsDialog.h"
 
+#include <QAccessibleWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace k7::shell {
+
+namespace {
+
+// The home page's frame has no title (none may show in the main window's
+// caption); a screen reader takes its accessible name instead.
+class UntitledFrame : public QAccessibleWidget {
+public:
+    explicit UntitledFrame(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle().isEmpty() ? widget()->accessibleName() : widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* untitledFrameFactory(const QString& key, QObject* object)
+{
+    auto* sub = key == QLatin1String("QMdiSubWindow") ? qobject_cast<QMdiSubWindow*>(object) : nullptr;
+    if (!sub || sub->accessibleName().isEmpty() || !sub->windowTitle().isEmpty())
+        return nullptr;
+    return new UntitledFrame(sub);
+}
+
+} // namespace
 
 Messaging::Messaging(QMainWindow* main, QMdiArea* mdi)
     : m_main(main)
@@ -62,6 +88,9 @@ void Messaging::showHomePage()
         m_home = new HomePage;
         QMdiSubWindow* sub = addChild(m_home);
         sub->setWindowFlags(Qt::FramelessWindowHint);
+        static const bool named = (QAccessible::installFactory(&untitledFrameFactory), true);
+        Q_UNUSED(named);
+        sub->setAccessibleName(m_home->accessibleName());
         sub->showMaximized();
     }
     m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_home->parentWidget()));

@@ -113,13 +113,13 @@ TEST_P(Messages, WindowTicksRepliesAndDeletes)
     MessageWindow w;
     grid::Grid* in = w.grid(Box::Inbox);
     ASSERT_EQ(in->rowCount(), 3);
-    EXPECT_EQ(in->text(0, "Tick"), "*");
+    EXPECT_EQ(in->value(0, "Tick").toString(), "*");
     EXPECT_EQ(in->text(0, "Content"), "三");
     EXPECT_EQ(session().lngMessageCount, 3);
     w.toggleTick(Box::Inbox, 0);
-    EXPECT_EQ(in->text(0, "Tick"), "1");
+    EXPECT_EQ(in->value(0, "Tick").toString(), "1");
     w.toggleTick(Box::Inbox, 0);
-    EXPECT_EQ(in->text(0, "Tick"), "0");
+    EXPECT_EQ(in->value(0, "Tick").toString(), "0");
 
     // Reply to three ticked messages of one sender: three rows back to that sender.
     w.selectAll(Box::Inbox, true);

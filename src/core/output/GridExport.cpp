@@ -1,6 +1,7 @@
 #include "core/output/GridExport.h"
 
 #include "platform/seams/Seams.h"
+#include "platform/money/Money.h"
 #include "platform/workbook/Output.h"
 #include "platform/workbook/Workbook.h"
 
@@ -60,7 +61,7 @@ void ExportGridToExcel(const GridExportSource& grd, const QString& strTitle, int
     ws.setFont(xl::Range{1, 1, 1, g}, xl::Font{std::nullopt, 20.0, std::nullopt});
     ws.setHorizontalAlignment(xl::Range{1, 1, 1, g}, xl::HAlign::Center);
     ws.merge(xl::Range{1, 1, 1, g});
-    ws.setText(2, g, QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    ws.setText(2, g, QStringLiteral("打印日期:") + fmt::date(QDate::currentDate()));
     ws.setFont(xl::Range::cell(2, g), xl::Font{std::nullopt, 10.0, std::nullopt});
     ws.setHorizontalAlignment(xl::Range::cell(2, g), xl::HAlign::Right);
 

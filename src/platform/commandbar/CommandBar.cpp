@@ -33,8 +33,10 @@ void Tool::setCaption(const QString& caption)
     m_caption = caption;
     if (m_action)
         m_action->setText(caption);
-    if (m_button)
+    if (m_button) {
         m_button->setText(caption);
+        showButton();
+    }
     if (m_kind == ToolKind::Label && m_action)
         if (auto* wa = qobject_cast<QWidgetAction*>(m_action))
             if (auto* label = qobject_cast<QLabel*>(wa->defaultWidget()))
@@ -53,6 +55,7 @@ void Tool::applyStyle()
         m_button->setToolButtonStyle(buttonStyle(m_style));
         // Caption only: neither text nor icon of an empty label shows.
         m_button->setIcon(m_style == StyleCaption ? QIcon() : m_icon);
+        showButton();
     }
     if (!m_action || !m_band)
         return;
@@ -80,7 +83,16 @@ void Tool::setVisible(bool visible)
     if (m_action)
         m_action->setVisible(visible);
     if (m_button)
-        m_button->setHidden(!visible);
+        showButton();
+}
+
+void Tool::showButton()
+{
+    // A status-bar label with nothing to show stays out of the way, so a
+    // screen reader meets no nameless item there.
+    const bool blank = m_kind == ToolKind::Label && m_caption.trimmed().isEmpty()
+        && (m_style == StyleCaption || m_icon.isNull());
+    m_button->setHidden(!m_visible || blank);
 }
 
 void Tool::setEnabled(bool enabled)
@@ -143,6 +155,9 @@ Band* CommandBar::addBand(const QString& name, BandKind kind, const QString& cap
     case BandKind::ToolBar: {
         auto* bar = new QToolBar(caption, m_window);
         m_window->addToolBar(Qt::TopToolBarArea, bar);
+        // The button that opens the tools a narrow window cannot show.
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(QStringLiteral("更多工具"));
         band->m_widget = bar;
         break;
     }

@@ -53,6 +53,7 @@ public:
 private:
     friend class CommandBar;
     void applyStyle();
+    void showButton();
     QString m_name, m_caption, m_category, m_tag, m_tooltip, m_subBand;
     ToolKind m_kind = ToolKind::Button;
     int m_style = StyleStandard;

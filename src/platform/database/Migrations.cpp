@@ -1,4 +1,5 @@
 #include "platform/database/Migrations.h"
+#include "platform/money/Money.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
             return false;
         if (!db.exec(QStringLiteral("INSERT INTO sys_Schema_Version (Version, File_Name, Applied_At) VALUES (?, ?, ?)"),
                      {s.version, QFileInfo(s.schemaFile).fileName(),
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                      fmt::dateTime(QDateTime::currentDateTime())},
                      error))
             return false;
     }

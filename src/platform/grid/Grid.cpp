@@ -1,8 +1,10 @@
 #include "platform/grid/Grid.h"
 
+#include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridParts.h"
 #include "platform/widgets/Widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -42,6 +44,13 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &Grid::saveHeaderState);
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::restoreHeaderState);
+    const auto rowsMoved = [this] { ++m_rowStamp; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, rowsMoved);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, rowsMoved);
+    installGridAccessibility();
 }
 
 Grid::~Grid() = default;
@@ -494,6 +503,7 @@ void Grid::applyRowVisibility(int from, int to)
     };
     std::vector<Open> stack;
     int collapsedDepth = 0;
+    bool changed = false;
     to = std::min(to, rowCount());
     for (int r = 0; r < to; ++r) {
         const int level = m_model->rowLevel(r);
@@ -507,12 +517,20 @@ void Grid::applyRowVisibility(int from, int to)
                 m_view->setRowHidden(r, hide);
                 if (m_frozenView)
                     m_frozenView->setRowHidden(r, hide);
+                changed = true;
             }
         }
         if (m_model->rowIsNode(r)) {
             const bool c = m_model->rowCollapsed(r);
             stack.push_back({level, c});
             collapsedDepth += c ? 1 : 0;
+        }
+    }
+    if (changed) {
+        ++m_rowStamp;
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent e(m_view, QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&e);
         }
     }
 }

@@ -32,6 +32,8 @@ struct HeaderSpan {
 
 // The grid of every list, editor and report window. Rows are body rows
 // counted from 0 below the header rows; columns are found by key.
+// A screen reader names it by its accessibleName(), else by the title of
+// the window it stands in; hidden columns and rows are not read out.
 class Grid : public QWidget {
     Q_OBJECT
 public:
@@ -201,6 +203,7 @@ private:
     friend class GridView;
     friend class GridHeader;
     friend class GridDelegate;
+    friend class GridAccessible;
     void applyColumnLayout();
     void applyRowVisibility(int from, int to);
     void applyBodySpans();
@@ -231,6 +234,7 @@ private:
     bool m_resetting = false;
     bool m_settingColumns = false;
     QByteArray m_headerState;
+    int m_rowStamp = 0;  // moves whenever rows come, go, move or change visibility
 };
 
 // The grid as the user sees it, on the clipboard: every row (header rows

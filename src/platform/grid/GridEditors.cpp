@@ -1,5 +1,7 @@
 #include "platform/grid/GridEditors.h"
 
+#include "platform/money/Money.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ DateCellEditor::DateCellEditor(bool optional, QWidget* parent) : QWidget(parent)
         lay->addWidget(m_check);
     }
     m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setDisplayFormat(fmt::DateDisplay);
     m_date->setCalendarPopup(true);
     m_date->setDate(QDate::currentDate());
     lay->addWidget(m_date, 1);

@@ -88,6 +88,12 @@ QString formatValue(const QVariant& value, DataType type, const QString& format)
 {
     if (!value.isValid() || value.isNull() || type == DataType::Boolean)
         return QString();
+    if (value.typeId() == QMetaType::QDateTime)
+        return fmt::dateTime(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        return fmt::date(value.toDate());
+    if (value.typeId() == QMetaType::QTime)
+        return fmt::time(value.toTime());
     if (format.isEmpty()) {
         if (value.typeId() == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);

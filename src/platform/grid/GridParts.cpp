@@ -1,8 +1,11 @@
 #include "platform/grid/GridParts.h"
 
+#include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridEditors.h"
 
 #include <QClipboard>
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -70,6 +73,31 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
 
 // ---------------------------------------------------------------- delegate
 
+namespace {
+
+// A reader names the cell editor after its column; boxes with their own text keep it.
+void nameEditor(QWidget* editor, const Column& col, const Grid* grid)
+{
+    QString name;
+    for (const QString& h : col.headers)
+        if (!h.trimmed().isEmpty())
+            name = h.trimmed();
+    if (name.isEmpty())
+        if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->view()))
+            name = table->text(QAccessible::Name);
+    QList<QWidget*> parts{editor};
+    parts += editor->findChildren<QWidget*>();
+    for (QWidget* w : parts) {
+        if (!w->accessibleName().isEmpty())
+            continue;
+        if (auto* box = qobject_cast<QAbstractButton*>(w); box && !box->text().isEmpty())
+            continue;
+        w->setAccessibleName(name);
+    }
+}
+
+} // namespace
+
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Column& col = m_grid->column(index.column());
@@ -118,6 +146,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     }
     editor->setObjectName(QStringLiteral("cellEditor"));
+    nameEditor(editor, col, m_grid);
     if (col.keyFilter != KeyFilter::None) {
         QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
         target->installEventFilter(new KeyFilterObject(col.keyFilter, target));
@@ -234,10 +263,21 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const bool outline = index.column() == m_grid->m_outlineColumn;
     if (!outline && picture.isNull()) {
         if (m_grid->column(index.column()).type == DataType::Boolean) {
-            // Tick box in the middle of the cell.
             QStyleOptionViewItem o = option;
             initStyleOption(&o, index);
             QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+            const QVariant v = index.data(Qt::EditRole);
+            bool number = false;
+            v.toString().toInt(&number);
+            if (v.typeId() == QMetaType::QString && !v.toString().isEmpty() && !number) {
+                // A mark such as "*" stands where the box would.
+                o.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+                o.text = v.toString();
+                o.displayAlignment = Qt::AlignCenter;
+                st->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+                return;
+            }
+            // Tick box in the middle of the cell.
             st->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, o.widget);
             QStyleOptionViewItem box = o;
             const QRect ind = st->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, o.widget);
@@ -552,6 +592,31 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int x = columnViewportPosition(index.column());
     if (fw > 0 && x < fw)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+}
+
+// Qt's own focus and selection notices number the children as if no column
+// were hidden; these use the numbers the grid's accessible table gives.
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!m_frozen && current.isValid() && QAccessible::isActive()) {
+        if (auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this))) {
+            if (const int child = table->childIndex(current); child >= 0) {
+                QAccessibleEvent event(this, QAccessible::Focus);
+                event.setChild(child);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!m_frozen && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 } // namespace k7::grid

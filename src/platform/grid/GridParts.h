@@ -43,6 +43,7 @@ private:
 class GridView : public QTableView {
 public:
     GridView(Grid* grid, bool frozen, QWidget* parent);
+    Grid* grid() const { return m_grid; }
     void updateFrozenGeometry();
     void relayout() { updateGeometries(); }
     int frozenWidth() const;
@@ -62,6 +63,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     enum class Drag { None, RowPending, Row, Fill };

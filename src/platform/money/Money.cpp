@@ -113,6 +113,26 @@ Money Money::timesRate(int64_t rate) const
 
 namespace fmt {
 
+QString date(const QDate& d)
+{
+    return d.toString(DateDisplay);
+}
+
+QString dateTime(const QDateTime& t)
+{
+    return t.toString(DateDisplay + QStringLiteral(" HH:mm:ss"));
+}
+
+QString time(const QTime& t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString dateTimeMinutes(const QDateTime& t)
+{
+    return t.toString(DateDisplay + QStringLiteral(" HH:mm"));
+}
+
 QString date(const QString& d)
 {
     if (d.size() != 8)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -49,6 +50,14 @@ private:
 };
 
 namespace fmt {
+// Dates and times are written one way everywhere, whatever the machine's
+// locale: 2026-12-14, 2026-12-14 10:43:48.
+inline const QString DateDisplay = QStringLiteral("yyyy-MM-dd");
+QString date(const QDate& d);
+QString dateTime(const QDateTime& t);
+QString time(const QTime& t);  // 10:43:48
+// 2026-12-14 10:43, where a list shows no seconds.
+QString dateTimeMinutes(const QDateTime& t);
 // "yyyymmdd" shown as "####-##-##"; other lengths as they are.
 QString date(const QString& yyyymmdd);
 // "hhmm" shown as "##:##".

@@ -1,5 +1,7 @@
 #include "platform/grid/GridFormat.h"
+#include "platform/money/Money.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace k7::grid;
@@ -35,6 +37,26 @@ TEST(GridFormat, ValuesShowThroughTheirPicture)
     for (const FormatCase& c : cases)
         EXPECT_EQ(formatValue(c.value, c.type, QString::fromLatin1(c.format)), QString::fromUtf8(c.shown))
             << c.value.toString().toStdString() << " " << c.format;
+}
+
+// Dates and times read the same on every machine, whatever its locale;
+// database timestamps in a list cell too.
+TEST(GridFormat, DatesAndTimesIgnoreTheMachineLocale)
+{
+    const QLocale before;
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                             QLocale(QLocale::Chinese, QLocale::China)}) {
+        QLocale::setDefault(l);
+        SCOPED_TRACE(l.name().toStdString());
+        const QDateTime t(QDate(2026, 12, 14), QTime(10, 43, 48));
+        EXPECT_EQ(k7::fmt::date(t.date()), "2026-12-14");
+        EXPECT_EQ(k7::fmt::dateTime(t), "2026-12-14 10:43:48");
+        EXPECT_EQ(k7::fmt::dateTimeMinutes(t), "2026-12-14 10:43");
+        EXPECT_EQ(formatValue(t, DataType::Text, QString()), "2026-12-14 10:43:48");
+        EXPECT_EQ(formatValue(QDate(2026, 1, 2), DataType::Text, QString()), "2026-01-02");
+        EXPECT_EQ(formatValue(QTime(7, 5, 9), DataType::Text, QString()), "07:05:09");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(GridFormat, TypedTextIsStoredAsTheColumnType)

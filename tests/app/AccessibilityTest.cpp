@@ -1,0 +1,341 @@
+// What a screen reader meets when it walks the program: every control it
+// can act on has a name to speak, and nothing hidden from the eye is read out.
+#include "core/Passwords.h"
+#include "core/Rights.h"
+#include "core/Settings.h"
+#include "core/SignIn.h"
+#include "core/Startup.h"
+#include "dialogs/FilterDialog.h"
+#include "dialogs/PickList.h"
+#include "lists/TemplateList.h"
+#include "messages/MessageWindow.h"
+#include "platform/grid/Grid.h"
+#include "shell/MainWindow.h"
+#include "shell/Messaging.h"
+#include "support/TestDb.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <thread>
+
+using namespace k7;
+
+namespace {
+
+// Roles of the controls a user acts on: each needs a name to be spoken.
+bool actionable(QAccessible::Role r)
+{
+    switch (r) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+    case QAccessible::HotkeyField:
+    case QAccessible::Link:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::List:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Window:
+    case QAccessible::Dialog:
+        return true;
+    default:
+        return false;
+    }
+}
+
+grid::Grid* gridOf(const QAccessibleInterface* iface)
+{
+    auto* view = qobject_cast<QTableView*>(iface->object());
+    return view ? qobject_cast<grid::Grid*>(view->parentWidget()) : nullptr;
+}
+
+// Walks the tree from a window as a reader does and notes every fault.
+struct Reader {
+    QStringList faults;
+    QStringList named;  // "role:name" of every actionable control met
+    QSet<const QAccessibleInterface*> seen;
+
+    static QString where(const QAccessibleInterface* iface, const QString& path)
+    {
+        const QObject* o = iface->object();
+        return path + " role 0x" + QString::number(int(iface->role()), 16) + (o ? " " + o->objectName() : QString());
+    }
+
+    void walk(QAccessibleInterface* iface, const QString& path = QString())
+    {
+        if (!iface || seen.contains(iface) || path.count('/') > 60)
+            return;
+        seen.insert(iface);
+        const bool menu = qobject_cast<QMenu*>(iface->object()) != nullptr;
+        // Closed menus still hold commands a reader can reach.
+        if (iface->state().invisible && !menu)
+            return;
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        if (actionable(iface->role())) {
+            if (name.isEmpty())
+                faults << "unnamed: " + where(iface, path);
+            named << QString::number(int(iface->role()), 16) + ":" + name;
+        }
+        const QString here = path + "/" + (name.isEmpty() && iface->object() ? iface->object()->objectName() : name);
+        if (grid::Grid* g = gridOf(iface)) {
+            readGrid(iface, g, here);
+            return;
+        }
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), here);
+    }
+
+    // The table must be the grid as seen: its visible columns in order, its
+    // visible rows, cell by cell; then whatever stands on the cells.
+    void readGrid(QAccessibleInterface* iface, const grid::Grid* g, const QString& path)
+    {
+        QAccessibleTableInterface* t = iface->tableInterface();
+        if (!t) {
+            faults << "grid without a table: " + path;
+            return;
+        }
+        const QList<int> cols = g->visibleColumns();
+        QList<int> rows;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (!g->isRowHidden(r))
+                rows << r;
+        if (t->columnCount() != cols.size() || t->rowCount() != rows.size()) {
+            faults << QString("%1: reads %2 x %3, shows %4 x %5")
+                          .arg(path).arg(t->rowCount()).arg(t->columnCount()).arg(rows.size()).arg(cols.size());
+            return;
+        }
+        QSet<QString> shownTitles;
+        for (int c : cols)
+            shownTitles << g->headerText(g->headerRowCount() - 1, c).trimmed();
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QString title = g->headerText(g->headerRowCount() - 1, c).trimmed();
+            if (!g->isColumnHidden(c) || title.isEmpty() || shownTitles.contains(title))
+                continue;
+            for (int i = 0; i < t->columnCount(); ++i)
+                if (t->columnDescription(i) == title)
+                    faults << path + ": hidden column read out: " + title;
+        }
+        for (int r = 0; r < rows.size() && r < 40; ++r)
+            for (int i = 0; i < cols.size(); ++i) {
+                QAccessibleInterface* cell = t->cellAt(r, i);
+                const QString seenText = g->text(rows[r], cols[i]);
+                if (!cell || cell->text(QAccessible::Name) != seenText)
+                    faults << QString("%1: cell %2,%3 reads '%4', shows '%5'")
+                                  .arg(path).arg(r).arg(i).arg(cell ? cell->text(QAccessible::Name) : "none", seenText);
+            }
+        const int firstWidget = (g->headerRowCount() > 0 ? int(cols.size()) : 0) + int(rows.size() * cols.size());
+        for (int i = firstWidget; i < iface->childCount(); ++i)
+            walk(iface->child(i), path);
+    }
+};
+
+} // namespace
+
+class Accessibility : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        session().strAppPath = dir.path() + "/";
+        session().strIniFile = dir.filePath("config_R4.ini");
+        core::WriteConnectionSettings(testDb().settings(), session().strIniFile);
+        const QString today = QDate::currentDate().toString("yyyyMMdd");
+        ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active) VALUES ('RDR', '读屏组', 1)"));
+        ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name, Password, Group_ID, Is_Active, PW_Status, PW_Date) "
+                              "VALUES ('rdr', '读屏', ?, 'RDR', 1, 1, ?)",
+                              {core::HashPassword("pw"), today}));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Security_Group (Group_ID, Program_ID, Change, %1, Print, %2) "
+                                             "SELECT 'RDR', Program_ID, 1, 1, 1, 1 FROM sys_Program_List")
+                                  .arg(Dialect::quote("Read"), Dialect::quote("Lock"))));
+        main = std::make_unique<shell::MainWindow>();
+        core::SignIn s;
+        ASSERT_TRUE(s.attempt("rdr", "pw", "x").signedIn);
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        test::DbTest::TearDown();
+    }
+    Reader read(QWidget* w)
+    {
+        Reader r;
+        r.walk(QAccessible::queryAccessibleInterface(w));
+        return r;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<shell::MainWindow> main;
+};
+K7_DB_TEST_SUITE(Accessibility);
+
+class AccessibilityDemo : public Accessibility {
+protected:
+    bool withDemo() const override { return true; }
+};
+K7_DB_TEST_SUITE(AccessibilityDemo);
+
+TEST_P(Accessibility, MainWindowHomePageAndMessageBoxes)
+{
+    for (int id : {1, 2})
+        ASSERT_TRUE(db().exec(QString("INSERT INTO ass_Message (ID, Content, User_From, User_To, Send_Time, Show_Time, "
+                                      "Show_Flag, Read_Flag) VALUES (?, ?, 'rdr', 'rdr', %1, %1, 1, ?)")
+                                  .arg(db().dialect().now()),
+                              {id, QString("消息%1").arg(id), id - 1}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    shell::Messaging messaging(main.get(), main->mdiArea());
+    messaging.showHomePage();
+    messaging.showMessageWindow();
+
+    Reader inbox = read(main.get());
+    EXPECT_TRUE(inbox.faults.isEmpty()) << inbox.faults.join("\n").toStdString();
+    for (const char* n : {"9:导航栏", "18:快捷入口", "18:系统消息和公告通知", "18:已接收消息", "2b:新建"})
+        EXPECT_TRUE(inbox.named.contains(QString::fromUtf8(n))) << n;
+
+    auto* window = main->findChild<messages::MessageWindow*>();
+    ASSERT_NE(window, nullptr);
+    window->tabs()->setCurrentIndex(1);
+    Reader outbox = read(main.get());
+    EXPECT_TRUE(outbox.faults.isEmpty()) << outbox.faults.join("\n").toStdString();
+    EXPECT_TRUE(outbox.named.contains("18:已发送消息"));
+
+    // The outbox ticks are check boxes, not the text "0", and the times are
+    // written as everywhere else in the program.
+    grid::Grid* out = window->grid(messages::Box::Outbox);
+    ASSERT_EQ(out->rowCount(), 2);
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(out->view())->tableInterface();
+    QAccessibleInterface* tick = t->cellAt(0, 0);
+    EXPECT_TRUE(tick->state().checkable);
+    EXPECT_FALSE(tick->state().checked);
+    EXPECT_EQ(tick->text(QAccessible::Name), "");
+    window->selectAll(messages::Box::Outbox, true);
+    EXPECT_TRUE(t->cellAt(0, 0)->state().checked);
+    const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
+    EXPECT_TRUE(stamp.match(out->text(0, "SendTime")).hasMatch()) << out->text(0, "SendTime").toStdString();
+}
+
+// The toolbar's overflow button has a name; the status bar's read-only
+// notice is read out only while it says something.
+TEST_P(Accessibility, ToolbarAndStatusBarItemsSpeak)
+{
+    main->resize(240, 300);  // too narrow for every tool: the overflow button shows
+    QApplication::processEvents();
+    Reader narrow = read(main.get());
+    EXPECT_TRUE(narrow.faults.isEmpty()) << narrow.faults.join("\n").toStdString();
+    EXPECT_TRUE(narrow.named.contains(QStringLiteral("2c:更多工具"))) << narrow.named.join(",").toStdString();
+    main->resize(1000, 700);
+
+    core::SetToolbarState(QStringLiteral("000000000001"));
+    Reader readOnly = read(main.get());
+    EXPECT_TRUE(readOnly.faults.isEmpty()) << readOnly.faults.join("\n").toStdString();
+    EXPECT_TRUE(readOnly.named.contains(QStringLiteral("2b:您的权限被设定成只读")));
+    core::SetToolbarState(QStringLiteral("000000000000"));
+    Reader writable = read(main.get());
+    EXPECT_TRUE(writable.faults.isEmpty()) << writable.faults.join("\n").toStdString();
+    EXPECT_FALSE(writable.named.contains(QStringLiteral("2b:您的权限被设定成只读")));
+}
+
+TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
+{
+    auto* list = new lists::TemplateList("Client");
+    main->mdiArea()->addSubWindow(list)->show();
+    ASSERT_TRUE(list->isLoaded());
+    list->RefreshList();
+    grid::Grid* g = list->grid();
+    ASSERT_GT(g->rowCount(), 0);
+    const int owner = g->columnByKey("Create_User");
+    ASSERT_GE(owner, 0);
+    ASSERT_TRUE(g->isColumnHidden(owner));  // 业务员代号: the case that must stay unread
+    Reader r = read(main.get());
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains("18:客户信息"));
+
+    Reader shown, editing, choosing, picking;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        grid::Grid* fg = dlg->grid();
+        ASSERT_TRUE(fg->isColumnHidden(fg->columnByKey("SQL_Help")));
+        shown = read(dlg);
+        const int value = fg->columnByKey("Filter1");
+        auto edit = [&](int row) {
+            fg->setCurrentCell(row, value);
+            fg->view()->edit(fg->model()->index(row, value));
+        };
+        edit(0);  // 客户名称: typed text
+        editing = read(dlg);
+        edit(1);  // 所属公司: a drop-down list
+        choosing = read(dlg);
+        // A row whose values come from a pick list shows its "..." button on the cell.
+        fg->setText(0, "SQL_Help", "SELECT Client_Level FROM t_Client_Level");
+        fg->setCurrentCell(0, value);
+        EXPECT_TRUE(dlg->pickButton()->isVisible());
+        picking = read(dlg);
+        dlg->reject();
+    });
+    list->FilterList();
+    EXPECT_TRUE(shown.faults.isEmpty()) << shown.faults.join("\n").toStdString();
+    EXPECT_TRUE(shown.named.contains("18:设定条件"));
+    for (const Reader* r : {&editing, &choosing, &picking})
+        EXPECT_TRUE(r->faults.isEmpty()) << r->faults.join("\n").toStdString();
+    EXPECT_TRUE(editing.named.contains("2a:条件1")) << editing.named.join(",").toStdString();
+    EXPECT_TRUE(choosing.named.contains("2e:条件1")) << choosing.named.join(",").toStdString();
+    EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
+}
+
+// The pick list's filter box is named by its label, which follows the column it filters.
+TEST_P(Accessibility, PickListFilterBoxTakesItsLabel)
+{
+    dialogs::PickList pick;
+    pick.load(QStringLiteral("用户"), SqlFragment("SELECT User_ID AS 用户代号, User_Name AS 用户名称 FROM sys_User"), "", false);
+    pick.show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(pick.filterBox());
+    EXPECT_EQ(box->text(QAccessible::Name), "用户代号");
+    pick.list()->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(pick.columnLabel()->text(), "用户名称");
+    EXPECT_EQ(box->text(QAccessible::Name), "用户名称");
+    Reader r = read(&pick);
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains("18:用户"));
+}
+
+// The program carries its own icon on every window, not the toolkit's.
+TEST_P(Accessibility, ProgramIconOnEveryWindow)
+{
+    const QIcon before = QApplication::windowIcon();
+    core::InstallProgramIcon(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    EXPECT_NE(icon.cacheKey(), before.cacheKey());
+    for (int size : {16, 32, 48}) {
+        const QImage img = icon.pixmap(size).toImage();
+        ASSERT_EQ(img.width(), size);
+        QSet<QRgb> colours;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                colours << img.pixel(x, y);
+        EXPECT_GT(colours.size(), 2) << size;  // drawn, not a blank square
+    }
+    EXPECT_EQ(main->windowIcon().cacheKey(), icon.cacheKey());
+    QApplication::setWindowIcon(before);
+}
