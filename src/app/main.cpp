@@ -1,26 +1,19 @@
 // K7 Velm: start-up and shut-down.
-#include "admin/FlowEditor.h"
-#include "admin/SystemDialog.h"
+#include "admin/Registration.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/WindowRegisters.h"
-#include "lists/ListHooks.h"
-#include "lists/TemplateList.h"
-#include "messages/NewsEditor.h"
+#include "dialogs/Registration.h"
+#include "lists/Registration.h"
+#include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/session/Session.h"
-#include "shell/MainWindow.h"
 #include "shell/CommandRouter.h"
-#include "shell/HomePage.h"
+#include "shell/MainWindow.h"
 #include "shell/Messaging.h"
-#include "core/Rights.h"
-#include "core/output/GridExport.h"
-#include "dialogs/ProgressWindow.h"
-#include "messages/MessageHooks.h"
-#include "platform/commandbar/CommandBar.h"
+#include "shell/Registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -65,33 +58,6 @@ int createDatabase(bool demo)
     return 0;
 }
 
-// The toolbar's message, home-page and log commands, the status bar's user
-// name, and the home page's tiles and reminders, which run menu commands.
-void wireMessaging(shell::MainWindow& mainWindow, shell::Messaging& messaging)
-{
-    shell::CommandRouter* router = mainWindow.router();
-    router->setOpener(QStringLiteral("frmMessage"), [&messaging] { messaging.showMessageWindow(); });
-    router->setOpener(QStringLiteral("frmView"), [&messaging] { messaging.showHomePage(); });
-    router->setOpener(QStringLiteral("frmViewLog"), [&messaging] { messaging.showLog(); });
-    router->setOpener(QStringLiteral("frmUserSetting"), [&messaging] { messaging.showReminderSettings(); });
-    messages::messageHooks().setToolbarState = [](const QString& state) { core::SetToolbarState(state); };
-
-    CommandBar* bar = mainWindow.commandBar();
-    auto runTool = [bar, router](const QString& band, const QString& tool) {
-        if (Tool* t = bar->tool(band, tool); t && t->isVisible() && t->isEnabled())
-            router->dispatch(t);
-    };
-    shell::HomePage::hooks().rights = [bar](const QString& band, const QString& tool) {
-        const Tool* t = bar->tool(band, tool);
-        return t && t->isVisible() ? t->tag() : QString();
-    };
-    shell::HomePage::hooks().openTile = [runTool](const shell::HomeTile& tile) { runTool(tile.band, tile.tool); };
-    shell::HomePage::hooks().openReminder = [runTool](int code, const QString&) {
-        const auto [band, tool] = shell::HomePage::reminderTool(code);
-        runTool(band, tool);
-    };
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,24 +100,16 @@ int main(int argc, char** argv)
     // Loaded hidden before the sign-in: the sign-in builds its menus.
     shell::MainWindow mainWindow;
     core::hooks().quit = [] { std::exit(0); };
-    // Messages, home page, log viewer and reminder settings; the message poll
-    // takes over the message-timer hook.
+    // Messages, home page and reminder settings; the message poll takes over
+    // the message-timer hook.
     shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());
-    wireMessaging(mainWindow, messaging);
-    core::exportProgressFactory() = [&mainWindow] {
-        return std::make_unique<dialogs::ExportProgressWindow>(&mainWindow);
-    };
-    // The generic list serves every Generic route and OpenTemplateWindow.
-    core::windowFactories().templateWindow = [](const QString& id) { return new lists::TemplateList(id); };
-    // Record dialogs the generic list opens, by program; each later one joins here.
-    lists::RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent) {
-        messages::NewsEditor dialog(parent);
-        dialog.exec();
-    });
-    // Administration windows of the system menu, with the rights their command left.
-    mainWindow.router()->setWindow(QStringLiteral("frmSystem"), [](QWidget* p) { return new admin::SystemDialog(Session::current().strRights, p); });
-    mainWindow.router()->setWindow(QStringLiteral("frmFlow"), [](QWidget* p) { return new admin::FlowEditor(Session::current().strRights, p); });
-    mainWindow.router()->updateAvailability();
+    // Each folder registers the windows behind its commands.
+    shell::CommandRouter& router = *mainWindow.router();
+    shell::registerWindows(mainWindow, messaging);
+    dialogs::registerWindows(router);
+    messages::registerWindows(router);
+    lists::registerWindows(router);
+    admin::registerWindows(router);
 
     bool signedIn = false;
     {

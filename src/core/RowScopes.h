@@ -21,6 +21,17 @@ SqlFragment MediaScopeSQL();
 SqlFragment MediaTypeScopeSQL();
 SqlFragment DaypartScopeSQL();
 
+// The condition "<column> IN (<scope>)" for a user who sees only some rows
+// of the kind, and an empty fragment for a user who sees them all, so that
+// the query carries no condition that every row meets. Join it with
+// SqlFragment::andWith; `column` comes from the code or a checked definition.
+SqlFragment ClientScopeCondition(const QString& column, bool ownOnly = false);
+SqlFragment VendorScopeCondition(const QString& column, bool ownOnly = false);
+SqlFragment MarketScopeCondition(const QString& column);
+SqlFragment MediaScopeCondition(const QString& column);
+SqlFragment MediaTypeScopeCondition(const QString& column);
+SqlFragment DaypartScopeCondition(const QString& column);
+
 // The ready query of a standard pick list of `kind` (case ignored: CLIENT,
 // PRODUCT, MEDIATYPE, MARKET, MEDIA, VENDOR, DAYPART) restricted to the
 // user's scope; empty for any other kind. Mode 1 narrows CLIENT and VENDOR

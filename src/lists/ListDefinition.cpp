@@ -208,19 +208,22 @@ GenericListStore::GenericListStore(ListDefinition def) : m_def(std::move(def))
 SqlFragment GenericListStore::baseCondition() const
 {
     SqlFragment where(m_def.sqlWhere);
-    const auto add = [&where](const QString& field, const SqlFragment& scope) {
+    // A scope the user sees whole adds nothing.
+    const auto add = [&where](const QString& field, SqlFragment (*condition)(const QString&)) {
         if (field.trimmed().isEmpty())
             return;
+        const SqlFragment scope = condition(field);
+        if (scope.isEmpty())
+            return;
         where += where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" And ");
-        where += field + QStringLiteral(" IN ");
         where += scope;
         where += QStringLiteral(" ");
     };
-    add(m_def.clientField, core::ClientScopeSQL(false));
-    add(m_def.marketField, core::MarketScopeSQL());
-    add(m_def.mediaTypeField, core::MediaTypeScopeSQL());
-    add(m_def.vendorField, core::VendorScopeSQL(false));
-    add(m_def.mediaField, core::MediaScopeSQL());
+    add(m_def.clientField, [](const QString& f) { return core::ClientScopeCondition(f); });
+    add(m_def.marketField, core::MarketScopeCondition);
+    add(m_def.mediaTypeField, core::MediaTypeScopeCondition);
+    add(m_def.vendorField, [](const QString& f) { return core::VendorScopeCondition(f); });
+    add(m_def.mediaField, core::MediaScopeCondition);
     return where;
 }
 

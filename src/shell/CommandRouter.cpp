@@ -21,143 +21,6 @@
 
 namespace k7::shell {
 
-const std::vector<Route>& Routes()
-{
-    using W = Way;
-    static const std::vector<Route> routes = {
-        {"menuMaster", "mnuCompany", W::Generic, "Company"},
-        {"menuMaster", "mnuDept", W::Generic, "Dept"},
-        {"menuMaster", "mnuClient", W::Generic, "Client"},
-        {"menuMaster", "mnuProduct", W::Generic, "Product"},
-        {"menuMaster", "mnuMaterial", W::Generic, "Material"},
-        {"menuMaster", "mnuMarket", W::Generic, "Market"},
-        {"menuMaster", "mnuMedia", W::Generic, "Media"},
-        {"menuMaster", "mnuVendor", W::Generic, "Vendor"},
-
-        {"menuSource", "mnuTime", W::List, "frm0201"},
-        {"menuSource", "mnuSource", W::List, "frm0203"},
-        {"menuSource", "mnuTimeAdd", W::List, "frm0204"},
-        {"menuSource", "mnuTimeMaintenance", W::List, "frm0205"},
-        {"menuSource", "mnuRatecard", W::Generic, "Ratecard"},
-        {"menuSource", "mnuPackage", W::Generic, "Package"},
-        {"menuSource", "mnuTimeActive", W::List, "frm0208"},
-        {"menuSource", "mnuTimeUse", W::List, "frm0209"},
-        {"menuSource", "mnuAdList", W::List, "frm0210"},
-        {"menuSource", "mnuAdListQuery", W::List, "frm0211"},
-        {"menuSource", "mnuAdPos", W::List, "frm0212"},
-        {"menuSource", "mnuAdPosQuery", W::List, "frm0213"},
-
-        {"menuCRM", "mnuCRM", W::List, "frm0301"},
-        {"menuCRM", "mnuClientProctect", W::List, "frm0309"},
-        {"menuCRM", "mnuClientBelong", W::List, "frm0310"},
-        {"menuCRM", "mnuClientConflict", W::List, "frm0311"},
-        {"menuCRM", "mnuClientChance", W::List, "frm0308"},
-        {"menuCRM", "mnuClientAnalysis", W::List, "frm0302"},
-        {"menuCRM", "mnuClientContactAnalysis", W::List, "frm0304"},
-        {"menuCRM", "mnuSendMail", W::List, "frm0306"},
-        {"menuCRM", "mnuCaption", W::List, "frm0307"},
-
-        {"menuSMS", "mnuVendor", W::List, "frm0401"},
-        {"menuSMS", "mnuVendorCheck", W::List, "frm0408"},
-        {"menuSMS", "mnuVendorConflict", W::List, "frm0409"},
-        {"menuSMS", "mnuVendorAnalysis", W::List, "frm0402"},
-        {"menuSMS", "mnuVendorContactAnalysis", W::List, "frm0404"},
-        {"menuSMS", "mnuVendorMail", W::List, "frm0406"},
-        {"menuSMS", "mnuVendorCaption", W::List, "frm0407"},
-
-        {"menuImplement", "mnuTimeOrder", W::List, "frm0501"},
-        {"menuImplement", "mnuOrder", W::List, "frm0502"},
-        {"menuImplement", "mnuTimeAudit", W::List, "frm0506"},
-        {"menuImplement", "mnuMediaOrder", W::List, "frm0503"},
-        {"menuImplement", "mnuMonitor", W::List, "frm0504"},
-        {"menuImplement", "mnuOrderConflict", W::List, "frm0505"},
-
-        {"menuFinance", "mnuClientAccount", W::List, "frmClientAccount"},
-        {"menuFinance", "mnuReceiveQuery", W::List, "frm0602"},
-        {"menuFinance", "mnuAlter", W::List, "frm0603"},
-        {"menuFinance", "mnuBadAccount", W::List, "frm0604"},
-        {"menuFinance", "mnuClientInvoice", W::List, "frm0611"},
-        {"menuFinance", "mnuReceive", W::List, "frm0605"},
-        {"menuFinance", "mnuReceiveAnalysis1", W::Generic, "ReceiveAnalysis1"},
-        {"menuFinance", "mnuReceiveAnalysis", W::List, "frm0607"},
-        {"menuFinance", "mnuPayQuery", W::List, "frm0608"},
-        {"menuFinance", "mnuPayAlter", W::Generic, "PayAlter"},
-        {"menuFinance", "mnuVendorApply", W::List, "frm0612"},
-        {"menuFinance", "mnuPay", W::List, "frm0613"},
-        {"menuFinance", "mnuPayAnalysis", W::List, "frm0610"},
-        {"menuFinance", "mnuPayAnalysis1", W::Generic, "PayAnalysis1"},
-
-        {"menuAnalysis", "mnuGoalUser", W::Generic, "GoalUser"},
-        {"menuAnalysis", "mnuGoalDept", W::Generic, "GoalDept"},
-        {"menuAnalysis", "mnuGoalCompany", W::Generic, "GoalCompany"},
-        {"menuAnalysis", "mnuReachUser", W::List, "frm0704"},
-        {"menuAnalysis", "mnuReachDept", W::List, "frm0705"},
-        {"menuAnalysis", "mnuReachCompany", W::List, "frm0706"},
-        {"menuAnalysis", "mnuSalesDay", W::List, "frm0707"},
-        {"menuAnalysis", "mnuSalesWeek", W::List, "frm0708"},
-        {"menuAnalysis", "mnuSalesMonth", W::List, "frm0709"},
-        {"menuAnalysis", "mnuSalesPackageMonth", W::List, "frm0712"},
-        {"menuAnalysis", "mnuSalesPakcageTime", W::List, "frm0713"},
-        {"menuAnalysis", "mnuSalesProjectAnalysis", W::List, "frm0714"},
-        {"menuAnalysis", "mnuSalesCompanyAnalysis", W::List, "frm0715"},
-        {"menuAnalysis", "mnuSalesBandAnalysis", W::List, "frm0717"},
-        {"menuAnalysis", "mnuSalesPerformanceAnylysis", W::List, "frm0718"},
-        {"menuAnalysis", "mnuSalesDetailAnalysis", W::List, "frm0719"},
-
-        {"menuSystem", "mnuDatabase", W::Modal, "frmConnection"},
-        {"menuSystem", "mnuSystem", W::Modal, "frmSystem"},
-        {"menuSystem", "mnuSummary1", W::List, "frm0804"},
-        {"menuSystem", "mnuSummary", W::List, "frm0803"},
-        {"menuSystem", "mnuFlow", W::Modal, "frmFlow"},
-        {"menuSystem", "mnuGroup", W::Generic, "Group"},
-        {"menuSystem", "mnuUser", W::Generic, "User"},
-        {"menuSystem", "mnuNews", W::Generic, "News"},
-        {"menuSystem", "mnuChangePassword", W::Modal, "frmChangePW"},
-        {"menuSystem", "mnuLogin", W::Action, "Login"},
-
-        {"menuAssistant", "mnuMessage", W::None, ""},
-        {"menuAssistant", "mnuCalendar", W::None, ""},
-        {"menuAssistant", "mnuLog", W::Action, "Log"},
-        {"menuAssistant", "mnuCalculator", W::Action, "Calculator"},
-
-        {"menuHelp", "mnuHelp", W::Action, "Help"},
-        {"menuHelp", "mnuAbout", W::Modal, "frmAbout"},
-
-        {"menuWindows", "mnuCascade", W::Action, "Cascade"},
-        {"menuWindows", "mnuTileHorizontal", W::Action, "TileHorizontal"},
-        {"menuWindows", "mnuTileVertical", W::Action, "TileVertical"},
-        {"menuWindows", "mnuArrangeIcons", W::Action, "ArrangeIcons"},
-
-        {"ToolBar", "mnuNew", W::Action, "Key"},
-        {"ToolBar", "mnuEdit", W::Action, "Key"},
-        {"ToolBar", "mnuDelete", W::Action, "Key"},
-        {"ToolBar", "mnuSave", W::Action, "Key"},
-        {"ToolBar", "mnuFilter", W::Action, "Key"},
-        {"ToolBar", "mnuFind", W::Action, "Key"},
-        {"ToolBar", "mnuLock", W::Action, "Key"},
-        {"ToolBar", "mnuUnlock", W::Action, "Key"},
-        {"ToolBar", "mnuForward", W::Action, "Key"},
-        {"ToolBar", "mnuBack", W::Action, "Key"},
-        {"ToolBar", "mnuRefresh", W::Action, "Key"},
-        {"ToolBar", "mnuPrint", W::Action, "Key"},
-        {"ToolBar", "mnuLog", W::Action, "Log"},
-        {"ToolBar", "mnuMessage", W::List, "frmMessage"},
-        {"ToolBar", "mnuNavig", W::List, "frmView"},
-        {"ToolBar", "mnuClose", W::Action, "Close"},
-
-        {"StatusBar", "mnuUserName", W::Modal, "frmUserSetting"},
-    };
-    return routes;
-}
-
-const Route* FindRoute(const QString& band, const QString& tool)
-{
-    for (const Route& r : Routes())
-        if (band == QLatin1String(r.band) && tool == QLatin1String(r.tool))
-            return &r;
-    return nullptr;
-}
-
 CommandRouter::CommandRouter(MainWindow* main)
     : QObject(main)
     , m_main(main)
@@ -191,12 +54,20 @@ void CommandRouter::setOpener(const QString& name, std::function<void()> open)
     updateAvailability();
 }
 
+void CommandRouter::setGenericList(std::function<QWidget*(const QString& programId)> make)
+{
+    core::windowFactories().templateWindow = std::move(make);
+    updateAvailability();
+}
+
+QWidget* CommandRouter::owner() const { return m_main; }
+
 QWidget* CommandRouter::openWindow(const QString& name) const { return m_lists.value(name); }
 
-bool CommandRouter::isAvailable(const Route& route) const
+bool CommandRouter::isAvailable(const Command& command) const
 {
-    const QString target = QLatin1String(route.target);
-    switch (route.way) {
+    const QString target = command.targetName();
+    switch (command.way) {
     case Way::List:
     case Way::Modal:
         return hasWindow(target);
@@ -218,35 +89,35 @@ bool CommandRouter::isAvailable(const Route& route) const
 void CommandRouter::updateAvailability()
 {
     CommandBar* bar = m_main->commandBar();
-    for (const Route& r : Routes()) {
-        if (r.way == Way::Action && qstrcmp(r.target, "Key") == 0)
+    for (const Command& c : Commands()) {
+        if (c.way == Way::Action && qstrcmp(c.target, "Key") == 0)
             continue;  // the toolbar state decides
-        if (Tool* t = bar->tool(QLatin1String(r.band), QLatin1String(r.tool)))
-            t->setEnabled(isAvailable(r));
+        if (Tool* t = bar->tool(c.bandName(), c.toolName()))
+            t->setEnabled(isAvailable(c));
     }
 }
 
 void CommandRouter::dispatch(Tool* tool)
 {
     Session::current().strRights = tool->tag().isEmpty() ? QStringLiteral("0000") : tool->tag();
-    const Route* route = FindRoute(tool->category(), tool->name());
-    if (!route || !isAvailable(*route))
+    const Command* command = FindCommand(tool->category(), tool->name());
+    if (!command || !isAvailable(*command))
         return;
-    run(*route);
+    run(*command);
 }
 
-void CommandRouter::run(const Route& route)
+void CommandRouter::run(const Command& command)
 {
-    const QString band = QLatin1String(route.band);
-    const QString target = QLatin1String(route.target);
+    const QString band = command.bandName();
+    const QString target = command.targetName();
     std::optional<ui::BusyCursor> busy;
     if (band == QLatin1String("menuMaster") || band == QLatin1String("menuFinance"))
         busy.emplace();
     if (band == QLatin1String("ToolBar")) {
-        toolbarCommand(QLatin1String(route.tool));
+        toolbarCommand(command.toolName());
         return;
     }
-    switch (route.way) {
+    switch (command.way) {
     case Way::List:
         openList(target);
         break;

@@ -1,4 +1,7 @@
 #pragma once
+#include "core/WindowRegistry.h"
+#include "shell/Commands.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -16,47 +19,26 @@ namespace k7::shell {
 
 class MainWindow;
 
-// How a command opens what it opens.
-enum class Way {
-    List,     // one child window of its kind, brought to the front when open
-    Modal,    // a fresh dialog each time (a QDialog)
-    Generic,  // the generic list of a program (target: the program ID)
-    Action,   // a command of the main window itself (target: its name)
-    None,     // chosen, does nothing
-};
-
-// One routed command: the band (= the tool's category), the tool's name,
-// the way and the target (a window name, a program ID or an action).
-struct Route {
-    const char* band;
-    const char* tool;
-    Way way;
-    const char* target;
-};
-
-// Every command of the menu bar, toolbar and status bar.
-const std::vector<Route>& Routes();
-const Route* FindRoute(const QString& band, const QString& tool);
-
-// Turns tool clicks into windows and actions. A command whose window has
+// Turns tool clicks into windows and actions by the command table. A command whose window has
 // not been registered stays disabled.
-class CommandRouter : public QObject {
+class CommandRouter : public QObject, public core::WindowRegistry {
     Q_OBJECT
 public:
     explicit CommandRouter(MainWindow* main);
 
-    // Makes the window `name` of the route table, with the main window as
+    // Makes the window `name` of the command table, with the main window as
     // parent for dialogs. Re-enables the commands that open it.
-    using Factory = std::function<QWidget*(QWidget* parent)>;
-    void setWindow(const QString& name, Factory make);
+    void setWindow(const QString& name, Factory make) override;
     // A window whose one instance is kept by someone else (messages, home
-    // page, log viewer): the router only asks for it to be shown.
-    void setOpener(const QString& name, std::function<void()> open);
+    // page): the router only asks for it to be shown.
+    void setOpener(const QString& name, std::function<void()> open) override;
+    void setGenericList(std::function<QWidget*(const QString& programId)> make) override;
+    QWidget* owner() const override;
     bool hasWindow(const QString& name) const { return m_factories.contains(name) || m_openers.contains(name); }
     // The open window of a List route, if any.
     QWidget* openWindow(const QString& name) const;
 
-    bool isAvailable(const Route& route) const;
+    bool isAvailable(const Command& command) const;
     // Enables each routed command whose target can be opened (the toolbar's
     // governed buttons follow the toolbar state instead).
     void updateAvailability();
@@ -68,7 +50,7 @@ public slots:
     void dispatch(k7::Tool* tool);
 
 private:
-    void run(const Route& route);
+    void run(const Command& command);
     QWidget* openList(const QString& name);
     void openModal(const QString& name);
     void toolbarCommand(const QString& tool);

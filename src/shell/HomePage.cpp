@@ -6,6 +6,7 @@
 #include "messages/NewsStore.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
+#include "shell/Commands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,21 +110,14 @@ HomePage::Hooks& HomePage::hooks()
 
 const std::vector<HomeTile>& HomePage::tiles()
 {
-    static const std::vector<HomeTile> t = {
-        {2, 2, QStringLiteral("客户登记"), "menuMaster", "mnuClient"},
-        {2, 4, QStringLiteral("客户审核"), "menuCRM", "mnuClientProctect"},
-        {2, 6, QStringLiteral("销售机会"), "menuCRM", "mnuClientChance"},
-        {4, 6, QStringLiteral("录入订单"), "menuImplement", "mnuOrder"},
-        {6, 6, QStringLiteral("订单审核"), "menuImplement", "mnuOrder"},
-        {6, 4, QStringLiteral("资源审核"), "menuImplement", "mnuTimeAudit"},
-        {6, 2, QStringLiteral("广告编排"), "menuSource", "mnuAdList"},
-        {6, 8, QStringLiteral("媒介采购"), "menuImplement", "mnuMediaOrder"},
-        {6, 10, QStringLiteral("付款申请"), "menuFinance", "mnuVendorApply"},
-        {10, 6, QStringLiteral("收款平帐"), "menuFinance", "mnuReceive"},
-        {8, 6, QStringLiteral("申请发票"), "menuFinance", "mnuClientInvoice"},
-        {8, 4, QStringLiteral("空余查询"), "menuSource", "mnuTimeActive"},
-        {8, 10, QStringLiteral("付款平帐"), "menuFinance", "mnuPay"},
-    };
+    static const std::vector<HomeTile> t = [] {
+        std::vector<HomeTile> out;
+        for (const Command& c : Commands())
+            for (const TilePlace& p : c.tiles)
+                if (p.caption)
+                    out.push_back({p.row, p.column, QString::fromUtf8(p.caption), c.bandName(), c.toolName()});
+        return out;
+    }();
     return t;
 }
 
@@ -171,7 +165,10 @@ HomePage::HomePage(QWidget* parent)
     layout->addWidget(m_logo);
     layout->addWidget(m_split, 1);
     BuildShortcuts();
-    LoadReminders();
+    // News now, the counts after the first paint.
+    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    fillNews();
+    m_news->view()->viewport()->installEventFilter(this);
     QApplication::restoreOverrideCursor();
 }
 
@@ -256,6 +253,27 @@ void HomePage::BuildShortcuts()
 
 void HomePage::LoadReminders()
 {
+    m_countsRequested = true;
+    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_countsReady = true;
+    m_headlines.clear();
+    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    fillNews();
+    emit remindersLoaded();
+}
+
+void HomePage::loadCounts()
+{
+    if (m_countsReady)
+        return;
+    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_countsReady = true;
+    fillNews();
+    emit remindersLoaded();
+}
+
+void HomePage::fillNews()
+{
     grid::Grid::UpdateBlock block(m_news);
     m_news->clearRows();
     const QColor face = palette().color(QPalette::Button);
@@ -272,20 +290,16 @@ void HomePage::LoadReminders()
         m_news->setText(r, "Title", QStringLiteral("    ") + text);
         return r;
     };
-    const QString today = Session::current().strToday;
     if (std::find(m_switches.begin(), m_switches.end(), 1) != m_switches.end())
         group(QStringLiteral("系统消息"));
-    for (const Reminder& r : HomePageStore::reminders(m_switches, today, m_startDays, m_endDays, this))
+    for (const Reminder& r : m_reminders)
         entry(r.code, r.text);
     group(QStringLiteral("公告通知"));
-    std::vector<messages::NewsHeadline> news;
-    if (messages::NewsStore::current(today, news, this)) {
-        for (const auto& n : news) {
-            const int r = entry(kNewsFlag, n.title);
-            m_news->setValue(r, "ID", n.id);
-            if (!n.read)
-                m_news->setCellPicture(r, m_news->columnByKey("Title"), newMarker(), Qt::AlignRight | Qt::AlignVCenter);
-        }
+    for (const auto& n : m_headlines) {
+        const int r = entry(kNewsFlag, n.title);
+        m_news->setValue(r, "ID", n.id);
+        if (!n.read)
+            m_news->setCellPicture(r, m_news->columnByKey("Title"), newMarker(), Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -344,6 +358,9 @@ void HomePage::activateEntry(int row)
     if (code == kNewsFlag) {
         m_news->setCellPicture(row, m_news->columnByKey("Title"), QPixmap());
         const qint64 id = m_news->value(row, "ID").toLongLong();
+        for (auto& n : m_headlines)
+            if (n.id == id)
+                n.read = true;  // stays unmarked when the counts fill the grid again
         Session::current().strOpenKey = QString::number(id);
         if (hooks().openNews) {
             hooks().openNews(id);
@@ -390,6 +407,10 @@ void HomePage::keyPressEvent(QKeyEvent* e)
 
 bool HomePage::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Paint && o == m_news->view()->viewport() && !m_countsRequested) {
+        m_countsRequested = true;
+        QMetaObject::invokeMethod(this, &HomePage::loadCounts, Qt::QueuedConnection);
+    }
     if (e->type() == QEvent::KeyPress && (o == m_menu->view() || o == m_news->view())) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & Qt::ControlModifier || k->key() == Qt::Key_Escape) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "messages/NewsStore.h"
 #include "shell/HomePageStore.h"
 
 #include <QWidget>
@@ -54,8 +55,16 @@ public:
     bool newsMarked(int row) const;
 
     void BuildShortcuts();
+    // Reads the reminder counts and the news and shows them (a refresh).
     void LoadReminders();
     void ShowActivityLog();
+
+    // The counts are read once the page has been painted the first time,
+    // so that a large database does not hold up the main window.
+    bool remindersReady() const { return m_countsReady; }
+
+signals:
+    void remindersLoaded();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -63,6 +72,8 @@ protected:
 
 private:
     QString rightsOf(const QString& band, const QString& tool) const;
+    void loadCounts();
+    void fillNews();
 
     QLabel* m_logo;
     QSplitter* m_split;
@@ -71,6 +82,10 @@ private:
     bool m_hand = false;
     ReminderSwitches m_switches{};
     int m_startDays = 0, m_endDays = 0;
+    std::vector<Reminder> m_reminders;
+    std::vector<messages::NewsHeadline> m_headlines;
+    bool m_countsRequested = false;
+    bool m_countsReady = false;
 };
 
 } // namespace k7::shell

@@ -3,39 +3,13 @@
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/Rights.h"
+#include "core/RowScopes.h"
 #include "platform/database/Dialect.h"
 #include "platform/session/Session.h"
 
 #include <QDate>
 
 namespace k7::shell {
-
-QString HomeClientScope(QVariantList& params)
-{
-    const Session& s = Session::current();
-    if (s.blnAllClients)
-        return QStringLiteral(" (SELECT Client_ID FROM crm_Client) ");
-    params << s.strUserID << s.strUserID << s.strUserID << s.strUserID << s.strUserID;
-    return QStringLiteral(
-               " (SELECT C.Client_ID FROM crm_Client C WHERE C.Create_User = ? OR C.Create_User = '' "
-               "OR EXISTS (SELECT 1 FROM security_Client SC WHERE SC.Client_ID = C.Client_ID AND SC.User_ID = ?) "
-               "OR EXISTS (SELECT 1 FROM security_User SU WHERE SU.%1 = C.Create_User AND SU.User_ID = ?) "
-               "OR EXISTS (SELECT 1 FROM sys_User O INNER JOIN security_Dept SD ON SD.Dept_ID = O.Dept_ID "
-               "WHERE O.User_ID = C.Create_User AND SD.User_ID = ?) "
-               "OR EXISTS (SELECT 1 FROM sys_User O INNER JOIN security_Company SY ON SY.Company_ID = O.Company_ID "
-               "WHERE O.User_ID = C.Create_User AND SY.User_ID = ?)) ")
-        .arg(Dialect::quote(QStringLiteral("User")));
-}
-
-QString HomeVendorScope(QVariantList& params)
-{
-    const Session& s = Session::current();
-    if (s.blnAllVendors)
-        return QStringLiteral(" (SELECT Vendor_ID FROM sms_Vendor) ");
-    params << s.strUserID << s.strUserID;
-    return QStringLiteral(" (SELECT V.Vendor_ID FROM sms_Vendor V WHERE V.Create_User = ? OR EXISTS "
-                          "(SELECT 1 FROM Security_Vendor SV WHERE SV.Vendor_ID = V.Vendor_ID AND SV.User_ID = ?)) ");
-}
 
 const QStringList& HomePageStore::switchColumns()
 {
@@ -109,46 +83,51 @@ QString HomePageStore::addDays(const QString& yyyymmdd, int days)
 long HomePageStore::count(int code, const QString& today, int startDays, int endDays, QWidget* parent)
 {
     const QString user = Session::current().strUserID;
-    QString sql;
-    QVariantList params;
-    const QString liveOrders = QStringLiteral("SELECT COUNT(*) FROM ad_Order O WHERE O.Is_Active = 1 AND O.Cancel_Status = 0 ");
+    SqlFragment where;
+    QString what = QStringLiteral("COUNT(*)");
+    QString from;
+    const SqlFragment liveOrders(QStringLiteral("O.Is_Active = 1 AND O.Cancel_Status = 0"));
     switch (code) {
     case 1:
-        sql = QStringLiteral("SELECT COUNT(*) FROM crm_Client WHERE Create_User = ? AND Date1 = ?");
-        params << user << today;
+        from = QStringLiteral("crm_Client");
+        where = SqlFragment(QStringLiteral("Create_User = ? AND Date1 = ?"), {user, today});
         break;
     case 2:
-        sql = QStringLiteral("SELECT COUNT(*) FROM v_OrderPaymentDetail WHERE Deadline < ? AND Audit_Flag = 1 "
-                             "AND Cost + Cost_Alter - Cost_Bad - Cost_Balance <> 0 AND Client_ID IN");
-        params << today;
-        sql += HomeClientScope(params);
+        from = QStringLiteral("v_OrderPaymentDetail");
+        where = SqlFragment(QStringLiteral("Deadline < ? AND Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Bad - Cost_Balance <> 0"),
+                            {today})
+                    .andWith(core::ClientScopeCondition(QStringLiteral("Client_ID")));
         break;
     case 3:
-        sql = QStringLiteral("SELECT COUNT(*) FROM v_VendorPaymentDetail WHERE Deadline < ? AND Audit_Flag = 1 "
-                             "AND Cost + Cost_Alter - Cost_Balance <> 0 AND Vendor_ID IN");
-        params << today;
-        sql += HomeVendorScope(params);
+        from = QStringLiteral("v_VendorPaymentDetail");
+        where = SqlFragment(QStringLiteral("Deadline < ? AND Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Balance <> 0"),
+                            {today})
+                    .andWith(core::VendorScopeCondition(QStringLiteral("Vendor_ID")));
         break;
     case 4:
-        sql = liveOrders + QStringLiteral("AND EXISTS (SELECT 1 FROM ad_Order_User U WHERE U.Order_ID = O.Order_ID "
-                                          "AND U.Item = O.Order_Status AND U.Audit_Flag = 0 AND U.User_ID = ?) "
-                                          "AND O.Client_ID IN");
-        params << user;
-        sql += HomeClientScope(params);
+        // From the user's open steps, so that the orders of others are never read.
+        what = QStringLiteral("COUNT(DISTINCT O.Order_ID)");
+        from = QStringLiteral("ad_Order_User U INNER JOIN ad_Order O ON O.Order_ID = U.Order_ID AND O.Order_Status = U.Item");
+        where = SqlFragment(QStringLiteral("U.User_ID = ? AND U.Audit_Flag = 0"), {user})
+                    .andWith(liveOrders)
+                    .andWith(core::ClientScopeCondition(QStringLiteral("O.Client_ID")));
         break;
     case 5:
     case 6: {
         const QString col = code == 5 ? QStringLiteral("O.Start_Date") : QStringLiteral("O.End_Date");
-        sql = liveOrders + QStringLiteral("AND %1 >= ? AND %1 <= ? AND O.Client_ID IN").arg(col);
-        params << today << addDays(today, code == 5 ? startDays : endDays);
-        sql += HomeClientScope(params);
+        from = QStringLiteral("ad_Order O");
+        where = liveOrders
+                    .andWith(SqlFragment(QStringLiteral("%1 >= ? AND %1 <= ?").arg(col),
+                                         {today, addDays(today, code == 5 ? startDays : endDays)}))
+                    .andWith(core::ClientScopeCondition(QStringLiteral("O.Client_ID")));
         break;
     }
     default:
         return -1;
     }
     Recordset rs;
-    if (!core::OpenRecordset(rs, sql, params, 0, parent))
+    const SqlFragment sql = SqlFragment(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ")) + where;
+    if (!core::OpenRecordset(rs, sql, 0, parent))
         return -1;
     return rs.empty() ? 0 : long(rs.value(0, 0).toLongLong());
 }

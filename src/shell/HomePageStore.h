@@ -18,11 +18,6 @@ struct Reminder {
     QString text;  // caption + count + unit
 };
 
-// Row scopes as bound sub-selects " (SELECT ...) " for the home page counts.
-// Kept apart so that they can give way to the shared scope functions.
-QString HomeClientScope(QVariantList& params);
-QString HomeVendorScope(QVariantList& params);
-
 class HomePageStore {
 public:
     static const QStringList& switchColumns();

@@ -11,6 +11,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "shell/CommandRouter.h"
+#include "shell/Commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,8 +36,6 @@ struct Item {
     const char* name;
     const char* caption;
 };
-// A null name is a separator.
-constexpr Item kSep{nullptr, nullptr};
 
 const char* const kStyledButtons[] = {"mnuNew",    "mnuEdit",    "mnuDelete", "mnuSave",    "mnuFilter",  "mnuFind",
                                       "mnuLock",   "mnuUnlock",  "mnuForward", "mnuBack",   "mnuRefresh", "mnuPrint"};
@@ -114,64 +113,22 @@ void MainWindow::buildLayout()
         bar.addTool(main, spec);
     }
 
-    auto popup = [&bar](const char* band, std::initializer_list<Item> items) {
-        for (const Item& it : items) {
-            CommandBar::ToolSpec spec;
-            if (it.name) {
-                spec.name = QLatin1String(it.name);
-                spec.caption = QString::fromUtf8(it.caption);
-                spec.category = QLatin1String(band);
-            } else {
-                spec.kind = ToolKind::Separator;
-            }
-            bar.addTool(QLatin1String(band), spec);
+    // Every pop-up command from the command table, in its order.
+    for (const Command& c : Commands()) {
+        const Band* band = bar.band(c.bandName());
+        if (!band || band->kind() != BandKind::Popup)
+            continue;
+        if (c.separatorBefore) {
+            CommandBar::ToolSpec sep;
+            sep.kind = ToolKind::Separator;
+            bar.addTool(c.bandName(), sep);
         }
-    };
-    popup("menuMaster", {{"mnuCompany", "公司信息"}, {"mnuDept", "部门信息"}, kSep, {"mnuClient", "客户信息"},
-                         {"mnuProduct", "产品信息"}, {"mnuMaterial", "广告材料"}, kSep, {"mnuMarket", "市场管理"},
-                         {"mnuMedia", "媒体管理"}, {"mnuVendor", "供应商管理"}});
-    popup("menuSource", {{"mnuTime", "时段/版面管理"}, {"mnuSource", "广告资源管理"}, kSep,
-                         {"mnuTimeAdd", "扩版资源管理"}, {"mnuTimeMaintenance", "时段/版面维护管理"}, kSep,
-                         {"mnuRatecard", "广告刊例管理"}, {"mnuPackage", "广告套播管理"}, kSep,
-                         {"mnuTimeActive", "可用资源查询"}, {"mnuTimeUse", "占用资源查询"}, kSep,
-                         {"mnuAdList", "广告播出编排"}, {"mnuAdListQuery", "广告串联单查询"}, kSep,
-                         {"mnuAdPos", "划版管理"}, {"mnuAdPosQuery", "见报业务明细查询"}});
-    popup("menuCRM", {{"mnuCRM", "客户关系"}, {"mnuClientProctect", "客户审核"}, {"mnuClientBelong", "所属人员分配"},
-                      {"mnuClientConflict", "客户冲突查询"}, {"mnuClientChance", "销售机会"}, kSep,
-                      {"mnuClientAnalysis", "客户分类分析"}, {"mnuClientContactAnalysis", "客户跟进分析"}, kSep,
-                      {"mnuSendMail", "邮件群发"}, {"mnuCaption", "信封标签打印"}});
-    popup("menuSMS", {{"mnuVendor", "供应商关系"}, {"mnuVendorCheck", "供应商审核"},
-                      {"mnuVendorConflict", "供应商冲突查询"}, kSep, {"mnuVendorAnalysis", "供应商分类分析"},
-                      {"mnuVendorContactAnalysis", "供应商跟进分析"}, kSep, {"mnuVendorMail", "供应商邮件群发"},
-                      {"mnuVendorCaption", "供应商标签打印"}});
-    popup("menuImplement", {{"mnuTimeOrder", "时段(版面)预订管理"}, kSep, {"mnuOrder", "客户订单管理"}, kSep,
-                            {"mnuTimeAudit", "资源审核管理"}, {"mnuMediaOrder", "媒介订单管理"}, kSep,
-                            {"mnuMonitor", "广告监播管理"}, {"mnuOrderConflict", "订单冲突管理"}});
-    popup("menuFinance", {{"mnuClientAccount", "客户帐户管理"}, {"mnuReceiveQuery", "客户应收款"},
-                          {"mnuAlter", "应收款调帐"}, {"mnuBadAccount", "应收款坏帐"}, kSep,
-                          {"mnuClientInvoice", "发票申请管理"}, {"mnuReceive", "入帐单管理"}, kSep,
-                          {"mnuReceiveAnalysis1", "客户帐款统计表"}, {"mnuReceiveAnalysis", "应收款分析统计"}, kSep,
-                          {"mnuPayQuery", "供应商应付款"}, {"mnuPayAlter", "应付款调整"}, kSep,
-                          {"mnuVendorApply", "付款申请管理"}, {"mnuPay", "付款单管理"}, kSep,
-                          {"mnuPayAnalysis", "应付款分析统计"}, {"mnuPayAnalysis1", "供应商帐款统计表"}});
-    popup("menuAnalysis", {{"mnuGoalUser", "个人销售目标设置"}, {"mnuGoalDept", "部门销售目标设置"},
-                           {"mnuGoalCompany", "公司销售目标设置"}, kSep, {"mnuReachUser", "个人销售目标达成分析"},
-                           {"mnuReachDept", "部门销售目标达成分析"}, {"mnuReachCompany", "公司销售目标达成分析"}, kSep,
-                           {"mnuSalesDay", "广告销售日报表"}, {"mnuSalesWeek", "广告销售周报表"},
-                           {"mnuSalesMonth", "广告销售月报表"}, kSep, {"mnuSalesPackageMonth", "电视套播销售月报表"},
-                           {"mnuSalesPakcageTime", "电视套播时间统计月报表"}, kSep,
-                           {"mnuSalesProjectAnalysis", "项目销售统计分析表"}, kSep,
-                           {"mnuSalesCompanyAnalysis", "公司销售统计分析表"}, {"mnuSalesBandAnalysis", "品牌业务统计分析表"},
-                           kSep, {"mnuSalesPerformanceAnylysis", "销售员业绩分析统计表"},
-                           {"mnuSalesDetailAnalysis", "广告销售明细分析统计表"}});
-    popup("menuAssistant", {{"mnuMessage", "消息管理器"}, {"mnuCalendar", "日程安排"}, {"mnuLog", "日志管理"}, kSep,
-                            {"mnuCalculator", "计算器"}});
-    popup("menuSystem", {{"mnuDatabase", "数据库连接属性"}, {"mnuSystem", "系统参数设置"}, {"mnuSummary1", "系统分类定义"},
-                         {"mnuSummary", "常用摘要管理"}, kSep, {"mnuFlow", "流程设置"}, kSep, {"mnuGroup", "用户组管理"},
-                         {"mnuUser", "用户及密码管理"}, kSep, {"mnuNews", "新闻公告发布"},
-                         {"mnuChangePassword", "改变密码"}, {"mnuLogin", "注销登录"}});
-    popup("menuWindows", {{"mnuTileHorizontal", "水平平铺(&H)"}, {"mnuTileVertical", "垂直平铺(&V)"},
-                          {"mnuCascade", "层叠(&C)"}, {"mnuArrangeIcons", "排列图标(&A)"}});
+        CommandBar::ToolSpec spec;
+        spec.name = c.toolName();
+        spec.caption = c.captionText();
+        spec.category = c.bandName();
+        bar.addTool(c.bandName(), spec);
+    }
     {
         CommandBar::ToolSpec list;
         list.name = QStringLiteral("mnuList");
@@ -179,55 +136,57 @@ void MainWindow::buildLayout()
         list.kind = ToolKind::WindowList;
         bar.addTool(QStringLiteral("menuWindows"), list);
     }
-    popup("menuHelp", {{"mnuHelp", "帮助主题(&H)"}, {"mnuAbout", "关于"}});
 
+    // The toolbar's layout; captions come from the command table.
     struct Button {
-        const char* name;
-        const char* caption;
+        const char* name;  // null: a separator
         const char* tooltip;
         QIcon icon;
+        int style = StyleIconCaption;
     };
     const Button buttons[] = {
-        {"mnuNew", "新建", "新增", themed("document-new", QStyle::SP_FileIcon)},
-        {"mnuEdit", "打开", "编辑", themed("document-open", QStyle::SP_DialogOpenButton)},
-        {"mnuDelete", "删除", "删除", themed("edit-delete", QStyle::SP_TrashIcon)},
-        {"mnuSave", "保存", "保存", themed("document-save", QStyle::SP_DialogSaveButton)},
-        {nullptr, nullptr, nullptr, {}},
-        {"mnuFilter", "筛选", "过滤", themed("view-filter", QStyle::SP_FileDialogContentsView)},
-        {"mnuFind", "查找", "查找", themed("edit-find", QStyle::SP_FileDialogDetailedView)},
-        {nullptr, nullptr, nullptr, {}},
-        {"mnuUnlock", "解除锁定", "解除锁定", themed("object-unlocked", QStyle::SP_DialogYesButton)},
-        {"mnuLock", "锁定", "锁定", themed("object-locked", QStyle::SP_DialogNoButton)},
-        {"mnuBack", "后退", "", themed("go-previous", QStyle::SP_ArrowBack)},
-        {"mnuForward", "向前", "", themed("go-next", QStyle::SP_ArrowForward)},
-        {nullptr, nullptr, nullptr, {}},
-        {"mnuRefresh", "刷新", "刷新", themed("view-refresh", QStyle::SP_BrowserReload)},
-        {"mnuPrint", "打印", "打印", themed("document-print", QStyle::SP_FileDialogListView)},
-        {nullptr, nullptr, nullptr, {}},
-        {"mnuMessage", "消息", "消息", themed("mail-message", QStyle::SP_MessageBoxInformation)},
-        {"mnuLog", "日志", "", themed("text-x-generic", QStyle::SP_FileDialogInfoView)},
+        {"mnuNew", "新增", themed("document-new", QStyle::SP_FileIcon)},
+        {"mnuEdit", "编辑", themed("document-open", QStyle::SP_DialogOpenButton)},
+        {"mnuDelete", "删除", themed("edit-delete", QStyle::SP_TrashIcon)},
+        {"mnuSave", "保存", themed("document-save", QStyle::SP_DialogSaveButton)},
+        {nullptr, nullptr, {}},
+        {"mnuFilter", "过滤", themed("view-filter", QStyle::SP_FileDialogContentsView)},
+        {"mnuFind", "查找", themed("edit-find", QStyle::SP_FileDialogDetailedView)},
+        {nullptr, nullptr, {}},
+        {"mnuUnlock", "解除锁定", themed("object-unlocked", QStyle::SP_DialogYesButton)},
+        {"mnuLock", "锁定", themed("object-locked", QStyle::SP_DialogNoButton)},
+        {"mnuBack", "", themed("go-previous", QStyle::SP_ArrowBack)},
+        {"mnuForward", "", themed("go-next", QStyle::SP_ArrowForward)},
+        {nullptr, nullptr, {}},
+        {"mnuRefresh", "刷新", themed("view-refresh", QStyle::SP_BrowserReload)},
+        {"mnuPrint", "打印", themed("document-print", QStyle::SP_FileDialogListView)},
+        {nullptr, nullptr, {}},
+        {"mnuMessage", "消息", themed("mail-message", QStyle::SP_MessageBoxInformation)},
+        {"mnuLog", "", themed("text-x-generic", QStyle::SP_FileDialogInfoView)},
+        {"", nullptr, {}},  // the empty label before the navigation button
+        {"mnuNavig", "", {}, StyleCaption},
+        {"mnuClose", "关闭", themed("window-close", QStyle::SP_DialogCloseButton)},
     };
     const QString toolbar = QStringLiteral("ToolBar");
     for (const Button& b : buttons) {
         CommandBar::ToolSpec spec;
-        if (b.name) {
+        if (!b.name) {
+            spec.kind = ToolKind::Separator;
+        } else if (!*b.name) {
+            spec.name = QStringLiteral("txtEmpty");
+            spec.kind = ToolKind::Label;
+            spec.style = StyleStandard;
+        } else {
+            const Command* c = FindCommand(toolbar, QLatin1String(b.name));
             spec.name = QLatin1String(b.name);
-            spec.caption = QString::fromUtf8(b.caption);
+            spec.caption = c ? c->captionText() : QString();
             spec.tooltip = QString::fromUtf8(b.tooltip);
             spec.category = toolbar;
-            spec.style = StyleIconCaption;
+            spec.style = b.style;
             spec.icon = b.icon;
-        } else {
-            spec.kind = ToolKind::Separator;
         }
         bar.addTool(toolbar, spec);
     }
-    bar.addTool(toolbar, {QStringLiteral("txtEmpty"), QString(), ToolKind::Label, QString(), StyleStandard, QString(), {}, {}});
-    bar.addTool(toolbar, {QStringLiteral("mnuNavig"), QStringLiteral("导航栏"), ToolKind::Button, toolbar, StyleCaption,
-                          QString(), {}, {}});
-    bar.addTool(toolbar, {QStringLiteral("mnuClose"), QStringLiteral("关闭"), ToolKind::Button, toolbar,
-                          StyleIconCaption, QStringLiteral("关闭"),
-                          themed("window-close", QStyle::SP_DialogCloseButton), {}});
 
     const QString status = QStringLiteral("StatusBar");
     bar.addTool(status, {QStringLiteral("mnuLock"), QString(), ToolKind::Label, QString(), StyleCaption, QString(),
@@ -236,7 +195,8 @@ void MainWindow::buildLayout()
                          QString(), {}, {}});
     bar.addTool(status, {QStringLiteral("mnuGroupName"), QStringLiteral("当前组:"), ToolKind::Label, QString(),
                          StyleCaption, QString(), {}, {}});
-    bar.addTool(status, {QStringLiteral("mnuUserName"), QStringLiteral("当前用户:"), ToolKind::Button, status,
+    const Command* user = FindCommand(status, QStringLiteral("mnuUserName"));
+    bar.addTool(status, {QStringLiteral("mnuUserName"), user->captionText(), ToolKind::Button, status,
                          StyleCaption, QString(), {}, {}});
     bar.addTool(status, {QStringLiteral("mnuDate"), QStringLiteral(K7_BUILD_DATE), ToolKind::Label, QString(),
                          StyleCaption, QString(), {}, {}});

@@ -1,7 +1,6 @@
 #include "shell/Messaging.h"
 
 #include "core/Hooks.h"
-#include "messages/LogViewer.h"
 #include "messages/MessageHooks.h"
 #include "messages/MessageWindow.h"
 #include "messages/NewsEditor.h"
@@ -94,12 +93,6 @@ void Messaging::showHomePage()
         sub->showMaximized();
     }
     m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m_home->parentWidget()));
-}
-
-void Messaging::showLog()
-{
-    messages::LogViewer viewer(m_main);
-    viewer.exec();
 }
 
 void Messaging::showReminderSettings()

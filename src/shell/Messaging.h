@@ -32,8 +32,6 @@ public:
     void showMessageWindow();
     // The home page, loaded anew when it was closed.
     void showHomePage();
-    // The log viewer on all programs (no child window active).
-    void showLog();
     // The reminder settings of the signed-in user.
     void showReminderSettings();
     // The one news reader on an item.

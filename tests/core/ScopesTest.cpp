@@ -97,6 +97,63 @@ TEST_P(Scopes, VendorAndPlainScopes)
         EXPECT_TRUE(ids(db(), "SELECT COUNT(*) FROM sys_User WHERE User_ID IN " + s).value(0) == 0);
 }
 
+TEST_P(Scopes, ConditionsAddNothingForAUserWhoSeesEverything)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart (Daypart_ID, Media_ID) VALUES (7, 'M1'), (8, 'M2')"));
+    ASSERT_TRUE(db().exec("INSERT INTO security_Daypart (User_ID, Daypart_ID) VALUES ('a''x', 8)"));
+    session().strUserID = "a'x";
+    struct Case {
+        const char* name;
+        bool Session::*all;
+        SqlFragment (*condition)(const QString&);
+        const char* query;  // keys of the kind, the condition appended
+        QList<int> restricted, everything;
+    } cases[] = {
+        {"client", &Session::blnAllClients, [](const QString& c) { return ClientScopeCondition(c); },
+         "SELECT Client_ID FROM crm_Client C WHERE ", {1, 5}, {1, 2, 3, 4, 5, 6}},
+        {"vendor", &Session::blnAllVendors, [](const QString& c) { return VendorScopeCondition(c); },
+         "SELECT Vendor_ID FROM sms_Vendor C WHERE ", {1, 3}, {1, 2, 3}},
+        {"daypart", &Session::blnAllDayparts, DaypartScopeCondition, "SELECT Daypart_ID FROM s_Daypart C WHERE ", {8},
+         {7, 8}},
+    };
+    const QStringList columns = {"C.Client_ID", "C.Vendor_ID", "C.Daypart_ID"};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        session().*c.all = false;
+        const SqlFragment limited = c.condition(columns[i]);
+        ASSERT_FALSE(limited.isEmpty()) << c.name;
+        EXPECT_EQ(ids(db(), c.query + limited), c.restricted) << c.name;
+        session().*c.all = true;
+        EXPECT_TRUE(c.condition(columns[i]).isEmpty()) << c.name;
+        EXPECT_EQ(ids(db(), c.query + SqlFragment("1=1").andWith(c.condition(columns[i]))), c.everything) << c.name;
+    }
+    // Own-only keeps its condition whatever the flag.
+    EXPECT_EQ(ids(db(), "SELECT Client_ID FROM crm_Client C WHERE " + ClientScopeCondition("C.Client_ID", true)),
+              (QList<int>{1}));
+    session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes = false;
+    EXPECT_EQ(MarketScopeCondition("X"), SqlFragment("X IN" + MarketScopeSQL()));
+    EXPECT_EQ(MediaScopeCondition("X"), SqlFragment("X IN" + MediaScopeSQL()));
+    EXPECT_EQ(MediaTypeScopeCondition("X"), SqlFragment("X IN" + MediaTypeScopeSQL()));
+    session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes = true;
+    EXPECT_TRUE(MarketScopeCondition("X").isEmpty());
+    EXPECT_TRUE(MediaScopeCondition("X").isEmpty());
+    EXPECT_TRUE(MediaTypeScopeCondition("X").isEmpty());
+
+    // Lookup lists of a user who sees everything read every row, and callers
+    // can still go on with " And ...".
+    session().blnAllClients = session().blnAllVendors = session().blnAllDayparts = true;
+    for (const char* kind : {"CLIENT", "VENDOR", "MEDIA", "MARKET", "DAYPART", "PRODUCT", "MEDIATYPE"}) {
+        const SqlFragment q = LookupListSQL(kind);
+        EXPECT_FALSE(q.text.contains(" IN ", Qt::CaseInsensitive)) << kind << ": " << q.text.toStdString();
+        EXPECT_TRUE(q.params.isEmpty()) << kind;
+    }
+    Recordset rs;
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("CLIENT") + SqlFragment(" And Client_Name<>?", {"six"})));
+    EXPECT_EQ(rs.size(), 5);
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("DAYPART")));
+    EXPECT_EQ(rs.size(), 0);  // no media rows to join
+}
+
 TEST_P(Scopes, LookupLists)
 {
     session().strUserID = "a'x";

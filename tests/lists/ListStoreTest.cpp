@@ -187,8 +187,13 @@ TEST_P(ListStore, ScopedListHidesRowsOutsideTheUsersScope)
     };
     session().blnAllClients = false;
     EXPECT_EQ(names(), (QStringList{"自己的", "授权的"}));
+    EXPECT_FALSE(GenericListStore(d).query().params.isEmpty());
     session().blnAllClients = true;
     EXPECT_EQ(names(), (QStringList{"自己的", "别人的", "授权的"}));
+    // Seeing every client costs the query no condition at all.
+    const SqlFragment all = GenericListStore(d).query();
+    EXPECT_TRUE(all.params.isEmpty());
+    EXPECT_FALSE(all.text.contains("crm_Client)")) << all.text.toStdString();
 }
 
 TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <thread>
 
 using namespace k7;
@@ -76,6 +77,30 @@ TEST_P(HomePageDb, OrderCountsFollowTheClientScope)
     ASSERT_TRUE(db().exec("INSERT INTO security_Client (User_ID, Client_ID) VALUES ('an''n', 2)"));
     session().blnAllClients = false;
     EXPECT_EQ(HomePageStore::count(5, "20261214", 3, 3), 2);
+}
+
+TEST_P(HomePageDb, OrdersWaitingForTheUsersStepCountOncePerOrder)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name, Create_User) VALUES "
+                          "(1, 'mine', 'an''n'), (2, 'theirs', 'bo')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Order_Status, Is_Active, Cancel_Status) VALUES "
+                          "('O1', 1, 2, 1, 0), ('O2', 2, 1, 1, 0), ('O3', 1, 1, 0, 0), ('O4', 1, 1, 1, 1), "
+                          "('O5', 1, 3, 1, 0), ('O6', 1, 1, 1, 0)"));
+    // O1 has two open rows of the user at its step (one order); O2 belongs to
+    // a client of someone else; O3 is inactive, O4 cancelled; O5 waits at
+    // another step; O6's row is done or someone else's.
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID, Audit_Flag) VALUES "
+                          "('O1', 1, 2, 'an''n', 0), ('O1', 2, 2, 'an''n', 0), ('O2', 1, 1, 'an''n', 0), "
+                          "('O3', 1, 1, 'an''n', 0), ('O4', 1, 1, 'an''n', 0), ('O5', 1, 2, 'an''n', 0), "
+                          "('O6', 1, 1, 'an''n', 1), ('O6', 2, 1, 'bo', 0)"));
+    session().blnAllClients = true;
+    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 2);
+    session().blnAllClients = false;
+    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 1);
+    session().strUserID = "bo";
+    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 0);  // O6 only, a client of an'n
+    session().blnAllClients = true;
+    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 1);
 }
 
 TEST_P(HomePageDb, PollAlertsOnlyWhenTheCountChangesAboveZero)
@@ -179,17 +204,27 @@ TEST_P(HomePageDb, ShortcutsFollowTheChangeRightAndNewsShowUnreadFirst)
     EXPECT_EQ(session().strRights, "1111");
 
     grid::Grid* g = page.newsGrid();
-    QStringList titles;
-    for (int r = 0; r < g->rowCount(); ++r)
-        titles << g->text(r, "Title");
-    EXPECT_EQ(titles, (QStringList{"系统消息", "    需要联系客户: 0 家", "公告通知", "    未读", "    已读"}));
-    EXPECT_TRUE(page.newsMarked(3));
-    EXPECT_FALSE(page.newsMarked(4));
-
-    page.activateEntry(3);
-    page.activateEntry(3);
+    const auto titles = [g] {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->text(r, "Title");
+        return out;
+    };
+    // The news are there at once; the counts wait for the first paint.
+    EXPECT_FALSE(page.remindersReady());
+    EXPECT_EQ(titles(), (QStringList{"系统消息", "公告通知", "    未读", "    已读"}));
+    EXPECT_TRUE(page.newsMarked(2));
     EXPECT_FALSE(page.newsMarked(3));
+    page.activateEntry(2);
+    page.activateEntry(2);
+    EXPECT_FALSE(page.newsMarked(2));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News_User WHERE News_ID = 2").toInt(), 1);
+
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.remindersReady(); }, 5000));
+    EXPECT_EQ(titles(), (QStringList{"系统消息", "    需要联系客户: 0 家", "公告通知", "    未读", "    已读"}));
+    // An item read before the counts came stays unmarked.
+    EXPECT_FALSE(page.newsMarked(3));
 }
 
 TEST_P(HomePageDb, MainWindowKeepsOneMessageWindowAndOneHomePage)

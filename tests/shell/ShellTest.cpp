@@ -108,7 +108,7 @@ TEST_F(LayoutTest, BandsToolsCaptionsAndStyles)
             if (t->kind() == ToolKind::Button) {
                 ++commands;
                 EXPECT_EQ(t->category(), b->name()) << t->name().toStdString();
-                EXPECT_NE(FindRoute(b->name(), t->name()), nullptr) << t->name().toStdString();
+                EXPECT_NE(FindCommand(b->name(), t->name()), nullptr) << t->name().toStdString();
             }
     }
     EXPECT_EQ(commands, 92);
