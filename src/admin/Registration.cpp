@@ -1,8 +1,10 @@
 #include "admin/Registration.h"
 
 #include "admin/FlowEditor.h"
+#include "admin/GroupStore.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"
+#include "lists/ListDefinition.h"
 #include "platform/session/Session.h"
 
 namespace k7::admin {
@@ -13,6 +15,14 @@ void registerWindows(core::WindowRegistry& registry)
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),
                        [](QWidget* p) { return new FlowEditor(Session::current().strRights, p); });
+    registerDeleteRoutines();
+}
+
+void registerDeleteRoutines()
+{
+    lists::RegisterDeleteRoutine(QStringLiteral("dt_deleteGroup"), [](Database& db, const QVariant& key, DbError* e) {
+        return GroupStore::DeleteGroupRows(db, key.toString(), e);
+    });
 }
 
 } // namespace k7::admin
