@@ -70,6 +70,11 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> appHolder(headless ? new QCoreApplication(argc, argv)
                                                          : new QApplication(argc, argv));
     QCoreApplication& app = *appHolder;
+    // The shared connection is closed while the application object still
+    // lives, at every return below, not during static destruction.
+    struct CloseDatabaseFirst {
+        ~CloseDatabaseFirst() { Session::current().dropDb(); }
+    } closeDatabaseFirst;
     QCoreApplication::setApplicationName(QStringLiteral("K7 Velm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(K7_VERSION));
 
@@ -99,7 +104,10 @@ int main(int argc, char** argv)
 
     // Loaded hidden before the sign-in: the sign-in builds its menus.
     shell::MainWindow mainWindow;
-    core::hooks().quit = [] { std::exit(0); };
+    core::hooks().quit = [] {
+        Session::current().dropDb();
+        std::exit(0);
+    };
     // Messages, home page and reminder settings; the message poll takes over
     // the message-timer hook.
     shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());

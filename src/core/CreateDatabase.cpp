@@ -1,11 +1,11 @@
 #include "core/CreateDatabase.h"
 
 #include "core/Passwords.h"
-#include "platform/database/Migrations.h"
 
 namespace k7::core {
 
-NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, const QString& adminPassword)
+NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, const QString& adminPassword,
+                           const Migrations& migrations)
 {
     NewDatabase out;
     ConnectionSettings settings = settingsIn;
@@ -20,27 +20,49 @@ NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, cons
         out.error = QStringLiteral("数据库中已有数据表,未作任何修改");
         return out;
     }
-    Migrations m;
-    if (!m.apply(db, &e) || (demo && !m.applyDemo(db, &e))) {
+    const QString adminId = QStringLiteral("admin");
+    const QString password = adminPassword.isEmpty() ? RandomPassword() : adminPassword;
+    Transaction tx(db, &e);
+    if (!tx.started() || !migrations.applyWithin(db, demo, &e)) {
         out.error = e.text;
         return out;
     }
-    out.adminId = QStringLiteral("admin");
-    out.generated = adminPassword.isEmpty();
-    out.adminPassword = out.generated ? RandomPassword() : adminPassword;
-    const QString hash = HashPassword(out.adminPassword);
-    int affected = 0;
-    // Users that come without a password (the demo's) share the initial
-    // one, so no account can be entered with an empty password.
-    if (hash.isEmpty()
-        || !db.exec(QStringLiteral("UPDATE sys_User SET Password = ?, PW_Status = 0 WHERE User_ID = ?"),
-                    {hash, out.adminId}, &e, &affected)
-        || affected != 1
-        || !db.exec(QStringLiteral("UPDATE sys_User SET Password = ?, PW_Status = 0 WHERE Password = ''"), {hash}, &e)) {
-        out.error = e.isSet() ? e.text : QStringLiteral("无法设置管理员密码");
+    // The administrator, and the users that come without a password (the
+    // demo's), get the initial password; each its own hash, so no two
+    // accounts share a salt and none is left with an empty password.
+    Recordset users;
+    if (!db.select(QStringLiteral("SELECT User_ID FROM sys_User WHERE User_ID = ? OR Password = '' OR Password IS NULL "
+                                  "ORDER BY User_ID"),
+                   {adminId}, users, &e)) {
+        out.error = e.text;
+        return out;
+    }
+    bool adminSet = false;
+    for (int i = 0; i < users.size(); ++i) {
+        const QString id = users.text(i, 0);
+        const QString hash = HashPassword(password);
+        int affected = 0;
+        if (hash.isEmpty()
+            || !db.exec(QStringLiteral("UPDATE sys_User SET Password = ?, PW_Status = 0 WHERE User_ID = ?"), {hash, id}, &e,
+                        &affected)
+            || affected != 1) {
+            out.error = e.isSet() ? e.text : QStringLiteral("无法设置管理员密码");
+            return out;
+        }
+        adminSet = adminSet || id == adminId;
+    }
+    if (!adminSet) {
+        out.error = QStringLiteral("无法设置管理员密码");
+        return out;
+    }
+    if (!tx.commit(&e)) {
+        out.error = e.text;
         return out;
     }
     out.ok = true;
+    out.adminId = adminId;
+    out.generated = adminPassword.isEmpty();
+    out.adminPassword = password;
     return out;
 }
 

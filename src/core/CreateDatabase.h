@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/Database.h"
+#include "platform/database/Migrations.h"
 
 #include <QString>
 
@@ -16,7 +17,10 @@ struct NewDatabase {
 // Makes a new database (an empty PostgreSQL database or a new SQLite file):
 // schema, seed rows, demo rows on request, and the first administrator's
 // initial password — `adminPassword` when given, else a random one — stored
-// only as a hash and marked initial so the first sign-in changes it.
-NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword);
+// only as a hash and marked initial so the first sign-in changes it. Demo
+// users get the same initial password, each hashed with its own salt.
+// All of it is one transaction: an interrupted run leaves no tables.
+NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword,
+                           const Migrations& migrations = Migrations());
 
 } // namespace k7::core

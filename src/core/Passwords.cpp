@@ -31,6 +31,9 @@ bool IsPasswordHash(const QString& stored)
 
 bool VerifyPassword(const QString& stored, const QString& typed)
 {
+    // An account without a stored password is closed, not open to all.
+    if (stored.isEmpty())
+        return false;
     if (!IsPasswordHash(stored))
         return stored == typed;
     if (!ready())

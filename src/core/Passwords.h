@@ -7,7 +7,8 @@ namespace k7::core {
 QString HashPassword(const QString& password);
 bool IsPasswordHash(const QString& stored);
 // Checks a typed password against what is stored: a hash, or (a database
-// from before hashing) the password itself, compared exactly.
+// from before hashing) the password itself, compared exactly. An empty
+// stored value matches nothing.
 bool VerifyPassword(const QString& stored, const QString& typed);
 // The longest password any password box takes: what an administrator
 // may set must be typeable at the change prompt.

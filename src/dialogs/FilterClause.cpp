@@ -34,19 +34,6 @@ QVariant valueOf(const FilterRow& r, const QString& v)
     return v;
 }
 
-// Like patterns: the user's % and _ match themselves.
-QString escapeLike(const QString& v)
-{
-    QString out;
-    out.reserve(v.size());
-    for (QChar c : v) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('!');
-        out += c;
-    }
-    return out;
-}
-
 SqlFragment inList(const FilterRow& r, const QString& hidden, const QString& shown)
 {
     SqlFragment list = MakeInList(hidden, isNumeric(r));
@@ -76,8 +63,9 @@ SqlFragment condition(const FilterRow& r, DbDriver driver)
         const QString lead = r.filterType == kContains ? QStringLiteral("%") : QString();
         // Numbers are compared as their text, as the Like form asks.
         const QString field = isNumeric(r) ? QStringLiteral("CAST(%1 AS VARCHAR(100))").arg(F) : F;
-        const QString op = QLatin1Char(' ') + Dialect(driver).ilike() + QStringLiteral(" ? ESCAPE '!'");
-        auto pat = [&](const QString& v) { return QVariant(lead + escapeLike(v) + QLatin1Char('%')); };
+        // The user's % and _ keep their wildcard meaning; the value stays bound.
+        const QString op = QLatin1Char(' ') + Dialect(driver).ilike() + QStringLiteral(" ?");
+        auto pat = [&](const QString& v) { return QVariant(lead + v + QLatin1Char('%')); };
         if (has1 && has2)
             c.append(QLatin1Char('(') + field + op + QStringLiteral(" OR ") + field + op + QLatin1Char(')'),
                      {pat(r.filter1), pat(r.filter2)});

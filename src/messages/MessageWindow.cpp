@@ -229,8 +229,13 @@ void MessageWindow::setRead()
 
 void MessageWindow::resend()
 {
+    const QList<qint64> ids = tickedIds(Box::Outbox);
+    if (ids.isEmpty()) {
+        ui::information(this, kTitle, QStringLiteral("没有选择要重发的消息!"));
+        return;
+    }
     DbError e;
-    if (!MessageStore::setReadFlag(tickedIds(Box::Outbox), 0, &e)) {
+    if (!MessageStore::setReadFlag(ids, 0, &e)) {
         reportError(e);
         return;
     }

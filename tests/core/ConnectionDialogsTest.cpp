@@ -108,10 +108,11 @@ TEST(ConnectionDialog, WithoutSettingsFileShowsLocal)
     Session::install(nullptr);
 }
 
-TEST_P(ConnectionDialogs, ReconnectOpensANewConnection)
+TEST_P(ConnectionDialogs, ReconnectReopensTheSameConnection)
 {
     int quits = 0;
     hooks().quit = [&] { ++quits; };
+    Database* const shared = &session().db();
     session().dropDb();
     ReconnectDialog dlg;
     dlg.show();
@@ -122,6 +123,7 @@ TEST_P(ConnectionDialogs, ReconnectOpensANewConnection)
 
     click(&dlg, "cmdConn");
     EXPECT_TRUE(dlg.reconnected());
+    EXPECT_EQ(&session().db(), shared) << "stores and transactions hold this object";
     EXPECT_TRUE(session().db().isOpen());
     EXPECT_EQ(session().db().settings().commandTimeoutSeconds, 0);
 }

@@ -1,13 +1,18 @@
 // Core routines against a real database (SQLite and PostgreSQL).
 #include "CoreTestUtil.h"
 #include "core/Connection.h"
+#include "core/ConnectionDialog.h"
 #include "core/DbHelpers.h"
+#include "core/FilterFields.h"
 #include "core/Hooks.h"
 #include "core/Passwords.h"
 #include "core/PasswordChange.h"
 #include "core/SystemSettings.h"
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
+
+#include <QPushButton>
+#include <QTest>
 
 using namespace k7;
 using namespace k7::core;
@@ -169,6 +174,47 @@ TEST_P(CoreDb, LostConnectionReconnectsAndRepeatsTheRead)
     EXPECT_FALSE(OpenRecordset(rs, "SELECT User_ID FROM sys_User"));
     EXPECT_EQ(reconnects, 2);
     EXPECT_EQ(seams.messages.shown.size(), 2u);
+}
+
+TEST_P(CoreDb, ASaveWhoseServerDiesMidwayLeavesTheOldRowsAndTheSameConnection)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "a local file cannot lose its connection";
+    QTemporaryDir dir;
+    test::writeSettingsFile(session(), dir, testDb().settings());
+    const std::vector<FieldSchemeRow> old = {{"C.Client_ID", "代号", "", "", "", 1, ""}};
+    const int id = SaveFieldScheme(0, "Client", "方案", "admin", old);
+    ASSERT_GT(id, 0);
+    // The server ends this connection while the second new row goes in: the
+    // old rows are already deleted inside the transaction by then.
+    ASSERT_TRUE(db().exec("CREATE FUNCTION k7_die() RETURNS trigger AS $$ BEGIN "
+                          "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql"));
+    ASSERT_TRUE(db().exec("CREATE TRIGGER k7_die BEFORE INSERT ON re_Filter_Detail FOR EACH ROW "
+                          "WHEN (NEW.Field_ID = 'die') EXECUTE FUNCTION k7_die()"));
+    Database* const shared = &session().db();
+    int reconnects = 0;
+    // The program's own reconnect dialog, its button pressed.
+    hooks().reconnect = [&](QWidget*) {
+        ++reconnects;
+        ReconnectDialog dlg;
+        dlg.show();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("cmdConn"), Qt::LeftButton);
+        EXPECT_TRUE(dlg.reconnected());
+    };
+    const std::vector<FieldSchemeRow> fresh = {{"C.Client_Name", "名称", "", "", "", 1, ""}, {"die", "x", "", "", "", 0, ""}};
+    EXPECT_EQ(SaveFieldScheme(id, "Client", "方案", "admin", fresh), 0);
+    EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(&session().db(), shared) << "the transaction's connection object was replaced";
+    ASSERT_TRUE(session().db().isOpen());
+    EXPECT_FALSE(session().db().transactionCutOff());
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Field_ID FROM re_Filter_Detail WHERE ID = ? ORDER BY Field_ID", {id}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), "C.Client_ID");
+    ASSERT_GE(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "错误");
+    // The reopened connection saves again.
+    EXPECT_EQ(SaveFieldScheme(id, "Client", "方案", "admin", {fresh[0]}), id);
 }
 
 TEST_P(CoreDb, SystemSettingsAndWorkflowSteps)

@@ -129,6 +129,16 @@ TEST_P(SignInTest, APasswordFromBeforeHashingIsHashedOnSuccess)
     EXPECT_TRUE(VerifyPassword(stored, "plain"));
 }
 
+TEST_P(SignInTest, AnEmptyStoredPasswordNeverSignsIn)
+{
+    ASSERT_TRUE(db().exec("UPDATE sys_User SET Password = '', Is_Active = 1 WHERE User_ID = 'idle'"));
+    SignIn s;
+    for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("pw")})
+        EXPECT_FALSE(s.attempt("idle", typed, line).signedIn) << typed.toStdString();
+    EXPECT_EQ(seams.messages.texts().value(0), "登录密码输入错误!");
+    EXPECT_EQ(session().intLoginState, 0);
+}
+
 TEST_P(SignInTest, InitialPasswordLeadsToTheChangeDialog)
 {
     ASSERT_TRUE(db().exec("UPDATE sys_User SET PW_Status = 0 WHERE User_ID = 'o''brien'"));

@@ -95,8 +95,8 @@ TEST_P(FilterDb, ClausesSelectTheRightRows)
         {"multiple text", {multi}, {2}},
         {"multiple from shown values", {numMulti}, {1, 3}},
         {"sub-query", {exists}, {2}},
-        {"percent is literal", {row("C.Client_Name", "STRING", "包含", "50%")}, {3}},
-        {"underscore is literal", {row("C.Client_Name", "STRING", "包含", "a_")}, {5}},
+        {"percent is a wildcard", {row("C.Client_Name", "STRING", "包含", "50%off")}, {3, 4}},
+        {"underscore is a wildcard", {row("C.Client_Name", "STRING", "近似", "a_c")}, {1}},
         {"apostrophe", {row("C.Client_Name", "STRING", "等于", "O'Neil")}, {2}},
         {"hostile", {row("C.Client_Name", "STRING", "包含", "'; DROP TABLE crm_Client; --")}, {}},
         {"empty type sets nothing", {row("C.Client_ID", "NUMBER", "", "1")}, {1, 2, 3, 4, 5, 12}},
@@ -114,7 +114,7 @@ TEST_P(FilterDb, TextOfTheWorkedExample)
     const QString like = Dialect(db().driver()).ilike();
     const SqlFragment withBase = BuildFilterSQL(rows, SqlFragment("Where 1=1 "), db().driver());
     EXPECT_EQ(withBase.text, "Where 1=1 And C.Client_Name " + like +
-                                 " ? ESCAPE '!' And P.Cost>=? And P.Cost<=? And P.Booking_Status=? ");
+                                 " ? And P.Cost>=? And P.Cost<=? And P.Booking_Status=? ");
     EXPECT_EQ(withBase.params, (QVariantList{"%abc%", 100, 250, 1}));
     EXPECT_TRUE(BuildFilterSQL(rows, {}, db().driver()).text.startsWith("Where  C.Client_Name"));
     EXPECT_TRUE(BuildFilterSQL({}, {}, db().driver()).isEmpty());

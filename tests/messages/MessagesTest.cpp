@@ -76,6 +76,28 @@ TEST_P(Messages, TravelBetweenUsersAndFollowTheCount)
     EXPECT_EQ(rows.size(), 2u);
 }
 
+TEST_P(Messages, ResendMarksOnlyTickedMessagesUnread)
+{
+    DbError e;
+    ASSERT_TRUE(MessageStore::send({"b'o"}, "旧消息", &e)) << e.text.toStdString();
+    test::letClockPass();
+    ASSERT_TRUE(db().exec("UPDATE ass_Message SET Read_Flag = 1"));
+    MessageWindow w;
+    w.LoadMessageBox(Box::Outbox);
+    ASSERT_EQ(w.grid(Box::Outbox)->rowCount(), 1);
+    w.selectAll(Box::Outbox, false);
+    seams.messages.clear();
+    w.resend();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"没有选择要重发的消息!"});
+    EXPECT_EQ(db().scalar("SELECT Read_Flag FROM ass_Message").toInt(), 1);
+
+    w.toggleTick(Box::Outbox, 0);
+    seams.messages.clear();
+    w.resend();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"消息发送成功！"});
+    EXPECT_EQ(db().scalar("SELECT Read_Flag FROM ass_Message").toInt(), 0);
+}
+
 TEST_P(Messages, FutureShowTimeAndSystemSenders)
 {
     ASSERT_TRUE(db().exec(QString("INSERT INTO ass_Message (ID, Content, User_From, User_To, Send_Time, Show_Time) "

@@ -2,6 +2,7 @@
 #include "support/TestDb.h"
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace k7;
 
@@ -82,6 +83,91 @@ TEST_P(DatabaseTest, MigratingAnOlderDatabaseKeepsItsRows)
         Database admin;
         ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
         admin.exec("DROP DATABASE IF EXISTS k7_migrate_old WITH (FORCE)");
+    }
+}
+
+TEST_P(DatabaseTest, ATransactionCutOffByAReconnectWritesNothing)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "a local file cannot lose its connection";
+    Database& shared = session().db();
+    Database admin;
+    ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+    const int pid = shared.scalar("SELECT pg_backend_pid()").toInt();
+    ASSERT_GT(pid, 0);
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('A')"));
+        ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(?)", {pid}));
+        DbError lost;
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('B')", {}, &lost));
+        EXPECT_TRUE(lost.connectionLost) << lost.text.toStdString();
+
+        // The reconnect reopens the very object the transaction holds.
+        Database& again = session().newDb();
+        ASSERT_EQ(&again, &shared);
+        ASSERT_TRUE(again.open(testDb().settings()));
+        EXPECT_TRUE(shared.transactionCutOff());
+        // What the cut-off transaction still sends must not land on its own.
+        DbError refused;
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('C')", {}, &refused));
+        EXPECT_TRUE(refused.connectionLost);
+        Transaction nested(shared);
+        EXPECT_FALSE(nested.started());
+        DbError commitError;
+        EXPECT_FALSE(tx.commit(&commitError));
+        EXPECT_TRUE(commitError.connectionLost);
+    }
+    EXPECT_FALSE(shared.transactionCutOff());
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID IN ('A', 'B', 'C')").toInt(), 0);
+
+    // Once the owner gave up, the connection works as before.
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('D')"));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID = 'D'").toInt(), 1);
+}
+
+TEST_P(DatabaseTest, AConnectionClosedInsideATransactionWritesNothing)
+{
+    // A transaction left open when the connection closes is cut off; the next
+    // open is clean once its owner rolls back, and its rows are gone.
+    Database& shared = session().db();
+    {
+        Transaction tx(shared);
+        ASSERT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('E')"));
+        session().dropDb();
+        EXPECT_FALSE(session().hasDb());
+        ASSERT_TRUE(shared.open(testDb().settings()));
+        EXPECT_FALSE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('F')"));
+    }
+    EXPECT_TRUE(shared.exec("INSERT INTO sys_Group (Group_ID) VALUES ('G')"));
+    EXPECT_EQ(shared.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID IN ('E', 'F')").toInt(), 0);
+    EXPECT_EQ(shared.scalar("SELECT COUNT(*) FROM sys_Group WHERE Group_ID = 'G'").toInt(), 1);
+}
+
+TEST(DatabaseOpen, ANewFileIsOwnerOnlyFromTheStart)
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(0);  // nothing left for the process mask to hide
+    ConnectionSettings s;
+    s.database = dir.filePath("new.db");
+    s.createIfMissing = true;
+    Database db;
+    const bool opened = db.open(s);
+    const bool wrote = opened && db.exec("CREATE TABLE t (x INTEGER)") && db.exec("INSERT INTO t VALUES (1)");
+    ::umask(old);
+    ASSERT_TRUE(opened && wrote);
+    for (const QString& f : {s.database, s.database + "-wal"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
     }
 }
 

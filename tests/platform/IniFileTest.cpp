@@ -1,8 +1,10 @@
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using k7::IniFile;
 
@@ -39,4 +41,28 @@ TEST(IniFile, WriteKeepsOtherLinesAndProtectsTheFile)
     EXPECT_EQ(text.count("Server Name"), 0);  // the key keeps its first spelling
     EXPECT_EQ(text.count("SERVER NAME"), 1);
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST(IniFile, NewAndOlderOpenFilesEndOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath("config_R4.ini");
+    const QString older = dir.filePath("older.ini");
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\r\nPassword=x\r\n");
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const mode_t old = ::umask(0);  // nothing left for the process mask to hide
+    const bool wrote = IniFile(made).write("Connection", "Password", "secret") && IniFile(older).write("Connection", "Password", "y");
+    ::umask(old);
+    ASSERT_TRUE(wrote);
+    for (const QString& path : {made, older}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+    }
+    EXPECT_EQ(IniFile(older).read("Connection", "Password"), "y");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }

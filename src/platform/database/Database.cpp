@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -78,7 +79,19 @@ QSqlDatabase Database::handle() const
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && handle().isOpen();
+    return m_registered && handle().isOpen();
+}
+
+bool Database::refuseCutOff(DbError* error) const
+{
+    if (!m_cutOff)
+        return false;
+    if (error) {
+        error->text = QStringLiteral("数据库连接已中断,未完成的操作已撤销");
+        error->code.clear();
+        error->connectionLost = true;
+    }
+    return true;
 }
 
 DbError Database::describe(const QSqlError& e, const QSqlDatabase& db)
@@ -120,6 +133,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         }
         if (QSqlDatabase::contains(m_name))
             QSqlDatabase::removeDatabase(m_name);
+        m_registered = false;
         return false;
     };
 
@@ -131,9 +145,17 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         QString path = settings.database.trimmed();
         if (QFileInfo(path).isRelative() && !settings.baseDir.isEmpty())
             path = QDir(settings.baseDir).filePath(path);
-        if (!settings.createIfMissing && !QFileInfo::exists(path))
-            return fail(QStringLiteral("数据库文件不存在: %1").arg(QDir::toNativeSeparators(path)));
+        if (!QFileInfo::exists(path)) {
+            if (!settings.createIfMissing)
+                return fail(QStringLiteral("数据库文件不存在: %1").arg(QDir::toNativeSeparators(path)));
+            // Made owner-only before anything is written to it; SQLite gives
+            // its journal files the same mode.
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                return fail(QStringLiteral("无法创建数据库文件: %1").arg(QDir::toNativeSeparators(path)));
+        }
         {
+            m_registered = true;
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             db.setDatabaseName(path);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
@@ -149,13 +171,14 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         Recordset rs;
         if (!select(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, rs, &probe))
             return fail(probe.text);
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execSetting(QStringLiteral("PRAGMA journal_mode=WAL"));
         return true;
     }
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return fail(QStringLiteral("PostgreSQL 数据库驱动未安装"));
     {
+        m_registered = true;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         QString host = settings.server.trimmed();
         int port = -1;
@@ -185,7 +208,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         }
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
-    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
     setCommandTimeout(settings.commandTimeoutSeconds);
     return true;
 }
@@ -196,13 +219,15 @@ void Database::setCommandTimeout(int seconds)
     if (!isOpen())
         return;
     if (m_settings.driver == DbDriver::Postgres) {
-        exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+        execSetting(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
     }
 }
 
 void Database::close()
 {
-    if (!QSqlDatabase::contains(m_name))
+    // Nothing of Qt's is touched once closed: a close at exit may come
+    // after Qt's own connection list has gone.
+    if (!m_registered)
         return;
     {
         QSqlDatabase db = handle();
@@ -212,7 +237,10 @@ void Database::close()
             db.close();
         }
     }
+    if (m_inTransaction)
+        m_cutOff = true;
     m_inTransaction = false;
+    m_registered = false;
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -243,8 +271,19 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prep
 }
 } // namespace
 
+bool Database::execSetting(const QString& sql)
+{
+    QSqlDatabase db = handle();
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
 bool Database::exec(const QString& sql, const QVariantList& params, DbError* error, int* rowsAffected)
 {
+    if (refuseCutOff(error))
+        return false;
     QSqlDatabase db = handle();
     if (!usable(db, error))
         return false;
@@ -292,6 +331,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params, DbErro
 
 bool Database::begin(DbError* error)
 {
+    if (refuseCutOff(error))
+        return false;
     QSqlDatabase db = handle();
     if (!usable(db, error))
         return false;
@@ -306,8 +347,18 @@ bool Database::begin(DbError* error)
 
 bool Database::commit(DbError* error)
 {
+    if (refuseCutOff(error))
+        return false;
     QSqlDatabase db = handle();
-    const bool ok = db.isOpen() && db.commit();
+    if (!m_inTransaction || !isOpen()) {
+        if (error) {
+            error->text = QStringLiteral("数据库连接未打开");
+            error->code.clear();
+            error->connectionLost = true;
+        }
+        return false;
+    }
+    const bool ok = db.commit();
     if (!ok && error)
         *error = describe(db.lastError(), db);
     if (ok)
@@ -317,10 +368,10 @@ bool Database::commit(DbError* error)
 
 void Database::rollback()
 {
-    QSqlDatabase db = handle();
-    if (db.isOpen())
-        db.rollback();
+    if (m_inTransaction && isOpen())
+        handle().rollback();
     m_inTransaction = false;
+    m_cutOff = false;
 }
 
 bool Database::tableExists(const QString& table)

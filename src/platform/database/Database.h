@@ -58,6 +58,11 @@ private:
 // One connection. Every value travels as a bound parameter; SQL text comes
 // only from the program itself. A null QString binds as the empty text;
 // bind QVariant() for NULL.
+//
+// Reopening (a reconnect) keeps this object, so references held by stores
+// and transactions stay valid. A transaction cut off by a reopen or close is
+// lost with its connection: until its owner rolls it back, exec(), begin()
+// and commit() refuse, so nothing meant for it is written on its own.
 class Database {
 public:
     Database();
@@ -88,6 +93,9 @@ public:
     bool commit(DbError* error = nullptr);
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // A transaction was begun on a connection since closed or reopened and
+    // not yet rolled back by its owner.
+    bool transactionCutOff() const { return m_cutOff; }
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
@@ -95,9 +103,16 @@ public:
     static DbError describe(const QSqlError& e, const QSqlDatabase& db);
 
 private:
+    bool refuseCutOff(DbError* error) const;
+    // Connection settings (SET, PRAGMA): they write nothing, so they run
+    // even while a cut-off transaction waits for its rollback.
+    bool execSetting(const QString& sql);
+
     QString m_name;
     ConnectionSettings m_settings;
+    bool m_registered = false;  // a Qt connection of this name exists
     bool m_inTransaction = false;
+    bool m_cutOff = false;
 };
 
 // Rolls back unless commit() was called; every multi-statement save uses one.

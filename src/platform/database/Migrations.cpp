@@ -103,27 +103,23 @@ bool Migrations::runScript(Database& db, const QString& script, DbError* error)
     return true;
 }
 
-bool Migrations::apply(Database& db, DbError* error, int upTo) const
+bool Migrations::ensureVersionTable(Database& db, DbError* error) const
 {
-    if (!db.tableExists(QStringLiteral("sys_Schema_Version"))) {
-        if (!db.exec(QStringLiteral("CREATE TABLE sys_Schema_Version (Version INTEGER NOT NULL PRIMARY KEY, "
-                                    "File_Name VARCHAR(200) NOT NULL DEFAULT '', Applied_At VARCHAR(19) NOT NULL DEFAULT '')"),
-                     {}, error))
-            return false;
-    }
+    if (db.tableExists(QStringLiteral("sys_Schema_Version")))
+        return true;
+    return db.exec(QStringLiteral("CREATE TABLE sys_Schema_Version (Version INTEGER NOT NULL PRIMARY KEY, "
+                                  "File_Name VARCHAR(200) NOT NULL DEFAULT '', Applied_At VARCHAR(19) NOT NULL DEFAULT '')"),
+                   {}, error);
+}
+
+bool Migrations::runSteps(Database& db, int upTo, DbError* error) const
+{
     const int current = currentVersion(db);
-    // All pending versions in one transaction: a database is either brought
-    // fully up to date or left exactly as it was.
-    Transaction tx(db, error);
-    if (!tx.started())
-        return false;
-    bool any = false;
     for (const Step& s : steps()) {
         if (s.version <= current)
             continue;
         if (upTo >= 0 && s.version > upTo)
             break;
-        any = true;
         if (!runScript(db, readText(s.schemaFile), error))
             return false;
         if (!s.seedFile.isEmpty() && !runScript(db, readText(s.seedFile), error))
@@ -134,21 +130,43 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
                      error))
             return false;
     }
-    if (!any)
-        return true;
+    return true;
+}
+
+bool Migrations::runDemo(Database& db, DbError* error) const
+{
+    const QDir demo(m_root + QStringLiteral("/demo"));
+    for (const QString& f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        if (!runScript(db, readText(demo.filePath(f)), error))
+            return false;
+    return true;
+}
+
+bool Migrations::apply(Database& db, DbError* error, int upTo) const
+{
+    // All pending versions in one transaction: a database is either brought
+    // fully up to date or left exactly as it was.
+    Transaction tx(db, error);
+    if (!tx.started())
+        return false;
+    if (!ensureVersionTable(db, error) || !runSteps(db, upTo, error))
+        return false;
     return tx.commit(error);
 }
 
 bool Migrations::applyDemo(Database& db, DbError* error) const
 {
-    const QDir demo(m_root + QStringLiteral("/demo"));
     Transaction tx(db, error);
     if (!tx.started())
         return false;
-    for (const QString& f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        if (!runScript(db, readText(demo.filePath(f)), error))
-            return false;
+    if (!runDemo(db, error))
+        return false;
     return tx.commit(error);
+}
+
+bool Migrations::applyWithin(Database& db, bool demo, DbError* error) const
+{
+    return ensureVersionTable(db, error) && runSteps(db, -1, error) && (!demo || runDemo(db, error));
 }
 
 } // namespace k7

@@ -23,6 +23,9 @@ public:
     bool apply(Database& db, DbError* error = nullptr, int upTo = -1) const;
     // The demo rows (db/demo/*.sql), in one transaction.
     bool applyDemo(Database& db, DbError* error = nullptr) const;
+    // Every version, then the demo rows on request, inside the caller's
+    // transaction: for a new database made whole or not at all.
+    bool applyWithin(Database& db, bool demo, DbError* error = nullptr) const;
 
     // Statements of a script: split at ";" ending a line outside quotes,
     // "--" comment lines dropped.
@@ -36,6 +39,9 @@ private:
         QString seedFile;
     };
     std::vector<Step> steps() const;
+    bool ensureVersionTable(Database& db, DbError* error) const;
+    bool runSteps(Database& db, int upTo, DbError* error) const;
+    bool runDemo(Database& db, DbError* error) const;
     QString m_root;
 };
 

@@ -111,15 +111,25 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         if (!replaced)
             lines.insert(lastKey + 1, entry);
     }
+    // The file is owner-only before anything goes in: a new one is made so,
+    // an older one is narrowed first, and the save keeps the file's mode.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(m_path)) {
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if ((QFile::permissions(m_path) & others) && !QFile::setPermissions(m_path, ownerOnly))
+            return false;
+    } else {
+        QFile made(m_path);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            return false;
+    }
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(lines.join(QLatin1String("\r\n")).toUtf8());
     out.write("\r\n");
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return out.commit();
 }
 
 } // namespace k7

@@ -26,8 +26,15 @@ Database& Session::db()
 
 Database& Session::newDb()
 {
-    m_db = std::make_unique<Database>();
-    return *m_db;
+    Database& d = db();
+    d.close();
+    return d;
+}
+
+void Session::dropDb()
+{
+    if (m_db)
+        m_db->close();
 }
 
 } // namespace k7

@@ -15,12 +15,16 @@ public:
     // Tests install their own; nullptr restores the program's.
     static void install(Session* session);
 
-    // The one shared connection (replaced at every connect and reconnect).
+    // The one shared connection. The object lives as long as the session:
+    // connect and reconnect reopen it, so a reference taken from it (a store's,
+    // a transaction's) never dangles.
     Database& db();
-    bool hasDb() const { return m_db != nullptr; }
-    // Drops the old connection and returns a new, unopened one.
+    // True while the shared connection is open.
+    bool hasDb() const { return m_db && m_db->isOpen(); }
+    // Closes the shared connection and returns it, ready to be opened again.
     Database& newDb();
-    void dropDb() { m_db.reset(); }
+    // Closes the shared connection.
+    void dropDb();
 
     // Signed-in user.
     QString strUserID, strUserName, strGroupID, strGroupName;

@@ -49,11 +49,12 @@ std::optional<CellPos> parseCell(std::string_view t)
             c = static_cast<char>(c - 'a' + 'A');
         if (c < 'A' || c > 'Z')
             break;
+        if (++letters > 3)  // past the last column; more would overflow
+            return std::nullopt;
         col = col * 26 + (c - 'A' + 1);
-        ++letters;
         ++i;
     }
-    if (letters == 0 || letters > 3)
+    if (letters == 0)
         return std::nullopt;
     if (i < t.size() && t[i] == '$')
         ++i;

@@ -25,6 +25,15 @@ QString missingTemplateText(const QString& what, const QString& path)
            QStringLiteral("请咨询系统管理员!");
 }
 
+std::unique_ptr<Workbook> openTemplate(const QString& what, const QString& baseName, QString* message)
+{
+    const QString path = templatePath(baseName);
+    std::unique_ptr<Workbook> wb = QFile::exists(path) ? Workbook::open(path) : nullptr;
+    if (!wb && message)
+        *message = missingTemplateText(what, path);
+    return wb;
+}
+
 QString saveAndOpen(Workbook& wb, const QString& baseName, QString* error)
 {
     QString dir = Session::current().strTempPath;

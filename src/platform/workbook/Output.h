@@ -9,6 +9,9 @@ namespace k7::xl {
 QString templatePath(const QString& baseName);
 // "<what>模板文件"<path>"丢失!" LF CR "请咨询系统管理员!": the missing-template text.
 QString missingTemplateText(const QString& what, const QString& path);
+// Opens Template/<baseName>.xltx; a template that is missing or cannot be
+// read gives nullptr and the missing-template text for `what` in `message`.
+std::unique_ptr<Workbook> openTemplate(const QString& what, const QString& baseName, QString* message);
 // Saves the workbook as a new .xlsx in the temporary folder (a fresh name made
 // from `baseName`) and opens it with the desktop's spreadsheet program.
 // The path written, or empty with `error` set.

@@ -2,6 +2,7 @@
 #include "platform/workbook/Zip.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -449,8 +450,12 @@ bool Workbook::Impl::load(std::string* error)
             if (l == "Default")
                 defaults[QString::fromUtf8(n.attribute("Extension").value()).toLower().toStdString()] =
                     n.attribute("ContentType").value();
-            else if (l == "Override")
-                overrides[n.attribute("PartName").value()] = n.attribute("ContentType").value();
+            else if (l == "Override") {
+                // Part names are absolute; anything else names no part.
+                const std::string part = n.attribute("PartName").value();
+                if (part.size() > 1 && part[0] == '/')
+                    overrides[part] = n.attribute("ContentType").value();
+            }
         }
     }
     if (parts.count("_rels/.rels"))
@@ -949,7 +954,7 @@ bool Workbook::Impl::save(const std::string& path, bool asTemplate, std::string*
     for (const auto& [p, d] : parts)
         if (!out.count(p))
             entries.emplace_back(p, &d);
-    return zip::writeAll(path, entries, error);
+    return zip::writeAll(path, entries, error, compressionLevel);
 }
 
 // ---------------------------------------------------------------- Workbook
@@ -1024,9 +1029,16 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error)
 {
     auto wb = std::unique_ptr<Workbook>(new Workbook);
     std::string err;
-    if (!zip::readAll(QFile::encodeName(path).toStdString(), wb->d->parts, &err) || !wb->d->load(&err)) {
+    bool ok = false;
+    // A damaged file is a refusal, not the end of the program.
+    try {
+        ok = zip::readAll(QFile::encodeName(path).toStdString(), wb->d->parts, &err) && wb->d->load(&err);
+    } catch (const std::exception& e) {
+        err = std::string("damaged workbook: ") + e.what();
+    }
+    if (!ok) {
         if (error)
-            *error = QString::fromStdString(err);
+            *error = QString::fromStdString(err.empty() ? std::string("damaged workbook") : err);
         return nullptr;
     }
     wb->d->sourcePath = QFileInfo(path).canonicalFilePath().toStdString();
@@ -1136,6 +1148,8 @@ void Workbook::setActiveSheet(int index)
 }
 
 int Workbook::activeSheet() const { return d->active; }
+
+void Workbook::setCompressionLevel(int level) { d->compressionLevel = std::clamp(level, 1, 9); }
 
 bool Workbook::save(const QString& path, QString* error, bool asTemplate)
 {

@@ -137,6 +137,8 @@ public:
     void setActiveSheet(int index);
     int activeSheet() const;
 
+    // Deflate level of the saved file, 1 (fastest, the default) to 9 (smallest).
+    void setCompressionLevel(int level);
     // Saves as a workbook (.xlsx), or as a template when `asTemplate`.
     bool save(const QString& path, QString* error = nullptr, bool asTemplate = false);
 

@@ -167,6 +167,7 @@ struct Workbook::Impl {
     int active = 0;
     int mediaCounter = 0;
     std::string sourcePath;
+    int compressionLevel = 1;
 
     bool load(std::string* error);
     bool save(const std::string& path, bool asTemplate, std::string* error);

@@ -48,7 +48,7 @@ bool readAll(const std::string& path, std::map<std::string, std::string>& out, s
 }
 
 bool writeAll(const std::string& path, const std::vector<std::pair<std::string, const std::string*>>& entries,
-              std::string* error)
+              std::string* error, int level)
 {
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -76,7 +76,7 @@ bool writeAll(const std::string& path, const std::vector<std::pair<std::string, 
             zip_discard(za);
             return false;
         }
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level));
     }
     if (zip_close(za) != 0) {
         if (error)

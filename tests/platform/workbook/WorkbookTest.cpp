@@ -282,6 +282,23 @@ TEST_F(WorkbookTest, OutputGoesToANewFileInTheTemporaryFolderAndIsOpened)
               QStringLiteral("排期表模板文件\"/opt/k7/Template/bo_rd.xltx\"丢失!\n\r请咨询系统管理员!"));
 }
 
+TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
+{
+    auto wb = Workbook::blank();
+    Worksheet ws = wb->sheet(0);
+    for (int r = 1; r <= 3000; ++r) {
+        ws.setText(r, 1, QStringLiteral("行%1").arg(r % 50));
+        ws.setNumber(r, 2, r * 1.5);
+    }
+    ASSERT_TRUE(wb->save(out(QStringLiteral("fast.xlsx"))));
+    wb->setCompressionLevel(9);
+    ASSERT_TRUE(wb->save(out(QStringLiteral("small.xlsx"))));
+    EXPECT_LT(QFileInfo(out(QStringLiteral("small.xlsx"))).size(), QFileInfo(out(QStringLiteral("fast.xlsx"))).size());
+    const QJsonObject book = readBack(out(QStringLiteral("small.xlsx")));
+    EXPECT_EQ(cellOf(book, QStringLiteral("Sheet1"), "A2999")["v"].toString(), QStringLiteral("行49"));
+    EXPECT_EQ(cellOf(book, QStringLiteral("Sheet1"), "B3000")["v"].toDouble(), 4500);
+}
+
 TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
 {
     QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -296,7 +313,9 @@ TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
     ASSERT_TRUE(wb->save(out(QStringLiteral("lo.xlsx"))));
     QProcess p;
     p.start(office, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                     QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(),
+                     // Comma, double quote, UTF-8: the plain export writes another code page.
+                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                     QStringLiteral("--outdir"), dir.path(),
                      out(QStringLiteral("lo.xlsx"))});
     ASSERT_TRUE(p.waitForFinished(180000));
     QFile csv(out(QStringLiteral("lo.csv")));
