@@ -73,6 +73,12 @@ void ChildWindow::setToolbarMask(const QString& mask)
     applyIfActive();
 }
 
+void ChildWindow::setToolbarState(const QString& state)
+{
+    m_state = state;
+    applyIfActive();
+}
+
 bool ChildWindow::isActiveChild() const
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -87,7 +93,11 @@ void ChildWindow::applyIfActive()
         SetToolbarState(m_state);
 }
 
-void ChildWindow::activated() { SetToolbarState(m_state); }
+void ChildWindow::activated()
+{
+    SetToolbarState(m_state);
+    becameActive();
+}
 
 void ChildWindow::deactivated() { ClearToolbar(); }
 

@@ -39,6 +39,8 @@ public:
     void initToolbarForProgram(const QString& programId, const QString& mask);
     // When the window's mode changes what it supports; keeps the rights.
     void setToolbarMask(const QString& mask);
+    // A window that takes no rights (every user has all its commands).
+    void setToolbarState(const QString& state);
 
     const QString& rights() const { return m_rights; }
     const QString& toolbarState() const { return m_state; }
@@ -56,6 +58,8 @@ public:
     static void trackActivation(QMdiArea* area);
 
 protected:
+    // After its state went on the toolbar as it became the active child.
+    virtual void becameActive() {}
     // A toolbar command that the state allows, typed or from the toolbar.
     virtual void runCommand(ToolbarKey) {}
     // The window's own closing rules; false keeps it open.

@@ -105,6 +105,31 @@ bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params
     return false;
 }
 
+bool OpenCursor(Cursor& cursor, const QString& sql, const QVariantList& params, QWidget* parent)
+{
+    Session& s = Session::current();
+    DbError e;
+    if (s.db().openCursor(cursor, sql, params, &e))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), e.text);
+    if (!e.connectionLost)
+        return false;
+    if (hooks().reconnect)
+        hooks().reconnect(parent);
+    DbError again;
+    if (s.db().openCursor(cursor, sql, params, &again))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), again.text);
+    return false;
+}
+
+void ReportReadError(QWidget* parent, const DbError& error)
+{
+    ui::critical(parent, QStringLiteral("错误"), error.text);
+    if (error.connectionLost && hooks().reconnect)
+        hooks().reconnect(parent);
+}
+
 void ReportWriteError(QWidget* parent, const QString& title, const DbError& error)
 {
     ui::critical(parent, title, error.text);

@@ -23,6 +23,12 @@ bool ConnectDatabase(QWidget* parent = nullptr);
 bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params = {}, int mode = 0,
                    QWidget* parent = nullptr);
 
+// Opens a forward-only read of `sql` on the shared connection, reporting
+// and reconnecting as OpenRecordset does. Errors met while reading on are
+// the caller's to report (ReportReadError).
+bool OpenCursor(Cursor& cursor, const QString& sql, const QVariantList& params = {}, QWidget* parent = nullptr);
+void ReportReadError(QWidget* parent, const DbError& error);
+
 // Reports a failed write: the database's text under `title`, then the
 // reconnect dialog when the connection was lost. The caller has rolled back.
 void ReportWriteError(QWidget* parent, const QString& title, const DbError& error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -17,6 +18,8 @@ struct Hooks {
     std::function<void()> stopMessageTimer;
     // Shows the password change dialog modally.
     std::function<void(QWidget* parent)> changePassword;
+    // Shows the activity log viewer modally on a program (empty: all) and a key.
+    std::function<void(QWidget* parent, const QString& programId, const QString& key)> showLog;
 };
 
 Hooks& hooks();

@@ -3,21 +3,14 @@
 #include "core/DbHelpers.h"
 #include "core/WindowRegisters.h"
 #include "core/FilterFields.h"
-#include "core/output/GridSource.h"
-#include "dialogs/FilterDialog.h"
-#include "dialogs/FindDialog.h"
+#include "dialogs/ListFeed.h"
 #include "lists/ListHooks.h"
-#include "messages/LogViewer.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace k7::lists {
 
@@ -51,36 +44,11 @@ const QColor kSumBack(255, 255, 192);
 } // namespace
 
 TemplateList::TemplateList(const QString& programId, QWidget* parent)
-    : core::ChildWindow(parent), m_programId(programId), m_grid(new grid::Grid(this))
+    : dialogs::ListWindow(parent), m_programId(programId), m_grid(grid())
 {
     setObjectName(QStringLiteral("frmTemplate"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_grid->setObjectName(QStringLiteral("vsgMain"));
-    m_grid->setEditable(false);
-    m_grid->setSelectionMode(grid::Grid::Selection::SingleRow);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_grid);
-    m_grid->view()->installEventFilter(this);
-    m_grid->view()->viewport()->installEventFilter(this);
-    connect(m_grid, &grid::Grid::rowDoubleClicked, this, [this](int row) {
-        if (row >= 0)
-            OpenRecord();
-    });
-    connect(m_grid, &grid::Grid::sorted, this, [this](int column, Qt::SortOrder order) {
-        if (!m_store || column < 1 || column > static_cast<int>(m_store->definition().columns.size()))
-            return;
-        m_store->setOrder(m_store->definition().columns[static_cast<size_t>(column - 1)].field,
-                          order == Qt::DescendingOrder);
-        if (m_store->hasTotal()) {
-            for (int r = 0; r < m_grid->rowCount(); ++r) {
-                if (m_grid->rowKind(r) == grid::RowKind::Total) {
-                    m_grid->moveRow(r, m_grid->rowCount() - 1);
-                    break;
-                }
-            }
-        }
-    });
+    setProgramId(programId, RightsFrom::Program);
+    setClearOnFailedRead(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LoadListDefinition();
     QApplication::restoreOverrideCursor();
@@ -88,7 +56,21 @@ TemplateList::TemplateList(const QString& programId, QWidget* parent)
 
 TemplateList::~TemplateList() = default;
 
-QString TemplateList::caption() const { return windowTitle(); }
+void TemplateList::sortedByUser(int column, Qt::SortOrder order)
+{
+    if (!m_store || column < 1 || column > static_cast<int>(m_store->definition().columns.size()))
+        return;
+    m_store->setOrder(m_store->definition().columns[static_cast<size_t>(column - 1)].field,
+                      order == Qt::DescendingOrder);
+    if (m_store->hasTotal()) {
+        for (int r = 0; r < m_grid->rowCount(); ++r) {
+            if (m_grid->rowKind(r) == grid::RowKind::Total) {
+                m_grid->moveRow(r, m_grid->rowCount() - 1);
+                break;
+            }
+        }
+    }
+}
 
 void TemplateList::LoadListDefinition()
 {
@@ -105,10 +87,7 @@ void TemplateList::LoadListDefinition()
     m_hasDialog = static_cast<bool>(FindRecordDialog(m_programId));
 
     std::vector<grid::Column> cols;
-    grid::Column head;
-    head.width = grid::twips(345);
-    head.editable = false;
-    cols.push_back(head);
+    QHash<QString, QString> orderBy;
     for (const ListColumn& c : def.columns) {
         grid::Column g;
         g.key = c.key;
@@ -120,16 +99,20 @@ void TemplateList::LoadListDefinition()
         g.hidden = c.hidden;
         g.editable = false;
         cols.push_back(g);
+        orderBy.insert(c.key, c.field);
     }
-    m_grid->setColumns(std::move(cols));
-    m_grid->setFixedColumns(1);
+    setListColumns(std::move(cols));
+    setOrderBy(orderBy);
     m_grid->setStretchLastColumn(def.extendCol == 1);
     if (def.frozenCol < static_cast<int>(def.columns.size()) + 1)
         m_grid->setFrozenColumns(def.frozenCol);
     m_grid->setOutlineColumn(-1);
 
     const int dataStatus = def.dataStatus;
+    if (def.keyCol >= 1 && def.keyCol < m_grid->columnCount())
+        setKeyColumn(m_grid->columnKey(def.keyCol));
     m_store = std::make_unique<GenericListStore>(std::move(def));
+    setQuery(SqlFragment(), m_store->baseCondition());
 
     if (Session::current().intDisplayMode == 1) {
         initToolbarForProgram(m_programId, QStringLiteral("000010000100"));
@@ -141,54 +124,75 @@ void TemplateList::LoadListDefinition()
     }
 }
 
-void TemplateList::RefreshList()
+SqlFragment TemplateList::listQuery() const
 {
     if (!m_store)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+        return SqlFragment();
+    // The filter changes the window's condition; the store adds the order.
+    m_store->setCondition(condition());
+    return m_store->query();
+}
+
+std::optional<core::FilterFieldTable> TemplateList::filterFields() const
+{
+    return core::LoadFilterFields(m_programId);
+}
+
+bool TemplateList::fillRows()
+{
+    if (!m_store)
+        return false;
+    if (!m_store->hasSubtotals() && !m_store->hasTotal())
+        return dialogs::ListWindow::fillRows();
     std::vector<ListRow> rows;
+    m_store->setCondition(condition());
     const bool ok = m_store->fetch(rows, this);
-    {
-        grid::Grid::UpdateBlock block(m_grid);
-        m_grid->setRowCount(0);
-        if (ok) {
-            m_grid->setRowCount(static_cast<int>(rows.size()));
-            const int n = static_cast<int>(m_store->definition().columns.size());
-            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-                const ListRow& row = rows[static_cast<size_t>(r)];
-                for (int c = 0; c < n; ++c)
-                    m_grid->setValue(r, c + 1, row.cells.at(c));
-                if (row.kind == ListRow::Data)
-                    continue;
-                m_grid->setRowKind(r, row.kind == ListRow::Total ? grid::RowKind::Total : grid::RowKind::Subtotal);
-                m_grid->setRowOutline(r, 0, true);
-                for (int c : row.summed)
-                    m_grid->setValue(r, c + 1, row.sums.at(static_cast<size_t>(c)).toPlain(4));
-                for (int c = 1; c <= n; ++c)
-                    m_grid->setCellColors(r, c, kSumBack);
-            }
-        }
+    if (!ok)
+        return false;
+    grid::Grid::UpdateBlock block(m_grid);
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(static_cast<int>(rows.size()));
+    const int n = static_cast<int>(m_store->definition().columns.size());
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const ListRow& row = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < n; ++c)
+            m_grid->setValue(r, c + 1, row.cells.at(c));
+        if (row.kind == ListRow::Data)
+            continue;
+        m_grid->setRowKind(r, row.kind == ListRow::Total ? grid::RowKind::Total : grid::RowKind::Subtotal);
+        m_grid->setRowOutline(r, 0, true);
+        for (int c : row.summed)
+            m_grid->setValue(r, c + 1, row.sums.at(static_cast<size_t>(c)).toPlain(4));
+        for (int c = 1; c <= n; ++c)
+            m_grid->setCellColors(r, c, kSumBack);
     }
-    setStateFromRows(false);
-    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+QString TemplateList::stateMask(bool hasRows) const
+{
+    const QChar c = hasRows ? QLatin1Char('1') : QLatin1Char('0');
+    QString mask = QStringLiteral("1") + c + c + QStringLiteral("01") + c + QStringLiteral("0001") + c + c;
+    if (!m_hasDialog) {
+        mask[0] = QLatin1Char('0');
+        mask[1] = QLatin1Char('0');
+    }
+    return mask;
 }
 
 void TemplateList::setStateFromRows(bool afterDelete)
 {
+    if (!afterDelete) {
+        applyState(m_grid->rowCount() > 0);
+        return;
+    }
     const QChar c = m_grid->rowCount() > 0 ? QLatin1Char('1') : QLatin1Char('0');
-    QString mask = afterDelete ? QStringLiteral("1") + c + c + QStringLiteral("01") + c + QStringLiteral("00011") + c
-                               : QStringLiteral("1") + c + c + QStringLiteral("01") + c + QStringLiteral("0001") + c + c;
+    QString mask = QStringLiteral("1") + c + c + QStringLiteral("01") + c + QStringLiteral("00011") + c;
     if (!m_hasDialog) {
         mask[0] = QLatin1Char('0');
         mask[1] = QLatin1Char('0');
     }
     setToolbarMask(mask);
-}
-
-bool TemplateList::dataRowCurrent() const
-{
-    const int r = m_grid->currentRow();
-    return r >= 0 && r < m_grid->rowCount() && m_grid->rowKind(r) == grid::RowKind::Data;
 }
 
 void TemplateList::afterDialog()
@@ -197,6 +201,7 @@ void TemplateList::afterDialog()
     if (s.intDataChanged != 1)
         return;
     RefreshList();
+    feed()->fetchAll();
     if (m_store) {
         const int keyCol = m_store->definition().keyCol;
         for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -253,6 +258,7 @@ void TemplateList::DeleteRecord()
         != ui::Answer::Yes)
         return;
     const ListDefinition& d = m_store->definition();
+    feed()->fetchAll();  // the rows after it move up once it is gone
     const int row = m_grid->currentRow();
     QStringList headers, cells;
     for (int c = 1; c < m_grid->columnCount(); ++c) {
@@ -269,36 +275,6 @@ void TemplateList::DeleteRecord()
     QApplication::restoreOverrideCursor();
 }
 
-void TemplateList::FilterList()
-{
-    if (!m_store)
-        return;
-    if (!m_filter) {
-        m_filter = std::make_unique<dialogs::Filter>(this);
-        m_filter->FilterField = core::LoadFilterFields(m_programId);
-        // Every filter starts again from the definition's base and scopes.
-        m_filter->OldFilter = m_store->baseCondition();
-        m_filter->FilterName = caption();
-        m_filter->LoadFilter();
-    }
-    m_filter->ShowFilter();
-    if (m_filter->CancelFilter())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_store->setCondition(m_filter->FilterSQL());
-    RefreshList();
-    QApplication::restoreOverrideCursor();
-}
-
-void TemplateList::FindInList()
-{
-    if (m_grid->rowCount() == 0)
-        return;
-    dialogs::FindDialog find(this);
-    find.IniForm(*m_grid, 1);
-    find.exec();
-}
-
 void TemplateList::PrintList()
 {
     if (!m_store)
@@ -310,20 +286,7 @@ void TemplateList::PrintList()
             listHooks().ratecardPrint(this, m_grid->value(r, QStringLiteral("Ratecard_ID")).toString());
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::ExportGridToExcel(*m_grid, caption(), 1);
-    QApplication::restoreOverrideCursor();
-    core::WriteLog(m_programId, QString(), QStringLiteral("打印"), QString(), this);
-}
-
-void TemplateList::ShowRecordLog()
-{
-    QString key;
-    const int r = m_grid->currentRow();
-    if (m_store && r >= 0 && r < m_grid->rowCount())
-        key = m_grid->value(r, m_store->definition().keyCol).toString();
-    messages::LogViewer viewer(this, m_programId, key);
-    viewer.exec();
+    print();
 }
 
 void TemplateList::SaveColumnWidths()
@@ -343,63 +306,12 @@ void TemplateList::SaveColumnWidths()
         ui::critical(this, caption(), e.text);
 }
 
-QMenu* TemplateList::UpdateGridMenu()
-{
-    if (!m_menu) {
-        m_menu = new QMenu(QStringLiteral("网格"), this);
-        m_menu->setObjectName(QStringLiteral("menuGrid"));
-        const auto add = [this](const char* name, const QString& text, const QString& shortcut, auto slot) {
-            QAction* a = m_menu->addAction(text, this, slot);
-            a->setObjectName(QLatin1String(name));
-            if (!shortcut.isEmpty())
-                a->setShortcut(QKeySequence(shortcut));
-            a->setShortcutContext(Qt::WidgetShortcut);  // the keys are handled by the window
-            return a;
-        };
-        add("mnuNew", QStringLiteral("新增..."), QStringLiteral("Ctrl+N"), &TemplateList::NewRecord);
-        add("mnuEdit", QStringLiteral("打开..."), QStringLiteral("Ctrl+O"), &TemplateList::OpenRecord);
-        add("mnuDelete", QStringLiteral("删除"), QStringLiteral("Del"), &TemplateList::DeleteRecord);
-        m_menu->addSeparator();
-        add("mnuFilter", QStringLiteral("过滤"), QStringLiteral("Ctrl+D"), &TemplateList::FilterList);
-        add("mnuFind", QStringLiteral("查找(&F)"), QStringLiteral("Ctrl+F"), &TemplateList::FindInList);
-        m_menu->addSeparator();
-        add("mnuRefresh", QStringLiteral("刷新"), QStringLiteral("F5"), &TemplateList::RefreshList);
-        add("mnuPrint", QStringLiteral("打印(&P)"), QStringLiteral("Ctrl+P"), &TemplateList::PrintList);
-        m_menu->addSeparator();
-        add("mnuAutoSize", QStringLiteral("自动调整列宽"), QString(), [this] {
-            m_grid->fitColumnWidths(1, m_grid->columnCount() - 1);
-        });
-    }
-    using C = core::ToolbarCommand;
-    const std::pair<const char*, bool> states[] = {
-        {"mnuNew", allows(C::New)}, {"mnuEdit", allows(C::Edit) || allows(C::ReadOnly)},
-        {"mnuDelete", allows(C::Delete)}, {"mnuFilter", allows(C::Filter)}, {"mnuFind", allows(C::Find)},
-        {"mnuRefresh", allows(C::Refresh)}, {"mnuPrint", allows(C::Print)}};
-    for (const auto& [name, on] : states)
-        if (auto* a = m_menu->findChild<QAction*>(QLatin1String(name)))
-            a->setEnabled(on);
-    return m_menu;
-}
-
-void TemplateList::showGridMenu(const QPoint& globalPos)
-{
-    UpdateGridMenu()->popup(globalPos);
-}
-
 void TemplateList::runCommand(core::ToolbarKey key)
 {
-    using K = core::ToolbarKey;
-    switch (key) {
-    case K::New: NewRecord(); break;
-    case K::Edit: OpenRecord(); break;
-    case K::Delete: DeleteRecord(); break;
-    case K::Filter: FilterList(); break;
-    case K::Find: FindInList(); break;
-    case K::Refresh: RefreshList(); break;
-    case K::Print: PrintList(); break;
-    case K::Log: ShowRecordLog(); break;
-    default: break;
-    }
+    if (key == core::ToolbarKey::Print)
+        PrintList();
+    else
+        dialogs::ListWindow::runCommand(key);
 }
 
 void TemplateList::keyPressEvent(QKeyEvent* event)
@@ -410,57 +322,12 @@ void TemplateList::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Del, F5 and Esc act with any modifiers except Ctrl alone.
-    const auto held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
-    if (held != Qt::NoModifier && held != Qt::ControlModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            closeChild();
-            event->accept();
-            return;
-        }
-        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_F5) {
-            const bool del = event->key() == Qt::Key_Delete;
-            if (allows(del ? core::ToolbarCommand::Delete : core::ToolbarCommand::Refresh))
-                runCommand(del ? core::ToolbarKey::Delete : core::ToolbarKey::Refresh);
-            event->accept();
-            return;
-        }
-    }
-    core::ChildWindow::keyPressEvent(event);
-}
-
-bool TemplateList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched == m_grid->view()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            if (m_grid->currentRow() >= 0)
-                OpenRecord();
-            return true;
-        }
-        const bool windowKey = core::FindToolbarKey(k->key(), k->modifiers()) != nullptr
-            || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Delete || k->key() == Qt::Key_F5
-            || (k->key() == Qt::Key_W && (k->modifiers() & Qt::ControlModifier) && (k->modifiers() & Qt::AltModifier));
-        if (windowKey) {
-            keyPressEvent(k);
-            return true;
-        }
-    }
-    if (event->type() == QEvent::ContextMenu && watched == m_grid->view()->viewport()) {
-        auto* e = static_cast<QContextMenuEvent*>(event);
-        const auto cell = m_grid->cellAt(m_grid->mapFromGlobal(e->globalPos()));
-        if (cell.first >= 0) {
-            m_grid->setCurrentCell(cell.first, std::max(1, cell.second));
-            showGridMenu(e->globalPos());
-        }
-        return true;
-    }
-    return core::ChildWindow::eventFilter(watched, event);
+    dialogs::ListWindow::keyPressEvent(event);
 }
 
 void TemplateList::closed()
 {
-    m_filter.reset();
+    dialogs::ListWindow::closed();
     core::CloseTemplateWindow(m_programId);
 }
 

@@ -1,25 +1,18 @@
 #pragma once
-#include "core/ChildWindow.h"
+#include "dialogs/ListWindow.h"
 #include "lists/ListDefinition.h"
 
 #include <memory>
 
 class QMenu;
 
-namespace k7::grid {
-class Grid;
-}
-namespace k7::dialogs {
-class Filter;
-}
-
 namespace k7::lists {
 
 // The generic list of one program, built from its definition: rows within
 // the user's scopes, optional subtotal and total rows, header sort, and the
 // commands new, open, delete, filter, find, refresh, print, log and the
-// column-width save.
-class TemplateList : public core::ChildWindow {
+// column-width save. The shared list behaviour comes from ListWindow.
+class TemplateList : public dialogs::ListWindow {
     Q_OBJECT
 public:
     explicit TemplateList(const QString& programId, QWidget* parent = nullptr);
@@ -28,39 +21,39 @@ public:
     const QString& ProgramID() const { return m_programId; }
     bool isLoaded() const { return m_store != nullptr; }
     const GenericListStore* store() const { return m_store.get(); }
-    grid::Grid* grid() const { return m_grid; }
-
-    void RefreshList();
+    void RefreshList() { refresh(); }
     void NewRecord();
     void OpenRecord();
     void DeleteRecord();
-    void FilterList();
-    void FindInList();
+    void FilterList() { filter(); }
+    void FindInList() { find(); }
     void PrintList();
-    void ShowRecordLog();
+    void ShowRecordLog() { showLog(); }
     void SaveColumnWidths();
     // The grid's popup menu with its items enabled from the toolbar state.
-    QMenu* UpdateGridMenu();
+    QMenu* UpdateGridMenu() { return gridMenu(); }
 
 protected:
+    void newRecord() override { NewRecord(); }
+    void openRecord() override { OpenRecord(); }
+    void deleteRecord() override { DeleteRecord(); }
+    QString stateMask(bool hasRows) const override;
+    bool fillRows() override;
+    SqlFragment listQuery() const override;
+    std::optional<core::FilterFieldTable> filterFields() const override;
+    void sortedByUser(int column, Qt::SortOrder order) override;
     void runCommand(core::ToolbarKey key) override;
     void closed() override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadListDefinition();
     void setStateFromRows(bool afterDelete);
-    bool dataRowCurrent() const;
-    QString caption() const;
     void afterDialog();
-    void showGridMenu(const QPoint& globalPos);
 
     QString m_programId;
     grid::Grid* m_grid;
-    QMenu* m_menu = nullptr;
     std::unique_ptr<GenericListStore> m_store;
-    std::unique_ptr<dialogs::Filter> m_filter;
     bool m_hasDialog = false;
 };
 

@@ -26,10 +26,10 @@ bool LogStore::programs(std::vector<LogProgram>& out, QWidget* parent)
     return true;
 }
 
-bool LogStore::list(const LogFilter& f, std::vector<LogRow>& out, QWidget* parent)
+SqlFragment LogStore::query(const LogFilter& f)
 {
     const QString key = Dialect::quote(QStringLiteral("Key"));
-    QString sql = QStringLiteral("SELECT S.Program_Name, L.%1 AS Log_Key, L.User_ID, L.Action_Name, L.Action_Time, "
+    QString sql = QStringLiteral("SELECT S.Program_Name, L.%1 AS %1, L.User_ID, L.Action_Name, L.Action_Time, "
                                  "L.Description FROM sys_Program_List S INNER JOIN Log L "
                                  "ON S.Program_ID = L.Program_ID WHERE 1 = 1 ")
                       .arg(key);
@@ -60,13 +60,19 @@ bool LogStore::list(const LogFilter& f, std::vector<LogRow>& out, QWidget* paren
         params << f.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
     sql += QStringLiteral("ORDER BY L.Action_Time DESC");
+    return SqlFragment(sql, params);
+}
+
+bool LogStore::list(const LogFilter& f, std::vector<LogRow>& out, QWidget* parent)
+{
+    const SqlFragment q = query(f);
     Recordset rs;
-    if (!core::OpenRecordset(rs, sql, params, 0, parent))
+    if (!core::OpenRecordset(rs, q.text, q.params, 0, parent))
         return false;
     out.clear();
     out.reserve(size_t(rs.size()));
     for (int i = 0; i < rs.size(); ++i)
-        out.push_back({rs.text(i, "Program_Name"), rs.text(i, "Log_Key"), rs.text(i, "User_ID"),
+        out.push_back({rs.text(i, "Program_Name"), rs.text(i, "Key"), rs.text(i, "User_ID"),
                        rs.text(i, "Action_Name"), rs.value(i, "Action_Time").toDateTime(), rs.text(i, "Description")});
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include "platform/database/SqlFragment.h"
+
 #include <QString>
 #include <vector>
 
@@ -36,6 +38,9 @@ public:
     static QStringList actions();
     // The program catalogue in its order.
     static bool programs(std::vector<LogProgram>& out, QWidget* parent = nullptr);
+    // The read of the log rows of catalogued programs matching the filter,
+    // newest first; its fields carry the viewer's column keys.
+    static SqlFragment query(const LogFilter& filter);
     // Log rows of catalogued programs matching the filter, newest first.
     static bool list(const LogFilter& filter, std::vector<LogRow>& out, QWidget* parent = nullptr);
 };

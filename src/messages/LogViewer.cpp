@@ -1,5 +1,6 @@
 #include "messages/LogViewer.h"
 
+#include "dialogs/ListFeed.h"
 #include "messages/MessageHooks.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/grid/Grid.h"
@@ -97,6 +98,10 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
                         {.key = "Action_Time", .headers = {QStringLiteral("操作时间")}, .width = twips(1590), .alignment = left},
                         {.key = "Description", .headers = {QStringLiteral("描述")}, .width = twips(3000), .alignment = left}});
     m_grid->setEditable(false);
+    m_feed = new dialogs::ListFeed(m_grid, this);
+    m_feed->setConverter(QStringLiteral("Action_Time"), [](const QVariant& v) {
+        return QVariant(fmt::dateTimeMinutes(v.toDateTime()));
+    });
     auto* v = new QVBoxLayout(page);
     v->addLayout(form);
     v->addWidget(m_grid);
@@ -188,20 +193,8 @@ LogFilter LogViewer::filter() const
 
 void LogViewer::ListLogRows()
 {
-    std::vector<LogRow> rows;
-    if (LogStore::list(filter(), rows, this)) {
-        grid::Grid::UpdateBlock block(m_grid);
-        m_grid->setRowCount(int(rows.size()));
-        for (int i = 0; i < int(rows.size()); ++i) {
-            const LogRow& r = rows[size_t(i)];
-            m_grid->setText(i, "Program_Name", r.programName);
-            m_grid->setText(i, "Key", r.key);
-            m_grid->setText(i, "User_ID", r.userId);
-            m_grid->setText(i, "Action_Name", r.actionName);
-            m_grid->setText(i, "Action_Time", fmt::dateTimeMinutes(r.actionTime));
-            m_grid->setText(i, "Description", r.description);
-        }
-    }
+    // A failed read keeps the rows shown.
+    m_feed->load(LogStore::query(filter()), this);
     m_changed = false;
 }
 
@@ -234,6 +227,12 @@ bool LogViewer::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void ShowLogViewer(QWidget* parent, const QString& programId, const QString& key)
+{
+    LogViewer viewer(parent, programId, key);
+    viewer.exec();
 }
 
 } // namespace k7::messages

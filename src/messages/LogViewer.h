@@ -12,6 +12,9 @@ class QCheckBox;
 namespace k7::grid {
 class Grid;
 }
+namespace k7::dialogs {
+class ListFeed;
+}
 
 namespace k7::messages {
 
@@ -53,9 +56,13 @@ private:
     QCheckBox* m_dateOn[2];
     QDateEdit* m_date[2];
     grid::Grid* m_grid;
+    dialogs::ListFeed* m_feed;
     QPushButton* m_ok;
     QPushButton* m_cancel;
     bool m_changed = false;
 };
+
+// The viewer on a program (empty: all) and a key, shown modally.
+void ShowLogViewer(QWidget* parent, const QString& programId, const QString& key);
 
 } // namespace k7::messages

@@ -17,8 +17,6 @@ struct UserChoice {
 struct MessageHooks {
     // The main window whose Enabled state the alert tests; nullptr counts as enabled.
     std::function<QWidget*()> mainWindow;
-    // The main window's toolbar state (12 positions of "0"/"1").
-    std::function<void(const QString&)> setToolbarState;
     // Shows the one message window in front (opening it when closed).
     std::function<void()> showMessageWindow;
     // Users picked by `caption` from the query's rows; empty when cancelled.

@@ -26,11 +26,6 @@ const QString kTitle = QStringLiteral("消息管理");
 const QString kUnread = QStringLiteral("未读");
 const QColor kRed(255, 0, 0);
 
-std::function<void(const QString&)>& toolbarHook()
-{
-    return messageHooks().setToolbarState;
-}
-
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -39,7 +34,7 @@ struct WaitCursor {
 } // namespace
 
 MessageWindow::MessageWindow(QWidget* parent)
-    : QWidget(parent)
+    : core::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(kTitle);
@@ -156,8 +151,9 @@ void MessageWindow::LoadMessageBox(Box box)
 
 void MessageWindow::applyState(Box box)
 {
-    if (toolbarHook())
-        toolbarHook()(m_state[int(box)]);
+    // The window takes no rights: its state is its own.
+    if (box == m_box)
+        setToolbarState(m_state[int(box)]);
 }
 
 bool MessageWindow::isTicked(Box box, int row) const
@@ -348,7 +344,7 @@ bool MessageWindow::handleKey(int key, Qt::KeyboardModifiers mods)
     }
     switch (key) {
     case Qt::Key_Delete: DeleteMessages(); return true;
-    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_Escape: closeChild(); return true;
     case Qt::Key_F5: LoadMessageBox(m_box); return true;  // the toolbar's Refresh
     default: return false;
     }
@@ -356,6 +352,7 @@ bool MessageWindow::handleKey(int key, Qt::KeyboardModifiers mods)
 
 void MessageWindow::keyPressEvent(QKeyEvent* e)
 {
+    // No key consults the toolbar state here.
     if (!handleKey(e->key(), e->modifiers()))
         QWidget::keyPressEvent(e);
 }
@@ -383,18 +380,11 @@ bool MessageWindow::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
-bool MessageWindow::event(QEvent* e)
+void MessageWindow::becameActive()
 {
-    if (e->type() == QEvent::WindowActivate) {
-        WaitCursor wait;
-        applyState(m_box);
-        if (m_loaded[int(m_box)])
-            LoadMessageBox(m_box);
-    } else if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Close) {
-        if (toolbarHook())
-            toolbarHook()(QStringLiteral("000000000000"));
-    }
-    return QWidget::event(e);
+    WaitCursor wait;
+    if (m_loaded[int(m_box)])
+        LoadMessageBox(m_box);
 }
 
 } // namespace k7::messages

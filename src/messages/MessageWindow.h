@@ -1,7 +1,6 @@
 #pragma once
+#include "core/ChildWindow.h"
 #include "messages/MessageStore.h"
-
-#include <QWidget>
 
 class QPushButton;
 class QTabWidget;
@@ -12,8 +11,10 @@ class Grid;
 
 namespace k7::messages {
 
-// frmMessage "消息管理": inbox and outbox of the signed-in user.
-class MessageWindow : public QWidget {
+// frmMessage "消息管理": inbox and outbox of the signed-in user. A child
+// window of the main window: its box's state goes on the toolbar, and the
+// box is read again, when its own sub-window becomes the active one.
+class MessageWindow : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit MessageWindow(QWidget* parent = nullptr);
@@ -45,7 +46,7 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers mods);
 
 protected:
-    bool event(QEvent* e) override;
+    void becameActive() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -198,7 +198,7 @@ bool NewsEditor::eventFilter(QObject* o, QEvent* e)
 }
 
 NewsReader::NewsReader(QWidget* parent)
-    : QWidget(parent)
+    : core::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmReadNews"));
     setWindowTitle(QStringLiteral("新闻公告"));
@@ -228,14 +228,6 @@ void NewsReader::LoadNewsItem(qint64 id)
         NewsStore::markRead(id);  // a failed receipt leaves the item unread; no message
     }
     QApplication::restoreOverrideCursor();
-}
-
-bool NewsReader::event(QEvent* e)
-{
-    // The reader offers no toolbar command.
-    if (e->type() == QEvent::WindowActivate && messageHooks().setToolbarState)
-        messageHooks().setToolbarState(QStringLiteral("000000000000"));
-    return QWidget::event(e);
 }
 
 } // namespace k7::messages

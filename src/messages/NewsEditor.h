@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ChildWindow.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <QDialog>
@@ -47,16 +48,14 @@ private:
 };
 
 // frmReadNews "新闻公告": shows one item and writes the user's read mark.
-class NewsReader : public QWidget {
+// A child window that offers no toolbar command.
+class NewsReader : public core::ChildWindow {
     Q_OBJECT
 public:
     explicit NewsReader(QWidget* parent = nullptr);
     QPlainTextEdit* textBox() const { return m_text; }
     // Shows the item and marks it read (once per user).
     void LoadNewsItem(qint64 id);
-
-protected:
-    bool event(QEvent* e) override;
 
 private:
     QPlainTextEdit* m_text;

@@ -1,16 +1,16 @@
 #include "messages/Registration.h"
 
-#include "core/Rights.h"
+#include "core/Hooks.h"
 #include "core/WindowRegistry.h"
 #include "messages/LogViewer.h"
-#include "messages/MessageHooks.h"
 
 namespace k7::messages {
 
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.setWindow(QStringLiteral("frmViewLog"), [](QWidget* parent) { return new LogViewer(parent); });
-    messageHooks().setToolbarState = [](const QString& state) { core::SetToolbarState(state); };
+    // Every list window's Log command opens the viewer.
+    core::hooks().showLog = &ShowLogViewer;
 }
 
 } // namespace k7::messages

@@ -7,7 +7,10 @@
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +127,36 @@ TEST_P(Messages, FutureShowTimeAndSystemSenders)
     EXPECT_EQ(session().lngMessageCount, 1);
     EXPECT_EQ(MessageStore::boxState(false), "100000000100");
     EXPECT_EQ(MessageStore::boxState(true), "111001000100");
+}
+
+// The window answers its own sub-window's activation, not the main
+// window's (a modal dialog closing, another program in front).
+TEST_P(Messages, WindowReloadsWhenItsSubWindowIsActivated)
+{
+    QMdiArea area;
+    core::ChildWindow::trackActivation(&area);
+    auto* w = new MessageWindow;
+    QMdiSubWindow* mine = area.addSubWindow(w);
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    area.show();
+    mine->show();
+    other->show();
+    area.setActiveSubWindow(mine);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+    EXPECT_EQ(w->toolbarState(), MessageStore::boxState(false));
+
+    sendAs(bo->session(), {"ann"}, "到了");
+    test::letClockPass();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+
+    area.setActiveSubWindow(other);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 0);
+    area.setActiveSubWindow(mine);
+    EXPECT_EQ(w->grid(Box::Inbox)->rowCount(), 1);
+    EXPECT_EQ(w->toolbarState(), MessageStore::boxState(true));
+    EXPECT_EQ(session().lngMessageCount, 1);
 }
 
 TEST_P(Messages, WindowTicksRepliesAndDeletes)

@@ -200,3 +200,51 @@ TEST(Migrations, SplitsStatementsOutsideQuotes)
     EXPECT_EQ(parts[1], "INSERT INTO a VALUES ('semi;\ncolon')");
     EXPECT_EQ(parts[2], "INSERT INTO a VALUES ('it''s')");
 }
+
+// Two forward-only reads interleaved with writes on the same connection
+// each see all their rows in order; a read stops when asked.
+TEST_P(DatabaseTest, CursorsReadOnWhileOtherStatementsRun)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_cur (n INTEGER NOT NULL PRIMARY KEY, s VARCHAR(20))"));
+    {
+        Transaction t(db());
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db().exec("INSERT INTO t_cur (n, s) VALUES (?, ?)", {i, QString("v%1").arg(i)}));
+        ASSERT_TRUE(t.commit());
+    }
+    Cursor up, down;
+    ASSERT_TRUE(db().openCursor(up, "SELECT n, s FROM t_cur ORDER BY n", {}));
+    ASSERT_TRUE(db().openCursor(down, "SELECT n FROM t_cur WHERE n < ? ORDER BY n DESC", {150}));
+    EXPECT_EQ(up.indexOf("S"), 1);
+    int nextUp = 0, nextDown = 149;
+    while (!up.atEnd() || !down.atEnd()) {
+        if (up.next()) {
+            EXPECT_EQ(up.value(0).toInt(), nextUp);
+            EXPECT_EQ(up.text(1), QString("v%1").arg(nextUp));
+            ++nextUp;
+        }
+        if (down.next()) {
+            EXPECT_EQ(down.value(0).toInt(), nextDown--);
+        }
+        // Other work between rows.
+        if (nextUp % 50 == 0) {
+            ASSERT_TRUE(db().exec("UPDATE t_cur SET s = s WHERE n = ?", {nextUp}));
+        }
+    }
+    EXPECT_EQ(nextUp, 300);
+    EXPECT_EQ(nextDown, -1);
+    EXPECT_FALSE(up.error().isSet());
+
+    int seen = 0;
+    ASSERT_TRUE(db().forEachRow("SELECT n FROM t_cur ORDER BY n", {}, [&](const Cursor& c) {
+        EXPECT_EQ(c.value(0).toInt(), seen);
+        return ++seen < 10;
+    }));
+    EXPECT_EQ(seen, 10);
+
+    DbError e;
+    Cursor bad;
+    EXPECT_FALSE(db().openCursor(bad, "SELECT nothing FROM t_none", {}, &e));
+    EXPECT_TRUE(e.isSet());
+    EXPECT_FALSE(bad.isOpen());
+}

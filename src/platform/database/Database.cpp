@@ -225,6 +225,9 @@ void Database::setCommandTimeout(int seconds)
 
 void Database::close()
 {
+    for (const auto& r : m_readers)
+        r->close();
+    m_readers.clear();
     // Nothing of Qt's is touched once closed: a close at exit may come
     // after Qt's own connection list has gone.
     if (!m_registered)
@@ -316,6 +319,99 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
         if (error)
             *error = describe(q.lastError(), db);
+        return false;
+    }
+    return true;
+}
+
+Cursor::Cursor() = default;
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
+bool Cursor::next()
+{
+    if (!m_query || m_atEnd)
+        return false;
+    if (m_query->next())
+        return true;
+    m_atEnd = true;
+    const QSqlError e = m_query->lastError();
+    if (e.isValid() && e.type() != QSqlError::NoError)
+        m_error = Database::describe(e, QSqlDatabase::database(m_connection, false));
+    return false;
+}
+
+QVariant Cursor::value(int field) const
+{
+    return m_query ? m_query->value(field) : QVariant();
+}
+
+QString Cursor::text(int field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Cursor::close()
+{
+    m_query.reset();
+    m_lease.reset();
+    m_fields = QSqlRecord();
+    m_atEnd = false;
+}
+
+bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error)
+{
+    cursor.close();
+    cursor.m_error = DbError();
+    QSqlDatabase db = handle();
+    if (!usable(db, error))
+        return false;
+    std::shared_ptr<Database> lease;
+    if (m_settings.driver == DbDriver::Postgres) {
+        for (const auto& r : m_readers)
+            if (r.use_count() == 1 && r->isOpen()) {
+                lease = r;
+                break;
+            }
+        if (!lease) {
+            lease = std::make_shared<Database>();
+            if (!lease->open(m_settings, error))
+                return false;
+            m_readers.push_back(lease);
+        }
+        db = lease->handle();
+    }
+    auto q = std::make_unique<QSqlQuery>(db);
+    if (!run(*q, sql, params, true)) {
+        const DbError e = describe(q->lastError(), db);
+        if (error)
+            *error = e;
+        // A read connection that was lost is not offered again.
+        if (lease && e.connectionLost)
+            std::erase(m_readers, lease);
+        return false;
+    }
+    cursor.m_fields = q->record();
+    cursor.m_connection = db.connectionName();
+    cursor.m_lease = std::move(lease);
+    cursor.m_query = std::move(q);
+    return true;
+}
+
+bool Database::forEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<bool(const Cursor&)>& row, DbError* error)
+{
+    Cursor c;
+    if (!openCursor(c, sql, params, error))
+        return false;
+    while (c.next())
+        if (!row(c))
+            return true;
+    if (c.error().isSet()) {
+        if (error)
+            *error = c.error();
         return false;
     }
     return true;

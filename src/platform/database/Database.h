@@ -5,7 +5,11 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace k7 {
 
@@ -55,6 +59,41 @@ private:
     std::vector<QSqlRecord> m_rows;
 };
 
+class Database;
+
+// A forward-only read: rows come one at a time straight from the driver and
+// nothing is kept, so a list or an export holds only what it stores itself.
+// Field lookups by name ignore case, as in Recordset.
+class Cursor {
+public:
+    Cursor();
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+
+    bool isOpen() const { return m_query != nullptr; }
+    // Moves to the next row; false at the end or on a read error (see error()).
+    bool next();
+    bool atEnd() const { return m_atEnd; }
+    int fieldCount() const { return m_fields.count(); }
+    QString fieldName(int i) const { return m_fields.fieldName(i); }
+    int indexOf(const QString& name) const { return m_fields.indexOf(name); }
+    QVariant value(int field) const;
+    // Text of a value; NULL reads as the empty text.
+    QString text(int field) const;
+    const DbError& error() const { return m_error; }
+    void close();
+
+private:
+    friend class Database;
+    std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
+    std::unique_ptr<QSqlQuery> m_query;
+    QSqlRecord m_fields;
+    QString m_connection;
+    DbError m_error;
+    bool m_atEnd = false;
+};
+
 // One connection. Every value travels as a bound parameter; SQL text comes
 // only from the program itself. A null QString binds as the empty text;
 // bind QVariant() for NULL.
@@ -86,6 +125,15 @@ public:
               int* rowsAffected = nullptr);
     bool select(const QString& sql, const QVariantList& params, Recordset& out,
                 DbError* error = nullptr);
+    // Opens a forward-only read; the cursor stays valid while the connection
+    // is open. On PostgreSQL each open cursor reads on a read connection of
+    // its own (a statement on a connection ends the row-by-row read of any
+    // other), so other work may run while a list is still reading; it sees
+    // what is committed.
+    bool openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error = nullptr);
+    // Calls `row` for each row until it returns false; nothing is stored.
+    bool forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Cursor&)>& row,
+                    DbError* error = nullptr);
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 
@@ -112,6 +160,8 @@ private:
     ConnectionSettings m_settings;
     bool m_registered = false;  // a Qt connection of this name exists
     bool m_inTransaction = false;
+    // Read connections for cursors (PostgreSQL); a cursor holds one while open.
+    std::vector<std::shared_ptr<Database>> m_readers;
     bool m_cutOff = false;
 };
 

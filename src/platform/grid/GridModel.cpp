@@ -14,9 +14,7 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 
 GridModel::Row GridModel::makeRow() const
 {
-    Row r;
-    r.values.resize(m_columns.size());
-    return r;
+    return Row();
 }
 
 void GridModel::rebuildKeys()
@@ -35,10 +33,11 @@ void GridModel::setColumns(std::vector<Column> columns)
     if (!m_batch)
         beginResetModel();
     m_columns = std::move(columns);
-    for (Row& r : m_rows) {
-        r.values.assign(m_columns.size(), QVariant());
+    for (Row& r : m_rows)
         r.extras.reset();
-    }
+    m_cells.assign(m_columns.size(), CellStore());
+    for (CellStore& cells : m_cells)
+        cells.resize(m_rows.size());
     rebuildKeys();
     if (!m_batch)
         endResetModel();
@@ -70,8 +69,9 @@ void GridModel::insertColumn(int at, Column column)
     at = std::clamp(at, 0, int(m_columns.size()));
     beginInsertColumns(QModelIndex(), at, at);
     m_columns.insert(m_columns.begin() + at, std::move(column));
+    m_cells.insert(m_cells.begin() + at, CellStore());
+    m_cells[size_t(at)].resize(m_rows.size());
     for (Row& r : m_rows) {
-        r.values.insert(r.values.begin() + at, QVariant());
         if (r.extras) {
             std::map<int, Extra> moved;
             for (auto& [c, e] : *r.extras)
@@ -87,8 +87,8 @@ void GridModel::removeColumn(int c)
 {
     beginRemoveColumns(QModelIndex(), c, c);
     m_columns.erase(m_columns.begin() + c);
+    m_cells.erase(m_cells.begin() + c);
     for (Row& r : m_rows) {
-        r.values.erase(r.values.begin() + c);
         if (r.extras) {
             std::map<int, Extra> moved;
             for (auto& [k, e] : *r.extras)
@@ -124,8 +124,8 @@ void GridModel::moveColumn(int from, int to)
         return c;
     };
     rotate(m_columns);
+    rotate(m_cells);
     for (Row& r : m_rows) {
-        rotate(r.values);
         if (r.extras) {
             std::map<int, Extra> moved;
             for (auto& [k, e] : *r.extras)
@@ -210,6 +210,8 @@ void GridModel::insertRowsAt(int at, int count)
     at = std::clamp(at, 0, rowCount());
     if (!m_batch)
         beginInsertRows(QModelIndex(), at, at + count - 1);
+    for (CellStore& cells : m_cells)
+        cells.insert(size_t(at), size_t(count));
     if (at == rowCount()) {
         m_rows.reserve(m_rows.size() + size_t(count));
         for (int i = 0; i < count; ++i)
@@ -226,6 +228,43 @@ void GridModel::insertRowsAt(int at, int count)
         endInsertRows();
 }
 
+void GridModel::appendRows(int count, const std::function<void(int row)>& fill)
+{
+    if (count <= 0)
+        return;
+    const int first = rowCount();
+    if (!m_batch)
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+    // Appends come batch after batch: let the vector grow geometrically.
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(makeRow());
+    for (CellStore& cells : m_cells)
+        cells.resize(m_rows.size());
+    ++m_batch;
+    for (int i = 0; i < count; ++i)
+        fill(first + i);
+    --m_batch;
+    if (!m_batch)
+        endInsertRows();
+}
+
+void GridModel::setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch)
+{
+    m_hasMore = std::move(hasMore);
+    m_fetch = std::move(fetch);
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore && m_hasMore();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid() && m_fetch)
+        m_fetch();
+}
+
 void GridModel::removeRowsAt(int at, int count)
 {
     count = std::min(count, rowCount() - at);
@@ -234,6 +273,8 @@ void GridModel::removeRowsAt(int at, int count)
     if (!m_batch)
         beginRemoveRows(QModelIndex(), at, at + count - 1);
     m_rows.erase(m_rows.begin() + at, m_rows.begin() + at + count);
+    for (CellStore& cells : m_cells)
+        cells.erase(size_t(at), size_t(count));
     if (!m_batch)
         endRemoveRows();
 }
@@ -248,6 +289,8 @@ void GridModel::moveRowTo(int from, int to)
         std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
     else
         std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    for (CellStore& cells : m_cells)
+        cells.move(size_t(from), size_t(to));
     if (!m_batch)
         endMoveRows();
 }
@@ -256,7 +299,7 @@ QVariant GridModel::value(int row, int c) const
 {
     if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
         return QVariant();
-    return m_rows[size_t(row)].values[size_t(c)];
+    return m_cells[size_t(c)].get(size_t(row));
 }
 
 void GridModel::cellChanged(int row, int c)
@@ -280,7 +323,7 @@ QString GridModel::text(int row, int c) const
     if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
         return QString();
     const Column& col = m_columns[size_t(c)];
-    const QVariant& v = m_rows[size_t(row)].values[size_t(c)];
+    const QVariant v = m_cells[size_t(c)].get(size_t(row));
     if (col.editor == Editor::Combo) {
         const ComboList& list = comboList(row, c);
         if (list.isKeyed())
@@ -324,8 +367,9 @@ void GridModel::setRowCollapsed(int row, bool collapsed)
 
 void GridModel::setRowColors(int row, const QColor& back, const QColor& fore)
 {
-    m_rows[size_t(row)].back = back;
-    m_rows[size_t(row)].fore = fore;
+    RowLook& l = look(row);
+    l.back = back;
+    l.fore = fore;
     rowChanged(row);
 }
 
@@ -405,11 +449,10 @@ void GridModel::sort(int column, Qt::SortOrder order)
     const bool asc = order == Qt::AscendingOrder;
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
+        const CellStore& cells = m_cells[c];
         for (int i : perm) {
-            const QVariant& v = m_rows[size_t(i)].values[c];
-            bool ok = false;
-            const double d = v.isNull() ? 0 : v.toDouble(&ok);
-            keys[size_t(i)] = ok ? d : -std::numeric_limits<double>::infinity();
+            double d = 0;
+            keys[size_t(i)] = cells.number(size_t(i), d) ? d : -std::numeric_limits<double>::infinity();
         }
         std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
             return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
@@ -418,7 +461,7 @@ void GridModel::sort(int column, Qt::SortOrder order)
         std::vector<QString> keys(static_cast<size_t>(n));
         const bool keyed = col.editor == Editor::Combo && m_combos[c].isKeyed();
         for (int i : perm)
-            keys[size_t(i)] = keyed ? text(i, column) : m_rows[size_t(i)].values[c].toString();
+            keys[size_t(i)] = keyed ? text(i, column) : m_cells[c].get(size_t(i)).toString();
         std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
             return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
         });
@@ -433,6 +476,8 @@ void GridModel::sort(int column, Qt::SortOrder order)
         sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)])]));
     }
     m_rows.swap(sorted);
+    for (CellStore& cells : m_cells)
+        cells.permute(perm);
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
@@ -467,18 +512,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return text(r, c);
     case Qt::EditRole:
-        return row.values[size_t(c)];
+        return m_cells[size_t(c)].get(size_t(r));
     case Qt::CheckStateRole:
         if (col.type != DataType::Boolean)
             return QVariant();
-        return row.values[size_t(c)].toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        return m_cells[size_t(c)].get(size_t(r)).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.alignment);
     case Qt::BackgroundRole: {
         if (const Extra* e = extra(r, c); e && e->back.isValid())
             return e->back;
-        if (row.back.isValid())
-            return row.back;
+        if (row.look && row.look->back.isValid())
+            return row.look->back;
         if (c < m_fixedColumns)
             return QApplication::palette().button();
         return QVariant();
@@ -486,8 +531,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         if (const Extra* e = extra(r, c); e && e->fore.isValid())
             return e->fore;
-        if (row.fore.isValid())
-            return row.fore;
+        if (row.look && row.look->fore.isValid())
+            return row.look->fore;
         return QVariant();
     }
     case KindRole:
@@ -529,7 +574,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     } else if (role != Qt::EditRole) {
         return false;
     }
-    m_rows[size_t(r)].values[size_t(c)] = stored;
+    m_cells[size_t(c)].set(size_t(r), stored);
     cellChanged(r, c);
     emit cellEdited(r, c);
     return true;

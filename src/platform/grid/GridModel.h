@@ -1,10 +1,12 @@
 #pragma once
+#include "platform/grid/GridCells.h"
 #include "platform/grid/GridFormat.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,13 +86,21 @@ public:
     void insertRowsAt(int at, int count);
     void removeRowsAt(int at, int count);
     void moveRowTo(int from, int to);
+    // Appends `count` rows with one insert notice; `fill(row)` sets their
+    // values through setValue while no per-cell notice is sent.
+    void appendRows(int count, const std::function<void(int row)>& fill);
+    // Rows still to come from a reader: the view asks for more as it
+    // scrolls to the end (canFetchMore/fetchMore).
+    void setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     QVariant value(int row, int c) const;
     void setValue(int row, int c, const QVariant& v)
     {
         if (size_t(row) >= m_rows.size() || size_t(c) >= m_columns.size())
             return;
-        m_rows[size_t(row)].values[size_t(c)] = v;
+        m_cells[size_t(c)].set(size_t(row), v);
         if (!m_batch)
             cellChanged(row, c);
     }
@@ -111,8 +121,12 @@ public:
     void setRowHiddenFlag(int row, bool hidden) { m_rows[size_t(row)].hidden = hidden; }
     bool rowMerge(int row) const { return m_rows[size_t(row)].merge; }
     void setRowMerge(int row, bool on) { m_rows[size_t(row)].merge = on; }
-    QVariant rowData(int row) const { return m_rows[size_t(row)].data; }
-    void setRowData(int row, const QVariant& v) { m_rows[size_t(row)].data = v; }
+    QVariant rowData(int row) const
+    {
+        const Row& r = m_rows[size_t(row)];
+        return r.look ? r.look->data : QVariant();
+    }
+    void setRowData(int row, const QVariant& v) { look(row).data = v; }
     void setRowColors(int row, const QColor& back, const QColor& fore);
 
     // Per-cell extras
@@ -149,15 +163,26 @@ private:
         std::optional<bool> editable;
         std::shared_ptr<ComboList> combo;
     };
+    // Rarely set, so kept out of line: a list of a million rows pays a pointer.
+    struct RowLook {
+        QColor back, fore;
+        QVariant data;
+    };
+    // The values live in m_cells, one compact store per column.
     struct Row {
-        std::vector<QVariant> values;
         RowKind kind = RowKind::Data;
         int level = 0;
         bool node = false, collapsed = false, lazy = false, hidden = false, merge = false;
-        QColor back, fore;
-        QVariant data;
+        std::unique_ptr<RowLook> look;
         std::unique_ptr<std::map<int, Extra>> extras;
     };
+    RowLook& look(int row)
+    {
+        Row& r = m_rows[size_t(row)];
+        if (!r.look)
+            r.look = std::make_unique<RowLook>();
+        return *r.look;
+    }
     const Extra* extra(int row, int c) const;
     Extra& extraForChange(int row, int c);
     void rebuildKeys();
@@ -169,11 +194,14 @@ private:
     std::vector<ComboList> m_combos;
     QHash<QString, int> m_keys;
     std::vector<Row> m_rows;
+    std::vector<CellStore> m_cells;
     std::vector<bool> m_headerMerge;
     int m_headerRows = 1;
     int m_fixedColumns = 0;
     bool m_editable = false;
     int m_batch = 0;
+    std::function<bool()> m_hasMore;
+    std::function<void()> m_fetch;
 };
 
 } // namespace k7::grid

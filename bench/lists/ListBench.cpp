@@ -1,0 +1,177 @@
+// The client list (the generic list "Client") against the raw read of its
+// own query, forward-only, on SQLite: first screen, full load, memory.
+//   bench_lists [rows...]   (default 10000 100000 1000000)
+#include "core/Connection.h"
+#include "core/CreateDatabase.h"
+#include "core/Startup.h"
+#include "dialogs/ListFeed.h"
+#include "lists/TemplateList.h"
+#include "platform/grid/Grid.h"
+#include "platform/session/Session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+using namespace k7;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+void fillClients(Database& db, int rows)
+{
+    db.exec(QStringLiteral("DELETE FROM crm_Client"));
+    db.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID, Client_Level, Client_Type, Client_Trade, "
+                "Tel, Create_User, Create_Date, Checked_Flag, Is_Active) "
+                "SELECT i, '客户' || i || '广告有限公司', 'C' || (i % 40), '重点客户', '直接客户', '食品饮料', "
+                "'0571-' || (80000000 + i), 'admin', '2026' || substr('0' || (1 + i % 12), -2) || '15', i % 2, 1 FROM n"),
+            {rows});
+}
+
+// The raw read: every field of every row of the list's own query, forward-only.
+qint64 rawRead(const SqlFragment& q, qint64& checksum)
+{
+    qint64 rows = 0;
+    Session::current().db().forEachRow(q.text, q.params, [&](const Cursor& c) {
+        for (int f = 0; f < c.fieldCount(); ++f) {
+            const QVariant v = c.value(f);
+            checksum += v.toString().size();
+        }
+        ++rows;
+        return true;
+    });
+    return rows;
+}
+
+struct ListRun {
+    double firstScreenMs = 0, fullMs = 0;
+    qint64 rows = 0, checksum = 0;
+    long rssMb = 0;
+};
+
+ListRun listLoad(bool keepForRss)
+{
+    ListRun r;
+    QElapsedTimer t;
+    t.start();
+    auto w = std::make_unique<lists::TemplateList>(QStringLiteral("Client"));
+    w->resize(1200, 800);
+    w->show();
+    QApplication::processEvents();  // painted
+    r.firstScreenMs = t.nsecsElapsed() / 1e6;
+    w->feed()->fetchAll();
+    r.fullMs = t.nsecsElapsed() / 1e6;
+    grid::Grid* g = w->grid();
+    r.rows = g->rowCount();
+    for (int row = 0; row < g->rowCount(); ++row)
+        for (int c = 1; c < g->columnCount(); ++c)
+            r.checksum += g->value(row, c).toString().size();
+    if (keepForRss)
+        r.rssMb = residentMb();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {10000, 100000, 1000000};
+
+    QTemporaryDir dir;
+    Session session;
+    Session::install(&session);
+    core::InitStartupPaths(dir.path(), dir.path());
+    ConnectionSettings cs;
+    cs.driver = DbDriver::Sqlite;
+    cs.database = dir.filePath(QStringLiteral("bench.db"));
+    cs.createIfMissing = true;
+    const core::NewDatabase made = core::CreateDatabase(cs, false, QStringLiteral("bench-pw"));
+    if (!made.ok) {
+        QTextStream(stderr) << made.error << Qt::endl;
+        return 1;
+    }
+    cs.createIfMissing = false;
+    if (!session.db().open(cs))
+        return 1;
+    session.strUserID = QStringLiteral("admin");
+    session.strGroupID = QStringLiteral("admin");
+    session.blnAllClients = true;
+    session.intDisplayMode = 0;
+
+    std::printf("| rows | raw read ms | list first screen ms | list full load ms | ratio (median of paired) | resident MB after load |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (int n : sizes) {
+        fillClients(session.db(), n);
+        const SqlFragment query = [] {
+            lists::TemplateList probe(QStringLiteral("Client"));
+            probe.feed()->stop();
+            return probe.store()->query();
+        }();
+        const int rounds = n >= 1000000 ? 3 : 5;
+        std::vector<double> raw, first, full, ratios;
+        long rss = 0;
+        for (int round = 0; round < rounds; ++round) {
+            double rawMs = 0;
+            ListRun l;
+            const auto doRaw = [&] {
+                qint64 sum = 0;
+                QElapsedTimer t;
+                t.start();
+                const qint64 rows = rawRead(query, sum);
+                rawMs = t.nsecsElapsed() / 1e6;
+                if (rows != n)
+                    std::fprintf(stderr, "raw read %lld rows of %d\n", rows, n);
+                return sum;
+            };
+            qint64 rawSum = 0;
+            if (round % 2 == 0) {
+                rawSum = doRaw();
+                l = listLoad(round == rounds - 1);
+            } else {
+                l = listLoad(round == rounds - 1);
+                rawSum = doRaw();
+            }
+            if (l.rows != n || l.checksum != rawSum)
+                std::fprintf(stderr, "list differs: %lld rows, checksum %lld vs %lld\n", l.rows, l.checksum, rawSum);
+            raw.push_back(rawMs);
+            first.push_back(l.firstScreenMs);
+            full.push_back(l.fullMs);
+            ratios.push_back(l.fullMs / rawMs);
+            if (l.rssMb)
+                rss = l.rssMb;
+        }
+        std::printf("| %d | %.0f | %.1f | %.0f | %.2f | %ld |\n", n, median(raw), median(first), median(full),
+                    median(ratios), rss);
+        std::fflush(stdout);
+    }
+    session.db().close();
+    return 0;
+}

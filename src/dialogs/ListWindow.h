@@ -1,0 +1,131 @@
+#pragma once
+#include "core/ChildWindow.h"
+#include "core/FilterFields.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/grid/GridModel.h"
+
+#include <QHash>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+namespace k7::grid {
+class Grid;
+}
+
+namespace k7::dialogs {
+
+class Filter;
+class ListFeed;
+
+// Base of the hand-written list windows: one grid of records inside the
+// main window, filled from the window's query, with the shared commands.
+//
+// A window declares in its constructor: its columns, its query (the select,
+// the initial condition "Where … " and the ORDER BY expression of each
+// sortable column key), its program ID, the key column, the filter fields;
+// then calls load(). The base owns the toolbar state, the keys, the grid's
+// popup menu, header sort, filter, find, refresh, print with its log row,
+// the log viewer and Ctrl+C; the window overrides New, Open and Delete.
+class ListWindow : public core::ChildWindow {
+    Q_OBJECT
+public:
+    explicit ListWindow(QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    grid::Grid* grid() const { return m_grid; }
+    ListFeed* feed() const { return m_feed; }
+    const QString& programId() const { return m_programId; }
+    QString caption() const { return windowTitle(); }
+    // The condition in force ("Where … " with its bound values) and the order.
+    const SqlFragment& condition() const { return m_condition; }
+    const QString& orderKey() const { return m_orderKey; }
+    bool orderDescending() const { return m_descending; }
+    // Select + condition + " Order By " + expression + direction.
+    virtual SqlFragment listQuery() const;
+
+    // The commands; each runs as the toolbar, a key or the popup menu asks.
+    void refresh();
+    void filter();
+    void find();
+    void print();
+    void showLog();
+    void autoSize();
+    void copyToClipboard();
+    // The popup menu with its items enabled from the toolbar state.
+    QMenu* gridMenu();
+
+    // The current row is a data row (not a subtotal or total row).
+    bool dataRowCurrent() const;
+    // The current row's key cell; empty without a current row.
+    QString currentKey() const;
+
+protected:
+    enum class RightsFrom { MenuCommand, Program };
+
+    // --- declaration (constructor of the derived window)
+    void setProgramId(const QString& id, RightsFrom rights = RightsFrom::MenuCommand);
+    // Column 0 (the row-header column, 345 twips) is added in front.
+    void setListColumns(std::vector<grid::Column> columns);
+    // `select` is the query without its condition ("Select * From t");
+    // `condition` starts with "Where " (or is empty) and ends in a blank.
+    void setQuery(const SqlFragment& select, const SqlFragment& condition);
+    // ORDER BY expression by column key; a column without one sorts only
+    // the rows already read. The expressions are the program's own text.
+    void setOrderBy(const QHash<QString, QString>& expressionOfKey);
+    void setOrder(const QString& key, bool descending = false);
+    void setKeyColumn(const QString& key) { m_keyColumn = key; }
+    // Fields and title of the filter dialog (made on the first Filter).
+    void setFilterFields(std::optional<core::FilterFieldTable> fields, const QString& title);
+    void setCondition(const SqlFragment& c) { m_condition = c; }
+    // A failed read keeps the rows shown (default) or cuts the grid back.
+    void setClearOnFailedRead(bool on) { m_clearOnFailure = on; }
+    // The load step: rights, then an empty list in display mode 1 (Filter
+    // and Refresh only) or the first refresh.
+    void load();
+
+    // --- what a window may change
+    virtual void newRecord() {}
+    virtual void openRecord() {}
+    virtual void deleteRecord() {}
+    // The toolbar mask after a refresh; by default Open, Find, Print and
+    // read-only follow the rows, Filter and Refresh always.
+    virtual QString stateMask(bool hasRows) const;
+    // Fills the grid; false when the read failed (reported). By default the
+    // query is streamed into the grid through feed().
+    virtual bool fillRows();
+    // The filter dialog's fields, asked on the first Filter.
+    virtual std::optional<core::FilterFieldTable> filterFields() const { return m_filterFields; }
+    // After the user sorted by a header click: the order is kept; when not
+    // every row was read the rows are read again in that order afterwards.
+    virtual void sortedByUser(int column, Qt::SortOrder order);
+    // The popup's item for Open is enabled by Edit or by read-only.
+    void runCommand(core::ToolbarKey key) override;
+    void closed() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void applyState(bool hasRows);
+
+private:
+    void onSorted(int column, Qt::SortOrder order);
+
+    grid::Grid* m_grid;
+    ListFeed* m_feed;
+    QMenu* m_menu = nullptr;
+    QString m_programId;
+    RightsFrom m_rightsFrom = RightsFrom::MenuCommand;
+    SqlFragment m_select;
+    SqlFragment m_condition;
+    QHash<QString, QString> m_orderBy;
+    QString m_orderKey;
+    bool m_descending = false;
+    QString m_keyColumn;
+    std::optional<core::FilterFieldTable> m_filterFields;
+    QString m_filterTitle;
+    std::unique_ptr<Filter> m_filter;
+    bool m_clearOnFailure = false;
+    bool m_resorting = false;
+};
+
+} // namespace k7::dialogs

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <vector>
+
+namespace k7::grid {
+
+// The values of one grid column, compact: a type tag and eight bytes per
+// cell, texts kept together in one UTF-16 pool. A million rows of a list
+// cost a few bytes per cell instead of a variant and a string each.
+class CellStore {
+public:
+    size_t size() const { return m_tag.size(); }
+    QVariant get(size_t row) const;
+    void set(size_t row, const QVariant& v);
+    // A number for sorting; false when the cell holds none.
+    bool number(size_t row, double& out) const;
+
+    void resize(size_t n);
+    void insert(size_t at, size_t count);
+    void erase(size_t at, size_t count);
+    void move(size_t from, size_t to);
+    // Row i of the result is row perm[i] of now.
+    void permute(const std::vector<int>& perm);
+    void clear();
+
+private:
+    enum Tag : std::uint8_t { Null, Int, LongLong, Double, Bool, Text, Other };
+    void compactIfWasteful();
+    std::vector<std::uint8_t> m_tag;
+    std::vector<std::uint64_t> m_slot;  // value bits, or text offset << 24 | length, or index into m_other
+    std::vector<char16_t> m_text;
+    std::vector<QVariant> m_other;
+    size_t m_textGarbage = 0;
+};
+
+} // namespace k7::grid
