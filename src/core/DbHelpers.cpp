@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -47,15 +48,10 @@ QString GetFieldValue(const QString& sql, const QVariantList& params, int index)
     return rs.text(0, index);
 }
 
-qint64 NextID(const QString& table, const QString& field)
+qint64 NextID(const QString& table, const QString& field, DbError* error)
 {
-    if (!IsPlainIdentifier(field) || !IsPlainIdentifier(table))
-        return 0;
-    Recordset rs;
-    const QString f = Dialect::quote(field);
-    if (!OpenRecordset(rs, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 AS %1 FROM %2").arg(f, table)) || rs.empty())
-        return 0;
-    return rs.value(0, 0).toLongLong();
+    KeyAllocator keys(Session::current().db());
+    return keys.nextKey(table, field, error).value_or(0);
 }
 
 QString BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/database/Database.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -18,9 +20,11 @@ bool RecordExists(const QString& field, const QString& table, const QString& val
 // The field at `index` of the first row as text; "" when none or unreadable.
 QString GetFieldValue(const QString& sql, const QVariantList& params = {}, int index = 0);
 
-// Largest value of `field` plus one (1 for an empty table), 0 when unreadable.
-// Call inside the saving transaction.
-qint64 NextID(const QString& table, const QString& field);
+// Largest value of `field` plus one (1 for an empty table) through the key
+// allocator; 0 with `error` set when unreadable or outside a transaction.
+// Each call reads afresh: a save that takes several keys before inserting
+// uses one KeyAllocator instead.
+qint64 NextID(const QString& table, const QString& field, DbError* error = nullptr);
 
 // The drop-down list text of a grid column: "A|B|C" for one field,
 // "#1*d;f1\tf2|#2;f1\tf2" for several; a leading "|" for a blank choice.

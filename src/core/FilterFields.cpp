@@ -1,6 +1,7 @@
 #include "core/FilterFields.h"
 
 #include "core/Connection.h"
+#include "platform/database/KeyAllocator.h"
 #include "core/DbHelpers.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -73,10 +74,10 @@ int SaveFieldScheme(int schemeId, const QString& programName, const QString& sch
         if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {id}, &e))
             return fail();
     } else {
-        const QVariant next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM re_Filter"), {}, &e);
-        if (e.isSet() || !next.isValid())
+        const std::optional<qint64> next = KeyAllocator(db).nextKey(QStringLiteral("re_Filter"), QStringLiteral("ID"), &e);
+        if (!next)
             return fail();
-        id = next.toInt();
+        id = int(*next);
         if (!db.exec(QStringLiteral("INSERT INTO re_Filter (ID, Program_Name, Filter_Name, User_ID) VALUES (?, ?, ?, ?)"),
                      {id, programName, schemeName, userId}, &e))
             return fail();

@@ -1,6 +1,7 @@
 #include "messages/MessageStore.h"
 
 #include "core/Connection.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/session/Session.h"
 
 namespace k7::messages {
@@ -110,13 +111,15 @@ bool MessageStore::send(const QStringList& recipients, const QString& content, D
     Database& db = s.db();
     const QString sql =
         QStringLiteral("INSERT INTO ass_Message (ID, Content, User_From, User_To, Send_Time, Show_Time) "
-                       "SELECT COALESCE(MAX(ID), 0) + 1, ?, ?, ?, %1, %1 FROM ass_Message")
+                       "VALUES (?, ?, ?, ?, %1, %1)")
             .arg(preciseNow(db));
     Transaction t(db, error);
     if (!t.started())
         return false;
+    KeyAllocator keys(db);
     for (const QString& to : recipients) {
-        if (!db.exec(sql, {content, s.strUserID, to}, error))
+        const std::optional<qint64> id = keys.nextKey(QStringLiteral("ass_Message"), QStringLiteral("ID"), error);
+        if (!id || !db.exec(sql, {*id, content, s.strUserID, to}, error))
             return false;
     }
     return t.commit(error);

@@ -1,6 +1,7 @@
 #include "messages/NewsStore.h"
 
 #include "core/Connection.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/session/Session.h"
 
 #include <algorithm>
@@ -61,9 +62,10 @@ bool NewsStore::save(qint64 id, const QString& title, const QString& body, const
                                     "WHERE News_ID = ?"),
                      {title, body, from, to, id}, error, rows);
     } else {
-        ok = db.exec(QStringLiteral("INSERT INTO re_News (News_ID, Title, Body, Start_Date, End_Date, Create_Date, "
-                                    "Create_User) SELECT COALESCE(MAX(News_ID), 0) + 1, ?, ?, ?, ?, ?, ? FROM re_News"),
-                     {title, body, from, to, s.strToday, s.strUserID}, error, rows);
+        const std::optional<qint64> next = KeyAllocator(db).nextKey(QStringLiteral("re_News"), QStringLiteral("News_ID"), error);
+        ok = next && db.exec(QStringLiteral("INSERT INTO re_News (News_ID, Title, Body, Start_Date, End_Date, Create_Date, "
+                                            "Create_User) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                             {*next, title, body, from, to, s.strToday, s.strUserID}, error, rows);
     }
     return ok && t.commit(error);
 }

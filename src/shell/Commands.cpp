@@ -83,7 +83,7 @@ const std::vector<Command>& Commands()
         {"menuAnalysis", "mnuSalesPakcageTime", "电视套播时间统计月报表", W::List, "frm0713", "SalesPakcageTime"},
         {"menuAnalysis", "mnuSalesProjectAnalysis", "项目销售统计分析表", W::List, "frm0714", "SalesProjectAnalysis", S},
         {"menuAnalysis", "mnuSalesCompanyAnalysis", "公司销售统计分析表", W::List, "frm0715", "SalesCompanyAnalysis", S},
-        {"menuAnalysis", "mnuSalesBandAnalysis", "品牌业务统计分析表", W::List, "frm0717", "SalesBandAnalysis"},
+        {"menuAnalysis", "mnuSalesBandAnalysis", "品牌业务统计分析表", W::List, "frm0717", "SalesClientAnalysis"},
         {"menuAnalysis", "mnuSalesPerformanceAnylysis", "销售员业绩分析统计表", W::List, "frm0718", "SalesPerformanceAnylysis", S},
         {"menuAnalysis", "mnuSalesDetailAnalysis", "广告销售明细分析统计表", W::List, "frm0719", "SalesDetailAnalysis"},
 

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        test::ensureIncludeColumn(db());
         session().strUserID = "ADMIN";
         const char* rows[] = {
             "INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', '总公司')",

@@ -17,12 +17,4 @@ inline QStringList column(Database& db, const QString& sql, const QVariantList& 
     return out;
 }
 
-// The catalogue's Include column, for databases made before it came.
-inline void ensureIncludeColumn(Database& db)
-{
-    if (!db.columnExists(QStringLiteral("sys_Program_List"), QStringLiteral("Include"))) {
-        ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE sys_Program_List ADD COLUMN Include VARCHAR(4) NOT NULL DEFAULT '1111'")));
-    }
-}
-
 } // namespace k7::test

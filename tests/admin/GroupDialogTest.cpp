@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        test::ensureIncludeColumn(db());
         session().strUserID = "ADMIN";
         session().strGroupID = "ADMIN";
         session().intKeyUseUpper = 0;

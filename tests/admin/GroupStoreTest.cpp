@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        test::ensureIncludeColumn(db());
         // A small catalogue of our own, so the expectations stay readable.
         const char* rows[] = {
             "DELETE FROM sys_Program_List",

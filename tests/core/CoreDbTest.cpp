@@ -34,10 +34,13 @@ K7_DB_TEST_SUITE(CoreDb);
 TEST_P(CoreDb, Helpers)
 {
     EXPECT_EQ(SqlQuote("O'Neil''s"), "O''Neil''''s");
+    EXPECT_EQ(NextID("sys_Flow", "Item"), 0) << "outside a transaction";
+    ASSERT_TRUE(db().begin());
     EXPECT_EQ(NextID("sys_Flow", "Item"), 6);
     ASSERT_TRUE(db().exec("DELETE FROM sys_Flow"));
     EXPECT_EQ(NextID("sys_Flow", "Item"), 1);
     EXPECT_EQ(NextID("sys_Flow; DROP TABLE x", "Item"), 0);
+    db().rollback();
 
     ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('G''1', '甲'), ('G2', '乙')"));
     EXPECT_TRUE(RecordExists("Group_ID", "sys_Group", "G'1"));

@@ -1,10 +1,12 @@
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <set>
 
 using namespace k7;
@@ -175,12 +177,12 @@ TEST_P(SchemaTest, ReceivablesViewSumsDocumentsAndCountsDaysOverdue)
     ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Deadline, Cost, Audit_Flag) VALUES (1, 'BK1', ?, 1000.50, 1)",
                           {daysAgo(10)}));
     ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Deadline, Cost) VALUES (2, 'BK1', '', 20)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('A1', 1, -0.50)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('A2', 1, 100)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Bad_Detail (Bad_ID, ID, Cost) VALUES ('B1', 1, 50)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES ('R1', 1, 300)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES ('R2', 1, 200)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES ('I1', 1, 400)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026010001, 1, -0.50)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026010002, 1, 100)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Bad_Detail (Bad_ID, ID, Cost) VALUES (2026010001, 1, 50)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026010001, 1, 300)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026010002, 1, 200)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES (2026010001, 1, 400)"));
 
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT ID, Client_ID, Cost_Alter, Cost_Bad, Cost_Balance, Cost_Invoice, Date_Num, "
@@ -207,9 +209,9 @@ TEST_P(SchemaTest, PayablesViewSumsDocumentsAcrossAMonthBoundary)
     ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID, Order_Month) VALUES ('ME1', 'BK2', 5, '202601')"));
     ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Deadline, Cost) VALUES (9, 'ME1', ?, 800)",
                           {daysAgo(45)}));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES ('X1', 9, -100)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES ('P1', 9, 250)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App_Detail (App_ID, ID, Cost) VALUES ('Q1', 9, 600)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026010001, 9, -100)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026010001, 9, 250)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App_Detail (App_ID, ID, Cost) VALUES (2026010001, 9, 600)"));
 
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT Vendor_ID, Order_ID, Remark, Cost_Alter, Cost_Balance, Cost_App, Date_Num "
@@ -277,4 +279,167 @@ TEST_P(DemoSchemaTest, DemoDatabaseHoldsAWorkingSetOfMasterData)
                           "LEFT JOIN m_Media_Length L ON L.Length_ID = D.Length_ID AND L.Media_ID = R.Media_ID "
                           "WHERE L.Length_ID IS NULL"),
               0);
+}
+
+// A database made by the previous version, with rows in every table that
+// the next migration changes, brought up to date.
+class SchemaUpgradeTest : public test::DbTest {
+protected:
+    static constexpr int kBefore = 39;  // the version before the finance keys became numbers
+
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (GetParam() == "sqlite") {
+            ConnectionSettings s;
+            s.database = m_dir.filePath("old.db");
+            s.createIfMissing = true;
+            ASSERT_TRUE(m_old.open(s));
+        } else {
+            m_pgName = QStringLiteral("k7_upgrade_%1").arg(QCoreApplication::applicationPid());
+            Database admin;
+            ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+            ASSERT_TRUE(admin.exec(QStringLiteral("CREATE DATABASE %1").arg(m_pgName)));
+            ASSERT_TRUE(m_old.open(test::pgSettings(m_pgName)));
+        }
+        DbError e;
+        ASSERT_TRUE(Migrations().apply(m_old, &e, kBefore)) << e.text.toStdString();
+        ASSERT_EQ(Migrations::currentVersion(m_old), kBefore);
+    }
+    void TearDown() override
+    {
+        m_old.close();
+        if (!m_pgName.isEmpty()) {
+            Database admin;
+            if (admin.open(test::pgSettings("postgres")))
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+        }
+        test::DbTest::TearDown();
+    }
+    void put(const char* sql)
+    {
+        DbError e;
+        ASSERT_TRUE(m_old.exec(QString::fromUtf8(sql), {}, &e)) << sql << ": " << e.text.toStdString();
+    }
+    QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        DbError e;
+        const QVariant v = m_old.scalar(sql, params, &e);
+        EXPECT_FALSE(e.isSet()) << sql.toStdString() << ": " << e.text.toStdString();
+        return v;
+    }
+    bool hasIndex(const QString& name)
+    {
+        const QString sql = GetParam() == "sqlite"
+            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
+            : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = lower(?)");
+        return value(sql, {name}).toInt() == 1;
+    }
+    QTemporaryDir m_dir;
+    Database m_old;
+    QString m_pgName;
+};
+K7_DB_TEST_SUITE(SchemaUpgradeTest);
+
+TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
+{
+    put("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES ('BK1', 7)");
+    put("INSERT INTO ad_Order_Payment (ID, Order_ID, Cost) VALUES (1, 'BK1', 1000)");
+    put("INSERT INTO fa_Client_Alter (Alter_ID, Client_ID, Cost, Remark) VALUES ('2024120002', 7, 90, '调帐')");
+    put("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('2024120002', 1, 90)");
+    put("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES ('2024110010', 1, 10)");
+    put("INSERT INTO fa_Client_Bad_Detail (Bad_ID, ID, Cost) VALUES ('2024120001', 1, 50)");
+    put("INSERT INTO fa_Client_Balance (Balance_ID, Client_ID, Cost) VALUES ('2024120003', 7, 300)");
+    put("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES ('2024120003', 1, 300)");
+    put("INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES ('2024120001', 1, 400)");
+    put("INSERT INTO fa_Vendor_App (App_ID, Vendor_ID, Cost) VALUES ('2024120009', 5, 600)");
+    put("INSERT INTO fa_Vendor_Balance_Invoice (Balance_ID, Item, Invoice_No) VALUES ('2024120001', 1, 'NO-1')");
+    put("INSERT INTO s_Package (Package_ID, Package_Name) VALUES ('PA241201001', '晚间套播')");
+    put("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('SALES', '销售')");
+    put("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+        "VALUES ('SALES', 'SalesBandAnalysis', 0, 0, 1, 0)");
+
+    DbError e;
+    ASSERT_TRUE(Migrations().apply(m_old, &e)) << e.text.toStdString();
+    EXPECT_EQ(Migrations::currentVersion(m_old), Migrations().targetVersion());
+
+    // Keys are numbers now: compared as numbers, the month's range finds them.
+    EXPECT_EQ(value("SELECT MAX(Alter_ID) FROM fa_Client_Alter_Detail WHERE Alter_ID > ? AND Alter_ID < ?",
+                    {qint64(2024120000), qint64(2024129999)})
+                  .toLongLong(),
+              2024120002);
+    EXPECT_EQ(value("SELECT Remark FROM fa_Client_Alter WHERE Alter_ID = 2024120002").toString(), "调帐");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM fa_Client_Alter_Detail").toInt(), 2);
+    EXPECT_EQ(value("SELECT App_ID + 1 FROM fa_Vendor_App").toLongLong(), 2024120010);
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(value("SELECT typeof(Balance_ID) FROM fa_Client_Balance_Detail").toString(), "integer");
+    } else {
+        EXPECT_EQ(value("SELECT data_type FROM information_schema.columns WHERE table_name = 'fa_client_balance_detail' "
+                        "AND column_name = 'balance_id'")
+                      .toString(),
+                  "bigint");
+    }
+    // Keys and indexes survived the change.
+    EXPECT_FALSE(m_old.exec("INSERT INTO fa_Client_Alter (Alter_ID) VALUES (2024120002)"));
+    for (const char* ix : {"ix_fa_Client_Alter_Client", "ix_fa_Client_Alter_Detail_ID", "ix_fa_Vendor_App_Vendor",
+                           "ix_fa_Client_Balance_Detail_ID"})
+        EXPECT_TRUE(hasIndex(QString::fromLatin1(ix))) << ix;
+    // The receivables view still reads the rebuilt tables.
+    Recordset rs;
+    ASSERT_TRUE(m_old.select("SELECT Cost_Alter, Cost_Bad, Cost_Balance, Cost_Invoice FROM v_OrderPaymentDetail WHERE ID = 1",
+                             {}, rs, &e))
+        << e.text.toStdString();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "Cost_Alter").toDouble(), 100.0);
+    EXPECT_EQ(rs.text(0, "Cost_Bad").toDouble(), 50.0);
+    EXPECT_EQ(rs.text(0, "Cost_Balance").toDouble(), 300.0);
+    EXPECT_EQ(rs.text(0, "Cost_Invoice").toDouble(), 400.0);
+
+    // New columns with their defaults on the old rows; widened texts hold their length.
+    EXPECT_EQ(value("SELECT Status FROM fa_Client_Alter_Detail WHERE ID = 1 AND Alter_ID = 2024110010").toInt(), 0);
+    EXPECT_EQ(value("SELECT Audit_Flag FROM s_Package").toInt(), 0);
+    EXPECT_EQ(value("SELECT Account_Name || Account_ID || Bank_Name FROM fa_Vendor_App").toString(), "");
+    for (const char* col : {"ad_Purchase.Contract_No", "fa_Client_Bad_Detail.Status", "fa_Client_Invoice_Detail.Status",
+                            "fa_Client_Balance.Account_Kind", "fa_Client_Balance.Invoice_No", "sys_User.Description",
+                            "sys_Program_List.Include"}) {
+        const QStringList p = QString::fromLatin1(col).split('.');
+        EXPECT_TRUE(m_old.columnExists(p[0], p[1])) << col;
+    }
+    EXPECT_TRUE(m_old.exec("UPDATE fa_Vendor_Balance_Invoice SET Invoice_No = ?", {QString(100, QChar('9'))}, &e))
+        << e.text.toStdString();
+    EXPECT_TRUE(m_old.exec("INSERT INTO s_Package_Detail (Package_ID, Item, Program_Name) VALUES ('PA241201001', 1, ?)",
+                           {QString(60, QChar(u'节'))}, &e))
+        << e.text.toStdString();
+    EXPECT_EQ(value("SELECT Invoice_No FROM fa_Vendor_Balance_Invoice").toString().size(), 100);
+
+    // The brand analysis answers to its own program ID, rights kept.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 0);
+    EXPECT_EQ(value("SELECT Program_Name FROM sys_Program_List WHERE Program_ID = 'SalesClientAnalysis'").toString(),
+              "品牌业务统计分析表");
+    EXPECT_EQ(value("SELECT Print FROM Security_Group WHERE Group_ID = 'SALES' AND Program_ID = 'SalesClientAnalysis'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Security_Group WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 0);
+}
+
+TEST_P(SchemaUpgradeTest, AKeyThatIsNoNumberStopsTheUpgradeAndLeavesTheDatabaseAsItWas)
+{
+    put("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID) VALUES ('2024120001', 1)");
+    put("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID) VALUES ('P-7', 2)");
+    DbError e;
+    EXPECT_FALSE(Migrations().apply(m_old, &e));
+    EXPECT_TRUE(e.text.contains("P-7")) << e.text.toStdString();
+    EXPECT_EQ(Migrations::currentVersion(m_old), kBefore);
+    EXPECT_FALSE(m_old.columnExists("sys_User", "Description"));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM fa_Vendor_Balance").toInt(), 2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 1);
+}
+
+TEST_P(SchemaTest, RightsGridKnowsWhichRightsApplyToEveryProgram)
+{
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE LENGTH(Include) <> 4"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesClientAnalysis' AND Include = '0010'"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'Order' AND Include = '1111'"), 1);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'"), 0);
 }

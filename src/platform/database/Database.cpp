@@ -432,12 +432,20 @@ bool Database::begin(DbError* error)
     QSqlDatabase db = handle();
     if (!usable(db, error))
         return false;
-    if (!db.transaction()) {
+    if (m_settings.driver == DbDriver::Sqlite) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            if (error)
+                *error = describe(q.lastError(), db);
+            return false;
+        }
+    } else if (!db.transaction()) {
         if (error)
             *error = describe(db.lastError(), db);
         return false;
     }
     m_inTransaction = true;
+    ++m_transactionSerial;
     return true;
 }
 

@@ -137,10 +137,14 @@ public:
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 
+    // On SQLite the write lock is taken at once (BEGIN IMMEDIATE), so a
+    // read of max + 1 inside the transaction cannot race another writer.
     bool begin(DbError* error = nullptr);
     bool commit(DbError* error = nullptr);
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // Changes at every begin: tells one transaction from the next.
+    quint64 transactionSerial() const { return m_transactionSerial; }
     // A transaction was begun on a connection since closed or reopened and
     // not yet rolled back by its owner.
     bool transactionCutOff() const { return m_cutOff; }
@@ -162,6 +166,7 @@ private:
     bool m_inTransaction = false;
     // Read connections for cursors (PostgreSQL); a cursor holds one while open.
     std::vector<std::shared_ptr<Database>> m_readers;
+    quint64 m_transactionSerial = 0;
     bool m_cutOff = false;
 };
 

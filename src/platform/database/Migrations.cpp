@@ -90,10 +90,131 @@ QStringList Migrations::splitStatements(const QString& script)
     return out;
 }
 
+namespace {
+
+bool failWith(DbError* error, const QString& text)
+{
+    if (error) {
+        error->text = text;
+        error->code.clear();
+        error->connectionLost = false;
+    }
+    return false;
+}
+
+// Values that a whole-number column could not take; the change must not
+// silently turn them into 0.
+bool checkWholeNumbers(Database& db, const QString& table, const QString& column, DbError* error)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*-?\\d+\\s*$"));
+    Recordset rs;
+    if (!db.select(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table), {}, rs, error))
+        return false;
+    for (int i = 0; i < rs.size(); ++i) {
+        const QVariant v = rs.value(i, 0);
+        if (!v.isNull() && !whole.match(v.toString()).hasMatch())
+            return failWith(error, QStringLiteral("%1.%2 的值 \"%3\" 不是整数").arg(table, column, v.toString()));
+    }
+    return true;
+}
+
+// SQLite cannot change a column's type in place: the table is made again
+// under a new name with the type changed, the rows copied, the old table
+// dropped and the new one renamed; its indexes are made again after.
+bool rebuildWithColumnType(Database& db, const QString& table, const QString& column, const QString& type,
+                           DbError* error)
+{
+    Recordset rs;
+    if (!db.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                   {table}, rs, error))
+        return false;
+    if (rs.empty())
+        return failWith(error, QStringLiteral("没有表 %1").arg(table));
+    QString create = rs.text(0, 0);
+    const QRegularExpression col(QStringLiteral("([(,]\\s*)(\"?%1\"?)\\s+\\w+(\\s*\\([0-9, ]*\\))?")
+                                     .arg(QRegularExpression::escape(column)),
+                                 QRegularExpression::CaseInsensitiveOption);
+    int found = 0;
+    for (auto it = col.globalMatch(create); it.hasNext(); it.next())
+        ++found;
+    if (found != 1)
+        return failWith(error, QStringLiteral("%1.%2: 字段定义无法识别").arg(table, column));
+    create.replace(col, QStringLiteral("\\1\\2 ") + type);
+    const QString temp = QStringLiteral("k7_rebuild_") + table;
+    static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!head.match(create).hasMatch())
+        return failWith(error, QStringLiteral("%1: 表定义无法识别").arg(table));
+    create.replace(head, QStringLiteral("CREATE TABLE ") + temp);
+
+    Recordset cols, indexes;
+    if (!db.select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}, cols, error)
+        || !db.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = lower(?) "
+                                     "AND sql IS NOT NULL"),
+                      {table}, indexes, error))
+        return false;
+    QStringList names, values;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QString n = Dialect::quote(cols.text(i, 0));
+        names << n;
+        values << (cols.text(i, 0).compare(column, Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("CAST(%1 AS %2)").arg(n, type)
+                       : n);
+    }
+    if (!db.exec(create, {}, error)
+        || !db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                        .arg(temp, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), table),
+                    {}, error)
+        || !db.exec(QStringLiteral("DROP TABLE %1").arg(table), {}, error))
+        return false;
+    // The views that read the table name it as before; the legacy rename
+    // leaves them alone instead of refusing because the old table is gone.
+    if (!db.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"), {}, error))
+        return false;
+    const bool renamed = db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(temp, table), {}, error);
+    db.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    if (!renamed)
+        return false;
+    for (int i = 0; i < indexes.size(); ++i)
+        if (!db.exec(indexes.text(i, 0), {}, error))
+            return false;
+    return true;
+}
+
+// "ALTER TABLE t ALTER COLUMN c TYPE type": run on PostgreSQL with the cast
+// of every value, rebuilt on SQLite.
+bool changeColumnType(Database& db, const QRegularExpressionMatch& m, DbError* error)
+{
+    const QString table = m.captured(1), column = m.captured(2), type = m.captured(3).trimmed();
+    static const QRegularExpression integral(QStringLiteral("^(SMALLINT|INTEGER|BIGINT)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (integral.match(type).hasMatch() && !checkWholeNumbers(db, table, column, error))
+        return false;
+    if (db.driver() == DbDriver::Postgres)
+        return db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
+                           .arg(table, column, type),
+                       {}, error);
+    return rebuildWithColumnType(db, table, column, type, error);
+}
+
+} // namespace
+
 bool Migrations::runScript(Database& db, const QString& script, DbError* error)
 {
     const Dialect d = db.dialect();
+    static const QRegularExpression alterType(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE\\s+(\\w+(?:\\s*\\([0-9, ]*\\))?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& stmt : splitStatements(script)) {
+        const auto typeChange = alterType.match(stmt);
+        if (typeChange.hasMatch()) {
+            if (!changeColumnType(db, typeChange, error)) {
+                if (error)
+                    error->text += QStringLiteral("\n") + stmt.left(300);
+                return false;
+            }
+            continue;
+        }
         if (!db.exec(d.mapDdl(stmt), {}, error)) {
             if (error)
                 error->text += QStringLiteral("\n") + stmt.left(300);

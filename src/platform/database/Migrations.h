@@ -30,6 +30,9 @@ public:
     // Statements of a script: split at ";" ending a line outside quotes,
     // "--" comment lines dropped.
     static QStringList splitStatements(const QString& script);
+    // Runs each statement. "ALTER TABLE t ALTER COLUMN c TYPE type" is done
+    // portably: converted in place on PostgreSQL, the table rebuilt on SQLite
+    // (indexes kept); a value that a whole-number type cannot hold stops it.
     static bool runScript(Database& db, const QString& script, DbError* error);
 
 private:

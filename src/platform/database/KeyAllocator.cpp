@@ -1,0 +1,185 @@
+#include "platform/database/KeyAllocator.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace k7 {
+
+namespace {
+
+bool plainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+bool allDigits(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool fail(DbError* error, const QString& text)
+{
+    if (error) {
+        error->text = text;
+        error->code.clear();
+        error->connectionLost = false;
+    }
+    return false;
+}
+
+// A LIKE pattern matching texts that begin with `stem`, escaped with '!'.
+QString startsWithPattern(const QString& stem)
+{
+    QString out;
+    for (QChar c : stem) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            out += u'!';
+        out += c;
+    }
+    return out + u'%';
+}
+
+} // namespace
+
+qint64 KeyAllocator::lockKey(const QString& table)
+{
+    // FNV-1a over the lower-case name: the same table gives the same key in
+    // every program that shares the database.
+    quint64 h = 14695981039346656037ULL;
+    for (char c : table.toLower().toUtf8()) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return static_cast<qint64>(h);
+}
+
+bool KeyAllocator::prepare(const QString& table, const QStringList& columns, DbError* error)
+{
+    if (!m_db.inTransaction())
+        return fail(error, QStringLiteral("新编号只能在保存的事务中取得"));
+    if (!plainIdentifier(table))
+        return fail(error, QStringLiteral("无效的表名: %1").arg(table));
+    for (const QString& c : columns)
+        if (!plainIdentifier(c))
+            return fail(error, QStringLiteral("无效的字段名: %1").arg(c));
+    if (m_serial != m_db.transactionSerial()) {
+        m_serial = m_db.transactionSerial();
+        m_locked.clear();
+        m_given.clear();
+    }
+    const QString key = table.toLower();
+    if (m_locked.contains(key))
+        return true;
+    // SQLite: BEGIN IMMEDIATE already holds the one write lock.
+    if (m_db.driver() == DbDriver::Postgres
+        && !m_db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {lockKey(table)}, error))
+        return false;
+    m_locked.insert(key, true);
+    return true;
+}
+
+qint64 KeyAllocator::remember(const QString& slot, qint64 fromDatabase)
+{
+    const auto it = m_given.constFind(slot);
+    const qint64 next = it == m_given.constEnd() ? fromDatabase : std::max(fromDatabase, *it + 1);
+    m_given.insert(slot, next);
+    return next;
+}
+
+std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString& column, DbError* error,
+                                            const Scope& scope)
+{
+    QStringList names{column};
+    for (const auto& s : scope)
+        names << s.first;
+    if (!prepare(table, names, error))
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), table);
+    QVariantList params;
+    QString slot = table.toLower() + u'|' + column.toLower();
+    for (size_t i = 0; i < scope.size(); ++i) {
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Dialect::quote(scope[i].first)
+            + QStringLiteral(" = ?");
+        params << scope[i].second;
+        slot += u'|' + scope[i].first.toLower() + u'=' + scope[i].second.toString();
+    }
+    Recordset rs;
+    if (!m_db.select(sql, params, rs, error))
+        return std::nullopt;
+    qint64 top = 0;
+    if (!rs.empty() && !rs.value(0, 0).isNull()) {
+        bool ok = false;
+        top = rs.value(0, 0).toLongLong(&ok);
+        if (!ok) {
+            // Text-typed keys holding whole numbers ("12") still count.
+            top = static_cast<qint64>(rs.value(0, 0).toString().trimmed().toDouble(&ok));
+            if (!ok) {
+                fail(error, QStringLiteral("%1.%2 不是数字编号").arg(table, column));
+                return std::nullopt;
+            }
+        }
+    }
+    return remember(slot, top + 1);
+}
+
+std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QString& column, const QString& prefix,
+                                                 const QString& day, DbError* error)
+{
+    if (day.size() != 8 || !allDigits(day)) {
+        fail(error, QStringLiteral("日期格式错误: %1").arg(day));
+        return std::nullopt;
+    }
+    if (!prepare(table, {column}, error))
+        return std::nullopt;
+    const QString stem = prefix + day.mid(2);
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!'").arg(Dialect::quote(column), table),
+                     {startsWithPattern(stem)}, rs, error))
+        return std::nullopt;
+    // Compared as numbers, not as text: "1000" is above "999".
+    qint64 top = 0;
+    for (int i = 0; i < rs.size(); ++i) {
+        const QString v = rs.text(i, 0);
+        if (!v.startsWith(stem))  // LIKE ignores case on SQLite
+            continue;
+        const QStringView tail = QStringView(v).mid(stem.size());
+        if (tail.size() < 3 || tail.size() > 15 || !allDigits(tail))
+            continue;
+        top = std::max(top, tail.toLongLong());
+    }
+    const qint64 next = remember(table.toLower() + u'|' + column.toLower() + u'|' + stem, top + 1);
+    return stem + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> KeyAllocator::monthlyNumber(const QString& table, const QString& column, const QString& day,
+                                                  DbError* error)
+{
+    if ((day.size() != 8 && day.size() != 6) || !allDigits(day)) {
+        fail(error, QStringLiteral("日期格式错误: %1").arg(day));
+        return std::nullopt;
+    }
+    const int month = day.mid(4, 2).toInt();
+    if (month < 1 || month > 12) {
+        fail(error, QStringLiteral("日期格式错误: %1").arg(day));
+        return std::nullopt;
+    }
+    if (!prepare(table, {column}, error))
+        return std::nullopt;
+    const qint64 base = day.left(6).toLongLong() * 10000;
+    Recordset rs;
+    if (!m_db.select(
+            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 > ? AND %1 <= ?").arg(Dialect::quote(column), table),
+            {base, base + 9999}, rs, error))
+        return std::nullopt;
+    const QVariant top = rs.empty() ? QVariant() : rs.value(0, 0);
+    const qint64 fromDb = top.isNull() ? base + 1 : top.toLongLong() + 1;
+    const qint64 next = remember(table.toLower() + u'|' + column.toLower() + u'|' + day.left(6), fromDb);
+    if (next > base + 9999) {
+        fail(error, QStringLiteral("本月的单号已用完"));
+        return std::nullopt;
+    }
+    return next;
+}
+
+} // namespace k7

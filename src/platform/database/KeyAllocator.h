@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/database/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace k7 {
+
+// New keys and document numbers for a save, taken inside the saving
+// transaction. Allocation is serialised per table until that transaction
+// ends (an advisory lock on PostgreSQL; the write lock of BEGIN IMMEDIATE on
+// SQLite), so two users saving at once never get the same value. Outside a
+// transaction every call fails with an error and gives no value.
+//
+// Numbers handed out in one transaction are remembered, so several can be
+// taken before the rows that use them are inserted. The lock is held until
+// commit or rollback: a save that numbers rows of several tables takes them
+// in one fixed order (header before lines), so two saves cannot deadlock.
+class KeyAllocator {
+public:
+    // Equality conditions that narrow max + 1 to the rows of one parent
+    // (the lines of one document).
+    using Scope = std::vector<std::pair<QString, QVariant>>;
+
+    explicit KeyAllocator(Database& db) : m_db(db) {}
+
+    // Largest whole number in `column` plus one; 1 when there is none.
+    std::optional<qint64> nextKey(const QString& table, const QString& column, DbError* error,
+                                  const Scope& scope = {});
+
+    // prefix + yymmdd of `day` ("yyyymmdd") + a sequence of at least three
+    // digits: one above the highest stored sequence of that prefix and day,
+    // so gaps stay gaps and past 999 the sequence grows to four digits.
+    std::optional<QString> dailyNumber(const QString& table, const QString& column, const QString& prefix,
+                                       const QString& day, DbError* error);
+
+    // yyyymm of `day` ("yyyymmdd" or "yyyymm") followed by a four-digit
+    // serial of that month, as a whole number (2024120001).
+    std::optional<qint64> monthlyNumber(const QString& table, const QString& column, const QString& day,
+                                        DbError* error);
+
+    // The advisory-lock key of a table on PostgreSQL (stable across
+    // processes, unlike qHash).
+    static qint64 lockKey(const QString& table);
+
+private:
+    bool prepare(const QString& table, const QStringList& columns, DbError* error);
+    // Keeps what this transaction already handed out under `slot`.
+    qint64 remember(const QString& slot, qint64 fromDatabase);
+
+    Database& m_db;
+    quint64 m_serial = 0;
+    QHash<QString, bool> m_locked;
+    QHash<QString, qint64> m_given;
+};
+
+} // namespace k7

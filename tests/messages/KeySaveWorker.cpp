@@ -1,0 +1,76 @@
+// One user of a shared database for the concurrent-save test: waits for "go"
+// on its input, then saves messages, news and field schemes in turn and
+// prints a line for every save that failed.
+#include "core/FilterFields.h"
+#include "messages/MessageStore.h"
+#include "messages/NewsStore.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace k7;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 7) {
+        std::fprintf(stderr, "usage: driver server database user worker rounds\n");
+        return 2;
+    }
+    ConnectionSettings settings;
+    Dialect::driverFromName(args[1], &settings.driver);
+    settings.server = args[2];
+    settings.database = args[3];
+    settings.user = args[4];
+    settings.password = qEnvironmentVariable("K7_WORKER_PASSWORD");
+    const QString worker = args[5];
+    const int rounds = args[6].toInt();
+
+    ui::ScopedSeams seams;
+    Session session;
+    DbError e;
+    if (!session.newDb().open(settings, &e)) {
+        std::printf("fail open %s\n", e.text.toUtf8().constData());
+        return 1;
+    }
+    session.strUserID = QStringLiteral("admin");
+    session.strToday = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    Session::install(&session);
+
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    if (!std::getline(std::cin, line) || line != "go")
+        return 3;
+
+    int failures = 0;
+    auto failed = [&](const char* kind, const QString& text) {
+        ++failures;
+        std::printf("fail %s %s\n", kind, text.toUtf8().constData());
+    };
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < rounds; ++i) {
+        const QString tag = QStringLiteral("%1-%2").arg(worker).arg(i);
+        e = {};
+        if (!messages::MessageStore::send({QStringLiteral("admin")}, tag, &e))
+            failed("message", e.text);
+        e = {};
+        if (!messages::NewsStore::save(0, tag, QStringLiteral("body"), today, today, &e))
+            failed("news", e.text);
+        seams.messages.clear();
+        const std::vector<core::FieldSchemeRow> fields{{QStringLiteral("F1"), QStringLiteral("名称"),
+                                                        QStringLiteral("Name"), QString(), QString(), 1, QString()}};
+        if (core::SaveFieldScheme(0, QStringLiteral("KeyTest"), tag, QStringLiteral("admin"), fields) == 0)
+            failed("filter", seams.messages.texts().join(QLatin1Char(' ')));
+    }
+    Session::install(nullptr);
+    std::fflush(stdout);
+    return failures == 0 ? 0 : 1;
+}
