@@ -80,7 +80,7 @@ FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
     build();
 
     Session& s = Session::current();
-    FlowStore store(s.db(), {s.strUserID});
+    FlowStore store(s.db(), UserContext::fromSession(s));
     DbError error;
     if (!store.load(m_flow, &error)) {
         ui::critical(this, QStringLiteral("错误"), error.text);
@@ -358,7 +358,7 @@ void FlowEditor::deleteRow()
     const int stored = w.steps[size_t(k)].loadedItem;
     if (stored >= 0) {
         Session& s = Session::current();
-        FlowStore store(s.db(), {s.strUserID});
+        FlowStore store(s.db(), UserContext::fromSession(s));
         DbError error;
         const std::optional<bool> busy = store.ordersAt(stored, &error);
         if (!busy) {
@@ -418,7 +418,7 @@ bool FlowEditor::save()
     }
     ui::BusyCursor busy;
     Session& s = Session::current();
-    FlowStore store(s.db(), {s.strUserID});
+    FlowStore store(s.db(), UserContext::fromSession(s));
     r = store.save(w);
     if (r.problem == FlowStore::Problem::Database) {
         core::ReportWriteError(this, windowTitle(), r.error);

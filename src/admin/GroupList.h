@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/ListWindow.h"
+#include "platform/store/RecordRequest.h"
 
 namespace k7::admin {
 

@@ -1,7 +1,9 @@
 #include "admin/Registration.h"
 
+#include "admin/AdminUi.h"
 #include "admin/FlowEditor.h"
 #include "admin/GroupStore.h"
+#include "admin/LookupCatalogue.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListDefinition.h"
@@ -15,6 +17,10 @@ void registerWindows(core::WindowRegistry& registry)
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),
                        [](QWidget* p) { return new FlowEditor(Session::current().strRights, p); });
+    registry.setWindow(QStringLiteral("frm0803"), [](QWidget* p) { return new LookupCatalogue(0, p); });
+    registry.setWindow(QStringLiteral("frm0804"), [](QWidget* p) { return new LookupCatalogue(1, p); });
+    // The record dialogs of the organisation lists.
+    RegisterRecordDialogs();
     registerDeleteRoutines();
 }
 

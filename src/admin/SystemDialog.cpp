@@ -205,7 +205,7 @@ void SystemDialog::load()
 {
     m_loading = true;
     Session& s = Session::current();
-    SystemStore store(s.db(), {s.strUserID});
+    SystemStore store(s.db(), UserContext::fromSession(s));
     DbError error;
     const SystemStore::Loaded result = store.load(m_loaded, &error);
     if (result == SystemStore::Loaded::Failed) {
@@ -297,7 +297,7 @@ bool SystemDialog::save()
         return false;
     }
     Session& s = Session::current();
-    SystemStore store(s.db(), {s.strUserID});
+    SystemStore store(s.db(), UserContext::fromSession(s));
     DbError error;
     if (!store.save(v, &error)) {
         core::ReportWriteError(this, windowTitle(), error);

@@ -1,16 +1,10 @@
 #pragma once
 #include "platform/database/Database.h"
+#include "platform/session/UserContext.h"
 
 #include <QString>
 
 namespace k7::admin {
-
-// Who a store acts for: the user its log rows name.
-struct UserContext {
-    QString userId;
-    QString userName;  // signs the account mail
-    QString today;     // yyyymmdd of the workstation; empty: read the clock
-};
 
 // One activity-log row stamped with the database's clock; inside the
 // caller's transaction when one is open, so it stands or falls with the save.

@@ -31,12 +31,6 @@ const QString kTitle = QStringLiteral("用户管理");
 const QString kSelect = QStringLiteral("Select");
 constexpr int kRemarkLimit = 50;
 
-// The tab of each grid: 1 holds the four client grids on its own tabs.
-int tabOf(int g)
-{
-    return g <= 3 ? 1 : g - 2;
-}
-
 // The grid of each branch list: clients, departments, users.
 constexpr int kBranchGrid[3] = {0, 2, 3};
 
@@ -60,7 +54,7 @@ PickSpec pickSpec(int which)
         return {QStringLiteral("部门职务查询"), QStringLiteral("Select Title As 部门职务 From t_Title")};
     default:
         return {QStringLiteral("公司信息查询"),
-                QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称, Remark As 备注 From m_Company "
+                QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称, Description As 备注 From m_Company "
                                "Order By Company_ID")};
     }
 }

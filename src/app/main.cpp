@@ -7,8 +7,10 @@
 #include "core/Startup.h"
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
+#include "media/Registration.h"
 #include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
+#include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
 #include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
@@ -75,6 +77,9 @@ int main(int argc, char** argv)
     struct CloseDatabaseFirst {
         ~CloseDatabaseFirst() { Session::current().dropDb(); }
     } closeDatabaseFirst;
+    // Until here, and without a display, messages go to the error stream.
+    if (!headless)
+        ui::installWidgetSeams();
     QCoreApplication::setApplicationName(QStringLiteral("K7 Velm"));
     QCoreApplication::setApplicationVersion(QStringLiteral(K7_VERSION));
 
@@ -118,6 +123,7 @@ int main(int argc, char** argv)
     messages::registerWindows(router);
     lists::registerWindows(router);
     admin::registerWindows(router);
+    media::registerWindows(router);
 
     bool signedIn = false;
     {

@@ -4,6 +4,7 @@
 #include "core/ConnectionDialog.h"
 #include "core/Hooks.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,10 @@ void InstallCoreDialogs()
     hooks().reconnect = [](QWidget* parent) {
         ReconnectDialog dlg(parent);
         dlg.exec();
+    };
+    ui::RecordDialog::connectionLostHandler() = [](QWidget* parent) {
+        if (hooks().reconnect)
+            hooks().reconnect(parent);
     };
     hooks().changePassword = [](QWidget* parent) {
         ChangePasswordDialog dlg(parent);

@@ -33,8 +33,7 @@ WindowRegister& orderRegister();
 WindowRegister& purchaseRegister();
 
 // How the registered kinds of window are made; set by the program once the
-// windows exist. The editors read intOpenMode, strOpenKey, blnReadOnly and
-// intWindowMode from the session when they load.
+// windows exist.
 struct WindowFactories {
     std::function<QWidget*(const QString& programId)> templateWindow;
     std::function<QWidget*()> orderWindow;

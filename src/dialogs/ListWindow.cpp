@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,6 +42,9 @@ ListWindow::ListWindow(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("vsgMain"));
     m_grid->setEditable(false);
     m_grid->setSelectionMode(grid::Grid::Selection::SingleRow);
+    // Users move columns, so windows find them by key; the last one fills the width.
+    m_grid->setColumnsMovable(true);
+    m_grid->setStretchLastColumn(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -99,6 +103,42 @@ void ListWindow::setFilterFields(std::optional<core::FilterFieldTable> fields, c
 {
     m_filterFields = std::move(fields);
     m_filterTitle = title;
+}
+
+void ListWindow::setColumnShares(const QList<std::pair<QString, double>>& shares)
+{
+    m_shares = shares;
+    layoutColumns();
+}
+
+void ListWindow::layoutColumns()
+{
+    const int width = m_grid->width();
+    for (const auto& [key, share] : m_shares) {
+        const int c = m_grid->columnByKey(key);
+        if (c >= 0 && width > 0)
+            m_grid->setColumnWidth(c, qRound(width * share));
+    }
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event)
+{
+    core::ChildWindow::resizeEvent(event);
+    // A minimized sub-window keeps the layout it had; restoring lays it out again.
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->isMinimized())
+            return;
+    layoutColumns();
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    core::ChildWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && m_opensMaximized)
+        frame->showMaximized();
 }
 
 SqlFragment ListWindow::listQuery() const

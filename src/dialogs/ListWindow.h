@@ -5,6 +5,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QHash>
+#include <QList>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,11 @@ protected:
     // Fields and title of the filter dialog (made on the first Filter).
     void setFilterFields(std::optional<core::FilterFieldTable> fields, const QString& title);
     void setCondition(const SqlFragment& c) { m_condition = c; }
+    // Columns whose width is a share of the grid's width, set again on every
+    // resize of the window (not while it is minimized).
+    void setColumnShares(const QList<std::pair<QString, double>>& shares);
+    // The sub-window in the main window is maximized when first shown.
+    void setOpensMaximized(bool on) { m_opensMaximized = on; }
     // A failed read keeps the rows shown (default) or cuts the grid back.
     void setClearOnFailedRead(bool on) { m_clearOnFailure = on; }
     // The load step: rights, then an empty list in display mode 1 (Filter
@@ -106,6 +112,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void applyState(bool hasRows);
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Lays the shared columns out to the grid's width.
+    void layoutColumns();
 
 private:
     void onSorted(int column, Qt::SortOrder order);
@@ -124,7 +134,10 @@ private:
     std::optional<core::FilterFieldTable> m_filterFields;
     QString m_filterTitle;
     std::unique_ptr<Filter> m_filter;
+    QList<std::pair<QString, double>> m_shares;
     bool m_clearOnFailure = false;
+    bool m_opensMaximized = false;
+    bool m_shown = false;
     bool m_resorting = false;
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/store/RecordRequest.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -15,9 +17,9 @@ struct ListHooks {
 };
 ListHooks& listHooks();
 
-// The record dialog of a program (upper-cased ID): shown modally after the
-// caller set the record-dialog values of the session.
-using RecordDialog = std::function<void(QWidget* parent)>;
+// The record dialog of a program (upper-cased ID): shows the record the
+// request names modally and hands back what it saved.
+using RecordDialog = std::function<RecordResult(QWidget* parent, const RecordRequest& request)>;
 void RegisterRecordDialog(const QString& programId, RecordDialog dialog);
 RecordDialog FindRecordDialog(const QString& programId);
 

@@ -10,9 +10,9 @@ namespace k7::lists {
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.setGenericList([](const QString& programId) { return new TemplateList(programId); });
-    RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent) {
-        messages::NewsEditor dialog(parent);
-        dialog.exec();
+    RegisterRecordDialog(QStringLiteral("News"), [](QWidget* parent, const RecordRequest& request) {
+        messages::NewsEditor dialog(request, parent);
+        return dialog.run();
     });
 }
 

@@ -68,16 +68,16 @@ int defaultCode(const QString& word)
 
 } // namespace
 
-TemplateEditDialog::TemplateEditDialog(QWidget* parent) : ui::RecordDialog(parent)
+TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* parent)
+    : ui::RecordDialog(request, parent)
 {
     setObjectName(QStringLiteral("frmTemplate_Edit"));
     setWindowTitle(kTitle);
     ui::BusyCursor busy;
-    Session& s = Session::current();
-    m_programId = s.strOpenKey;
+    m_programId = request.key;
     // Definitions are the system's configuration: only a group holding the
     // Change right on the group program may change them.
-    m_readOnly = s.blnReadOnly || !core::GetProgramRights(QStringLiteral("Group"), this).startsWith(QLatin1Char('1'));
+    m_readOnly = request.readOnly || !core::GetProgramRights(QStringLiteral("Group"), this).startsWith(QLatin1Char('1'));
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabMain"));

@@ -23,9 +23,9 @@ namespace k7::lists {
 class TemplateEditDialog : public ui::RecordDialog {
     Q_OBJECT
 public:
-    // Reads intOpenMode, strOpenKey and blnReadOnly of the session; editable
-    // only for a group holding the Change right on the group program.
-    explicit TemplateEditDialog(QWidget* parent = nullptr);
+    // The request's key names the program; editable only for a group
+    // holding the Change right on the group program.
+    explicit TemplateEditDialog(const RecordRequest& request, QWidget* parent = nullptr);
 
     void InitDefinitionEditor();
     void LoadDefinition(const QString& programId);

@@ -195,17 +195,17 @@ void TemplateList::setStateFromRows(bool afterDelete)
     setToolbarMask(mask);
 }
 
-void TemplateList::afterDialog()
+void TemplateList::afterDialog(const RecordResult& result)
 {
-    Session& s = Session::current();
-    if (s.intDataChanged != 1)
+    // One refresh however many records the dialog saved ("连续新增").
+    if (!result.changed)
         return;
     RefreshList();
     feed()->fetchAll();
     if (m_store) {
         const int keyCol = m_store->definition().keyCol;
         for (int r = 0; r < m_grid->rowCount(); ++r) {
-            if (m_grid->rowKind(r) == grid::RowKind::Data && m_grid->value(r, keyCol).toString() == s.strOpenKey) {
+            if (m_grid->rowKind(r) == grid::RowKind::Data && m_grid->value(r, keyCol).toString() == result.savedKey) {
                 m_grid->setCurrentCell(r, keyCol);
                 break;
             }
@@ -219,11 +219,11 @@ void TemplateList::NewRecord()
     const RecordDialog dialog = FindRecordDialog(m_programId);
     if (!dialog)
         return;
-    Session& s = Session::current();
-    s.intOpenMode = 0;
-    s.intDataChanged = 0;
-    dialog(this);
-    afterDialog();
+    // The current row is offered as a hint (the market dialog proposes it as the parent).
+    QString hint;
+    if (m_store && dataRowCurrent())
+        hint = m_grid->value(m_grid->currentRow(), m_store->definition().keyCol).toString();
+    afterDialog(dialog(this, RecordRequest::newRecord(hint)));
 }
 
 void TemplateList::OpenRecord()
@@ -237,13 +237,8 @@ void TemplateList::OpenRecord()
     const RecordDialog dialog = FindRecordDialog(m_programId);
     if (!dialog)
         return;
-    Session& s = Session::current();
-    s.intDataChanged = 0;
-    s.intOpenMode = 1;
-    s.strOpenKey = m_grid->value(m_grid->currentRow(), m_store->definition().keyCol).toString();
-    s.blnReadOnly = allows(core::ToolbarCommand::ReadOnly);
-    dialog(this);
-    afterDialog();
+    const QString key = m_grid->value(m_grid->currentRow(), m_store->definition().keyCol).toString();
+    afterDialog(dialog(this, RecordRequest::edit(key, allows(core::ToolbarCommand::ReadOnly))));
 }
 
 void TemplateList::DeleteRecord()

@@ -1,6 +1,7 @@
 #pragma once
 #include "dialogs/ListWindow.h"
 #include "lists/ListDefinition.h"
+#include "platform/store/RecordRequest.h"
 
 #include <memory>
 
@@ -49,7 +50,7 @@ protected:
 private:
     void LoadListDefinition();
     void setStateFromRows(bool afterDelete);
-    void afterDialog();
+    void afterDialog(const RecordResult& result);
 
     QString m_programId;
     grid::Grid* m_grid;

@@ -158,7 +158,7 @@ bool MessageComposer::deliver()
         core::ReportWriteError(this, windowTitle(), e);
         return false;
     }
-    Session::current().intDataChanged = 1;
+    markSaved();
     m_changed = false;
     ui::information(this, windowTitle(), QStringLiteral("消息发送成功!"));
     return true;

@@ -201,10 +201,8 @@ void MessageWindow::reply()
         ui::critical(this, kTitle, QStringLiteral("请选择要回复的消息！"));
         return;
     }
-    Session::current().intDataChanged = 0;
     MessageComposer dlg(this, names, ids);
-    dlg.exec();
-    if (Session::current().intDataChanged == 1)
+    if (dlg.run().changed)
         LoadMessageBox(Box::Inbox);
 }
 
@@ -241,10 +239,8 @@ void MessageWindow::resend()
 
 void MessageWindow::NewMessage()
 {
-    Session::current().intDataChanged = 0;
     MessageComposer dlg(this);
-    dlg.exec();
-    if (Session::current().intDataChanged == 1)
+    if (dlg.run().changed)
         LoadMessageBox(Box::Inbox);
 }
 

@@ -39,8 +39,8 @@ QDate fromYmd(const QString& s)
 }
 } // namespace
 
-NewsEditor::NewsEditor(QWidget* parent)
-    : ui::RecordDialog(parent)
+NewsEditor::NewsEditor(const RecordRequest& request, QWidget* parent)
+    : ui::RecordDialog(request, parent)
 {
     setObjectName(QStringLiteral("frmNews"));
     setWindowTitle(QStringLiteral("新闻公告发布"));
@@ -87,10 +87,10 @@ NewsEditor::NewsEditor(QWidget* parent)
     m_body->installEventFilter(this);
 
     const Session& s = Session::current();
-    m_existing = s.intOpenMode != 0;
+    m_existing = !request.isNew();
     if (m_existing) {
-        m_id = s.strOpenKey.toLongLong();
-        if (s.blnReadOnly) {
+        m_id = request.key.toLongLong();
+        if (request.isReadOnly()) {
             m_readOnly = true;
             m_cancel->setText(QStringLiteral("关闭"));
             m_ok->hide();
@@ -160,7 +160,7 @@ bool NewsEditor::SaveNews()
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return false;
     }
-    Session::current().intDataChanged = 1;
+    markSaved(m_existing ? QString::number(m_id) : QString());
     m_changed = false;
     ui::information(this, windowTitle(), QStringLiteral("修改保存成功!"));
     return true;

@@ -11,12 +11,12 @@ class QPushButton;
 
 namespace k7::messages {
 
-// frmNews "新闻公告发布": one news item. The session's record-dialog values
-// (intOpenMode, strOpenKey, blnReadOnly) choose the item and the mode.
+// frmNews "新闻公告发布": one news item; the request chooses the item (its
+// News_ID) and the mode.
 class NewsEditor : public ui::RecordDialog {
     Q_OBJECT
 public:
-    explicit NewsEditor(QWidget* parent = nullptr);
+    explicit NewsEditor(const RecordRequest& request, QWidget* parent = nullptr);
 
     QLineEdit* titleEdit() const { return m_title; }
     QPlainTextEdit* bodyEdit() const { return m_body; }

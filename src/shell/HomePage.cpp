@@ -331,12 +331,9 @@ void HomePage::clickCell(int row, int column)
     for (const HomeTile& t : tiles()) {
         if (t.caption != caption)
             continue;
-        if (caption == QLatin1String("客户登记")) {
-            s.intOpenMode = 0;
-        } else if (caption == QLatin1String("录入订单")) {
-            s.intOpenMode = 0;
-            s.intDataChanged = 0;
-        } else {
+        // Client registration and order entry open for a new record (their
+        // windows take that from the tile); the others take the tool's rights.
+        if (caption != QLatin1String("客户登记") && caption != QLatin1String("录入订单")) {
             const QString tag = rightsOf(t.band, t.tool);
             s.strRights = tag.isEmpty() ? QStringLiteral("0000") : tag;
         }
@@ -361,7 +358,6 @@ void HomePage::activateEntry(int row)
         for (auto& n : m_headlines)
             if (n.id == id)
                 n.read = true;  // stays unmarked when the counts fill the grid again
-        Session::current().strOpenKey = QString::number(id);
         if (hooks().openNews) {
             hooks().openNews(id);
         } else {

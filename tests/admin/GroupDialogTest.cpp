@@ -89,7 +89,7 @@ TEST_P(GroupWindows, TheRightsGridGreysExcludedCellsAndKeepsChangeAndReadApart)
     dlg.okButton()->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(rights("S'1"), QStringList({"Client:0110", "Group:0100", "Report:0100"}));
-    EXPECT_EQ(dlg.result().savedKey, "S'1");
+    EXPECT_EQ(dlg.recordResult().savedKey, "S'1");
 }
 
 TEST_P(GroupWindows, ADoubleClickOpensTheDefinitionReadOnlyAsTheDialogIs)
@@ -123,8 +123,9 @@ TEST_P(GroupWindows, TheListFollowsItsRightsAndDeletesOnlyGroupsWithoutUsers)
         {"0110", true, "000011000111"}, {"1000", false, "100010000100"}, {"0100", false, "000010000100"},
     };
     for (const auto& c : cases) {
-        if (!c.rows)
+        if (!c.rows) {
             ASSERT_TRUE(db().exec("DELETE FROM sys_Group"));
+        }
         session().strRights = c.rights;
         GroupList list;
         EXPECT_EQ(list.toolbarState(), c.state) << c.rights << " " << c.rows;
@@ -136,7 +137,7 @@ TEST_P(GroupWindows, TheListFollowsItsRightsAndDeletesOnlyGroupsWithoutUsers)
     session().strRights = "1111";
     GroupList list;
     ASSERT_EQ(list.grid()->rowCount(), 2);
-    seams.messages.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    seams.messages.answers = {ui::Answer::Yes, ui::Answer::Ok, ui::Answer::Yes};
     list.selectGroup("A");
     list.grid()->setFocus();
     QTest::keyClick(list.grid()->view(), Qt::Key_Delete);

@@ -35,6 +35,7 @@ protected:
             "INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', 'Acme'), ('C2', 'Beta')",
             "INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID) VALUES (1, 'one', 'C1'), (2, 'two', 'C2'), "
             "(3, 'three', 'C2')",
+            "DELETE FROM sys_System",
             "INSERT INTO sys_System (Mail_Address, Mail_SMTP) VALUES ('k7@k7.example', 'smtp.k7.example')",
         };
         for (const char* sql : rows)
@@ -55,10 +56,12 @@ protected:
             for (int r = 0; r < p->list()->rowCount(); ++r) {
                 if (p->list()->value(r, 1).toString() == first) {
                     p->list()->setCurrentCell(r, 1);
-                    break;
+                    p->confirm();
+                    return;
                 }
             }
-            p->confirm();
+            ADD_FAILURE() << "no row " << first.toStdString();
+            p->reject();
         });
     }
     static void click(grid::Grid* g, int row, const QString& key, Qt::MouseButton button = Qt::LeftButton)
@@ -122,8 +125,8 @@ TEST_P(UserDialogTest, AnAdministratorCreatesAUserWithGrantsAndAMail)
     EXPECT_TRUE(clients->isRowHidden(two));
 
     dlg.okButton()->click();
-    EXPECT_TRUE(dlg.result().changed);
-    EXPECT_EQ(dlg.result().savedKey, "wang");
+    EXPECT_TRUE(dlg.recordResult().changed);
+    EXPECT_EQ(dlg.recordResult().savedKey, "wang");
     EXPECT_EQ(seams.messages.texts(), QStringList({"修改保存成功!"}));
     EXPECT_EQ(db().scalar("SELECT Company_ID || Group_ID FROM sys_User WHERE User_ID='wang'").toString(), "C2SALES");
     EXPECT_EQ(db().scalar("SELECT Client_ID FROM Security_Client WHERE User_ID='wang'").toInt(), 2);
@@ -229,7 +232,7 @@ TEST_P(UserDialogTest, ContinuousAddEmptiesTheDialogAndReadOnlyOnlyCloses)
             for (int r = 0; r < dlg.scopeGrid(0)->rowCount(); ++r)
                 EXPECT_FALSE(dlg.scopeGrid(0)->isChecked(r, 0));
         }
-        EXPECT_EQ(dlg.result().savedKey, "a2");
+        EXPECT_EQ(dlg.recordResult().savedKey, "a2");
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Security_Client WHERE User_ID='a2'").toInt(), 3);
         EXPECT_EQ(db().scalar("SELECT SUM(Flag_Media) FROM sys_User WHERE User_ID IN ('a1','a2')").toInt(), 2);
     }

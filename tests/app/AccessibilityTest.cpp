@@ -8,6 +8,8 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
+#include "media/ResourceMonthView.h"
+#include "media/TimeSlotWindow.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 #include "shell/MainWindow.h"
@@ -338,4 +340,38 @@ TEST_P(Accessibility, ProgramIconOnEveryWindow)
     }
     EXPECT_EQ(main->windowIcon().cacheKey(), icon.cacheKey());
     QApplication::setWindowIcon(before);
+}
+
+TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Daypart_Flag) VALUES ('A11Y', '读屏台', '电视', 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart (Daypart_ID, Media_ID, Vendor_ID, Start_Date, End_Date, Program_Name) "
+                          "VALUES (9001, 'A11Y', 0, '20260101', '20261231', '早间')"));
+    session().strRights = "1111";
+    session().blnAllMedia = session().blnAllMediaTypes = true;
+    auto* w = new media::TimeSlotWindow;
+    main->mdiArea()->addSubWindow(w)->show();
+    grid::Grid* media = w->mediaList();
+    for (int r = 0; r < media->rowCount(); ++r)
+        if (media->text(r, "Media_ID") == "A11Y")
+            media->setCurrentCell(r, media->columnByKey("Media_Name"));
+    ASSERT_GE(w->slotGrid()->rowCount(), 2);
+    Reader r = read(main.get());
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告时段/版面管理"))) << r.named.join(",").toStdString();
+
+    auto* month = new media::ResourceMonthView;
+    main->mdiArea()->addSubWindow(month)->show();
+    Reader view = read(main.get());
+    EXPECT_TRUE(view.faults.isEmpty()) << view.faults.join("\n").toStdString();
+    EXPECT_TRUE(view.named.contains(QStringLiteral("18:广告资源管理"))) << view.named.join(",").toStdString();
+    main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
+
+    // An open weekday picker speaks its boxes.
+    grid::Grid* g = w->slotGrid();
+    g->setCurrentCell(0, g->columnByKey("Dayofweek"));
+    g->view()->edit(g->view()->currentIndex());
+    Reader editing = read(main.get());
+    EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
+    EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
 }

@@ -53,7 +53,7 @@ protected:
         };
         windowFactories().orderWindow = [this] {
             ++made;
-            return static_cast<QWidget*>(new Dummy(Session::current().strOpenKey, "1111"));
+            return static_cast<QWidget*>(new Dummy(orderKey, "1111"));
         };
         main.show();
     }
@@ -69,6 +69,7 @@ protected:
     Session session;
     shell::MainWindow main;
     int made = 0;
+    QString orderKey;
 };
 
 TEST_F(ChildWindowTest, ToolbarFollowsTheActiveChildAndClearsWithTheLast)
@@ -151,7 +152,7 @@ TEST_F(ChildWindowTest, GenericListsOpenOncePerProgram)
 
 TEST_F(ChildWindowTest, EditorsAreKeyedByNumberAndMode)
 {
-    session.strOpenKey = "o1";
+    orderKey = "o1";
     EXPECT_TRUE(OpenOrderWindow("o1", 0));
     EXPECT_TRUE(OpenOrderWindow("O1", 1));
     EXPECT_EQ(made, 2);

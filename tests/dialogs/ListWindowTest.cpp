@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -52,6 +55,7 @@ public:
         load();
     }
     QStringList opened;
+    void shareColumns() { setColumnShares({{QStringLiteral("Table_ID"), 0.25}, {QStringLiteral("Table_Name"), 0.3}}); }
 
 protected:
     void openRecord() override
@@ -322,4 +326,48 @@ TEST_P(ListBase, IdleBatchesCompleteTheList)
     ASSERT_EQ(w.grid()->rowCount(), 60);
     QTRY_VERIFY_WITH_TIMEOUT(w.feed()->isComplete(), 5000);
     EXPECT_EQ(w.grid()->rowCount(), 500);
+}
+
+// Shared columns follow the grid's width on every resize; the last one fills the rest.
+TEST_P(ListBase, SharedColumnsFollowTheWidth)
+{
+    Catalogue w(0);
+    w.shareColumns();
+    w.show();
+    for (const int width : {800, 1200, 600}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 400);
+        QApplication::processEvents();
+        const int gridWidth = w.grid()->width();
+        ASSERT_GT(gridWidth, 0);
+        EXPECT_EQ(w.grid()->columnWidth(w.grid()->columnByKey("Table_ID")), qRound(gridWidth * 0.25));
+        EXPECT_EQ(w.grid()->columnWidth(w.grid()->columnByKey("Table_Name")), qRound(gridWidth * 0.3));
+    }
+    EXPECT_TRUE(w.grid()->view()->horizontalHeader()->stretchLastSection());
+    EXPECT_TRUE(w.grid()->view()->horizontalHeader()->sectionsMovable());
+}
+
+// Inside the main window: minimizing keeps the widths, restoring lays out again.
+TEST_P(ListBase, MinimizedSubWindowKeepsItsLayout)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto* w = new Catalogue(0);
+    w->shareColumns();
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->resize(800, 400);
+    sub->show();
+    QApplication::processEvents();
+    const int id = w->grid()->columnByKey("Table_ID");
+    const int before = w->grid()->columnWidth(id);
+    ASSERT_EQ(before, qRound(w->grid()->width() * 0.25));
+    sub->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->columnWidth(id), before);
+    sub->showNormal();
+    sub->resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->columnWidth(id), qRound(w->grid()->width() * 0.25));
+    EXPECT_NE(w->grid()->columnWidth(id), before);
 }

@@ -21,8 +21,6 @@ protected:
         test::DbTest::SetUp();
         session().strUserID = "me";
         session().strGroupID = "G";
-        session().blnReadOnly = false;
-        session().intOpenMode = 1;
     }
     void groupRights(const QString& change)
     {
@@ -38,8 +36,7 @@ K7_DB_TEST_SUITE(DefinitionEditor);
 TEST_P(DefinitionEditor, NewDefinitionIsCheckedThenSavedInAllThreeTables)
 {
     groupRights("1");
-    session().strOpenKey = "Fresh";
-    TemplateEditDialog e;
+    TemplateEditDialog e(RecordRequest::edit("Fresh"));
     e.show();  // the column count applies as it loses the focus
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     ASSERT_EQ(seams.messages.texts(), QStringList{"记录已被删除,请重新查询!"});
@@ -101,8 +98,7 @@ TEST_P(DefinitionEditor, NewDefinitionIsCheckedThenSavedInAllThreeTables)
 TEST_P(DefinitionEditor, ChangedIdAsksBeforeReplacingAndLoadsRoundTrip)
 {
     groupRights("1");
-    session().strOpenKey = "Company";
-    TemplateEditDialog e;
+    TemplateEditDialog e(RecordRequest::edit("Company"));
     EXPECT_TRUE(seams.messages.shown.empty());
     ListDefinition stored;
     ASSERT_EQ(LoadDefinition("Company", stored), LoadResult::Loaded);
@@ -123,8 +119,7 @@ TEST_P(DefinitionEditor, ChangedIdAsksBeforeReplacingAndLoadsRoundTrip)
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
 {
     groupRights("0");
-    session().strOpenKey = "Company";
-    TemplateEditDialog e;
+    TemplateEditDialog e(RecordRequest::edit("Company"));
     e.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     EXPECT_TRUE(e.isReadOnly());

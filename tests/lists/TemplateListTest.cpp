@@ -138,23 +138,24 @@ TEST_P(ListWindow, DeleteAsksRemovesTheRowAndLogs)
 TEST_P(ListWindow, RecordDialogRefreshesAndReselects)
 {
     rights("Company", "0100");  // Read alone: records open read-only
-    int calls = 0;
-    RegisterRecordDialog("company", [&](QWidget*) {
-        ++calls;
-        EXPECT_EQ(session().intOpenMode, 1);
-        EXPECT_EQ(session().strOpenKey, "B");
-        EXPECT_TRUE(session().blnReadOnly);
-        ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C', '丙')"));
-        session().intDataChanged = 1;
+    std::vector<RecordRequest> asked;
+    RegisterRecordDialog("company", [&](QWidget*, const RecordRequest& r) {
+        asked.push_back(r);
+        // A dialog that saved its record under another key hands that key back.
+        EXPECT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C', '丙')"));
+        return RecordResult{true, "C"};
     });
     TemplateList w("Company");
     w.grid()->setCurrentCell(1, 2);
     QTest::keyClick(w.grid()->view(), Qt::Key_Return);
-    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].isNew());
+    EXPECT_EQ(asked[0].key, "B");
+    EXPECT_TRUE(asked[0].isReadOnly());
     EXPECT_EQ(w.grid()->rowCount(), 3);
-    EXPECT_EQ(w.grid()->text(w.grid()->currentRow(), 1), "B");
+    EXPECT_EQ(w.grid()->text(w.grid()->currentRow(), 1), "C");
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);  // no Change right: New stays off
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_P(ListWindow, PrintExportsAndColumnWidthsNeedChange)

@@ -65,7 +65,6 @@ TEST_P(NewsLog, CurrentNewsUnreadFirstAndOneReceiptPerUser)
 
 TEST_P(NewsLog, EditorChecksSavesAndLogsOpening)
 {
-    session().intOpenMode = 0;
     struct Case { QString title, body; int startOffset; QString shown; };
     const std::vector<Case> cases = {
         {"  ", "x", 0, "标题不能不空!"},
@@ -74,7 +73,7 @@ TEST_P(NewsLog, EditorChecksSavesAndLogsOpening)
     };
     for (const Case& c : cases) {
         seams.messages.clear();
-        NewsEditor dlg;
+        NewsEditor dlg(RecordRequest::newRecord());
         dlg.titleEdit()->setText(c.title);
         dlg.bodyEdit()->setPlainText(c.body);
         dlg.dateEdit(0)->setDate(dlg.dateEdit(1)->date().addDays(c.startOffset));
@@ -85,11 +84,8 @@ TEST_P(NewsLog, EditorChecksSavesAndLogsOpening)
 
     const qint64 id = addNews("标题", "20261214", "20261214");
     session().strUserID = "bo";
-    session().intOpenMode = 1;
-    session().strOpenKey = QString::number(id);
-    session().blnReadOnly = false;
     seams.messages.clear();
-    NewsEditor dlg;
+    NewsEditor dlg(RecordRequest::edit(QString::number(id)));
     EXPECT_EQ(dlg.titleEdit()->text(), "标题");
     dlg.bodyEdit()->setPlainText("新的正文");
     dlg.okButton()->click();

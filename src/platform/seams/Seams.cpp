@@ -1,95 +1,62 @@
 #include "platform/seams/Seams.h"
 
-#include <QApplication>
-#include <QColorDialog>
-#include <QDesktopServices>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QProcess>
-#include <QUrl>
+#include <cstdio>
 
 namespace k7::ui {
 
 namespace {
 
-class RealMessages : public MessageSeam {
+// Without a display (database creation, tools) messages go to the error
+// stream and take their default answer; the program installs the widget
+// ones at start (installWidgetSeams).
+class HeadlessMessages : public MessageSeam {
 public:
-    Answer show(QWidget* parent, Icon icon, const QString& title, const QString& text, Buttons buttons,
-                Answer defaultAnswer) override
+    Answer show(QWidget*, Icon, const QString& title, const QString& text, Buttons, Answer defaultAnswer) override
     {
-        QMessageBox box(parent);
-        box.setWindowTitle(title);
-        box.setText(text);
-        switch (icon) {
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: break;
-        }
-        QMessageBox::StandardButtons sb;
-        switch (buttons) {
-        case Buttons::Ok: sb = QMessageBox::Ok; break;
-        case Buttons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Buttons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; break;
-        case Buttons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-        }
-        box.setStandardButtons(sb);
-        auto toButton = [](Answer a) {
-            switch (a) {
-            case Answer::Ok: return QMessageBox::Ok;
-            case Answer::Cancel: return QMessageBox::Cancel;
-            case Answer::Yes: return QMessageBox::Yes;
-            case Answer::No: return QMessageBox::No;
-            }
-            return QMessageBox::Ok;
-        };
-        if (sb.testFlag(toButton(defaultAnswer)))
-            box.setDefaultButton(toButton(defaultAnswer));
-        QApplication::restoreOverrideCursor();
-        switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-        }
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        return defaultAnswer;
     }
 };
 
-class RealFiles : public FileDialogSeam {
+class HeadlessFiles : public FileDialogSeam {
 public:
-    QString openFile(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return QFileDialog::getOpenFileName(p, c, d, f);
-    }
-    QString saveFile(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return QFileDialog::getSaveFileName(p, c, d, f);
-    }
-    QColor pickColor(QWidget* p, const QColor& initial) override { return QColorDialog::getColor(initial, p); }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QColor pickColor(QWidget*, const QColor& initial) override { return initial; }
 };
 
-class RealDesktop : public DesktopSeam {
+class HeadlessDesktop : public DesktopSeam {
 public:
-    bool openFile(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool openFile(const QString&) override { return false; }
     bool startProgram(const QString& program, const QStringList& args) override
     {
         return QProcess::startDetached(program, args);
     }
 };
 
-RealMessages g_realMessages;
-RealFiles g_realFiles;
-RealDesktop g_realDesktop;
+HeadlessMessages g_headlessMessages;
+HeadlessFiles g_headlessFiles;
+HeadlessDesktop g_headlessDesktop;
+MessageSeam* g_defaultMessages = &g_headlessMessages;
+FileDialogSeam* g_defaultFiles = &g_headlessFiles;
+DesktopSeam* g_defaultDesktop = &g_headlessDesktop;
 MessageSeam* g_messages = nullptr;
 FileDialogSeam* g_files = nullptr;
 DesktopSeam* g_desktop = nullptr;
 
 } // namespace
 
-MessageSeam& messages() { return g_messages ? *g_messages : g_realMessages; }
-FileDialogSeam& fileDialogs() { return g_files ? *g_files : g_realFiles; }
-DesktopSeam& desktop() { return g_desktop ? *g_desktop : g_realDesktop; }
+MessageSeam& messages() { return g_messages ? *g_messages : *g_defaultMessages; }
+FileDialogSeam& fileDialogs() { return g_files ? *g_files : *g_defaultFiles; }
+DesktopSeam& desktop() { return g_desktop ? *g_desktop : *g_defaultDesktop; }
+
+void setDefaultSeams(MessageSeam* messages, FileDialogSeam* files, DesktopSeam* desktop)
+{
+    g_defaultMessages = messages ? messages : &g_headlessMessages;
+    g_defaultFiles = files ? files : &g_headlessFiles;
+    g_defaultDesktop = desktop ? desktop : &g_headlessDesktop;
+}
 void setMessages(MessageSeam* seam) { g_messages = seam; }
 void setFileDialogs(FileDialogSeam* seam) { g_files = seam; }
 void setDesktop(DesktopSeam* seam) { g_desktop = seam; }

@@ -43,7 +43,10 @@ public:
 MessageSeam& messages();
 FileDialogSeam& fileDialogs();
 DesktopSeam& desktop();
-// Installs a replacement (a test double); nullptr restores the real one.
+// What answers when no replacement is installed: headless stand-ins until
+// the program installs its own (installWidgetSeams); nullptr for headless.
+void setDefaultSeams(MessageSeam* messages, FileDialogSeam* files, DesktopSeam* desktop);
+// Installs a replacement (a test double); nullptr restores the default.
 void setMessages(MessageSeam* seam);
 void setFileDialogs(FileDialogSeam* seam);
 void setDesktop(DesktopSeam* seam);

@@ -57,13 +57,6 @@ public:
     QVector<qint64> lngFlowColor;
     int intFlowLock = 0, intFlowPayment = 0, intFlowDaypart = 0, intFlowBooking = 0;
 
-    // Record-dialog protocol.
-    int intOpenMode = 0;
-    QString strOpenKey;
-    bool blnReadOnly = false;
-    int intDataChanged = 0;
-    int intWindowMode = 0;
-
     long lngMessageCount = 0;
 
 private:

@@ -1,10 +1,183 @@
 #include "platform/widgets/RecordDialog.h"
 
 #include "platform/seams/Seams.h"
+#include "platform/widgets/Widgets.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
 
 namespace k7::ui {
+
+namespace {
+
+// Turns what is typed or pasted into capitals as it arrives.
+class CapitalsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+void paintBase(QWidget* w, bool focused)
+{
+    if (focused) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, FieldBehaviour::focusColor());
+        w->setPalette(p);
+    } else {
+        w->setPalette(QPalette());
+    }
+}
+
+} // namespace
+
+RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {}
+
+RecordDialog::RecordDialog(RecordRequest request, QWidget* parent) : QDialog(parent), m_request(std::move(request)) {}
+
+std::function<void(QWidget*)>& RecordDialog::connectionLostHandler()
+{
+    static std::function<void(QWidget*)> handler;
+    return handler;
+}
+
+RecordResult RecordDialog::run()
+{
+    exec();
+    return m_result;
+}
+
+bool RecordDialog::saveRecord(QString&)
+{
+    return false;
+}
+
+QHBoxLayout* RecordDialog::recordButtons()
+{
+    m_continuous = new QCheckBox(QStringLiteral("连续新增"), this);
+    m_continuous->setObjectName(QStringLiteral("chkNew"));
+    m_ok = namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
+    m_cancel = namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    // Enter moves between fields; only a click or Space presses OK.
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &RecordDialog::ok);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordDialog::reject);
+    if (!m_request.isNew())
+        m_continuous->hide();
+    if (isReadOnly()) {
+        m_ok->hide();
+        m_cancel->setText(QStringLiteral("关闭"));
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_continuous);
+    row->addStretch();
+    row->addWidget(m_ok);
+    row->addWidget(m_cancel);
+    return row;
+}
+
+void RecordDialog::track(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* w : fields) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textChanged, this, &RecordDialog::fieldChanged);
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            connect(t, &QPlainTextEdit::textChanged, this, &RecordDialog::fieldChanged);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::currentIndexChanged, this, &RecordDialog::fieldChanged);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            connect(b, &QAbstractButton::toggled, this, &RecordDialog::fieldChanged);
+        w->installEventFilter(this);
+    }
+}
+
+void RecordDialog::typeCapitals(QLineEdit* box)
+{
+    box->setValidator(new CapitalsValidator(box));
+}
+
+void RecordDialog::fieldChanged()
+{
+    if (!isLoading())
+        m_changed = true;
+}
+
+void RecordDialog::markSaved(const QString& key)
+{
+    m_result.changed = true;
+    m_result.savedKey = key;
+}
+
+void RecordDialog::showError(const StoreError& error)
+{
+    critical(this, windowTitle(), error.text);
+    if (error.kind == StoreError::Kind::Refused && !error.field.isEmpty()) {
+        const auto children = findChildren<QWidget*>();
+        for (QWidget* w : children) {
+            if (w->property("column").toString() == error.field || w->objectName() == error.field) {
+                w->setFocus();
+                break;
+            }
+        }
+    }
+    if (error.connectionLost && connectionLostHandler())
+        connectionLostHandler()(this);
+}
+
+bool RecordDialog::commitSave()
+{
+    if (isReadOnly())
+        return false;
+    QString key;
+    if (!saveRecord(key))
+        return false;
+    markSaved(key);
+    m_changed = false;
+    information(this, windowTitle(), QStringLiteral("修改保存成功!"));
+    return true;
+}
+
+void RecordDialog::ok()
+{
+    if (isReadOnly()) {
+        closeWithoutAsking(QDialog::Rejected);
+        return;
+    }
+    if (m_changed) {
+        if (!commitSave())
+            return;
+        if (m_continuous && m_continuous->isChecked() && m_request.isNew()) {
+            {
+                Loading guard(*this);
+                clearForNext();
+            }
+            m_changed = false;
+            if (QWidget* f = firstField())
+                f->setFocus();
+            return;
+        }
+        closeWithoutAsking(QDialog::Accepted);
+    } else if (m_request.isNew()) {
+        information(this, windowTitle(), QStringLiteral("请输入相关的数据!"));
+        if (QWidget* f = firstField())
+            f->setFocus();
+    } else {
+        closeWithoutAsking(QDialog::Accepted);
+    }
+}
 
 bool RecordDialog::mayClose()
 {
@@ -40,6 +213,47 @@ void RecordDialog::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+bool RecordDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    auto* text = qobject_cast<QPlainTextEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (line) {
+            paintBase(line, true);
+            QTimer::singleShot(0, line, [line] { line->selectAll(); });
+        } else if (text) {
+            paintBase(text, true);
+            QTimer::singleShot(0, text, [text] { text->selectAll(); });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (line) {
+            paintBase(line, false);
+            line->deselect();
+        } else if (text) {
+            paintBase(text, false);
+            QTextCursor c = text->textCursor();
+            c.clearSelection();
+            text->setTextCursor(c);
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (w && !text && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && ke->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace k7::ui

@@ -1,0 +1,67 @@
+#include "admin/AdminUi.h"
+
+#include "admin/CompanyDialog.h"
+#include "admin/DeptDialog.h"
+#include "admin/GroupDialog.h"
+#include "admin/MarketDialog.h"
+#include "admin/ProductDialog.h"
+#include "admin/UserDialog.h"
+#include "lists/ListHooks.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace k7::admin {
+
+UserContext currentUser()
+{
+    return UserContext::fromSession(Session::current());
+}
+
+void logOrReport(QWidget* parent, const Store& store, const QString& program, const QString& key,
+                 const QString& action, const QString& description)
+{
+    if (Status s = store.writeLog(program, key, action, description); !s)
+        ui::critical(parent, QStringLiteral("写入日志文件错误"), s.error().text);
+}
+
+QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,
+                   int limit, int row, int col)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QStringLiteral("labCaption_%1").arg(index));
+    QLineEdit* box = ui::labelledEdit(parent, QStringLiteral("txtField_%1").arg(index), label);
+    box->setProperty("column", QString::fromLatin1(column));
+    if (limit > 0)
+        box->setMaxLength(limit);
+    form->addWidget(label, row, col);
+    form->addWidget(box, row, col + 1);
+    return box;
+}
+
+namespace {
+template <class Dialog>
+lists::RecordDialog dialogOf()
+{
+    return [](QWidget* parent, const RecordRequest& request) {
+        Dialog d(request, parent);
+        return d.run();
+    };
+}
+} // namespace
+
+void RegisterRecordDialogs()
+{
+    lists::RegisterRecordDialog(QStringLiteral("Company"), dialogOf<CompanyDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Dept"), dialogOf<DeptDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Market"), dialogOf<MarketDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Product"), dialogOf<ProductDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("User"), dialogOf<UserDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Group"), dialogOf<GroupDialog>());
+}
+
+} // namespace k7::admin

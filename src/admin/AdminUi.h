@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/store/Store.h"
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace k7::admin {
+
+// The store context of the signed-in user on the shared connection.
+UserContext currentUser();
+
+// A log row after a save or a load; a failure is shown under "写入日志文件错误"
+// and does not undo anything.
+void logOrReport(QWidget* parent, const Store& store, const QString& program, const QString& key,
+                 const QString& action, const QString& description);
+
+// A text box `txtField_<index>` for `column`, with its caption label as buddy
+// and accessible name, at row `row` of a form (label in column `col`).
+QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,
+                   int limit, int row, int col = 0);
+
+// Registers the record dialogs with the generic list: Company, Dept,
+// Market, Product, User and Group.
+void RegisterRecordDialogs();
+
+} // namespace k7::admin

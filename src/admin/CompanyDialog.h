@@ -1,0 +1,45 @@
+#pragma once
+#include "admin/CompanyStore.h"
+#include "platform/widgets/RecordDialog.h"
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace k7::admin {
+
+// frmCompany "公司信息": one company with its logo.
+class CompanyDialog : public ui::RecordDialog {
+    Q_OBJECT
+public:
+    explicit CompanyDialog(const RecordRequest& request, QWidget* parent = nullptr);
+
+    QLineEdit* field(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
+    QLabel* logo() const { return m_logo; }
+    QPushButton* changeLogoButton() const { return m_change; }
+    QPushButton* clearLogoButton() const { return m_clear; }
+
+protected:
+    bool saveRecord(QString& savedKey) override;
+    void clearForNext() override;
+    QWidget* firstField() const override;
+
+private:
+    void LoadCompany();
+    void chooseLogo();
+    void clearLogo();
+    Company fromBoxes() const;
+
+    CompanyStore m_store;
+    std::vector<QLineEdit*> m_boxes;
+    QLabel* m_logo;
+    QPushButton* m_change;
+    QPushButton* m_clear;
+    QString m_logoPath;     // the chosen file a save stores
+    bool m_hasLogo = false;
+    bool m_logoChanged = false;
+};
+
+} // namespace k7::admin

@@ -1,0 +1,187 @@
+#include "admin/MarketStore.h"
+
+#include "admin/KeyDraw.h"
+
+namespace k7::admin {
+
+namespace {
+
+QString level() { return Dialect::quote(QStringLiteral("Level")); }
+
+struct Drawn {
+    QString code;
+    int level = 1;
+};
+
+// Inside the saving transaction, after lockKeysOf("m_Market").
+Result<Drawn> drawCode(Database& db, const QString& parent)
+{
+    DbError e;
+    Recordset rs;
+    Drawn d;
+    QString prefix;
+    QVariant highest;
+    if (!parent.isEmpty()) {
+        if (!db.select(QStringLiteral("SELECT Code, %1 FROM m_Market WHERE Market_ID = ?").arg(level()), {parent}, rs, &e))
+            return StoreError::database(e);
+        if (!rs.empty()) {
+            prefix = rs.text(0, 0);
+            d.level = rs.integer(0, QStringLiteral("Level")) + 1;
+        }
+        highest = db.scalar(QStringLiteral("SELECT MAX(Code) FROM m_Market WHERE Parent_Market = ?"),
+                            {parent}, &e);
+    } else {
+        highest = db.scalar(QStringLiteral("SELECT MAX(Code) FROM m_Market WHERE %1 = 1").arg(level()), {}, &e);
+    }
+    if (e.isSet())
+        return StoreError::database(e);
+    d.code = nextMarketCode(prefix, highest.toString());
+    return d;
+}
+
+} // namespace
+
+QString nextMarketCode(const QString& prefix, const QString& highestSibling)
+{
+    const int n = highestSibling.right(3).toInt();
+    return prefix + QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
+}
+
+Result<Market> MarketStore::load(const QString& id) const
+{
+    auto rs = read(QStringLiteral("SELECT M.*, MP.Market_Name AS PName FROM m_Market M "
+                                  "LEFT JOIN m_Market MP ON M.Parent_Market = MP.Market_ID WHERE M.Market_ID = ?"),
+                   {id});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    const Recordset& r = *rs;
+    Market m;
+    m.id = r.text(0, QStringLiteral("Market_ID"));
+    m.name = r.text(0, QStringLiteral("Market_Name"));
+    m.englishName = r.text(0, QStringLiteral("English_Name"));
+    m.type = r.text(0, QStringLiteral("Market_Type"));
+    m.parentId = r.text(0, QStringLiteral("Parent_Market"));
+    m.parentName = r.text(0, QStringLiteral("PName"));
+    m.acn = r.text(0, QStringLiteral("Market_ACN"));
+    m.sofres = r.text(0, QStringLiteral("Market_Sofres"));
+    m.remark = r.text(0, QStringLiteral("Remark"));
+    m.monitorAcn = r.integer(0, QStringLiteral("Monitor_ACN")) == 1;
+    m.monitorSofres = r.integer(0, QStringLiteral("Monitor_Sofres")) == 1;
+    m.active = r.integer(0, QStringLiteral("Is_Active")) == 1;
+    m.code = r.text(0, QStringLiteral("Code"));
+    m.level = r.integer(0, QStringLiteral("Level"));
+    return m;
+}
+
+Market MarketStore::proposedParent(const QString& id) const
+{
+    Market p;
+    if (id.isEmpty())
+        return p;
+    auto rs = read(QStringLiteral("SELECT Market_ID, Market_Name FROM m_Market WHERE Market_ID = ?"), {id});
+    if (rs && !rs->empty()) {
+        p.id = rs->text(0, 0);
+        p.name = rs->text(0, 1);
+    }
+    return p;
+}
+
+bool MarketStore::hasChildren(const QString& id) const
+{
+    auto rs = read(QStringLiteral("SELECT 1 FROM m_Market WHERE Parent_Market = ? LIMIT 1"), {id});
+    return rs && !rs->empty();
+}
+
+Status MarketStore::check(const Market& m, bool isNew) const
+{
+    if (m.id.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("市场代号不能不空!"), QStringLiteral("Market_ID"));
+    if (m.name.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("中文名称不能为空!"), QStringLiteral("Market_Name"));
+    if (m.type.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("市场类型不能为空!"), QStringLiteral("Market_Type"));
+    if (!isNew)
+        return ok();
+    auto rs = read(QStringLiteral("SELECT 1 FROM m_Market WHERE Market_ID = ?"), {m.id.trimmed()});
+    if (rs && !rs->empty())
+        return StoreError::refused(QStringLiteral("市场代号已经存在!"), QStringLiteral("Market_ID"));
+    return ok();
+}
+
+Result<QString> MarketStore::save(const Market& m, bool isNew) const
+{
+    if (Status s = check(m, isNew); !s)
+        return s.error();
+    const QString key = m.id.trimmed();
+    QString parent = trimmed(m.parentId);
+    QString storedParent;
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    if (!isNew) {
+        Recordset rs;
+        if (!db().select(QStringLiteral("SELECT Parent_Market FROM m_Market WHERE Market_ID = ?"), {key}, rs, &e))
+            return StoreError::database(e);
+        if (rs.empty())
+            return StoreError::missing();
+        storedParent = rs.text(0, 0);
+        // A market with children keeps its parent: no cycle can arise.
+        Recordset children;
+        if (!db().select(QStringLiteral("SELECT 1 FROM m_Market WHERE Parent_Market = ? LIMIT 1"), {key}, children, &e))
+            return StoreError::database(e);
+        if (!children.empty())
+            parent = storedParent;
+    }
+    std::optional<Drawn> drawn;
+    if (isNew || parent.toUpper() != storedParent.trimmed().toUpper()) {
+        if (Status s = lockKeysOf(db(), QStringLiteral("m_Market")); !s)
+            return s.error();
+        auto d = drawCode(db(), parent);
+        if (!d)
+            return d.error();
+        drawn = *d;
+    }
+    const QVariantList common = {trimmed(m.name),  trimmed(m.englishName), trimmed(m.type),
+                                 parent,           trimmed(m.acn),         trimmed(m.sofres),
+                                 trimmed(m.remark), m.monitorAcn ? 1 : 0,  m.monitorSofres ? 1 : 0,
+                                 m.active ? 1 : 0, user().today,           user().userId};
+    bool done = false;
+    if (isNew) {
+        QVariantList v = {key, drawn->code, drawn->level};
+        v += common;
+        v << user().userId << user().today;
+        done = db().exec(QStringLiteral("INSERT INTO m_Market (Market_ID, Code, %1, Market_Name, English_Name, Market_Type, "
+                                        "Parent_Market, Market_ACN, Market_Sofres, Remark, Monitor_ACN, Monitor_Sofres, "
+                                        "Is_Active, Modify_Date, Modify_User, Create_User, Create_Date) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(level()),
+                         v, &e);
+    } else {
+        QVariantList v = common;
+        QString codeSet;
+        if (drawn) {
+            codeSet = QStringLiteral(", Code = ?, %1 = ?").arg(level());
+            v << drawn->code << drawn->level;
+        }
+        v << key;
+        done = db().exec(QStringLiteral("UPDATE m_Market SET Market_Name = ?, English_Name = ?, Market_Type = ?, "
+                                        "Parent_Market = ?, Market_ACN = ?, Market_Sofres = ?, Remark = ?, "
+                                        "Monitor_ACN = ?, Monitor_Sofres = ?, Is_Active = ?, Modify_Date = ?, "
+                                        "Modify_User = ?%1 WHERE Market_ID = ?")
+                             .arg(codeSet),
+                         v, &e);
+    }
+    if (!done)
+        return StoreError::database(e);
+    if (!db().exec(QStringLiteral("UPDATE m_Market SET Is_End = CASE WHEN EXISTS (SELECT 1 FROM m_Market C "
+                                  "WHERE C.Parent_Market = m_Market.Market_ID) THEN 0 ELSE 1 END"),
+                   {}, &e)
+        || !tx.commit(&e))
+        return StoreError::database(e);
+    return key;
+}
+
+} // namespace k7::admin

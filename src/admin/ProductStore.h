@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/store/Store.h"
+
+#include <QStringList>
+
+namespace k7::admin {
+
+struct Product {
+    QString id;  // Product_ID as text; empty for a new product
+    QString name, brand, categoryId, linkMan, tel, fax, mail, address, remark;
+    qint64 clientId = 0;
+    QString clientName;  // empty when the client no longer exists
+    bool active = true;
+};
+
+// Data work of the product dialog.
+class ProductStore : public Store {
+public:
+    using Store::Store;
+
+    Result<Product> load(const QString& id) const;
+    // "产品名称不能为空!", "客户不能为空!", "产品名称已经存在!" (the name of any
+    // other product, on insert and on rename).
+    Status check(const Product& p) const;
+    // Checks and writes in one transaction; a new product's key is drawn
+    // there and comes back like an existing one's.
+    Result<QString> save(const Product& p) const;
+};
+
+} // namespace k7::admin

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace k7::core {
+class WindowRegistry;
+}
+
+namespace k7::media {
+
+// The windows of the resource menu's time slots and pages.
+void registerWindows(core::WindowRegistry& registry);
+
+} // namespace k7::media

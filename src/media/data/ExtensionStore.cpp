@@ -1,0 +1,222 @@
+#include "media/data/ExtensionStore.h"
+
+#include "media/data/Weekdays.h"
+#include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
+#include "platform/money/Money.h"
+
+#include <QDate>
+
+namespace k7::media {
+
+namespace {
+
+QString dateCol()
+{
+    return Dialect::quote(QStringLiteral("Date"));
+}
+
+// Adds `amount` to the slot's total on `date`, making the row when missing.
+bool addToTotal(Database& db, qint64 daypartId, const QString& date, int amount, DbError* error)
+{
+    int n = 0;
+    if (!db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=Length_Append+? "
+                                "WHERE Daypart_ID=? AND %1=?")
+                     .arg(dateCol()),
+                 {amount, daypartId, date}, error, &n))
+        return false;
+    if (n > 0)
+        return true;
+    return db.exec(QStringLiteral("INSERT INTO s_Daypart_Length (Daypart_ID, %1, Length_Append) VALUES (?, ?, ?)")
+                       .arg(dateCol()),
+                   {daypartId, date, amount}, error);
+}
+
+bool takeFromTotal(Database& db, qint64 daypartId, const QString& date, int amount, DbError* error)
+{
+    return db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=Length_Append-? "
+                                  "WHERE Daypart_ID=? AND %1=?")
+                       .arg(dateCol()),
+                   {amount, daypartId, date}, error);
+}
+
+// The stored record, read inside the transaction; false when gone.
+bool stored(Database& db, qint64 id, qint64* daypartId, QString* date, int* length, DbError* error)
+{
+    Recordset rs;
+    if (!db.select(QStringLiteral("Select Daypart_ID, %1, Length From s_Daypart_Append Where ID=?").arg(dateCol()),
+                   {id}, rs, error))
+        return false;
+    if (rs.empty())
+        return false;
+    *daypartId = rs.value(0, 0).toLongLong();
+    *date = rs.text(0, 1);
+    *length = rs.integer(0, QStringLiteral("Length"));
+    return true;
+}
+
+qint64 codeValue(const QString& code)
+{
+    return code.trimmed().toLongLong();
+}
+
+} // namespace
+
+bool ExtensionStore::load(qint64 id, Extension& out, DbError* error)
+{
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("Select DA.ID, DA.Daypart_ID, DA.%1, DA.Length, D.Program_Name "
+                                    "From s_Daypart_Append DA Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
+                                    "Where DA.ID=?")
+                         .arg(dateCol()),
+                     {id}, rs, error))
+        return false;
+    if (rs.empty()) {
+        if (error)
+            error->text = kDeletedText;
+        return false;
+    }
+    out.id = rs.value(0, 0).toLongLong();
+    out.daypartId = rs.value(0, 1).toLongLong();
+    out.date = rs.text(0, 2);
+    out.length = rs.integer(0, QStringLiteral("Length"));
+    out.programName = rs.text(0, QStringLiteral("Program_Name"));
+    return true;
+}
+
+bool ExtensionStore::logBrowse(const Extension& e, DbError* error)
+{
+    return writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(e.id), QStringLiteral("浏览"),
+                    QStringLiteral("时段[%1] 节目名称[%2]").arg(e.daypartId).arg(e.programName), error);
+}
+
+std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in, DbError* error)
+{
+    if (in.code.trimmed().isEmpty())
+        return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号不能不空!")};
+    if (in.date.isEmpty())
+        return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不能为空!")};
+    if (in.length.trimmed().toLongLong() == 0)
+        return ExtensionIssue{ExtensionField::Length, QStringLiteral("扩版长度不能为0!")};
+
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("Select Start_Date, End_Date, Dayofweek From s_Daypart "
+                                    "Where Is_Active=1 And Daypart_ID=?"),
+                     {codeValue(in.code)}, rs, error))
+        return ExtensionIssue{ExtensionField::Code, error ? error->text : QString()};
+    if (rs.empty())
+        return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号输入不正确!")};
+    const QString start = rs.text(0, 0), end = rs.text(0, 1);
+    if (in.date < start || in.date > end)
+        return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不在该时段的播出周期内!")};
+    const QDate d = QDate::fromString(in.date, QStringLiteral("yyyyMMdd"));
+    if (!d.isValid() || !runsOn(rs.text(0, 2), d.dayOfWeek()))
+        return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不是该时段的播出日!")};
+    return std::nullopt;
+}
+
+ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
+{
+    ExtensionSaveResult out;
+    out.issue = validate(in, &out.error);
+    if (out.issue || out.error.isSet())
+        return out;
+    const qint64 slot = codeValue(in.code);
+    const int length = in.length.trimmed().toInt();
+    const bool isNew = id == 0;
+    {
+        Transaction tx(m_db, &out.error);
+        if (!tx.started())
+            return out;
+        if (id != 0) {
+            qint64 oldSlot = 0;
+            QString oldDate;
+            int oldLength = 0;
+            if (!stored(m_db, id, &oldSlot, &oldDate, &oldLength, &out.error)) {
+                if (!out.error.isSet())
+                    out.error.text = kDeletedText;
+                return out;
+            }
+            if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? WHERE ID=?")
+                               .arg(dateCol()),
+                           {slot, in.date, length, id}, &out.error))
+                return out;
+            if (!takeFromTotal(m_db, oldSlot, oldDate, oldLength, &out.error))
+                return out;
+        } else {
+            const std::optional<qint64> k =
+                KeyAllocator(m_db).nextKey(QStringLiteral("s_Daypart_Append"), QStringLiteral("ID"), &out.error);
+            if (!k)
+                return out;
+            id = *k;
+            if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
+                                          "Create_User) VALUES (?, ?, ?, ?, ?, ?)")
+                               .arg(dateCol()),
+                           {id, slot, in.date, length, m_user.today, m_user.userId}, &out.error))
+                return out;
+        }
+        if (!addToTotal(m_db, slot, in.date, length, &out.error))
+            return out;
+        if (!tx.commit(&out.error))
+            return out;
+    }
+    out.saved = true;
+    out.id = id;
+    writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id),
+             isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
+                 .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
+             &out.logError);
+    return out;
+}
+
+bool ExtensionStore::remove(qint64 id, DbError* error, DbError* logError)
+{
+    qint64 slot = 0;
+    QString date;
+    int length = 0;
+    bool existed = false;
+    {
+        Transaction tx(m_db, error);
+        if (!tx.started())
+            return false;
+        DbError e;
+        existed = stored(m_db, id, &slot, &date, &length, &e);
+        if (e.isSet()) {
+            if (error)
+                *error = e;
+            return false;
+        }
+        if (existed) {
+            if (!m_db.exec(QStringLiteral("DELETE FROM s_Daypart_Append WHERE ID=?"), {id}, error))
+                return false;
+            if (!takeFromTotal(m_db, slot, date, length, error))
+                return false;
+        }
+        if (!tx.commit(error))
+            return false;
+    }
+    DbError le;
+    if (!writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id), QStringLiteral("删除"),
+                  QStringLiteral("扩版日期[%1] 扩版长度[%2]").arg(fmt::date(date)).arg(existed ? QString::number(length) : QString()),
+                  &le)
+        && logError)
+        *logError = le;
+    return true;
+}
+
+SqlFragment ExtensionStore::listQuery(const QString& mediaId, const SqlFragment& condition) const
+{
+    SqlFragment q(QStringLiteral("Select DA.ID, DA.Create_Date, DA.Create_User, DA.%1 As Append_Date, DA.Length, "
+                                 "D.Media_ID, D.Daypart_ID, D.Start_Time, D.End_Time, D.Start_Date, D.End_Date, "
+                                 "D.Program_Name, D.Program_Type, D.Position, D.Dayofweek, D.Project, D.Project_Detail, "
+                                 "M.Media_Name From s_Daypart_Append DA "
+                                 "Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
+                                 "Inner Join m_Media M ON M.Media_ID=D.Media_ID ")
+                      .arg(dateCol()));
+    q += condition.isEmpty() ? SqlFragment(kActiveSlotsCondition) : condition;
+    q.append(QStringLiteral(" And D.Media_ID=? Order By D.Media_ID, D.Start_Time, D.Daypart_ID, DA.ID"), {mediaId});
+    return q;
+}
+
+} // namespace k7::media

@@ -1,0 +1,75 @@
+#pragma once
+#include "media/data/Resources.h"
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+
+#include <QString>
+#include <optional>
+
+namespace k7::media {
+
+// An extension: extra capacity of one slot on one date (s_Daypart_Append).
+struct Extension {
+    qint64 id = 0;
+    qint64 daypartId = 0;
+    QString programName;
+    QString date;  // yyyymmdd
+    int length = 0;
+};
+
+// What the dialog holds: the code and length as typed, the date yyyymmdd
+// (empty when none is chosen).
+struct ExtensionInput {
+    QString code;
+    QString date;
+    QString length;
+};
+
+enum class ExtensionField { Code, Date, Length };
+
+struct ExtensionIssue {
+    ExtensionField field;
+    QString message;
+};
+
+struct ExtensionSaveResult {
+    bool saved = false;
+    qint64 id = 0;
+    std::optional<ExtensionIssue> issue;
+    DbError error;     // rolled back; kDeletedText when the record is gone
+    DbError logError;  // after the commit; the save stands
+};
+
+class ExtensionStore {
+public:
+    ExtensionStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
+
+    // The record with its slot's name; false with kDeletedText when it or
+    // its slot is gone.
+    bool load(qint64 id, Extension& out, DbError* error = nullptr);
+    // The "浏览" log row of an opened record.
+    bool logBrowse(const Extension& e, DbError* error = nullptr);
+
+    // The code must name an active slot, the date must be one of its running
+    // days within its period, and the length must not be 0.
+    std::optional<ExtensionIssue> validate(const ExtensionInput& in, DbError* error = nullptr);
+
+    // id 0 adds a record; otherwise updates record `id`. The extension
+    // totals move with it: the stored amount leaves the old slot and date,
+    // the new amount joins the new ones (their row made when missing).
+    ExtensionSaveResult save(qint64 id, const ExtensionInput& in);
+
+    // Deletes the record and takes its stored amount off its date's total.
+    // A record already gone deletes nothing and lowers nothing.
+    bool remove(qint64 id, DbError* error, DbError* logError = nullptr);
+
+    // The extensions of the medium's slots under `condition` (a "Where ..."
+    // text over the aliases DA, D and M), by medium, start time and slot.
+    SqlFragment listQuery(const QString& mediaId, const SqlFragment& condition) const;
+
+private:
+    Database& m_db;
+    UserContext m_user;
+};
+
+} // namespace k7::media

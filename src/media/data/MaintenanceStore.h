@@ -1,0 +1,74 @@
+#pragma once
+#include "media/data/Resources.h"
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace k7::media {
+
+// A period in which one slot or page is out of service (s_Daypart_Maintain).
+struct Maintenance {
+    qint64 id = 0;
+    qint64 daypartId = 0;
+    QString programName;
+    QString startDate, endDate;  // yyyymmdd
+    QString reason, remark;
+};
+
+// What the dialog holds; dates yyyymmdd, empty when none is chosen.
+struct MaintenanceInput {
+    QString code;
+    QString startDate, endDate;
+    QString reason, remark;
+};
+
+enum class MaintenanceField { Code, StartDate, EndDate };
+
+struct MaintenanceIssue {
+    MaintenanceField field;
+    QString message;
+};
+
+struct MaintenanceSaveResult {
+    bool saved = false;
+    qint64 id = 0;
+    std::optional<MaintenanceIssue> issue;
+    DbError error;
+    DbError logError;
+};
+
+class MaintenanceStore {
+public:
+    static constexpr int kRemarkLength = 95;
+
+    MaintenanceStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
+
+    // The reasons a period may give, as stored.
+    bool reasons(QStringList& out, DbError* error = nullptr);
+
+    bool load(qint64 id, Maintenance& out, DbError* error = nullptr);
+    bool logBrowse(const Maintenance& m, DbError* error = nullptr);
+
+    // Code of an active slot, both dates, start not after end.
+    std::optional<MaintenanceIssue> validate(const MaintenanceInput& in, DbError* error = nullptr);
+    // id 0 adds a record; otherwise updates record `id` (refused when gone).
+    // The remark is trimmed and cut to kRemarkLength. Capacity is untouched.
+    MaintenanceSaveResult save(qint64 id, const MaintenanceInput& in);
+    // Deletes by key; a record already gone is no error. `logDescription`
+    // is the text of the "删除" log row.
+    bool remove(qint64 id, const QString& logDescription, DbError* error, DbError* logError = nullptr);
+
+    // The periods of the medium's slots under `condition` (a "Where ..."
+    // text over DM, D and M); the period's own dates as MStart_Date and
+    // MEnd_Date.
+    SqlFragment listQuery(const QString& mediaId, const SqlFragment& condition) const;
+
+private:
+    Database& m_db;
+    UserContext m_user;
+};
+
+} // namespace k7::media

@@ -1,0 +1,47 @@
+#include "platform/store/Store.h"
+
+namespace k7 {
+
+StoreError StoreError::refused(const QString& text, const QString& field)
+{
+    return {Kind::Refused, text, field, false};
+}
+
+StoreError StoreError::missing()
+{
+    return {Kind::Missing, QStringLiteral("数据已被删除,请重新查询!"), {}, false};
+}
+
+StoreError StoreError::changed()
+{
+    return {Kind::Changed, QStringLiteral("数据已被更新,请重新查询!"), {}, false};
+}
+
+StoreError StoreError::database(const DbError& e)
+{
+    return {Kind::Database, e.text, {}, e.connectionLost};
+}
+
+Status Store::writeLog(const QString& programId, const QString& key, const QString& action,
+                       const QString& description) const
+{
+    const QString sql =
+        QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
+                       "VALUES (?, ?, %2, ?, ?, ?)")
+            .arg(Dialect::quote(QStringLiteral("Key")), m_db.dialect().now());
+    DbError e;
+    if (!m_db.exec(sql, {programId, key, m_user.userId, action, description}, &e))
+        return StoreError::database(e);
+    return ok();
+}
+
+Result<Recordset> Store::read(const QString& sql, const QVariantList& params) const
+{
+    Recordset rs;
+    DbError e;
+    if (!m_db.select(sql, params, rs, &e))
+        return StoreError::database(e);
+    return rs;
+}
+
+} // namespace k7

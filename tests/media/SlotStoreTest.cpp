@@ -1,0 +1,309 @@
+// Slots of a medium: load, checks, save with capacity, deletion.
+#include "MediaFixture.h"
+#include "media/data/DaypartStore.h"
+
+using namespace k7;
+using namespace k7::media;
+
+class SlotStore : public test::MediaDbTest {
+protected:
+    DaypartEdit newRow(const QString& name, const QString& from, const QString& to, const QString& mask,
+                       const QString& length)
+    {
+        DaypartEdit e;
+        e.slot.vendorId = 7;
+        e.slot.vendorName = "一台广告部";
+        e.slot.programName = name;
+        e.slot.position = "A1";
+        e.slot.startTime = "0800";
+        e.slot.endTime = "0830";
+        e.slot.startDate = from;
+        e.slot.endDate = to;
+        e.slot.dayofweek = mask;
+        e.slot.length = length;
+        e.changed = e.regenerate = true;
+        return e;
+    }
+    std::vector<DaypartEdit> loaded(const QString& media, ActiveFilter f = ActiveFilter::All)
+    {
+        std::vector<Daypart> found;
+        DbError e;
+        EXPECT_TRUE(DaypartStore(db(), user()).load(media, f, found, &e)) << e.text.toStdString();
+        std::vector<DaypartEdit> rows;
+        for (const Daypart& d : found)
+            rows.push_back({d, false, false});
+        return rows;
+    }
+    std::vector<ColumnSetting> tvSettings()
+    {
+        std::vector<ColumnSetting> s;
+        EXPECT_TRUE(readColumnSettings(db(), "TV", ResourceGrid::Slots, s));
+        return s;
+    }
+};
+K7_DB_TEST_SUITE(SlotStore);
+
+TEST_P(SlotStore, NewRowsGetConsecutiveKeysCapacityOnRunningDaysAndLogRows)
+{
+    addSlot(4, "TV2", "20260101", "20260101", "", 10);
+    std::vector<DaypartEdit> rows = {newRow("早间新闻", "20261214", "20261227", "一.三....", "60"),
+                                     newRow("跨年", "20261230", "20270102", "", "1,200")};
+    rows[1].slot.nField[0] = "2.5";
+    const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+    ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
+    EXPECT_EQ(rows[0].slot.id, 5);
+    EXPECT_EQ(rows[1].slot.id, 6);
+    EXPECT_FALSE(rows[0].changed || rows[0].regenerate);
+
+    using M = std::map<QString, QString>;
+    EXPECT_EQ(capacity(5), (M{{"20261214", "60/0"}, {"20261216", "60/0"}, {"20261221", "60/0"}, {"20261223", "60/0"}}));
+    EXPECT_EQ(capacity(6), (M{{"20261230", "1200/0"}, {"20261231", "1200/0"}, {"20270101", "1200/0"},
+                              {"20270102", "1200/0"}}));
+    EXPECT_EQ(logRows("Time"), QStringList({"5 新增 节目名称[早间新闻] 时段位置 [A1]",
+                                            "6 新增 节目名称[跨年] 时段位置 [A1]"}));
+
+    // Read back as the grid shows it.
+    std::vector<DaypartEdit> back = loaded("TV1");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].slot.length, "60");
+    EXPECT_EQ(back[1].slot.length, "1200");
+    EXPECT_EQ(back[1].slot.nField[0], "2.5");
+    EXPECT_EQ(back[0].slot.nField[0], "");  // 0 shows empty
+    EXPECT_EQ(back[0].slot.vendorName, "一台广告部");
+}
+
+TEST_P(SlotStore, LoadFiltersByActiveAndKeepsSlotsWithoutVendor)
+{
+    addSlot(1, "TV1", "20260101", "20261231", "", 10, 1, "0900");
+    addSlot(2, "TV1", "20260101", "20261231", "", 10, 0, "0800");
+    addSlot(3, "TV1", "20260101", "20261231", "", 10, 1, "0700");
+    addSlot(4, "TV2", "20260101", "20261231", "", 10);
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET Vendor_ID = 99 WHERE Daypart_ID = 3"));
+    auto ids = [&](ActiveFilter f) {
+        std::vector<qint64> out;
+        for (const DaypartEdit& e : loaded("TV1", f))
+            out.push_back(e.slot.id);
+        return out;
+    };
+    EXPECT_EQ(ids(ActiveFilter::Active), (std::vector<qint64>{3, 1}));
+    EXPECT_EQ(ids(ActiveFilter::Inactive), (std::vector<qint64>{2}));
+    EXPECT_EQ(ids(ActiveFilter::All), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(loaded("TV1", ActiveFilter::Active)[0].slot.vendorName, "");
+}
+
+TEST_P(SlotStore, ChecksStopAtTheFirstFailingRowAndCell)
+{
+    std::vector<ColumnSetting> settings = tvSettings();
+    // Hidden and required: still checked, with the type's caption.
+    for (ColumnSetting& s : settings)
+        if (s.fieldId == "c_Field2") {
+            s.hidden = true;
+            s.mayBeEmpty = false;
+            s.caption = "备注二";
+        }
+    struct Case {
+        std::function<void(Daypart&)> spoil;
+        QString column, message;
+        bool critical;
+    } cases[] = {
+        {[](Daypart& d) { d.vendorName = "  "; }, "Vendor_Name", "供应商不能为空!", false},
+        {[](Daypart& d) { d.startDate.clear(); }, "Start_Date", "开始日期不能为空!", false},
+        {[](Daypart& d) { d.endDate.clear(); }, "End_Date", "结束日期不能为空!", false},
+        {[](Daypart& d) { d.startDate = "20270101"; }, "Start_Date", "开始日期不能大于结束日期!", false},
+        {[](Daypart& d) { d.startTime.clear(); }, "Start_Time", "[开始时间] 不能为空!", true},
+        {[](Daypart& d) { d.programName = " "; }, "Program_Name", "[节目名称] 不能为空!", true},
+        {[](Daypart& d) { d.cField[1].clear(); }, "c_Field2", "[备注二] 不能为空!", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<DaypartEdit> rows = {newRow("甲", "20261201", "20261231", "", "30"),
+                                         newRow("乙", "20261201", "20261231", "", "30")};
+        for (DaypartEdit& e : rows) {
+            e.slot.startTime = "0800";
+            e.slot.endTime = "0830";
+            e.slot.cField[1] = "x";
+        }
+        // The spoiled row is unchanged: it stops the save all the same.
+        rows[1].changed = rows[1].regenerate = false;
+        c.spoil(rows[1].slot);
+        const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, settings);
+        ASSERT_TRUE(r.issue.has_value()) << c.message.toStdString();
+        EXPECT_FALSE(r.saved);
+        EXPECT_EQ(r.issue->row, 1);
+        EXPECT_EQ(r.issue->column, c.column);
+        EXPECT_EQ(r.issue->message, c.message);
+        EXPECT_EQ(r.issue->critical, c.critical);
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart").toInt(), 0);
+}
+
+TEST_P(SlotStore, OnlyChangedRowsAreWrittenAndARenameKeepsCapacity)
+{
+    addSlot(1, "TV1", "20261214", "20261220", "", 30);
+    addSlot(2, "TV1", "20261214", "20261220", "", 30, 1, "0900");
+    addCapacity(1, "20261215", 999, 5);  // a row the rename must not touch
+
+    std::vector<DaypartEdit> rows = loaded("TV1");
+    ASSERT_EQ(rows.size(), 2u);
+    // Another user renames slot 2 meanwhile.
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    ASSERT_TRUE(other.exec("UPDATE s_Daypart SET Program_Name = '别人改的' WHERE Daypart_ID = 2"));
+
+    rows[0].slot.programName = "It's mine";
+    rows[0].changed = true;
+    DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+    ASSERT_TRUE(r.saved) << r.error.text.toStdString();
+    EXPECT_EQ(r.written, std::vector<int>{0});
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM s_Daypart WHERE Daypart_ID = 1").toString(), "It's mine");
+    EXPECT_EQ(db().scalar("SELECT Program_Name FROM s_Daypart WHERE Daypart_ID = 2").toString(), "别人改的");
+    EXPECT_EQ(capacity(1), (std::map<QString, QString>{{"20261215", "999/5"}}));
+    EXPECT_EQ(logRows("Time"), QStringList({"1 编辑 节目名称[It's mine] 时段位置 [A1]"}));
+
+    // Nothing marked: nothing written, nothing logged.
+    r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+    EXPECT_TRUE(r.saved);
+    EXPECT_TRUE(r.written.empty());
+    EXPECT_EQ(logRows("Time").size(), 1);
+}
+
+TEST_P(SlotStore, RegeneratingRewritesOnlyDifferingRowsKeepsThePastAndExtensions)
+{
+    // Slot 1 ran from 1 to 31 December at 30; today is the 14th.
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    for (const QString d : {"20261210", "20261213", "20261214", "20261215", "20261216", "20261230", "20261231"})
+        addCapacity(1, d, 30);
+    // Extensions: 20 + 5 on the 15th, 40 on the 31st (outside the new period).
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES "
+                          "(1, 1, '20261215', 20), (2, 1, '20261215', 5), (3, 1, '20261231', 40)"));
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 25 WHERE \"date\" = '20261215'"));
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 40 WHERE \"date\" = '20261231'"));
+
+    CapacityWrites w;
+    DbError e;
+    // Shorter period, Mondays to Wednesdays only, new length.
+    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 45}, "20261214",
+                                   &w, &e))
+        << e.text.toStdString();
+    using M = std::map<QString, QString>;
+    EXPECT_EQ(capacity(1), (M{
+                               {"20261201", "45/0"}, {"20261202", "45/0"},  // past running days that were missing
+                               {"20261207", "45/0"}, {"20261208", "45/0"}, {"20261209", "45/0"},
+                               {"20261210", "30/0"}, {"20261213", "30/0"},  // past rows kept as they were
+                               {"20261214", "45/0"}, {"20261215", "45/25"}, {"20261216", "45/0"},
+                               {"20261221", "45/0"}, {"20261222", "45/0"},
+                               {"20261231", "0/40"},  // outside the period, its extension still counts
+                           }));
+    EXPECT_EQ(w.deleted, 1);  // the 30th
+
+    // The same source again writes nothing.
+    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 45}, "20261214",
+                                   &w, &e));
+    EXPECT_EQ(w.inserted + w.updated + w.deleted, 0);
+
+    // A total that drifted from its extensions is summed again.
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 7 WHERE \"date\" = '20261215'"));
+    ASSERT_TRUE(db().exec("DELETE FROM s_Daypart_Length WHERE \"date\" = '20261231'"));
+    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 60}, "20261214",
+                                   &w, &e));
+    EXPECT_EQ(capacity(1)["20261215"], "60/25");
+    EXPECT_EQ(capacity(1)["20261231"], "0/40");
+    EXPECT_EQ(capacity(1)["20261210"], "30/0");
+}
+
+TEST_P(SlotStore, ChangingLengthThroughTheSaveRewritesRowsWithExtensions)
+{
+    std::vector<DaypartEdit> rows = {newRow("午间", "20261214", "20261220", "", "30")};
+    ASSERT_TRUE(DaypartStore(db(), user()).save("TV1", rows, tvSettings()).saved);
+    const qint64 id = rows[0].slot.id;
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES (1, ?, '20261216', 15)",
+                          {id}));
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 15 WHERE \"date\" = '20261216'"));
+
+    rows[0].slot.length = "90";
+    rows[0].changed = rows[0].regenerate = true;
+    ASSERT_TRUE(DaypartStore(db(), user()).save("TV1", rows, tvSettings()).saved);
+    const auto cap = capacity(id);
+    ASSERT_EQ(cap.size(), 7u);
+    for (const auto& [date, v] : cap)
+        EXPECT_EQ(v, date == "20261216" ? "90/15" : "90/0") << date.toStdString();
+}
+
+TEST_P(SlotStore, SavingASlotDeletedMeanwhileIsRefusedAndWritesNothing)
+{
+    addSlot(1, "TV1", "20261214", "20261220", "", 30);
+    std::vector<DaypartEdit> rows = loaded("TV1");
+    rows.push_back(newRow("新的", "20261214", "20261220", "", "30"));
+    rows[0].slot.length = "60";
+    rows[0].changed = rows[0].regenerate = true;
+
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    ASSERT_TRUE(other.exec("DELETE FROM s_Daypart WHERE Daypart_ID = 1"));
+
+    const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.error.text, kDeletedText);
+    EXPECT_EQ(r.failedRow, 0);
+    EXPECT_TRUE(capacity(1).empty());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Length").toInt(), 0);
+    // Marks stay for another try; the new row still has no key.
+    EXPECT_TRUE(rows[0].changed && rows[0].regenerate && rows[1].changed);
+    EXPECT_EQ(rows[1].slot.id, 0);
+    EXPECT_TRUE(logRows("Time").isEmpty());
+}
+
+TEST_P(SlotStore, DeletionRefusedWhileInUseElseTakesItsRowsAlong)
+{
+    addSlot(1, "TV1", "20261214", "20261220", "", 30);
+    addSlot(2, "TV1", "20261214", "20261220", "", 30);
+    addCapacity(2, "20261214", 30, 10);
+    ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard_Detail (Ratecard_ID, Item, Daypart_ID) VALUES ('R1', 1, 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES (1, 2, '20261214', 10)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID) VALUES (1, 2)"));
+
+    DaypartStore store(db(), user());
+    DbError e;
+    EXPECT_FALSE(store.remove(1, "x", &e));
+    EXPECT_EQ(e.text, kInUseText);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart WHERE Daypart_ID = 1").toInt(), 1);
+
+    e = {};
+    EXPECT_TRUE(store.remove(2, "节目名称[节目2] 时段位置 [A1]", &e)) << e.text.toStdString();
+    for (const char* table : {"s_Daypart", "s_Daypart_Length", "s_Daypart_Append", "s_Daypart_Maintain"})
+        EXPECT_EQ(db().scalar(QString("SELECT COUNT(*) FROM %1 WHERE Daypart_ID = 2").arg(table)).toInt(), 0)
+            << table;
+    EXPECT_EQ(logRows("Time"), QStringList({"2 删除 节目名称[节目2] 时段位置 [A1]"}));
+}
+
+TEST_P(SlotStore, MediaAndPickListsFollowTheScopes)
+{
+    session().blnAllMedia = session().blnAllDayparts = session().blnAllVendors = false;
+    ASSERT_TRUE(db().exec("INSERT INTO security_Media (User_ID, Media_ID) VALUES ('ann', 'TV1')"));
+    ASSERT_TRUE(db().exec("INSERT INTO security_Daypart (User_ID, Daypart_ID) VALUES ('ann', 1), ('ann', 2)"));
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Vendor (User_ID, Vendor_ID) VALUES ('ann', 7), ('ann', 8)"));
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    addSlot(2, "TV1", "20261201", "20261231", "", 30, 0);
+    addSlot(3, "TV1", "20261201", "20261231", "", 30);
+
+    std::vector<ResourceMedium> media;
+    ASSERT_TRUE(listResourceMedia(db(), user(), media));
+    ASSERT_EQ(media.size(), 1u);
+    EXPECT_EQ(media[0].mediaId, "TV1");
+    EXPECT_EQ(media[0].systemType, "TV");
+    EXPECT_EQ(media[0].unitName, "秒");
+
+    auto firstColumn = [&](const SqlFragment& q) {
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0);
+        return out;
+    };
+    // Active slots within the grants only.
+    EXPECT_EQ(firstColumn(slotPickQuery(user())), QStringList({"1"}));
+    // Audited vendors linked to the medium.
+    EXPECT_EQ(firstColumn(vendorPickQuery(user(), "TV1")), QStringList({"7"}));
+    EXPECT_TRUE(firstColumn(vendorPickQuery(user(), "NP1")).isEmpty());
+}
