@@ -2,8 +2,10 @@
 
 #include "admin/CompanyDialog.h"
 #include "admin/DeptDialog.h"
+#include "admin/GroupDialog.h"
 #include "admin/MarketDialog.h"
 #include "admin/ProductDialog.h"
+#include "admin/UserDialog.h"
 #include "lists/ListHooks.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -58,6 +60,8 @@ void RegisterRecordDialogs()
     lists::RegisterRecordDialog(QStringLiteral("Dept"), dialogOf<DeptDialog>());
     lists::RegisterRecordDialog(QStringLiteral("Market"), dialogOf<MarketDialog>());
     lists::RegisterRecordDialog(QStringLiteral("Product"), dialogOf<ProductDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("User"), dialogOf<UserDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Group"), dialogOf<GroupDialog>());
 }
 
 } // namespace k7::admin

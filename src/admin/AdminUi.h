@@ -23,8 +23,8 @@ void logOrReport(QWidget* parent, const Store& store, const QString& program, co
 QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,
                    int limit, int row, int col = 0);
 
-// Registers the organisation dialogs with the generic list: Company, Dept,
-// Market and Product.
+// Registers the record dialogs with the generic list: Company, Dept,
+// Market, Product, User and Group.
 void RegisterRecordDialogs();
 
 } // namespace k7::admin

@@ -2,9 +2,11 @@
 
 #include "admin/AdminUi.h"
 #include "admin/FlowEditor.h"
+#include "admin/GroupStore.h"
 #include "admin/LookupCatalogue.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"
+#include "lists/ListDefinition.h"
 #include "platform/session/Session.h"
 
 namespace k7::admin {
@@ -20,6 +22,14 @@ void registerWindows(core::WindowRegistry& registry)
     registry.setWindow(QStringLiteral("frm0804"), [](QWidget* p) { return new LookupCatalogue(1, p); });
     // The record dialogs of the organisation lists.
     RegisterRecordDialogs();
+    registerDeleteRoutines();
+}
+
+void registerDeleteRoutines()
+{
+    lists::RegisterDeleteRoutine(QStringLiteral("dt_deleteGroup"), [](Database& db, const QVariant& key, DbError* e) {
+        return GroupStore::DeleteGroupRows(db, key.toString(), e);
+    });
 }
 
 } // namespace k7::admin

@@ -12,4 +12,8 @@ namespace k7::admin {
 // and Product lists.
 void registerWindows(core::WindowRegistry& registry);
 
+// The generic list's deletes of this folder's records (groups), by the
+// routine names their list definitions give.
+void registerDeleteRoutines();
+
 } // namespace k7::admin

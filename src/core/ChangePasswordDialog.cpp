@@ -1,6 +1,7 @@
 #include "core/ChangePasswordDialog.h"
 
 #include "core/PasswordChange.h"
+#include "core/Passwords.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QGridLayout>
@@ -24,7 +25,7 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
         lab->setObjectName(QStringLiteral("lblCaption_%1").arg(i));
         QLineEdit* e = ui::labelledEdit(this, QStringLiteral("txtPassword_%1").arg(i), lab);
         e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(10);
+        e->setMaxLength(kPasswordMaxLength);
         m_boxes.push_back(e);
         form->addWidget(lab, i, 0);
         form->addWidget(e, i, 1);

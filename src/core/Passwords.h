@@ -10,8 +10,11 @@ bool IsPasswordHash(const QString& stored);
 // from before hashing) the password itself, compared exactly. An empty
 // stored value matches nothing.
 bool VerifyPassword(const QString& stored, const QString& typed);
-// A random initial password of `length` letters and digits; 10 fits the
-// password change dialog, which takes at most 10 characters.
+// The longest password any password box takes: what an administrator
+// may set must be typeable at the change prompt.
+inline constexpr int kPasswordMaxLength = 15;
+
+// A random initial password of `length` letters and digits.
 QString RandomPassword(int length = 10);
 
 } // namespace k7::core
