@@ -1,6 +1,7 @@
 #include "admin/CompanyDialog.h"
 
 #include "admin/AdminUi.h"
+#include "admin/LogoBox.h"
 #include "core/output/Logos.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -45,20 +46,11 @@ CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
                                                       c.limit, row, beside ? 2 : 0);
         ++row;
     }
-    auto* frame = new QGroupBox(QStringLiteral("公司商标"), page);
-    frame->setObjectName(QStringLiteral("fraLogo"));
-    m_logo = new QLabel(frame);
-    m_logo->setObjectName(QStringLiteral("imgLogo"));
-    m_logo->setAccessibleName(QStringLiteral("公司商标"));
-    m_logo->setMinimumSize(120, 90);
-    m_logo->setScaledContents(true);
-    m_change = ui::namedButton(frame, QStringLiteral("cmdChange"), QStringLiteral("改变图片"));
-    m_clear = ui::namedButton(frame, QStringLiteral("cmdClear"), QStringLiteral("删除图片"));
-    auto* logoLayout = new QVBoxLayout(frame);
-    logoLayout->addWidget(m_logo);
-    logoLayout->addWidget(m_change);
-    logoLayout->addWidget(m_clear);
-    form->addWidget(frame, 0, 4, 6, 1);
+    m_logo = new LogoBox(QStringLiteral("公司商标"),
+                         QStringLiteral("JPEG 图像(*.jpg);;位图文件 (*.bmp *.dib);;GIF 图像(*.gif);;元文件 (*.wmf "
+                                        "*.emf);;Icons (*.ico *.cur)"),
+                         false, page);
+    form->addWidget(m_logo, 0, 4, 6, 1);
     tabs->addTab(page, QStringLiteral("公司信息"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -67,8 +59,7 @@ CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
         track({b});
     if (currentUser().keyUseUpper)
         typeCapitals(field(0));
-    connect(m_change, &QPushButton::clicked, this, &CompanyDialog::chooseLogo);
-    connect(m_clear, &QPushButton::clicked, this, &CompanyDialog::clearLogo);
+    connect(m_logo, &LogoBox::changed, this, [this] { setChanged(true); });
 
     if (!request.isNew()) {
         Loading loading(*this);
@@ -92,47 +83,13 @@ void CompanyDialog::LoadCompany()
         // The stored picture goes through a temporary file, deleted once shown.
         const QString path = core::SaveIconToTemp(QStringLiteral("Company"), c->id);
         QPixmap picture;
-        if (!path.isEmpty() && picture.load(path)) {
-            m_logo->setPixmap(picture);
-            m_hasLogo = true;
-        }
+        const bool loaded = !path.isEmpty() && picture.load(path);
+        m_logo->showStored(loaded ? picture : QPixmap(), loaded);
         if (!path.isEmpty())
             QFile::remove(path);
     }
     logOrReport(this, m_store, QStringLiteral("Company"), c->id, QStringLiteral("浏览"),
                 QStringLiteral("公司信息 [") + c->name + QStringLiteral("]"));
-}
-
-void CompanyDialog::chooseLogo()
-{
-    const QString path = ui::fileDialogs().openFile(
-        this, QStringLiteral("打开图标文件..."), QString(),
-        QStringLiteral("JPEG 图像(*.jpg);;位图文件 (*.bmp *.dib);;GIF 图像(*.gif);;元文件 (*.wmf *.emf);;Icons (*.ico *.cur)"));
-    if (path.isEmpty())
-        return;
-    auto bytes = CompanyStore::readLogo(path);
-    if (!bytes) {
-        ui::critical(this, windowTitle(), bytes.error().text);
-        return;
-    }
-    QPixmap picture;
-    if (picture.loadFromData(*bytes))
-        m_logo->setPixmap(picture);
-    m_logoPath = path;
-    m_hasLogo = true;
-    m_logoChanged = true;
-    setChanged(true);
-}
-
-void CompanyDialog::clearLogo()
-{
-    if (!m_hasLogo)
-        return;
-    m_logo->clear();
-    m_logoPath.clear();
-    m_hasLogo = false;
-    m_logoChanged = true;
-    setChanged(true);
 }
 
 Company CompanyDialog::fromBoxes() const
@@ -151,20 +108,12 @@ bool CompanyDialog::saveRecord(QString& savedKey)
         return false;
     }
     ui::BusyCursor busy;
-    std::optional<QByteArray> logo;
-    if (m_logoChanged) {
-        logo = QByteArray();
-        if (!m_logoPath.isEmpty()) {
-            // The file is read at the save: one removed meanwhile fails it.
-            auto bytes = CompanyStore::readLogo(m_logoPath);
-            if (!bytes) {
-                showError(bytes.error());
-                return false;
-            }
-            logo = *bytes;
-        }
+    auto logo = m_logo->forSave();
+    if (!logo) {
+        showError(logo.error());
+        return false;
     }
-    auto saved = m_store.save(c, request().isNew(), logo);
+    auto saved = m_store.save(c, request().isNew(), *logo);
     if (!saved) {
         showError(saved.error());
         return false;

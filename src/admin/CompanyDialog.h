@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/CompanyStore.h"
+#include "admin/LogoBox.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <vector>
@@ -17,9 +18,9 @@ public:
     explicit CompanyDialog(const RecordRequest& request, QWidget* parent = nullptr);
 
     QLineEdit* field(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
-    QLabel* logo() const { return m_logo; }
-    QPushButton* changeLogoButton() const { return m_change; }
-    QPushButton* clearLogoButton() const { return m_clear; }
+    QLabel* logo() const { return m_logo->picture(); }
+    QPushButton* changeLogoButton() const { return m_logo->changeButton(); }
+    QPushButton* clearLogoButton() const { return m_logo->clearButton(); }
 
 protected:
     bool saveRecord(QString& savedKey) override;
@@ -28,18 +29,11 @@ protected:
 
 private:
     void LoadCompany();
-    void chooseLogo();
-    void clearLogo();
     Company fromBoxes() const;
 
     CompanyStore m_store;
     std::vector<QLineEdit*> m_boxes;
-    QLabel* m_logo;
-    QPushButton* m_change;
-    QPushButton* m_clear;
-    QString m_logoPath;     // the chosen file a save stores
-    bool m_hasLogo = false;
-    bool m_logoChanged = false;
+    LogoBox* m_logo;
 };
 
 } // namespace k7::admin

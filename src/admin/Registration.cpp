@@ -13,6 +13,7 @@ namespace k7::admin {
 
 void registerWindows(core::WindowRegistry& registry)
 {
+    RegisterRecordDialogs();
     registry.setWindow(QStringLiteral("frmSystem"),
                        [](QWidget* p) { return new SystemDialog(Session::current().strRights, p); });
     registry.setWindow(QStringLiteral("frmFlow"),

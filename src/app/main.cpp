@@ -1,5 +1,6 @@
 // K7 Velm: start-up and shut-down.
 #include "admin/Registration.h"
+#include "clients/Registration.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     lists::registerWindows(router);
     admin::registerWindows(router);
     media::registerWindows(router);
+    clients::registerWindows(router);
 
     bool signedIn = false;
     {

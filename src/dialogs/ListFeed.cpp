@@ -87,40 +87,33 @@ void ListFeed::stop()
 
 int ListFeed::read(int maxRows)
 {
+    // Each value goes from the cursor straight into the grid's column store
+    // and is dropped at once: holding a batch of variants kept the driver's
+    // strings alive and cost more than the read itself.
     const size_t fields = m_columnOfField.size();
-    m_staging.resize(size_t(maxRows) * fields);
-    int n = 0;
-    while (n < maxRows && m_cursor.next()) {
-        QVariant* row = m_staging.data() + size_t(n) * fields;
-        for (size_t f = 0; f < fields; ++f) {
-            if (m_columnOfField[f] < 0)
-                continue;
-            QVariant v = m_cursor.value(int(f));
-            if (m_convertOfField[f])
-                v = m_convertOfField[f](v);
-            row[f] = std::move(v);
-        }
-        ++n;
-    }
-    const bool ended = n < maxRows;
-    const DbError error = ended ? m_cursor.error() : DbError();
     const int first = m_grid->rowCount();
     grid::GridModel* model = m_grid->model();
-    model->appendRows(n, [&](int r) {
-        QVariant* row = m_staging.data() + size_t(r - first) * fields;
+    const int n = model->appendRowsWhile(maxRows, [&](int r) {
+        if (!m_cursor.next())
+            return false;
         for (size_t f = 0; f < fields; ++f) {
             const int c = m_columnOfField[f];
-            if (c >= 0)
-                model->setValue(r, c, std::move(row[f]));
+            if (c < 0)
+                continue;
+            if (m_convertOfField[f])
+                model->setValue(r, c, m_convertOfField[f](m_cursor.value(int(f))));
+            else
+                model->setValue(r, c, m_cursor.value(int(f)));
         }
+        return true;
     });
+    const bool ended = n < maxRows;
+    const DbError error = ended ? m_cursor.error() : DbError();
     if (m_rowHook)
         for (int r = first; r < first + n; ++r)
             m_rowHook(r);
     if (ended) {
         m_cursor.close();
-        m_staging.clear();
-        m_staging.shrink_to_fit();
         if (error.isSet())
             core::ReportReadError(m_parent, error);
         emit completed();

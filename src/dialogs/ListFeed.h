@@ -67,7 +67,6 @@ private:
     std::vector<Convert> m_convertOfField;
     QHash<QString, Convert> m_converters;
     RowHook m_rowHook;
-    std::vector<QVariant> m_staging;
     QTimer m_idle;
     int m_firstBatch = 200;
     int m_batch = 4096;

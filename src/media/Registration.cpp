@@ -1,15 +1,31 @@
 #include "media/Registration.h"
 
 #include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
+#include "media/MaterialDialog.h"
+#include "media/MediaDialog.h"
 #include "media/ResourceMonthView.h"
 #include "media/TimeSlotWindow.h"
 
 namespace k7::media {
 
+namespace {
+template <class Dialog>
+lists::RecordDialog dialogOf()
+{
+    return [](QWidget* parent, const RecordRequest& request) {
+        Dialog d(request, parent);
+        return d.run();
+    };
+}
+} // namespace
+
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.setWindow(QStringLiteral("frm0201"), [](QWidget* p) { return new TimeSlotWindow(p); });
     registry.setWindow(QStringLiteral("frm0203"), [](QWidget* p) { return new ResourceMonthView(p); });
+    lists::RegisterRecordDialog(QStringLiteral("Media"), dialogOf<MediaDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Material"), dialogOf<MaterialDialog>());
 }
 
 } // namespace k7::media

@@ -6,7 +6,8 @@ class WindowRegistry;
 
 namespace k7::media {
 
-// The windows of the resource menu's time slots and pages.
+// The windows of the resource menu's time slots and pages, and the record
+// dialogs of the generic lists "Media" and "Material".
 void registerWindows(core::WindowRegistry& registry);
 
 } // namespace k7::media

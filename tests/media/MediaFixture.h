@@ -32,7 +32,7 @@ protected:
             EXPECT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
     }
 
-    media::UserContext user() { return media::UserContext::fromSession(session()); }
+    UserContext user() { return UserContext::fromSession(session()); }
 
     // A slot written straight into the table (no capacity rows).
     void addSlot(qint64 id, const QString& media, const QString& from, const QString& to, const QString& mask,

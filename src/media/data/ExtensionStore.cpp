@@ -55,11 +55,6 @@ bool stored(Database& db, qint64 id, qint64* daypartId, QString* date, int* leng
     return true;
 }
 
-qint64 codeValue(const QString& code)
-{
-    return code.trimmed().toLongLong();
-}
-
 } // namespace
 
 bool ExtensionStore::load(qint64 id, Extension& out, DbError* error)
@@ -102,7 +97,7 @@ std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in,
     Recordset rs;
     if (!m_db.select(QStringLiteral("Select Start_Date, End_Date, Dayofweek From s_Daypart "
                                     "Where Is_Active=1 And Daypart_ID=?"),
-                     {codeValue(in.code)}, rs, error))
+                     {slotCode(in.code)}, rs, error))
         return ExtensionIssue{ExtensionField::Code, error ? error->text : QString()};
     if (rs.empty())
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号输入不正确!")};
@@ -121,7 +116,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
     out.issue = validate(in, &out.error);
     if (out.issue || out.error.isSet())
         return out;
-    const qint64 slot = codeValue(in.code);
+    const qint64 slot = slotCode(in.code);
     const int length = in.length.trimmed().toInt();
     const bool isNew = id == 0;
     {
@@ -207,16 +202,15 @@ bool ExtensionStore::remove(qint64 id, DbError* error, DbError* logError)
 
 SqlFragment ExtensionStore::listQuery(const QString& mediaId, const SqlFragment& condition) const
 {
-    SqlFragment q(QStringLiteral("Select DA.ID, DA.Create_Date, DA.Create_User, DA.%1 As Append_Date, DA.Length, "
-                                 "D.Media_ID, D.Daypart_ID, D.Start_Time, D.End_Time, D.Start_Date, D.End_Date, "
-                                 "D.Program_Name, D.Program_Type, D.Position, D.Dayofweek, D.Project, D.Project_Detail, "
-                                 "M.Media_Name From s_Daypart_Append DA "
-                                 "Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
-                                 "Inner Join m_Media M ON M.Media_ID=D.Media_ID ")
-                      .arg(dateCol()));
-    q += condition.isEmpty() ? SqlFragment(kActiveSlotsCondition) : condition;
-    q.append(QStringLiteral(" And D.Media_ID=? Order By D.Media_ID, D.Start_Time, D.Daypart_ID, DA.ID"), {mediaId});
-    return q;
+    return mediumListQuery(
+        QStringLiteral("Select DA.ID, DA.Create_Date, DA.Create_User, DA.%1 As Append_Date, DA.Length, "
+                       "D.Media_ID, D.Daypart_ID, D.Start_Time, D.End_Time, D.Start_Date, D.End_Date, "
+                       "D.Program_Name, D.Program_Type, D.Position, D.Dayofweek, D.Project, D.Project_Detail, "
+                       "M.Media_Name From s_Daypart_Append DA "
+                       "Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
+                       "Inner Join m_Media M ON M.Media_ID=D.Media_ID ")
+            .arg(dateCol()),
+        QStringLiteral("DA"), mediaId, condition);
 }
 
 } // namespace k7::media

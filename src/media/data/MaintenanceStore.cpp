@@ -56,7 +56,7 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInpu
     if (in.startDate > in.endDate)
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};
     DbError e;
-    const QString name = activeSlotName(m_db, in.code.trimmed().toLongLong(), &e);
+    const QString name = activeSlotName(m_db, slotCode(in.code), &e);
     if (e.isSet()) {
         if (error)
             *error = e;
@@ -74,7 +74,7 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     out.issue = validate(in, &out.error);
     if (out.issue || out.error.isSet())
         return out;
-    const qint64 slot = in.code.trimmed().toLongLong();
+    const qint64 slot = slotCode(in.code);
     const QString remark = in.remark.trimmed().left(kRemarkLength);
     const bool isNew = id == 0;
     {
@@ -137,15 +137,14 @@ bool MaintenanceStore::remove(qint64 id, const QString& logDescription, DbError*
 
 SqlFragment MaintenanceStore::listQuery(const QString& mediaId, const SqlFragment& condition) const
 {
-    SqlFragment q(QStringLiteral("Select DM.ID, DM.Create_Date, DM.Create_User, DM.Start_Date As MStart_Date, "
-                                 "DM.End_Date As MEnd_Date, DM.Reason, DM.Remark, D.Media_ID, D.Daypart_ID, "
-                                 "D.Start_Time, D.End_Time, D.Start_Date, D.End_Date, D.Program_Name, D.Program_Type, "
-                                 "D.Position, D.Dayofweek, D.Project, D.Project_Detail, M.Media_Name "
-                                 "From s_Daypart_Maintain DM Inner Join s_Daypart D ON D.Daypart_ID=DM.Daypart_ID "
-                                 "Inner Join m_Media M ON M.Media_ID=D.Media_ID "));
-    q += condition.isEmpty() ? SqlFragment(kActiveSlotsCondition) : condition;
-    q.append(QStringLiteral(" And D.Media_ID=? Order By D.Media_ID, D.Start_Time, D.Daypart_ID, DM.ID"), {mediaId});
-    return q;
+    return mediumListQuery(
+        QStringLiteral("Select DM.ID, DM.Create_Date, DM.Create_User, DM.Start_Date As MStart_Date, "
+                       "DM.End_Date As MEnd_Date, DM.Reason, DM.Remark, D.Media_ID, D.Daypart_ID, "
+                       "D.Start_Time, D.End_Time, D.Start_Date, D.End_Date, D.Program_Name, D.Program_Type, "
+                       "D.Position, D.Dayofweek, D.Project, D.Project_Detail, M.Media_Name "
+                       "From s_Daypart_Maintain DM Inner Join s_Daypart D ON D.Daypart_ID=DM.Daypart_ID "
+                       "Inner Join m_Media M ON M.Media_ID=D.Media_ID "),
+        QStringLiteral("DM"), mediaId, condition);
 }
 
 } // namespace k7::media

@@ -6,54 +6,44 @@
 
 namespace k7::media {
 
-UserContext UserContext::fromSession(const Session& s)
-{
-    UserContext c;
-    c.userId = s.strUserID;
-    c.today = s.strToday;
-    c.allMedia = s.blnAllMedia;
-    c.allMediaTypes = s.blnAllMediaTypes;
-    c.allDayparts = s.blnAllDayparts;
-    c.allVendors = s.blnAllVendors;
-    return c;
-}
-
 namespace {
+// Sub-selects " (Select ...) " to follow IN, bound to the context's user
+// rather than the signed-in session.
 SqlFragment plainScope(bool all, const QString& allText, const QString& restricted, const QString& user)
 {
     if (all)
         return SqlFragment(allText);
     return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user});
 }
-} // namespace
 
-SqlFragment UserContext::mediaScope() const
+SqlFragment mediaScope(const UserContext& user)
 {
-    return plainScope(allMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
-                      QStringLiteral(" (Select Media_ID From security_Media Where "), userId);
+    return plainScope(user.allMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
+                      QStringLiteral(" (Select Media_ID From security_Media Where "), user.userId);
 }
 
-SqlFragment UserContext::mediaTypeScope() const
+SqlFragment mediaTypeScope(const UserContext& user)
 {
-    return plainScope(allMediaTypes, QStringLiteral(" (Select Media_Type From re_Media_Type) "),
-                      QStringLiteral(" (Select Media_Type From security_Media_Type Where "), userId);
+    return plainScope(user.allMediaTypes, QStringLiteral(" (Select Media_Type From re_Media_Type) "),
+                      QStringLiteral(" (Select Media_Type From security_Media_Type Where "), user.userId);
 }
 
-SqlFragment UserContext::daypartScope() const
+SqlFragment daypartScope(const UserContext& user)
 {
-    return plainScope(allDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
-                      QStringLiteral(" (Select Daypart_ID From security_Daypart Where "), userId);
+    return plainScope(user.allDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
+                      QStringLiteral(" (Select Daypart_ID From security_Daypart Where "), user.userId);
 }
 
-SqlFragment UserContext::vendorScope() const
+SqlFragment vendorScope(const UserContext& user)
 {
-    if (allVendors)
+    if (user.allVendors)
         return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
     return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
                                       "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
                                       "And SV.User_ID=?)) "),
-                       {userId, userId});
+                       {user.userId, user.userId});
 }
+} // namespace
 
 bool sellsTimeSlots(const QString& systemType)
 {
@@ -67,9 +57,9 @@ bool listResourceMedia(Database& db, const UserContext& user, std::vector<Resour
                                  "From m_Media M Inner Join re_Media_Type S ON M.Media_Type=S.Media_Type "
                                  "Where M.Is_Active=1 And M.Daypart_Flag=1"));
     if (!user.allMedia)
-        q += QStringLiteral(" And M.Media_ID IN") + user.mediaScope();
+        q += QStringLiteral(" And M.Media_ID IN") + mediaScope(user);
     if (!user.allMediaTypes)
-        q += QStringLiteral(" And M.Media_Type IN") + user.mediaTypeScope();
+        q += QStringLiteral(" And M.Media_Type IN") + mediaTypeScope(user);
     Recordset rs;
     if (!db.select(q.text, q.params, rs, error))
         return false;
@@ -88,9 +78,9 @@ SqlFragment slotPickQuery(const UserContext& user)
                                  "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID "
                                  "Where D.Is_Active=1 And M.Daypart_Flag=1"));
     if (!user.allDayparts)
-        q += QStringLiteral(" And D.Daypart_ID IN") + user.daypartScope();
+        q += QStringLiteral(" And D.Daypart_ID IN") + daypartScope(user);
     if (!user.allMedia)
-        q += QStringLiteral(" And M.Media_ID IN") + user.mediaScope();
+        q += QStringLiteral(" And M.Media_ID IN") + mediaScope(user);
     q += QStringLiteral(" Order By D.Daypart_ID");
     return q;
 }
@@ -100,7 +90,7 @@ SqlFragment vendorPickQuery(const UserContext& user, const QString& mediaId)
     SqlFragment q(QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
                                  "Vendor_Level As \"供应商级别\",Remark As \"备注\" From sms_Vendor "
                                  "Where Checked_Flag=1 And Vendor_ID IN"));
-    q += user.vendorScope();
+    q += vendorScope(user);
     q.append(QStringLiteral(" And Exists (Select * From m_Media_Vendor MV Where MV.Vendor_ID=sms_Vendor.Vendor_ID "
                             "And MV.Media_ID=?) Order By Vendor_ID"),
              {mediaId});
@@ -124,6 +114,15 @@ bool writeLog(Database& db, const UserContext& user, const QString& programId, c
     return db.exec(sql, {programId, key, user.userId, action, description}, error);
 }
 
+SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
+                            const SqlFragment& condition)
+{
+    SqlFragment q(select);
+    q += condition.isEmpty() ? SqlFragment(kActiveSlotsCondition) : condition;
+    q.append(QStringLiteral(" And D.Media_ID=? Order By D.Media_ID, D.Start_Time, D.Daypart_ID, %1.ID").arg(alias),
+             {mediaId});
+    return q;
+}
 
 } // namespace k7::media
 

@@ -1,31 +1,13 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/session/UserContext.h"
 
 #include <QHash>
 #include <QString>
 #include <vector>
 
-namespace k7 {
-class Session;
-}
-
 namespace k7::media {
-
-// Who works on the resources: the user, today's date and the row scopes.
-struct UserContext {
-    QString userId;
-    QString today;  // yyyymmdd
-    bool allMedia = false, allMediaTypes = false, allDayparts = false, allVendors = false;
-
-    static UserContext fromSession(const Session& s);
-
-    // Sub-selects " (Select ...) " to follow IN; the user is a bound value.
-    SqlFragment mediaScope() const;
-    SqlFragment mediaTypeScope() const;
-    SqlFragment daypartScope() const;
-    SqlFragment vendorScope() const;
-};
 
 // A medium with managed resources, as the resource windows list it.
 struct ResourceMedium {
@@ -72,6 +54,18 @@ QString periodSpan(const QString& start, const QString& end);
 
 // The list condition the resource lists start from: active slots only.
 inline const QString kActiveSlotsCondition = QStringLiteral("Where D.is_Active=1 ");
+
+// A resource list of one medium: `select` (with its joins, slots as D) then
+// `condition` (active slots when empty), in slot order and then by the
+// `alias`.ID of the listed rows.
+SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
+                            const SqlFragment& condition);
+
+// The slot key typed in a code box; 0 when it is no number.
+inline qint64 slotCode(const QString& code)
+{
+    return code.trimmed().toLongLong();
+}
 
 } // namespace k7::media
 

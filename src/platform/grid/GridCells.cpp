@@ -54,41 +54,67 @@ void CellStore::set(size_t row, const QVariant& v)
 {
     if (row >= m_tag.size())
         return;
-    if (m_tag[row] == Text)
-        m_textGarbage += size_t(m_slot[row] & kMaxLength);
-    std::uint64_t s = 0;
-    Tag tag = Other;
+    // Read the payload in place: the conversions of toInt()/toString() cost
+    // more than the store itself when a list of millions of cells loads.
+    const void* p = v.constData();
     switch (v.typeId()) {
-    case QMetaType::UnknownType: tag = Null; break;
-    case QMetaType::Int: tag = Int; s = std::uint64_t(std::int64_t(v.toInt())); break;
-    case QMetaType::LongLong: tag = LongLong; s = std::uint64_t(std::int64_t(v.toLongLong())); break;
+    case QMetaType::UnknownType: put(row, Null, 0); return;
+    case QMetaType::Int: put(row, Int, std::uint64_t(std::int64_t(*static_cast<const int*>(p)))); return;
+    case QMetaType::LongLong:
+        put(row, LongLong, std::uint64_t(*static_cast<const qlonglong*>(p)));
+        return;
     case QMetaType::Double: {
-        tag = Double;
-        const double d = v.toDouble();
-        std::memcpy(&s, &d, sizeof d);
-        break;
+        std::uint64_t s;
+        std::memcpy(&s, p, sizeof s);
+        put(row, Double, s);
+        return;
     }
-    case QMetaType::Bool: tag = Bool; s = v.toBool() ? 1 : 0; break;
+    case QMetaType::Bool: put(row, Bool, *static_cast<const bool*>(p) ? 1 : 0); return;
     case QMetaType::QString: {
-        const QString text = v.toString();
-        if (!text.isNull() && std::uint64_t(text.size()) <= kMaxLength) {
-            tag = Text;
-            const size_t offset = m_text.size();
-            m_text.insert(m_text.end(), reinterpret_cast<const char16_t*>(text.utf16()),
-                          reinterpret_cast<const char16_t*>(text.utf16()) + text.size());
-            s = (std::uint64_t(offset) << kLengthBits) | std::uint64_t(text.size());
+        const QString& text = *static_cast<const QString*>(p);
+        if (!text.isNull()) {
+            setText(row, text);
+            return;
         }
         break;
     }
     default: break;
     }
-    if (tag == Other) {
-        s = m_other.size();
-        m_other.push_back(v);
+    put(row, Other, m_other.size());
+    m_other.push_back(v);
+}
+
+void CellStore::setText(size_t row, QStringView text)
+{
+    if (row >= m_tag.size())
+        return;
+    if (std::uint64_t(text.size()) > kMaxLength) {
+        put(row, Other, m_other.size());
+        m_other.push_back(QVariant(text.toString()));
+        return;
     }
+    const size_t offset = m_text.size();
+    const char16_t* begin = text.utf16();
+    m_text.insert(m_text.end(), begin, begin + text.size());
+    put(row, Text, (std::uint64_t(offset) << kLengthBits) | std::uint64_t(text.size()));
+}
+
+void CellStore::put(size_t row, Tag tag, std::uint64_t slot)
+{
+    if (m_tag[row] == Text)
+        m_textGarbage += size_t(m_slot[row] & kMaxLength);
     m_tag[row] = tag;
-    m_slot[row] = s;
-    compactIfWasteful();
+    m_slot[row] = slot;
+    if (m_textGarbage >= 4096)
+        compactIfWasteful();
+}
+
+QStringView CellStore::textView(size_t row) const
+{
+    if (m_tag[row] != Text)
+        return {};
+    const std::uint64_t s = m_slot[row];
+    return QStringView(m_text.data() + size_t(s >> kLengthBits), qsizetype(s & kMaxLength));
 }
 
 void CellStore::resize(size_t n)

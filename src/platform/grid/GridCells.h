@@ -14,6 +14,12 @@ public:
     size_t size() const { return m_tag.size(); }
     QVariant get(size_t row) const;
     void set(size_t row, const QVariant& v);
+    // Stores a text without a variant (a null view stores an empty text).
+    void setText(size_t row, QStringView text);
+    // A text cell's characters in the pool, valid until the next change;
+    // a null view for any other cell.
+    QStringView textView(size_t row) const;
+    bool isText(size_t row) const { return m_tag[row] == Text; }
     // A number for sorting; false when the cell holds none.
     bool number(size_t row, double& out) const;
 
@@ -27,6 +33,7 @@ public:
 
 private:
     enum Tag : std::uint8_t { Null, Int, LongLong, Double, Bool, Text, Other };
+    void put(size_t row, Tag tag, std::uint64_t slot);
     void compactIfWasteful();
     std::vector<std::uint8_t> m_tag;
     std::vector<std::uint64_t> m_slot;  // value bits, or text offset << 24 | length, or index into m_other

@@ -248,6 +248,30 @@ void GridModel::appendRows(int count, const std::function<void(int row)>& fill)
         endInsertRows();
 }
 
+int GridModel::appendRowsWhile(int maxRows, const std::function<bool(int row)>& fill)
+{
+    if (maxRows <= 0)
+        return 0;
+    const size_t first = m_rows.size();
+    for (CellStore& cells : m_cells)
+        cells.resize(first + size_t(maxRows));
+    int n = 0;
+    ++m_batch;
+    while (n < maxRows && fill(int(first) + n))
+        ++n;
+    --m_batch;
+    for (CellStore& cells : m_cells)
+        cells.resize(first + size_t(n));
+    if (n == 0)
+        return 0;
+    if (!m_batch)
+        beginInsertRows(QModelIndex(), int(first), int(first) + n - 1);
+    m_rows.resize(first + size_t(n));
+    if (!m_batch)
+        endInsertRows();
+    return n;
+}
+
 void GridModel::setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch)
 {
     m_hasMore = std::move(hasMore);
@@ -447,23 +471,42 @@ void GridModel::sort(int column, Qt::SortOrder order)
     const bool numeric = col.type == DataType::Integer || col.type == DataType::Number
                          || col.type == DataType::Boolean;
     const bool asc = order == Qt::AscendingOrder;
+    // Keys sit next to their row numbers so the sort walks memory in order.
+    const auto sortBy = [&](auto keyOf) {
+        using Key = decltype(keyOf(0));
+        std::vector<std::pair<Key, int>> keyed;
+        keyed.reserve(perm.size());
+        for (int i : perm)
+            keyed.emplace_back(keyOf(i), i);
+        const auto less = [asc](const std::pair<Key, int>& a, const std::pair<Key, int>& b) {
+            return asc ? a.first < b.first : b.first < a.first;
+        };
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (size_t i = 0; i < keyed.size(); ++i)
+            perm[i] = keyed[i].second;
+    };
+    const CellStore& cells = m_cells[c];
     if (numeric) {
-        std::vector<double> keys(static_cast<size_t>(n));
-        const CellStore& cells = m_cells[c];
-        for (int i : perm) {
+        sortBy([&](int i) {
             double d = 0;
-            keys[size_t(i)] = cells.number(size_t(i), d) ? d : -std::numeric_limits<double>::infinity();
-        }
-        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-            return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+            return cells.number(size_t(i), d) ? d : -std::numeric_limits<double>::infinity();
         });
     } else {
-        std::vector<QString> keys(static_cast<size_t>(n));
+        // Texts are compared where they lie in the column's pool; other
+        // cells (and shown texts of keyed lists) get a text of their own.
         const bool keyed = col.editor == Editor::Combo && m_combos[c].isKeyed();
-        for (int i : perm)
-            keys[size_t(i)] = keyed ? text(i, column) : m_cells[c].get(size_t(i)).toString();
-        std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-            return asc ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        std::vector<QString> owned(keyed ? size_t(n) : 0);
+        sortBy([&](int i) -> QStringView {
+            if (keyed)
+                return owned[size_t(i)] = text(i, column);
+            if (cells.isText(size_t(i)))
+                return cells.textView(size_t(i));
+            const QVariant v = cells.get(size_t(i));
+            if (!v.isValid())
+                return QStringView(u"");
+            if (owned.empty())
+                owned.resize(size_t(n));
+            return owned[size_t(i)] = v.toString();
         });
     }
     perm.insert(perm.end(), totals.begin(), totals.end());

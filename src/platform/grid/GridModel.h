@@ -89,6 +89,11 @@ public:
     // Appends `count` rows with one insert notice; `fill(row)` sets their
     // values through setValue while no per-cell notice is sent.
     void appendRows(int count, const std::function<void(int row)>& fill);
+    // Appends up to `maxRows` rows while `fill(row)` returns true; fill
+    // writes the row's values through setValue straight into the column
+    // stores, before the rows exist for the views. One insert notice for the
+    // rows filled; returns their number.
+    int appendRowsWhile(int maxRows, const std::function<bool(int row)>& fill);
     // Rows still to come from a reader: the view asks for more as it
     // scrolls to the end (canFetchMore/fetchMore).
     void setRowSupplier(std::function<bool()> hasMore, std::function<void()> fetch);
@@ -98,7 +103,9 @@ public:
     QVariant value(int row, int c) const;
     void setValue(int row, int c, const QVariant& v)
     {
-        if (size_t(row) >= m_rows.size() || size_t(c) >= m_columns.size())
+        // The store checks the row: while appendRowsWhile fills, it holds
+        // rows the model does not show yet.
+        if (row < 0 || size_t(c) >= m_cells.size())
             return;
         m_cells[size_t(c)].set(size_t(row), v);
         if (!m_batch)

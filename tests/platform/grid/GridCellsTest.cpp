@@ -1,8 +1,10 @@
 // The compact cell store keeps every value as it was given, through
 // overwrites (and the pool's compaction), inserts, moves and sorts.
 #include "platform/grid/GridCells.h"
+#include "platform/grid/GridModel.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace k7::grid;
@@ -52,4 +54,87 @@ TEST(GridCells, OverwritesInsertsMovesAndPermutationsKeepTheRightTexts)
     s.permute(perm);
     EXPECT_EQ(s.get(0), last);
     EXPECT_EQ(s.get(s.size() - 1).toString(), "r10-49");
+}
+
+// Sorting reads texts in place from the pool and numbers as doubles; cells of
+// other kinds in the column, empty cells and equal keys must still land right.
+TEST(GridCells, SortOrdersMixedCellsAndKeepsEqualKeysInTheirOrder)
+{
+    GridModel m;
+    m.setColumns({Column{.key = "Name"}, Column{.key = "Amount", .type = DataType::Number}});
+    const QVariant names[] = {"b", QVariant(), 10, "b", "a", QString("")};
+    const QVariant amounts[] = {1.5, QVariant(), "x", 4, qlonglong(-3), 0.25};
+    m.setRowCount(int(std::size(names)));
+    for (int r = 0; r < m.rowCount(); ++r) {
+        m.setValue(r, 0, names[r]);
+        m.setValue(r, 1, amounts[r]);
+    }
+    // Rows as (name, amount) texts, to see order and that cells moved together.
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, 0).toString() + "|" + m.value(r, 1).toString();
+        return out;
+    };
+    m.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(rows(), (QStringList{"|", "|0.25", "10|x", "a|-3", "b|1.5", "b|4"}));
+    m.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(rows(), (QStringList{"b|1.5", "b|4", "a|-3", "10|x", "|", "|0.25"}));
+    m.sort(1, Qt::AscendingOrder);  // a text among numbers goes first, an empty cell counts as 0
+    EXPECT_EQ(rows(), (QStringList{"10|x", "a|-3", "|", "|0.25", "b|1.5", "b|4"}));
+    m.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(rows(), (QStringList{"b|4", "b|1.5", "|0.25", "|", "a|-3", "10|x"}));
+    EXPECT_EQ(m.value(2, 0).typeId(), QMetaType::QString);  // the empty text stays a text
+}
+
+TEST(GridCells, TextsStoredWithoutAVariant)
+{
+    CellStore s;
+    s.resize(3);
+    s.setText(0, u"客户乙");
+    s.setText(1, QStringView());
+    s.set(2, 5);
+    EXPECT_EQ(s.get(0), QVariant(QStringLiteral("客户乙")));
+    EXPECT_EQ(s.textView(0), u"客户乙");
+    EXPECT_EQ(s.get(1).typeId(), QMetaType::QString);
+    EXPECT_TRUE(s.get(1).toString().isEmpty());
+    EXPECT_TRUE(s.textView(2).isNull());
+    s.setText(2, u"x");  // a number overwritten by a text
+    EXPECT_EQ(s.get(2), QVariant("x"));
+}
+
+// A reader fills rows before they exist for the views: the views must hear of
+// exactly the rows filled, and nothing may be left past the last one.
+TEST(GridCells, RowsFilledFromAReaderAreAnnouncedOnce)
+{
+    GridModel m;
+    m.setColumns({Column{.key = "Name"}, Column{.key = "Amount", .type = DataType::Number}});
+    m.setRowCount(1);
+    m.setValue(0, 0, "first");
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    const QStringList source{"甲", "乙", "丙"};
+    int read = 0;
+    const int n = m.appendRowsWhile(5, [&](int row) {
+        if (read == source.size())
+            return false;
+        EXPECT_EQ(m.rowCount(), 1);  // not shown while filling
+        m.setValue(row, 0, source[read]);
+        m.setValue(row, 1, read * 1.5);
+        ++read;
+        return true;
+    });
+    EXPECT_EQ(n, 3);
+    ASSERT_EQ(m.rowCount(), 4);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(m.value(0, 0), QVariant("first"));
+    EXPECT_EQ(m.value(3, 0), QVariant("丙"));
+    EXPECT_EQ(m.value(3, 1), QVariant(3.0));
+    // Past the last row nothing is kept, and a reader with nothing adds nothing.
+    m.setValue(4, 0, "stray");
+    EXPECT_EQ(m.appendRowsWhile(5, [](int) { return false; }), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    m.setRowCount(5);
+    EXPECT_FALSE(m.value(4, 0).isValid());
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include "clients/PartyStore.h"
+
+#include <vector>
+
+namespace k7::clients {
+
+// One product of a client as the products page edits it.
+struct Product {
+    qint64 id = 0;  // 0: not stored yet
+    QString name, brand, category, linkMan, tel, fax, mail, address, remark;
+    bool active = true;
+    bool operator==(const Product&) const = default;
+};
+
+// The client dialog's data work: the party store for crm_Client and the
+// client's products.
+class ClientStore : public PartyStore {
+public:
+    ClientStore(Database& db, UserContext user);
+
+    Result<std::vector<Product>> products(qint64 clientId) const;
+    Result<QStringList> categories() const;
+    // The first row whose trimmed name is empty; -1 when every row has one.
+    static int firstUnnamed(const std::vector<Product>& rows);
+    // Inside the client's save: deletes the `removed` stored products (refused
+    // while orders, bookings, materials or order groups name them), inserts
+    // the new rows and updates only the rows that differ from `stored`.
+    Status writeProducts(qint64 clientId, const std::vector<Product>& rows, const std::vector<Product>& stored,
+                         const std::vector<Product>& removed) const;
+};
+
+} // namespace k7::clients

@@ -1,0 +1,277 @@
+#include "clients/PartyStore.h"
+
+#include "admin/CompanyStore.h"
+#include "admin/KeyDraw.h"
+#include "core/KeyFilters.h"
+#include "platform/database/KeyAllocator.h"
+#include "platform/money/Money.h"
+
+#include <QDateTime>
+
+namespace k7::clients {
+
+const PartyKind& clientKind()
+{
+    static const PartyKind kind{
+        QStringLiteral("crm_Client"),
+        QStringLiteral("Client_ID"),
+        QStringLiteral("Client"),
+        QStringLiteral("crm_Client_Change"),
+        QStringLiteral("Security_Client"),
+        QStringLiteral("Flag_Client"),
+        {QStringLiteral("Client_Level"), QStringLiteral("Client_Source"), QStringLiteral("Client_Type"),
+         QStringLiteral("Client_Trade"), QStringLiteral("Client_Area"), QStringLiteral("Client_Kind"),
+         QStringLiteral("Client_P1"), QStringLiteral("Client_P2")},
+        QStringLiteral("Client"),
+        QStringLiteral("客户信息"),
+        QStringLiteral("客户名称不能不空!"),
+        QStringLiteral("客户名称长度不能小于"),
+        QStringLiteral("该客户已经存在!"),
+    };
+    return kind;
+}
+
+namespace {
+
+QString shownTime(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty())
+        return QString();
+    const QDateTime t = v.toDateTime();
+    return t.isValid() ? fmt::dateTimeMinutes(t) : v.toString();
+}
+
+} // namespace
+
+PartyStore::PartyStore(Database& db, UserContext user, PartyKind kind) : Store(db, std::move(user)), m_kind(std::move(kind))
+{
+}
+
+std::vector<std::pair<QString, int>> PartyStore::typedColumns() const
+{
+    return {
+        {m_kind.nameColumn(), 100},          {QStringLiteral("Add_Register"), 200},
+        {QStringLiteral("Add_Invoice"), 200}, {m_kind.groupColumn(), 30},
+        {QStringLiteral("PostCode"), 6},      {QStringLiteral("Web"), 30},
+        {QStringLiteral("Corporation"), 30},  {QStringLiteral("Mail"), 30},
+        {QStringLiteral("Tel"), 30},          {QStringLiteral("Fax"), 30},
+        {QStringLiteral("Account_ID"), 50},   {QStringLiteral("Account_Name"), 50},
+        {QStringLiteral("Bank_Name"), 30},    {QStringLiteral("Business_Licence"), 30},
+        {QStringLiteral("Tax_NO"), 30},       {m_kind.customColumn(3), 20},
+        {m_kind.customColumn(4), 20},         {QStringLiteral("Remark"), 500},
+    };
+}
+
+Result<QStringList> PartyStore::lookup(const QString& column) const
+{
+    // Names come from the kind, never from a user.
+    auto rs = read(QStringLiteral("SELECT %1 FROM t_%1").arg(column));
+    if (!rs)
+        return rs.error();
+    QStringList out;
+    for (int i = 0; i < rs->size(); ++i)
+        out << rs->text(i, 0);
+    return out;
+}
+
+Result<QStringList> PartyStore::companies() const
+{
+    auto rs = read(QStringLiteral("SELECT Company_ID FROM m_Company"));
+    if (!rs)
+        return rs.error();
+    QStringList out;
+    for (int i = 0; i < rs->size(); ++i)
+        out << rs->text(i, 0);
+    return out;
+}
+
+Result<std::vector<NumberedEntry>> PartyStore::provinces() const
+{
+    auto rs = read(QStringLiteral("SELECT Province_Name, Province FROM m_Province"));
+    if (!rs)
+        return rs.error();
+    std::vector<NumberedEntry> out;
+    for (int i = 0; i < rs->size(); ++i)
+        out.emplace_back(rs->text(i, 0), rs->value(i, 1).toInt());
+    return out;
+}
+
+Result<std::vector<NumberedEntry>> PartyStore::cities(std::optional<int> province) const
+{
+    auto rs = province ? read(QStringLiteral("SELECT City_Name, City FROM m_City WHERE Province = ?"), {*province})
+                       : read(QStringLiteral("SELECT City_Name, City FROM m_City"));
+    if (!rs)
+        return rs.error();
+    std::vector<NumberedEntry> out;
+    for (int i = 0; i < rs->size(); ++i)
+        out.emplace_back(rs->text(i, 0), rs->value(i, 1).toInt());
+    return out;
+}
+
+QString PartyStore::userName(const QString& userId) const
+{
+    auto rs = read(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {userId});
+    return rs && !rs->empty() ? rs->text(0, 0) : QString();
+}
+
+SqlFragment PartyStore::ownerPickQuery()
+{
+    return SqlFragment(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "
+                                      "Title AS \"职务\" FROM sys_User WHERE Is_Active = 1 ORDER BY User_ID"));
+}
+
+Result<Party> PartyStore::load(qint64 id) const
+{
+    auto rs = read(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn), {id});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    Party p;
+    p.id = id;
+    QStringList columns{QStringLiteral("Company_ID"), QStringLiteral("Create_User"), QStringLiteral("Date1")};
+    for (const auto& [column, limit] : typedColumns())
+        columns << column;
+    columns << m_kind.lists;
+    for (const QString& c : columns)
+        p.text.insert(c, rs->text(0, c));
+    p.province = rs->integer(0, QStringLiteral("Province"));
+    p.city = rs->integer(0, QStringLiteral("City"));
+    p.active = rs->integer(0, QStringLiteral("Is_Active")) != 0;
+    p.fact = rs->integer(0, QStringLiteral("Fact")) != 0;
+    p.createDate = rs->text(0, QStringLiteral("Create_Date"));
+    p.firstContact = shownTime(rs->value(0, QStringLiteral("Date2")));
+    p.lastContact = shownTime(rs->value(0, QStringLiteral("Date3")));
+    const QVariant logo = rs->value(0, QStringLiteral("IconFile"));
+    p.logoType = rs->text(0, QStringLiteral("IconFileType"));
+    if (!p.logoType.isEmpty() && !logo.isNull())
+        p.logo = logo.toByteArray();
+    return p;
+}
+
+Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
+{
+    const QString name = p.value(m_kind.nameColumn()).trimmed();
+    if (name.isEmpty())
+        return StoreError::refused(m_kind.nameEmpty, m_kind.nameColumn());
+    if (name.size() < nameLength)
+        return StoreError::refused(m_kind.nameShort + QString::number(nameLength) + QLatin1Char('!'),
+                                   m_kind.nameColumn());
+    if (p.value(QStringLiteral("Company_ID")).isEmpty())
+        return StoreError::refused(QStringLiteral("所属公司不能为空!"), QStringLiteral("Company_ID"));
+    const QString mail = p.value(QStringLiteral("Mail"));
+    if (!mail.trimmed().isEmpty() && !core::IsValidEmail(mail))
+        return StoreError::refused(QStringLiteral("邮箱格式不正确!"), QStringLiteral("Mail"));
+    // Names stay unique when a row is renamed too, not only when it is added.
+    auto rs = isNew ? read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.nameColumn()), {name})
+                    : read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ?")
+                               .arg(m_kind.table, m_kind.nameColumn(), m_kind.keyColumn),
+                           {name, p.id});
+    if (!rs)
+        return rs.error();
+    if (!rs->empty())
+        return StoreError::refused(m_kind.nameTaken, m_kind.nameColumn());
+    return ok();
+}
+
+Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOwner,
+                                const std::optional<QByteArray>& logo, const Details& details) const
+{
+    QString logoTypeText;
+    if (logo && !logo->isEmpty()) {
+        auto t = admin::CompanyStore::logoType(*logo);
+        if (!t)
+            return t.error();
+        logoTypeText = *t;
+    }
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    qint64 key = p.id;
+    if (isNew) {
+        const auto next = KeyAllocator(db()).nextKey(m_kind.table, m_kind.keyColumn, &e);
+        if (!next)
+            return StoreError::database(e);
+        key = *next;
+    } else {
+        Recordset rs;
+        if (!db().select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn), {key}, rs, &e))
+            return StoreError::database(e);
+        if (rs.empty())
+            return StoreError::missing();
+    }
+
+    QStringList names;
+    QVariantList values;
+    auto put = [&](const QString& column, const QVariant& v) {
+        names << column;
+        values << v;
+    };
+    for (const auto& [column, limit] : typedColumns()) {
+        const bool asTyped = column == m_kind.customColumn(3) || column == m_kind.customColumn(4);
+        put(column, asTyped ? p.value(column) : admin::trimmed(p.value(column)));
+    }
+    for (const QString& column : m_kind.lists)
+        put(column, p.value(column));
+    put(QStringLiteral("Company_ID"), p.value(QStringLiteral("Company_ID")));
+    const QString owner = admin::trimmed(p.value(QStringLiteral("Create_User")));
+    put(QStringLiteral("Create_User"), owner);
+    put(QStringLiteral("Date1"), p.value(QStringLiteral("Date1")));
+    put(QStringLiteral("Province"), p.province);
+    put(QStringLiteral("City"), p.city);
+    put(QStringLiteral("Is_Active"), p.active ? 1 : 0);
+    put(QStringLiteral("Fact"), p.fact ? 1 : 0);
+    if (logo) {
+        put(QStringLiteral("IconFileType"), logo->isEmpty() ? QStringLiteral("") : logoTypeText);
+        put(QStringLiteral("IconFile"), logo->isEmpty() ? QVariant(QByteArray("")) : QVariant(*logo));
+    }
+    QString sql;
+    if (isNew) {
+        names.prepend(QStringLiteral("Create_Date"));
+        values.prepend(user().today);
+        names.prepend(m_kind.keyColumn);
+        values.prepend(key);
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_kind.table, names.join(QLatin1Char(',')),
+                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    } else {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_kind.table, sets.join(QLatin1Char(',')), m_kind.keyColumn);
+        values << key;
+    }
+    if (!db().exec(sql, values, &e))
+        return StoreError::database(e);
+    if (details) {
+        if (Status s = details(db(), key); !s)
+            return s.error();
+    }
+    if (owner != oldOwner || isNew) {
+        if (Status s = writeOwner(key, isNew ? QString() : oldOwner, owner); !s)
+            return s.error();
+    }
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return key;
+}
+
+Status PartyStore::writeOwner(qint64 key, const QString& oldOwner, const QString& owner) const
+{
+    DbError e;
+    if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, User_1, User_2, Change_Date, Remark) VALUES (?, ?, ?, ?, '')")
+                       .arg(m_kind.changeTable, m_kind.keyColumn),
+                   {key, oldOwner, owner, user().today}, &e))
+        return StoreError::database(e);
+    // A grant only for an owner who does not see every row and holds none yet.
+    if (!db().exec(QStringLiteral("INSERT INTO %1 (User_ID, %2) SELECT User_ID, ? FROM sys_User "
+                                  "WHERE User_ID = ? AND %3 = 0 AND NOT EXISTS "
+                                  "(SELECT 1 FROM %1 WHERE User_ID = ? AND %2 = ?)")
+                       .arg(m_kind.grantTable, m_kind.keyColumn, m_kind.allFlag),
+                   {key, owner, owner, key}, &e))
+        return StoreError::database(e);
+    return ok();
+}
+
+} // namespace k7::clients

@@ -1,0 +1,100 @@
+#pragma once
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace k7::clients {
+
+// What makes a party table a client or a vendor table: its names, its owner
+// history and grants, and its texts.
+struct PartyKind {
+    QString table;        // crm_Client
+    QString keyColumn;    // Client_ID
+    QString prefix;       // Client: Client_Name, Client_Group, Client_P1 …
+    QString changeTable;  // crm_Client_Change
+    QString grantTable;   // Security_Client
+    QString allFlag;      // sys_User column: the user sees every row, takes no grant
+    // Lookup lists besides province and city, in page order; each column
+    // reads its values from the table "t_" + column.
+    QStringList lists;
+    QString logProgram;   // Client
+    QString logLabel;     // 客户信息
+    QString nameEmpty;    // 客户名称不能不空!
+    QString nameShort;    // 客户名称长度不能小于
+    QString nameTaken;    // 该客户已经存在!
+
+    QString nameColumn() const { return prefix + QStringLiteral("_Name"); }
+    QString groupColumn() const { return prefix + QStringLiteral("_Group"); }
+    QString customColumn(int n) const { return prefix + QStringLiteral("_P") + QString::number(n); }
+};
+const PartyKind& clientKind();
+
+// One row of a party table as its dialog edits it. Texts by column name:
+// the typed boxes, the lists, Company_ID, Create_User (the owner) and Date1.
+struct Party {
+    qint64 id = 0;
+    QHash<QString, QString> text;
+    int province = 0, city = 0;
+    bool active = true, fact = true;
+    // Shown only.
+    QString createDate, firstContact, lastContact;
+    QString logoType;  // ".png" …; empty without a logo
+    QByteArray logo;
+
+    QString value(const QString& column) const { return text.value(column); }
+};
+
+// A number kept with the text a list shows (provinces, cities).
+using NumberedEntry = std::pair<QString, int>;
+
+// Data work of the party dialogs: the lists, the row with its logo, the
+// checks and the save with the owner's history and grant.
+class PartyStore : public Store {
+public:
+    PartyStore(Database& db, UserContext user, PartyKind kind);
+    const PartyKind& kind() const { return m_kind; }
+
+    // Typed text columns with their entry limits, in the dialog's order; the
+    // two free custom items (P3, P4) are stored untrimmed.
+    std::vector<std::pair<QString, int>> typedColumns() const;
+
+    Result<QStringList> lookup(const QString& column) const;
+    Result<QStringList> companies() const;
+    Result<std::vector<NumberedEntry>> provinces() const;
+    // The cities of one province, or every city.
+    Result<std::vector<NumberedEntry>> cities(std::optional<int> province) const;
+    // The user's name; empty when there is no such user.
+    QString userName(const QString& userId) const;
+    // The owner pick list: active users.
+    static SqlFragment ownerPickQuery();
+
+    Result<Party> load(qint64 id) const;
+    // The checks before a save, in order: an empty name, a name shorter than
+    // `nameLength`, no company, a malformed mail address, a name another row
+    // already has (on insert and on rename).
+    Status check(const Party& p, bool isNew, int nameLength) const;
+    // Rows a dialog writes with the party, inside its transaction.
+    using Details = std::function<Status(Database& db, qint64 key)>;
+    // Checks and writes the row in one transaction: a new key for a new row,
+    // the logo columns only when `logo` is given (empty bytes: no logo), the
+    // details, and when the owner is new or changed one history row and a
+    // grant unless the owner sees every row or holds one already. The key
+    // comes back.
+    Result<qint64> save(const Party& p, bool isNew, const QString& oldOwner, const std::optional<QByteArray>& logo,
+                        const Details& details = {}) const;
+
+private:
+    Status writeOwner(qint64 key, const QString& oldOwner, const QString& owner) const;
+
+    PartyKind m_kind;
+};
+
+} // namespace k7::clients

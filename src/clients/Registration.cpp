@@ -1,0 +1,17 @@
+#include "clients/Registration.h"
+
+#include "clients/ClientDialog.h"
+#include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
+
+namespace k7::clients {
+
+void registerWindows(core::WindowRegistry&)
+{
+    lists::RegisterRecordDialog(QStringLiteral("Client"), [](QWidget* parent, const RecordRequest& request) {
+        ClientDialog dialog(request, parent);
+        return dialog.run();
+    });
+}
+
+} // namespace k7::clients

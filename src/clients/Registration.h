@@ -1,0 +1,12 @@
+#pragma once
+
+namespace k7::core {
+class WindowRegistry;
+}
+
+namespace k7::clients {
+
+// The client dialog of the generic list "Client".
+void registerWindows(core::WindowRegistry& registry);
+
+} // namespace k7::clients

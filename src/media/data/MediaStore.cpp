@@ -1,0 +1,266 @@
+#include "media/data/MediaStore.h"
+
+#include "admin/KeyDraw.h"
+#include "platform/database/KeyAllocator.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace k7::media {
+
+using admin::trimmed;
+
+int leadingNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1).left(9).toInt() : 0;
+}
+
+Result<Medium> MediaStore::load(const QString& id) const
+{
+    // The market is joined: a medium whose market is gone cannot be shown.
+    auto rs = read(QStringLiteral("SELECT M.*, K.Market_Name AS Market_Name_ FROM m_Media M "
+                                  "INNER JOIN m_Market K ON K.Market_ID = M.Market_ID WHERE M.Media_ID = ?"),
+                   {id});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    const Recordset& r = *rs;
+    auto t = [&r](const char* column) { return r.text(0, QString::fromLatin1(column)); };
+    Medium m;
+    m.id = t("Media_ID");
+    m.name = t("Media_Name");
+    m.englishName = t("English_Name");
+    m.mediaType = t("Media_Type");
+    m.marketId = t("Market_ID");
+    m.marketName = t("Market_Name_");
+    m.remark = t("Remark");
+    m.level = t("Media_Level");
+    m.prebuyAcn = t("Prebuy_ACN");
+    m.prebuySofres = t("Prebuy_Sofres");
+    m.postbuyAcn = t("Postbuy_ACN");
+    m.postbuySofres = t("Postbuy_Sofres");
+    m.active = r.integer(0, QStringLiteral("Is_Active")) == 1;
+    m.daypart = r.integer(0, QStringLiteral("Daypart_Flag")) == 1;
+    m.unit = t("Unit");
+    m.unitName1 = t("Unit_Name1");
+    m.unitName2 = t("Unit_Name2");
+
+    if (!m.level.isEmpty()) {
+        auto lv = read(QStringLiteral("SELECT Media_Level_Name FROM re_Media_Level WHERE Media_Level = ?"), {m.level});
+        if (!lv)
+            return lv.error();
+        if (!lv->empty())
+            m.levelName = lv->text(0, 0);
+    }
+
+    auto vendors = read(QStringLiteral("SELECT V.Vendor_ID, V.Vendor_Name FROM m_Media_Vendor MV "
+                                       "INNER JOIN sms_Vendor V ON V.Vendor_ID = MV.Vendor_ID "
+                                       "WHERE MV.Media_ID = ? ORDER BY V.Vendor_ID"),
+                        {m.id});
+    if (!vendors)
+        return vendors.error();
+    for (int i = 0; i < vendors->size(); ++i)
+        m.vendors.push_back({vendors->value(i, 0).toLongLong(), vendors->text(i, 1)});
+
+    auto lengths = read(QStringLiteral("SELECT Length_ID, Length, Length_Name, Remark FROM m_Media_Length "
+                                       "WHERE Media_ID = ? ORDER BY Length_ID"),
+                        {m.id});
+    if (!lengths)
+        return lengths.error();
+    for (int i = 0; i < lengths->size(); ++i)
+        m.lengths.push_back({lengths->value(i, 0).toLongLong(), lengths->text(i, 1), lengths->text(i, 2),
+                             lengths->text(i, 3)});
+
+    auto markets = read(QStringLiteral("SELECT K.Market_ID, K.Market_Name, K.Parent_Market, K.Monitor_ACN, "
+                                       "CASE WHEN MM.Market_ID IS NULL THEN 0 ELSE 1 END AS Ticked "
+                                       "FROM m_Market K LEFT JOIN m_Media_Market MM "
+                                       "ON MM.Market_ID = K.Market_ID AND MM.Media_ID = ? "
+                                       "ORDER BY Ticked DESC, K.Market_ID"),
+                        {m.id});
+    if (!markets)
+        return markets.error();
+    for (int i = 0; i < markets->size(); ++i)
+        m.coverage.push_back({markets->text(i, 0), markets->text(i, 1), markets->text(i, 2),
+                              markets->value(i, 3).toInt(), markets->value(i, 4).toInt() == 1});
+    return m;
+}
+
+Result<QString> MediaStore::systemType(const QString& mediaType) const
+{
+    auto rs = read(QStringLiteral("SELECT Media_Type_SYS FROM re_Media_Type WHERE Media_Type = ?"), {mediaType});
+    if (!rs)
+        return rs.error();
+    return rs->empty() ? QString() : rs->text(0, 0).trimmed();
+}
+
+Result<QStringList> MediaStore::parentMarkets() const
+{
+    auto rs = read(QStringLiteral("SELECT DISTINCT Parent_Market FROM m_Market WHERE Parent_Market <> '' "
+                                  "ORDER BY Parent_Market"));
+    if (!rs)
+        return rs.error();
+    QStringList out;
+    for (int i = 0; i < rs->size(); ++i)
+        out << rs->text(i, 0);
+    return out;
+}
+
+int MediaStore::duplicateLength(const std::vector<MediaLength>& lengths)
+{
+    std::vector<MediaLength> rows = lengths;
+    rows.push_back(MediaLength{});
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j)
+            if (rows[i] == rows[j])
+                return static_cast<int>(j);
+    return -1;
+}
+
+Status MediaStore::check(const Medium& m, bool isNew) const
+{
+    if (m.id.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("媒体代号不能不空!"), QStringLiteral("Media_ID"));
+    if (m.name.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("中文名称不能为空!"), QStringLiteral("Media_Name"));
+    if (m.mediaType.isEmpty())
+        return StoreError::refused(QStringLiteral("媒体类型不能为空!"), QStringLiteral("Media_Type"));
+    if (m.marketId.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("所属地区不能为空!"), QStringLiteral("Market_ID"));
+    auto sys = systemType(m.mediaType);
+    if (!sys)
+        return sys.error();
+    if (sys->toUpper() == QLatin1String("TV") && m.level.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("频道级别不能为空!"), QStringLiteral("Media_Level"));
+    if (isNew) {
+        auto rs = read(QStringLiteral("SELECT 1 FROM m_Media WHERE Media_ID = ?"), {m.id.trimmed()});
+        if (!rs)
+            return rs.error();
+        if (!rs->empty())
+            return StoreError::refused(QStringLiteral("媒体代号已经存在!"), QStringLiteral("Media_ID"));
+    }
+    if (duplicateLength(m.lengths) >= 0)
+        return StoreError::refused(QStringLiteral("发现重复的规格!"), QStringLiteral("Length"));
+    return ok();
+}
+
+namespace {
+
+// Text as typed, never null: bound as ''.
+QString orEmpty(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+// True when a rate card line, a package price or an order line refers to the length.
+Result<bool> lengthInUse(Database& db, qint64 lengthId)
+{
+    static const char* const kUsers[] = {"s_Ratecard_Detail", "s_Package_Price", "ad_Order_Detail"};
+    for (const char* table : kUsers) {
+        Recordset rs;
+        DbError e;
+        if (!db.select(QStringLiteral("SELECT 1 FROM %1 WHERE Length_ID = ? LIMIT 1").arg(QLatin1String(table)),
+                       {lengthId}, rs, &e))
+            return StoreError::database(e);
+        if (!rs.empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Result<QString> MediaStore::save(const Medium& m, bool isNew) const
+{
+    if (Status s = check(m, isNew); !s)
+        return s.error();
+    const QString code = m.id.trimmed();
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+
+    if (!isNew) {
+        Recordset rs;
+        if (!db().select(QStringLiteral("SELECT 1 FROM m_Media WHERE Media_ID = ?"), {code}, rs, &e))
+            return StoreError::database(e);
+        if (rs.empty())
+            return StoreError::missing();
+    }
+
+    const QVariantList header = {trimmed(m.name),      trimmed(m.englishName),  m.mediaType,
+                                 trimmed(m.marketId),  trimmed(m.remark),       trimmed(m.level),
+                                 trimmed(m.prebuyAcn), trimmed(m.prebuySofres), trimmed(m.postbuyAcn),
+                                 trimmed(m.postbuySofres), m.active ? 1 : 0,    user().userId,
+                                 user().today,         m.daypart ? 1 : 0,       leadingNumber(m.unit),
+                                 orEmpty(m.unitName1),  orEmpty(m.unitName2),   code};
+    const QString sql = isNew
+        ? QStringLiteral("INSERT INTO m_Media (Media_Name, English_Name, Media_Type, Market_ID, Remark, Media_Level, "
+                         "Prebuy_ACN, Prebuy_Sofres, Postbuy_ACN, Postbuy_Sofres, Is_Active, Modify_User, "
+                         "Modify_Date, Daypart_Flag, Unit, Unit_Name1, Unit_Name2, Media_ID) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        : QStringLiteral("UPDATE m_Media SET Media_Name = ?, English_Name = ?, Media_Type = ?, Market_ID = ?, "
+                         "Remark = ?, Media_Level = ?, Prebuy_ACN = ?, Prebuy_Sofres = ?, Postbuy_ACN = ?, "
+                         "Postbuy_Sofres = ?, Is_Active = ?, Modify_User = ?, Modify_Date = ?, Daypart_Flag = ?, "
+                         "Unit = ?, Unit_Name1 = ?, Unit_Name2 = ? WHERE Media_ID = ?");
+    if (!db().exec(sql, header, &e))
+        return StoreError::database(e);
+
+    if (!db().exec(QStringLiteral("DELETE FROM m_Media_Vendor WHERE Media_ID = ?"), {code}, &e))
+        return StoreError::database(e);
+    for (const MediaVendor& v : m.vendors)
+        if (!db().exec(QStringLiteral("INSERT INTO m_Media_Vendor (Media_ID, Vendor_ID) VALUES (?, ?)"),
+                       {code, v.vendorId}, &e))
+            return StoreError::database(e);
+
+    // A length that something sells or books under stays.
+    QSet<qint64> kept;
+    for (const MediaLength& l : m.lengths)
+        if (l.lengthId != 0)
+            kept.insert(l.lengthId);
+    Recordset stored;
+    if (!db().select(QStringLiteral("SELECT Length_ID FROM m_Media_Length WHERE Media_ID = ?"), {code}, stored, &e))
+        return StoreError::database(e);
+    for (int i = 0; i < stored.size(); ++i) {
+        const qint64 id = stored.value(i, 0).toLongLong();
+        if (kept.contains(id))
+            continue;
+        auto used = lengthInUse(db(), id);
+        if (!used)
+            return used.error();
+        if (*used)
+            return StoreError::refused(QStringLiteral("该记录已被使用,不能删除!"), QStringLiteral("Length"));
+    }
+    if (!db().exec(QStringLiteral("DELETE FROM m_Media_Length WHERE Media_ID = ?"), {code}, &e))
+        return StoreError::database(e);
+    KeyAllocator keys(db());
+    for (const MediaLength& l : m.lengths) {
+        qint64 id = l.lengthId;
+        if (id == 0) {
+            const auto next = keys.nextKey(QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), &e);
+            if (!next)
+                return StoreError::database(e);
+            id = *next;
+        }
+        if (!db().exec(QStringLiteral("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length_Name, Remark, Length) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {id, code, orEmpty(l.name), orEmpty(l.remark), leadingNumber(l.length)}, &e))
+            return StoreError::database(e);
+    }
+
+    if (!db().exec(QStringLiteral("DELETE FROM m_Media_Market WHERE Media_ID = ?"), {code}, &e))
+        return StoreError::database(e);
+    for (const CoverageRow& c : m.coverage)
+        if (c.ticked
+            && !db().exec(QStringLiteral("INSERT INTO m_Media_Market (Market_ID, Media_ID) VALUES (?, ?)"),
+                          {c.marketId, code}, &e))
+            return StoreError::database(e);
+
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return code;
+}
+
+} // namespace k7::media
