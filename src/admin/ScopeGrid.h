@@ -41,7 +41,7 @@ inline const QStringList kScopeDisplayItems = {QStringLiteral("全部"), QString
 inline const QString kAllBranches = QStringLiteral("所有");
 
 struct ScopeRow {
-    QStringList cells;     // in the order of the spec's columns
+    QStringList cells;     // in the order of the grid's columns
     bool ticked = false;
     bool granted = false;  // a grant row exists, as read
     bool hidden = false;
