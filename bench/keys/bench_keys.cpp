@@ -4,6 +4,7 @@
 // holds "host=... port=... user=..." of a server where databases may be made.
 //
 //   bench_keys [saves per side per round] [rounds]
+#include "../BenchDb.h"
 #include "platform/database/Database.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -16,26 +17,11 @@
 
 using namespace k7;
 
+using k7::bench::pgFromEnv;
+
 namespace {
 
 QTextStream out(stdout);
-
-ConnectionSettings pgFromEnv(const QString& dbname)
-{
-    ConnectionSettings s;
-    s.driver = DbDriver::Postgres;
-    QString host = "127.0.0.1", port;
-    for (const QString& part : qEnvironmentVariable("K7_BENCH_PG").split(' ', Qt::SkipEmptyParts)) {
-        const QString k = part.section('=', 0, 0), v = part.section('=', 1);
-        if (k == "host") host = v;
-        else if (k == "port") port = v;
-        else if (k == "user") s.user = v;
-        else if (k == "password") s.password = v;
-    }
-    s.server = port.isEmpty() ? host : host + ":" + port;
-    s.database = dbname;
-    return s;
-}
 
 double median(std::vector<double> v)
 {

@@ -5,6 +5,7 @@
 // where databases may be created). The two databases take turns, the first
 // one alternating each round; the figure of merit is the median of the
 // paired ratios large / small. Every sign-in checks what the home page shows.
+#include "../BenchDb.h"
 #include "core/CreateDatabase.h"
 #include "core/LoginDialog.h"
 #include "core/Passwords.h"
@@ -33,6 +34,8 @@
 
 using namespace k7;
 
+using k7::bench::pgFromEnv;
+
 namespace {
 
 constexpr int kRounds = 7;
@@ -49,23 +52,6 @@ QTextStream& out()
 {
     QTextStream(stderr) << "bench_signin: " << what << Qt::endl;
     std::exit(1);
-}
-
-ConnectionSettings pgFromEnv(const QString& dbname)
-{
-    ConnectionSettings s;
-    s.driver = DbDriver::Postgres;
-    QString host = "127.0.0.1", port;
-    for (const QString& part : qEnvironmentVariable("K7_BENCH_PG").split(' ', Qt::SkipEmptyParts)) {
-        const QString k = part.section('=', 0, 0), v = part.section('=', 1);
-        if (k == "host") host = v;
-        else if (k == "port") port = v;
-        else if (k == "user") s.user = v;
-        else if (k == "password") s.password = v;
-    }
-    s.server = port.isEmpty() ? host : host + ":" + port;
-    s.database = dbname;
-    return s;
 }
 
 double median(std::vector<double> v)

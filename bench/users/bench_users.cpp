@@ -4,6 +4,7 @@
 // K7_BENCH_PG holds "host=... port=... user=..." of a server where databases
 // may be created. Rounds alternate which side runs first; each side's rows
 // are checked after it ran.
+#include "../BenchDb.h"
 #include "admin/UserStore.h"
 #include "core/CreateDatabase.h"
 #include "platform/database/Database.h"
@@ -19,28 +20,13 @@
 using namespace k7;
 using namespace k7::admin;
 
+using k7::bench::pgFromEnv;
+
 namespace {
 
 constexpr int kClients = 20000;
 constexpr int kTicked = 10000;
 constexpr int kRounds = 9;
-
-ConnectionSettings pgFromEnv(const QString& dbname)
-{
-    ConnectionSettings s;
-    s.driver = DbDriver::Postgres;
-    QString host = "127.0.0.1", port;
-    for (const QString& part : qEnvironmentVariable("K7_BENCH_PG").split(' ', Qt::SkipEmptyParts)) {
-        const QString k = part.section('=', 0, 0), v = part.section('=', 1);
-        if (k == "host") host = v;
-        else if (k == "port") port = v;
-        else if (k == "user") s.user = v;
-        else if (k == "password") s.password = v;
-    }
-    s.server = port.isEmpty() ? host : host + ":" + port;
-    s.database = dbname;
-    return s;
-}
 
 double median(std::vector<double> v)
 {
