@@ -1,0 +1,27 @@
+#include "rates/Registration.h"
+
+#include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
+#include "rates/PackageDialog.h"
+#include "rates/RatecardDialog.h"
+
+namespace k7::rates {
+
+namespace {
+template <class Dialog>
+lists::RecordDialog dialogOf()
+{
+    return [](QWidget* parent, const RecordRequest& request) {
+        Dialog d(request, parent);
+        return d.run();
+    };
+}
+} // namespace
+
+void registerWindows(core::WindowRegistry&)
+{
+    lists::RegisterRecordDialog(QStringLiteral("Ratecard"), dialogOf<RatecardDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Package"), dialogOf<PackageDialog>());
+}
+
+} // namespace k7::rates
