@@ -335,12 +335,22 @@ std::vector<PricedLine> PricedEditor::collectLines(bool skipEmpty) const
 void PricedEditor::fillLines(const std::vector<PricedLine>& lines, bool slotWhenSet)
 {
     PricedLineGrid::Loading loading(*m_lines);
-    grid::Grid::UpdateBlock bulk(m_lines->grid());
+    grid::Grid* g = m_lines->grid();
+    grid::Grid::UpdateBlock bulk(g);
     m_lines->setLineCount(int(lines.size()));
+    // Keys are found once per load, not once per cell.
+    QHash<QString, int> columns;
+    auto column = [&](const QString& key) {
+        auto it = columns.constFind(key);
+        if (it == columns.cend())
+            it = columns.insert(key, g->columnByKey(key));
+        return *it;
+    };
     for (int r = 0; r < int(lines.size()); ++r) {
         const PricedLine& l = lines[size_t(r)];
         for (auto it = l.cells.cbegin(); it != l.cells.cend(); ++it)
-            m_lines->putCell(r, it.key(), it.value());
+            if (const int c = column(it.key()); c > 0)
+                g->setValue(r, c, it.value());
         for (const auto& [id, p] : l.lengthPrices) {
             if (p.first > 0)
                 m_lines->putCell(r, lengthPriceKey(id, PriceSide::Client), p.first);

@@ -2,6 +2,34 @@
 
 namespace k7::rates {
 
+int LineCells::find(const QString& key) const
+{
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i].first == key)
+            return int(i);
+    return -1;
+}
+
+void LineCells::insert(const QString& key, const QVariant& value)
+{
+    if (const int i = find(key); i >= 0)
+        m_cells[size_t(i)].second = value;
+    else
+        m_cells.emplace_back(key, value);
+}
+
+void LineCells::remove(const QString& key)
+{
+    if (const int i = find(key); i >= 0)
+        m_cells.erase(m_cells.begin() + i);
+}
+
+QVariant LineCells::value(const QString& key) const
+{
+    const int i = find(key);
+    return i < 0 ? QVariant() : m_cells[size_t(i)].second;
+}
+
 double PricedLine::number(const QString& key) const
 {
     bool ok = false;

@@ -10,11 +10,42 @@
 
 namespace k7::rates {
 
+// The cells of a line by column key: a short list, since a line has some
+// thirty cells and thousands of lines are read at once.
+class LineCells {
+public:
+    using Entry = std::pair<QString, QVariant>;
+    class const_iterator {
+    public:
+        explicit const_iterator(std::vector<Entry>::const_iterator it) : m_it(it) {}
+        const QString& key() const { return m_it->first; }
+        const QVariant& value() const { return m_it->second; }
+        const_iterator& operator++() { ++m_it; return *this; }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        std::vector<Entry>::const_iterator m_it;
+    };
+    void reserve(size_t n) { m_cells.reserve(n); }
+    // Replaces the cell of `key` or adds it.
+    void insert(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    QVariant value(const QString& key) const;
+    bool contains(const QString& key) const { return find(key) >= 0; }
+    int size() const { return int(m_cells.size()); }
+    const_iterator cbegin() const { return const_iterator(m_cells.cbegin()); }
+    const_iterator cend() const { return const_iterator(m_cells.cend()); }
+
+private:
+    int find(const QString& key) const;
+    std::vector<Entry> m_cells;
+};
+
 // A line as an editor holds it: its cells by column key (times "hhmm",
 // numbers as numbers, empty cells absent or empty) and, in the old display
 // style, its client and media price per length.
 struct PricedLine {
-    QHash<QString, QVariant> cells;  // keys as the line grid names them
+    LineCells cells;  // keys as the line grid names them
     std::map<int, std::pair<double, double>> lengthPrices;
 
     QVariant cell(const QString& key) const { return cells.value(key); }

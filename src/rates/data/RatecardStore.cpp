@@ -18,36 +18,106 @@ QStringList cardTexts()
     return t;
 }
 
-QVariant positive(double v) { return v > 0 ? QVariant(v) : QVariant(); }
+// Field positions of the detail query, found once.
+struct DetailFields {
+    explicit DetailFields(const Recordset& rs)
+    {
+        for (const QString& k : cardTexts())
+            texts.push_back({k, rs.indexOf(k), k.endsWith(QLatin1String("_Time"))});
+        for (const QString& k : lineNumberColumns())
+            numbers.push_back({k, rs.indexOf(k)});
+        for (const char* k : {"Length", "Length_ID", "Length_Name", "Length_Remark"})
+            lengths.push_back({QLatin1String(k), rs.indexOf(QLatin1String(k))});
+    }
 
-double num(const QVariant& v)
+    struct Text {
+        QString key;
+        int field;
+        bool time;
+    };
+    struct Number {
+        QString key;
+        int field;
+    };
+    std::vector<Text> texts;
+    std::vector<Number> numbers, lengths;
+    int slot = -1, discount = -1, discountMedia = -1, price = -1, priceMedia = -1, lengthId = -1, row = -1;
+};
+
+DetailFields fieldsOf(const Recordset& rs)
 {
-    bool ok = false;
-    const double d = v.toString().remove(QLatin1Char(',')).toDouble(&ok);
-    return ok ? d : 0;
+    DetailFields f(rs);
+    f.slot = rs.indexOf(QStringLiteral("Daypart_ID"));
+    f.discount = rs.indexOf(QStringLiteral("Discount"));
+    f.discountMedia = rs.indexOf(QStringLiteral("Discount_Media"));
+    f.price = rs.indexOf(QStringLiteral("Price"));
+    f.priceMedia = rs.indexOf(QStringLiteral("Price_Media"));
+    f.lengthId = rs.indexOf(QStringLiteral("Length_ID"));
+    f.row = rs.indexOf(QStringLiteral("Row"));
+    return f;
 }
 
+double numberAt(const Recordset& rs, int row, int field) { return field < 0 ? 0 : rs.value(row, field).toDouble(); }
+
 // The line's own cells as the grid shows them.
-PricedLine lineOf(const DetailRow& row)
+PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
 {
     PricedLine l;
-    const double slot = num(row.value(QStringLiteral("Daypart_ID")));
-    if (slot > 0)
-        l.cells.insert(QStringLiteral("Daypart_ID"), qint64(slot));
-    for (const QString& k : cardTexts()) {
-        QString t = row.value(k).toString();
-        if (k.endsWith(QLatin1String("_Time")))
-            t = normalTime(t);
-        if (!t.isEmpty())
-            l.cells.insert(k, t);
+    if (const qint64 slot = f.slot < 0 ? 0 : rs.value(i, f.slot).toLongLong(); slot > 0)
+        l.cells.insert(QStringLiteral("Daypart_ID"), slot);
+    for (const auto& t : f.texts) {
+        if (t.field < 0)
+            continue;
+        QString v = rs.value(i, t.field).toString();
+        if (t.time && v.size() != 4)
+            v = normalTime(v);
+        if (!v.isEmpty())
+            l.cells.insert(t.key, v);
     }
-    for (const QString& k : lineNumberColumns())
-        if (const double d = num(row.value(k)); d != 0)
-            l.cells.insert(k, d);
-    for (const char* k : {"Discount", "Discount_Media"})
-        if (const QVariant v = positive(num(row.value(QLatin1String(k)))); v.isValid())
-            l.cells.insert(QLatin1String(k), v);
+    for (const auto& n : f.numbers)
+        if (const double d = n.field < 0 ? 0 : rs.value(i, n.field).toDouble(); d != 0)
+            l.cells.insert(n.key, d);
+    if (const double d = numberAt(rs, i, f.discount); d > 0)
+        l.cells.insert(QStringLiteral("Discount"), d);
+    if (const double d = numberAt(rs, i, f.discountMedia); d > 0)
+        l.cells.insert(QStringLiteral("Discount_Media"), d);
     return l;
+}
+
+// The lines of stored rows ordered by Row: every row a line in the new
+// style; one line per run of equal Row in the old style.
+std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
+{
+    // Fields looked up by name per row would cost more than the reading itself.
+    const DetailFields f = fieldsOf(rs);
+    const int rowField = f.row;
+    std::vector<PricedLine> lines;
+    lines.reserve(size_t(rs.size()));
+    int lastRow = 0;
+    for (int i = 0; i < rs.size(); ++i) {
+        const int rowNo = rs.value(i, rowField).toInt();
+        if (!oldStyle) {
+            PricedLine l = lineOf(rs, i, f);
+            if (const double d = numberAt(rs, i, f.price); d > 0)
+                l.cells.insert(QStringLiteral("Price"), d);
+            if (const double d = numberAt(rs, i, f.priceMedia); d > 0)
+                l.cells.insert(QStringLiteral("Price_Media"), d);
+            for (const auto& n : f.lengths)
+                if (const QString t = n.field < 0 ? QString() : rs.value(i, n.field).toString();
+                    !t.isEmpty() && t != QLatin1String("0"))
+                    l.cells.insert(n.key, t);
+            lines.push_back(std::move(l));
+            continue;
+        }
+        if (lines.empty() || rowNo != lastRow) {
+            lines.push_back(lineOf(rs, i, f));
+            lastRow = rowNo;
+        }
+        if (const int lengthId = int(numberAt(rs, i, f.lengthId)); lengthId > 0)
+            lines.back().lengthPrices[lengthId] = {std::max(0.0, numberAt(rs, i, f.price)),
+                                                   std::max(0.0, numberAt(rs, i, f.priceMedia))};
+    }
+    return lines;
 }
 
 } // namespace
@@ -127,34 +197,6 @@ std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool o
     return rows;
 }
 
-std::vector<PricedLine> ratecardLines(const std::vector<DetailRow>& rows, bool oldStyle)
-{
-    std::vector<PricedLine> lines;
-    int lastRow = 0;
-    for (const DetailRow& r : rows) {
-        const int rowNo = r.value(QStringLiteral("Row")).toInt();
-        if (!oldStyle || lines.empty() || rowNo != lastRow) {
-            lines.push_back(lineOf(r));
-            lastRow = rowNo;
-            if (!oldStyle) {
-                PricedLine& l = lines.back();
-                for (const char* k : {"Price", "Price_Media"})
-                    if (const QVariant v = positive(num(r.value(QLatin1String(k)))); v.isValid())
-                        l.cells.insert(QLatin1String(k), v);
-                for (const char* k : {"Length", "Length_ID", "Length_Name", "Length_Remark"})
-                    if (const QString t = r.value(QLatin1String(k)).toString(); !t.isEmpty() && t != QLatin1String("0"))
-                        l.cells.insert(QLatin1String(k), t);
-                continue;
-            }
-        }
-        const int lengthId = r.value(QStringLiteral("Length_ID")).toInt();
-        if (lengthId > 0)
-            lines.back().lengthPrices[lengthId] = {std::max(0.0, num(r.value(QStringLiteral("Price")))),
-                                                   std::max(0.0, num(r.value(QStringLiteral("Price_Media"))))};
-    }
-    return lines;
-}
-
 std::optional<LineIssue> validateRatecard(const Ratecard& card, bool oldStyle, int lengthCount,
                                           const std::vector<RequiredColumn>& required,
                                           const std::function<QString(const QString&)>& caption)
@@ -222,24 +264,7 @@ Result<Ratecard> RatecardStore::load(const QString& id) const
                        {id});
     if (!detail)
         return detail.error();
-    std::vector<DetailRow> rows;
-    rows.reserve(size_t(detail->size()));
-    QStringList keys = cardTexts() + lineNumberColumns();
-    keys << QStringLiteral("Daypart_ID") << QStringLiteral("Length_ID") << QStringLiteral("Price")
-         << QStringLiteral("Discount") << QStringLiteral("Price_Media") << QStringLiteral("Discount_Media")
-         << QStringLiteral("Row") << QStringLiteral("Length") << QStringLiteral("Length_Name")
-         << QStringLiteral("Length_Remark");
-    std::vector<int> fields;
-    for (const QString& k : keys)
-        fields.push_back(detail->indexOf(k));
-    for (int i = 0; i < detail->size(); ++i) {
-        DetailRow r;
-        for (int k = 0; k < keys.size(); ++k)
-            if (fields[size_t(k)] >= 0)
-                r.insert(keys[k], detail->value(i, fields[size_t(k)]));
-        rows.push_back(std::move(r));
-    }
-    card.lines = ratecardLines(rows, c.kind.oldStyle);
+    card.lines = linesOf(*detail, c.kind.oldStyle);
     return card;
 }
 

@@ -45,9 +45,6 @@ using DetailRow = QHash<QString, QVariant>;
 // Lines count from the grid's first line row, 2.
 std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool oldStyle,
                                     const std::vector<MediaLength>& lengths);
-// The lines of stored rows (ordered by Row): every row a line in the new
-// style; one line per run of equal Row in the old style.
-std::vector<PricedLine> ratecardLines(const std::vector<DetailRow>& rows, bool oldStyle);
 
 // The checks before a save, in their order.
 std::optional<LineIssue> validateRatecard(const Ratecard& card, bool oldStyle, int lengthCount,
