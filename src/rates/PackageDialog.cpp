@@ -110,6 +110,16 @@ void PackageDialog::mediumChanged(bool)
     setUpColumns();
 }
 
+bool PackageDialog::vendorMayChange()
+{
+    bool slotLines = false;
+    for (int r = 0; r < m_lines->lineCount(); ++r)
+        slotLines = slotLines || m_lines->isSlotLine(r);
+    return !slotLines
+           || ui::question(this, windowTitle(), QStringLiteral("更换供应商将删除时段明细,您确定要继续吗?"))
+                  == ui::Answer::Yes;
+}
+
 void PackageDialog::vendorChanged()
 {
     // Slot lines belong to the vendor whose slots they are.

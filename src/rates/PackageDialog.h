@@ -23,6 +23,7 @@ protected:
     void setUpColumns() override;
     void mediumChanged(bool another) override;
     void vendorChanged() override;
+    bool vendorMayChange() override;
 
 private:
     void load(const QString& id);

@@ -197,6 +197,7 @@ QWidget* PricedEditor::firstField() const { return m_fields[1]; }
 
 void PricedEditor::block()
 {
+    ui::critical(this, windowTitle(), QStringLiteral("系统没有设置默认的媒体类型,不能新增!"));
     m_blocked = true;
     m_page->setEnabled(false);
     if (okButton())
@@ -264,6 +265,11 @@ void PricedEditor::pickMedia()
 void PricedEditor::chooseMedium(const QString& mediaId, const QString& name, const QString& mediaType)
 {
     const bool another = !m_fields[0]->text().isEmpty() && mediaId.compare(m_mediaId, Qt::CaseInsensitive) != 0;
+    // Another medium takes the rate card's lines with it: ask first.
+    if (another && !m_package && m_lines->lineCount() > 0
+        && ui::question(this, windowTitle(), QStringLiteral("更换媒体将删除现有的价格明细,您确定要继续吗?"))
+               != ui::Answer::Yes)
+        return;
     m_mediaId = mediaId;
     m_fields[0]->setText(name);
     m_kind = mediaKindOf(m_db, mediaType, m_kind.oldStyle);
@@ -290,6 +296,8 @@ void PricedEditor::pickVendor()
 
 void PricedEditor::chooseVendor(int vendorId, const QString& name)
 {
+    if (!vendorMayChange())
+        return;
     m_vendorId = vendorId;
     m_fields[1]->setText(name);
     vendorChanged();

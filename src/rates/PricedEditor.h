@@ -41,6 +41,8 @@ protected:
     virtual void setUpColumns() = 0;
     virtual void mediumChanged(bool another) = 0;
     virtual void vendorChanged() {}
+    // False keeps the vendor (the user would not lose lines).
+    virtual bool vendorMayChange() { return true; }
 
     QWidget* firstField() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

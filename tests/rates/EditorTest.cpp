@@ -127,7 +127,39 @@ TEST_P(EditorTest, WithoutADefaultMediaTypeOnlyCloseIsLeft)
     EXPECT_TRUE(d.okButton()->isHidden());
     EXPECT_EQ(d.cancelButton()->text(), "关闭");
     EXPECT_FALSE(d.lines()->isEnabledTo(&d));
-    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"系统没有设置默认的媒体类型,不能新增!"});
+}
+
+TEST_P(EditorTest, ChangesThatRemoveLinesAskFirst)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('TV2', '二台', '电视台')"));
+    RatecardDialog d(RecordRequest::newRecord());
+    header(d);
+    d.lines()->setCell(0, "Program_Name", "留");
+    seams.messages.answers = {ui::Answer::No};
+    d.chooseMedium("TV2", "二台", "电视台");
+    EXPECT_EQ(seams.messages.texts(), QStringList{"更换媒体将删除现有的价格明细,您确定要继续吗?"});
+    EXPECT_EQ(d.field(0)->text(), "一台");
+    EXPECT_EQ(d.lines()->lineCount(), 1);
+    seams.messages.answers = {ui::Answer::Yes};
+    d.chooseMedium("TV2", "二台", "电视台");
+    EXPECT_EQ(d.field(0)->text(), "二台");
+    EXPECT_EQ(d.lines()->lineCount(), 0);
+    EXPECT_TRUE(d.field(1)->text().isEmpty());
+
+    PackageDialog p(RecordRequest::newRecord());
+    header(p);
+    p.lines()->grid()->setCurrentCell(0, 1);
+    importSlots(p, true);
+    p.lines()->setCell(2, "Program_Name", "自填");
+    seams.messages.clear();
+    seams.messages.answers = {ui::Answer::No};
+    p.chooseVendor(7, "一台广告部");
+    EXPECT_EQ(p.lines()->lineCount(), 3);
+    seams.messages.answers = {ui::Answer::Yes};
+    p.chooseVendor(7, "一台广告部");
+    ASSERT_EQ(p.lines()->lineCount(), 1);  // the typed line stays
+    EXPECT_EQ(p.lines()->text(0, "Program_Name"), "自填");
 }
 
 TEST_P(EditorTest, OldStyleCardKeepsOnePricePairPerLength)
