@@ -15,8 +15,13 @@
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
 #include "support/TestDb.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/VendorWorkspace.h"
+#include "vendors/WeeklyReportDialog.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -374,4 +379,41 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllVendors = true;
+    session().blnCostShowVendor = true;
+    auto* w = new vendors::VendorWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    w->allButton()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
+
+    const QString vendor = QString::number(w->selectedVendor());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
+    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
+                                                  clients::VisitForm{true}));
+    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
+    for (auto& d : dialogs) {
+        d->show();
+        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            if (tabs)
+                tabs->setCurrentIndex(page);
+            Reader r = read(d.get());
+            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
+        }
+    }
 }
