@@ -2,6 +2,9 @@
 #include "VendorFixture.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
+#include "vendors/Registration.h"
 #include "vendors/VendorDialog.h"
 #include "vendors/VendorWorkspace.h"
 #include "vendors/WeeklyReportDialog.h"
@@ -250,4 +253,34 @@ TEST_P(VendorWindows, CtrlPMakesTheWeeklyReportWithTheVendorsLogo)
     const QJsonArray images = sheet["images"].toArray();
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(images[0]["col"].toInt(), 11);
+}
+
+TEST_P(VendorWindows, TheMenusOpenTheWorkspaceAndTheGenericListTheVendorDialog)
+{
+    struct Registry : core::WindowRegistry {
+        QHash<QString, Factory> windows;
+        void setWindow(const QString& name, Factory make) override { windows.insert(name, std::move(make)); }
+        void setOpener(const QString&, std::function<void()>) override {}
+        void setGenericList(std::function<QWidget*(const QString&)>) override {}
+        QWidget* owner() const override { return nullptr; }
+    } registry;
+    registerWindows(registry);
+    ASSERT_TRUE(registry.windows.contains("frm0401"));
+    std::unique_ptr<QWidget> w(registry.windows.value("frm0401")(nullptr));
+    EXPECT_EQ(w->objectName(), "frm0401");
+    EXPECT_EQ(w->windowTitle(), "供应商关系管理");
+
+    const lists::RecordDialog open = lists::FindRecordDialog("Vendor");
+    ASSERT_TRUE(open);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            seen = d->objectName() + ":" + d->findChild<QLineEdit*>("txtField_17")->text();
+            d->findChild<QPushButton*>("cmdCancel")->click();
+        }
+    });
+    EXPECT_FALSE(open(nullptr, RecordRequest::edit("1")).changed);
+    EXPECT_EQ(seen, "frmVendor:O'Brien 传媒");
+    // Opening logs a browse row under the vendor's program.
+    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Vendor' AND Action_Name = '浏览'"), "供应商信息[O'Brien 传媒]");
 }
