@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -283,4 +284,86 @@ TEST_P(VendorWindows, TheMenusOpenTheWorkspaceAndTheGenericListTheVendorDialog)
     EXPECT_EQ(seen, "frmVendor:O'Brien 传媒");
     // Opening logs a browse row under the vendor's program.
     EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Vendor' AND Action_Name = '浏览'"), "供应商信息[O'Brien 传媒]");
+}
+
+TEST_P(VendorWindows, DeletingAVendorGoesThroughItsCheckAndIsLogged)
+{
+    ASSERT_TRUE(db().exec("UPDATE sms_Vendor SET Date1 = '20240911'"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID) VALUES ('P1', 'O1', 1)"));
+    contact(1, 2, "张");
+    VendorWorkspace w;
+    ASSERT_EQ(listed(w), (QStringList{"O'Brien 传媒", "100%_广告"}));
+    seams.messages.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    QTest::keyClick(&w, Qt::Key_Delete);
+    EXPECT_EQ(shown(), (QStringList{"您确定要删除供应商O'Brien 传媒的信息吗?", "该记录已被使用,不能删除!"}));
+    EXPECT_EQ(listed(w).size(), 2);
+    select(w, "100%_广告");
+    QTest::keyClick(&w, Qt::Key_Delete);
+    EXPECT_EQ(listed(w), QStringList{"O'Brien 传媒"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Contact"), 0);
+    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'VRM' AND Action_Name = '删除'"), "供应商名称[100%_广告]");
+    // The pages now show the vendor still selected.
+    EXPECT_EQ(w.infoBox("Vendor_Name")->text(), "O'Brien 传媒");
+}
+
+TEST_P(VendorWindows, ANextContactDateThatIsNoDateShowsEmpty)
+{
+    ASSERT_TRUE(db().exec("UPDATE sms_Vendor SET Date1 = '2024-13-45' WHERE Vendor_ID = 1"));
+    VendorDialog d(RecordRequest::edit("1"));
+    EXPECT_EQ(d.nextContact()->value(), "");
+    d.box("Web")->setText("x.cn");
+    d.okButton()->click();
+    EXPECT_EQ(text("SELECT Date1 FROM sms_Vendor WHERE Vendor_ID = 1"), "");
+}
+
+TEST_P(VendorWindows, AVendorsContactNamesAreUniqueAndItsRecordsStampTheVendor)
+{
+    contact(1, 2, "张");
+    {
+        clients::ContactDialog d(vendorContactKind(), RecordRequest::newRecord("1"));
+        EXPECT_EQ(d.box("Tel_Office")->text(), "010-1");
+        d.box("Linkman")->setText(" 张 ");
+        d.sexList()->setCurrentIndex(1);
+        d.box("Name1")->setText("Zhang");
+        d.choose("Dept", "市场部");
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"该联系人已经存在!"});
+        d.box("Linkman")->setText("王");
+        d.box("Name1")->clear();
+        seams.messages.clear();
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"英文名不能不空!"});
+        d.box("Name1")->setText("Wang");
+        seams.messages.clear();
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    }
+    const qint64 wang = db().scalar("SELECT ID FROM sms_Contact WHERE Linkman = '王'").toLongLong();
+    {
+        clients::ContactDialog d(vendorContactKind(), RecordRequest::edit(QString::number(wang)));
+        EXPECT_TRUE(d.box("Linkman")->isReadOnly());
+    }
+    clients::VisitDialog v(vendorVisitKind(), RecordRequest::newRecord("1"), 0, nullptr, clients::VisitForm{true});
+    EXPECT_EQ(v.contactList()->currentText(), "王");
+    v.choose("Visit_Kind", "电话");
+    v.choose("Visit_Type", "初访");
+    seams.messages.clear();
+    v.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Vendor WHERE Vendor_ID = 1 AND Date2 IS NOT NULL AND Date3 IS NOT NULL"), 1);
+    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'VRM' AND Action_Name = '新增' AND Description LIKE '联系%'"),
+              "联系信息 [王] 供应商名称[O'Brien 传媒]");
+}
+
+TEST_P(VendorWindows, DisplayModeOneOpensEmptyUntilRefreshed)
+{
+    session().intDisplayMode = 1;
+    VendorWorkspace w;
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+    EXPECT_EQ(w.toolbarState(), "000010000100");
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(w.toolbarState(), "000010000100");
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(listed(w), QStringList{"O'Brien 传媒"});
+    EXPECT_EQ(w.toolbarState(), "100010000100");
 }
