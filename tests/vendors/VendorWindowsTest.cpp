@@ -308,7 +308,7 @@ TEST_P(VendorWindows, DeletingAVendorGoesThroughItsCheckAndIsLogged)
 
 TEST_P(VendorWindows, ANextContactDateThatIsNoDateShowsEmpty)
 {
-    ASSERT_TRUE(db().exec("UPDATE sms_Vendor SET Date1 = '2024-13-45' WHERE Vendor_ID = 1"));
+    ASSERT_TRUE(db().exec("UPDATE sms_Vendor SET Date1 = '20241345' WHERE Vendor_ID = 1"));
     VendorDialog d(RecordRequest::edit("1"));
     EXPECT_EQ(d.nextContact()->value(), "");
     d.box("Web")->setText("x.cn");
