@@ -367,3 +367,14 @@ TEST_P(VendorWindows, DisplayModeOneOpensEmptyUntilRefreshed)
     EXPECT_EQ(listed(w), QStringList{"O'Brien 传媒"});
     EXPECT_EQ(w.toolbarState(), "100010000100");
 }
+
+TEST_P(VendorWindows, AMissingTemplateStopsTheReportWithAMessage)
+{
+    session().strAppPath = tmp.path();
+    WeeklyReportDialog d(1);
+    d.print();
+    EXPECT_TRUE(d.printedPath().isEmpty());
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().at(0).startsWith("销售部业务人员工作周报表模板文件\"")) << shown().at(0).toStdString();
+    EXPECT_TRUE(seams.desktop.opened.isEmpty());
+}
