@@ -1,6 +1,7 @@
 // The extension and maintenance lists with their record dialogs.
 #include "MediaFixture.h"
 #include "core/Rights.h"
+#include "dialogs/FilterDialog.h"
 #include "media/Registration.h"
 #include "media/ResourceDialogs.h"
 #include "media/ResourceRecordLists.h"
@@ -320,6 +321,20 @@ TEST_P(ResourceRecords, TheResourceMenuOpensBothListsAndTheirRecords)
     QTest::keyClick(g->view(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(readOnly);
     EXPECT_EQ(caption, "版面维护管理");
+
+    // The reason filter keeps the rows whose reason contains the text.
+    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, {"5", "20261221", "20261222", "It's 停刊", ""}).saved);
+    EXPECT_EQ(g->frozenColumns(), g->columnByKey("Position"));  // set up again for the chosen medium
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "广告时段/版面维护管理查询");
+        dlg->grid()->setText(0, "Filter1", "It's");
+        dlg->okButton()->click();
+    });
+    QTest::keyClick(g->view(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->text(0, "Reason"), "It's 停刊");
 
     // An outdoor medium lists nothing; Open, Find and Print are off.
     ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Daypart_Flag) "
