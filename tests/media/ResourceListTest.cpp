@@ -2,6 +2,7 @@
 #include "MediaFixture.h"
 #include "core/Rights.h"
 #include "dialogs/FilterDialog.h"
+#include "dialogs/PickList.h"
 #include "media/Registration.h"
 #include "media/ResourceDialogs.h"
 #include "media/ResourceRecordLists.h"
@@ -81,6 +82,17 @@ TEST_P(ResourceRecords, ExtensionDialogChecksCodesDatesAndLengthsAndKeepsTotals)
     EXPECT_EQ(d.slotField()->name()->text(), "");
     enterCode(d.slotField(), "2");
     EXPECT_EQ(d.slotField()->name()->text(), "节目2");
+    // On the way to Cancel a bad code goes without a word.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.cancelButton()->setFocus();
+    seams.messages.clear();
+    enterCode(d.slotField(), "99");
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(d.slotField()->code()->text(), "");
+    EXPECT_EQ(d.slotField()->name()->text(), "");
+    d.hide();
+    d.slotField()->setSlot("2", "节目2", true);
 
     struct Case {
         const char* code;
@@ -190,7 +202,22 @@ TEST_P(ResourceRecords, MaintenanceDialogPeriodsReasonsAndPages)
     d.dateLeft(1);
     EXPECT_TRUE(seams.messages.shown.empty());
 
-    enterCode(d.slotField(), "5");
+    // The pick list offers active slots within the user's scopes.
+    session().blnAllDayparts = false;
+    for (int id : {2, 3, 5})
+        ASSERT_TRUE(db().exec("INSERT INTO security_Daypart (User_ID, Daypart_ID) VALUES ('ann', ?)", {id}));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* pick = qobject_cast<dialogs::PickList*>(QApplication::activeModalWidget());
+        ASSERT_NE(pick, nullptr);
+        for (int r = 0; r < pick->list()->rowCount(); ++r)
+            offered << pick->list()->text(r, 1);
+        pick->list()->setCurrentCell(offered.indexOf("5"), 1);
+        pick->confirm();
+    });
+    d.slotField()->helpButton()->click();
+    EXPECT_EQ(offered, QStringList({"2", "5"}));
+    EXPECT_EQ(d.slotField()->code()->text(), "5");
     EXPECT_EQ(d.slotField()->name()->text(), "要闻版");
     d.remarkBox()->setPlainText("It's " + QString(120, QChar(u'修')));
     EXPECT_EQ(d.remarkBox()->toPlainText().size(), MaintenanceStore::kRemarkLength);
