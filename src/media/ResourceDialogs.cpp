@@ -164,7 +164,8 @@ void SlotCodeField::pick()
 
 bool SlotCodeField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_code && leftByUser(event))
+    // A dialog on its way out looks nothing up.
+    if (watched == m_code && leftByUser(event) && m_dialog->isVisible())
         codeLeft();
     return QObject::eventFilter(watched, event);
 }
