@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -373,6 +374,14 @@ bool MaintenanceDialog::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 2; ++i)
         if (watched == m_dates[i] && leftByUser(event))
             dateLeft(i);
+    // The remark is one paragraph: Enter moves on here too.
+    if (watched == m_remark && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+    }
     return ui::RecordDialog::eventFilter(watched, event);
 }
 

@@ -221,6 +221,9 @@ TEST_P(ResourceRecords, MaintenanceDialogPeriodsReasonsAndPages)
     EXPECT_EQ(d.slotField()->name()->text(), "要闻版");
     d.remarkBox()->setPlainText("It's " + QString(120, QChar(u'修')));
     EXPECT_EQ(d.remarkBox()->toPlainText().size(), MaintenanceStore::kRemarkLength);
+    d.remarkBox()->setPlainText("It's");
+    QTest::keyClick(d.remarkBox(), Qt::Key_Return);  // moves on, adds no line
+    EXPECT_EQ(d.remarkBox()->toPlainText(), "It's");
     d.okButton()->click();
     EXPECT_EQ(lastMessage(), "修改保存成功!");
     const QString key = d.recordResult().savedKey;
