@@ -10,6 +10,7 @@
 #include "lists/Registration.h"
 #include "media/Registration.h"
 #include "rates/Registration.h"
+#include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    vendors::registerWindows(router);
     rates::registerWindows(router);
 
     bool signedIn = false;
