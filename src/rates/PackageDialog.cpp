@@ -52,6 +52,11 @@ PackageDialog::PackageDialog(const RecordRequest& request, QWidget* parent)
         if (key == QLatin1String("Media_ID"))
             pickLineMedia(row);
     });
+    // The vendor's own codes are kept in capitals where the system says so.
+    connect(m_lines, &PricedLineGrid::cellEdited, this, [this](int row, const QString& key) {
+        if (m_user.keyUseUpper && key == QLatin1String("Vendor_Code"))
+            m_lines->putCell(row, key, m_lines->text(row, key).toUpper());
+    });
     button(QStringLiteral("cmdCopyPrice"))->setEnabled(m_switches.changeClient && m_switches.changeVendor && !isReadOnly());
     m_copyPrice->setEnabled(m_switches.changeVendor);
     // Lines of an opened package keep their project once they have a time.
