@@ -10,6 +10,7 @@
 #include "lists/TemplateList.h"
 #include "media/ResourceMonthView.h"
 #include "media/TimeSlotWindow.h"
+#include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 #include "shell/MainWindow.h"
@@ -374,4 +375,17 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(Accessibility, OrderWindowBothTabs)
+{
+    auto* w = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(w)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    auto* tabs = w->findChild<QTabWidget*>("tabMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
 }
