@@ -520,13 +520,14 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const OrderLine& l = doc.lines[i];
             if (l.isGroupCopy()) continue;
             const int row = int(i) + 2;
-            for (const auto& [date, count] : l.spots) {
-                if (count <= 0) continue;
-                if (doc.daySpots)
-                    for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
-                else
-                    rows.push_back({out.lineItems[i], date, 1, count, row});
+            if (!doc.daySpots) {
+                // Quantity mode: the line's whole quantity on its start date.
+                if (l.qty.wholePart() > 0 && !l.startDate.isEmpty())
+                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(l.qty.wholePart()), row});
+                continue;
             }
+            for (const auto& [date, count] : l.spots)
+                for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
         }
         if (!insertRows(d, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
     }
