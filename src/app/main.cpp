@@ -9,6 +9,7 @@
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
 #include "media/Registration.h"
+#include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "orders/Registration.h"
 #include "platform/ini/IniFile.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    vendors::registerWindows(router);
     orders::registerWindows(router);
 
     bool signedIn = false;
