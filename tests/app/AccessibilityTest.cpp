@@ -441,6 +441,7 @@ TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
             EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
         }
     }
+}
 
 TEST_P(Accessibility, OrderWindowBothTabs)
 {
