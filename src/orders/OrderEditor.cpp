@@ -564,6 +564,8 @@ void OrderEditor::buildLines(QWidget* page)
     m_lines->grid()->setAccessibleName(QStringLiteral("广告排期"));
     m_split->addWidget(m_lines);
     layout->addWidget(m_split);
+    // Lines keep their places: the spot rows and package items follow them.
+    m_lines->grid()->setRowDragEnabled(false);
 
     const k7::Session& s = k7::Session::current();
     k7::rates::PriceSwitches sw;
