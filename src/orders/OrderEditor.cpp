@@ -675,7 +675,8 @@ void OrderEditor::initOrderForm()
         if (auto values = m_store.lookupValues(table, column); values) m_lines->setChoices(column, *values);
     m_lines->setLineCount(0);
     m_mnuPaste->setEnabled(false);
-    if (!m_mediaTypes.empty()) {
+    // A stored order lays the grid out for its own media type as it loads.
+    if (!m_mediaTypes.empty() && m_open.orderId.isEmpty()) {
         m_cbo[0]->setCurrentIndex(0);
         m_cbo[3]->setCurrentIndex(0);
         applyMediaType(0);
