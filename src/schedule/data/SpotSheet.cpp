@@ -450,3 +450,20 @@ void SpotSheet::paint(int row)
 }
 
 } // namespace k7::schedule
+
+namespace k7::schedule {
+
+MaskEdit guardMask(const SpotSheet& sheet, int row, const QString& before, const QString& after)
+{
+    MaskEdit e;
+    WeekdayBoxes days = maskBoxes(after);
+    for (int w = 1; w <= 7; ++w)
+        if (maskRuns(before, w) && !days[w - 1] && !sheet.isWeekdayFree(row, w)) {
+            days[w - 1] = true;
+            e.refused.push_back(w);
+        }
+    e.mask = maskFromBoxes(days);
+    return e;
+}
+
+} // namespace k7::schedule

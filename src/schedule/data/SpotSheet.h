@@ -150,3 +150,15 @@ private:
 };
 
 } // namespace k7::schedule
+
+namespace k7::schedule {
+
+// A weekday mask edit of a line: days that would go off while the line has
+// spots on them stay on.
+struct MaskEdit {
+    QString mask;              // the mask to keep
+    std::vector<int> refused;  // weekdays kept on, Monday 1
+};
+MaskEdit guardMask(const SpotSheet& sheet, int row, const QString& before, const QString& after);
+
+} // namespace k7::schedule
