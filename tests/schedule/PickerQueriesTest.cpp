@@ -1,5 +1,11 @@
 // The reads of the package and rate-card line pickers, on both databases.
+#include "platform/grid/Grid.h"
+#include "schedule/Pickers.h"
 #include "schedule/data/PickerQueries.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
 #include "support/TestDb.h"
 
 using namespace k7;
@@ -181,6 +187,101 @@ TEST_P(PickerQueriesTest, PackagesWithLinesPricesAndRatecardLines)
     EXPECT_EQ(programs(*lines), QStringList({"A/15", "C/15", "B/15", "D/15", "E/15", "R3/15", "R4/15"}));
     EXPECT_EQ(lines->at(0).vendorName, "一台广告部");
     EXPECT_EQ(programs(*q.packageRatecardLines(pk1, 30)), QStringList({"A/30"}));
+}
+
+TEST_P(PickerQueriesTest, RatecardPickerTicksFilterAndHidesAsTheLineGrid)
+{
+    PickerContext ctx;
+    ctx.filter = order();
+    ctx.filter.mediaId = "TV1";
+    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15},
+                    {.version = "B", .materialId = 0, .lengthName = "30秒", .length = 30},  // no material: not offered
+                    {.version = "C", .materialId = 3, .materialName = "元宵", .lengthName = "30秒", .length = 30}};
+    ctx.lineColumns.insert("PRICE_MEDIA", {"媒体价", true});
+    ctx.lineColumns.insert("PROGRAM_NAME", {"栏目名称", false});
+    RatecardPicker picker(db(), ctx, nullptr);
+    grid::Grid* g = picker.grid();
+    ASSERT_EQ(g->rowCount(), 7);
+    EXPECT_TRUE(g->isColumnHidden(g->columnByKey("Price_Media")));
+    EXPECT_EQ(g->headerText(0, g->columnByKey("Program_Name")), "栏目名称");
+    EXPECT_EQ(g->text(1, "Start_Time"), "18:50");
+    EXPECT_EQ(g->text(1, "Start"), "2026-11-01");
+    ASSERT_EQ(picker.versionBox()->count(), 3);
+    EXPECT_EQ(picker.versionBox()->itemText(2), "C  元宵  30秒");
+
+    picker.setTicked(1, true);  // A at 5
+    picker.setTicked(2, true);  // A at 15
+    picker.setTicked(5, true);  // C at 15
+    EXPECT_EQ(programs(picker.selection().lines), QStringList({"A/5", "A/15", "C/15"}));
+    EXPECT_FALSE(picker.selection().version.has_value());
+    picker.versionBox()->setCurrentIndex(1);  // A, 15: the 5 row hides and is not taken
+    EXPECT_TRUE(g->isRowHidden(1));
+    const RatecardSelection s = picker.selection();
+    EXPECT_EQ(programs(s.lines), QStringList({"A/15", "C/15"}));
+    EXPECT_EQ(s.version, 0);
+    picker.versionBox()->setCurrentIndex(2);
+    EXPECT_EQ(picker.selection().version, 2);
+    EXPECT_TRUE(picker.selection().lines.empty());
+    picker.versionBox()->setCurrentIndex(0);
+    EXPECT_FALSE(g->isRowHidden(1));
+}
+
+TEST_P(PickerQueriesTest, PackagePickerRefusesEmptyChoicesAndHandsBackItsPick)
+{
+    const char* rows[] = {
+        "INSERT INTO s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, Discount, Is_Active) "
+        "VALUES ('PK1', '黄金', 'TV1', 7, '20261101', 0.9, 1)",
+        "INSERT INTO s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, Is_Active) "
+        "VALUES ('PK2', '空', 'TV1', 7, '20261101', 1)",
+        "INSERT INTO s_Package_Detail (Package_ID, Item, \"row\", Media_ID, Program_Name) VALUES ('PK1', 1, 1, 'TV1', '甲')",
+        "INSERT INTO s_Package_Detail (Package_ID, Item, \"row\", Media_ID, Program_Name) VALUES ('PK1', 2, 2, 'TV1', '乙')",
+        "INSERT INTO s_Package_Price (Package_ID, Length_ID, Price, Price_Media) VALUES ('PK1', 1, 800, 600)",
+        "INSERT INTO s_Package_Price (Package_ID, Length_ID, Price, Price_Media) VALUES ('PK1', 2, 2000, 1500)",
+    };
+    for (const char* sql : rows)
+        ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+    PickerContext ctx;
+    ctx.filter = order();
+    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15}};
+    ctx.showClientPrices = true;
+    ctx.showVendorPrices = false;
+    PackagePicker picker(db(), ctx, nullptr);
+    ASSERT_EQ(picker.packageGrid()->rowCount(), 2);
+    EXPECT_EQ(picker.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(picker.costGrid()->columnCount(), 3);
+    EXPECT_EQ(picker.costGrid()->headerText(0, 2), "15秒");
+    EXPECT_TRUE(picker.costGrid()->isRowHidden(1));
+    EXPECT_TRUE(picker.packageGrid()->isColumnHidden(picker.packageGrid()->columnByKey("Discount_Media")));
+
+    PackageSelection s = picker.selection();
+    EXPECT_EQ(s.package.packageId, "PK1");
+    ASSERT_TRUE(s.price.has_value());
+    EXPECT_EQ(s.price->price, Money::fromString("2000"));
+    EXPECT_EQ(s.length, 15);
+    ASSERT_EQ(s.items.size(), 2u);
+    EXPECT_EQ(s.items[1].packageItem, 2);
+    EXPECT_TRUE(picker.confirm());
+
+    // A package without lines; the rate-card box with nothing ticked.
+    picker.setCurrentPackage(1);
+    EXPECT_EQ(picker.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(picker.costGrid()->columnCount(), 1);
+    EXPECT_FALSE(picker.confirm());
+    EXPECT_EQ(picker.tabs()->currentIndex(), 1);
+    picker.setCurrentPackage(0);
+    picker.ratecardBox()->setChecked(true);
+    EXPECT_FALSE(picker.tabs()->isTabVisible(1));
+    picker.tabs()->setCurrentIndex(2);
+    ASSERT_EQ(picker.ratecardGrid()->rowCount(), 7);  // every card of TV1 and vendor 7 priced at 15
+    EXPECT_FALSE(picker.confirm());
+    EXPECT_EQ(seams.messages.texts(), QStringList({"套播明细不能为空!", "价目表选择不能为空!"}));
+    picker.ratecardGrid()->setChecked(2, 0, true);
+    EXPECT_TRUE(picker.confirm());
+    s = picker.selection();
+    ASSERT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.items[0].packageItem, 3);
+    EXPECT_EQ(s.items[0].programName, "B");
+    EXPECT_EQ(s.items[0].vendorName, "一台广告部");
 }
 
 K7_DB_TEST_SUITE(PickerQueriesTest);
