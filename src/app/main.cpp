@@ -10,6 +10,7 @@
 #include "lists/Registration.h"
 #include "media/Registration.h"
 #include "messages/Registration.h"
+#include "orders/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    orders::registerWindows(router);
 
     bool signedIn = false;
     {
