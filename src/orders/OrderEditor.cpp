@@ -57,6 +57,15 @@ QString bare(const char* caption)
     return t;
 }
 
+// The price switches win over the media type's settings, net prices and
+// production fees included.
+void hidePriceSides(k7::rates::LineLayout& layout, const k7::rates::PriceSwitches& switches)
+{
+    k7::rates::applySwitches(layout, switches);
+    for (auto& c : layout.columns)
+        if (c.side != k7::rates::PriceSide::None && !switches.shows(c.side)) c.hidden = true;
+}
+
 class Suppress {
 public:
     explicit Suppress(int& n) : m_n(n) { ++m_n; }
@@ -527,7 +536,12 @@ void OrderEditor::buildLines(QWidget* page)
 
     // The line menu: the order's own commands over the grid's menu.
     m_menu = m_lines->rowMenu();
-    for (QAction* a : m_menu->actions()) a->setVisible(false);
+    // The grid's own commands know nothing of packages and group copies.
+    for (QAction* a : m_menu->actions()) {
+        a->setVisible(false);
+        a->setEnabled(false);
+        a->setObjectName(QStringLiteral("grid_") + a->objectName());
+    }
     m_menu->setTitle(QStringLiteral("时段明细"));
     m_menu->setObjectName(QStringLiteral("menuDetail"));
     auto add = [this](const char* name, const char* caption, void (OrderEditor::*slot)()) {
@@ -588,7 +602,7 @@ void OrderEditor::initOrderForm()
     m_cbo[2]->setCurrentIndex(m_cbo[2]->count() > 0 ? 0 : -1);
 
     k7::rates::LineLayout layout = orderLineLayout();
-    k7::rates::applySwitches(layout, m_lines->switches());
+    hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
     for (const auto& [table, column] : std::vector<std::pair<QString, QString>>{
              {"t_Project", "Project"}, {"t_Project_Detail", "Project_Detail"}, {"t_Spot_Type", "Spot_Type"},
@@ -618,7 +632,7 @@ void OrderEditor::applyMediaType(int index)
     k7::media::readColumnSettings(m_db, t.systemType, static_cast<k7::media::ResourceGrid>(2), settings);
     k7::rates::LineLayout layout = orderLineLayout();
     k7::rates::applySettings(layout, settings, false);
-    k7::rates::applySwitches(layout, m_lines->switches());
+    hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
     m_required.clear();
     for (const auto& s : settings)
@@ -739,6 +753,18 @@ void OrderEditor::readHeader()
     h.materialDeadline = m_dtpSet[7]->isChecked() ? dateText(m_dtp[7]->date()) : QString();
     h.taxAd = m_chkTax[0]->isChecked();
     h.taxAgency = m_chkTax[0]->isChecked();
+}
+
+void OrderEditor::markLinesChanged()
+{
+    m_doc.changes.lines = true;
+    m_doc.changes.modified = true;
+}
+
+void OrderEditor::markSpotsChanged()
+{
+    m_doc.changes.spots = true;
+    m_doc.changes.modified = true;
 }
 
 OrderDocument& OrderEditor::document()

@@ -10,6 +10,7 @@
 #include "lists/TemplateList.h"
 #include "media/ResourceMonthView.h"
 #include "media/TimeSlotWindow.h"
+#include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 #include "schedule/Pickers.h"
@@ -379,6 +380,7 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
 }
 
+<<<<<<< HEAD
 // The order schedule's spot grid and its two pickers.
 TEST_P(Accessibility, SpotGridAndPickersSpeak)
 {
@@ -409,4 +411,17 @@ TEST_P(Accessibility, SpotGridAndPickersSpeak)
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
     for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
         EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
+=======
+TEST_P(Accessibility, OrderWindowBothTabs)
+{
+    auto* w = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(w)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    auto* tabs = w->findChild<QTabWidget*>("tabMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+>>>>>>> orders
 }
