@@ -380,7 +380,6 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
 }
 
-<<<<<<< HEAD
 // The order schedule's spot grid and its two pickers.
 TEST_P(Accessibility, SpotGridAndPickersSpeak)
 {
@@ -411,7 +410,8 @@ TEST_P(Accessibility, SpotGridAndPickersSpeak)
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
     for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
         EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
-=======
+}
+
 TEST_P(Accessibility, OrderWindowBothTabs)
 {
     auto* w = new orders::OrderEditor(orders::OrderOpen{});
@@ -423,5 +423,4 @@ TEST_P(Accessibility, OrderWindowBothTabs)
     tabs->setCurrentIndex(1);
     Reader schedule = read(main.get());
     EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
->>>>>>> orders
 }
