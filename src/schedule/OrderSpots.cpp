@@ -128,6 +128,11 @@ void OrderSpots::addPackage()
 
 void registerWindows(core::WindowRegistry&)
 {
+    plugIntoOrderWindows();
+}
+
+void plugIntoOrderWindows()
+{
     orders::OrderEditor::totalsHook() = [](orders::OrderDocument& doc) { applyTotals(doc); };
     orders::OrderEditor::scheduleHook() = [](orders::OrderEditor& window) { new OrderSpots(window); };
 }

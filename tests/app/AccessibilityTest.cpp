@@ -13,6 +13,7 @@
 #include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
+#include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
 #include "shell/MainWindow.h"
@@ -423,4 +424,15 @@ TEST_P(Accessibility, OrderWindowBothTabs)
     tabs->setCurrentIndex(1);
     Reader schedule = read(main.get());
     EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+
+    // With the schedule plugged in: the spot grid beside the lines.
+    schedule::plugIntoOrderWindows();
+    auto* plugged = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(plugged)->show();
+    plugged->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    Reader spots = read(main.get());
+    orders::OrderEditor::scheduleHook() = nullptr;
+    orders::OrderEditor::totalsHook() = nullptr;
+    EXPECT_TRUE(spots.faults.isEmpty()) << spots.faults.join("\n").toStdString();
+    EXPECT_TRUE(spots.named.contains(QStringLiteral("18:广告排期"))) << spots.named.join(",").toStdString();
 }
