@@ -8,7 +8,9 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
+#include "media/ResourceDialogs.h"
 #include "media/ResourceMonthView.h"
+#include "media/ResourceRecordLists.h"
 #include "media/TimeSlotWindow.h"
 #include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
@@ -309,6 +311,28 @@ TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
     EXPECT_TRUE(editing.named.contains("2a:条件1")) << editing.named.join(",").toStdString();
     EXPECT_TRUE(choosing.named.contains("2e:条件1")) << choosing.named.join(",").toStdString();
     EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, ExtensionAndMaintenanceListsWithTheirDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllMedia = session().blnAllMediaTypes = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{new media::ExtensionList, new media::MaintenanceList}) {
+        main->mdiArea()->addSubWindow(w)->show();
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        EXPECT_TRUE(r.named.contains(QStringLiteral("18:") + w->windowTitle())) << r.named.join(",").toStdString();
+    }
+    media::ExtensionDialog extension(RecordRequest::newRecord(), main.get());
+    extension.show();
+    Reader e = read(&extension);
+    EXPECT_TRUE(e.faults.isEmpty()) << e.faults.join("\n").toStdString();
+    EXPECT_TRUE(e.named.contains(QStringLiteral("2b:时段查询"))) << e.named.join(",").toStdString();
+    media::MaintenanceDialog maintenance(RecordRequest::newRecord(), true, main.get());
+    maintenance.show();
+    Reader m = read(&maintenance);
+    EXPECT_TRUE(m.faults.isEmpty()) << m.faults.join("\n").toStdString();
+    EXPECT_TRUE(m.named.contains(QStringLiteral("34:维护周期开始"))) << m.named.join(",").toStdString();
 }
 
 // The pick list's filter box is named by its label, which follows the column it filters.
