@@ -111,6 +111,35 @@ TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)
     ASSERT_EQ(s.rowCount(), 3);
     EXPECT_TRUE(s.isOpen(2, s.dayOf(QDate(2027, 1, 9))));
     EXPECT_TRUE(doc.changes.lines);
+
+    // A package from the same menu, standing on the first line: its block goes below it.
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, Discount, "
+                          "Is_Active) VALUES ('PK1', '黄金', 'TV1', 7, '20261201', 0.5, 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package_Detail (Package_ID, Item, Media_ID, Program_Name, Dayofweek) "
+                          "VALUES ('PK1', 1, 'TV1', '套播一', '一二三四五六日')"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package_Price (Package_ID, Length_ID, Price) VALUES ('PK1', 1, 800)"));
+    lines->setCurrentCell(0, lines->columnByKey("Program_Name"));
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<PackagePicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->confirm());
+        picker->accept();
+    });
+    w.findChild<QAction*>("mnuPackage")->trigger();
+    ASSERT_EQ(doc.lines.size(), 5u);
+    EXPECT_TRUE(doc.lines[1].isPackageHeader());
+    EXPECT_EQ(doc.lines[1].priceNet, Money::fromInt(400));
+    EXPECT_EQ(doc.lines[2].programName, "套播一");
+    EXPECT_EQ(doc.lines[2].version, "A");
+    EXPECT_EQ(w.lineGrid()->text(1, "Program_Name"), "黄金");
+    ASSERT_EQ(s.rowCount(), 5);
+    EXPECT_TRUE(s.isOpen(1, 0));  // a package header takes counts on every day
+
+    // Typing 2 on the header fills the item's open empty cells, and the order's totals follow.
+    SpotModel* m = OrderSpots::of(w)->grid()->model();
+    ASSERT_TRUE(m->setData(m->index(1, SpotModel::dayColumn(s.dayOf(QDate(2027, 1, 12)))), "2"));
+    EXPECT_EQ(doc.lines[2].spots.at("20270112"), 2);
+    EXPECT_EQ(doc.header.spots, 5 + 2);
 }
 
 K7_DB_TEST_SUITE(OrderSpotsTest);
