@@ -2,6 +2,7 @@
 
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
+#include "lists/ListHooks.h"
 #include "orders/data/OrderFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -243,14 +244,14 @@ void OrderEditor::buildHeader(QWidget* page)
     m_chkTax.push_back(new QCheckBox(QStringLiteral("媒介"), page));
     m_chkTax[0]->setObjectName(QStringLiteral("chkTax_0"));
     m_chkTax[1]->setObjectName(QStringLiteral("chkTax_1"));
-    m_chkTax[1]->hide();
-    connect(m_chkTax[0], &QCheckBox::toggled, this, [this] {
-        if (m_suppress) return;
-        setModified();
-        readHeader();
-        if (totalsHook()) totalsHook()(m_doc);
-        showTotals();
-    });
+    for (QCheckBox* box : m_chkTax)
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (m_suppress) return;
+            setModified();
+            readHeader();
+            if (totalsHook()) totalsHook()(m_doc);
+            showTotals();
+        });
 
     m_cmdHelp.clear();
     const int helpFor[6] = {2, 3, 4, 5, 6, 13};
@@ -324,7 +325,14 @@ void OrderEditor::buildHeader(QWidget* page)
     field(7, 0, 9, nullptr, QStringLiteral("%"));
     field(7, 1, 10, nullptr, QStringLiteral("%"));
     form->addWidget(new QLabel(QStringLiteral("税金包含:"), page), 7, 4);
-    form->addWidget(m_chkTax[0], 7, 5);
+    {
+        auto* w = new QWidget(page);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(m_chkTax[0]);
+        h->addWidget(m_chkTax[1]);
+        form->addWidget(w, 7, 5);
+    }
     field(8, 0, 11, nullptr, QStringLiteral("%"));
     field(8, 1, 22);
     field(8, 2, 21);
@@ -752,7 +760,7 @@ void OrderEditor::readHeader()
     h.bookingDeadline = m_dtpSet[6]->isChecked() ? dateText(m_dtp[6]->date()) : QString();
     h.materialDeadline = m_dtpSet[7]->isChecked() ? dateText(m_dtp[7]->date()) : QString();
     h.taxAd = m_chkTax[0]->isChecked();
-    h.taxAgency = m_chkTax[0]->isChecked();
+    h.taxAgency = m_chkTax[1]->isChecked();
 }
 
 void OrderEditor::markLinesChanged()
@@ -944,8 +952,8 @@ void OrderEditor::lockOrderForm()
 {
     m_ok->setEnabled(false);
     for (auto* b : m_cmdHelp) b->setEnabled(false);
-    m_cmdMaterial[0]->setEnabled(false);
-    m_cmdMaterial[1]->setEnabled(false);
+    // "新建版本" too: a read-only window makes no new material either.
+    for (auto* b : m_cmdMaterial) b->setEnabled(false);
     for (auto* b : m_cmdPayment) b->setEnabled(false);
     for (auto* c : m_chkFlag) c->setEnabled(false);
     for (auto* d : m_dtp) d->setEnabled(false);
@@ -1257,8 +1265,31 @@ void OrderEditor::periodLeft(int which)
         d->setDate(m_periodKept[which].isValid() ? m_periodKept[which] : dateOf(which == 0 ? m_doc.header.startDate : m_doc.header.endDate));
         return;
     }
+    // Counts that fall out of the period by this change go only when the user agrees.
+    const QDate from = m_dtp[0]->date(), to = m_dtp[1]->date();
+    const QDate oldFrom = dateOf(m_doc.header.startDate), oldTo = dateOf(m_doc.header.endDate);
+    auto dropped = [&](const QString& date) {
+        const QDate day = dateOf(date);
+        return (day < from || day > to) && day >= oldFrom && day <= oldTo;
+    };
+    bool drops = false;
+    for (const OrderLine& l : m_doc.lines)
+        for (const auto& [date, n] : l.spots)
+            drops = drops || (n > 0 && dropped(date));
+    if (drops) {
+        if (ui::question(this, windowTitle(), QStringLiteral("广告周期外已输入的档次将被删除,是否继续?")) != ui::Answer::Yes) {
+            Suppress quiet(m_suppress);
+            d->setDate(which == 0 ? oldFrom : oldTo);
+            return;
+        }
+        for (OrderLine& l : m_doc.lines)
+            for (auto it = l.spots.begin(); it != l.spots.end();)
+                it = dropped(it->first) ? l.spots.erase(it) : std::next(it);
+        m_doc.changes.spots = true;
+    }
     m_periodKept[which] = d->date();
     readHeader();
+    if (drops && totalsHook()) totalsHook()(m_doc), showTotals();
     emit periodChanged();
 }
 
@@ -1323,8 +1354,10 @@ void OrderEditor::removeVersion()
 
 void OrderEditor::newMaterial()
 {
-    // The material record dialog of the media folder, as its generic list registers it.
-    k7::core::OpenTemplateWindow(QStringLiteral("Material"));
+    // The material record dialog of the media folder; the new material is
+    // picked afterwards with "选择版本".
+    if (auto dialog = k7::lists::FindRecordDialog(QStringLiteral("Material")))
+        dialog(this, k7::RecordRequest::newRecord());
 }
 
 void OrderEditor::addPayment()

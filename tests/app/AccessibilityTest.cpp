@@ -21,8 +21,13 @@
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
 #include "support/TestDb.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/VendorWorkspace.h"
+#include "vendors/WeeklyReportDialog.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -435,6 +440,43 @@ TEST_P(Accessibility, SpotGridAndPickersSpeak)
     EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
     for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
         EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllVendors = true;
+    session().blnCostShowVendor = true;
+    auto* w = new vendors::VendorWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    w->allButton()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
+
+    const QString vendor = QString::number(w->selectedVendor());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
+    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
+                                                  clients::VisitForm{true}));
+    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
+    for (auto& d : dialogs) {
+        d->show();
+        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            if (tabs)
+                tabs->setCurrentIndex(page);
+            Reader r = read(d.get());
+            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
+        }
+    }
 }
 
 TEST_P(Accessibility, OrderWindowBothTabs)

@@ -157,6 +157,22 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     leave(comm, "99.999");
     EXPECT_EQ(w.document().header.adCommPercent, Money::fromUnits(999990));
 
+    // Narrowing the period asks before counts inside the old one go.
+    w.document().lines.push_back(OrderLine{});
+    w.document().lines.back().spots = {{"20270130", 2}, {"20270105", 1}};
+    auto* end = child<QDateEdit>(&w, "dtpDate_1");
+    seams.messages.answers = {ui::Answer::No};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(end->date(), QDate(2027, 1, 31));
+    EXPECT_EQ(w.document().lines.back().spots.size(), 2u);
+    seams.messages.answers = {ui::Answer::Yes};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(w.document().header.endDate, "20270120");
+    EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, int>{{"20270105", 1}}));
+    EXPECT_TRUE(w.document().changes.spots);
+
     // A rebate of 1,000.00 on 5,000.00.
     w.document().header.cost = Money::fromInt(5000);
     leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");
