@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -79,6 +80,16 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     EXPECT_EQ(w.document().lines[0].dayOfWeek, "..三四五..");
     EXPECT_EQ(w.lineGrid()->text(0, "Dayofweek"), "..三四五..");
     EXPECT_FALSE(s.isOpen(0, s.dayOf(QDate(2027, 1, 11))));  // a Monday
+
+    // Moving the period's end on: the new days come behind, the counts stay.
+    auto* end = w.findChild<QDateEdit*>("dtpDate_1");
+    ASSERT_NE(end, nullptr);
+    end->setDate(QDate(2027, 2, 15));
+    emit end->editingFinished();
+    ASSERT_EQ(s.dayCount(), 46);
+    EXPECT_EQ(s.count(0, s.dayOf(QDate(2027, 1, 7))), 4);
+    EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 2, 12))));  // a Friday
+    EXPECT_EQ(w.document().header.spots, 8);
 }
 
 TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)
