@@ -1,5 +1,6 @@
 #include "orders/OrderEditor.h"
 
+#include "core/Hooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
 #include "lists/ListHooks.h"
@@ -462,7 +463,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     m_payments->setColumns({
         {.key = "", .headers = {""}, .width = grid::twips(300)},
         {.key = "ID", .headers = {""}, .width = grid::twips(900), .hidden = true},
-        {.key = "Deadline", .headers = {"付款日期"}, .width = grid::twips(1215), .type = k7::grid::DataType::Date,
+        {.key = "Deadline", .headers = {"付款日期"}, .width = grid::twips(1215), .type = k7::grid::DataType::Date, .format = "####-##-##",
          .editor = grid::Editor::Date},
         {.key = "Payment1", .headers = {"付款项目"}, .width = grid::twips(1905), .editor = grid::Editor::Button},
         {.key = "Payment2", .headers = {"付款明细"}, .width = grid::twips(1800), .hidden = true},
@@ -573,6 +574,19 @@ void OrderEditor::buildLines(QWidget* page)
     m_mnuFix = add("mnuFixCol", "设为固定列", &OrderEditor::freezeColumns);
 }
 
+// The line's dates are picked in the grid's date editor and kept as "yyyymmdd".
+void OrderEditor::useDateEditors()
+{
+    grid::Grid* g = m_lines->grid();
+    for (const char* key : {"Start_Date", "End_Date"})
+        if (const int c = g->columnByKey(QLatin1String(key)); c > 0)
+            g->changeColumn(c, [](grid::Column& col) {
+                col.type = k7::grid::DataType::Date;
+                col.editor = grid::Editor::Date;
+                col.format = QStringLiteral("####-##-##");
+            });
+}
+
 void OrderEditor::setSpotPane(QWidget* pane)
 {
     if (m_spotPane) m_spotPane->deleteLater();
@@ -612,6 +626,7 @@ void OrderEditor::initOrderForm()
     k7::rates::LineLayout layout = orderLineLayout();
     hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
+    useDateEditors();
     for (const auto& [table, column] : std::vector<std::pair<QString, QString>>{
              {"t_Project", "Project"}, {"t_Project_Detail", "Project_Detail"}, {"t_Spot_Type", "Spot_Type"},
              {"t_Program_Type", "Program_Type"}})
@@ -642,6 +657,7 @@ void OrderEditor::applyMediaType(int index)
     k7::rates::applySettings(layout, settings, false);
     hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
+    useDateEditors();
     m_required.clear();
     for (const auto& s : settings)
         if (!s.mayBeEmpty && layout.find(s.fieldId)) m_required.push_back({s.fieldId, s.caption});
@@ -822,6 +838,8 @@ void OrderEditor::fillLineRow(int row, const OrderLine& line)
         QString text;
         if (key == "Start_Time") text = line.startTime;
         else if (key == "End_Time") text = line.endTime;
+        else if (key == "Start_Date") text = line.startDate;
+        else if (key == "End_Date") text = line.endDate;
         else text = lineText(line, key);
         if (key == "Daypart_Flag" && !line.isSlotLine()) text.clear();
         m_lines->putCell(row, key, text.isEmpty() ? QVariant() : QVariant(text));
@@ -860,6 +878,8 @@ void OrderEditor::readLineRow(int row)
         const QVariant v = m_lines->value(row, key);
         if (key == "Start_Time") line.startTime = v.toString();
         else if (key == "End_Time") line.endTime = v.toString();
+        else if (key == "Start_Date") line.startDate = toStoredDate(v.toString());
+        else if (key == "End_Date") line.endDate = toStoredDate(v.toString());
         else setLineText(line, key, v.toString());
     }
 }
@@ -1054,6 +1074,9 @@ void OrderEditor::runCommand(k7::core::ToolbarKey key)
 {
     using K = k7::core::ToolbarKey;
     if (key == K::Save) save();
+    else if (key == K::Log && k7::core::hooks().showLog)
+        k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
+                                  m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
 }
 

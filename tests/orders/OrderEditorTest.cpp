@@ -232,6 +232,7 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     ASSERT_EQ(w->document().lines.size(), 1u);
     EXPECT_EQ(w->lineGrid()->rowCount(), 2);  // the line and a new entry row
     w->document().lines[0].spots = {{"20270105", 2}};
+    w->document().lines[0].startDate = "20270105";
     w->markSpotsChanged();
     w->document().header.costNet = Money::fromInt(100);
     w->document().payments = {OrderPayment{.payment1 = "首付", .deadline = "20261231", .cost = Money::fromInt(100)}};
@@ -259,6 +260,8 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     EXPECT_EQ(after.lines[0].spots, before.lines[0].spots);
     EXPECT_EQ(after.payments.size(), 1u);
     EXPECT_EQ(again.lineGrid()->text(0, "Program_Name"), "晚间");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Date"), "2027-01-05");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Time"), "19:00");
     EXPECT_FALSE(again.document().changes.modified);
 }
 
