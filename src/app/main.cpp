@@ -12,6 +12,8 @@
 #include "rates/Registration.h"
 #include "vendors/Registration.h"
 #include "messages/Registration.h"
+#include "orders/Registration.h"
+#include "schedule/OrderSpots.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
@@ -130,6 +132,8 @@ int main(int argc, char** argv)
     clients::registerWindows(router);
     vendors::registerWindows(router);
     rates::registerWindows(router);
+    orders::registerWindows(router);
+    schedule::registerWindows(router);
 
     bool signedIn = false;
     {
