@@ -29,6 +29,8 @@ protected:
     {
         DbTest::SetUp();
         session().blnAllClients = session().blnAllMarkets = session().blnAllMediaTypes = true;
+        if (withDemo())
+            return;
         exec("Insert Into crm_Client (Client_ID,Client_Name) Values (1,'甲客户'),(2,'乙客户')");
         exec("Insert Into m_Product (Product_ID,Product_Name,Client_ID) Values (1,'甲产品',1),(2,'乙产品',2)");
         exec("Insert Into m_Market (Market_ID,Market_Name,Code) Values ('BJ','北京','01'),('SH','上海','02'),"
