@@ -25,7 +25,7 @@ SqlFragment orderListSelect(const QString& userId)
 {
     return SqlFragment(
         QStringLiteral(
-            "Select O.*,C.Client_Name,P.Product_Name,"
+            "Select O.*,O.Order_Status As Status,C.Client_Name,P.Product_Name,"
             "(Select User_ID From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status And Audit_Flag=0 "
             "And User_ID=?) As Audit_User,"
             "(Select Count(*) From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status And Audit_Flag=0) "
