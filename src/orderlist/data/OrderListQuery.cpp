@@ -9,7 +9,9 @@ namespace k7::orderlist {
 
 SqlFragment orderScope()
 {
-    SqlFragment s = core::ClientScopeCondition(QStringLiteral("O.Client_ID"));
+    // The unary plus keeps SQLite from driving the list by the client index:
+    // read in the order of the order number, the first rows come without a sort.
+    SqlFragment s = core::ClientScopeCondition(QStringLiteral("+O.Client_ID"));
     s = s.andWith(core::MediaTypeScopeCondition(QStringLiteral("O.Media_Type")));
     return s.andWith(core::MarketScopeCondition(QStringLiteral("O.Market_ID")));
 }
