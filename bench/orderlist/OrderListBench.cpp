@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -66,16 +68,29 @@ bool fill(Database& db, int orders)
     return ok;
 }
 
-// The first batch of the list's own query through a forward-only cursor.
-double rawFirstRows(const SqlFragment& q, QStringList& ids)
+// The first batch of the list's own query through a forward-only cursor
+// (`readMs`), then the same rows in a bare table view, painted.
+double rawFirstRows(const SqlFragment& q, QStringList& ids, double& readMs)
 {
     QElapsedTimer t;
     t.start();
     Cursor c;
     Session::current().db().openCursor(c, q.text, q.params);
     const int at = c.indexOf(QStringLiteral("Order_ID"));
-    while (ids.size() < FirstRows && c.next())
+    QStandardItemModel model(0, c.fieldCount());
+    while (ids.size() < FirstRows && c.next()) {
         ids << c.text(at);
+        QList<QStandardItem*> row;
+        for (int f = 0; f < c.fieldCount(); ++f)
+            row << new QStandardItem(c.text(f));
+        model.appendRow(row);
+    }
+    readMs = t.nsecsElapsed() / 1e6;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1400, 800);
+    view.show();
+    QApplication::processEvents();  // painted
     const double ms = t.nsecsElapsed() / 1e6;
     c.close();
     return ms;
@@ -86,10 +101,16 @@ double listFirstRows(QStringList& ids)
     QElapsedTimer t;
     t.start();
     auto w = std::make_unique<orderlist::OrderListWindow>(2);
+    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
+        std::fprintf(stderr, "made %.1f ms, %d rows\n", t.nsecsElapsed() / 1e6, w->grid()->rowCount());
     w->resize(1400, 800);
     w->show();
+    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
+        std::fprintf(stderr, "shown %.1f ms, %d rows\n", t.nsecsElapsed() / 1e6, w->grid()->rowCount());
     QApplication::processEvents();  // painted
     const double ms = t.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
+        std::fprintf(stderr, "painted %.1f ms, %d rows\n", ms, w->grid()->rowCount());
     for (int r = 0; r < std::min(FirstRows, w->grid()->rowCount()); ++r)
         ids << w->grid()->text(r, QStringLiteral("Order_ID"));
     return ms;
@@ -113,17 +134,19 @@ void run(const char* name, int orders, int rounds)
         for (int i = 0; i < plan.size(); ++i)
             std::fprintf(stderr, "%s\n", qPrintable(plan.text(i, plan.fieldCount() - 1)));
     }
-    std::vector<double> raw, list, ratios;
+    std::vector<double> read, raw, list, ratios, readRatios;
     for (int round = 0; round < rounds; ++round) {
         QStringList rawIds, listIds;
-        double r = 0, l = 0;
+        double r = 0, l = 0, readMs = 0;
         if (round % 2 == 0) {
-            r = rawFirstRows(q, rawIds);
+            r = rawFirstRows(q, rawIds, readMs);
             l = listFirstRows(listIds);
         } else {
             l = listFirstRows(listIds);
-            r = rawFirstRows(q, rawIds);
+            r = rawFirstRows(q, rawIds, readMs);
         }
+        read.push_back(readMs);
+        readRatios.push_back(l / readMs);
         if (rawIds != listIds || rawIds.size() != FirstRows)
             std::fprintf(stderr, "%s: the list's first rows differ from the query's (%lld / %lld)\n", name,
                          static_cast<long long>(listIds.size()), static_cast<long long>(rawIds.size()));
@@ -131,7 +154,8 @@ void run(const char* name, int orders, int rounds)
         list.push_back(l);
         ratios.push_back(l / r);
     }
-    std::printf("| %s | %d | %.1f | %.1f | %.2f |\n", name, orders, median(raw), median(list), median(ratios));
+    std::printf("| %s | %d | %.1f | %.1f | %.1f | %.2f | %.2f |\n", name, orders, median(read), median(raw), median(list),
+                median(ratios), median(readRatios));
     std::fflush(stdout);
 }
 
@@ -147,9 +171,10 @@ int main(int argc, char** argv)
     Session session;
     Session::install(&session);
     core::InitStartupPaths(dir.path(), dir.path());
-    std::printf("| engine | orders | raw first %d rows ms | list first rows painted ms | ratio (median of paired) |\n",
+    std::printf("| engine | orders | query's first %d rows read ms | same rows in a bare view, painted ms | list first rows "
+                "painted ms | ratio to bare view | ratio to read |\n",
                 FirstRows);
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
 
     ConnectionSettings cs;
     cs.database = dir.filePath(QStringLiteral("bench.db"));

@@ -172,6 +172,9 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
     feed()->setConverter(QStringLiteral("Order_Status"),
                          [this](const QVariant& v) { return QVariant(m_steps.title(v.toInt())); });
     feed()->setRowHook([this](int row) { fillFlowColumns(row); });
+    // Each row costs two sub-selects: smaller batches keep the window answering
+    // while the rest is read.
+    feed()->setBatch(400);
     grid()->setToolTipProvider([this](int row, int) { return grid()->text(row, QStringLiteral("Remark")); });
     connect(grid(), &grid::Grid::currentCellChanged, this, [this](int row, int) {
         const QString id = row >= 0 ? grid()->text(row, QStringLiteral("Order_ID")) : QString();
