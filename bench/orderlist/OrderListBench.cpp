@@ -1,7 +1,8 @@
 // The order list (frm0502, view "全部") over 100 000 orders in a restricted
 // user's scope against the raw read of its own query: time to the first rows
 // on screen against the time the raw query's cursor gives its first batch.
-// SQLite always; PostgreSQL too when K7_BENCH_PG is set.
+// SQLite always; PostgreSQL too when K7_BENCH_PG is set; K7_BENCH_PLAN=1
+// prints the query plan.
 //   bench_orderlist [orders] [rounds]
 #include "../BenchDb.h"
 #include "core/CreateDatabase.h"
@@ -101,16 +102,10 @@ double listFirstRows(QStringList& ids)
     QElapsedTimer t;
     t.start();
     auto w = std::make_unique<orderlist::OrderListWindow>(2);
-    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
-        std::fprintf(stderr, "made %.1f ms, %d rows\n", t.nsecsElapsed() / 1e6, w->grid()->rowCount());
     w->resize(1400, 800);
     w->show();
-    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
-        std::fprintf(stderr, "shown %.1f ms, %d rows\n", t.nsecsElapsed() / 1e6, w->grid()->rowCount());
     QApplication::processEvents();  // painted
     const double ms = t.nsecsElapsed() / 1e6;
-    if (qEnvironmentVariableIsSet("K7_BENCH_PLAN"))
-        std::fprintf(stderr, "painted %.1f ms, %d rows\n", ms, w->grid()->rowCount());
     for (int r = 0; r < std::min(FirstRows, w->grid()->rowCount()); ++r)
         ids << w->grid()->text(r, QStringLiteral("Order_ID"));
     return ms;
