@@ -9,6 +9,7 @@
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
 #include "media/Registration.h"
+#include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "orderlist/OrderListWindow.h"
 #include "orderlist/Registration.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    vendors::registerWindows(router);
     orderlist::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
