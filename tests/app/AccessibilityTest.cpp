@@ -442,6 +442,7 @@ TEST_P(AccessibilityDemo, OrderListItsTabsAndDialogs)
     group.show();
     Reader g = read(&group);
     EXPECT_TRUE(g.faults.isEmpty()) << g.faults.join("\n").toStdString();
+}
 
 TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
 {

@@ -78,8 +78,9 @@ TEST_P(DemoWorkflow, ThreeGroupsTakeAnOrderThroughEveryStep)
         auto r = store(who, QString::fromUtf8(m.name)).submit(s);
         ASSERT_TRUE(r.ok()) << m.who << ": " << r.error().text.toStdString();
         EXPECT_GE(messagesTo(QString::fromLatin1(m.to)), 1) << m.to;
-        if (QString::fromLatin1(m.to) != who)
+        if (QString::fromLatin1(m.to) != who) {
             EXPECT_TRUE(pendingView(who).isEmpty()) << m.who;
+        }
     }
     // Finance stands at the step before the last: Forward completes the order.
     ASSERT_EQ(pendingView(QStringLiteral("liuyang")), QStringList{id});
