@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +288,14 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
     connect(button(QStringLiteral("cmdLock")), &QPushButton::clicked, this, &OrderListWindow::toggleLock);
     connect(button(QStringLiteral("cmdContract")), &QPushButton::clicked, this, &OrderListWindow::editContract);
     connect(button(QStringLiteral("cmdPrint")), &QPushButton::clicked, this, [this] { print(); });
+    // The popup's "合同信息" follows its button.
+    QMenu* menu = gridMenu();
+    QAction* fit = menu->findChild<QAction*>(QStringLiteral("mnuAutoSize"));
+    auto* contract = new QAction(QStringLiteral("合同信息"), menu);
+    contract->setObjectName(QStringLiteral("mnuContract"));
+    connect(contract, &QAction::triggered, this, &OrderListWindow::editContract);
+    menu->insertAction(fit, contract);
+    menu->insertSeparator(fit);
     connect(m_tabs, &QTabWidget::currentChanged, this, &OrderListWindow::onTab);
     m_tabs->setTabEnabled(1, false);
     m_tabs->setTabEnabled(2, false);
@@ -481,6 +490,8 @@ void OrderListWindow::updateButtons()
     } else if (tab == 1 && m_purchases->currentRow() >= 0) {
         button(QStringLiteral("cmdPrint"))->setEnabled(printOn);
     }
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuContract")))
+        a->setEnabled(button(QStringLiteral("cmdContract"))->isEnabled());
 }
 
 // ------------------------------------------------------------ tabs

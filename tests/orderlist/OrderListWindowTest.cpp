@@ -8,6 +8,7 @@
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
@@ -171,6 +172,7 @@ TEST_P(OrderListWindowTest, LockButtonFlipsTheStoredStateAndALockedOrderIsNotDel
     QPushButton* lock = w.button(QStringLiteral("cmdLock"));
     ASSERT_TRUE(lock->isEnabled());
     EXPECT_EQ(lock->text(), QStringLiteral("解锁订单"));
+    EXPECT_TRUE(w.gridMenu()->findChild<QAction*>(QStringLiteral("mnuContract"))->isEnabled());
     seams.messages.answers = {ui::Answer::Yes};
     QTest::keyClick(w.grid()->view(), Qt::Key_Delete);
     EXPECT_EQ(seams.messages.texts().last(), QStringLiteral("订单已锁定,不能删除!"));
