@@ -2,7 +2,7 @@
 // user's scope against the raw read of its own query: time to the first rows
 // on screen against the time the raw query's cursor gives its first batch.
 // SQLite always; PostgreSQL too when K7_BENCH_PG is set; K7_BENCH_PLAN=1
-// prints the query plan.
+// prints the query plan, K7_BENCH_KEEP=1 keeps the PostgreSQL database.
 //   bench_orderlist [orders] [rounds]
 #include "../BenchDb.h"
 #include "core/CreateDatabase.h"
@@ -199,7 +199,8 @@ int main(int argc, char** argv)
         if (session.db().open(pg) && fill(session.db(), orders))
             run("PostgreSQL", orders, rounds);
         session.db().close();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS k7_bench_orderlist WITH (FORCE)"));
+        if (!qEnvironmentVariableIsSet("K7_BENCH_KEEP"))
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS k7_bench_orderlist WITH (FORCE)"));
     }
     return 0;
 }
