@@ -4,6 +4,7 @@
 #include "core/DbHelpers.h"
 #include "dialogs/ListFeed.h"
 #include "core/FilterFields.h"
+#include "core/Hooks.h"
 #include "core/MainFrame.h"
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
@@ -580,7 +581,13 @@ void OrderListWindow::runCommand(core::ToolbarKey key)
         loadPurchases();
     else if (key == K::Refresh)
         reload();
-    else
+    else if (key == K::Log && m_tabs->currentIndex() == 1) {
+        // The purchase orders' log, under their own program.
+        const int r = m_purchases->currentRow();
+        if (core::hooks().showLog)
+            core::hooks().showLog(this, QStringLiteral("MediaOrder"),
+                                  r >= 0 ? m_purchases->text(r, QStringLiteral("Purchase_ID")) : QString());
+    } else
         dialogs::ListWindow::runCommand(key);
 }
 

@@ -114,12 +114,13 @@ TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
     addOrder({.id = QStringLiteral("S3"), .start = QStringLiteral("20270105")});
     addOrder({.id = QStringLiteral("S4"), .start = QStringLiteral("20261230"), .cancel = 1});
     addOrder({.id = QStringLiteral("S5"), .client = 2, .start = QStringLiteral("20261230")});
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
+    // The cancelled one is listed with its mark, so it counts.
+    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 4);
     session().strUserID = QStringLiteral("me");
     session().blnAllClients = false;
     exec("Update crm_Client Set Create_User='other' Where Client_ID=2");
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 2);
-    EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 3);
+    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
+    EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 4);
 }
 
 } // namespace

@@ -220,4 +220,27 @@ TEST_P(OrderListWindowTest, SubmissionDialogOffersTheStepsHandlersAndRefusesAnEm
     EXPECT_FALSE(other.addButton()->isEnabled());
 }
 
+TEST_P(OrderListWindowTest, AiringReminderCountsWhatTheListThenShowsAndOpensItsView)
+{
+    exec("Update sys_System Set Start_Date=7,End_Date=3");
+    exec("Update sys_User Set Flag_Start=1,Flag_End=1 Where User_ID='a1'");
+    exec("Update ad_Order Set Start_Date='20261214' Where Order_ID In ('O1','O2')");
+    exec("Update ad_Order Set Start_Date='20261221',Cancel_Status=1 Where Order_ID='O3'");  // listed with its mark
+    addOrder({.id = QStringLiteral("O4"), .start = QStringLiteral("20261222")});                  // a day too late
+    seams.messages.answers = {ui::Answer::Yes};
+    ShowAiringReminder(QStringLiteral("1111"));
+    ASSERT_EQ(seams.messages.texts(), QStringList{QStringLiteral("存在3张首播订单,是否查看?")});
+    EXPECT_EQ(seams.messages.shown.front().title, QStringLiteral("系统提示"));
+    std::unique_ptr<OrderListWindow> w(OrderListWindow::instance());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->view(), OrderView::Starting);
+    EXPECT_EQ(column(w->grid(), QStringLiteral("Order_ID")), (QStringList{"O1", "O2", "O3"}));
+    w.reset();
+    // Without rights on the order command nothing is counted or asked.
+    seams.messages.clear();
+    ShowAiringReminder(QStringLiteral("0000"));
+    EXPECT_TRUE(seams.messages.texts().isEmpty());
+    EXPECT_EQ(OrderListWindow::instance(), nullptr);
+}
+
 } // namespace

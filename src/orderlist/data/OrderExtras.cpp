@@ -325,13 +325,9 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
 
 Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days)
 {
-    const QString col = starting ? QStringLiteral("O.Start_Date") : QStringLiteral("O.End_Date");
-    SqlFragment q(QStringLiteral("Select Count(*) From ad_Order O Where O.Is_Active=1 And O.Cancel_Status=0 And %1>=? "
-                                 "And %1<=? ")
-                      .arg(col),
-                  {today, addDays(today, days)});
-    if (!scope.isEmpty())
-        q += QStringLiteral("And ") + scope;
+    // The very condition of the list's view, so the count is what it will show.
+    SqlFragment q = QStringLiteral("Select Count(*) From ad_Order O ") + orderListCondition(scope);
+    q += orderViewCondition(starting ? OrderView::Starting : OrderView::Ending, QString(), today, days, days);
     DbError e;
     const QVariant v = db.scalar(q.text, q.params, &e);
     if (e.isSet())

@@ -69,8 +69,8 @@ public:
 
 // --------------------------------------------------------------- airing reminder
 
-// Orders the list's view 4 (`starting`) or 5 would show: active, not
-// cancelled, in `scope`, starting (ending) from today to `days` after it.
+// Orders the list's view 4 (`starting`) or 5 would show: in `scope`,
+// starting (ending) from today to `days` after it.
 Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days);
 
 } // namespace k7::orderlist
