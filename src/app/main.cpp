@@ -11,6 +11,8 @@
 #include "media/Registration.h"
 #include "vendors/Registration.h"
 #include "messages/Registration.h"
+#include "orders/Registration.h"
+#include "schedule/OrderSpots.h"
 #include "orderlist/OrderListWindow.h"
 #include "orderlist/Registration.h"
 #include "platform/commandbar/CommandBar.h"
@@ -132,6 +134,8 @@ int main(int argc, char** argv)
     media::registerWindows(router);
     clients::registerWindows(router);
     vendors::registerWindows(router);
+    orders::registerWindows(router);
+    schedule::registerWindows(router);
     orderlist::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
