@@ -13,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
+#include "purchase/Registration.h"
 #include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    purchase::registerWindows(router);
 
     bool signedIn = false;
     {

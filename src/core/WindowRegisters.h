@@ -37,7 +37,8 @@ WindowRegister& purchaseRegister();
 struct WindowFactories {
     std::function<QWidget*(const QString& programId)> templateWindow;
     std::function<QWidget*()> orderWindow;
-    std::function<QWidget*()> purchaseWindow;
+    // The editor of one purchase order in one window mode.
+    std::function<QWidget*(const QString& purchaseNo, int mode)> purchaseWindow;
 };
 WindowFactories& windowFactories();
 
