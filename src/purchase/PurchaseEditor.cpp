@@ -352,9 +352,9 @@ void PurchaseEditor::build()
 
 void PurchaseEditor::load()
 {
+    initToolbarForProgram(QStringLiteral("MediaOrder"), core::kNoToolbar);
     const PurchaseStore s = store();
     auto r = s.load(m_purchaseId);
-    initToolbarForProgram(QStringLiteral("MediaOrder"), core::kNoToolbar);
     if (!r) {
         if (r.error().kind == StoreError::Kind::Database)
             ui::critical(this, windowTitle(), r.error().text);

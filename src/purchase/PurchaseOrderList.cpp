@@ -194,7 +194,24 @@ void PurchaseOrderList::followCurrentRow() const
 void PurchaseOrderList::becameActive()
 {
     if (m_loaded)
-        refresh();
+        reloadKeepingRow();
+}
+
+void PurchaseOrderList::reloadKeepingRow()
+{
+    const QString key = dataRowCurrent() ? currentKey() : QString();
+    refresh();
+    grid::Grid* g = grid();
+    if (g->rowCount() == 0)
+        return;
+    int row = 0;
+    for (int r = 0; !key.isEmpty() && r < g->rowCount(); ++r)
+        if (g->text(r, "Purchase_ID") == key) {
+            row = r;
+            break;
+        }
+    g->setCurrentCell(row, g->columnByKey(QStringLiteral("Purchase_ID")));
+    followCurrentRow();
 }
 
 void PurchaseOrderList::openRecord()
@@ -240,7 +257,7 @@ void PurchaseOrderList::toggleLock()
         ui::critical(this, windowTitle(), done.error().text);
         return;
     }
-    refresh();
+    reloadKeepingRow();
 }
 
 void PurchaseOrderList::setVendor()

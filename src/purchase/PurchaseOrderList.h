@@ -29,6 +29,8 @@ protected:
 
 private:
     void followCurrentRow() const;
+    // Reads the list again with the same purchase order current when it is still listed.
+    void reloadKeepingRow();
     int selectedView() const;
 
     QHash<int, QRadioButton*> m_views;
