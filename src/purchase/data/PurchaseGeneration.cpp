@@ -24,33 +24,46 @@ struct Existing {
 // The order's spots per line and month, added up into vendor and month groups.
 Result<std::map<GroupKey, PurchaseFigures>> readGroups(Database& db, const QString& orderId)
 {
-    const QString sql = QStringLiteral(
-        "SELECT D.Vendor_ID, D.Start_Date, D.End_Date, D.GRPs, D.Price_Net_Media, D.Production_Media, "
-        "D.Package_ID, D.Package_Item, SUBSTR(S.Show_Date, 1, 6) AS Show_Month, SUM(S.Spot) AS Spot_Sum, "
-        "COUNT(*) AS Spot_Rows, MIN(S.Show_Date) AS First_Show, MAX(S.Show_Date) AS Last_Show "
-        "FROM ad_Order_Detail D INNER JOIN ad_Order_Spot S ON S.Item = D.Item "
-        "WHERE D.Order_ID = ? AND D.Vendor_ID > 0 "
-        "GROUP BY D.Item, D.Vendor_ID, D.Start_Date, D.End_Date, D.GRPs, D.Price_Net_Media, D.Production_Media, "
-        "D.Package_ID, D.Package_Item, SUBSTR(S.Show_Date, 1, 6)");
     // Read whole: inside a transaction a cursor would not see its own writes.
-    Recordset rs;
+    Recordset lines, spots;
     DbError e;
-    if (!db.select(sql, {orderId}, rs, &e))
+    if (!db.select(QStringLiteral("SELECT Item, Vendor_ID, Start_Date, End_Date, GRPs, Price_Net_Media, "
+                                  "Production_Media, Package_ID, Package_Item FROM ad_Order_Detail "
+                                  "WHERE Order_ID = ? AND Vendor_ID > 0"),
+                   {orderId}, lines, &e)
+        || !db.select(QStringLiteral("SELECT S.Item, SUBSTR(S.Show_Date, 1, 6), SUM(S.Spot), COUNT(*), "
+                                     "MIN(S.Show_Date), MAX(S.Show_Date) FROM ad_Order_Spot S "
+                                     "WHERE S.Item IN (SELECT D.Item FROM ad_Order_Detail D "
+                                     "WHERE D.Order_ID = ? AND D.Vendor_ID > 0) "
+                                     "GROUP BY S.Item, SUBSTR(S.Show_Date, 1, 6)"),
+                      {orderId}, spots, &e))
         return StoreError::database(e);
+    struct Line {
+        qint64 vendor;
+        LineSpots spots;
+    };
+    std::map<qint64, Line> byItem;
+    for (int i = 0; i < lines.size(); ++i) {
+        LineSpots l;
+        l.lineStart = lines.text(i, 2);
+        l.lineEnd = lines.text(i, 3);
+        l.grps = Money::fromVariant(lines.value(i, 4));
+        l.priceNetMedia = Money::fromVariant(lines.value(i, 5));
+        l.productionMedia = Money::fromVariant(lines.value(i, 6));
+        l.packageHeader = !lines.text(i, 7).isEmpty() && lines.value(i, 8).toLongLong() == 0;
+        byItem[lines.value(i, 0).toLongLong()] = {lines.value(i, 1).toLongLong(), l};
+    }
     std::map<GroupKey, PurchaseFigures> groups;
-    for (int i = 0; i < rs.size(); ++i) {
-        LineSpots line;
-        line.lineStart = rs.text(i, 1);
-        line.lineEnd = rs.text(i, 2);
-        line.grps = Money::fromVariant(rs.value(i, 3));
-        line.priceNetMedia = Money::fromVariant(rs.value(i, 4));
-        line.productionMedia = Money::fromVariant(rs.value(i, 5));
-        line.packageHeader = !rs.text(i, 6).isEmpty() && rs.value(i, 7).toLongLong() == 0;
-        line.spots = rs.value(i, 9).toLongLong();
-        line.spotRows = rs.value(i, 10).toLongLong();
-        line.firstShow = rs.text(i, 11);
-        line.lastShow = rs.text(i, 12);
-        groups[{rs.value(i, 0).toLongLong(), rs.text(i, 8)}].addLine(line);
+    for (int i = 0; i < spots.size(); ++i) {
+        const auto it = byItem.find(spots.value(i, 0).toLongLong());
+        if (it == byItem.end())
+            continue;
+        LineSpots l = it->second.spots;
+        l.spots = spots.value(i, 2).toLongLong();
+        l.spotRows = spots.value(i, 3).toLongLong();
+        l.firstShow = spots.text(i, 4);
+        l.lastShow = spots.text(i, 5);
+        groups[{it->second.vendor, spots.text(i, 1)}].addLine(l);
     }
     return groups;
 }
