@@ -10,6 +10,8 @@
 #include "lists/Registration.h"
 #include "media/Registration.h"
 #include "messages/Registration.h"
+#include "orders/Registration.h"
+#include "schedule/OrderSpots.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
@@ -127,6 +129,8 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    orders::registerWindows(router);
+    schedule::registerWindows(router);
     purchase::registerWindows(router);
 
     bool signedIn = false;
