@@ -9,6 +9,8 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "schedule/SpotGrid.h"
+#include "schedule/SpotModel.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -321,14 +323,19 @@ void PurchaseEditor::build()
     });
     connect(m_lines, &grid::Grid::cellChanged, this, &PurchaseEditor::lineEdited);
 
-    // The spot calendar, read-only.
-    m_spots = new grid::Grid(split);
+    // The spot calendar: the order schedule's spot grid, read-only here.
+    m_spots = new schedule::SpotGrid(split);
     m_spots->setObjectName(QStringLiteral("vsgSpot"));
     m_spots->setAccessibleName(QStringLiteral("排期明细"));
-    m_spots->setEditable(false);
-    connect(m_spots, &grid::Grid::currentCellChanged, this, [this](int r, int) {
+    m_spots->setReadOnly(true);
+    connect(m_spots, &schedule::SpotGrid::currentRowChanged, this, [this](int r) {
         if (r >= 0)
             m_lines->setCurrentCell(r, std::max(0, m_lines->currentColumn()));
+    });
+    connect(m_spots, &schedule::SpotGrid::topRowChanged, this, [this](int r) { m_lines->setTopRow(r); });
+    connect(m_spots, &schedule::SpotGrid::leftFromFirstDay, this, [this] {
+        m_lines->setCurrentCell(std::max(0, m_lines->currentRow()), m_lines->columnCount() - 1);
+        m_lines->setFocus();
     });
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -494,44 +501,30 @@ void PurchaseEditor::fillLines()
 void PurchaseEditor::fillSpots()
 {
     const PurchaseHeader& h = m_record->header;
-    const QDate first = QDate::fromString(h.startDate, QStringLiteral("yyyyMMdd"));
-    const QDate last = QDate::fromString(h.endDate, QStringLiteral("yyyyMMdd"));
-    std::vector<grid::Column> cols = {{.key = "Total", .headers = {"星期", "合计"}, .width = grid::twips(480),
-                                       .type = grid::DataType::Integer,
-                                       .alignment = Qt::AlignRight | Qt::AlignVCenter}};
-    static const QString letters = QStringLiteral("一二三四五六日");
-    for (QDate d = first; d.isValid() && last.isValid() && d <= last; d = d.addDays(1))
-        cols.push_back({.key = d.toString(QStringLiteral("yyyyMMdd")),
-                        .headers = {letters.mid(d.dayOfWeek() - 1, 1), QString::number(d.day())},
-                        .width = grid::twips(270), .type = grid::DataType::Integer,
-                        .alignment = Qt::AlignRight | Qt::AlignVCenter});
-    m_spots->setColumns(std::move(cols));
-    m_spots->setHeaderRowCount(2);
-    m_spots->setFixedColumns(1);
-    m_spots->setToolTipProvider([this](int r, int c) {
-        return r < 0 && c > 0 ? fmt::date(m_spots->columnKey(c)) : QString();
-    });
-    grid::Grid::UpdateBlock bulk(m_spots);
-    m_spots->setRowCount(m_lines->rowCount());
-    for (int r = 0; r < m_spots->rowCount(); ++r) {
+    schedule::SpotModel* model = m_spots->model();
+    model->beginLoad();
+    model->setPeriod(QDate::fromString(h.startDate, QStringLiteral("yyyyMMdd")),
+                     QDate::fromString(h.endDate, QStringLiteral("yyyyMMdd")));
+    const int n = static_cast<int>(m_record->lines.size());
+    model->insertLines(0, n);
+    for (int r = 0; r < n; ++r) {
         const PurchaseLine& line = m_record->lines[static_cast<size_t>(r)];
-        qint64 total = 0;
-        for (const auto& [date, n] : line.spots) {
-            const int c = m_spots->columnByKey(date);
-            if (c <= 0)
-                continue;  // outside the period: neither shown nor counted
-            m_spots->setValue(r, c, n);
-            total += n;
-        }
-        if (total > 0)
-            m_spots->setValue(r, 0, total);
-        const QString mask = line.record.value(QStringLiteral("Dayofweek")).toString();
-        for (int c = 1; c < m_spots->columnCount(); ++c) {
-            const bool open = line.packageHeader || mask.contains(m_spots->headerText(0, c));
-            if (open)
-                m_spots->setCellColors(r, c, kComputed, line.packageHeader ? QColor(Qt::red) : QColor());
-        }
+        // Days are coloured by the weekdays the line runs on, nothing else.
+        schedule::SpotLine s;
+        s.parentOrder = line.record.value(QStringLiteral("Parent_Order")).toString();
+        s.packageId = line.packageId;
+        s.packageItem = line.record.value(QStringLiteral("Package_Item")).toInt();
+        s.mask = line.record.value(QStringLiteral("Dayofweek")).toString();
+        s.mediaId = line.record.value(QStringLiteral("Media_ID")).toString();
+        s.vendorId = static_cast<int>(h.vendorId);
+        model->setLine(r, s);
+        std::map<QDate, int> spots;
+        for (const auto& [date, count] : line.spots)
+            spots[QDate::fromString(date, QStringLiteral("yyyyMMdd"))] = static_cast<int>(count);
+        model->setSpots(r, spots);
     }
+    model->endLoad();
+    m_spots->setReadOnly(true);
 }
 
 void PurchaseEditor::lineEdited(int row, int column)

@@ -18,6 +18,10 @@ class Grid;
 class DateCellEditor;
 } // namespace k7::grid
 
+namespace k7::schedule {
+class SpotGrid;
+}
+
 namespace k7::purchase {
 
 class PurchaseEditor : public core::ChildWindow {
@@ -36,7 +40,7 @@ public:
     QCheckBox* flag(int index) const { return m_flags.value(index); }
     grid::Grid* paymentGrid() const { return m_payment; }
     grid::Grid* lineGrid() const { return m_lines; }
-    grid::Grid* spotGrid() const { return m_spots; }
+    schedule::SpotGrid* spotGrid() const { return m_spots; }
     void addPayment();
     void deletePayment();
 
@@ -70,7 +74,7 @@ private:
     grid::Grid* m_material = nullptr;
     grid::Grid* m_payment = nullptr;
     grid::Grid* m_lines = nullptr;
-    grid::Grid* m_spots = nullptr;
+    schedule::SpotGrid* m_spots = nullptr;
     QPushButton* m_addPayment = nullptr;
     QPushButton* m_deletePayment = nullptr;
     QPushButton* m_ok = nullptr;

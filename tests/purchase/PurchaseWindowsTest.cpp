@@ -5,6 +5,7 @@
 #include "purchase/PurchaseEditor.h"
 #include "purchase/PurchaseOrderList.h"
 #include "purchase/data/PurchaseGeneration.h"
+#include "schedule/SpotGrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -64,8 +65,10 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_EQ(w.field(19)->text(), "320.00");  // 100 × 2 + 10 × 2 + 50 × 2, as stored
     EXPECT_FALSE(w.isFormReadOnly());
     ASSERT_EQ(w.lineGrid()->rowCount(), 2);
-    EXPECT_EQ(w.spotGrid()->columnCount(), 21);  // the total and 1 to 20 December
-    EXPECT_EQ(w.spotGrid()->value(1, "20261220").toInt(), 2);
+    EXPECT_EQ(w.spotGrid()->sheet().dayCount(), 20);  // 1 to 20 December
+    EXPECT_EQ(w.spotGrid()->sheet().count(1, 19), 2);
+    EXPECT_EQ(w.spotGrid()->sheet().total(0), 2);
+    EXPECT_TRUE(w.spotGrid()->isReadOnly());
     EXPECT_FALSE(w.isChanged());
 
     typeInto(w.lineGrid(), 1, "Price_Media", "1200");
