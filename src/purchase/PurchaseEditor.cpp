@@ -525,6 +525,8 @@ void PurchaseEditor::fillSpots()
     }
     model->endLoad();
     m_spots->setReadOnly(true);
+    // A media type without day-by-day spots shows the lines alone.
+    m_spots->setVisible(m_record->dateSource == 1);
 }
 
 void PurchaseEditor::lineEdited(int row, int column)

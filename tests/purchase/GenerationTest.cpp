@@ -1,6 +1,9 @@
 #include "PurchaseFixture.h"
 #include "purchase/data/PurchaseGeneration.h"
 
+#include <QThread>
+#include <thread>
+
 namespace k7::test {
 namespace {
 
@@ -141,6 +144,35 @@ TEST_P(Generation, InsideTheCallersTransactionARollbackUndoesIt)
     }
     EXPECT_TRUE(purchases("BK1").isEmpty());
     EXPECT_EQ(cell("SELECT Purchase_Flag FROM ad_Order WHERE Order_ID = 'BK1'"), "0");
+}
+
+// Two users generate the purchase orders of one order at once: the second
+// waits for the first and then finds nothing missing.
+TEST_P(Generation, TwoConnectionsAtOnceCreateEachPurchaseOrderOnce)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    twoVendorsTwoMonths("BK1");
+    Transaction first(db());
+    auto a = GeneratePurchaseOrders(db(), user(), "BK1");
+    ASSERT_TRUE(a.ok());
+    ASSERT_EQ(a->created.size(), 4);
+    std::optional<Result<purchase::GenerationResult>> b;
+    const UserContext u = user();
+    const ConnectionSettings other = testDb().settings();
+    std::thread second([&] {
+        Database db2;
+        ASSERT_TRUE(db2.open(other));
+        b = GeneratePurchaseOrders(db2, u, "BK1");
+        db2.close();
+    });
+    QThread::msleep(300);  // the second now waits on the numbering lock
+    EXPECT_FALSE(b.has_value());
+    ASSERT_TRUE(first.commit());
+    second.join();
+    ASSERT_TRUE(b.has_value() && b->ok()) << (b ? b->error().text.toStdString() : "");
+    EXPECT_TRUE((*b)->created.isEmpty());
+    EXPECT_EQ(purchases("BK1").size(), 4);
 }
 
 K7_DB_TEST_SUITE(Generation);
