@@ -9,6 +9,7 @@
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
 #include "media/Registration.h"
+#include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "orders/Registration.h"
 #include "schedule/OrderSpots.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    vendors::registerWindows(router);
     orders::registerWindows(router);
     schedule::registerWindows(router);
     purchase::registerWindows(router);
