@@ -1,7 +1,9 @@
 #include "orders/OrderEditor.h"
 
+#include "core/Hooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
+#include "lists/ListHooks.h"
 #include "orders/data/OrderFields.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -243,14 +245,14 @@ void OrderEditor::buildHeader(QWidget* page)
     m_chkTax.push_back(new QCheckBox(QStringLiteral("媒介"), page));
     m_chkTax[0]->setObjectName(QStringLiteral("chkTax_0"));
     m_chkTax[1]->setObjectName(QStringLiteral("chkTax_1"));
-    m_chkTax[1]->hide();
-    connect(m_chkTax[0], &QCheckBox::toggled, this, [this] {
-        if (m_suppress) return;
-        setModified();
-        readHeader();
-        if (totalsHook()) totalsHook()(m_doc);
-        showTotals();
-    });
+    for (QCheckBox* box : m_chkTax)
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (m_suppress) return;
+            setModified();
+            readHeader();
+            if (totalsHook()) totalsHook()(m_doc);
+            showTotals();
+        });
 
     m_cmdHelp.clear();
     const int helpFor[6] = {2, 3, 4, 5, 6, 13};
@@ -324,7 +326,14 @@ void OrderEditor::buildHeader(QWidget* page)
     field(7, 0, 9, nullptr, QStringLiteral("%"));
     field(7, 1, 10, nullptr, QStringLiteral("%"));
     form->addWidget(new QLabel(QStringLiteral("税金包含:"), page), 7, 4);
-    form->addWidget(m_chkTax[0], 7, 5);
+    {
+        auto* w = new QWidget(page);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(m_chkTax[0]);
+        h->addWidget(m_chkTax[1]);
+        form->addWidget(w, 7, 5);
+    }
     field(8, 0, 11, nullptr, QStringLiteral("%"));
     field(8, 1, 22);
     field(8, 2, 21);
@@ -454,7 +463,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     m_payments->setColumns({
         {.key = "", .headers = {""}, .width = grid::twips(300)},
         {.key = "ID", .headers = {""}, .width = grid::twips(900), .hidden = true},
-        {.key = "Deadline", .headers = {"付款日期"}, .width = grid::twips(1215), .type = k7::grid::DataType::Date,
+        {.key = "Deadline", .headers = {"付款日期"}, .width = grid::twips(1215), .type = k7::grid::DataType::Date, .format = "####-##-##",
          .editor = grid::Editor::Date},
         {.key = "Payment1", .headers = {"付款项目"}, .width = grid::twips(1905), .editor = grid::Editor::Button},
         {.key = "Payment2", .headers = {"付款明细"}, .width = grid::twips(1800), .hidden = true},
@@ -565,6 +574,19 @@ void OrderEditor::buildLines(QWidget* page)
     m_mnuFix = add("mnuFixCol", "设为固定列", &OrderEditor::freezeColumns);
 }
 
+// The line's dates are picked in the grid's date editor and kept as "yyyymmdd".
+void OrderEditor::useDateEditors()
+{
+    grid::Grid* g = m_lines->grid();
+    for (const char* key : {"Start_Date", "End_Date"})
+        if (const int c = g->columnByKey(QLatin1String(key)); c > 0)
+            g->changeColumn(c, [](grid::Column& col) {
+                col.type = k7::grid::DataType::Date;
+                col.editor = grid::Editor::Date;
+                col.format = QStringLiteral("####-##-##");
+            });
+}
+
 void OrderEditor::setSpotPane(QWidget* pane)
 {
     if (m_spotPane) m_spotPane->deleteLater();
@@ -604,6 +626,7 @@ void OrderEditor::initOrderForm()
     k7::rates::LineLayout layout = orderLineLayout();
     hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
+    useDateEditors();
     for (const auto& [table, column] : std::vector<std::pair<QString, QString>>{
              {"t_Project", "Project"}, {"t_Project_Detail", "Project_Detail"}, {"t_Spot_Type", "Spot_Type"},
              {"t_Program_Type", "Program_Type"}})
@@ -634,6 +657,7 @@ void OrderEditor::applyMediaType(int index)
     k7::rates::applySettings(layout, settings, false);
     hidePriceSides(layout, m_lines->switches());
     m_lines->setLineLayout(layout);
+    useDateEditors();
     m_required.clear();
     for (const auto& s : settings)
         if (!s.mayBeEmpty && layout.find(s.fieldId)) m_required.push_back({s.fieldId, s.caption});
@@ -752,7 +776,7 @@ void OrderEditor::readHeader()
     h.bookingDeadline = m_dtpSet[6]->isChecked() ? dateText(m_dtp[6]->date()) : QString();
     h.materialDeadline = m_dtpSet[7]->isChecked() ? dateText(m_dtp[7]->date()) : QString();
     h.taxAd = m_chkTax[0]->isChecked();
-    h.taxAgency = m_chkTax[0]->isChecked();
+    h.taxAgency = m_chkTax[1]->isChecked();
 }
 
 void OrderEditor::markLinesChanged()
@@ -814,6 +838,8 @@ void OrderEditor::fillLineRow(int row, const OrderLine& line)
         QString text;
         if (key == "Start_Time") text = line.startTime;
         else if (key == "End_Time") text = line.endTime;
+        else if (key == "Start_Date") text = line.startDate;
+        else if (key == "End_Date") text = line.endDate;
         else text = lineText(line, key);
         if (key == "Daypart_Flag" && !line.isSlotLine()) text.clear();
         m_lines->putCell(row, key, text.isEmpty() ? QVariant() : QVariant(text));
@@ -852,6 +878,8 @@ void OrderEditor::readLineRow(int row)
         const QVariant v = m_lines->value(row, key);
         if (key == "Start_Time") line.startTime = v.toString();
         else if (key == "End_Time") line.endTime = v.toString();
+        else if (key == "Start_Date") line.startDate = toStoredDate(v.toString());
+        else if (key == "End_Date") line.endDate = toStoredDate(v.toString());
         else setLineText(line, key, v.toString());
     }
 }
@@ -944,8 +972,8 @@ void OrderEditor::lockOrderForm()
 {
     m_ok->setEnabled(false);
     for (auto* b : m_cmdHelp) b->setEnabled(false);
-    m_cmdMaterial[0]->setEnabled(false);
-    m_cmdMaterial[1]->setEnabled(false);
+    // "新建版本" too: a read-only window makes no new material either.
+    for (auto* b : m_cmdMaterial) b->setEnabled(false);
     for (auto* b : m_cmdPayment) b->setEnabled(false);
     for (auto* c : m_chkFlag) c->setEnabled(false);
     for (auto* d : m_dtp) d->setEnabled(false);
@@ -1046,6 +1074,9 @@ void OrderEditor::runCommand(k7::core::ToolbarKey key)
 {
     using K = k7::core::ToolbarKey;
     if (key == K::Save) save();
+    else if (key == K::Log && k7::core::hooks().showLog)
+        k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
+                                  m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
 }
 
@@ -1257,8 +1288,31 @@ void OrderEditor::periodLeft(int which)
         d->setDate(m_periodKept[which].isValid() ? m_periodKept[which] : dateOf(which == 0 ? m_doc.header.startDate : m_doc.header.endDate));
         return;
     }
+    // Counts that fall out of the period by this change go only when the user agrees.
+    const QDate from = m_dtp[0]->date(), to = m_dtp[1]->date();
+    const QDate oldFrom = dateOf(m_doc.header.startDate), oldTo = dateOf(m_doc.header.endDate);
+    auto dropped = [&](const QString& date) {
+        const QDate day = dateOf(date);
+        return (day < from || day > to) && day >= oldFrom && day <= oldTo;
+    };
+    bool drops = false;
+    for (const OrderLine& l : m_doc.lines)
+        for (const auto& [date, n] : l.spots)
+            drops = drops || (n > 0 && dropped(date));
+    if (drops) {
+        if (ui::question(this, windowTitle(), QStringLiteral("广告周期外已输入的档次将被删除,是否继续?")) != ui::Answer::Yes) {
+            Suppress quiet(m_suppress);
+            d->setDate(which == 0 ? oldFrom : oldTo);
+            return;
+        }
+        for (OrderLine& l : m_doc.lines)
+            for (auto it = l.spots.begin(); it != l.spots.end();)
+                it = dropped(it->first) ? l.spots.erase(it) : std::next(it);
+        m_doc.changes.spots = true;
+    }
     m_periodKept[which] = d->date();
     readHeader();
+    if (drops && totalsHook()) totalsHook()(m_doc), showTotals();
     emit periodChanged();
 }
 
@@ -1323,8 +1377,10 @@ void OrderEditor::removeVersion()
 
 void OrderEditor::newMaterial()
 {
-    // The material record dialog of the media folder, as its generic list registers it.
-    k7::core::OpenTemplateWindow(QStringLiteral("Material"));
+    // The material record dialog of the media folder; the new material is
+    // picked afterwards with "选择版本".
+    if (auto dialog = k7::lists::FindRecordDialog(QStringLiteral("Material")))
+        dialog(this, k7::RecordRequest::newRecord());
 }
 
 void OrderEditor::addPayment()

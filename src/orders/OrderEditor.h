@@ -102,6 +102,7 @@ private:
     void buildLines(QWidget* page);
     void initOrderForm();
     void applyMediaType(int index);
+    void useDateEditors();
     bool loadOrder(const QString& orderId);
     void fillHeader();
     void readHeader();

@@ -8,6 +8,7 @@
 #include "schedule/WeekdayEdit.h"
 #include "platform/session/Session.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 namespace k7::schedule {
@@ -17,6 +18,9 @@ OrderSpots::OrderSpots(orders::OrderEditor& window) : QObject(&window), m_window
     setObjectName(QStringLiteral("orderSpots"));
     m_grid->setObjectName(QStringLiteral("vsgSpot"));
     m_window.setSpotPane(m_grid);
+    // Rows stand level with the line grid's.
+    m_grid->view()->verticalHeader()->setDefaultSectionSize(
+        m_window.lineGrid()->grid()->view()->verticalHeader()->defaultSectionSize());
     reload();
 
     connect(m_grid, &SpotGrid::spotsChanged, this, [this](const SpotChange& change) {
@@ -127,6 +131,11 @@ void OrderSpots::addPackage()
 }
 
 void registerWindows(core::WindowRegistry&)
+{
+    plugIntoOrderWindows();
+}
+
+void plugIntoOrderWindows()
 {
     orders::OrderEditor::totalsHook() = [](orders::OrderDocument& doc) { applyTotals(doc); };
     orders::OrderEditor::scheduleHook() = [](orders::OrderEditor& window) { new OrderSpots(window); };

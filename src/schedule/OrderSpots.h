@@ -36,6 +36,7 @@ private:
 };
 
 // Plugs the schedule into every order window and gives it the totals.
-void registerWindows(core::WindowRegistry& registry);
+void plugIntoOrderWindows();
+void registerWindows(core::WindowRegistry& registry);  // plugIntoOrderWindows()
 
 } // namespace k7::schedule

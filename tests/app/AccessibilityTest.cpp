@@ -19,6 +19,7 @@
 #include "purchase/PurchaseEditor.h"
 #include "purchase/PurchaseOrderList.h"
 #include "purchase/data/PurchaseGeneration.h"
+#include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
 #include "shell/MainWindow.h"
@@ -40,7 +41,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
@@ -414,6 +414,99 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
 }
 
+// The order schedule's spot grid and its two pickers.
+TEST_P(Accessibility, SpotGridAndPickersSpeak)
+{
+    auto* spots = new schedule::SpotGrid;
+    spots->setWindowTitle(QStringLiteral("广告订单管理"));
+    spots->model()->setPeriod(QDate(2026, 12, 1), QDate(2026, 12, 3));
+    spots->model()->insertLines(0, 2);
+    main->mdiArea()->addSubWindow(spots)->show();
+    spots->view()->setCurrentIndex(spots->model()->index(0, 1));
+    spots->view()->edit(spots->view()->currentIndex());
+    Reader grid = read(main.get());
+    EXPECT_TRUE(grid.faults.isEmpty()) << grid.faults.join("\n").toStdString();
+    EXPECT_TRUE(grid.named.contains(QStringLiteral("18:广告排期"))) << grid.named.join(",").toStdString();
+
+    schedule::PickerContext ctx;
+    ctx.filter.orderStart = QDate(2026, 12, 1);
+    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15}};
+    schedule::RatecardPicker ratecards(db(), ctx, main.get());
+    ratecards.show();
+    Reader r = read(&ratecards);
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告价格表"))) << r.named.join(",").toStdString();
+
+    schedule::PackagePicker packages(db(), ctx, main.get());
+    packages.show();
+    packages.ratecardBox()->setChecked(true);
+    Reader p = read(&packages);
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
+    for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
+        EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllVendors = true;
+    session().blnCostShowVendor = true;
+    auto* w = new vendors::VendorWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    w->allButton()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
+
+    const QString vendor = QString::number(w->selectedVendor());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
+    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
+                                                  clients::VisitForm{true}));
+    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
+    for (auto& d : dialogs) {
+        d->show();
+        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            if (tabs)
+                tabs->setCurrentIndex(page);
+            Reader r = read(d.get());
+            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
+        }
+    }
+}
+
+TEST_P(Accessibility, OrderWindowBothTabs)
+{
+    auto* w = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(w)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    auto* tabs = w->findChild<QTabWidget*>("tabMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+
+    // With the schedule plugged in: the spot grid beside the lines.
+    schedule::plugIntoOrderWindows();
+    auto* plugged = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(plugged)->show();
+    plugged->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    Reader spots = read(main.get());
+    orders::OrderEditor::scheduleHook() = nullptr;
+    orders::OrderEditor::totalsHook() = nullptr;
+    EXPECT_TRUE(spots.faults.isEmpty()) << spots.faults.join("\n").toStdString();
+    EXPECT_TRUE(spots.named.contains(QStringLiteral("18:广告排期"))) << spots.named.join(",").toStdString();
+}
+
 TEST_P(Accessibility, PurchaseListEditorAndVendorDialog)
 {
     session().blnAllClients = session().blnAllMarkets = session().blnAllVendors = session().blnAllMediaTypes = true;
@@ -457,86 +550,4 @@ TEST_P(Accessibility, PurchaseListEditorAndVendorDialog)
     Reader vendor = read(&dialog);
     EXPECT_TRUE(vendor.faults.isEmpty()) << vendor.faults.join("\n").toStdString();
     EXPECT_TRUE(vendor.named.contains(QStringLiteral("2b:设置"))) << vendor.named.join(",").toStdString();
-}
-
-// The order schedule's spot grid and its two pickers.
-TEST_P(Accessibility, SpotGridAndPickersSpeak)
-{
-    auto* spots = new schedule::SpotGrid;
-    spots->setWindowTitle(QStringLiteral("广告订单管理"));
-    spots->model()->setPeriod(QDate(2026, 12, 1), QDate(2026, 12, 3));
-    spots->model()->insertLines(0, 2);
-    main->mdiArea()->addSubWindow(spots)->show();
-    spots->view()->setCurrentIndex(spots->model()->index(0, 1));
-    spots->view()->edit(spots->view()->currentIndex());
-    Reader grid = read(main.get());
-    EXPECT_TRUE(grid.faults.isEmpty()) << grid.faults.join("\n").toStdString();
-    EXPECT_TRUE(grid.named.contains(QStringLiteral("18:广告排期"))) << grid.named.join(",").toStdString();
-
-    schedule::PickerContext ctx;
-    ctx.filter.orderStart = QDate(2026, 12, 1);
-    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15}};
-    schedule::RatecardPicker ratecards(db(), ctx, main.get());
-    ratecards.show();
-    Reader r = read(&ratecards);
-    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
-    EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告价格表"))) << r.named.join(",").toStdString();
-
-    schedule::PackagePicker packages(db(), ctx, main.get());
-    packages.show();
-    packages.ratecardBox()->setChecked(true);
-    Reader p = read(&packages);
-    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
-    for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
-        EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
-}
-
-TEST_P(Accessibility, OrderWindowBothTabs)
-{
-    auto* w = new orders::OrderEditor(orders::OrderOpen{});
-    main->mdiArea()->addSubWindow(w)->show();
-    Reader general = read(main.get());
-    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
-    auto* tabs = w->findChild<QTabWidget*>("tabMain");
-    ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentIndex(1);
-    Reader schedule = read(main.get());
-    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
-}
-
-TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
-{
-    session().strRights = "1111";
-    session().blnAllVendors = true;
-    session().blnCostShowVendor = true;
-    auto* w = new vendors::VendorWorkspace;
-    main->mdiArea()->addSubWindow(w)->show();
-    w->todayBox()->click();
-    w->allButton()->click();
-    ASSERT_GT(w->grid()->rowCount(), 0);
-    for (int page = 0; page < w->tabs()->count(); ++page) {
-        w->tabs()->setCurrentIndex(page);
-        Reader r = read(main.get());
-        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
-    }
-    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
-
-    const QString vendor = QString::number(w->selectedVendor());
-    std::vector<std::unique_ptr<QWidget>> dialogs;
-    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
-    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
-    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
-    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
-                                                  clients::VisitForm{true}));
-    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
-    for (auto& d : dialogs) {
-        d->show();
-        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
-        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
-            if (tabs)
-                tabs->setCurrentIndex(page);
-            Reader r = read(d.get());
-            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
-        }
-    }
 }

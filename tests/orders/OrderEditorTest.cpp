@@ -157,6 +157,22 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     leave(comm, "99.999");
     EXPECT_EQ(w.document().header.adCommPercent, Money::fromUnits(999990));
 
+    // Narrowing the period asks before counts inside the old one go.
+    w.document().lines.push_back(OrderLine{});
+    w.document().lines.back().spots = {{"20270130", 2}, {"20270105", 1}};
+    auto* end = child<QDateEdit>(&w, "dtpDate_1");
+    seams.messages.answers = {ui::Answer::No};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(end->date(), QDate(2027, 1, 31));
+    EXPECT_EQ(w.document().lines.back().spots.size(), 2u);
+    seams.messages.answers = {ui::Answer::Yes};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(w.document().header.endDate, "20270120");
+    EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, int>{{"20270105", 1}}));
+    EXPECT_TRUE(w.document().changes.spots);
+
     // A rebate of 1,000.00 on 5,000.00.
     w.document().header.cost = Money::fromInt(5000);
     leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");
@@ -216,6 +232,7 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     ASSERT_EQ(w->document().lines.size(), 1u);
     EXPECT_EQ(w->lineGrid()->rowCount(), 2);  // the line and a new entry row
     w->document().lines[0].spots = {{"20270105", 2}};
+    w->document().lines[0].startDate = "20270105";
     w->markSpotsChanged();
     w->document().header.costNet = Money::fromInt(100);
     w->document().payments = {OrderPayment{.payment1 = "首付", .deadline = "20261231", .cost = Money::fromInt(100)}};
@@ -243,6 +260,8 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     EXPECT_EQ(after.lines[0].spots, before.lines[0].spots);
     EXPECT_EQ(after.payments.size(), 1u);
     EXPECT_EQ(again.lineGrid()->text(0, "Program_Name"), "晚间");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Date"), "2027-01-05");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Time"), "19:00");
     EXPECT_FALSE(again.document().changes.modified);
 }
 

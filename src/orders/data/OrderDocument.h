@@ -167,7 +167,8 @@ struct OrderDocument {
     // Instalments loaded from the database and removed in the window.
     std::vector<qint64> removedPaymentIds;
     // Spot mode of the media type: true with the day-by-day spot grid, false
-    // in quantity mode (a line's Qty is booked on its start date).
+    // in quantity mode (the save books a line's whole Qty on its start date
+    // and ignores `spots`).
     bool daySpots = true;
     int packageIndex = 0;                // highest package insertion number
     std::map<QString, QString> mediaDeadlines;  // Media_ID (capitals) -> booking deadline

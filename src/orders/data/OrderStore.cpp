@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace orders {
 
@@ -17,6 +19,7 @@ using k7::StoreError;
 namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
+constexpr int kValuesPerStatement = 100;
 
 Money dec(const Recordset& rs, int r, const char* field) { return Money::fromVariant(rs.value(r, QString::fromLatin1(field))); }
 qint64 i64(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toLongLong(); }
@@ -29,26 +32,39 @@ QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.roun
 
 QVariant money(const Money& m) { return m.toVariant(); }
 
-// Rows inserted a few at a time: one statement per chunk keeps a large
-// order's save to a few hundred statements instead of tens of thousands.
+// Rows inserted a few at a time through one prepared statement, reused for
+// every full chunk: a large order's save is a few hundred executions of one
+// statement instead of tens of thousands of statements.
 bool insertRows(k7::Database& db, const QString& table, const QStringList& columns,
                 const std::vector<QVariantList>& rows, DbError* e)
 {
     if (rows.empty()) return true;
-    const int perStatement = std::max(1, 900 / int(columns.size()));
+    // The driver looks each bound value up by position, so a statement of
+    // very many values costs more per value than several short ones.
+    const size_t perStatement = size_t(std::max(1, kValuesPerStatement / int(columns.size())));
     const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    for (size_t at = 0; at < rows.size(); at += size_t(perStatement)) {
-        const size_t end = std::min(rows.size(), at + size_t(perStatement));
-        QStringList values;
-        QVariantList params;
-        for (size_t i = at; i < end; ++i) {
-            values << one;
-            params += rows[i];
-        }
-        if (!db.exec(head + values.join(QLatin1Char(',')), params, e)) return false;
+    auto statement = [&](size_t n) { return head + QStringList(int(n), one).join(QLatin1Char(',')); };
+    QSqlQuery full(db.handle());
+    const size_t fullChunks = rows.size() / perStatement;
+    if (fullChunks > 0 && !full.prepare(statement(perStatement))) {
+        *e = k7::Database::describe(full.lastError(), db.handle());
+        return false;
     }
-    return true;
+    for (size_t chunk = 0; chunk < fullChunks; ++chunk) {
+        for (size_t i = chunk * perStatement; i < (chunk + 1) * perStatement; ++i)
+            for (const QVariant& v : rows[i])  // a null text is stored as the empty text, as Database binds it
+                full.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+        if (!full.exec()) {
+            *e = k7::Database::describe(full.lastError(), db.handle());
+            return false;
+        }
+    }
+    const size_t rest = rows.size() - fullChunks * perStatement;
+    if (rest == 0) return true;
+    QVariantList params;
+    for (size_t i = fullChunks * perStatement; i < rows.size(); ++i) params += rows[i];
+    return db.exec(statement(rest), params, e);
 }
 
 const QStringList& lineColumns()
@@ -358,13 +374,19 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     }
     const QString& id = out.orderId;
     out.lineItems.assign(doc.lines.size(), 0);
+    // The allocator's lock on the lines holds until the commit, so the new
+    // lines take consecutive numbers above the first one it hands out.
+    qint64 nextItem = 0;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const OrderLine& l = doc.lines[i];
         if (l.item > 0 || l.isGroupCopy()) { out.lineItems[i] = l.item; continue; }
         if (!writeLines) continue;
-        auto item = keys.nextKey("ad_Order_Detail", "Item", &e);
-        if (!item) return fail();
-        out.lineItems[i] = *item;
+        if (nextItem == 0) {
+            auto item = keys.nextKey("ad_Order_Detail", "Item", &e);
+            if (!item) return fail();
+            nextItem = *item;
+        }
+        out.lineItems[i] = nextItem++;
     }
     out.paymentIds.assign(doc.payments.size(), 0);
     for (size_t i = 0; i < doc.payments.size(); ++i) {
@@ -408,9 +430,14 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
                         ", Show_Flag, Show_Remark, Reason, Pos, C1, C2, C3, C4) "
                         "SELECT ?, Item, Show_Date, ID, Spot, " + kRow +
                         ", Show_Flag, Show_Remark, Reason, Pos, C1, C2, C3, C4 FROM ad_Order_Spot "
-                        "WHERE Item IN (" + ownItems + ")",
+                        "WHERE Item IN (" + ownItems + ") AND (Show_Flag <> 0 OR Show_Remark <> '' OR Reason <> '' "
+                        "OR Pos <> 0 OR C1 <> 0 OR C2 <> 0 OR C3 <> 0 OR C4 <> 0)",
                     {spotKey, id}, &e))
             return fail();
+        // Only spots with results need carrying; none, nothing to put back.
+        const QVariant kept = d.scalar("SELECT COUNT(*) FROM temp_ad_Order_Spot WHERE Key_ID = ?", {spotKey}, &e);
+        if (e.isSet()) return fail();
+        if (kept.toInt() == 0) spotKey = 0;
     }
     if (!isNew) {
         if (doc.changes.versions && !d.exec("DELETE FROM ad_Order_Material WHERE Order_ID = ?", {id}, &e)) return fail();
@@ -493,13 +520,14 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const OrderLine& l = doc.lines[i];
             if (l.isGroupCopy()) continue;
             const int row = int(i) + 2;
-            for (const auto& [date, count] : l.spots) {
-                if (count <= 0) continue;
-                if (doc.daySpots)
-                    for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
-                else
-                    rows.push_back({out.lineItems[i], date, 1, count, row});
+            if (!doc.daySpots) {
+                // Quantity mode: the line's whole quantity on its start date.
+                if (l.qty.wholePart() > 0 && !l.startDate.isEmpty())
+                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(l.qty.wholePart()), row});
+                continue;
             }
+            for (const auto& [date, count] : l.spots)
+                for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
         }
         if (!insertRows(d, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
     }
