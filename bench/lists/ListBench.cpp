@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -79,6 +80,22 @@ qint64 rawRead(const SqlFragment& q, qint64& checksum)
     return rows;
 }
 
+// Notes the time of the first paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer& clock) : m_clock(clock) {}
+    double paintedAt = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && paintedAt == 0)
+            paintedAt = m_clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
 struct ListRun {
     double firstScreenMs = 0, fullMs = 0;
     qint64 rows = 0, checksum = 0;
@@ -91,10 +108,14 @@ ListRun listLoad(bool keepForRss)
     QElapsedTimer t;
     t.start();
     auto w = std::make_unique<lists::TemplateList>(QStringLiteral("Client"));
+    PaintWatch watch(t);
+    w->grid()->view()->viewport()->installEventFilter(&watch);
     w->resize(1200, 800);
     w->show();
-    QApplication::processEvents();  // painted
-    r.firstScreenMs = t.nsecsElapsed() / 1e6;
+    while (watch.paintedAt == 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    w->grid()->view()->viewport()->removeEventFilter(&watch);
+    r.firstScreenMs = watch.paintedAt;  // the rows of the first batch painted
     w->feed()->fetchAll();
     r.fullMs = t.nsecsElapsed() / 1e6;
     grid::Grid* g = w->grid();
