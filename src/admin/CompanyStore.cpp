@@ -35,11 +35,9 @@ const std::vector<CompanyColumn>& companyColumns()
 
 Result<Company> CompanyStore::load(const QString& id) const
 {
-    auto rs = read(QStringLiteral("SELECT * FROM m_Company WHERE Company_ID = ?"), {id});
+    auto rs = readOne(QStringLiteral("SELECT * FROM m_Company WHERE Company_ID = ?"), {id});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     Company c;
     for (const CompanyColumn& col : companyColumns())
         c.*col.member = rs->text(0, QString::fromLatin1(col.column));

@@ -48,12 +48,10 @@ Result<DeptChoices> DeptStore::choices(const QString& key) const
 
 Result<Dept> DeptStore::load(const QString& id) const
 {
-    auto rs = read(QStringLiteral("SELECT Dept_ID, Dept_Name, Company_ID, Parent_Dept, Remark FROM m_Dept WHERE Dept_ID = ?"),
-                   {id});
+    auto rs = readOne(QStringLiteral("SELECT Dept_ID, Dept_Name, Company_ID, Parent_Dept, Remark FROM m_Dept WHERE Dept_ID = ?"),
+                      {id});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     return Dept{rs->text(0, 0), rs->text(0, 1), rs->text(0, 2), rs->text(0, 3), rs->text(0, 4)};
 }
 

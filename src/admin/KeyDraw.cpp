@@ -1,14 +1,13 @@
 #include "admin/KeyDraw.h"
 
+#include "platform/database/KeyAllocator.h"
+
 namespace k7::admin {
 
 Status lockKeysOf(Database& db, const QString& table)
 {
-    if (db.driver() != DbDriver::Postgres)
-        return ok();
     DbError e;
-    Recordset rs;
-    if (!db.select(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {table.toLower()}, rs, &e))
+    if (!KeyAllocator(db).lockTable(table, &e))
         return StoreError::database(e);
     return ok();
 }
@@ -16,11 +15,10 @@ Status lockKeysOf(Database& db, const QString& table)
 Result<qint64> nextNumber(Database& db, const QString& table, const QString& column)
 {
     DbError e;
-    const QVariant v = db.scalar(
-        QStringLiteral("SELECT COALESCE(MAX(CAST(%1 AS BIGINT)), 0) FROM %2").arg(column, table), {}, &e);
-    if (e.isSet())
+    const std::optional<qint64> next = KeyAllocator(db).nextKey(table, column, &e);
+    if (!next)
         return StoreError::database(e);
-    return v.toLongLong() + 1;
+    return *next;
 }
 
 } // namespace k7::admin

@@ -4,14 +4,11 @@
 namespace k7::admin {
 
 // Serialises the drawing of keys and codes of `table` inside the saving
-// transaction: PostgreSQL takes a transaction-scoped advisory lock; SQLite
-// lets one writer in at a time, so a second one fails instead of colliding.
-// allocator: switch to the shared key allocator once it is in.
+// transaction, through the shared key allocator's lock of that table.
 Status lockKeysOf(Database& db, const QString& table);
 
-// Largest whole value of `column` plus one (1 for an empty table), read
-// inside the saving transaction after lockKeysOf. Names come from the code.
-// allocator: switch to the shared key allocator once it is in.
+// Largest whole value of `column` plus one (1 for an empty table), from the
+// shared key allocator inside the saving transaction.
 Result<qint64> nextNumber(Database& db, const QString& table, const QString& column);
 
 // Text with leading and trailing blanks removed, never null: bound as ''.

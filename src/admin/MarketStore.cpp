@@ -49,13 +49,11 @@ QString nextMarketCode(const QString& prefix, const QString& highestSibling)
 
 Result<Market> MarketStore::load(const QString& id) const
 {
-    auto rs = read(QStringLiteral("SELECT M.*, MP.Market_Name AS PName FROM m_Market M "
-                                  "LEFT JOIN m_Market MP ON M.Parent_Market = MP.Market_ID WHERE M.Market_ID = ?"),
-                   {id});
+    auto rs = readOne(QStringLiteral("SELECT M.*, MP.Market_Name AS PName FROM m_Market M "
+                                        "LEFT JOIN m_Market MP ON M.Parent_Market = MP.Market_ID WHERE M.Market_ID = ?"),
+                      {id});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     const Recordset& r = *rs;
     Market m;
     m.id = r.text(0, QStringLiteral("Market_ID"));

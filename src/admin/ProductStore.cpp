@@ -10,13 +10,11 @@ Result<Product> ProductStore::load(const QString& id) const
     const qint64 key = id.trimmed().toLongLong(&number);
     if (!number)
         return StoreError::missing();
-    auto rs = read(QStringLiteral("SELECT P.*, C.Client_Name AS Client_Name FROM m_Product P "
-                                  "LEFT JOIN crm_Client C ON C.Client_ID = P.Client_ID WHERE P.Product_ID = ?"),
-                   {key});
+    auto rs = readOne(QStringLiteral("SELECT P.*, C.Client_Name AS Client_Name FROM m_Product P "
+                                        "LEFT JOIN crm_Client C ON C.Client_ID = P.Client_ID WHERE P.Product_ID = ?"),
+                      {key});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     const Recordset& r = *rs;
     Product p;
     p.id = r.text(0, QStringLiteral("Product_ID"));

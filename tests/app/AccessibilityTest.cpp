@@ -8,26 +8,42 @@
 #include "dialogs/FilterDialog.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
+#include "media/ResourceDialogs.h"
 #include "media/ResourceMonthView.h"
+#include "media/ResourceRecordLists.h"
 #include "media/TimeSlotWindow.h"
+#include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
+#include "orderlist/OrderAuditDialog.h"
+#include "orderlist/OrderContractDialog.h"
+#include "orderlist/OrderGroupDialog.h"
+#include "orderlist/OrderListWindow.h"
 #include "platform/grid/Grid.h"
+#include "schedule/OrderSpots.h"
+#include "schedule/Pickers.h"
+#include "schedule/SpotGrid.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
 #include "support/TestDb.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/VendorWorkspace.h"
+#include "vendors/WeeklyReportDialog.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -306,6 +322,28 @@ TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
     EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
 }
 
+TEST_P(AccessibilityDemo, ExtensionAndMaintenanceListsWithTheirDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllMedia = session().blnAllMediaTypes = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{new media::ExtensionList, new media::MaintenanceList}) {
+        main->mdiArea()->addSubWindow(w)->show();
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        EXPECT_TRUE(r.named.contains(QStringLiteral("18:") + w->windowTitle())) << r.named.join(",").toStdString();
+    }
+    media::ExtensionDialog extension(RecordRequest::newRecord(), main.get());
+    extension.show();
+    Reader e = read(&extension);
+    EXPECT_TRUE(e.faults.isEmpty()) << e.faults.join("\n").toStdString();
+    EXPECT_TRUE(e.named.contains(QStringLiteral("2b:时段查询"))) << e.named.join(",").toStdString();
+    media::MaintenanceDialog maintenance(RecordRequest::newRecord(), true, main.get());
+    maintenance.show();
+    Reader m = read(&maintenance);
+    EXPECT_TRUE(m.faults.isEmpty()) << m.faults.join("\n").toStdString();
+    EXPECT_TRUE(m.named.contains(QStringLiteral("34:维护周期开始"))) << m.named.join(",").toStdString();
+}
+
 // The pick list's filter box is named by its label, which follows the column it filters.
 TEST_P(Accessibility, PickListFilterBoxTakesItsLabel)
 {
@@ -374,4 +412,132 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, OrderListItsTabsAndDialogs)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type) "
+                          "VALUES ('BK_A11Y', 1, 1, 'BJ', '电视')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID) VALUES ('BK_A11Y', 1, 0, 'rdr')"));
+    session().strRights = "1111";
+    session().intDisplayMode = 0;
+    session().blnAllClients = session().blnAllMarkets = session().blnAllMediaTypes = true;
+    auto* w = new orderlist::OrderListWindow(2);
+    main->mdiArea()->addSubWindow(w)->show();
+    ASSERT_GE(w->grid()->rowCount(), 1);
+    for (int tab = 0; tab < 3; ++tab) {
+        w->tabs()->setCurrentIndex(tab);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << tab << ": " << r.faults.join("\n").toStdString();
+    }
+    w->tabs()->setCurrentIndex(0);
+    for (int i = 0; i < w->grid()->rowCount(); ++i)
+        if (w->grid()->text(i, "Order_ID") == "BK_A11Y")
+            w->grid()->setCurrentCell(i, w->grid()->columnByKey("Order_ID"));
+
+    orderlist::OrderAuditDialog audit("BK_A11Y", orderlist::FlowAction::Approve, main.get());
+    audit.show();
+    Reader a = read(&audit);
+    EXPECT_TRUE(a.faults.isEmpty()) << a.faults.join("\n").toStdString();
+    orderlist::OrderContractDialog contract("BK_A11Y", main.get());
+    contract.show();
+    Reader c = read(&contract);
+    EXPECT_TRUE(c.faults.isEmpty()) << c.faults.join("\n").toStdString();
+    orderlist::OrderGroupDialog group(false, "BK_A11Y", main.get());
+    group.show();
+    Reader g = read(&group);
+    EXPECT_TRUE(g.faults.isEmpty()) << g.faults.join("\n").toStdString();
+}
+
+// The order schedule's spot grid and its two pickers.
+TEST_P(Accessibility, SpotGridAndPickersSpeak)
+{
+    auto* spots = new schedule::SpotGrid;
+    spots->setWindowTitle(QStringLiteral("广告订单管理"));
+    spots->model()->setPeriod(QDate(2026, 12, 1), QDate(2026, 12, 3));
+    spots->model()->insertLines(0, 2);
+    main->mdiArea()->addSubWindow(spots)->show();
+    spots->view()->setCurrentIndex(spots->model()->index(0, 1));
+    spots->view()->edit(spots->view()->currentIndex());
+    Reader grid = read(main.get());
+    EXPECT_TRUE(grid.faults.isEmpty()) << grid.faults.join("\n").toStdString();
+    EXPECT_TRUE(grid.named.contains(QStringLiteral("18:广告排期"))) << grid.named.join(",").toStdString();
+
+    schedule::PickerContext ctx;
+    ctx.filter.orderStart = QDate(2026, 12, 1);
+    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15}};
+    schedule::RatecardPicker ratecards(db(), ctx, main.get());
+    ratecards.show();
+    Reader r = read(&ratecards);
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告价格表"))) << r.named.join(",").toStdString();
+
+    schedule::PackagePicker packages(db(), ctx, main.get());
+    packages.show();
+    packages.ratecardBox()->setChecked(true);
+    Reader p = read(&packages);
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
+    for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
+        EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllVendors = true;
+    session().blnCostShowVendor = true;
+    auto* w = new vendors::VendorWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    w->allButton()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
+
+    const QString vendor = QString::number(w->selectedVendor());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
+    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
+                                                  clients::VisitForm{true}));
+    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
+    for (auto& d : dialogs) {
+        d->show();
+        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            if (tabs)
+                tabs->setCurrentIndex(page);
+            Reader r = read(d.get());
+            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
+        }
+    }
+}
+
+TEST_P(Accessibility, OrderWindowBothTabs)
+{
+    auto* w = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(w)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    auto* tabs = w->findChild<QTabWidget*>("tabMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+
+    // With the schedule plugged in: the spot grid beside the lines.
+    schedule::plugIntoOrderWindows();
+    auto* plugged = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(plugged)->show();
+    plugged->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    Reader spots = read(main.get());
+    orders::OrderEditor::scheduleHook() = nullptr;
+    orders::OrderEditor::totalsHook() = nullptr;
+    EXPECT_TRUE(spots.faults.isEmpty()) << spots.faults.join("\n").toStdString();
+    EXPECT_TRUE(spots.named.contains(QStringLiteral("18:广告排期"))) << spots.named.join(",").toStdString();
 }

@@ -71,6 +71,17 @@ TEST_P(KeyAllocatorTest, NextKeyIsMaxPlusOneAndNeverRepeatsInsideATransaction)
     EXPECT_FALSE(keys.nextKey("t_Line", "Item", nullptr, {{"Doc_ID = '' OR 1", "A"}}).has_value());
 }
 
+TEST_P(KeyAllocatorTest, NumbersKeptAsTextCountByValueNotByLetters)
+{
+    // "9" sorts after "10" as text; the next key must still be 11.
+    fill("t_Doc", {"9", "10", "2"});
+    Transaction tx(db());
+    ASSERT_TRUE(tx.started());
+    KeyAllocator keys(db());
+    DbError e;
+    EXPECT_EQ(keys.nextKey("t_Doc", "Doc_ID", &e), 11) << e.text.toStdString();
+}
+
 TEST_P(KeyAllocatorTest, MemoryEndsWithItsTransaction)
 {
     KeyAllocator keys(db());

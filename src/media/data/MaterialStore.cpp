@@ -12,13 +12,11 @@ using admin::trimmed;
 
 Result<Material> MaterialStore::load(qint64 id) const
 {
-    auto rs = read(QStringLiteral("SELECT M.*, P.Product_Name AS Product_Name FROM m_Material M "
-                                  "INNER JOIN m_Product P ON P.Product_ID = M.Product_ID WHERE M.Material_ID = ?"),
-                   {id});
+    auto rs = readOne(QStringLiteral("SELECT M.*, P.Product_Name AS Product_Name FROM m_Material M "
+                                        "INNER JOIN m_Product P ON P.Product_ID = M.Product_ID WHERE M.Material_ID = ?"),
+                      {id});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     const Recordset& r = *rs;
     auto t = [&r](const char* column) { return r.text(0, QString::fromLatin1(column)); };
     Material m;
@@ -49,11 +47,9 @@ Result<std::vector<MaterialFile>> MaterialStore::files(qint64 materialId) const
 
 Result<QByteArray> MaterialStore::content(qint64 fileId) const
 {
-    auto rs = read(QStringLiteral("SELECT Attach_File FROM m_Material_Attach WHERE ID = ?"), {fileId});
+    auto rs = readOne(QStringLiteral("SELECT Attach_File FROM m_Material_Attach WHERE ID = ?"), {fileId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     return rs->value(0, 0).toByteArray();
 }
 

@@ -107,6 +107,14 @@ std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString&
     Recordset rs;
     if (!m_db.select(sql, params, rs, error))
         return std::nullopt;
+    if (!rs.empty() && rs.value(0, 0).typeId() == QMetaType::QString) {
+        // A text column: the longest, then greatest, text is the largest number.
+        const QString where = sql.mid(sql.indexOf(QStringLiteral(" FROM ")));
+        const QString col = Dialect::quote(column);
+        if (!m_db.select(QStringLiteral("SELECT %1%2 ORDER BY COALESCE(LENGTH(%1), 0) DESC, %1 DESC LIMIT 1").arg(col, where),
+                         params, rs, error))
+            return std::nullopt;
+    }
     qint64 top = 0;
     if (!rs.empty() && !rs.value(0, 0).isNull()) {
         bool ok = false;

@@ -43,6 +43,10 @@ public:
     std::optional<qint64> monthlyNumber(const QString& table, const QString& column, const QString& day,
                                         DbError* error);
 
+    // Serialises codes of `table` that are not max + 1 (market codes and the
+    // like) with every other allocation on that table, until the transaction ends.
+    bool lockTable(const QString& table, DbError* error) { return prepare(table, {}, error); }
+
     // The advisory-lock key of a table on PostgreSQL (stable across
     // processes, unlike qHash).
     static qint64 lockKey(const QString& table);

@@ -44,4 +44,12 @@ Result<Recordset> Store::read(const QString& sql, const QVariantList& params) co
     return rs;
 }
 
+Result<Recordset> Store::readOne(const QString& sql, const QVariantList& params) const
+{
+    auto rs = read(sql, params);
+    if (rs && rs->empty())
+        return StoreError::missing();
+    return rs;
+}
+
 } // namespace k7

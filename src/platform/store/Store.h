@@ -67,6 +67,8 @@ public:
 protected:
     // Reads rows; a failure comes back as the database's error.
     Result<Recordset> read(const QString& sql, const QVariantList& params = {}) const;
+    // As read, for the row of one key: no row is StoreError::missing().
+    Result<Recordset> readOne(const QString& sql, const QVariantList& params) const;
 
 private:
     Database& m_db;
