@@ -250,7 +250,7 @@ Timing signIn(Target& t)
 void compare(const QString& backend, Target& small, Target& large)
 {
     std::vector<double> dialog, checkSmall, checkLarge, paintSmall, paintLarge, remSmall, remLarge, ratios, afterRatios;
-    std::vector<double> hashes, restSmall, restLarge, restRatios;
+    std::vector<double> hashes, restSmall, restLarge;
     for (int round = 0; round < kRounds; ++round) {
         Timing a, b;
         if (round % 2 == 0) {
@@ -273,7 +273,6 @@ void compare(const QString& backend, Target& small, Target& large)
         hashes.push_back(b.hash);
         restSmall.push_back(a.toPaint - a.hash);
         restLarge.push_back(b.toPaint - b.hash);
-        restRatios.push_back((b.toPaint - b.hash) / (a.toPaint - a.hash));
     }
     const auto pair = [](const std::vector<double>& small, const std::vector<double>& large) {
         return ms(median(small)) + " / " + ms(median(large)) + " ms";
@@ -288,9 +287,9 @@ void compare(const QString& backend, Target& small, Target& large)
           << "  sign-in to home page painted       " << pair(paintSmall, paintLarge) << ", paired ratio "
           << QString::number(median(ratios), 'f', 2) << Qt::endl
           << "    of which the sign-in dialog      " << pair(checkSmall, checkLarge) << Qt::endl
-          << "    one password check (next to it)  " << ms(median(hashes)) << " ms" << Qt::endl
-          << "    sign-in less the password check  " << pair(restSmall, restLarge) << ", paired ratio "
-          << QString::number(median(restRatios), 'f', 2) << Qt::endl
+          << "    one password check (next to it)  " << ms(median(hashes)) << " ms (" << ms(*std::min_element(hashes.begin(), hashes.end()))
+          << "-" << ms(*std::max_element(hashes.begin(), hashes.end())) << ")" << Qt::endl
+          << "    sign-in less that check          " << pair(restSmall, restLarge) << Qt::endl
           << "    of which main window, home page  " << pair(afterSmall, afterLarge) << ", paired ratio "
           << QString::number(median(afterRatios), 'f', 2) << Qt::endl
           << "  sign-in to reminders filled in     " << pair(remSmall, remLarge) << Qt::endl;
