@@ -1,6 +1,7 @@
 // The client list (the generic list "Client") against the raw read of its
 // own query, forward-only, on SQLite: first screen, full load, memory.
 //   bench_lists [rows...]   (default 10000 100000 1000000)
+#include "../BenchStats.h"
 #include "core/Connection.h"
 #include "core/CreateDatabase.h"
 #include "core/Startup.h"
@@ -19,13 +20,9 @@
 
 using namespace k7;
 
-namespace {
+using k7::bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 long residentMb()
 {
