@@ -306,21 +306,28 @@ bool markOwnRow(Database& db, const QString& orderId, int step, const QString& u
 
 } // namespace
 
+Status OrderFlowStore::takeOwnRow(const QString& orderId, int step, int expectCount, bool pass, DbError* e) const
+{
+    bool held = false, marked = false;
+    if (!holdOrder(orderId, step, e, &held))
+        return StoreError::database(*e);
+    if (!held)
+        return flowChanged(pass);
+    if (!markOwnRow(db(), orderId, step, user().userId, expectCount, e, &marked))
+        return StoreError::database(*e);
+    if (!marked)
+        return flowChanged(pass);
+    return ok();
+}
+
 Status OrderFlowStore::pass(const ListedOrder& o) const
 {
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    bool held = false, marked = false;
-    if (!holdOrder(o.orderId, o.status, &e, &held))
-        return StoreError::database(e);
-    if (!held)
-        return flowChanged(true);
-    if (!markOwnRow(db(), o.orderId, o.status, user().userId, o.auditCount, &e, &marked))
-        return StoreError::database(e);
-    if (!marked)
-        return flowChanged(true);
+    if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
+        return own;
     if (!appendLog(o.orderId, QStringLiteral(" 通过审核."), &e) || !t.commit(&e))
         return StoreError::database(e);
     return ok();
@@ -332,15 +339,8 @@ Status OrderFlowStore::complete(const ListedOrder& o) const
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    bool held = false, marked = false;
-    if (!holdOrder(o.orderId, o.status, &e, &held))
-        return StoreError::database(e);
-    if (!held)
-        return flowChanged(true);
-    if (!markOwnRow(db(), o.orderId, o.status, user().userId, o.auditCount, &e, &marked))
-        return StoreError::database(e);
-    if (!marked)
-        return flowChanged(true);
+    if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
+        return own;
     if (!db().exec(QStringLiteral("Update ad_Order Set Order_Status=?,Next_Item=?,User_Name='' Where Order_ID=?"),
                    {o.status + 1, o.status, o.orderId}, &e) ||
         !appendLog(o.orderId, QStringLiteral(" 将订单标志为执行完成."), &e) || !t.commit(&e))
@@ -366,17 +366,10 @@ Result<FlowNotice> OrderFlowStore::submit(const Submission& s) const
         Transaction t(db(), &e);
         if (!t.started())
             return StoreError::database(e);
-        bool held = false, marked = false;
-        if (!holdOrder(s.orderId, s.current, &e, &held))
-            return StoreError::database(e);
-        if (!held)
-            return flowChanged(false);
         // At a step every handler passes, only the last one pending submits.
         const int expect = approve && steps.serial(s.current) ? 1 : -1;
-        if (!markOwnRow(db(), s.orderId, s.current, user().userId, expect, &e, &marked))
-            return StoreError::database(e);
-        if (!marked)
-            return flowChanged(false);
+        if (Status own = takeOwnRow(s.orderId, s.current, expect, false, &e); !own)
+            return own.error();
 
         if (approve) {
             if (s.current >= steps.daypart)
