@@ -145,15 +145,7 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
     if (const SqlFragment scope = orderScope(); !scope.isEmpty())
         q += QStringLiteral("And ") + scope + QStringLiteral(" ");
-    if (!listed.isEmpty()) {
-        QStringList marks;
-        QVariantList values;
-        for (const QString& id : listed) {
-            marks << QStringLiteral("?");
-            values << id;
-        }
-        q.append(QStringLiteral("And O.Order_ID Not IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") "), values);
-    }
+    q += notListed(QStringLiteral("O.Order_ID"), listed);
     q += QStringLiteral("Order By M.Code,O.Order_ID");
     return q;
 }

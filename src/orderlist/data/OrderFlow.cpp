@@ -1,5 +1,6 @@
 #include "orderlist/data/OrderFlow.h"
 
+#include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
@@ -229,15 +230,7 @@ Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& 
     if (rs->integer(0, QStringLiteral("Group_Count")) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Group Where Group_ID=U.Group_ID And Item=?) "),
                  {item});
-    if (!listed.isEmpty()) {
-        QStringList marks;
-        QVariantList values;
-        for (const QString& id : listed) {
-            marks << QStringLiteral("?");
-            values << id;
-        }
-        q.append(QStringLiteral("And User_ID Not IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") "), values);
-    }
+    q += notListed(QStringLiteral("User_ID"), listed);
     q += QStringLiteral("Order By User_ID");
     return q;
 }
