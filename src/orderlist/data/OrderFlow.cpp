@@ -556,6 +556,17 @@ Status OrderFlowStore::checkPayments(const QString& orderId) const
 
 // ---------------------------------------------------------------- commands
 
+Status OrderFlowStore::commitLogged(Transaction& t, const QString& programId, const QString& key,
+                                    const QString& action, const QString& what) const
+{
+    if (Status l = writeLog(programId, key, action, what); !l)
+        return l;
+    DbError e;
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
 Status OrderFlowStore::setLock(const ListedOrder& o, bool lock) const
 {
     auto flow = loadFlowSteps(db());
@@ -574,13 +585,8 @@ Status OrderFlowStore::setLock(const ListedOrder& o, bool lock) const
         return StoreError::changed();
     const QString what = QStringLiteral("广告订单 [") + o.orderId + QStringLiteral("] 客户[") + o.clientName +
                          QStringLiteral("]");
-    if (Status l = writeLog(QStringLiteral("Order"), o.orderId, lock ? QStringLiteral("锁定") : QStringLiteral("解锁"),
-                            what);
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("Order"), o.orderId, lock ? QStringLiteral("锁定") : QStringLiteral("解锁"),
+                        what);
 }
 
 Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& clientName) const
@@ -616,14 +622,9 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
         return StoreError::database(e);
     if (n != 1)
         return StoreError::changed();
-    if (Status l = writeLog(QStringLiteral("Order"), orderId, QStringLiteral("删除"),
-                            QStringLiteral("广告订单 [") + orderId + QStringLiteral("] 客户[") + clientName +
-                                QStringLiteral("]"));
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("Order"), orderId, QStringLiteral("删除"),
+                        QStringLiteral("广告订单 [") + orderId + QStringLiteral("] 客户[") + clientName +
+                            QStringLiteral("]"));
 }
 
 Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
@@ -647,14 +648,9 @@ Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& 
     if (!db().exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {purchaseId}, &e) ||
         !db().exec(QStringLiteral("Delete From ad_Purchase Where Purchase_ID=?"), {purchaseId}, &e))
         return StoreError::database(e);
-    if (Status l = writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
-                            QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
-                                QStringLiteral("]"));
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
+                        QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
+                            QStringLiteral("]"));
 }
 
 Result<std::pair<QString, QString>> OrderFlowStore::flowLog(const QString& orderId) const
