@@ -11,13 +11,11 @@ namespace k7::orderlist {
 
 Result<Contract> ContractStore::load(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
-                                  "Contract_Date2,Contract_Flag2,Contract_Remark From ad_Order Where Order_ID=?"),
-                   {orderId});
+    auto rs = readOne(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
+                                     "Contract_Date2,Contract_Flag2,Contract_Remark From ad_Order Where Order_ID=?"),
+                      {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     Contract c;
     c.number = rs->text(0, QStringLiteral("Contract_No"));
     c.signedFlag = rs->integer(0, QStringLiteral("Contract_Flag")) == 1;
@@ -88,14 +86,12 @@ GroupMember member(const Recordset& rs, int i)
 
 Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
 {
-    auto head = read(QStringLiteral("Select G.*,C.Client_Name,P.Product_Name From ad_Group G Inner Join crm_Client C "
-                                    "ON G.Client_ID=C.Client_ID Inner Join m_Product P ON G.Product_ID=P.Product_ID "
-                                    "Where G.Group_ID=?"),
-                     {groupId});
+    auto head = readOne(QStringLiteral("Select G.*,C.Client_Name,P.Product_Name From ad_Group G "
+                                       "Inner Join crm_Client C ON G.Client_ID=C.Client_ID "
+                                       "Inner Join m_Product P ON G.Product_ID=P.Product_ID Where G.Group_ID=?"),
+                        {groupId});
     if (!head)
         return head.error();
-    if (head->empty())
-        return StoreError::missing();
     ScheduleGroup g;
     g.groupId = groupId;
     g.clientId = head->integer(0, QStringLiteral("Client_ID"));
@@ -117,11 +113,9 @@ Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
 
 Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
 {
-    auto rs = read(MemberColumns + QStringLiteral("Where O.Order_ID=?"), {orderId});
+    auto rs = readOne(MemberColumns + QStringLiteral("Where O.Order_ID=?"), {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     ScheduleGroup g;
     g.clientId = rs->integer(0, QStringLiteral("Client_ID"));
     g.productId = rs->integer(0, QStringLiteral("Product_ID"));

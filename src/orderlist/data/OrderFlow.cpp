@@ -130,19 +130,17 @@ ForwardKind forwardKind(const ListedOrder& o, const FlowSteps& steps, const QStr
 
 Result<ListedOrder> OrderFlowStore::readOrder(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral(
-                       "Select O.Order_ID,O.Order_Status,O.Next_Item,O.Is_Active,O.Cancel_Status,O.Lock_Status,"
-                       "O.Group_ID,O.Media_Type,COALESCE(C.Client_Name,'') As Client_Name,"
-                       "(Select User_ID From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
-                       "And Audit_Flag=0 And User_ID=?) As Audit_User,"
-                       "(Select Count(*) From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
-                       "And Audit_Flag=0) As Audit_Count "
-                       "From ad_Order O Left Join crm_Client C ON O.Client_ID=C.Client_ID Where O.Order_ID=?"),
-                   {user().userId, orderId});
+    auto rs = readOne(QStringLiteral(
+                          "Select O.Order_ID,O.Order_Status,O.Next_Item,O.Is_Active,O.Cancel_Status,O.Lock_Status,"
+                          "O.Group_ID,O.Media_Type,COALESCE(C.Client_Name,'') As Client_Name,"
+                          "(Select User_ID From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
+                          "And Audit_Flag=0 And User_ID=?) As Audit_User,"
+                          "(Select Count(*) From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
+                          "And Audit_Flag=0) As Audit_Count "
+                          "From ad_Order O Left Join crm_Client C ON O.Client_ID=C.Client_ID Where O.Order_ID=?"),
+                      {user().userId, orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     ListedOrder o;
     o.orderId = rs->text(0, QStringLiteral("Order_ID"));
     o.status = rs->integer(0, QStringLiteral("Order_Status"));
@@ -595,11 +593,9 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    auto rs = read(QStringLiteral("Select Lock_Status,Order_Status From ad_Order Where Order_ID=?"), {orderId});
+    auto rs = readOne(QStringLiteral("Select Lock_Status,Order_Status From ad_Order Where Order_ID=?"), {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
         return StoreError::refused(QStringLiteral("订单已锁定,不能删除!"));
     if (rs->integer(0, QStringLiteral("Order_Status")) != 0)
@@ -633,14 +629,12 @@ Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& 
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    auto rs = read(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
-                                  "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
-                                  "Where P.Purchase_ID=?"),
-                   {purchaseId});
+    auto rs = readOne(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
+                                     "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
+                                     "Where P.Purchase_ID=?"),
+                      {purchaseId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
         return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
     if (rs->integer(0, QStringLiteral("Audited")) != 0)
