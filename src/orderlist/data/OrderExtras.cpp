@@ -82,6 +82,19 @@ GroupMember member(const Recordset& rs, int i)
     return m;
 }
 
+// Client, product, media type and dates: from a group's row, or from the
+// order a new group starts with.
+void readGroupHead(const Recordset& rs, ScheduleGroup& g)
+{
+    g.clientId = rs.integer(0, QStringLiteral("Client_ID"));
+    g.productId = rs.integer(0, QStringLiteral("Product_ID"));
+    g.clientName = rs.text(0, QStringLiteral("Client_Name"));
+    g.productName = rs.text(0, QStringLiteral("Product_Name"));
+    g.mediaType = rs.text(0, QStringLiteral("Media_Type"));
+    g.startDate = rs.text(0, QStringLiteral("Start_Date"));
+    g.endDate = rs.text(0, QStringLiteral("End_Date"));
+}
+
 } // namespace
 
 Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
@@ -94,13 +107,7 @@ Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
         return head.error();
     ScheduleGroup g;
     g.groupId = groupId;
-    g.clientId = head->integer(0, QStringLiteral("Client_ID"));
-    g.productId = head->integer(0, QStringLiteral("Product_ID"));
-    g.clientName = head->text(0, QStringLiteral("Client_Name"));
-    g.productName = head->text(0, QStringLiteral("Product_Name"));
-    g.mediaType = head->text(0, QStringLiteral("Media_Type"));
-    g.startDate = head->text(0, QStringLiteral("Start_Date"));
-    g.endDate = head->text(0, QStringLiteral("End_Date"));
+    readGroupHead(*head, g);
     auto rs = read(MemberColumns + QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And O.Group_ID=? "
                                                   "Order By M.Code,O.Order_ID"),
                    {groupId});
@@ -117,13 +124,7 @@ Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
     if (!rs)
         return rs.error();
     ScheduleGroup g;
-    g.clientId = rs->integer(0, QStringLiteral("Client_ID"));
-    g.productId = rs->integer(0, QStringLiteral("Product_ID"));
-    g.clientName = rs->text(0, QStringLiteral("Client_Name"));
-    g.productName = rs->text(0, QStringLiteral("Product_Name"));
-    g.mediaType = rs->text(0, QStringLiteral("Media_Type"));
-    g.startDate = rs->text(0, QStringLiteral("Start_Date"));
-    g.endDate = rs->text(0, QStringLiteral("End_Date"));
+    readGroupHead(*rs, g);
     g.members.push_back(member(*rs, 0));
     return g;
 }
