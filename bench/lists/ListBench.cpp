@@ -4,6 +4,7 @@
 // server where databases may be created.
 //   bench_lists [rows...]   (default 10000 100000 1000000)
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "core/Connection.h"
 #include "core/CreateDatabase.h"
 #include "core/Startup.h"
@@ -23,13 +24,9 @@
 
 using namespace k7;
 
-namespace {
+using k7::bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 long residentMb()
 {

@@ -6,6 +6,7 @@
 // server where databases may be created. Both sides' results are checked;
 // the figure is the median of paired ratios, the order alternating.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "platform/database/Migrations.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -21,6 +22,7 @@
 #include <functional>
 
 using namespace k7;
+using k7::bench::median;
 
 namespace {
 
@@ -32,12 +34,6 @@ const QStringList kColumns = {"Daypart_ID", "Start_Time", "End_Time", "Program_N
                               "c_Field3", "c_Field4", "c_Field5", "n_Field1", "n_Field2", "n_Field3", "n_Field4",
                               "n_Field5", "Vendor_Code", "Length", "Length_Name", "Length_Remark", "Price", "Discount",
                               "Price_Media", "Discount_Media", "Remark", "Length_ID", "Item"};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 [[noreturn]] void die(const QString& what)
 {
@@ -167,7 +163,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         grid::Grid bare;
         auto ours = [&] { a = timed([&] { dlg = std::make_unique<rates::RatecardDialog>(RecordRequest::edit(kId)); }); };
         auto base = [&] { b = timed([&] { bareFill(db, bare); }); };
-        if (round % 2) { base(); ours(); } else { ours(); base(); }
+        bench::alternate(round, ours, base);
         if (dlg->lines()->lineCount() != kLines || bare.rowCount() != kLines + 1
             || dlg->lines()->text(kLines - 1, "Program_Name") != bare.value(kLines - 1, "Program_Name").toString())
             die(QStringLiteral("the grids differ"));
@@ -178,7 +174,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         dlg->lines()->setCell(0, QStringLiteral("Remark"), QStringLiteral("改"));
         auto oursSave = [&] { c = timed([&] { dlg->okButton()->click(); }); };
         auto baseSave = [&] { d = timed([&] { bareSave(db, bare); }); };
-        if (round % 2) { baseSave(); oursSave(); } else { oursSave(); baseSave(); }
+        bench::alternate(round, oursSave, baseSave);
         if (!dlg->recordResult().changed || names(db) != before)
             die(QStringLiteral("the saves differ: ") + seams.messages.texts().join('|'));
         saveOurs.push_back(c);

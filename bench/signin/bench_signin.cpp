@@ -6,6 +6,7 @@
 // one alternating each round; the figure of merit is the median of the
 // paired ratios large / small. Every sign-in checks what the home page shows.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "core/CreateDatabase.h"
 #include "core/LoginDialog.h"
 #include "core/Passwords.h"
@@ -36,6 +37,8 @@ using namespace k7;
 
 using k7::bench::pgFromEnv;
 
+using k7::bench::median;
+
 namespace {
 
 constexpr int kRounds = 7;
@@ -52,12 +55,6 @@ QTextStream& out()
 {
     QTextStream(stderr) << "bench_signin: " << what << Qt::endl;
     std::exit(1);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 QString ms(double v) { return QString::number(v, 'f', 1); }

@@ -1469,18 +1469,20 @@ void OrderEditor::refreshPasteAction()
     m_mnuPaste->setEnabled(!m_readOnly && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
 }
 
+void OrderEditor::refuseRow(const QString& text)
+{
+    ui::critical(this, windowTitle(), text);
+    m_lines->grid()->setFocus();
+}
+
 void OrderEditor::copyRow()
 {
     const int row = m_lines->grid()->currentRow();
-    auto refuse = [this](const QString& text) {
-        ui::critical(this, windowTitle(), text);
-        m_lines->grid()->setFocus();
-    };
-    if (row < 0) return refuse(QStringLiteral("请选择要复制的行!"));
+    if (row < 0) return refuseRow(QStringLiteral("请选择要复制的行!"));
     if (row < int(m_doc.lines.size())) {
         const OrderLine& l = m_doc.lines[size_t(row)];
-        if (l.isGroupCopy()) return refuse(QStringLiteral("上级市场的时段不能复制!"));
-        if (l.isPackageLine()) return refuse(QStringLiteral("套播资料不能复制!"));
+        if (l.isGroupCopy()) return refuseRow(QStringLiteral("上级市场的时段不能复制!"));
+        if (l.isPackageLine()) return refuseRow(QStringLiteral("套播资料不能复制!"));
     }
     m_copiedRow = row;
     refreshPasteAction();
@@ -1523,15 +1525,11 @@ void OrderEditor::pasteRow()
 void OrderEditor::insertRow()
 {
     const int row = m_lines->grid()->currentRow();
-    auto refuse = [this](const QString& text) {
-        ui::critical(this, windowTitle(), text);
-        m_lines->grid()->setFocus();
-    };
-    if (row < 0) return refuse(QStringLiteral("请选择要插入的位置!"));
+    if (row < 0) return refuseRow(QStringLiteral("请选择要插入的位置!"));
     if (row < int(m_doc.lines.size())) {
         const OrderLine& l = m_doc.lines[size_t(row)];
-        if (l.isGroupCopy()) return refuse(QStringLiteral("不能在其它市场的时段上插入行!"));
-        if (l.isPackageItem()) return refuse(QStringLiteral("不能在套播资料中插入行!"));
+        if (l.isGroupCopy()) return refuseRow(QStringLiteral("不能在其它市场的时段上插入行!"));
+        if (l.isPackageItem()) return refuseRow(QStringLiteral("不能在套播资料中插入行!"));
         m_doc.lines.insert(m_doc.lines.begin() + row, OrderLine{});
         m_doc.changes.lines = true;
         setModified();
