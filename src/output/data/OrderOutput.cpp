@@ -140,6 +140,14 @@ QString orderMediaType(Database& db, const QString& orderNo)
     return rs.text(0, 0).trimmed().toUpper();
 }
 
+bool mediaTypeHasRatings(Database& db, const QString& sysMediaType)
+{
+    Recordset rs;
+    return db.select(QStringLiteral("SELECT GRPs_Flag FROM sys_MediaType_Control WHERE Media_Type_SYS = ?"),
+                     {sysMediaType}, rs) &&
+           !rs.empty() && rs.integer(0, QStringLiteral("GRPs_Flag")) != 0;
+}
+
 OrderWriter::OrderWriter(OrderStyle style, const QString& sysMediaType, bool ratings)
     : m_style(style), m_layout(layoutOf(sysMediaType))
 {

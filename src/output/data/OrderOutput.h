@@ -34,4 +34,7 @@ QString orderStyleName(OrderStyle style);
 // The system media type ("TV", "NP" ...) of an order, upper case; empty when unknown.
 QString orderMediaType(Database& db, const QString& orderNo);
 
+// Whether the system media type has ratings (GRPs_Flag); false when it has no row.
+bool mediaTypeHasRatings(Database& db, const QString& sysMediaType);
+
 } // namespace k7::output
