@@ -9,6 +9,7 @@
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
 #include "media/Registration.h"
+#include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     admin::registerWindows(router);
     media::registerWindows(router);
     clients::registerWindows(router);
+    vendors::registerWindows(router);
 
     bool signedIn = false;
     {

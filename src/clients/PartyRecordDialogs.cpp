@@ -125,7 +125,7 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     m_birthday->setValue(QString());
     g->addWidget(birthLabel, 1, 2);
     g->addWidget(m_birthday, 1, 3);
-    QLineEdit* dept = add(11, "工作部门:", "Dept", 30, 2, 0);
+    QLineEdit* dept = add(11, m_store.kind().requireDept ? "工作部门:*" : "工作部门:", "Dept", 30, 2, 0);
     QLineEdit* title = add(9, "职位:", "Title", 30, 2, 2);
     auto* deptButton = pickButton(general, g, dept, QStringLiteral("cmdGridDept"), QStringLiteral("部门查询"), 2, 0);
     auto* titleButton = pickButton(general, g, title, QStringLiteral("cmdGridTitle"), QStringLiteral("职位查询"), 2, 2);

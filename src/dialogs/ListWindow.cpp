@@ -213,6 +213,7 @@ void ListWindow::filter()
         return;
     WaitCursor wait;
     m_condition = m_filter->FilterSQL();
+    filterConfirmed();
     refresh();
 }
 

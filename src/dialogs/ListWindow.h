@@ -103,6 +103,8 @@ protected:
     virtual bool fillRows();
     // The filter dialog's fields, asked on the first Filter.
     virtual std::optional<core::FilterFieldTable> filterFields() const { return m_filterFields; }
+    // A confirmed filter has set the condition; the load follows.
+    virtual void filterConfirmed() {}
     // After the user sorted by a header click: the order is kept; when not
     // every row was read the rows are read again in that order afterwards.
     virtual void sortedByUser(int column, Qt::SortOrder order);

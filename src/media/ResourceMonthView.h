@@ -1,8 +1,5 @@
 #pragma once
-#include "dialogs/ListWindow.h"
-#include "media/data/Resources.h"
-
-#include <vector>
+#include "media/ResourceList.h"
 
 class QComboBox;
 
@@ -10,30 +7,25 @@ namespace k7::media {
 
 // The capacity of each active slot or page of one medium, day by day for
 // one month. It only reads.
-class ResourceMonthView : public dialogs::ListWindow {
+class ResourceMonthView : public ResourceList {
     Q_OBJECT
 public:
     explicit ResourceMonthView(QWidget* parent = nullptr);
 
-    QComboBox* mediaBox() const { return m_mediaBox; }
     QComboBox* monthBox() const { return m_monthBox; }
     QComboBox* frozenBox() const { return m_frozenBox; }
 
 protected:
     bool fillRows() override;
     QString stateMask(bool hasRows) const override;
+    void columnsSetUp(bool) override { buildFrozenList(); }
 
 private:
-    void setupColumns();   // the list settings of the chosen medium's type
     void buildFrozenList();
-    QString systemType() const;
-    QString mediaId() const;
 
-    QComboBox* m_mediaBox;
     QComboBox* m_monthBox;
     QComboBox* m_frozenBox;
-    std::vector<ResourceMedium> m_media;
-    bool m_loading = true;
+    bool m_building = false;
 };
 
 } // namespace k7::media

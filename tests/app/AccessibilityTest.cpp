@@ -9,15 +9,22 @@
 #include "output/OutputDialogs.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
+#include "media/ResourceDialogs.h"
 #include "media/ResourceMonthView.h"
+#include "media/ResourceRecordLists.h"
 #include "media/TimeSlotWindow.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
 #include "support/TestDb.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/VendorWorkspace.h"
+#include "vendors/WeeklyReportDialog.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -307,6 +314,28 @@ TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
     EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
 }
 
+TEST_P(AccessibilityDemo, ExtensionAndMaintenanceListsWithTheirDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllMedia = session().blnAllMediaTypes = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{new media::ExtensionList, new media::MaintenanceList}) {
+        main->mdiArea()->addSubWindow(w)->show();
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        EXPECT_TRUE(r.named.contains(QStringLiteral("18:") + w->windowTitle())) << r.named.join(",").toStdString();
+    }
+    media::ExtensionDialog extension(RecordRequest::newRecord(), main.get());
+    extension.show();
+    Reader e = read(&extension);
+    EXPECT_TRUE(e.faults.isEmpty()) << e.faults.join("\n").toStdString();
+    EXPECT_TRUE(e.named.contains(QStringLiteral("2b:时段查询"))) << e.named.join(",").toStdString();
+    media::MaintenanceDialog maintenance(RecordRequest::newRecord(), true, main.get());
+    maintenance.show();
+    Reader m = read(&maintenance);
+    EXPECT_TRUE(m.faults.isEmpty()) << m.faults.join("\n").toStdString();
+    EXPECT_TRUE(m.named.contains(QStringLiteral("34:维护周期开始"))) << m.named.join(",").toStdString();
+}
+
 // The pick list's filter box is named by its label, which follows the column it filters.
 TEST_P(Accessibility, PickListFilterBoxTakesItsLabel)
 {
@@ -387,4 +416,41 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
+{
+    session().strRights = "1111";
+    session().blnAllVendors = true;
+    session().blnCostShowVendor = true;
+    auto* w = new vendors::VendorWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    w->allButton()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    EXPECT_TRUE(read(main.get()).named.contains(QStringLiteral("2d:我的供应商")));
+
+    const QString vendor = QString::number(w->selectedVendor());
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
+    dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
+                                                  clients::VisitForm{true}));
+    dialogs.emplace_back(new clients::DocumentDialog(vendors::vendorDocumentKind(), RecordRequest::newRecord(vendor)));
+    for (auto& d : dialogs) {
+        d->show();
+        auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabMain"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            if (tabs)
+                tabs->setCurrentIndex(page);
+            Reader r = read(d.get());
+            EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
+        }
+    }
 }

@@ -1,8 +1,8 @@
 #include "media/data/ExtensionStore.h"
 
+#include "media/data/SlotRecords.h"
 #include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
-#include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -10,6 +10,8 @@
 namespace k7::media {
 
 namespace {
+
+const QString kProgram = QStringLiteral("TimeAdd");
 
 QString dateCol()
 {
@@ -60,17 +62,13 @@ bool stored(Database& db, qint64 id, qint64* daypartId, QString* date, int* leng
 bool ExtensionStore::load(qint64 id, Extension& out, DbError* error)
 {
     Recordset rs;
-    if (!m_db.select(QStringLiteral("Select DA.ID, DA.Daypart_ID, DA.%1, DA.Length, D.Program_Name "
-                                    "From s_Daypart_Append DA Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
-                                    "Where DA.ID=?")
-                         .arg(dateCol()),
-                     {id}, rs, error))
+    if (!readSlotRecord(m_db,
+                        QStringLiteral("Select DA.ID, DA.Daypart_ID, DA.%1, DA.Length, D.Program_Name "
+                                       "From s_Daypart_Append DA Inner Join s_Daypart D ON D.Daypart_ID=DA.Daypart_ID "
+                                       "Where DA.ID=?")
+                            .arg(dateCol()),
+                        id, rs, error))
         return false;
-    if (rs.empty()) {
-        if (error)
-            error->text = kDeletedText;
-        return false;
-    }
     out.id = rs.value(0, 0).toLongLong();
     out.daypartId = rs.value(0, 1).toLongLong();
     out.date = rs.text(0, 2);
@@ -81,8 +79,7 @@ bool ExtensionStore::load(qint64 id, Extension& out, DbError* error)
 
 bool ExtensionStore::logBrowse(const Extension& e, DbError* error)
 {
-    return writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(e.id), QStringLiteral("浏览"),
-                    QStringLiteral("时段[%1] 节目名称[%2]").arg(e.daypartId).arg(e.programName), error);
+    return logSlotRecordBrowse(m_db, m_user, kProgram, e.id, e.daypartId, e.programName, error);
 }
 
 std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in, DbError* error)
@@ -118,50 +115,36 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
         return out;
     const qint64 slot = slotCode(in.code);
     const int length = in.length.trimmed().toInt();
-    const bool isNew = id == 0;
-    {
-        Transaction tx(m_db, &out.error);
-        if (!tx.started())
-            return out;
-        if (id != 0) {
-            qint64 oldSlot = 0;
-            QString oldDate;
-            int oldLength = 0;
-            if (!stored(m_db, id, &oldSlot, &oldDate, &oldLength, &out.error)) {
-                if (!out.error.isSet())
-                    out.error.text = kDeletedText;
-                return out;
-            }
-            if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? WHERE ID=?")
-                               .arg(dateCol()),
-                           {slot, in.date, length, id}, &out.error))
-                return out;
-            if (!takeFromTotal(m_db, oldSlot, oldDate, oldLength, &out.error))
-                return out;
-        } else {
-            const std::optional<qint64> k =
-                KeyAllocator(m_db).nextKey(QStringLiteral("s_Daypart_Append"), QStringLiteral("ID"), &out.error);
-            if (!k)
-                return out;
-            id = *k;
+    const auto write = [&](qint64 key, bool isNew, DbError* error) {
+        if (isNew) {
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
                                           "Create_User) VALUES (?, ?, ?, ?, ?, ?)")
                                .arg(dateCol()),
-                           {id, slot, in.date, length, m_user.today, m_user.userId}, &out.error))
-                return out;
+                           {key, slot, in.date, length, m_user.today, m_user.userId}, error))
+                return false;
+        } else {
+            // The amount to give back is the stored one, read under the write.
+            qint64 oldSlot = 0;
+            QString oldDate;
+            int oldLength = 0;
+            if (!stored(m_db, key, &oldSlot, &oldDate, &oldLength, error)) {
+                if (error && !error->isSet())
+                    error->text = kDeletedText;
+                return false;
+            }
+            if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? WHERE ID=?")
+                               .arg(dateCol()),
+                           {slot, in.date, length, key}, error)
+                || !takeFromTotal(m_db, oldSlot, oldDate, oldLength, error))
+                return false;
         }
-        if (!addToTotal(m_db, slot, in.date, length, &out.error))
-            return out;
-        if (!tx.commit(&out.error))
-            return out;
-    }
-    out.saved = true;
-    out.id = id;
-    writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id),
-             isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
-             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
-                 .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
-             &out.logError);
+        return addToTotal(m_db, slot, in.date, length, error);
+    };
+    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, write,
+                            QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
+                                .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
+                            &out.error, &out.logError);
+    out.saved = out.id != 0;
     return out;
 }
 
@@ -171,33 +154,23 @@ bool ExtensionStore::remove(qint64 id, DbError* error, DbError* logError)
     QString date;
     int length = 0;
     bool existed = false;
-    {
-        Transaction tx(m_db, error);
-        if (!tx.started())
-            return false;
-        DbError e;
-        existed = stored(m_db, id, &slot, &date, &length, &e);
-        if (e.isSet()) {
-            if (error)
-                *error = e;
+    const auto giveBack = [&](DbError* e) {
+        DbError read;
+        existed = stored(m_db, id, &slot, &date, &length, &read);
+        if (read.isSet()) {
+            if (e)
+                *e = read;
             return false;
         }
-        if (existed) {
-            if (!m_db.exec(QStringLiteral("DELETE FROM s_Daypart_Append WHERE ID=?"), {id}, error))
-                return false;
-            if (!takeFromTotal(m_db, slot, date, length, error))
-                return false;
-        }
-        if (!tx.commit(error))
-            return false;
-    }
-    DbError le;
-    if (!writeLog(m_db, m_user, QStringLiteral("TimeAdd"), QString::number(id), QStringLiteral("删除"),
-                  QStringLiteral("扩版日期[%1] 扩版长度[%2]").arg(fmt::date(date)).arg(existed ? QString::number(length) : QString()),
-                  &le)
-        && logError)
-        *logError = le;
-    return true;
+        return !existed || takeFromTotal(m_db, slot, date, length, e);
+    };
+    return deleteSlotRecord(
+        m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, giveBack,
+        [&] {
+            return QStringLiteral("扩版日期[%1] 扩版长度[%2]")
+                .arg(fmt::date(date), existed ? QString::number(length) : QString());
+        },
+        error, logError);
 }
 
 SqlFragment ExtensionStore::listQuery(const QString& mediaId, const SqlFragment& condition) const

@@ -1,9 +1,13 @@
 #include "media/data/MaintenanceStore.h"
 
-#include "platform/database/KeyAllocator.h"
+#include "media/data/SlotRecords.h"
 #include "platform/money/Money.h"
 
 namespace k7::media {
+
+namespace {
+const QString kProgram = QStringLiteral("TimeMaintenance");
+}
 
 bool MaintenanceStore::reasons(QStringList& out, DbError* error)
 {
@@ -19,16 +23,12 @@ bool MaintenanceStore::reasons(QStringList& out, DbError* error)
 bool MaintenanceStore::load(qint64 id, Maintenance& out, DbError* error)
 {
     Recordset rs;
-    if (!m_db.select(QStringLiteral("Select DM.ID, DM.Daypart_ID, DM.Start_Date, DM.End_Date, DM.Reason, DM.Remark, "
-                                    "D.Program_Name From s_Daypart_Maintain DM "
-                                    "Inner Join s_Daypart D ON D.Daypart_ID=DM.Daypart_ID Where DM.ID=?"),
-                     {id}, rs, error))
+    if (!readSlotRecord(m_db,
+                        QStringLiteral("Select DM.ID, DM.Daypart_ID, DM.Start_Date, DM.End_Date, DM.Reason, DM.Remark, "
+                                       "D.Program_Name From s_Daypart_Maintain DM "
+                                       "Inner Join s_Daypart D ON D.Daypart_ID=DM.Daypart_ID Where DM.ID=?"),
+                        id, rs, error))
         return false;
-    if (rs.empty()) {
-        if (error)
-            error->text = kDeletedText;
-        return false;
-    }
     out.id = rs.value(0, 0).toLongLong();
     out.daypartId = rs.value(0, 1).toLongLong();
     out.startDate = rs.text(0, 2);
@@ -41,8 +41,7 @@ bool MaintenanceStore::load(qint64 id, Maintenance& out, DbError* error)
 
 bool MaintenanceStore::logBrowse(const Maintenance& m, DbError* error)
 {
-    return writeLog(m_db, m_user, QStringLiteral("TimeMaintenance"), QString::number(m.id), QStringLiteral("浏览"),
-                    QStringLiteral("时段[%1] 节目名称[%2]").arg(m.daypartId).arg(m.programName), error);
+    return logSlotRecordBrowse(m_db, m_user, kProgram, m.id, m.daypartId, m.programName, error);
 }
 
 std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInput& in, DbError* error)
@@ -76,63 +75,34 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
         return out;
     const qint64 slot = slotCode(in.code);
     const QString remark = in.remark.trimmed().left(kRemarkLength);
-    const bool isNew = id == 0;
-    {
-        Transaction tx(m_db, &out.error);
-        if (!tx.started())
-            return out;
-        if (!isNew) {
-            int n = 0;
-            if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, End_Date=?, "
-                                          "Reason=?, Remark=? WHERE ID=?"),
-                           {slot, in.startDate, in.endDate, in.reason, remark, id}, &out.error, &n))
-                return out;
-            if (n == 0) {
-                out.error.text = kDeletedText;
-                return out;
-            }
-        } else {
-            const std::optional<qint64> k =
-                KeyAllocator(m_db).nextKey(QStringLiteral("s_Daypart_Maintain"), QStringLiteral("ID"), &out.error);
-            if (!k)
-                return out;
-            id = *k;
-            if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
-                                          "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {id, slot, in.startDate, in.endDate, in.reason, remark, m_user.userId, m_user.today},
-                           &out.error))
-                return out;
-        }
-        if (!tx.commit(&out.error))
-            return out;
-    }
-    out.saved = true;
-    out.id = id;
-    writeLog(m_db, m_user, QStringLiteral("TimeMaintenance"), QString::number(id),
-             isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
-             QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
-                 .arg(in.code.trimmed(), fmt::date(in.startDate), fmt::date(in.endDate), in.reason),
-             &out.logError);
+    const auto write = [&](qint64 key, bool isNew, DbError* error) {
+        if (isNew)
+            return m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
+                                            "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {key, slot, in.startDate, in.endDate, in.reason, remark, m_user.userId, m_user.today},
+                             error);
+        int n = 0;
+        if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, End_Date=?, "
+                                      "Reason=?, Remark=? WHERE ID=?"),
+                       {slot, in.startDate, in.endDate, in.reason, remark, key}, error, &n))
+            return false;
+        if (n == 0 && error)
+            error->text = kDeletedText;
+        return n > 0;
+    };
+    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, write,
+                            QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
+                                .arg(in.code.trimmed(), fmt::date(in.startDate), fmt::date(in.endDate), in.reason),
+                            &out.error, &out.logError);
+    out.saved = out.id != 0;
     return out;
 }
 
 bool MaintenanceStore::remove(qint64 id, const QString& logDescription, DbError* error, DbError* logError)
 {
-    {
-        Transaction tx(m_db, error);
-        if (!tx.started())
-            return false;
-        if (!m_db.exec(QStringLiteral("DELETE FROM s_Daypart_Maintain WHERE ID=?"), {id}, error))
-            return false;
-        if (!tx.commit(error))
-            return false;
-    }
-    DbError le;
-    if (!writeLog(m_db, m_user, QStringLiteral("TimeMaintenance"), QString::number(id), QStringLiteral("删除"),
-                  logDescription, &le)
-        && logError)
-        *logError = le;
-    return true;
+    // No capacity changes with a period.
+    return deleteSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, {},
+                            [&] { return logDescription; }, error, logError);
 }
 
 SqlFragment MaintenanceStore::listQuery(const QString& mediaId, const SqlFragment& condition) const

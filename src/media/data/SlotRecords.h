@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/database/Database.h"
+#include "platform/session/UserContext.h"
+
+#include <QString>
+#include <functional>
+
+namespace k7::media {
+
+// What the stores of records kept per slot (extensions, maintenance
+// periods) do alike: read one record, log its opening, save and delete it
+// in one transaction with the log row after the commit.
+
+// The record of `id` through `select` (its one bound value is the ID);
+// false with the deleted text when no row is found.
+bool readSlotRecord(Database& db, const QString& select, qint64 id, Recordset& rs, DbError* error);
+
+// The "浏览" row of an opened record.
+bool logSlotRecordBrowse(Database& db, const UserContext& user, const QString& program, qint64 id,
+                         qint64 daypartId, const QString& programName, DbError* error);
+
+// Writes record `id` of `table` in one transaction: a new record (id 0)
+// gets the next ID inside it. `write` does the statements and returns false
+// on a failure or a refusal it has put into the error (rolled back). The
+// "新增"/"编辑" row with `description` follows the commit; its failure goes
+// to `logError` and the save stands. Returns the saved ID, 0 when nothing
+// was saved.
+using SlotRecordWrite = std::function<bool(qint64 id, bool isNew, DbError* error)>;
+qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
+                      qint64 id, const SlotRecordWrite& write, const QString& description, DbError* error,
+                      DbError* logError);
+
+// Deletes record `id` of `table` in one transaction after `before` (which
+// may read what the delete gives back and write more); the "删除" row with
+// `description()` follows the commit. A record already gone is no error.
+bool deleteSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
+                      qint64 id, const std::function<bool(DbError* error)>& before,
+                      const std::function<QString()>& description, DbError* error, DbError* logError);
+
+} // namespace k7::media

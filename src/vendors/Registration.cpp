@@ -1,0 +1,19 @@
+#include "vendors/Registration.h"
+
+#include "core/WindowRegistry.h"
+#include "lists/ListHooks.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/VendorWorkspace.h"
+
+namespace k7::vendors {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    registry.setWindow(QStringLiteral("frm0401"), [](QWidget* p) { return new VendorWorkspace(p); });
+    lists::RegisterRecordDialog(QStringLiteral("Vendor"), [](QWidget* parent, const RecordRequest& request) {
+        VendorDialog dialog(request, parent);
+        return dialog.run();
+    });
+}
+
+} // namespace k7::vendors
