@@ -11,6 +11,8 @@
 #include "media/Registration.h"
 #include "vendors/Registration.h"
 #include "messages/Registration.h"
+#include "orders/Registration.h"
+#include "schedule/OrderSpots.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
     media::registerWindows(router);
     clients::registerWindows(router);
     vendors::registerWindows(router);
+    orders::registerWindows(router);
+    schedule::registerWindows(router);
 
     bool signedIn = false;
     {

@@ -116,8 +116,12 @@ bool OpenTemplateWindow(const QString& programId)
 
 void CloseTemplateWindow(const QString& programId) { templateRegister().remove(programId, 0); }
 
-bool OpenOrderWindow(const QString& orderNo, int mode)
+bool OpenOrderWindow(const QString& orderNo, int mode, bool readOnly)
 {
+    const auto& stored = windowFactories().storedOrderWindow;
+    if (stored)
+        return openRegistered(orderRegister(), orderNo, mode,
+                              [&] { return stored(orderNo, mode, readOnly); });
     return openRegistered(orderRegister(), orderNo, mode, windowFactories().orderWindow);
 }
 

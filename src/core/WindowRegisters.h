@@ -36,7 +36,9 @@ WindowRegister& purchaseRegister();
 // windows exist.
 struct WindowFactories {
     std::function<QWidget*(const QString& programId)> templateWindow;
-    std::function<QWidget*()> orderWindow;
+    std::function<QWidget*()> orderWindow;  // a new order
+    // A stored order (nullptr when it cannot be opened).
+    std::function<QWidget*(const QString& orderNo, int mode, bool readOnly)> storedOrderWindow;
     std::function<QWidget*()> purchaseWindow;
 };
 WindowFactories& windowFactories();
@@ -45,7 +47,7 @@ WindowFactories& windowFactories();
 // False when no such window can be made.
 bool OpenTemplateWindow(const QString& programId);
 void CloseTemplateWindow(const QString& programId);
-bool OpenOrderWindow(const QString& orderNo, int mode);
+bool OpenOrderWindow(const QString& orderNo, int mode, bool readOnly = false);
 void CloseOrderWindow(const QString& orderNo, int mode);
 bool OpenPurchaseWindow(const QString& purchaseNo, int mode);
 void ClosePurchaseWindow(const QString& purchaseNo, int mode);

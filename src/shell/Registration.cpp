@@ -1,5 +1,6 @@
 #include "shell/Registration.h"
 
+#include "core/WindowRegisters.h"
 #include "platform/commandbar/CommandBar.h"
 #include "shell/CommandRouter.h"
 #include "shell/HomePage.h"
@@ -25,7 +26,15 @@ void registerWindows(MainWindow& main, Messaging& messaging)
         const Tool* t = bar->tool(band, tool);
         return t && t->isVisible() ? t->tag() : QString();
     };
-    HomePage::hooks().openTile = [runTool](const HomeTile& tile) { runTool(tile.band, tile.tool); };
+    HomePage::hooks().openTile = [runTool](const HomeTile& tile) {
+        // Order entry opens a new order of its own, not the order list.
+        if (tile.caption == QLatin1String("录入订单") && core::windowFactories().orderWindow) {
+            if (QWidget* w = core::windowFactories().orderWindow())
+                core::ShowChildWindow(w);
+            return;
+        }
+        runTool(tile.band, tile.tool);
+    };
     HomePage::hooks().openReminder = [runTool](int code, const QString&) {
         const auto [band, tool] = HomePage::reminderTool(code);
         runTool(band, tool);

@@ -13,8 +13,12 @@
 #include "media/ResourceMonthView.h"
 #include "media/ResourceRecordLists.h"
 #include "media/TimeSlotWindow.h"
+#include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
+#include "schedule/OrderSpots.h"
+#include "schedule/Pickers.h"
+#include "schedule/SpotGrid.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
 #include "support/TestDb.h"
@@ -26,6 +30,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,6 +423,38 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
 }
 
+// The order schedule's spot grid and its two pickers.
+TEST_P(Accessibility, SpotGridAndPickersSpeak)
+{
+    auto* spots = new schedule::SpotGrid;
+    spots->setWindowTitle(QStringLiteral("广告订单管理"));
+    spots->model()->setPeriod(QDate(2026, 12, 1), QDate(2026, 12, 3));
+    spots->model()->insertLines(0, 2);
+    main->mdiArea()->addSubWindow(spots)->show();
+    spots->view()->setCurrentIndex(spots->model()->index(0, 1));
+    spots->view()->edit(spots->view()->currentIndex());
+    Reader grid = read(main.get());
+    EXPECT_TRUE(grid.faults.isEmpty()) << grid.faults.join("\n").toStdString();
+    EXPECT_TRUE(grid.named.contains(QStringLiteral("18:广告排期"))) << grid.named.join(",").toStdString();
+
+    schedule::PickerContext ctx;
+    ctx.filter.orderStart = QDate(2026, 12, 1);
+    ctx.versions = {{.version = "A", .materialId = 1, .materialName = "春节", .lengthName = "15秒", .length = 15}};
+    schedule::RatecardPicker ratecards(db(), ctx, main.get());
+    ratecards.show();
+    Reader r = read(&ratecards);
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+    EXPECT_TRUE(r.named.contains(QStringLiteral("18:广告价格表"))) << r.named.join(",").toStdString();
+
+    schedule::PackagePicker packages(db(), ctx, main.get());
+    packages.show();
+    packages.ratecardBox()->setChecked(true);
+    Reader p = read(&packages);
+    EXPECT_TRUE(p.faults.isEmpty()) << p.faults.join("\n").toStdString();
+    for (const char* n : {"18:套播", "18:套播价格", "2c:选择价目表", "25:相关价目表"})
+        EXPECT_TRUE(p.named.contains(QString::fromUtf8(n))) << n << " " << p.named.join(",").toStdString();
+}
+
 TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
 {
     session().strRights = "1111";
@@ -453,4 +490,28 @@ TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
             EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
         }
     }
+}
+
+TEST_P(Accessibility, OrderWindowBothTabs)
+{
+    auto* w = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(w)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    auto* tabs = w->findChild<QTabWidget*>("tabMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+
+    // With the schedule plugged in: the spot grid beside the lines.
+    schedule::plugIntoOrderWindows();
+    auto* plugged = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(plugged)->show();
+    plugged->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    Reader spots = read(main.get());
+    orders::OrderEditor::scheduleHook() = nullptr;
+    orders::OrderEditor::totalsHook() = nullptr;
+    EXPECT_TRUE(spots.faults.isEmpty()) << spots.faults.join("\n").toStdString();
+    EXPECT_TRUE(spots.named.contains(QStringLiteral("18:广告排期"))) << spots.named.join(",").toStdString();
 }

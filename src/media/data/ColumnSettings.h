@@ -15,7 +15,8 @@ struct ColumnSetting {
     bool mayBeEmpty = true;
 };
 
-enum class ResourceGrid { Slots = 6, Lists = 7 };
+// Item of sys_MediaType_Control_Detail: the grid the settings are for.
+enum class ResourceGrid { RatecardLines = 0, PackageLines = 1, Slots = 6, Lists = 7 };
 
 // The settings of `systemType` for `grid`, in their order.
 bool readColumnSettings(Database& db, const QString& systemType, ResourceGrid grid, std::vector<ColumnSetting>& out,

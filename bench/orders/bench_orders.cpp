@@ -1,0 +1,339 @@
+// An order of 300 lines over 92 days with a spot on every day: the store's
+// save (new, and after one spot change) against prepared statements writing
+// the same rows in one transaction; the window's load against the raw
+// queries plus a bare grid fill. SQLite always; PostgreSQL too when
+// K7_BENCH_PG holds "host=... port=... user=...". Each side's rows are
+// checked; the figure is the median of paired ratios over the rounds,
+// alternating which side runs first.
+#include "../BenchDb.h"
+#include "orders/OrderEditor.h"
+#include "orders/data/OrderFields.h"
+#include "orders/data/OrderStore.h"
+#include "platform/database/Migrations.h"
+#include "platform/grid/Grid.h"
+#include "platform/session/Session.h"
+#include "rates/PricedLineGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+using namespace k7;
+using namespace orders;
+
+namespace {
+
+QTextStream out(stdout);
+constexpr int kLines = 300;
+const QDate kStart(2027, 1, 1);
+constexpr int kDays = 92;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+[[noreturn]] void die(const QString& what)
+{
+    QTextStream(stderr) << what << Qt::endl;
+    std::exit(1);
+}
+
+void must(bool ok, const QString& what, const DbError& e = {})
+{
+    if (!ok) die(what + QStringLiteral(": ") + e.text);
+}
+
+double timeIt(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void masterRows(Database& db)
+{
+    for (const char* sql : {
+             "INSERT INTO crm_Client (Client_ID, Client_Name, Checked_Flag) VALUES (1, '甲客户', 1)",
+             "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (11, 1, '甲产品')",
+             "INSERT INTO m_Market (Market_ID, Market_Name) VALUES ('SH', '上海')",
+             "INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Market_ID, Daypart_Flag) VALUES ('TV1', '一台', '电视', 'SH', 1)",
+             "INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Checked_Flag) VALUES (7, '一台广告部', 1)",
+             "INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Media_Type, Length) VALUES (101, '版本1', 11, '电视', 15)",
+         })
+        must(db.exec(QString::fromUtf8(sql)), QString::fromUtf8(sql));
+}
+
+OrderDocument bigOrder()
+{
+    OrderDocument doc;
+    OrderHeader& h = doc.header;
+    h.marketId = "SH"; h.marketName = "上海"; h.mediaType = "电视"; h.mediaTypeSys = "TV";
+    h.clientId = 1; h.clientName = "甲客户"; h.productId = 11; h.productName = "甲产品";
+    h.startDate = kStart.toString("yyyyMMdd"); h.endDate = kStart.addDays(kDays - 1).toString("yyyyMMdd");
+    h.costNet = Money::fromInt(1000);
+    doc.versions = {OrderVersion{.version = "A", .materialId = 101, .length = 15}};
+    doc.payments = {OrderPayment{.payment1 = "首付", .deadline = "20261231", .cost = Money::fromInt(1000)}};
+    for (int i = 0; i < kLines; ++i) {
+        OrderLine l;
+        l.mediaId = "TV1"; l.mediaName = "一台"; l.vendorId = 7; l.vendorName = "一台广告部";
+        l.programName = QStringLiteral("节目%1").arg(i);
+        l.startTime = "1900"; l.endTime = "1930"; l.version = "A"; l.materialId = 101; l.length = 15;
+        l.price = Money::fromInt(1000 + i); l.discount = Money::fromUnits(8500); l.priceNet = netPrice(l.price, l.discount);
+        l.grps = Money::fromUnits(12345);
+        for (int d = 0; d < kDays; ++d) l.spots[kStart.addDays(d).toString("yyyyMMdd")] = 1;
+        doc.lines.push_back(l);
+    }
+    doc.changes.modified = true;
+    return doc;
+}
+
+// Rows an order holds, table by table, and its spot sum.
+QString rowsOf(Database& db, const QString& orderId)
+{
+    QStringList parts;
+    for (const char* sql : {"SELECT COUNT(*) FROM ad_Order WHERE Order_ID = ?",
+                            "SELECT COUNT(*) FROM ad_Order_Material WHERE Order_ID = ?",
+                            "SELECT COUNT(*) FROM ad_Order_Payment WHERE Order_ID = ?",
+                            "SELECT COUNT(*) FROM ad_Order_Detail WHERE Order_ID = ?",
+                            "SELECT COALESCE(SUM(S.Spot), 0) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ?",
+                            "SELECT COUNT(*) FROM ad_Order_User WHERE Order_ID = ?",
+                            "SELECT COUNT(*) FROM ad_Order_Audit WHERE Order_ID = ?"})
+        parts << db.scalar(QString::fromLatin1(sql), {orderId}).toString();
+    return parts.join('/');
+}
+
+void clearOrders(Database& db)
+{
+    for (const char* t : {"ad_Order", "ad_Order_Material", "ad_Order_Payment", "ad_Order_Detail", "ad_Order_Spot",
+                          "ad_Order_User", "ad_Order_Audit", "Log"})
+        must(db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))), "clear");
+}
+
+QSqlQuery prepared(Database& db, const QString& sql)
+{
+    QSqlQuery q(db.handle());
+    if (!q.prepare(sql)) die(q.lastError().text());
+    return q;
+}
+
+void run(QSqlQuery& q, const QVariantList& values)
+{
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) die(q.lastError().text());
+}
+
+// The same rows as a new order's save, one prepared statement per table.
+void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
+{
+    DbError e;
+    Transaction tx(db, &e);
+    const OrderHeader& h = doc.header;
+    QSqlQuery head = prepared(db, "INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, "
+                                  "End_Date, Cost_Net, User_Name, Create_User, Create_Date) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    run(head, {id, h.marketId, h.mediaType, h.clientId, h.productId, h.startDate, h.endDate, h.costNet.toVariant(), "安", "ann", "20261214"});
+    QSqlQuery ver = prepared(db, "INSERT INTO ad_Order_Material (Order_ID, Material_ID, Version, \"row\") VALUES (?,?,?,?)");
+    run(ver, {id, 101, "A", 1});
+    QSqlQuery pay = prepared(db, "INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, \"row\") VALUES (?,?,?,?,?,?)");
+    run(pay, {db.scalar("SELECT COALESCE(MAX(ID), 0) + 1 FROM ad_Order_Payment").toLongLong(), id, "首付", "20261231", "1000", 1});
+    qint64 item = db.scalar("SELECT COALESCE(MAX(Item), 0) FROM ad_Order_Detail").toLongLong();
+    QStringList cols = {"Item", "Order_ID", "Kind", "\"row\"", "Media_ID", "Vendor_ID", "Start_Time", "End_Time", "Program_Name",
+                        "Version", "Material_ID", "Length", "Price", "Discount", "Price_Net", "GRPs"};
+    QSqlQuery line = prepared(db, "INSERT INTO ad_Order_Detail (" + cols.join(',') + ") VALUES (" +
+                                      QStringList(cols.size(), "?").join(',') + ")");
+    QSqlQuery spot = prepared(db, "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, \"row\") VALUES (?,?,?,?,?)");
+    int row = 2;
+    for (const OrderLine& l : doc.lines) {
+        ++item;
+        run(line, {item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version, l.materialId,
+                   l.length, l.price.toVariant(), l.discount.toVariant(), l.priceNet.toVariant(), l.grps.toVariant()});
+        for (const auto& [date, n] : l.spots)
+            for (int k = 1; k <= n; ++k) run(spot, {item, date, k, 1, row});
+        ++row;
+    }
+    QSqlQuery user = prepared(db, "INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID) VALUES (?,1,0,?)");
+    run(user, {id, "ann"});
+    QSqlQuery audit = prepared(db, "INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES (?,?,?)");
+    run(audit, {id, "安", "建立订单"});
+    must(tx.commit(&e), "commit", e);
+}
+
+// A saved order's spots written again after one change, as the save does.
+void baselineSpots(Database& db, const OrderDocument& doc)
+{
+    DbError e;
+    Transaction tx(db, &e);
+    QSqlQuery head = prepared(db, "UPDATE ad_Order SET Cost_Net = ?, Modify_Date = ? WHERE Order_ID = ?");
+    run(head, {doc.header.costNet.toVariant(), "20261214", doc.header.orderId});
+    QSqlQuery del = prepared(db, "DELETE FROM ad_Order_Spot WHERE Item IN (SELECT Item FROM ad_Order_Detail WHERE Order_ID = ?)");
+    run(del, {doc.header.orderId});
+    QSqlQuery spot = prepared(db, "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, \"row\") VALUES (?,?,?,?,?)");
+    int row = 2;
+    for (const OrderLine& l : doc.lines) {
+        for (const auto& [date, n] : l.spots)
+            for (int k = 1; k <= n; ++k) run(spot, {l.item, date, k, 1, row});
+        ++row;
+    }
+    must(tx.commit(&e), "commit", e);
+}
+
+void saveBench(Database& db, const QString& label, int rounds)
+{
+    UserContext user;
+    user.userId = "ann";
+    user.userName = "安";
+    user.today = "20261214";
+    OrderStore store(db, user);
+    std::vector<double> newRatio, newOurs, newBase, changeRatio, changeOurs, changeBase;
+    for (int r = 0; r < rounds; ++r) {
+        clearOrders(db);
+        OrderDocument doc = bigOrder();
+        double a = 0, b = 0;
+        QString ourRows, baseRows;
+        auto runOurs = [&] {
+            Result<SaveOutcome> saved = StoreError::refused("not run");
+            a = timeIt([&] { saved = store.save(doc, FlowSteps{}); });
+            if (!saved) die(saved.error().text);
+            saved->apply(doc);
+            ourRows = rowsOf(db, doc.header.orderId);
+        };
+        auto runBase = [&] {
+            b = timeIt([&] { baselineNew(db, doc, QStringLiteral("BASE%1").arg(r)); });
+            baseRows = rowsOf(db, QStringLiteral("BASE%1").arg(r));
+        };
+        if (r % 2) { runBase(); runOurs(); } else { runOurs(); runBase(); }
+        if (ourRows != baseRows) die("new order rows differ: " + ourRows + " vs " + baseRows);
+        newOurs.push_back(a); newBase.push_back(b); newRatio.push_back(a / b);
+
+        // One spot more, saved by the store and by the baseline on the same order.
+        doc.lines[150].spots[kStart.addDays(10).toString("yyyyMMdd")] = 2;
+        doc.changes.modified = doc.changes.spots = true;
+        const QString expected = rowsOf(db, doc.header.orderId).replace(QStringLiteral("/27600/"), QStringLiteral("/27601/"));
+        auto runOurs2 = [&] {
+            a = timeIt([&] {
+                auto saved = store.save(doc, FlowSteps{});
+                if (!saved) die(saved.error().text);
+            });
+            if (rowsOf(db, doc.header.orderId) != expected) die("changed order rows differ");
+        };
+        auto runBase2 = [&] {
+            b = timeIt([&] { baselineSpots(db, doc); });
+            if (rowsOf(db, doc.header.orderId) != expected) die("baseline changed rows differ");
+        };
+        if (r % 2) { runBase2(); runOurs2(); } else { runOurs2(); runBase2(); }
+        changeOurs.push_back(a); changeBase.push_back(b); changeRatio.push_back(a / b);
+    }
+    out << label << " save new, " << kLines << " lines x " << kDays << " days: store " << median(newOurs)
+        << " ms, prepared statements " << median(newBase) << " ms, median ratio " << median(newRatio) << Qt::endl;
+    out << label << " save after one spot change: store " << median(changeOurs) << " ms, prepared statements "
+        << median(changeBase) << " ms, median ratio " << median(changeRatio) << Qt::endl;
+}
+
+void loadBench(Database& db, const QString& label, int rounds)
+{
+    clearOrders(db);
+    UserContext user;
+    user.userId = "ann";
+    user.today = "20261214";
+    OrderDocument doc = bigOrder();
+    auto saved = OrderStore(db, user).save(doc, FlowSteps{});
+    if (!saved) die(saved.error().text);
+    const QString id = saved->orderId;
+    const QStringList keys = lineKeys();
+
+    std::vector<double> ratio, ours, base;
+    for (int r = 0; r < rounds; ++r) {
+        double a = 0, b = 0;
+        QString ourCheck, baseCheck;
+        auto runOurs = [&] {
+            a = timeIt([&] {
+                OrderEditor w(OrderOpen{id});
+                if (!w.loaded()) die("load failed");
+                ourCheck = QString::number(w.lineGrid()->lineCount()) + "/" + w.lineGrid()->text(kLines - 1, "Program_Name");
+            });
+        };
+        auto runBase = [&] {
+            b = timeIt([&] {
+                Recordset head, vers, pays, lines, spots;
+                must(db.select("SELECT O.*, C.Client_Name, P.Product_Name, M.Market_Name FROM ad_Order O "
+                               "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                               "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID WHERE O.Order_ID = ?", {id}, head), "head");
+                must(db.select("SELECT * FROM ad_Order_Material OM INNER JOIN m_Material M ON M.Material_ID = OM.Material_ID WHERE OM.Order_ID = ?", {id}, vers), "versions");
+                must(db.select("SELECT * FROM ad_Order_Payment WHERE Order_ID = ?", {id}, pays), "plan");
+                must(db.select("SELECT D.*, MD.Media_Name, V.Vendor_Name FROM ad_Order_Detail D INNER JOIN m_Media MD ON MD.Media_ID = D.Media_ID "
+                               "LEFT JOIN sms_Vendor V ON V.Vendor_ID = D.Vendor_ID WHERE D.Order_ID = ? ORDER BY D.Kind, D.\"row\"", {id}, lines), "lines");
+                must(db.select("SELECT S.Item, S.Show_Date, SUM(S.Spot) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D ON D.Item = S.Item "
+                               "WHERE D.Order_ID = ? GROUP BY S.Item, S.Show_Date", {id}, spots), "spots");
+                grid::Grid g;
+                std::vector<grid::Column> cols;
+                for (const QString& k : keys) cols.push_back({.key = k, .headers = {k, k}});
+                g.setColumns(cols);
+                g.setHeaderRowCount(2);
+                g.setRowCount(lines.size() + 1);
+                for (int row = 0; row < lines.size(); ++row)
+                    for (int c = 0; c < g.columnCount(); ++c) {
+                        const int f = lines.indexOf(keys[c]);
+                        if (f >= 0) g.setValue(row, c, lines.value(row, f));
+                    }
+                baseCheck = QString::number(lines.size()) + "/" + g.text(kLines - 1, "Program_Name");
+            });
+        };
+        if (r % 2) { runBase(); runOurs(); } else { runOurs(); runBase(); }
+        if (ourCheck != baseCheck) die("loads differ: " + ourCheck + " vs " + baseCheck);
+        ours.push_back(a); base.push_back(b); ratio.push_back(a / b);
+    }
+    out << label << " load into the window: window " << median(ours) << " ms, raw queries + bare grid " << median(base)
+        << " ms, median ratio " << median(ratio) << Qt::endl;
+}
+
+void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
+{
+    Session session;
+    Session::install(&session);
+    session.strUserID = "ann";
+    session.strToday = "20261214";
+    Database& db = session.newDb();
+    DbError e;
+    must(db.open(cs, &e), "open", e);
+    must(Migrations().apply(db, &e), "schema", e);
+    masterRows(db);
+    saveBench(db, label, rounds);
+    loadBench(db, label, rounds);
+    Session::install(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    ConnectionSettings lite;
+    lite.database = dir.filePath(QStringLiteral("bench.db"));
+    lite.createIfMissing = true;
+    runOn(QStringLiteral("SQLite"), lite, rounds);
+
+    if (!qEnvironmentVariableIsEmpty("K7_BENCH_PG")) {
+        const QString name = QStringLiteral("k7_bench_orders_%1").arg(QCoreApplication::applicationPid());
+        {
+            Database admin;
+            DbError e;
+            must(admin.open(bench::pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
+            must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e), "create", e);
+        }
+        runOn(QStringLiteral("PostgreSQL"), bench::pgFromEnv(name), rounds);
+        Database admin;
+        admin.open(bench::pgFromEnv(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+    return 0;
+}

@@ -1,0 +1,192 @@
+#pragma once
+#include "core/ChildWindow.h"
+#include "dialogs/PickList.h"
+#include "orders/data/OrderColumns.h"
+#include "orders/data/OrderDocument.h"
+#include "orders/data/OrderStore.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+
+namespace k7::grid {
+class Grid;
+}
+namespace k7::rates {
+class PricedLineGrid;
+}
+
+namespace orders {
+
+// How an order window is opened: a new order (empty key) or a stored one.
+struct OrderOpen {
+    QString orderId;
+    int mode = 0;
+    bool readOnly = false;
+};
+
+// frmOrder: one order with its header, versions, payment plan and lines.
+// The spot grid of the schedule tab plugs in beside the line grid through
+// scheduleHook(); until something plugs in, the tab shows the lines alone.
+class OrderEditor : public k7::core::ChildWindow {
+    Q_OBJECT
+public:
+    explicit OrderEditor(const OrderOpen& open, QWidget* parent = nullptr);
+    ~OrderEditor() override;
+
+    // False when the order to open could not be read (the window then
+    // closes instead of turning into a new order).
+    bool loaded() const { return m_loaded; }
+    bool readOnly() const { return m_readOnly; }
+
+    // The order as the window holds it; the header is read from the
+    // controls first. Parts that edit it call the mark functions.
+    OrderDocument& document();
+    const EditContext& editContext() const { return m_edit; }
+    const FlowSteps& flow() const { return m_flow; }
+    void markLinesChanged();
+    void markSpotsChanged();
+    // Shows the totals the document now holds (after a recalculation).
+    void showTotals();
+    // Writes the document's lines into the line grid again (after lines
+    // were added or removed from outside).
+    void reloadLines();
+    k7::rates::PricedLineGrid* lineGrid() const { return m_lines; }
+    // The pane right of the line grid: the spot grid goes here.
+    void setSpotPane(QWidget* pane);
+    QWidget* spotPane() const { return m_spotPane; }
+
+    // Saves as Ctrl+S does; true when the order was written.
+    bool save();
+
+    // Called once per new window: the schedule folder plugs its spot grid
+    // and line pickers in here.
+    static std::function<void(OrderEditor&)>& scheduleHook();
+    // Recomputes the order's totals (the schedule folder sets it).
+    static std::function<void(OrderDocument&)>& totalsHook();
+    // Pick lists; tests answer them without a dialog.
+    using Picker = std::function<std::optional<k7::dialogs::PickAnswer>(
+        const QString& caption, const k7::SqlFragment& query, bool multiple, QWidget* parent)>;
+    static Picker& picker();
+
+signals:
+    void linesReloaded();
+    void mediaTypeChanged();
+    void periodChanged();
+    void saved(const QString& orderId);
+    // The line menu's rate-card and package commands, for the schedule folder.
+    void addRatecardLinesRequested();
+    void addPackageRequested();
+
+protected:
+    void runCommand(k7::core::ToolbarKey key) override;
+    bool canClose() override;
+    void closed() override;
+
+private:
+    void buildHeader(QWidget* page);
+    void buildVersionsAndPlan(QWidget* page, QGridLayout* grid);
+    void buildLines(QWidget* page);
+    void initOrderForm();
+    void applyMediaType(int index);
+    void useDateEditors();
+    bool loadOrder(const QString& orderId);
+    void fillHeader();
+    void readHeader();
+    void fillVersions();
+    void fillPayments();
+    void fillLines();
+    void fillLineRow(int row, const OrderLine& line);
+    void readLineRow(int row);
+    void lockOrderForm();
+    void setCaption();
+    void setModified();
+    void showIssue(const ValidationIssue& issue);
+    std::optional<k7::dialogs::PickAnswer> pick(const QString& caption, const k7::SqlFragment& query, bool multiple);
+
+    // Header handlers.
+    void pickClient();
+    void pickProduct();
+    void pickMarket();
+    void pickUser(int field);
+    void pickVendor();
+    void mediaTypeChosen(int index);
+    void percentLeft(int field);
+    void discountLeft();
+    void periodLeft(int which);
+    // Versions and payment plan.
+    void pickVersions();
+    void removeVersion();
+    void newMaterial();
+    void addPayment();
+    void removePayment();
+    // Lines.
+    void lineEdited(int row, const QString& key);
+    void lineLookup(int row, const QString& key);
+    void copyRow();
+    void pasteRow();
+    void insertRow();
+    void deleteRow();
+    void freezeColumns();
+    void refreshPasteAction();
+    void rebuildVersionList();
+
+    k7::Database& m_db;
+    OrderStore m_store;
+    FlowSteps m_flow;
+    EditContext m_edit;
+    OrderDocument m_doc;
+    OrderOpen m_open;
+    bool m_loaded = true;
+    bool m_readOnly = false;
+    int m_suppress = 0;
+    std::vector<MediaTypeChoice> m_mediaTypes;
+    std::vector<RequiredColumn> m_required;
+    int m_mediaIndex = -1;
+    int m_copiedRow = -1;
+    QString m_remembered[24];
+    QDate m_periodKept[2];
+
+    QTabWidget* m_tabs = nullptr;
+    std::vector<QLineEdit*> m_txt;  // txtField(0..23) but the remarks
+    QPlainTextEdit* m_remark = nullptr;       // txtField(14)
+    QPlainTextEdit* m_orderRemark = nullptr;  // txtField(15)
+    std::vector<QComboBox*> m_cbo;
+    std::vector<QDateEdit*> m_dtp;
+    std::vector<QCheckBox*> m_dtpSet;  // the tick of an optional date (2..7)
+    std::vector<QCheckBox*> m_chkFlag;
+    std::vector<QCheckBox*> m_chkTax;
+    std::vector<QPushButton*> m_cmdHelp;
+    std::vector<QPushButton*> m_cmdMaterial;
+    std::vector<QPushButton*> m_cmdPayment;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    k7::grid::Grid* m_versions = nullptr;
+    k7::grid::Grid* m_payments = nullptr;
+    k7::rates::PricedLineGrid* m_lines = nullptr;
+    QSplitter* m_split = nullptr;
+    QWidget* m_spotPane = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_mnuRatecard = nullptr;
+    QAction* m_mnuPackage = nullptr;
+    QAction* m_mnuCopy = nullptr;
+    QAction* m_mnuPaste = nullptr;
+    QAction* m_mnuInsert = nullptr;
+    QAction* m_mnuDelete = nullptr;
+    QAction* m_mnuFix = nullptr;
+};
+
+} // namespace orders

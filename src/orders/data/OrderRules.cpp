@@ -1,0 +1,109 @@
+#include "orders/data/OrderRules.h"
+#include "orders/data/OrderFields.h"
+
+namespace orders {
+
+namespace {
+
+using Place = ValidationIssue::Place;
+
+ValidationIssue issue(Place place, const QString& message, const QString& field, int row = -1, bool critical = false)
+{
+    return ValidationIssue{place, message, field, row, critical};
+}
+
+// The package header line carries the package's money, not its airing.
+bool headerMayLeaveEmpty(const QString& key)
+{
+    static const QStringList keys = {"Version", "Material_ID", "Length", "Length_Name",
+                                     "Length_Remark", "Dayofweek", "Start_Time", "End_Time"};
+    return keys.contains(key, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
+                                             const std::vector<RequiredColumn>& required)
+{
+    const OrderHeader& h = doc.header;
+    if (h.clientId == 0) return issue(Place::Header, "广告客户不能为空!", "client");
+    if (h.productId == 0) return issue(Place::Header, "广告产品不能为空!", "product");
+    if (h.marketId.isEmpty()) return issue(Place::Header, "投放地区不能为空!", "market");
+    if (h.mediaType.isEmpty()) return issue(Place::Header, "媒体类型不能为空!", "mediaType");
+
+    if (doc.versions.empty()) return issue(Place::Versions, "广告版本不能为空!", {});
+    for (size_t i = 0; i < doc.versions.size(); ++i)
+        if (doc.versions[i].version.trimmed().isEmpty())
+            return issue(Place::Versions, "版本代号不能为空!", "Version", int(i));
+
+    Money planned;
+    for (size_t i = 0; i < doc.payments.size(); ++i) {
+        const OrderPayment& p = doc.payments[i];
+        if (p.deadline.trimmed().isEmpty()) return issue(Place::Payments, "付款日期不能为空!", "Deadline", int(i));
+        if (p.payment1.trimmed().isEmpty()) return issue(Place::Payments, "付款项目不能为空!", "Payment1", int(i));
+        if (p.cost.isZero()) return issue(Place::Payments, "付款金额不能为0!", "Cost", int(i));
+        planned += p.cost;
+    }
+    if (h.orderStatus >= flow.payment && planned != h.costNet)
+        return issue(Place::Payments, "付款金额合计数与合同金额不一致!", {});
+
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const OrderLine& l = doc.lines[i];
+        const int row = int(i);
+        if (l.isGroupCopy()) continue;
+        if (l.mediaId.trimmed().isEmpty()) return issue(Place::Lines, "媒体不能为空!", "Media_ID", row);
+        if (h.orderStatus >= flow.booking && l.vendorName.trimmed().isEmpty())
+            return issue(Place::Lines, "供应商不能为空!", "Vendor_Name", row);
+        if (!doc.daySpots) {
+            if (l.startDate.isEmpty()) return issue(Place::Lines, "开始日期不能为空!", "Start_Date", row);
+            if (l.endDate.isEmpty()) return issue(Place::Lines, "结束日期不能为空!", "End_Date", row);
+            if (l.startDate > l.endDate) return issue(Place::Lines, "开始日期不能大于结束日期!", "Start_Date", row);
+            const QDate s = QDate::fromString(l.startDate, "yyyyMMdd");
+            const QDate e = QDate::fromString(l.endDate, "yyyyMMdd");
+            const QDate ps = QDate::fromString(h.startDate, "yyyyMMdd");
+            const QDate pe = QDate::fromString(h.endDate, "yyyyMMdd");
+            if (!s.isValid() || s < ps || s > pe) return issue(Place::Lines, "开始日期输入错误!", "Start_Date", row);
+            if (!e.isValid() || e < ps || e > pe) return issue(Place::Lines, "结束日期输入错误!", "End_Date", row);
+            if (l.qty.isZero()) return issue(Place::Lines, "数量不能为0!", "Qty", row);
+        }
+        for (const RequiredColumn& c : required) {
+            if (l.isPackageHeader() && headerMayLeaveEmpty(c.key)) continue;
+            if (lineText(l, c.key).trimmed().isEmpty())
+                return issue(Place::Lines, "[" + c.caption + "] 不能为空!", c.key, row, true);
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<QDate, QDate> defaultPeriod(const QDate& today)
+{
+    const QDate start = QDate(today.year(), today.month(), 1).addMonths(1);
+    return {start, start.addMonths(1).addDays(-1)};
+}
+
+Money contractAmount(const Money& cost, const Money& discount)
+{
+    return cost.rounded(2) - discount.rounded(2);
+}
+
+Money openPlanAmount(const OrderDocument& doc)
+{
+    Money planned;
+    for (const OrderPayment& p : doc.payments) planned += p.cost;
+    return doc.header.costNet - planned;
+}
+
+Money netPrice(const Money& price, const Money& discountFactor)
+{
+    if (discountFactor.isZero()) return price;
+    return price.timesRate(discountFactor.units()).rounded(2);
+}
+
+std::optional<Money> discountFactor(const Money& typed)
+{
+    if (typed > Money::fromInt(100)) return std::nullopt;
+    if (typed > Money::fromInt(1)) return Money::fromUnits(typed.units() / 100);
+    return typed;
+}
+
+} // namespace orders

@@ -1,0 +1,58 @@
+#pragma once
+#include "orders/data/OrderDocument.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orders {
+
+// Workflow steps that carry the payment, booking and resource-audit flags
+// (0 when no step does).
+struct FlowSteps {
+    int payment = 0;
+    int booking = 0;
+    int daypart = 0;
+};
+
+// A line column that must be filled, with its caption for the message.
+struct RequiredColumn {
+    QString key;
+    QString caption;
+};
+
+// Where validation stopped and what it says.
+struct ValidationIssue {
+    enum class Place { Header, Versions, Payments, Lines };
+    Place place = Place::Header;
+    QString message;
+    // Header: "client", "product", "market", "mediaType"; grids: column key.
+    QString field;
+    int row = -1;           // index into versions, payments or lines
+    bool critical = false;  // the required-column message
+};
+
+// The first failing check, in the order header, versions, payment plan,
+// plan against contract amount, lines; nothing when the order may be saved.
+std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
+                                             const std::vector<RequiredColumn>& required);
+
+// A new order's period: the month after `today`'s.
+std::pair<QDate, QDate> defaultPeriod(const QDate& today);
+
+// Contract amount: the gross amount less the rebate, each rounded to cents.
+Money contractAmount(const Money& cost, const Money& discount);
+
+// The amount of the plan not yet covered by instalments; zero or less when
+// the plan is complete.
+Money openPlanAmount(const OrderDocument& doc);
+
+// Net price from a price and a discount factor (no discount: the price).
+Money netPrice(const Money& price, const Money& discountFactor);
+
+// A typed discount to a factor: 85 -> 0.85, 0.5 stays; nothing over 100.
+std::optional<Money> discountFactor(const Money& typed);
+
+} // namespace orders

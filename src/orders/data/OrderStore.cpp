@@ -1,0 +1,660 @@
+#include "orders/data/OrderStore.h"
+#include "platform/database/KeyAllocator.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orders {
+
+using k7::DbError;
+using k7::Money;
+using k7::Recordset;
+using k7::Result;
+using k7::Status;
+using k7::StoreError;
+
+namespace {
+
+const QString kRow = QStringLiteral("\"row\"");
+constexpr int kValuesPerStatement = 100;
+
+Money dec(const Recordset& rs, int r, const char* field) { return Money::fromVariant(rs.value(r, QString::fromLatin1(field))); }
+qint64 i64(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toLongLong(); }
+QString txt(const Recordset& rs, int r, const char* field) { return rs.text(r, QString::fromLatin1(field)); }
+bool flag(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toInt() != 0; }
+
+// Percent as shown <-> fraction as stored (15 <-> 0.15).
+Money percentOf(const Money& fraction) { return Money::fromUnits(fraction.units() * 100); }
+QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.rounded(2).units() / 100).toVariant(); }
+
+QVariant money(const Money& m) { return m.toVariant(); }
+
+// Rows inserted a few at a time through one prepared statement, reused for
+// every full chunk: a large order's save is a few hundred executions of one
+// statement instead of tens of thousands of statements.
+bool insertRows(k7::Database& db, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows, DbError* e)
+{
+    if (rows.empty()) return true;
+    // The driver looks each bound value up by position, so a statement of
+    // very many values costs more per value than several short ones.
+    const size_t perStatement = size_t(std::max(1, kValuesPerStatement / int(columns.size())));
+    const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    auto statement = [&](size_t n) { return head + QStringList(int(n), one).join(QLatin1Char(',')); };
+    QSqlQuery full(db.handle());
+    const size_t fullChunks = rows.size() / perStatement;
+    if (fullChunks > 0 && !full.prepare(statement(perStatement))) {
+        *e = k7::Database::describe(full.lastError(), db.handle());
+        return false;
+    }
+    for (size_t chunk = 0; chunk < fullChunks; ++chunk) {
+        for (size_t i = chunk * perStatement; i < (chunk + 1) * perStatement; ++i)
+            for (const QVariant& v : rows[i])  // a null text is stored as the empty text, as Database binds it
+                full.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+        if (!full.exec()) {
+            *e = k7::Database::describe(full.lastError(), db.handle());
+            return false;
+        }
+    }
+    const size_t rest = rows.size() - fullChunks * perStatement;
+    if (rest == 0) return true;
+    QVariantList params;
+    for (size_t i = fullChunks * perStatement; i < rows.size(); ++i) params += rows[i];
+    return db.exec(statement(rest), params, e);
+}
+
+const QStringList& lineColumns()
+{
+    static const QStringList cols = {
+        "Item", "Order_ID", "Kind", "Parent_Order", "Parent_Item", "\"row\"", "Media_ID", "Vendor_ID",
+        "Daypart_ID", "Daypart_Flag", "Start_Date", "End_Date", "Start_Time", "End_Time", "Program_Name",
+        "Program_Type", "Position", "PIB", "Dayofweek", "Version", "Material_ID", "Length", "Type_Code", "Qty",
+        "Price", "Discount", "Price_Net", "Production", "Price_Media", "Discount_Media", "Price_Net_Media",
+        "Production_Media", "GRPs", "Second_GRPs", "Client_Booking", "Package_ID", "Package_Item",
+        "Package_Spots", "Package_Index", "Spot_Type", "Project", "Project_Detail", "Vendor_Code",
+        "c_Field1", "c_Field2", "c_Field3", "c_Field4", "c_Field5",
+        "n_Field1", "n_Field2", "n_Field3", "n_Field4", "n_Field5"};
+    return cols;
+}
+
+QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId, int row)
+{
+    QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId,
+                      l.daypartId, l.daypartFlag ? 1 : 0, l.startDate, l.endDate, l.startTime, l.endTime,
+                      l.programName, l.programType, l.position, l.pib, l.dayOfWeek, l.version, l.materialId,
+                      l.length, l.typeCode, money(l.qty), money(l.price), money(l.discount), money(l.priceNet),
+                      money(l.production), money(l.priceMedia), money(l.discountMedia), money(l.priceNetMedia),
+                      money(l.productionMedia), money(l.grps), money(l.secondGrps), l.clientBooking ? 1 : 0,
+                      l.packageId, l.packageItem, 0, l.packageIndex, l.spotType, l.project, l.projectDetail,
+                      l.vendorCode};
+    for (const QString& c : l.cField) v << c;
+    for (const Money& n : l.nField) v << money(n);
+    return v;
+}
+
+// Header columns written by every save, with their values.
+std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, const k7::UserContext& user)
+{
+    return {
+        {"Market_ID", h.marketId}, {"Media_Type", h.mediaType}, {"Client_ID", h.clientId},
+        {"Product_ID", h.productId}, {"Start_Date", h.startDate}, {"End_Date", h.endDate},
+        {"Contract_No", h.contractNo}, {"Contract_Type", h.contractType},
+        {"Contract_Flag", h.contractFlag ? 1 : 0}, {"Contract_Date", h.contractDate},
+        {"Contract_Flag1", h.contractFlag1 ? 1 : 0}, {"Contract_Date1", h.contractDate1},
+        {"Contract_Flag2", h.contractFlag2 ? 1 : 0}, {"Contract_Date2", h.contractDate2},
+        {"Buyer", h.buyer}, {"AE", h.ae}, {"Payment_Deadline", h.paymentDeadline},
+        {"Booking_Deadline", h.bookingDeadline}, {"Material_Deadline", h.materialDeadline},
+        {"Ad_Comm", fractionOf(h.adCommPercent)}, {"Agency_Comm", fractionOf(h.agencyCommPercent)},
+        {"Tax", fractionOf(h.taxPercent)}, {"Tax_Ad", h.taxAd ? 1 : 0}, {"Tax_Agency", h.taxAgency ? 1 : 0},
+        {"GRPs", money(h.grps)}, {"Spots", h.spots}, {"Cost", money(h.cost)}, {"Discount", money(h.discount)},
+        {"Cost_Net", money(h.costNet)}, {"Project_Code", h.projectCode}, {"Client_Code", h.clientCode},
+        {"Vendor_ID", h.vendorId}, {"Order_Remark", h.orderRemark}, {"Pay_Remark", h.payRemark},
+        {"Remark", h.remark}, {"Booking_Status", int(h.bookingStatus)},
+        {"Modify_User", user.userId}, {"Modify_Date", user.today}};
+}
+
+} // namespace
+
+void SaveOutcome::apply(OrderDocument& doc) const
+{
+    if (orderId.isEmpty()) return;
+    doc.header.orderId = orderId;
+    for (size_t i = 0; i < doc.lines.size() && i < lineItems.size(); ++i) {
+        if (lineItems[i] > 0) doc.lines[i].item = lineItems[i];
+        if (i < approved.size()) doc.lines[i].daypartFlag = approved[i];
+    }
+    for (size_t i = 0; i < doc.payments.size() && i < paymentIds.size(); ++i)
+        if (paymentIds[i] > 0) doc.payments[i].id = paymentIds[i];
+    doc.removedPaymentIds.clear();
+    doc.changes.clear();
+}
+
+Result<OrderDocument> OrderStore::load(const QString& orderId) const
+{
+    auto head = read(
+        "SELECT O.*, C.Client_Name, P.Product_Name, M.Market_Name, "
+        "(SELECT U.User_Name FROM sys_User U WHERE U.User_ID = O.AE) AS AE_Name, "
+        "(SELECT U.User_Name FROM sys_User U WHERE U.User_ID = O.Buyer) AS Buyer_Name, "
+        "(SELECT V.Vendor_Name FROM sms_Vendor V WHERE V.Vendor_ID = O.Vendor_ID) AS Header_Vendor, "
+        "(SELECT UPPER(T.Media_Type_SYS) FROM re_Media_Type T WHERE UPPER(T.Media_Type) = UPPER(O.Media_Type)) AS Type_Sys, "
+        "(SELECT S.Spot_Flag FROM re_Media_Type T INNER JOIN sys_MediaType_Control S ON S.Media_Type_SYS = T.Media_Type_SYS "
+        " WHERE UPPER(T.Media_Type) = UPPER(O.Media_Type)) AS Type_Spot_Flag "
+        "FROM ad_Order O INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+        "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID WHERE O.Order_ID = ?",
+        {orderId});
+    if (!head) return head.error();
+    if (head->empty()) return StoreError::missing();
+
+    OrderDocument doc;
+    const Recordset& r = *head;
+    OrderHeader& h = doc.header;
+    h.orderId = txt(r, 0, "Order_ID");
+    h.groupId = txt(r, 0, "Group_ID");
+    h.orderStatus = r.integer(0, "Order_Status");
+    h.marketId = txt(r, 0, "Market_ID");
+    h.marketName = txt(r, 0, "Market_Name");
+    h.mediaType = txt(r, 0, "Media_Type");
+    h.mediaTypeSys = txt(r, 0, "Type_Sys");
+    h.clientId = i64(r, 0, "Client_ID");
+    h.clientName = txt(r, 0, "Client_Name");
+    h.productId = i64(r, 0, "Product_ID");
+    h.productName = txt(r, 0, "Product_Name");
+    h.startDate = txt(r, 0, "Start_Date");
+    h.endDate = txt(r, 0, "End_Date");
+    const int category = r.integer(0, "Booking_Status");
+    h.bookingStatus = category >= 0 && category <= 2 ? BookingStatus(category) : BookingStatus::Order;
+    h.contractType = txt(r, 0, "Contract_Type");
+    h.contractNo = txt(r, 0, "Contract_No");
+    h.contractRemark = txt(r, 0, "Contract_Remark");
+    h.contractFlag = flag(r, 0, "Contract_Flag");
+    h.contractDate = txt(r, 0, "Contract_Date");
+    h.contractFlag1 = flag(r, 0, "Contract_Flag1");
+    h.contractDate1 = txt(r, 0, "Contract_Date1");
+    h.contractFlag2 = flag(r, 0, "Contract_Flag2");
+    h.contractDate2 = txt(r, 0, "Contract_Date2");
+    h.ae = txt(r, 0, "AE");
+    h.aeName = txt(r, 0, "AE_Name");
+    h.buyer = txt(r, 0, "Buyer");
+    h.buyerName = txt(r, 0, "Buyer_Name");
+    h.paymentDeadline = txt(r, 0, "Payment_Deadline");
+    h.bookingDeadline = txt(r, 0, "Booking_Deadline");
+    h.materialDeadline = txt(r, 0, "Material_Deadline");
+    h.projectCode = txt(r, 0, "Project_Code");
+    h.clientCode = txt(r, 0, "Client_Code");
+    h.adCommPercent = percentOf(dec(r, 0, "Ad_Comm"));
+    h.agencyCommPercent = percentOf(dec(r, 0, "Agency_Comm"));
+    h.taxPercent = percentOf(dec(r, 0, "Tax"));
+    h.taxAd = flag(r, 0, "Tax_Ad");
+    h.taxAgency = flag(r, 0, "Tax_Agency");
+    h.spots = r.integer(0, "Spots");
+    h.grps = dec(r, 0, "GRPs");
+    h.cost = dec(r, 0, "Cost");
+    h.discount = dec(r, 0, "Discount");
+    h.costNet = dec(r, 0, "Cost_Net");
+    h.vendorId = i64(r, 0, "Vendor_ID");
+    h.vendorName = h.vendorId > 0 ? txt(r, 0, "Header_Vendor") : QString();
+    h.remark = txt(r, 0, "Remark");
+    h.orderRemark = txt(r, 0, "Order_Remark");
+    h.payRemark = txt(r, 0, "Pay_Remark");
+    h.isActive = flag(r, 0, "Is_Active");
+    h.locked = flag(r, 0, "Lock_Status");
+    h.purchaseFlag = r.integer(0, "Purchase_Flag");
+    doc.daySpots = r.value(0, "Type_Spot_Flag").isNull() || r.integer(0, "Type_Spot_Flag") != 0;
+
+    if (h.purchaseFlag == 1) {
+        auto p = read("SELECT Vendor_ID, Order_Month, Lock_Status FROM ad_Purchase WHERE Order_ID = ?", {orderId});
+        if (!p) return p.error();
+        for (int i = 0; i < p->size(); ++i)
+            doc.purchaseLocks.push_back({i64(*p, i, "Vendor_ID"), txt(*p, i, "Order_Month"), p->integer(i, "Lock_Status")});
+    }
+    if (auto d = mediaDeadlines(h.marketId, h.mediaType); d) doc.mediaDeadlines = *d;
+    else return d.error();
+
+    auto v = read("SELECT OM.Version, OM.Material_ID, OM.New_Flag, OM.Remark, M.Material_Name, M.Length, "
+                  "M.Length_Name, M.Length_Remark, M.Type_Code FROM ad_Order_Material OM "
+                  "INNER JOIN m_Material M ON M.Material_ID = OM.Material_ID WHERE OM.Order_ID = ? ORDER BY OM." + kRow,
+                  {orderId});
+    if (!v) return v.error();
+    for (int i = 0; i < v->size(); ++i) {
+        OrderVersion ver;
+        ver.version = txt(*v, i, "Version");
+        ver.materialId = i64(*v, i, "Material_ID");
+        ver.newFlag = flag(*v, i, "New_Flag");
+        ver.remark = txt(*v, i, "Remark");
+        ver.materialName = txt(*v, i, "Material_Name");
+        ver.length = v->integer(i, "Length");
+        ver.lengthName = txt(*v, i, "Length_Name");
+        ver.lengthRemark = txt(*v, i, "Length_Remark");
+        ver.typeCode = txt(*v, i, "Type_Code");
+        doc.versions.push_back(ver);
+    }
+
+    auto p = read("SELECT ID, Payment1, Payment2, Deadline, Cost, Audit_Flag, Remark FROM ad_Order_Payment "
+                  "WHERE Order_ID = ? ORDER BY Deadline, " + kRow, {orderId});
+    if (!p) return p.error();
+    for (int i = 0; i < p->size(); ++i)
+        doc.payments.push_back({i64(*p, i, "ID"), txt(*p, i, "Payment1"), txt(*p, i, "Payment2"),
+                                txt(*p, i, "Deadline"), dec(*p, i, "Cost"), flag(*p, i, "Audit_Flag"),
+                                txt(*p, i, "Remark")});
+
+    auto l = read("SELECT D.*, MD.Media_Name, V.Vendor_Name, MT.Length_Name, MT.Length_Remark, "
+                  "CASE WHEN DP.Daypart_ID IS NULL THEN -1 WHEN DP.Audit_Flag = 0 OR DP.Auto_Flag = 1 THEN 1 ELSE 0 END AS Slot_Auto "
+                  "FROM ad_Order_Detail D INNER JOIN m_Media MD ON MD.Media_ID = D.Media_ID "
+                  "LEFT JOIN sms_Vendor V ON V.Vendor_ID = D.Vendor_ID "
+                  "LEFT JOIN m_Material MT ON MT.Material_ID = D.Material_ID "
+                  "LEFT JOIN s_Daypart DP ON DP.Daypart_ID = D.Daypart_ID "
+                  "WHERE D.Order_ID = ? ORDER BY D.Kind, D." + kRow + ", D.Item",
+                  {orderId});
+    if (!l) return l.error();
+    QHash<qint64, size_t> byItem;
+    for (int i = 0; i < l->size(); ++i) {
+        const Recordset& s = *l;
+        OrderLine line;
+        line.item = i64(s, i, "Item");
+        line.kind = s.integer(i, "Kind");
+        line.parentOrder = txt(s, i, "Parent_Order");
+        line.parentItem = i64(s, i, "Parent_Item");
+        line.mediaId = txt(s, i, "Media_ID");
+        line.mediaName = txt(s, i, "Media_Name");
+        line.vendorId = i64(s, i, "Vendor_ID");
+        line.vendorName = txt(s, i, "Vendor_Name");
+        line.daypartId = i64(s, i, "Daypart_ID");
+        if (line.daypartId > 0) {
+            line.daypartFlag = flag(s, i, "Daypart_Flag");
+            const int autoFlag = s.integer(i, "Slot_Auto");
+            if (autoFlag >= 0) line.slotAutoApproved = autoFlag == 1;
+        }
+        line.startDate = txt(s, i, "Start_Date");
+        line.endDate = txt(s, i, "End_Date");
+        line.startTime = txt(s, i, "Start_Time");
+        line.endTime = txt(s, i, "End_Time");
+        line.programName = txt(s, i, "Program_Name");
+        line.programType = txt(s, i, "Program_Type");
+        line.position = txt(s, i, "Position");
+        line.pib = txt(s, i, "PIB");
+        line.dayOfWeek = txt(s, i, "Dayofweek");
+        line.version = txt(s, i, "Version");
+        line.materialId = i64(s, i, "Material_ID");
+        line.length = s.integer(i, "Length");
+        line.lengthName = txt(s, i, "Length_Name");
+        line.lengthRemark = txt(s, i, "Length_Remark");
+        line.typeCode = txt(s, i, "Type_Code");
+        line.qty = dec(s, i, "Qty");
+        line.price = dec(s, i, "Price");
+        line.discount = dec(s, i, "Discount");
+        line.priceNet = dec(s, i, "Price_Net");
+        line.production = dec(s, i, "Production");
+        line.priceMedia = dec(s, i, "Price_Media");
+        line.discountMedia = dec(s, i, "Discount_Media");
+        line.priceNetMedia = dec(s, i, "Price_Net_Media");
+        line.productionMedia = dec(s, i, "Production_Media");
+        line.grps = dec(s, i, "GRPs");
+        line.secondGrps = dec(s, i, "Second_GRPs");
+        line.clientBooking = flag(s, i, "Client_Booking");
+        line.packageId = txt(s, i, "Package_ID");
+        line.packageItem = s.integer(i, "Package_Item");
+        line.packageIndex = s.integer(i, "Package_Index");
+        line.spotType = txt(s, i, "Spot_Type");
+        line.project = txt(s, i, "Project");
+        line.projectDetail = txt(s, i, "Project_Detail");
+        line.vendorCode = txt(s, i, "Vendor_Code");
+        for (int k = 0; k < 5; ++k) {
+            line.cField[size_t(k)] = s.text(i, QStringLiteral("c_Field%1").arg(k + 1));
+            line.nField[size_t(k)] = Money::fromVariant(s.value(i, QStringLiteral("n_Field%1").arg(k + 1)));
+        }
+        doc.packageIndex = std::max(doc.packageIndex, line.packageIndex);
+        byItem.insert(line.item, doc.lines.size());
+        doc.lines.push_back(std::move(line));
+    }
+
+    // Every stored spot, also dated outside the period: a later narrowing of
+    // the period is the user's choice, not the load's.
+    auto sp = read("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
+                   "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
+                   "GROUP BY S.Item, S.Show_Date",
+                   {orderId});
+    if (!sp) return sp.error();
+    for (int i = 0; i < sp->size(); ++i) {
+        auto it = byItem.constFind(i64(*sp, i, "Item"));
+        const int n = sp->integer(i, "N");
+        if (it != byItem.constEnd() && n > 0) doc.lines[*it].spots[txt(*sp, i, "Show_Date")] += n;
+    }
+    return doc;
+}
+
+Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& flow) const
+{
+    SaveOutcome out;
+    if (!doc.changes.modified && !doc.isNew()) return out;
+    DbError e;
+    k7::Transaction tx(db(), &e);
+    if (!tx.started()) return StoreError::database(e);
+    if (Status s = saveIn(doc, flow, out); !s) return s.error();
+    if (!tx.commit(&e)) return StoreError::database(e);
+
+    const OrderHeader& h = doc.header;
+    // The log follows the commit; its failure does not undo the save.
+    (void)writeLog(h.isClientOrder() ? "Order" : "Plan", out.orderId, out.created ? "新增" : "编辑",
+                   "媒体类型 [" + h.mediaType + "] 客户名称 [" + h.clientName + "] 产品名称 [" + h.productName +
+                       "] 市场名称 [" + h.marketName + "]");
+    return out;
+}
+
+Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveOutcome& out) const
+{
+    k7::Database& d = db();
+    DbError e;
+    auto fail = [&]() -> Status { return StoreError::database(e); };
+    const OrderHeader& h = doc.header;
+    const bool isNew = doc.isNew();
+    const bool writeLines = isNew || doc.changes.lines;
+    const bool writeSpots = isNew || doc.changes.spots;
+    const bool writePayments = isNew || doc.changes.payments;
+    const bool writeVersions = isNew || doc.changes.versions;
+
+    // Keys first, in one fixed order of tables, so two saves never wait on
+    // each other crosswise.
+    k7::KeyAllocator keys(d);
+    out.created = isNew;
+    out.orderId = h.orderId;
+    if (isNew) {
+        const QString program = h.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan");
+        Recordset code;
+        if (!d.select("SELECT Start_Code FROM sys_StartCode WHERE Program_ID = ?", {program}, code, &e)) return fail();
+        QString prefix = code.empty() ? QString() : code.text(0, 0).trimmed();
+        if (prefix.isEmpty()) prefix = h.isClientOrder() ? QStringLiteral("BK") : QStringLiteral("SP");
+        auto number = keys.dailyNumber("ad_Order", "Order_ID", prefix, user().today, &e);
+        if (!number) return fail();
+        out.orderId = *number;
+    }
+    const QString& id = out.orderId;
+    out.lineItems.assign(doc.lines.size(), 0);
+    // The allocator's lock on the lines holds until the commit, so the new
+    // lines take consecutive numbers above the first one it hands out.
+    qint64 nextItem = 0;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const OrderLine& l = doc.lines[i];
+        if (l.item > 0 || l.isGroupCopy()) { out.lineItems[i] = l.item; continue; }
+        if (!writeLines) continue;
+        if (nextItem == 0) {
+            auto item = keys.nextKey("ad_Order_Detail", "Item", &e);
+            if (!item) return fail();
+            nextItem = *item;
+        }
+        out.lineItems[i] = nextItem++;
+    }
+    out.paymentIds.assign(doc.payments.size(), 0);
+    for (size_t i = 0; i < doc.payments.size(); ++i) {
+        out.paymentIds[i] = doc.payments[i].id;
+        if (doc.payments[i].id > 0 || !writePayments) continue;
+        auto pid = keys.nextKey("ad_Order_Payment", "ID", &e);
+        if (!pid) return fail();
+        out.paymentIds[i] = *pid;
+    }
+    qint64 spotKey = 0;
+    if (!isNew && doc.changes.spots) {
+        auto k = keys.nextKey("temp_ad_Order_Spot", "Key_ID", &e);
+        if (!k) return fail();
+        spotKey = *k;
+    }
+
+    // Header.
+    auto values = headerValues(h, user());
+    if (isNew) {
+        values.insert(values.end(), {{"Order_ID", id}, {"Group_ID", h.groupId}, {"Create_User", user().userId},
+                                     {"Create_Date", user().today}, {"User_Name", user().userName},
+                                     {"Is_Active", 1}, {"Order_Status", 0}, {"Next_Item", 1}, {"Lock_Status", 0},
+                                     {"Cancel_Status", 0}, {"Cost_Media", 0}});
+        QStringList cols;
+        QVariantList params;
+        for (const auto& [c, v] : values) { cols << c; params << v; }
+        if (!insertRows(d, "ad_Order", cols, {params}, &e)) return fail();
+    } else {
+        QStringList sets;
+        QVariantList params;
+        for (const auto& [c, v] : values) { sets << c + " = ?"; params << v; }
+        params << id;
+        int affected = 0;
+        if (!d.exec("UPDATE ad_Order SET " + sets.join(", ") + " WHERE Order_ID = ?", params, &e, &affected)) return fail();
+        if (affected == 0) return StoreError::missing();
+    }
+
+    const QString ownItems = QStringLiteral("SELECT Item FROM ad_Order_Detail WHERE Order_ID = ? AND Kind = 1");
+    if (spotKey > 0) {
+        if (!d.exec("INSERT INTO temp_ad_Order_Spot (Key_ID, Item, Show_Date, ID, Spot, " + kRow +
+                        ", Show_Flag, Show_Remark, Reason, Pos, C1, C2, C3, C4) "
+                        "SELECT ?, Item, Show_Date, ID, Spot, " + kRow +
+                        ", Show_Flag, Show_Remark, Reason, Pos, C1, C2, C3, C4 FROM ad_Order_Spot "
+                        "WHERE Item IN (" + ownItems + ") AND (Show_Flag <> 0 OR Show_Remark <> '' OR Reason <> '' "
+                        "OR Pos <> 0 OR C1 <> 0 OR C2 <> 0 OR C3 <> 0 OR C4 <> 0)",
+                    {spotKey, id}, &e))
+            return fail();
+        // Only spots with results need carrying; none, nothing to put back.
+        const QVariant kept = d.scalar("SELECT COUNT(*) FROM temp_ad_Order_Spot WHERE Key_ID = ?", {spotKey}, &e);
+        if (e.isSet()) return fail();
+        if (kept.toInt() == 0) spotKey = 0;
+    }
+    if (!isNew) {
+        if (doc.changes.versions && !d.exec("DELETE FROM ad_Order_Material WHERE Order_ID = ?", {id}, &e)) return fail();
+        if (doc.changes.spots && !d.exec("DELETE FROM ad_Order_Spot WHERE Item IN (" + ownItems + ")", {id}, &e)) return fail();
+        if (doc.changes.lines && !d.exec("DELETE FROM ad_Order_Detail WHERE Order_ID = ? AND Kind = 1", {id}, &e)) return fail();
+    }
+
+    if (writeVersions) {
+        std::vector<QVariantList> rows;
+        for (size_t i = 0; i < doc.versions.size(); ++i) {
+            const OrderVersion& v = doc.versions[i];
+            rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0, v.remark, int(i) + 1});
+        }
+        if (!insertRows(d, "ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
+            return fail();
+    }
+
+    if (writePayments) {
+        // Against what is stored now: finance may have audited an instalment
+        // since the order was read, and receipts or invoices may point at one.
+        QHash<qint64, bool> storedAudited;
+        if (!isNew) {
+            Recordset stored;
+            const QString lock = d.driver() == k7::DbDriver::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+            if (!d.select("SELECT ID, Audit_Flag FROM ad_Order_Payment WHERE Order_ID = ?" + lock, {id}, stored, &e)) return fail();
+            for (int i = 0; i < stored.size(); ++i)
+                storedAudited.insert(stored.value(i, "ID").toLongLong(), stored.integer(i, "Audit_Flag") != 0);
+        }
+        for (qint64 gone : doc.removedPaymentIds) {
+            if (!storedAudited.contains(gone)) continue;
+            if (storedAudited.value(gone)) return StoreError::refused("付款信息入帐已审核,不能删除!", "payments");
+            Recordset used;
+            if (!d.select("SELECT 1 FROM fa_Client_Balance_Detail WHERE ID = ? UNION ALL "
+                          "SELECT 1 FROM fa_Client_Invoice_Detail WHERE ID = ? UNION ALL "
+                          "SELECT 1 FROM fa_Client_Alter_Detail WHERE ID = ?",
+                          {gone, gone, gone}, used, &e))
+                return fail();
+            if (!used.empty()) return StoreError::refused("付款信息已被收款或开票使用,不能删除!", "payments");
+            if (!d.exec("DELETE FROM ad_Order_Payment WHERE ID = ? AND Audit_Flag = 0", {gone}, &e)) return fail();
+        }
+        std::vector<QVariantList> inserts;
+        for (size_t i = 0; i < doc.payments.size(); ++i) {
+            const OrderPayment& p = doc.payments[i];
+            const qint64 pid = out.paymentIds[i];
+            const int row = int(i) + 1;
+            if (storedAudited.contains(pid)) {
+                if (storedAudited.value(pid)) continue;  // frozen by finance
+                if (!d.exec("UPDATE ad_Order_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, Cost = ?, Remark = ?, " +
+                                kRow + " = ? WHERE ID = ? AND Audit_Flag = 0",
+                            {p.payment1, p.payment2, p.deadline, money(p.cost), p.remark, row, pid}, &e))
+                    return fail();
+            } else {
+                inserts.push_back({pid, id, p.payment1, p.payment2, p.deadline, money(p.cost), p.remark, row, 0});
+            }
+        }
+        if (!insertRows(d, "ad_Order_Payment",
+                        {"ID", "Order_ID", "Payment1", "Payment2", "Deadline", "Cost", "Remark", kRow, "Audit_Flag"},
+                        inserts, &e))
+            return fail();
+    }
+
+    if (writeLines) {
+        std::vector<QVariantList> rows;
+        for (size_t i = 0; i < doc.lines.size(); ++i) {
+            const OrderLine& l = doc.lines[i];
+            if (l.isGroupCopy()) {
+                if (!d.exec("UPDATE ad_Order_Detail SET GRPs = ?, Second_GRPs = ? WHERE Item = ?",
+                            {money(l.grps), money(l.secondGrps), l.item}, &e))
+                    return fail();
+                continue;
+            }
+            rows.push_back(lineValues(l, out.lineItems[i], id, int(i) + 2));
+        }
+        if (!insertRows(d, "ad_Order_Detail", lineColumns(), rows, &e)) return fail();
+    }
+
+    if (writeSpots) {
+        std::vector<QVariantList> rows;
+        for (size_t i = 0; i < doc.lines.size(); ++i) {
+            const OrderLine& l = doc.lines[i];
+            if (l.isGroupCopy()) continue;
+            const int row = int(i) + 2;
+            if (!doc.daySpots) {
+                // Quantity mode: the line's whole quantity on its start date.
+                if (l.qty.wholePart() > 0 && !l.startDate.isEmpty())
+                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(l.qty.wholePart()), row});
+                continue;
+            }
+            for (const auto& [date, count] : l.spots)
+                for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
+        }
+        if (!insertRows(d, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
+    }
+
+    // Automatic resource approval.
+    if (flow.daypart == 0 || h.orderStatus >= flow.daypart - 1) {
+        Recordset cand;
+        if (!d.select("SELECT D.Item, D.Daypart_ID, D.Length, P.Audit_Flag, P.Auto_Flag FROM ad_Order_Detail D "
+                      "INNER JOIN s_Daypart P ON P.Daypart_ID = D.Daypart_ID "
+                      "WHERE D.Order_ID = ? AND D.Daypart_Flag = 0 AND D.Daypart_ID > 0 ORDER BY D.Daypart_ID, D.Item",
+                      {id}, cand, &e))
+            return fail();
+        qint64 lockedSlot = 0;
+        for (int i = 0; i < cand.size(); ++i) {
+            const qint64 item = cand.value(i, "Item").toLongLong();
+            const qint64 slot = cand.value(i, "Daypart_ID").toLongLong();
+            bool approve = cand.integer(i, "Audit_Flag") == 0;
+            if (!approve && cand.integer(i, "Auto_Flag") == 1) {
+                // One saver at a time per slot: the capacity read below must
+                // see what another save approved on it.
+                if (d.driver() == k7::DbDriver::Postgres && slot != lockedSlot) {
+                    Recordset ignored;
+                    if (!d.select("SELECT pg_advisory_xact_lock(?)", {k7::KeyAllocator::lockKey("s_Daypart:" + QString::number(slot))},
+                                  ignored, &e))
+                        return fail();
+                    lockedSlot = slot;
+                }
+                Recordset days;
+                if (!d.select("SELECT S.Show_Date, SUM(S.Spot) AS N, MAX(L.Length_All) AS Length_All, "
+                              "MAX(L.Length_Audit) AS Length_Audit, COUNT(L.Daypart_ID) AS Found "
+                              "FROM ad_Order_Spot S LEFT JOIN v_DaypartLength1 L ON L.Daypart_ID = ? AND L.\"date\" = S.Show_Date "
+                              "WHERE S.Item = ? GROUP BY S.Show_Date",
+                              {slot, item}, days, &e))
+                    return fail();
+                const Money length = Money::fromInt(cand.integer(i, "Length"));
+                approve = !days.empty();
+                for (int k = 0; approve && k < days.size(); ++k) {
+                    if (days.integer(k, "Found") == 0) { approve = false; break; }
+                    const Money booked = Money::fromVariant(days.value(k, "Length_Audit")) + length * days.integer(k, "N");
+                    approve = booked <= Money::fromVariant(days.value(k, "Length_All"));
+                }
+            }
+            if (approve && !d.exec("UPDATE ad_Order_Detail SET Daypart_Flag = 1 WHERE Item = ?", {item}, &e)) return fail();
+        }
+    }
+
+    if (spotKey > 0) {
+        QStringList sets;
+        for (const char* c : {"Show_Flag", "Show_Remark", "Reason", "Pos", "C1", "C2", "C3", "C4"})
+            sets << QStringLiteral("%1 = (SELECT T.%1 FROM temp_ad_Order_Spot T WHERE T.Key_ID = ? AND T.Item = ad_Order_Spot.Item "
+                                   "AND T.Show_Date = ad_Order_Spot.Show_Date AND T.ID = ad_Order_Spot.ID)").arg(QLatin1String(c));
+        QVariantList params(8, spotKey);
+        params << spotKey << id;
+        if (!d.exec("UPDATE ad_Order_Spot SET " + sets.join(", ") +
+                        " WHERE EXISTS (SELECT 1 FROM temp_ad_Order_Spot T WHERE T.Key_ID = ? AND T.Item = ad_Order_Spot.Item "
+                        "AND T.Show_Date = ad_Order_Spot.Show_Date AND T.ID = ad_Order_Spot.ID) AND Item IN (" + ownItems + ")",
+                    params, &e))
+            return fail();
+        if (!d.exec("DELETE FROM temp_ad_Order_Spot WHERE Key_ID = ?", {spotKey}, &e)) return fail();
+    }
+
+    if (isNew) {
+        if (!d.exec("INSERT INTO ad_Order_User (Order_ID, " + kRow + ", Item, User_ID, Audit_Flag, Read_Flag) VALUES (?, 1, 0, ?, 0, 0)",
+                    {id, user().userId}, &e))
+            return fail();
+        const QVariant now = d.scalar("SELECT " + d.dialect().now(), {}, &e);
+        if (e.isSet()) return fail();
+        const QString stamp = now.typeId() == QMetaType::QDateTime ? now.toDateTime().toString("yyyy-MM-dd hh:mm:ss")
+                                                                    : now.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+        const QString result = stamp + "  " + user().userName + " 建立" + (h.isClientOrder() ? "订单" : "排期");
+        if (!d.exec("INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES (?, ?, ?)",
+                    {id, user().userName, result}, &e))
+            return fail();
+    }
+
+    Recordset flags;
+    if (!d.select("SELECT Item, Daypart_Flag FROM ad_Order_Detail WHERE Order_ID = ?", {id}, flags, &e)) return fail();
+    QHash<qint64, bool> approvedByItem;
+    for (int i = 0; i < flags.size(); ++i)
+        approvedByItem.insert(flags.value(i, "Item").toLongLong(), flags.integer(i, "Daypart_Flag") != 0);
+    out.approved.assign(doc.lines.size(), false);
+    for (size_t i = 0; i < doc.lines.size(); ++i)
+        out.approved[i] = approvedByItem.value(out.lineItems[i], doc.lines[i].daypartFlag);
+    return k7::ok();
+}
+
+Result<std::vector<MediaTypeChoice>> OrderStore::mediaTypes() const
+{
+    auto rs = read("SELECT M.Media_Type, M.Media_Type_SYS, S.Spot_Flag FROM re_Media_Type M "
+                   "INNER JOIN sys_MediaType_Control S ON S.Media_Type_SYS = M.Media_Type_SYS "
+                   "ORDER BY S.Default_Flag DESC, M.Order_ID, M.Media_Type");
+    if (!rs) return rs.error();
+    std::vector<MediaTypeChoice> out;
+    for (int i = 0; i < rs->size(); ++i)
+        out.push_back({rs->text(i, 0).toUpper(), rs->text(i, 1).toUpper(), rs->integer(i, "Spot_Flag") != 0});
+    return out;
+}
+
+Result<QStringList> OrderStore::lookupValues(const QString& table, const QString& column) const
+{
+    // Table and column are the program's own names, never typed.
+    auto rs = read(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+    if (!rs) return rs.error();
+    QStringList out;
+    for (int i = 0; i < rs->size(); ++i) out << rs->text(i, 0);
+    return out;
+}
+
+Result<std::map<QString, QString>> OrderStore::mediaDeadlines(const QString& marketId, const QString& mediaType) const
+{
+    auto rs = read("SELECT Media_ID, Deadline FROM m_Media WHERE Market_ID = ? AND UPPER(Media_Type) = UPPER(?)",
+                   {marketId, mediaType});
+    if (!rs) return rs.error();
+    std::map<QString, QString> out;
+    for (int i = 0; i < rs->size(); ++i) out[rs->text(i, 0).toUpper()] = rs->text(i, 1);
+    return out;
+}
+
+Result<std::vector<RequiredColumn>> OrderStore::requiredColumns(const QString& systemType) const
+{
+    auto rs = read("SELECT Field_ID, Field_Name FROM sys_MediaType_Control_Detail "
+                   "WHERE UPPER(Media_Type_SYS) = UPPER(?) AND Item = 2 AND Empty_Flag = 0 ORDER BY Col",
+                   {systemType});
+    if (!rs) return rs.error();
+    std::vector<RequiredColumn> out;
+    for (int i = 0; i < rs->size(); ++i) out.push_back({rs->text(i, 0), rs->text(i, 1)});
+    return out;
+}
+
+} // namespace orders

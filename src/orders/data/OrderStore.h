@@ -1,0 +1,61 @@
+#pragma once
+#include "orders/data/OrderDocument.h"
+#include "orders/data/OrderRules.h"
+#include "platform/store/Store.h"
+
+#include <QString>
+#include <vector>
+
+namespace orders {
+
+// What a committed save gave the order: its number, the numbers of its new
+// lines and instalments, and the lines the automatic resource approval
+// passed. `apply` writes them into the document.
+struct SaveOutcome {
+    bool created = false;
+    QString orderId;
+    std::vector<qint64> lineItems;     // per document line, its number
+    std::vector<qint64> paymentIds;    // per document instalment, its ID
+    std::vector<bool> approved;        // per document line, its approval
+    void apply(OrderDocument& doc) const;
+};
+
+// One choice of the media type list: the user type and its system type.
+struct MediaTypeChoice {
+    QString mediaType;
+    QString systemType;
+    bool daySpots = true;
+};
+
+// Loads and saves orders. Keys (order number, line numbers, instalment IDs)
+// are drawn inside the saving transaction; the automatic resource approval
+// runs inside it too, one slot at a time, so two saves cannot together
+// overbook a slot.
+class OrderStore : public k7::Store {
+public:
+    using Store::Store;
+
+    // The whole order; Missing when it, its client, product or market is gone.
+    k7::Result<OrderDocument> load(const QString& orderId) const;
+
+    // Writes the order in one transaction: a new order whole, a saved one
+    // its header and the changed parts. Nothing is written when nothing
+    // changed (the outcome then has no order number). Validation is the
+    // caller's (validateOrder) before this.
+    k7::Result<SaveOutcome> save(const OrderDocument& doc, const FlowSteps& flow) const;
+
+    // The media types a new order may take: those whose system type is
+    // configured, the default system type first.
+    k7::Result<std::vector<MediaTypeChoice>> mediaTypes() const;
+    // One column of a lookup table in its stored order (sales types, projects ...).
+    k7::Result<QStringList> lookupValues(const QString& table, const QString& column) const;
+    // Booking deadlines of the media of a market and media type.
+    k7::Result<std::map<QString, QString>> mediaDeadlines(const QString& marketId, const QString& mediaType) const;
+    // Line columns the media type's system type requires, with captions.
+    k7::Result<std::vector<RequiredColumn>> requiredColumns(const QString& systemType) const;
+
+private:
+    k7::Status saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveOutcome& out) const;
+};
+
+} // namespace orders

@@ -1,0 +1,214 @@
+#include "schedule/SpotGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/seams/Seams.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace k7::schedule {
+
+namespace {
+
+// Counts are whole and never negative: the editor takes digits only.
+class CountDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setMaxLength(5);
+            edit->setAccessibleName(QStringLiteral("次数"));
+        }
+        return w;
+    }
+};
+
+} // namespace
+
+SpotGrid::SpotGrid(QWidget* parent) : QWidget(parent), m_model(new SpotModel(this)), m_view(new QTableView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new CountDelegate(m_view));
+    m_view->setAccessibleName(QStringLiteral("广告排期"));
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setDefaultSectionSize(grid::twips(270) + 4);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setStretchLastSection(false);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_view->setWordWrap(false);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->installEventFilter(this);
+    m_prompt = [](QWidget* parent, const QString& title, const QString& prompt, const QString& answer)
+        -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, answer, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    };
+    auto sizeTotalColumn = [this] { m_view->setColumnWidth(0, grid::twips(600)); };
+    sizeTotalColumn();
+    connect(m_model, &QAbstractItemModel::modelReset, this, sizeTotalColumn);
+    connect(m_model, &SpotModel::spotsChanged, this, &SpotGrid::spotsChanged);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { showMenu(m_view->viewport()->mapToGlobal(p)); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (now.row() != before.row())
+                    emit currentRowChanged(now.row());
+            });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { emit topRowChanged(topRow()); });
+}
+
+void SpotGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+}
+
+bool SpotGrid::isEditableHere() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() && i.column() > 0 && m_model->sheet().canEdit(i.row(), SpotModel::columnDay(i.column()));
+}
+
+SpotRange SpotGrid::selectedRange() const
+{
+    const QModelIndexList sel = m_view->selectionModel()->selectedIndexes();
+    SpotRange r;
+    if (sel.isEmpty()) {
+        const QModelIndex i = m_view->currentIndex();
+        if (!i.isValid())
+            return r;
+        return {i.row(), SpotModel::columnDay(i.column()), i.row(), SpotModel::columnDay(i.column())};
+    }
+    r = {INT_MAX, INT_MAX, -1, -1};
+    for (const QModelIndex& i : sel) {
+        r.top = std::min(r.top, i.row());
+        r.bottom = std::max(r.bottom, i.row());
+        r.left = std::min(r.left, SpotModel::columnDay(i.column()));
+        r.right = std::max(r.right, SpotModel::columnDay(i.column()));
+    }
+    r.left = std::max(r.left, 0);
+    return r;
+}
+
+void SpotGrid::setCurrentCell(int row, int day)
+{
+    m_view->setCurrentIndex(m_model->index(row, SpotModel::dayColumn(day)));
+}
+
+int SpotGrid::currentRow() const
+{
+    return m_view->currentIndex().row();
+}
+
+int SpotGrid::topRow() const
+{
+    return m_view->rowAt(0);
+}
+
+void SpotGrid::setTopRow(int row)
+{
+    m_view->verticalScrollBar()->setValue(row);
+}
+
+QString SpotGrid::title() const
+{
+    if (!m_title.isEmpty())
+        return m_title;
+    return window() ? window()->windowTitle() : QString();
+}
+
+void SpotGrid::inputSpots()
+{
+    if (isReadOnly())
+        return;
+    const std::optional<QString> answer = m_prompt(this, title(), QStringLiteral("请输入档次:"), QStringLiteral("1"));
+    int n = 0;
+    const QString text = answer ? answer->trimmed() : QString();
+    bool numeric = false;
+    text.toDouble(&numeric);
+    if (!answer || !numeric || !SpotSheet::readCount(text, &n)) {
+        ui::critical(this, title(), QStringLiteral("档次请输入整数!"));
+        return;
+    }
+    m_model->fill(selectedRange(), n);
+}
+
+void SpotGrid::pasteSpots()
+{
+    const QModelIndex i = m_view->currentIndex();
+    if (isReadOnly() || !i.isValid())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+        m_model->paste(i.row(), std::max(SpotModel::columnDay(i.column()), 0), text);
+}
+
+void SpotGrid::deleteSpots()
+{
+    if (!isReadOnly())
+        m_model->clear(selectedRange());
+}
+
+void SpotGrid::showMenu(const QPoint& globalPos)
+{
+    if (!isEditableHere())
+        return;
+    QMenu menu(QStringLiteral("次数"), this);
+    menu.addAction(QStringLiteral("输入档次"), this, &SpotGrid::inputSpots);
+    menu.addAction(QStringLiteral("粘贴"), this, &SpotGrid::pasteSpots);
+    menu.exec(globalPos);
+}
+
+bool SpotGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex i = m_view->currentIndex();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (i.isValid() && i.column() + 1 < m_model->columnCount())
+                m_view->setCurrentIndex(m_model->index(i.row(), i.column() + 1));
+            return true;
+        }
+        if (key->key() == Qt::Key_Left && i.isValid() && i.column() == 1) {
+            emit leftFromFirstDay();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            if (isEditableHere())
+                deleteSpots();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            if (isEditableHere())
+                pasteSpots();
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(m_model->sheet().copy(selectedRange()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace k7::schedule

@@ -1,0 +1,62 @@
+#pragma once
+#include "schedule/data/SpotSheet.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+namespace k7::schedule {
+
+// The spot sheet as a table: column 0 the row total, then one column per
+// day. Open cells are light yellow, closed cells white; a package header's
+// figures are red; weekend headers are red.
+class SpotModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static const QColor OpenColor;
+    static const QColor ClosedColor;
+
+    explicit SpotModel(QObject* parent = nullptr);
+
+    SpotSheet& sheet() { return m_sheet; }
+    const SpotSheet& sheet() const { return m_sheet; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed count; false when refused (closed cell, negative or too large).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Changes through the model so that the view follows.
+    void setPeriod(const QDate& start, const QDate& end);
+    void setContext(const SpotContext& context);
+    void setReadOnly(bool readOnly);
+    void insertLines(int at, int count = 1);
+    void removeLines(int at, int count = 1);
+    void setLine(int row, const SpotLine& line);
+    void setMask(int row, const QString& mask);
+    void setSpots(int row, const std::map<QDate, int>& spots);
+    SpotChange fill(const SpotRange& range, int count);
+    SpotChange clear(const SpotRange& range);
+    SpotChange paste(int row, int day, const QString& block);
+    // Loads many rows at once: one reset for the view.
+    void beginLoad();
+    void endLoad();
+
+    static int dayColumn(int day) { return day + 1; }
+    static int columnDay(int column) { return column - 1; }
+
+signals:
+    // Counts changed by an entry: the window's totals and the lines whose
+    // approval was reset follow from it.
+    void spotsChanged(const k7::schedule::SpotChange& change);
+
+private:
+    void announce(const SpotChange& change);
+    void rowsChanged(int first, int last);
+    SpotSheet m_sheet;
+    bool m_loading = false;
+};
+
+} // namespace k7::schedule

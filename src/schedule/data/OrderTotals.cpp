@@ -1,0 +1,91 @@
+#include "schedule/data/OrderTotals.h"
+
+namespace k7::schedule {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+// n / d to the nearest whole number, halves to even (d > 0).
+Int128 divideHalfEven(Int128 n, Int128 d)
+{
+    const bool neg = n < 0;
+    const Int128 a = neg ? -n : n;
+    Int128 q = a / d;
+    const Int128 r2 = (a % d) * 2;
+    if (r2 > d || (r2 == d && (q % 2) == 1))
+        ++q;
+    return neg ? -q : q;
+}
+
+} // namespace
+
+OrderTotals computeTotals(const TotalsInput& in)
+{
+    OrderTotals t;
+    Money amount;
+    for (const TotalsLine& l : in.lines) {
+        if (l.spots <= 0)
+            continue;
+        if (!l.package || l.packageItem != 0) {
+            t.spots += l.spots;
+            t.grps += l.grps * l.spots;
+        }
+        amount += l.priceNet * l.spots + l.production;
+    }
+    // The rate in percent units squared: (a + g) percent, plus the tax in
+    // percent on each commission when it is charged on them.
+    const Int128 comm = static_cast<Int128>(in.adCommission.units()) + in.agencyCommission.units();
+    const Int128 scale = Money::Scale;
+    Int128 rate = comm * 100 * scale;  // (a + g) / 100, in units of 1 / (100 * scale)^2
+    if (in.taxOnCommissions)
+        rate += comm * in.tax.units();
+    const Int128 denom = (100 * scale) * (100 * scale);
+    const Int128 extra = divideHalfEven(static_cast<Int128>(amount.units()) * rate, denom);
+    t.cost = amount + Money::fromUnits(static_cast<int64_t>(extra));
+    t.costNet = t.cost - in.discount;
+    return t;
+}
+
+Money leadingNumber(const QString& text)
+{
+    const QString s = text.trimmed();
+    int i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+        neg = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    Int128 value = 0;
+    int decimals = -1;
+    int digitsAfter = 0;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('.') && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c.unicode() < '0' || c.unicode() > '9')
+            break;
+        if (value > (Int128(1) << 100))
+            break;
+        if (decimals >= 0 && digitsAfter >= 18)
+            continue;
+        value = value * 10 + (c.unicode() - '0');
+        if (decimals >= 0)
+            ++digitsAfter;
+    }
+    Int128 scale = 1;
+    for (int k = 0; k < digitsAfter; ++k)
+        scale *= 10;
+    const Int128 units = divideHalfEven(value * Money::Scale, scale);
+    const int64_t u = units > INT64_MAX ? INT64_MAX : static_cast<int64_t>(units);
+    return Money::fromUnits(neg ? -u : u);
+}
+
+int quantitySpots(const Money& quantity)
+{
+    return static_cast<int>(divideHalfEven(quantity.units(), Money::Scale));
+}
+
+} // namespace k7::schedule

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/money/Money.h"
+
+#include <QString>
+#include <vector>
+
+namespace k7::schedule {
+
+// One schedule line as the totals see it.
+struct TotalsLine {
+    int spots = 0;          // the line's count of spots
+    bool package = false;   // a line of a package block
+    int packageItem = 0;    // 0 on the block's header
+    Money grps;             // rating points of one spot
+    Money priceNet;         // client net price of one spot
+    Money production;       // production cost, counted when the line has spots
+};
+
+struct TotalsInput {
+    std::vector<TotalsLine> lines;
+    Money adCommission;       // percent: 10 means 10 %
+    Money agencyCommission;   // percent
+    Money tax;                // percent
+    bool taxOnCommissions = false;  // tax charged on both commissions
+    Money discount;
+};
+
+struct OrderTotals {
+    int spots = 0;
+    Money grps;
+    Money cost;       // order amount with commissions (and their tax)
+    Money costNet;    // contract amount: cost less the discount
+    QString spotsText() const { return QString::number(spots); }
+    QString grpsText() const { return grps.toDisplay(2); }
+    QString costText() const { return cost.toDisplay(2); }
+    QString costNetText() const { return costNet.toDisplay(2); }
+};
+
+// Airings and GRPs count a package's items, money every line of the block;
+// a line without spots adds nothing, its production cost included.
+OrderTotals computeTotals(const TotalsInput& input);
+
+// The number a text box holds: sign, digits and one decimal point from the
+// start of the text up to the first other character; 0 when there is none.
+// "1,000.00" reads 1: a box's separators are removed before.
+Money leadingNumber(const QString& text);
+
+// Spots of a line in quantity mode: its quantity to the nearest whole
+// number, halves to even (2.5 gives 2, 3.5 gives 4).
+int quantitySpots(const Money& quantity);
+
+} // namespace k7::schedule

@@ -1,0 +1,234 @@
+#include "schedule/data/PickerQueries.h"
+
+#include <QStringList>
+
+namespace k7::schedule {
+
+namespace {
+
+const QString kDetailColumns = QStringLiteral(
+    "D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, D.Program_Type, "
+    "D.Dayofweek, D.Project, D.Project_Detail, D.c_Field1, D.c_Field2, D.c_Field3, D.c_Field4, "
+    "D.c_Field5, D.n_Field1, D.n_Field2, D.n_Field3, D.n_Field4, D.n_Field5, D.Vendor_Code");
+
+QString hhmm(QString t)
+{
+    return t.remove(QLatin1Char(':')).trimmed();
+}
+
+void readDetail(const Recordset& rs, int i, OfferedLine& l)
+{
+    l.daypartId = rs.integer(i, QStringLiteral("Daypart_ID"));
+    l.startTime = rs.text(i, QStringLiteral("Start_Time"));
+    l.endTime = rs.text(i, QStringLiteral("End_Time"));
+    l.programName = rs.text(i, QStringLiteral("Program_Name"));
+    l.position = rs.text(i, QStringLiteral("Position"));
+    l.programType = rs.text(i, QStringLiteral("Program_Type"));
+    l.dayOfWeek = rs.text(i, QStringLiteral("Dayofweek"));
+    l.project = rs.text(i, QStringLiteral("Project"));
+    l.projectDetail = rs.text(i, QStringLiteral("Project_Detail"));
+    l.vendorCode = rs.text(i, QStringLiteral("Vendor_Code"));
+    for (int k = 0; k < 5; ++k) {
+        l.cFields[k] = rs.text(i, QStringLiteral("c_Field%1").arg(k + 1));
+        l.nFields[k] = Money::fromVariant(rs.value(i, QStringLiteral("n_Field%1").arg(k + 1)));
+    }
+}
+
+void readPrices(const Recordset& rs, int i, OfferedLine& l)
+{
+    l.price = Money::fromVariant(rs.value(i, QStringLiteral("Price")));
+    l.discount = Money::fromVariant(rs.value(i, QStringLiteral("Discount")));
+    l.priceMedia = Money::fromVariant(rs.value(i, QStringLiteral("Price_Media")));
+    l.discountMedia = Money::fromVariant(rs.value(i, QStringLiteral("Discount_Media")));
+    l.priceNet = netPrice(l.price, l.discount);
+    l.priceNetMedia = netPrice(l.priceMedia, l.discountMedia);
+}
+
+} // namespace
+
+Money netPrice(const Money& price, const Money& discount)
+{
+    if (discount.isZero())
+        return price;
+    return price.timesRate(discount.units());
+}
+
+Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter& f) const
+{
+    QString sql = QStringLiteral(
+                      "SELECT R.Media_ID AS R_Media_ID, R.Vendor_ID AS R_Vendor_ID, R.Start_Date AS R_Start, "
+                      "R.End_Date AS R_End, M.Media_Name, V.Vendor_Name, L.Length, L.Length_Name, D.PIB, "
+                      "D.Price, D.Discount, D.Price_Media, D.Discount_Media, ")
+                  + kDetailColumns
+                  + QStringLiteral(
+                      " FROM s_Ratecard R"
+                      " JOIN s_Ratecard_Detail D ON D.Ratecard_ID = R.Ratecard_ID"
+                      " JOIN m_Media M ON M.Media_ID = R.Media_ID"
+                      " JOIN sms_Vendor V ON V.Vendor_ID = R.Vendor_ID"
+                      " JOIN m_Media_Length L ON L.Length_ID = D.Length_ID"
+                      " WHERE M.Market_ID = ?");
+    QVariantList params{f.marketId};
+    if (!f.mediaId.isEmpty()) {
+        sql += QStringLiteral(" AND R.Media_ID = ?");
+        params << f.mediaId;
+    }
+    if (f.vendorId != 0) {
+        sql += QStringLiteral(" AND R.Vendor_ID = ?");
+        params << f.vendorId;
+    }
+    sql += QStringLiteral(" AND M.Media_Type = ?");
+    params << f.mediaType;
+    const QString s = hhmm(f.startTime), e = hhmm(f.endTime);
+    if (!s.isEmpty() && !e.isEmpty()) {
+        sql += QStringLiteral(
+            " AND ((D.Start_Time <= ? AND D.End_Time >= ?) OR (D.Start_Time <= ? AND D.End_Time >= ?)"
+            " OR (D.Start_Time >= ? AND D.End_Time <= ?))");
+        params << s << s << e << e << s << e;
+    } else if (!s.isEmpty() || !e.isEmpty()) {
+        const QString t = s.isEmpty() ? e : s;
+        sql += QStringLiteral(" AND D.Start_Time <= ? AND D.End_Time >= ?");
+        params << t << t;
+    }
+    sql += QStringLiteral(" AND R.Is_Active = 1 AND R.Start_Date <= ?"
+                          " ORDER BY R.Media_ID, R.Start_Date, R.Vendor_ID, D.\"row\", D.Item, L.Length");
+    params << f.orderStart.toString(QStringLiteral("yyyyMMdd"));
+
+    auto rs = read(sql, params);
+    if (!rs)
+        return rs.error();
+    std::vector<OfferedLine> out;
+    out.reserve(static_cast<size_t>(rs->size()));
+    for (int i = 0; i < rs->size(); ++i) {
+        OfferedLine l;
+        readDetail(*rs, i, l);
+        readPrices(*rs, i, l);
+        l.pib = rs->text(i, QStringLiteral("PIB"));
+        l.mediaId = rs->text(i, QStringLiteral("R_Media_ID"));
+        l.vendorId = rs->integer(i, QStringLiteral("R_Vendor_ID"));
+        l.mediaName = rs->text(i, QStringLiteral("Media_Name"));
+        l.vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
+        l.startDate = rs->text(i, QStringLiteral("R_Start"));
+        l.endDate = rs->text(i, QStringLiteral("R_End"));
+        l.length = rs->integer(i, QStringLiteral("Length"));
+        l.lengthName = rs->text(i, QStringLiteral("Length_Name"));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+Result<std::vector<PackageChoice>> PickerQueries::packages(const PickerFilter& f) const
+{
+    QString sql = QStringLiteral(
+        "SELECT P.Package_ID, P.Package_Name, P.Media_ID, P.Vendor_ID, P.Start_Date, P.End_Date,"
+        " P.Discount, P.Discount_Media, P.Remark, M.Media_Name, V.Vendor_Name"
+        " FROM s_Package P"
+        " JOIN m_Media M ON M.Media_ID = P.Media_ID"
+        " JOIN sms_Vendor V ON V.Vendor_ID = P.Vendor_ID"
+        " WHERE P.Is_Active = 1 AND M.Media_Type = ? AND M.Market_ID = ?");
+    QVariantList params{f.mediaType, f.marketId};
+    if (!f.mediaId.isEmpty()) {
+        sql += QStringLiteral(" AND P.Media_ID = ?");
+        params << f.mediaId;
+    }
+    if (f.vendorId != 0) {
+        sql += QStringLiteral(" AND P.Vendor_ID = ?");
+        params << f.vendorId;
+    }
+    sql += QStringLiteral(" AND P.Start_Date <= ? ORDER BY P.Package_ID");
+    params << f.orderStart.toString(QStringLiteral("yyyyMMdd"));
+    auto rs = read(sql, params);
+    if (!rs)
+        return rs.error();
+    std::vector<PackageChoice> out;
+    for (int i = 0; i < rs->size(); ++i) {
+        PackageChoice p;
+        p.packageId = rs->text(i, QStringLiteral("Package_ID"));
+        p.packageName = rs->text(i, QStringLiteral("Package_Name"));
+        p.mediaId = rs->text(i, QStringLiteral("Media_ID"));
+        p.mediaName = rs->text(i, QStringLiteral("Media_Name"));
+        p.vendorId = rs->integer(i, QStringLiteral("Vendor_ID"));
+        p.vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
+        p.startDate = rs->text(i, QStringLiteral("Start_Date"));
+        p.endDate = rs->text(i, QStringLiteral("End_Date"));
+        p.discount = Money::fromVariant(rs->value(i, QStringLiteral("Discount")));
+        p.discountMedia = Money::fromVariant(rs->value(i, QStringLiteral("Discount_Media")));
+        p.remark = rs->text(i, QStringLiteral("Remark"));
+        out.push_back(std::move(p));
+    }
+    for (PackageChoice& p : out) {
+        auto lines = read(QStringLiteral("SELECT D.Item, D.Media_ID, D.Remark, M.Media_Name, ") + kDetailColumns
+                              + QStringLiteral(" FROM s_Package_Detail D JOIN m_Media M ON M.Media_ID = D.Media_ID"
+                                               " WHERE D.Package_ID = ? ORDER BY D.\"row\", D.Item"),
+                          {p.packageId});
+        if (!lines)
+            return lines.error();
+        for (int i = 0; i < lines->size(); ++i) {
+            OfferedLine l;
+            readDetail(*lines, i, l);
+            l.packageItem = lines->integer(i, QStringLiteral("Item"));
+            l.mediaId = lines->text(i, QStringLiteral("Media_ID"));
+            l.mediaName = lines->text(i, QStringLiteral("Media_Name"));
+            l.vendorId = p.vendorId;
+            l.vendorName = p.vendorName;
+            l.remark = lines->text(i, QStringLiteral("Remark"));
+            p.lines.push_back(std::move(l));
+        }
+    }
+    return out;
+}
+
+Result<std::vector<PackagePrice>> PickerQueries::packagePrices(const QString& packageId) const
+{
+    auto rs = read(QStringLiteral("SELECT P.Price, P.Price_Media, L.Length, L.Length_Name FROM s_Package_Price P"
+                                  " JOIN m_Media_Length L ON L.Length_ID = P.Length_ID"
+                                  " WHERE P.Package_ID = ? ORDER BY L.Length, L.Length_Name"),
+                   {packageId});
+    if (!rs)
+        return rs.error();
+    std::vector<PackagePrice> out;
+    for (int i = 0; i < rs->size(); ++i) {
+        PackagePrice p;
+        p.length = rs->integer(i, QStringLiteral("Length"));
+        p.lengthName = rs->text(i, QStringLiteral("Length_Name"));
+        p.price = Money::fromVariant(rs->value(i, QStringLiteral("Price")));
+        p.priceMedia = Money::fromVariant(rs->value(i, QStringLiteral("Price_Media")));
+        out.push_back(p);
+    }
+    return out;
+}
+
+Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const PackageChoice& package, int length) const
+{
+    auto rs = read(QStringLiteral("SELECT R.Media_ID AS R_Media_ID, R.Vendor_ID AS R_Vendor_ID, R.Start_Date AS R_Start,"
+                                  " R.End_Date AS R_End, M.Media_Name, L.Length, L.Length_Name, D.PIB, D.Price,"
+                                  " D.Discount, D.Price_Media, D.Discount_Media, ")
+                       + kDetailColumns
+                       + QStringLiteral(" FROM s_Ratecard R"
+                                        " JOIN s_Ratecard_Detail D ON D.Ratecard_ID = R.Ratecard_ID"
+                                        " JOIN m_Media M ON M.Media_ID = R.Media_ID"
+                                        " JOIN m_Media_Length L ON L.Length_ID = D.Length_ID"
+                                        " WHERE R.Media_ID = ? AND R.Vendor_ID = ? AND L.Length = ?"
+                                        " ORDER BY D.Ratecard_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Item"),
+                   {package.mediaId, package.vendorId, length});
+    if (!rs)
+        return rs.error();
+    std::vector<OfferedLine> out;
+    for (int i = 0; i < rs->size(); ++i) {
+        OfferedLine l;
+        readDetail(*rs, i, l);
+        readPrices(*rs, i, l);
+        l.pib = rs->text(i, QStringLiteral("PIB"));
+        l.mediaId = rs->text(i, QStringLiteral("R_Media_ID"));
+        l.vendorId = rs->integer(i, QStringLiteral("R_Vendor_ID"));
+        l.mediaName = rs->text(i, QStringLiteral("Media_Name"));
+        l.vendorName = package.vendorName;
+        l.startDate = rs->text(i, QStringLiteral("R_Start"));
+        l.endDate = rs->text(i, QStringLiteral("R_End"));
+        l.length = rs->integer(i, QStringLiteral("Length"));
+        l.lengthName = rs->text(i, QStringLiteral("Length_Name"));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+} // namespace k7::schedule

@@ -1,0 +1,469 @@
+#include "schedule/data/SpotSheet.h"
+#include "schedule/data/LineMask.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace k7::schedule {
+
+void SpotChange::touch(int row)
+{
+    if (firstRow < 0 || row < firstRow)
+        firstRow = row;
+    if (row > lastRow)
+        lastRow = row;
+}
+
+// --- days
+
+void SpotSheet::setPeriod(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid() || end < start)
+        return;
+    const int days = static_cast<int>(start.daysTo(end)) + 1;
+    if (m_days == 0 || !m_start.isValid()) {
+        m_start = start;
+        m_end = end;
+        m_days = days;
+        for (Row& r : m_rows) {
+            r.counts.assign(days, 0);
+            r.open.assign(days, 0);
+            for (auto it = r.outside.begin(); it != r.outside.end();) {
+                const int d = dayOf(it->first);
+                if (d >= 0) {
+                    r.counts[d] = it->second;
+                    it = r.outside.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            sum(r);
+        }
+        paintAll();
+        return;
+    }
+    // Old day d lands on new day d + shift; days falling outside are dropped.
+    const int shift = static_cast<int>(start.daysTo(m_start));
+    for (Row& r : m_rows) {
+        std::vector<int> counts(days, 0);
+        for (int d = 0; d < m_days; ++d) {
+            const int nd = d + shift;
+            if (nd >= 0 && nd < days)
+                counts[nd] = r.counts[d];
+        }
+        r.counts.swap(counts);
+        r.open.assign(days, 0);
+    }
+    m_start = start;
+    m_end = end;
+    m_days = days;
+    for (Row& r : m_rows) {
+        // Loaded spots outside the old period show once their day comes in.
+        for (auto it = r.outside.begin(); it != r.outside.end();) {
+            const int d = dayOf(it->first);
+            if (d >= 0) {
+                r.counts[d] += it->second;
+                it = r.outside.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        sum(r);
+    }
+    paintAll();
+}
+
+int SpotSheet::dayOf(const QDate& d) const
+{
+    if (!m_start.isValid() || d < m_start || d > m_end)
+        return -1;
+    return static_cast<int>(m_start.daysTo(d));
+}
+
+int SpotSheet::spotsOutside(const QDate& start, const QDate& end) const
+{
+    int n = 0;
+    for (const Row& r : m_rows)
+        for (int d = 0; d < m_days; ++d)
+            if (r.counts[d] > 0) {
+                const QDate day = date(d);
+                if (day < start || day > end)
+                    n += r.counts[d];
+            }
+    return n;
+}
+
+// --- the order around it
+
+void SpotSheet::setContext(const SpotContext& context)
+{
+    m_context = context;
+    paintAll();
+}
+
+int SpotSheet::purchaseLockState(int vendorId, const QString& month) const
+{
+    for (const PurchaseLock& p : m_context.purchases) {
+        if (p.vendorId != vendorId)
+            continue;
+        if (month.isEmpty()) {
+            if (std::abs(p.lockStatus) == 1)
+                return 1;
+        } else if (p.month == month) {
+            return std::abs(p.lockStatus);
+        }
+    }
+    return 0;
+}
+
+// --- rows
+
+SpotSheet::Row SpotSheet::newRow() const
+{
+    Row r;
+    r.counts.assign(m_days, 0);
+    r.open.assign(m_days, 0);
+    return r;
+}
+
+void SpotSheet::insertRows(int at, int count)
+{
+    at = std::clamp(at, 0, rowCount());
+    m_rows.insert(m_rows.begin() + at, static_cast<size_t>(std::max(count, 0)), newRow());
+}
+
+void SpotSheet::removeRows(int at, int count)
+{
+    if (at < 0 || count <= 0 || at >= rowCount())
+        return;
+    const int last = std::min(at + count, rowCount());
+    m_rows.erase(m_rows.begin() + at, m_rows.begin() + last);
+}
+
+void SpotSheet::moveRow(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
+        return;
+    Row r = std::move(m_rows[from]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(r));
+}
+
+void SpotSheet::setLine(int row, const SpotLine& line)
+{
+    m_rows[row].line = line;
+    paint(row);
+}
+
+void SpotSheet::setMask(int row, const QString& mask)
+{
+    m_rows[row].line.mask = mask;
+    paint(row);
+}
+
+// --- counts
+
+std::map<QDate, int> SpotSheet::spots(int row) const
+{
+    const Row& r = m_rows[row];
+    std::map<QDate, int> out = r.outside;
+    for (int d = 0; d < m_days; ++d)
+        if (r.counts[d] != 0)
+            out[date(d)] = r.counts[d];
+    return out;
+}
+
+void SpotSheet::setSpots(int row, const std::map<QDate, int>& spots)
+{
+    Row& r = m_rows[row];
+    std::fill(r.counts.begin(), r.counts.end(), 0);
+    r.outside.clear();
+    for (const auto& [day, n] : spots) {
+        const int d = dayOf(day);
+        if (d >= 0)
+            r.counts[d] += n;
+        else
+            r.outside[day] += n;
+    }
+    sum(r);
+}
+
+bool SpotSheet::isWeekdayFree(int row, int dayOfWeek) const
+{
+    const Row& r = m_rows[row];
+    const int first = (dayOfWeek - m_start.dayOfWeek() + 7) % 7;
+    for (int d = first; d < m_days; d += 7)
+        if (r.counts[d] > 0)
+            return false;
+    return true;
+}
+
+void SpotSheet::sum(Row& r)
+{
+    int t = 0;
+    for (int c : r.counts)
+        t += c;
+    r.total = t;
+}
+
+// --- entry
+
+bool SpotSheet::readCount(const QString& text, int* out)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 whole = 0;
+    bool digits = false;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        whole = std::min<qint64>(whole * 10 + (t[i].unicode() - '0'), 1000000);
+        digits = true;
+        ++i;
+    }
+    // The fraction decides the rounding: above a half up, a half to even.
+    int cmp = 0;  // fraction against one half
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        bool first = true;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            const int v = t[i].unicode() - '0';
+            digits = true;
+            if (first) {
+                cmp = v > 5 ? 1 : v < 5 ? -1 : 0;
+                first = false;
+            } else if (cmp == 0 && v > 0) {
+                cmp = 1;
+            }
+            ++i;
+        }
+        if (first)
+            cmp = -1;
+    } else {
+        cmp = -1;
+    }
+    if (!digits) {
+        *out = 0;
+        return true;
+    }
+    if (cmp > 0 || (cmp == 0 && whole % 2 == 1))
+        ++whole;
+    if (negative && whole != 0)
+        return false;
+    if (whole > MaxCount)
+        return false;
+    *out = static_cast<int>(whole);
+    return true;
+}
+
+void SpotSheet::resetApproval(int row, SpotChange& change)
+{
+    SpotLine& l = m_rows[row].line;
+    if (l.daypartFlag != 0) {
+        l.daypartFlag = 0;
+        change.approvalReset.push_back(row);
+    }
+}
+
+bool SpotSheet::write(int row, int day, int count, SpotChange& change)
+{
+    if (!canEdit(row, day) || count < 0 || count > MaxCount) {
+        ++change.refused;
+        return false;
+    }
+    Row& r = m_rows[row];
+    if (r.counts[day] == count)
+        return false;
+    r.total += count - r.counts[day];
+    r.counts[day] = count;
+    change.touch(row);
+    return true;
+}
+
+void SpotSheet::spreadToItems(int headerRow, int day, int count, SpotChange& change)
+{
+    if (count <= 0)
+        return;
+    const QString& package = m_rows[headerRow].line.packageId;
+    for (int i = headerRow + 1; i < rowCount(); ++i) {
+        const SpotLine& l = m_rows[i].line;
+        if (!l.isPackageItem() || l.packageId != package)
+            break;
+        if (isOpen(i, day) && m_rows[i].counts[day] == 0) {
+            SpotChange quiet;
+            if (write(i, day, count, quiet)) {
+                change.touch(i);
+                resetApproval(i, change);
+            }
+        }
+    }
+}
+
+SpotChange SpotSheet::type(int row, int day, int count)
+{
+    SpotChange change;
+    if (row < 0 || row >= rowCount() || day < 0 || day >= m_days)
+        return change;
+    if (!canEdit(row, day) || count < 0 || count > MaxCount) {
+        change.refused = 1;
+        return change;
+    }
+    if (write(row, day, count, change))
+        resetApproval(row, change);
+    if (m_rows[row].line.isPackageHeader())
+        spreadToItems(row, day, count, change);
+    return change;
+}
+
+SpotChange SpotSheet::fill(const SpotRange& range, int count)
+{
+    SpotChange change;
+    if (count < 0 || count > MaxCount) {
+        change.refused = 1;
+        return change;
+    }
+    const int top = std::max(range.top, 0), bottom = std::min(range.bottom, rowCount() - 1);
+    const int left = std::max(range.left, 0), right = std::min(range.right, m_days - 1);
+    for (int row = top; row <= bottom; ++row) {
+        bool wrote = false;
+        for (int d = left; d <= right; ++d) {
+            if (!canEdit(row, d))
+                continue;
+            wrote |= write(row, d, count, change);
+            if (m_rows[row].line.isPackageHeader())
+                spreadToItems(row, d, count, change);
+        }
+        if (wrote)
+            resetApproval(row, change);
+    }
+    return change;
+}
+
+SpotChange SpotSheet::clear(const SpotRange& range)
+{
+    SpotChange change;
+    const int top = std::max(range.top, 0), bottom = std::min(range.bottom, rowCount() - 1);
+    const int left = std::max(range.left, 0), right = std::min(range.right, m_days - 1);
+    for (int row = top; row <= bottom; ++row) {
+        bool wrote = false;
+        for (int d = left; d <= right; ++d)
+            if (m_rows[row].counts[d] != 0 && canEdit(row, d))
+                wrote |= write(row, d, 0, change);
+        if (wrote)
+            resetApproval(row, change);
+    }
+    return change;
+}
+
+SpotChange SpotSheet::paste(int row, int day, const QString& block)
+{
+    SpotChange change;
+    QString text = block;
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size() && row + i < rowCount(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        bool wrote = false;
+        for (int j = 0; j < cells.size() && day + j < m_days; ++j) {
+            const int r = row + i, d = day + j;
+            const QString cell = cells[j].trimmed();
+            int n = 0;
+            const bool isCount = cell.isEmpty() || (cell[0].isDigit() && readCount(cell, &n));
+            if (!isCount || !canEdit(r, d)) {
+                ++change.refused;
+                continue;
+            }
+            wrote |= write(r, d, n, change);
+        }
+        if (wrote)
+            resetApproval(row + i, change);
+    }
+    return change;
+}
+
+QString SpotSheet::copy(const SpotRange& range) const
+{
+    QStringList lines;
+    for (int row = std::max(range.top, 0); row <= std::min(range.bottom, rowCount() - 1); ++row) {
+        QStringList cells;
+        for (int d = std::max(range.left, 0); d <= std::min(range.right, m_days - 1); ++d)
+            cells << (m_rows[row].counts[d] ? QString::number(m_rows[row].counts[d]) : QString());
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// --- open cells
+
+void SpotSheet::paintAll()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        paint(r);
+}
+
+void SpotSheet::paint(int row)
+{
+    Row& r = m_rows[row];
+    const SpotLine& l = r.line;
+    if (l.isGroupCopy()) {
+        std::fill(r.open.begin(), r.open.end(), 0);
+        return;
+    }
+    if (l.isPackageHeader()) {
+        std::fill(r.open.begin(), r.open.end(), 1);
+        return;
+    }
+    std::fill(r.open.begin(), r.open.end(), 0);
+    // An approved booking stays fixed unless its slot approves itself and
+    // the order is not past the slot step yet.
+    if (l.daypartId > 0 && l.daypartFlag != 0
+        && (!l.selfApproving || m_context.orderStep > m_context.daypartStep))
+        return;
+    const auto dl = m_context.deadlines.constFind(l.mediaId.toUpper());
+    const QString deadlineText = dl == m_context.deadlines.constEnd() ? QString() : *dl;
+    const QDate deadline = QDate::fromString(deadlineText, QStringLiteral("yyyyMMdd"));
+    bool running[8] = {};
+    for (int w = 1; w <= 7; ++w)
+        running[w] = maskRuns(l.mask, w);
+    int month = -1, lock = 0;
+    for (int d = 0; d < m_days; ++d) {
+        const QDate day = date(d);
+        if (!running[day.dayOfWeek()])
+            continue;
+        if (deadline.isValid() ? day <= deadline
+                               : !deadlineText.isEmpty()
+                                     && day.toString(QStringLiteral("yyyyMMdd")) <= deadlineText)
+            continue;
+        const int ym = day.year() * 100 + day.month();
+        if (ym != month) {
+            month = ym;
+            lock = purchaseLockState(l.vendorId, QString::number(ym));
+        }
+        if (lock != 1)
+            r.open[d] = 1;
+    }
+}
+
+} // namespace k7::schedule
+
+namespace k7::schedule {
+
+MaskEdit guardMask(const SpotSheet& sheet, int row, const QString& before, const QString& after)
+{
+    MaskEdit e;
+    WeekdayBoxes days = maskBoxes(after);
+    for (int w = 1; w <= 7; ++w)
+        if (maskRuns(before, w) && !days[w - 1] && !sheet.isWeekdayFree(row, w)) {
+            days[w - 1] = true;
+            e.refused.push_back(w);
+        }
+    e.mask = maskFromBoxes(days);
+    return e;
+}
+
+} // namespace k7::schedule

@@ -1,0 +1,164 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace k7::schedule {
+
+// What the spot sheet needs to know of one schedule line to decide which of
+// its days take spots.
+struct SpotLine {
+    QString parentOrder;        // not empty: copied from another order of the group
+    QString packageId;
+    int packageItem = 0;        // 0 on a package's header line
+    int daypartId = 0;          // managed slot or page, 0 when none
+    int daypartFlag = 0;        // the slot booking is approved when not 0
+    bool selfApproving = false; // the slot needs no audit or audits itself
+    QString mask;               // "一.三.五..": the running weekdays; empty runs none
+    QString mediaId;
+    int vendorId = 0;
+
+    bool isGroupCopy() const { return !parentOrder.isEmpty(); }
+    bool isPackageHeader() const { return !packageId.isEmpty() && packageItem == 0; }
+    bool isPackageItem() const { return !packageId.isEmpty() && packageItem != 0; }
+};
+
+// A purchase order of the order: its vendor's days of that month close when locked.
+struct PurchaseLock {
+    int vendorId = 0;
+    QString month;  // "yyyymm"
+    int lockStatus = 0;
+};
+
+// The order around the sheet.
+struct SpotContext {
+    QHash<QString, QString> deadlines;  // medium in capitals -> "yyyymmdd"; closes up to that day
+    std::vector<PurchaseLock> purchases;
+    int orderStep = 0;    // the order's workflow step
+    int daypartStep = 0;  // the step that carries the slot approval
+    bool readOnly = false;
+};
+
+// A block of body cells; days count from 0.
+struct SpotRange {
+    int top = 0, left = 0, bottom = -1, right = -1;
+    bool isValid() const { return top <= bottom && left <= right; }
+};
+
+// What an entry changed: the rows to redraw and the lines whose slot
+// approval went back to be asked again at the next save.
+struct SpotChange {
+    int firstRow = -1, lastRow = -1;
+    std::vector<int> approvalReset;
+    int refused = 0;  // cells not written: closed, negative or not a count
+    bool changed() const { return firstRow >= 0; }
+    void touch(int row);
+};
+
+// Spots of an order, one row per schedule line and one column per day of
+// the order period. Keeps the counts, which cells are open and each row's
+// total; every entry changes open cells only.
+class SpotSheet {
+public:
+    static constexpr int MaxCount = 32767;
+
+    // --- days
+    // The first call lays the days out; later calls keep the counts of the
+    // days that remain and drop those of the days that go.
+    void setPeriod(const QDate& start, const QDate& end);
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+    int dayCount() const { return m_days; }
+    QDate date(int day) const { return m_start.addDays(day); }
+    int dayOf(const QDate& d) const;  // -1 outside the period
+    static bool isWeekend(const QDate& d) { return d.dayOfWeek() > 5; }
+    // Spots a new period would drop (asked before narrowing it).
+    int spotsOutside(const QDate& start, const QDate& end) const;
+
+    // --- the order around it
+    void setContext(const SpotContext& context);  // repaints every row
+    const SpotContext& context() const { return m_context; }
+    void setReadOnly(bool readOnly) { m_context.readOnly = readOnly; }
+    bool isReadOnly() const { return m_context.readOnly; }
+    // The lock state of a vendor's purchase order for a month; with an empty
+    // month 1 when any of the vendor's purchase orders is locked.
+    int purchaseLockState(int vendorId, const QString& month) const;
+
+    // --- rows
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    void insertRows(int at, int count = 1);
+    void removeRows(int at, int count = 1);
+    void moveRow(int from, int to);
+    const SpotLine& line(int row) const { return m_rows[row].line; }
+    void setLine(int row, const SpotLine& line);  // repaints the row
+    void setMask(int row, const QString& mask);
+
+    // --- counts
+    int count(int row, int day) const { return m_rows[row].counts[day]; }
+    int total(int row) const { return m_rows[row].total; }
+    bool isOpen(int row, int day) const { return m_rows[row].open[day] != 0; }
+    // Whether an entry may change this cell now.
+    bool canEdit(int row, int day) const { return !m_context.readOnly && isOpen(row, day); }
+    // Spots per date, including dates outside the period that were loaded.
+    std::map<QDate, int> spots(int row) const;
+    // Loading: counts as stored, open or not; dates outside the period are kept aside.
+    void setSpots(int row, const std::map<QDate, int>& spots);
+    // Whether the line has no spots on any day of that weekday (Monday 1).
+    bool isWeekdayFree(int row, int dayOfWeek) const;
+
+    // --- entry (each refuses closed cells and negative counts)
+    // A count typed into one cell; on a package header the count also goes
+    // into the open empty cells of its items below.
+    SpotChange type(int row, int day, int count);
+    // The same count into every open cell of a range ("输入档次").
+    SpotChange fill(const SpotRange& range, int count);
+    // Delete: empties the open cells of a range.
+    SpotChange clear(const SpotRange& range);
+    // A block of counts, TAB between cells and a line per row, from a top
+    // left cell; a closed cell keeps its count and the block does not shift.
+    SpotChange paste(int row, int day, const QString& block);
+    // The block of a range as text for the clipboard.
+    QString copy(const SpotRange& range) const;
+
+    // A typed count: the whole number at the start of the text, halves to
+    // even; false when it is no count (negative or too large).
+    static bool readCount(const QString& text, int* out);
+
+    void paintAll();
+    void paint(int row);
+
+private:
+    struct Row {
+        SpotLine line;
+        std::vector<int> counts;
+        std::vector<unsigned char> open;
+        std::map<QDate, int> outside;  // loaded spots on dates without a day
+        int total = 0;
+    };
+    Row newRow() const;
+    void sum(Row& r);
+    bool write(int row, int day, int count, SpotChange& change);
+    void spreadToItems(int headerRow, int day, int count, SpotChange& change);
+    void resetApproval(int row, SpotChange& change);
+
+    QDate m_start, m_end;
+    int m_days = 0;
+    SpotContext m_context;
+    std::vector<Row> m_rows;
+};
+
+} // namespace k7::schedule
+
+namespace k7::schedule {
+
+// A weekday mask edit of a line: days that would go off while the line has
+// spots on them stay on.
+struct MaskEdit {
+    QString mask;              // the mask to keep
+    std::vector<int> refused;  // weekdays kept on, Monday 1
+};
+MaskEdit guardMask(const SpotSheet& sheet, int row, const QString& before, const QString& after);
+
+} // namespace k7::schedule

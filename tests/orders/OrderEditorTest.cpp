@@ -1,0 +1,358 @@
+// The order window: new-order defaults, header cascades, versions, payment
+// plan, line edits and row commands, save and reopen, read-only mode.
+#include "OrderFixture.h"
+#include "orders/OrderEditor.h"
+#include "orders/Registration.h"
+#include "core/WindowRegisters.h"
+#include "platform/grid/Grid.h"
+#include "orders/data/OrderFields.h"
+#include "core/WindowRegistry.h"
+#include "rates/PricedLineGrid.h"
+#include "output/OutputDialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <deque>
+
+using namespace k7;
+using namespace k7::test;
+using namespace orders;
+
+namespace {
+
+class OrderWindow : public OrderDbTest {
+protected:
+    void SetUp() override
+    {
+        OrderDbTest::SetUp();
+        session().strGroupID = "G1";
+        session().blnAllClients = session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes =
+            session().blnAllVendors = true;
+        ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                              "VALUES ('G1', 'Order', 1, 1, 1, 0)"));
+        OrderEditor::picker() = [this](const QString& caption, const SqlFragment&, bool, QWidget*)
+            -> std::optional<dialogs::PickAnswer> {
+            asked << caption;
+            if (answers.empty()) return std::nullopt;
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    void TearDown() override
+    {
+        OrderEditor::picker() = nullptr;
+        OrderDbTest::TearDown();
+    }
+    template <class T> static T* child(QWidget* w, const QString& name)
+    {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static void leave(QLineEdit* box, const QString& text)
+    {
+        box->setText(text);
+        emit box->editingFinished();
+    }
+    // Client, product and market through their look-ups, two versions, the plan.
+    void fillHeader(OrderEditor& w)
+    {
+        answers = {{{"1", "甲公司", "甲客户"}}, {{"11", "甲客户", "甲产品"}}, {{"SH", "上海"}},
+                   {{"101", "版本1", "15", "15秒", ""}, {"102", "版本2", "15", "15秒", ""}}};
+        child<QPushButton>(&w, "cmdHelp_0")->click();
+        child<QPushButton>(&w, "cmdHelp_1")->click();
+        child<QPushButton>(&w, "cmdHelp_2")->click();
+        child<QPushButton>(&w, "cmdMaterial_0")->click();
+    }
+    void typeInto(grid::Grid* g, int row, const char* key, const QString& text)
+    {
+        g->setCurrentCell(row, g->columnByKey(key));
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* le = g->view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+        if (!le) le = qobject_cast<QLineEdit*>(g->view()->findChild<QWidget*>(QStringLiteral("cellEditor")));
+        ASSERT_NE(le, nullptr) << key;
+        le->selectAll();
+        bool ascii = true;
+        for (QChar c : text) ascii = ascii && c.unicode() < 128;
+        if (ascii) QTest::keyClicks(le, text);
+        else le->insert(text);
+        QTest::keyClick(le, Qt::Key_Return);
+    }
+
+    std::deque<dialogs::PickAnswer> answers;
+    QStringList asked;
+};
+K7_DB_TEST_SUITE(OrderWindow);
+
+} // namespace
+
+TEST_P(OrderWindow, NewOrderDefaults)
+{
+    OrderEditor w(OrderOpen{});
+    EXPECT_EQ(w.windowTitle(), "客户订单-[新增]");
+    EXPECT_EQ(child<QDateEdit>(&w, "dtpDate_0")->date(), QDate(2027, 1, 1));
+    EXPECT_EQ(child<QDateEdit>(&w, "dtpDate_1")->date(), QDate(2027, 1, 31));
+    EXPECT_EQ(child<QComboBox>(&w, "cboField_0")->currentText(), "电视");
+    EXPECT_EQ(child<QComboBox>(&w, "cboField_3")->currentText(), "TV");
+    EXPECT_EQ(child<QComboBox>(&w, "cboField_1")->currentText(), "定单");
+    grid::Grid* g = w.lineGrid()->grid();
+    // This user may see neither side's prices.
+    for (const char* key : {"Price", "Discount", "Price_Net", "Production", "Price_Media", "Price_Net_Media"})
+        EXPECT_TRUE(g->isColumnHidden(g->columnByKey(key))) << key;
+    EXPECT_FALSE(g->isColumnHidden(g->columnByKey("Vendor_Name")));
+    EXPECT_FALSE(w.findChild<QAction*>("mnuPasteRow")->isEnabled());
+    EXPECT_EQ(w.lineGrid()->rowCount(), 1);  // the entry row alone
+}
+
+TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
+{
+    OrderEditor w(OrderOpen{});
+    fillHeader(w);
+    EXPECT_EQ(asked, QStringList({"客户信息查询", "产品信息查询", "市场信息查询", "广告版本查询"}));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtField_2")->text(), "甲客户");
+    EXPECT_EQ(w.document().versions.size(), 2u);
+
+    // Another client with versions present: No keeps everything, Yes empties product and versions.
+    seams.messages.answers = {ui::Answer::No};
+    answers = {{{"2", "乙公司", "乙客户"}}};
+    child<QPushButton>(&w, "cmdHelp_0")->click();
+    EXPECT_EQ(w.document().header.clientId, 1);
+    EXPECT_EQ(seams.messages.texts().last(), "更改客户将清空产品及广告版本相关信息,是否继续?");
+    seams.messages.answers = {ui::Answer::Yes};
+    answers = {{{"2", "乙公司", "乙客户"}}};
+    child<QPushButton>(&w, "cmdHelp_0")->click();
+    EXPECT_EQ(w.document().header.clientId, 2);
+    EXPECT_EQ(w.document().header.productId, 0);
+    EXPECT_TRUE(w.document().versions.empty());
+    EXPECT_EQ(child<QLineEdit>(&w, "txtField_3")->text(), "");
+
+    // A media type change on an order with versions asks; No puts the list back.
+    answers = {{{"101", "版本1", "15", "15秒", ""}}};
+    child<QPushButton>(&w, "cmdMaterial_0")->click();
+    auto* type = child<QComboBox>(&w, "cboField_0");
+    seams.messages.answers = {ui::Answer::No};
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(seams.messages.texts().last(), "更改媒体类型将清空广告版本及排期信息,是否继续?");
+    seams.messages.answers = {ui::Answer::Yes};
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    EXPECT_TRUE(w.document().versions.empty());
+    EXPECT_EQ(child<QComboBox>(&w, "cboField_3")->currentIndex(), 1);
+
+    // Percentages: 100 refused with the old text back, 99.999 taken.
+    auto* comm = child<QLineEdit>(&w, "txtField_9");
+    leave(comm, "12");
+    leave(comm, "100");
+    EXPECT_EQ(seams.messages.texts().last(), "广告佣金比例不能大于100%!");
+    EXPECT_EQ(leadingNumber(comm->text()), Money::fromInt(12));
+    leave(comm, "99.999");
+    EXPECT_EQ(w.document().header.adCommPercent, Money::fromUnits(999990));
+
+    // Narrowing the period asks before counts inside the old one go.
+    w.document().lines.push_back(OrderLine{});
+    w.document().lines.back().spots = {{"20270130", 2}, {"20270105", 1}};
+    auto* end = child<QDateEdit>(&w, "dtpDate_1");
+    seams.messages.answers = {ui::Answer::No};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(end->date(), QDate(2027, 1, 31));
+    EXPECT_EQ(w.document().lines.back().spots.size(), 2u);
+    seams.messages.answers = {ui::Answer::Yes};
+    end->setDate(QDate(2027, 1, 20));
+    emit end->editingFinished();
+    EXPECT_EQ(w.document().header.endDate, "20270120");
+    EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, int>{{"20270105", 1}}));
+    EXPECT_TRUE(w.document().changes.spots);
+
+    // A rebate of 1,000.00 on 5,000.00.
+    w.document().header.cost = Money::fromInt(5000);
+    leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtField_17")->text(), "4,000.00");
+}
+
+TEST_P(OrderWindow, VersionsAndPaymentPlan)
+{
+    OrderEditor w(OrderOpen{});
+    fillHeader(w);
+    // A and B taken; B removed leaves A: three picked materials get B, C, D ... after a C is typed.
+    w.document().versions[1].version = "C";
+    answers = {{{"103", "版本3", "15", "15秒", ""}, {"104", "版本4", "15", "15秒", ""}, {"105", "版本5", "15", "15秒", ""}}};
+    child<QPushButton>(&w, "cmdMaterial_0")->click();
+    QStringList letters;
+    for (const OrderVersion& v : w.document().versions) letters << v.version;
+    EXPECT_EQ(letters, QStringList({"A", "C", "B", "D", "E"}));
+
+    // The instalment takes the amount still open.
+    w.document().header.costNet = Money::fromInt(10000);
+    w.document().payments = {OrderPayment{.cost = Money::fromInt(3000)}, OrderPayment{.cost = Money::fromInt(2500), .audited = true}};
+    child<QPushButton>(&w, "cmdPayment_0")->click();
+    ASSERT_EQ(w.document().payments.size(), 3u);
+    EXPECT_EQ(w.document().payments[2].cost, Money::fromInt(4500));
+
+    // The audited one can neither be edited nor removed.
+    auto* plan = child<grid::Grid>(&w, "vsgPayment");
+    plan->setCurrentCell(1, plan->columnByKey("Cost"));
+    QTest::keyClick(plan->view(), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(plan->view()->findChild<QWidget*>(QStringLiteral("cellEditor")), nullptr);
+    child<QPushButton>(&w, "cmdPayment_1")->click();
+    EXPECT_EQ(seams.messages.texts().last(), "付款信息入帐已审核,不能删除!");
+    EXPECT_EQ(w.document().payments.size(), 3u);
+}
+
+TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
+{
+    struct NoRoutes : core::WindowRegistry {
+        void setWindow(const QString&, Factory) override {}
+        void setOpener(const QString&, std::function<void()>) override {}
+        void setGenericList(std::function<QWidget*(const QString&)>) override {}
+        QWidget* owner() const override { return nullptr; }
+    } routes;
+    orders::registerWindows(routes);
+    auto* w = new OrderEditor(OrderOpen{});
+    fillHeader(*w);
+    // A line typed into the entry row: medium through its look-up, then a GRPs figure.
+    grid::Grid* g = w->lineGrid()->grid();
+    answers = {{{"TV1", "一台"}}, {{"7", "一台广告部"}}};
+    emit g->cellButtonClicked(0, g->columnByKey("Media_Name"));
+    emit g->cellButtonClicked(0, g->columnByKey("Vendor_Name"));
+    typeInto(g, 0, "Program_Name", "晚间");
+    typeInto(g, 0, "GRPs", "2.5");
+    typeInto(g, 0, "Start_Time", "1900");
+    typeInto(g, 0, "End_Time", "1930");
+    ASSERT_EQ(w->document().lines.size(), 1u);
+    EXPECT_EQ(w->lineGrid()->rowCount(), 2);  // the line and a new entry row
+    w->document().lines[0].spots = {{"20270105", 2}};
+    w->document().lines[0].startDate = "20270105";
+    w->markSpotsChanged();
+    w->document().header.costNet = Money::fromInt(100);
+    w->document().payments = {OrderPayment{.payment1 = "首付", .deadline = "20261231", .cost = Money::fromInt(100)}};
+    w->markLinesChanged();
+
+    ASSERT_TRUE(w->save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(w->windowTitle(), "客户订单-[BK261214001]");
+    EXPECT_EQ(core::orderRegister().find("bk261214001"), w);
+    const OrderDocument before = w->document();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core::orderRegister().find("BK261214001"), nullptr);
+
+    OrderEditor again(OrderOpen{"BK261214001"});
+    ASSERT_TRUE(again.loaded());
+    const OrderDocument& after = again.document();
+    EXPECT_EQ(after.header.clientName, "甲客户");
+    EXPECT_EQ(after.header.productName, "甲产品");
+    EXPECT_EQ(after.versions.size(), 2u);
+    ASSERT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.lines[0].programName, "晚间");
+    EXPECT_EQ(after.lines[0].grps, Money::fromUnits(25000));
+    EXPECT_EQ(after.lines[0].vendorName, "一台广告部");
+    EXPECT_EQ(after.lines[0].item, before.lines[0].item);
+    EXPECT_EQ(after.lines[0].spots, before.lines[0].spots);
+    EXPECT_EQ(after.payments.size(), 1u);
+    EXPECT_EQ(again.lineGrid()->text(0, "Program_Name"), "晚间");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Date"), "2027-01-05");
+    EXPECT_EQ(again.lineGrid()->text(0, "Start_Time"), "19:00");
+    EXPECT_FALSE(again.document().changes.modified);
+}
+
+TEST_P(OrderWindow, LockedOrderOpensReadOnlyAndMissingOneDoesNotOpen)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Lock_Status = 1"));
+    OrderEditor w(OrderOpen{saved->orderId});
+    EXPECT_TRUE(w.readOnly());
+    EXPECT_FALSE(child<QPushButton>(&w, "cmdOk")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&w, "cmdHelp_0")->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>("mnuDelRow")->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>("mnuFixCol")->isEnabled());
+    EXPECT_FALSE(w.lineGrid()->isCellEditable(0, "GRPs"));
+    EXPECT_EQ(w.toolbarState(), core::ApplyToolbarRights("000000000010", "1110"));
+
+    OrderEditor gone(OrderOpen{"BK000000999"});
+    EXPECT_FALSE(gone.loaded());
+    EXPECT_EQ(seams.messages.texts().last(), "数据已被删除,请重新查询!");
+}
+
+TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
+{
+    OrderDocument doc = sampleOrder();
+    OrderLine header = doc.lines[0];
+    header.packageId = "P1";
+    header.packageItem = 0;
+    OrderLine item1 = header, item2 = header;
+    item1.packageItem = 1;
+    item2.packageItem = 2;
+    doc.lines = {doc.lines[0], header, item1, item2};
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    grid::Grid* g = w.lineGrid()->grid();
+    auto run = [&](const char* action, int row) {
+        g->setCurrentCell(row, g->columnByKey("Program_Name"));
+        w.findChild<QAction*>(action)->trigger();
+    };
+    ASSERT_EQ(w.document().lines.size(), 4u);
+    run("mnuCopyRow", 2);
+    EXPECT_EQ(seams.messages.texts().last(), "套播资料不能复制!");
+    run("mnuInsertRow", 2);
+    EXPECT_EQ(seams.messages.texts().last(), "不能在套播资料中插入行!");
+    run("mnuCopyRow", 0);
+    EXPECT_TRUE(w.findChild<QAction*>("mnuPasteRow")->isEnabled());
+    run("mnuPasteRow", 3);
+    EXPECT_EQ(seams.messages.texts().last(), "不能覆盖套播的资料!");
+    run("mnuInsertRow", 1);  // above a package header: allowed, and paste turns off
+    EXPECT_EQ(w.document().lines.size(), 5u);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuPasteRow")->isEnabled());
+
+    // Deleting the header removes its items with it.
+    seams.messages.answers = {ui::Answer::Yes};
+    run("mnuDelRow", 2);
+    ASSERT_EQ(w.document().lines.size(), 2u);
+    EXPECT_FALSE(w.document().lines[1].isPackageLine());
+    EXPECT_TRUE(w.document().changes.lines);
+    EXPECT_TRUE(w.document().changes.spots);
+    EXPECT_EQ(w.lineGrid()->rowCount(), 3);
+}
+
+// Print opens the output dialog on the saved order; with unsaved changes it asks for a save first.
+TEST_P(OrderWindow, PrintOpensTheOutputDialogOfTheSavedOrder)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    w.show();
+    // The dialog that Print shows, closed again at once.
+    auto print = [&w] {
+        QStringList keys;
+        QTimer::singleShot(0, [&keys] {
+            if (auto* dlg = qobject_cast<output::OrderOutputDialog*>(QApplication::activeModalWidget())) {
+                keys = dlg->keys();
+                dlg->reject();
+            }
+        });
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return keys;
+    };
+    EXPECT_EQ(print(), QStringList{saved->orderId});
+    w.document().changes.modified = true;
+    EXPECT_TRUE(print().isEmpty());
+    EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
+}

@@ -1,0 +1,162 @@
+#include "orders/data/OrderFields.h"
+#include "orders/data/OrderRules.h"
+#include "support/TestDb.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace orders;
+using k7::Money;
+
+namespace {
+
+// An order that passes every check; each case below breaks one thing.
+OrderDocument validOrder()
+{
+    OrderDocument doc;
+    doc.header.clientId = 1;
+    doc.header.productId = 2;
+    doc.header.marketId = "SH";
+    doc.header.mediaType = "电视";
+    doc.header.startDate = "20270101";
+    doc.header.endDate = "20270131";
+    doc.header.costNet = Money::fromInt(1000);
+    doc.versions.push_back(OrderVersion{.version = "A"});
+    doc.payments.push_back(OrderPayment{.payment1 = "首付", .deadline = "20261231", .cost = Money::fromInt(300)});
+    doc.payments.push_back(OrderPayment{.payment1 = "尾款", .deadline = "20270131", .cost = Money::fromInt(700)});
+    OrderLine l;
+    l.mediaId = "TV1";
+    l.vendorName = "一台广告部";
+    l.version = "A";
+    l.startDate = "20270105";
+    l.endDate = "20270105";
+    l.qty = Money::fromInt(3);
+    doc.lines.push_back(l);
+    return doc;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(OrderDocument&, FlowSteps&)> change;
+    QString message;
+    QString field;
+    int row;
+};
+
+} // namespace
+
+TEST(OrderValidation, FirstFailingCheckInOrder)
+{
+    const std::vector<RequiredColumn> required = {{"Version", "版本"}};
+    const std::vector<Case> cases = {
+        {"passes", [](OrderDocument&, FlowSteps&) {}, {}, {}, -1},
+        {"client before product and market",
+         [](OrderDocument& d, FlowSteps&) { d.header.clientId = 0; d.header.productId = 0; d.header.marketId.clear(); },
+         "广告客户不能为空!", "client", -1},
+        {"product before market", [](OrderDocument& d, FlowSteps&) { d.header.productId = 0; d.header.marketId.clear(); },
+         "广告产品不能为空!", "product", -1},
+        {"market", [](OrderDocument& d, FlowSteps&) { d.header.marketId.clear(); }, "投放地区不能为空!", "market", -1},
+        {"media type", [](OrderDocument& d, FlowSteps&) { d.header.mediaType.clear(); }, "媒体类型不能为空!", "mediaType", -1},
+        {"no version even without lines",
+         [](OrderDocument& d, FlowSteps&) { d.versions.clear(); d.lines.clear(); }, "广告版本不能为空!", {}, -1},
+        {"blank letter", [](OrderDocument& d, FlowSteps&) { d.versions.push_back(OrderVersion{.version = " "}); },
+         "版本代号不能为空!", "Version", 1},
+        {"payment date", [](OrderDocument& d, FlowSteps&) { d.payments[1].deadline.clear(); d.payments[1].payment1.clear(); },
+         "付款日期不能为空!", "Deadline", 1},
+        {"payment item", [](OrderDocument& d, FlowSteps&) { d.payments[0].payment1 = "  "; }, "付款项目不能为空!", "Payment1", 0},
+        {"payment amount", [](OrderDocument& d, FlowSteps&) { d.payments[0].cost = Money(); }, "付款金额不能为0!", "Cost", 0},
+        {"plan short of the contract, no payment step",
+         [](OrderDocument& d, FlowSteps&) { d.payments[1].cost = Money::fromUnits(6999900); },
+         "付款金额合计数与合同金额不一致!", {}, -1},
+        {"plan short of the contract before the payment step",
+         [](OrderDocument& d, FlowSteps& f) { d.payments[1].cost = Money::fromUnits(6999900); f.payment = 2; d.header.orderStatus = 1; },
+         {}, {}, -1},
+        {"plan short of the contract at the payment step",
+         [](OrderDocument& d, FlowSteps& f) { d.payments[1].cost = Money::fromUnits(6999900); f.payment = 2; d.header.orderStatus = 2; },
+         "付款金额合计数与合同金额不一致!", {}, -1},
+        {"medium", [](OrderDocument& d, FlowSteps&) { d.lines[0].mediaId.clear(); }, "媒体不能为空!", "Media_ID", 0},
+        {"group copies are not checked",
+         [](OrderDocument& d, FlowSteps&) { d.lines[0].mediaId.clear(); d.lines[0].parentOrder = "BK270101001"; }, {}, {}, -1},
+        {"vendor from the booking step",
+         [](OrderDocument& d, FlowSteps& f) { d.lines[0].vendorName.clear(); f.booking = 1; d.header.orderStatus = 1; },
+         "供应商不能为空!", "Vendor_Name", 0},
+        {"vendor not yet",
+         [](OrderDocument& d, FlowSteps& f) { d.lines[0].vendorName.clear(); f.booking = 2; d.header.orderStatus = 1; },
+         {}, {}, -1},
+        {"dates are not checked with the spot grid", [](OrderDocument& d, FlowSteps&) { d.lines[0].startDate.clear(); }, {}, {}, -1},
+        {"start date in quantity mode",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].startDate.clear(); }, "开始日期不能为空!", "Start_Date", 0},
+        {"end date", [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].endDate.clear(); }, "结束日期不能为空!", "End_Date", 0},
+        {"start after end",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].startDate = "20270106"; },
+         "开始日期不能大于结束日期!", "Start_Date", 0},
+        {"start outside the period",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].startDate = "20261231"; },
+         "开始日期输入错误!", "Start_Date", 0},
+        {"end outside the period",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].endDate = "20270201"; },
+         "结束日期输入错误!", "End_Date", 0},
+        {"quantity", [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].qty = Money(); }, "数量不能为0!", "Qty", 0},
+        {"required column", [](OrderDocument& d, FlowSteps&) { d.lines[0].version.clear(); }, "[版本] 不能为空!", "Version", 0},
+        {"package header may leave the version empty",
+         [](OrderDocument& d, FlowSteps&) { d.lines[0].version.clear(); d.lines[0].packageId = "P1"; }, {}, {}, -1},
+        {"package item may not",
+         [](OrderDocument& d, FlowSteps&) { d.lines[0].version.clear(); d.lines[0].packageId = "P1"; d.lines[0].packageItem = 1; },
+         "[版本] 不能为空!", "Version", 0},
+    };
+    for (const Case& c : cases) {
+        OrderDocument doc = validOrder();
+        FlowSteps flow;
+        c.change(doc, flow);
+        const auto issue = validateOrder(doc, flow, required);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(issue.has_value()) << c.name << ": " << issue->message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(issue.has_value()) << c.name;
+        EXPECT_EQ(issue->message, c.message) << c.name;
+        EXPECT_EQ(issue->field, c.field) << c.name;
+        EXPECT_EQ(issue->row, c.row) << c.name;
+        EXPECT_EQ(issue->critical, c.message.startsWith('[')) << c.name;
+    }
+}
+
+TEST(OrderRules, PeriodPricesAndPlan)
+{
+    EXPECT_EQ(defaultPeriod(QDate(2024, 1, 15)), std::make_pair(QDate(2024, 2, 1), QDate(2024, 2, 29)));
+    EXPECT_EQ(defaultPeriod(QDate(2026, 12, 14)), std::make_pair(QDate(2027, 1, 1), QDate(2027, 1, 31)));
+    EXPECT_EQ(contractAmount(Money::fromInt(5000), Money::fromInt(1000)).toDisplay(), "4,000.00");
+
+    EXPECT_EQ(netPrice(Money::fromInt(200), *discountFactor(Money::fromInt(85))).toPlain(), "170.00");
+    EXPECT_EQ(*discountFactor(Money::fromInt(100)), Money::fromInt(1));
+    EXPECT_EQ(*discountFactor(Money::fromUnits(5000)), Money::fromUnits(5000));
+    EXPECT_FALSE(discountFactor(Money::fromInt(101)).has_value());
+    EXPECT_EQ(netPrice(Money::fromInt(1200), Money()), Money::fromInt(1200));
+
+    OrderDocument doc;
+    doc.header.costNet = Money::fromInt(10000);
+    doc.payments = {OrderPayment{.cost = Money::fromInt(3000)}, OrderPayment{.cost = Money::fromInt(2500)}};
+    EXPECT_EQ(openPlanAmount(doc), Money::fromInt(4500));
+}
+
+TEST(OrderFields, CellsByKey)
+{
+    OrderLine l;
+    EXPECT_TRUE(setLineText(l, "start_date", "2027-01-05"));
+    EXPECT_EQ(l.startDate, "20270105");
+    EXPECT_EQ(lineText(l, "Start_Date"), "2027-01-05");
+    EXPECT_TRUE(setLineText(l, "Start_Time", "19:05"));
+    EXPECT_EQ(l.startTime, "1905");
+    EXPECT_TRUE(setLineText(l, "End_Time", "__:__"));
+    EXPECT_EQ(l.endTime, "");
+    EXPECT_TRUE(setLineText(l, "Price", " 1200abc"));
+    EXPECT_EQ(lineText(l, "Price"), "1200");
+    EXPECT_TRUE(setLineText(l, "GRPs", "0"));
+    EXPECT_EQ(lineText(l, "GRPs"), "");  // zeros show blank
+    EXPECT_TRUE(setLineText(l, "n_Field2", "2.50"));
+    EXPECT_EQ(lineText(l, "n_Field2"), "2.5");
+    EXPECT_FALSE(setLineText(l, "Item", "5"));  // numbered by the save only
+    EXPECT_FALSE(setLineText(l, "No_Such", "x"));
+    EXPECT_EQ(leadingNumber("1,234"), Money::fromInt(1));
+    EXPECT_EQ(leadingNumber("abc"), Money());
+}

@@ -1,0 +1,272 @@
+#include "OrderFixture.h"
+
+#include <thread>
+
+using namespace k7;
+using namespace k7::test;
+using namespace orders;
+
+namespace {
+
+class OrderStoreTest : public OrderDbTest {};
+K7_DB_TEST_SUITE(OrderStoreTest);
+
+// Everything the save writes and the load reads back, as one text per part.
+QStringList describe(const OrderDocument& d)
+{
+    const OrderHeader& h = d.header;
+    QStringList out;
+    out << QStringList{h.orderId, h.marketId, h.marketName, h.mediaType, h.mediaTypeSys, QString::number(h.clientId),
+                       h.clientName, QString::number(h.productId), h.productName, h.startDate, h.endDate,
+                       QString::number(int(h.bookingStatus)), h.contractType, h.contractNo,
+                       QString::number(h.contractFlag), h.contractDate, QString::number(h.contractFlag1),
+                       h.contractDate1, h.paymentDeadline, h.bookingDeadline, h.ae, h.aeName, h.buyer,
+                       h.adCommPercent.toPlain(4), h.agencyCommPercent.toPlain(4), h.taxPercent.toPlain(4),
+                       QString::number(h.taxAd), QString::number(h.taxAgency), QString::number(h.spots),
+                       h.grps.toPlain(4), h.cost.toPlain(), h.discount.toPlain(), h.costNet.toPlain(),
+                       QString::number(h.vendorId), h.remark}
+               .join('|');
+    for (const OrderVersion& v : d.versions)
+        out << QStringList{v.version, QString::number(v.materialId), v.materialName, QString::number(v.newFlag),
+                           QString::number(v.length), v.remark}.join('|');
+    for (const OrderPayment& p : d.payments)
+        out << QStringList{QString::number(p.id), p.payment1, p.deadline, p.cost.toPlain(), QString::number(p.audited)}.join('|');
+    for (const OrderLine& l : d.lines) {
+        QStringList cells{QString::number(l.item), l.mediaId, l.mediaName, l.vendorName, QString::number(l.daypartId),
+                          QString::number(l.daypartFlag), l.programName, l.startTime, l.dayOfWeek, l.version,
+                          QString::number(l.materialId), QString::number(l.length), l.price.toPlain(4),
+                          l.discount.toPlain(4), l.priceNet.toPlain(4), l.grps.toPlain(4), l.cField[0],
+                          l.nField[4].toPlain(4)};
+        for (const auto& [date, n] : l.spots) cells << date + "=" + QString::number(n);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_P(OrderStoreTest, FirstSaveWritesEveryPartAndReopensTheSame)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(saved->orderId, "BK261214001");
+    saved->apply(doc);
+    EXPECT_FALSE(doc.changes.modified);
+    EXPECT_GT(doc.lines[0].item, 0);
+    EXPECT_GT(doc.payments[0].id, 0);
+    // 2 + 1 spots of the free line on two days, 2 on the slot line: one row per spot.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Spot = 1"), 5);
+    EXPECT_EQ(count("SELECT MAX(ID) FROM ad_Order_Spot WHERE Show_Date = '20270106'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_User WHERE Order_ID = 'BK261214001' AND User_ID = 'ann' AND Item = 0"), 1);
+    EXPECT_EQ(db().scalar("SELECT Audit_Result FROM ad_Order_Audit WHERE Order_ID = 'BK261214001'").toString().right(8),
+              "  安 建立订单");
+    EXPECT_EQ(db().scalar("SELECT Action_Name FROM Log WHERE Program_ID = 'Order'").toString(), "新增");
+    // Stored forms: fractions for percentages, the category as chosen.
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Agency_Comm FROM ad_Order")), Money::fromUnits(525));
+    EXPECT_EQ(count("SELECT Booking_Status FROM ad_Order"), 1);
+    EXPECT_EQ(count("SELECT Tax_Ad * 10 + Tax_Agency FROM ad_Order"), 10);
+    // The slot line fits 30 seconds of capacity exactly (2 x 15) and is approved.
+    EXPECT_TRUE(doc.lines[1].daypartFlag);
+    EXPECT_FALSE(doc.lines[0].daypartFlag);
+
+    auto loaded = store().load("BK261214001");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+    EXPECT_EQ(describe(*loaded), describe(doc));
+    EXPECT_EQ(loaded->mediaDeadlines.at("TV1"), "20270105");
+    EXPECT_TRUE(loaded->daySpots);
+
+    // A second new order the same day takes the next number.
+    auto second = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->orderId, "BK261214002");
+}
+
+TEST_P(OrderStoreTest, FailureOnTheLastStatementLeavesNothing)
+{
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("CREATE FUNCTION refuse_audit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                              "LANGUAGE plpgsql"));
+        ASSERT_TRUE(db().exec("CREATE TRIGGER refuse_audit BEFORE INSERT ON ad_Order_Audit FOR EACH ROW "
+                              "EXECUTE FUNCTION refuse_audit()"));
+    } else {
+        ASSERT_TRUE(db().exec("CREATE TRIGGER refuse_audit BEFORE INSERT ON ad_Order_Audit "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    OrderDocument doc = sampleOrder();
+    auto failed = store().save(doc, FlowSteps{});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, StoreError::Kind::Database);
+    for (const char* table : {"ad_Order", "ad_Order_Detail", "ad_Order_Spot", "ad_Order_Payment", "ad_Order_Material",
+                              "ad_Order_User", "Log"})
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
+
+    ASSERT_TRUE(db().exec("DROP TRIGGER refuse_audit" + QString(GetParam() == "postgres" ? " ON ad_Order_Audit" : "")));
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(saved->orderId, "BK261214001");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot"), 5);
+}
+
+TEST_P(OrderStoreTest, LaterSavesRewriteOnlyWhatChangedAndKeepSpotResults)
+{
+    OrderDocument doc = sampleOrder();
+    auto first = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(first.ok());
+    first->apply(doc);
+    const qint64 freeItem = doc.lines[0].item;
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag = 1, Show_Remark = '已播' WHERE Item = ? AND Show_Date = '20270107'",
+                          {freeItem}));
+
+    // Nothing changed: nothing written.
+    auto idle = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(idle.ok());
+    EXPECT_TRUE(idle->orderId.isEmpty());
+
+    // One spot more on the 6th: the spots are rewritten, the aired one keeps its result.
+    doc.lines[0].spots["20270106"] = 3;
+    doc.changes.modified = doc.changes.spots = true;
+    auto again = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(again.ok()) << again.error().text.toStdString();
+    again->apply(doc);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item = ?", {freeItem}), 4);
+    EXPECT_EQ(db().scalar("SELECT Show_Remark FROM ad_Order_Spot WHERE Item = ? AND Show_Date = '20270107'", {freeItem}).toString(),
+              "已播");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM temp_ad_Order_Spot"), 0);
+
+    // A new line and a removed one: kept numbers stay, the new one is numbered above.
+    OrderLine added = doc.lines[0];
+    added.item = 0;
+    added.spots = {{"20270108", 1}};
+    doc.lines.erase(doc.lines.begin());
+    doc.lines.push_back(added);
+    doc.changes.modified = doc.changes.lines = doc.changes.spots = true;
+    auto third = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(third.ok()) << third.error().text.toStdString();
+    third->apply(doc);
+    EXPECT_GT(doc.lines[1].item, freeItem);
+    auto loaded = store().load(doc.header.orderId);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(describe(*loaded), describe(doc));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item = ?", {freeItem}), 0);
+}
+
+TEST_P(OrderStoreTest, PaymentPlanIsSavedAgainstWhatIsStored)
+{
+    OrderDocument doc = sampleOrder();
+    doc.payments.push_back(OrderPayment{.payment1 = "尾款", .deadline = "20270131", .cost = Money::fromInt(1)});
+    doc.payments.push_back(OrderPayment{.payment1 = "其他", .deadline = "20270131", .cost = Money::fromInt(2)});
+    auto first = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(first.ok());
+    first->apply(doc);
+    const qint64 audited = doc.payments[0].id, invoiced = doc.payments[1].id, plain = doc.payments[2].id;
+    // Finance audits one instalment and invoices another after the window read them.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Audit_Flag = 1 WHERE ID = ?", {audited}));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES (1, ?, 1)", {invoiced}));
+
+    doc.payments[0].cost = Money::fromInt(9);  // the window still thinks it is open
+    doc.removedPaymentIds = {invoiced};
+    doc.payments.erase(doc.payments.begin() + 1);
+    doc.changes.modified = doc.changes.payments = true;
+    auto refused = store().save(doc, FlowSteps{});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Payment"), 3);
+
+    doc.removedPaymentIds = {plain};
+    doc.payments.pop_back();
+    doc.payments.push_back(OrderPayment{.payment1 = "新增", .deadline = "20270115", .cost = Money::fromInt(3)});
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    // The audited one keeps its state and amount; the invoiced one, not removed this time, stays; the new one is added.
+    EXPECT_EQ(count("SELECT Audit_Flag FROM ad_Order_Payment WHERE ID = ?", {audited}), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost FROM ad_Order_Payment WHERE ID = ?", {audited})), Money::fromInt(4000));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Payment WHERE ID = ?", {invoiced}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Payment WHERE ID = ?", {plain}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Payment WHERE Payment1 = '新增'"), 1);
+}
+
+TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
+{
+    // Slot 501 has 30 seconds on the 4th and 45 on the 5th.
+    struct Try { std::map<QString, int> spots; bool approved; };
+    const std::vector<Try> tries = {
+        {{{"20270105", 3}}, true},                      // 45 of 45
+        {{{"20270104", 1}}, true},                      // 15 of 30
+        {{{"20270104", 2}}, false},                     // 15 booked + 30 > 30
+        {{{"20270106", 1}}, false},                     // no capacity row that day
+    };
+    for (const Try& t : tries) {
+        OrderDocument doc = sampleOrder();
+        doc.lines.erase(doc.lines.begin());
+        doc.lines[0].spots = t.spots;
+        auto saved = store().save(doc, FlowSteps{});
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        saved->apply(doc);
+        EXPECT_EQ(doc.lines[0].daypartFlag, t.approved) << t.spots.begin()->first.toStdString();
+    }
+    // With a resource step at 3 a new order (step 0) is not approved at all.
+    OrderDocument doc = sampleOrder();
+    doc.lines.erase(doc.lines.begin());
+    doc.lines[0].spots = {{"20270104", 1}};
+    auto saved = store().save(doc, FlowSteps{.daypart = 3});
+    ASSERT_TRUE(saved.ok());
+    saved->apply(doc);
+    EXPECT_FALSE(doc.lines[0].daypartFlag);
+}
+
+TEST_P(OrderStoreTest, QuantityModeBooksTheWholeQuantityOnTheStartDate)
+{
+    OrderDocument doc = sampleOrder();
+    doc.daySpots = false;
+    doc.lines[0].startDate = "20270110";
+    doc.lines[0].qty = Money::fromUnits(35000);  // 3.5: no half spot
+    doc.lines.pop_back();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Show_Date, ID, Spot FROM ad_Order_Spot", {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0) + "/" + rs.text(0, 1) + "/" + rs.text(0, 2), "20270110/1/3");
+}
+
+TEST_P(OrderStoreTest, MissingPartsReadAsADeletedOrder)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(db().exec("DELETE FROM m_Product"));
+    auto loaded = store().load(saved->orderId);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(store().load("NOPE").error().text, "数据已被删除,请重新查询!");
+}
+
+TEST_P(OrderStoreTest, TwoUsersSavingAtOnceNeitherCollideNorOverbook)
+{
+    if (GetParam() != "postgres") GTEST_SKIP() << "two real connections need the shared server";
+    // Each order books 30 seconds on the 4th, where only 30 exist.
+    std::vector<Result<SaveOutcome>> results(2, StoreError::refused("not run"));
+    auto run = [&](int i) {
+        Database other;
+        ASSERT_TRUE(other.open(testDb().settings()));
+        UserContext u = user();
+        OrderStore s(other, u);
+        OrderDocument doc = sampleOrder();
+        doc.lines.erase(doc.lines.begin());
+        doc.lines[0].spots = {{"20270104", 2}};
+        results[size_t(i)] = s.save(doc, FlowSteps{});
+        other.close();
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail"));
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot"));
+        std::thread a(run, 0), b(run, 1);
+        a.join();
+        b.join();
+        ASSERT_TRUE(results[0].ok()) << results[0].error().text.toStdString();
+        ASSERT_TRUE(results[1].ok()) << results[1].error().text.toStdString();
+        EXPECT_NE(results[0]->orderId, results[1]->orderId);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Detail WHERE Daypart_Flag = 1"), 1) << "round " << round;
+    }
+}

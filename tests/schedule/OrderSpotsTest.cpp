@@ -1,0 +1,156 @@
+// The schedule inside the order window: the spot grid beside the lines,
+// counts into the order and its totals, the weekday guard, the rate-card
+// line picker on the line menu.
+#include "orders/OrderEditor.h"
+#include "orders/OrderFixture.h"
+#include "platform/grid/Grid.h"
+#include "rates/PricedLineGrid.h"
+#include "schedule/OrderSpots.h"
+#include "schedule/Pickers.h"
+#include "schedule/SpotGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+using namespace k7;
+using namespace k7::schedule;
+
+namespace {
+
+class OrderSpotsTest : public test::OrderDbTest {
+protected:
+    void SetUp() override
+    {
+        OrderDbTest::SetUp();
+        session().strGroupID = "G1";
+        session().blnAllClients = session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes =
+            session().blnAllVendors = true;
+        ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                              "VALUES ('G1', 'Order', 1, 1, 1, 0)"));
+        plugIntoOrderWindows();
+    }
+    void TearDown() override
+    {
+        orders::OrderEditor::scheduleHook() = nullptr;
+        orders::OrderEditor::totalsHook() = nullptr;
+        OrderDbTest::TearDown();
+    }
+    static int col(const SpotSheet& s, int day) { return SpotModel::dayColumn(s.dayOf(QDate(2027, 1, day))); }
+};
+
+} // namespace
+
+TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
+{
+    auto saved = store().save(sampleOrder(), orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    OrderSpots* spots = OrderSpots::of(w);
+    ASSERT_NE(spots, nullptr);
+    EXPECT_EQ(w.spotPane(), spots->grid());
+    SpotModel* m = spots->grid()->model();
+    const SpotSheet& s = m->sheet();
+    ASSERT_EQ(s.rowCount(), 2);
+    ASSERT_EQ(s.dayCount(), 31);
+    // The medium's booking deadline closes the days up to the 5th.
+    EXPECT_FALSE(s.isOpen(0, s.dayOf(QDate(2027, 1, 5))));
+    EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 1, 6))));
+    EXPECT_EQ(m->index(0, col(s, 6)).data().toString(), "2");
+    EXPECT_EQ(m->index(0, 0).data().toString(), "3");
+
+    ASSERT_TRUE(m->setData(m->index(0, col(s, 7)), "4"));
+    const orders::OrderDocument& doc = w.document();
+    EXPECT_EQ(doc.lines[0].spots.at("20270107"), 4);
+    EXPECT_EQ(doc.header.spots, 8);
+    EXPECT_TRUE(doc.changes.spots);
+    EXPECT_TRUE(doc.changes.modified);
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "8");
+
+    // Wednesday carries spots: switching it off is refused, Monday goes.
+    grid::Grid* lines = w.lineGrid()->grid();
+    const int maskCol = lines->columnByKey("Dayofweek");
+    ASSERT_GT(maskCol, 0);
+    lines->model()->setData(lines->model()->index(0, maskCol), "..三四五..", Qt::EditRole);
+    lines->model()->setData(lines->model()->index(0, maskCol), "...四五..", Qt::EditRole);
+    EXPECT_EQ(seams.messages.texts().last(), "已经输入广告档次,不能修改当前状态!");
+    EXPECT_EQ(w.document().lines[0].dayOfWeek, "..三四五..");
+    EXPECT_EQ(w.lineGrid()->text(0, "Dayofweek"), "..三四五..");
+    EXPECT_FALSE(s.isOpen(0, s.dayOf(QDate(2027, 1, 11))));  // a Monday
+
+    // Moving the period's end on: the new days come behind, the counts stay.
+    auto* end = w.findChild<QDateEdit*>("dtpDate_1");
+    ASSERT_NE(end, nullptr);
+    end->setDate(QDate(2027, 2, 15));
+    emit end->editingFinished();
+    ASSERT_EQ(s.dayCount(), 46);
+    EXPECT_EQ(s.count(0, s.dayOf(QDate(2027, 1, 7))), 4);
+    EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 2, 12))));  // a Friday
+    EXPECT_EQ(w.document().header.spots, 8);
+}
+
+TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length, Length_Name) VALUES (1, 'TV1', 15, '15秒')"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, Is_Active) "
+                          "VALUES ('R1', 'TV1', 7, '20261201', '20271231', 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard_Detail (Ratecard_ID, Item, Daypart_ID, Start_Time, End_Time, "
+                          "Program_Name, Dayofweek, Length_ID, Price, Discount) "
+                          "VALUES ('R1', 1, 501, '1900', '1930', '价目新闻', '一二三四五六日', 1, 1000, 0.5)"));
+    auto saved = store().save(sampleOrder(), orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    grid::Grid* lines = w.lineGrid()->grid();
+    lines->setCurrentCell(2, lines->columnByKey("Program_Name"));  // the entry row
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<RatecardPicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(picker->grid()->rowCount(), 1);
+        picker->setTicked(0, true);
+        picker->accept();
+    });
+    w.findChild<QAction*>("mnuRatecard")->trigger();
+    const orders::OrderDocument& doc = w.document();
+    ASSERT_EQ(doc.lines.size(), 3u);
+    EXPECT_EQ(doc.lines[2].programName, "价目新闻");
+    EXPECT_EQ(doc.lines[2].priceNet, Money::fromInt(500));
+    EXPECT_EQ(w.lineGrid()->text(2, "Program_Name"), "价目新闻");
+    const SpotSheet& s = OrderSpots::of(w)->grid()->sheet();
+    ASSERT_EQ(s.rowCount(), 3);
+    EXPECT_TRUE(s.isOpen(2, s.dayOf(QDate(2027, 1, 9))));
+    EXPECT_TRUE(doc.changes.lines);
+
+    // A package from the same menu, standing on the first line: its block goes below it.
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, Discount, "
+                          "Is_Active) VALUES ('PK1', '黄金', 'TV1', 7, '20261201', 0.5, 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package_Detail (Package_ID, Item, Media_ID, Program_Name, Dayofweek) "
+                          "VALUES ('PK1', 1, 'TV1', '套播一', '一二三四五六日')"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Package_Price (Package_ID, Length_ID, Price) VALUES ('PK1', 1, 800)"));
+    lines->setCurrentCell(0, lines->columnByKey("Program_Name"));
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<PackagePicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->confirm());
+        picker->accept();
+    });
+    w.findChild<QAction*>("mnuPackage")->trigger();
+    ASSERT_EQ(doc.lines.size(), 5u);
+    EXPECT_TRUE(doc.lines[1].isPackageHeader());
+    EXPECT_EQ(doc.lines[1].priceNet, Money::fromInt(400));
+    EXPECT_EQ(doc.lines[2].programName, "套播一");
+    EXPECT_EQ(doc.lines[2].version, "A");
+    EXPECT_EQ(w.lineGrid()->text(1, "Program_Name"), "黄金");
+    ASSERT_EQ(s.rowCount(), 5);
+    EXPECT_TRUE(s.isOpen(1, 0));  // a package header takes counts on every day
+
+    // Typing 2 on the header fills the item's open empty cells, and the order's totals follow.
+    SpotModel* m = OrderSpots::of(w)->grid()->model();
+    ASSERT_TRUE(m->setData(m->index(1, SpotModel::dayColumn(s.dayOf(QDate(2027, 1, 12)))), "2"));
+    EXPECT_EQ(doc.lines[2].spots.at("20270112"), 2);
+    EXPECT_EQ(doc.header.spots, 5 + 2);
+}
+
+K7_DB_TEST_SUITE(OrderSpotsTest);

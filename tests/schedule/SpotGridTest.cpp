@@ -1,0 +1,162 @@
+// The spot grid as the user meets it: headers, typing, keys, the menu's
+// entries and the weekday pop-up's refusals.
+#include "platform/grid/GridEditors.h"
+#include "platform/seams/Seams.h"
+#include "schedule/SpotGrid.h"
+#include "schedule/WeekdayEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace k7;
+using namespace k7::schedule;
+
+namespace {
+
+class SpotGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(800, 300);
+        SpotModel* m = grid.model();
+        m->setPeriod(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        m->insertLines(0, 3);
+        SpotLine mwf;
+        mwf.mask = "一.三.五..";
+        m->setLine(0, mwf);
+        SpotLine all;
+        all.mask = "一二三四五六日";
+        all.daypartId = 8;
+        all.daypartFlag = 1;
+        all.selfApproving = true;
+        m->setLine(1, all);
+        SpotLine header;
+        header.packageId = "PK";
+        m->setLine(2, header);
+        grid.setMessageTitle("广告订单管理");
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+    int col(int day) const { return SpotModel::dayColumn(grid.model()->sheet().dayOf(QDate(2026, 12, day))); }
+    QModelIndex at(int row, int day) const { return grid.model()->index(row, col(day)); }
+    QString shown(int row, int day) const { return at(row, day).data().toString(); }
+
+    ui::ScopedSeams seams;
+    SpotGrid grid;
+};
+
+} // namespace
+
+TEST_F(SpotGridTest, HeadersColoursAndTyping)
+{
+    SpotModel* m = grid.model();
+    ASSERT_EQ(m->columnCount(), 32);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "星期\n合计");
+    EXPECT_EQ(m->headerData(col(5), Qt::Horizontal).toString(), "六\n5");
+    EXPECT_EQ(m->headerData(col(5), Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->headerData(col(7), Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m->headerData(col(7), Qt::Horizontal, Qt::ToolTipRole).toString(), "2026-12-07");
+    EXPECT_EQ(at(0, 7).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_EQ(at(0, 8).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(at(2, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    QSignalSpy changed(&grid, &SpotGrid::spotsChanged);
+    EXPECT_TRUE(m->setData(at(1, 7), "3"));
+    EXPECT_EQ(shown(1, 7), "3");
+    EXPECT_EQ(m->index(1, 0).data().toString(), "3");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<SpotChange>().approvalReset, std::vector<int>({1}));
+    EXPECT_FALSE(m->setData(at(1, 7), "-2"));
+    EXPECT_FALSE(m->setData(at(0, 8), "1"));  // closed
+    EXPECT_FALSE(at(0, 8).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->setData(at(1, 7), "0"));
+    EXPECT_EQ(shown(1, 7), "");
+    EXPECT_EQ(m->index(1, 0).data().toString(), "");
+
+    // Typing through the view: keys open the editor on an open cell.
+    grid.view()->setFocus();
+    grid.setCurrentCell(1, col(9) - 1);
+    QTest::keyClicks(grid.view(), "4");
+    ASSERT_NE(QApplication::focusWidget(), grid.view());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shown(1, 9), "4");
+    // Enter ends the edit on the next day, and moves on outside an edit.
+    EXPECT_EQ(grid.view()->currentIndex().column(), col(10));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(grid.view()->currentIndex().column(), col(11));
+
+    grid.setReadOnly(true);
+    EXPECT_FALSE(m->setData(at(1, 10), "1"));
+    EXPECT_FALSE(grid.isEditableHere());
+}
+
+TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
+{
+    SpotModel* m = grid.model();
+    QStringList answers{"2", "abc", "-1"};
+    grid.setCountPrompt([&](QWidget*, const QString& title, const QString& prompt, const QString& def)
+                            -> std::optional<QString> {
+        EXPECT_EQ(title, "广告订单管理");
+        EXPECT_EQ(prompt, "请输入档次:");
+        EXPECT_EQ(def, "1");
+        return answers.takeFirst();
+    });
+    grid.view()->selectionModel()->select(QItemSelection(at(0, 7), at(1, 8)), QItemSelectionModel::ClearAndSelect);
+    grid.view()->selectionModel()->setCurrentIndex(at(0, 7), QItemSelectionModel::NoUpdate);
+    grid.inputSpots();
+    EXPECT_EQ(shown(0, 7), "2");
+    EXPECT_EQ(shown(0, 8), "");  // closed
+    EXPECT_EQ(shown(1, 8), "2");
+    EXPECT_EQ(m->sheet().line(1).daypartFlag, 0);
+    grid.inputSpots();
+    grid.inputSpots();
+    EXPECT_EQ(seams.messages.texts(), QStringList({"档次请输入整数!", "档次请输入整数!"}));
+    EXPECT_EQ(m->sheet().total(0) + m->sheet().total(1), 6);
+
+    // Delete through the key: open cells only.
+    m->sheet().setSpots(0, {{QDate(2026, 12, 8), 5}});  // a loaded count on a closed Tuesday
+    grid.view()->setFocus();
+    grid.view()->selectionModel()->select(QItemSelection(at(0, 7), at(1, 8)), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid.view(), Qt::Key_Delete);
+    EXPECT_EQ(m->sheet().total(0), 5);
+    EXPECT_EQ(m->sheet().total(1), 0);
+
+    // A block from the clipboard: closed cells are skipped, not shifted into.
+    QApplication::clipboard()->setText("1\t2\t3\r\n4\t5\t6\r\n");
+    grid.setCurrentCell(0, m->sheet().dayOf(QDate(2026, 12, 7)));
+    grid.pasteSpots();
+    EXPECT_EQ(shown(0, 7), "1");
+    EXPECT_EQ(shown(0, 8), "5");
+    EXPECT_EQ(shown(0, 9), "3");
+    EXPECT_EQ(shown(1, 8), "5");
+}
+
+TEST_F(SpotGridTest, WeekdayPopUpKeepsDaysWithSpots)
+{
+    SpotModel* m = grid.model();
+    const QString all = "一二三四五六日";
+    m->setMask(0, all);
+    m->setData(at(0, 7), "1");   // Monday
+    m->setData(at(0, 11), "2");  // Friday
+    grid::WeekdayMaskEditor popup(nullptr);
+    popup.setValue(all);
+    // "全部" cleared: every free day goes, Monday and Friday stay with a message each.
+    popup.box(0)->setChecked(false);
+    const QString kept = acceptWeekdayMask(&grid, "广告订单管理", m, 0, all, "", &popup);
+    EXPECT_EQ(kept, "一...五..");
+    EXPECT_EQ(popup.value(), "一...五..");
+    EXPECT_EQ(seams.messages.texts(),
+              QStringList(2, QStringLiteral("已经输入广告档次,不能修改当前状态!")));
+    EXPECT_FALSE(m->sheet().isOpen(0, m->sheet().dayOf(QDate(2026, 12, 8))));
+    // Ticking a day opens it; the last free day off gives the empty mask.
+    EXPECT_EQ(acceptWeekdayMask(&grid, "", m, 0, kept, "一.三.五..", nullptr), "一.三.五..");
+    EXPECT_TRUE(m->sheet().isOpen(0, m->sheet().dayOf(QDate(2026, 12, 9))));
+    EXPECT_EQ(acceptWeekdayMask(&grid, "", m, 1, all, "", nullptr), "");
+    EXPECT_FALSE(m->sheet().isOpen(1, 0));
+}

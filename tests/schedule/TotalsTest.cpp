@@ -1,0 +1,72 @@
+// Order totals in exact decimals.
+#include "schedule/data/OrderTotals.h"
+
+#include <gtest/gtest.h>
+
+using namespace k7;
+using namespace k7::schedule;
+
+namespace {
+Money m(const char* t) { return Money::fromString(t); }
+} // namespace
+
+TEST(OrderTotals, CommissionsTaxAndDiscount)
+{
+    TotalsInput in;
+    in.lines = {{.spots = 4, .grps = m("1.5"), .priceNet = m("250"), .production = m("0")}};
+    in.adCommission = leadingNumber("10");
+    in.agencyCommission = leadingNumber("5");
+    in.tax = leadingNumber("6");
+    OrderTotals t = computeTotals(in);
+    EXPECT_EQ(t.spots, 4);
+    EXPECT_EQ(t.grpsText(), "6.00");
+    EXPECT_EQ(t.costText(), "1,150.00");
+    in.taxOnCommissions = true;
+    in.discount = leadingNumber(QString("1,000.00").remove(','));
+    t = computeTotals(in);
+    EXPECT_EQ(t.costText(), "1,159.00");
+    EXPECT_EQ(t.costNetText(), "159.00");
+
+    // No lines: the contract amount is minus the discount.
+    TotalsInput empty;
+    empty.discount = m("100");
+    EXPECT_EQ(computeTotals(empty).costNetText(), "-100.00");
+    EXPECT_EQ(computeTotals(empty).spotsText(), "0");
+}
+
+TEST(OrderTotals, PackagesSpotlessLinesAndExactRounding)
+{
+    TotalsInput in;
+    in.lines = {
+        {.spots = 0, .priceNet = m("100"), .production = m("500")},                    // no spots: nothing
+        {.spots = 2, .package = true, .packageItem = 0, .grps = m("9"), .priceNet = m("300")},  // header: money
+        {.spots = 2, .package = true, .packageItem = 1, .grps = m("1.25"), .priceNet = m("0")}, // item: spots
+        {.spots = 3, .grps = m("0.3333"), .priceNet = m("0.1"), .production = m("20")},
+    };
+    const OrderTotals t = computeTotals(in);
+    EXPECT_EQ(t.spots, 5);
+    EXPECT_EQ(t.grps, m("3.4999"));
+    EXPECT_EQ(t.cost, m("620.3"));  // 600 + 0.3 + 20, exact where binary floating point drifts
+
+    // The commission share rounds to four places, halves to even.
+    TotalsInput r;
+    r.lines = {{.spots = 1, .priceNet = m("0.0005")}};
+    r.adCommission = m("10");  // 0.00005 -> 0.0000
+    EXPECT_EQ(computeTotals(r).cost, m("0.0005"));
+    r.lines[0].priceNet = m("0.0015");  // 0.00015 -> 0.0002
+    EXPECT_EQ(computeTotals(r).cost, m("0.0017"));
+}
+
+TEST(OrderTotals, ReadingBoxesAndQuantities)
+{
+    struct Case {
+        const char* text;
+        const char* value;
+    } cases[] = {{"12.5%", "12.5"}, {"abc", "0"}, {"", "0"}, {"-3.25x", "-3.25"}, {"1,000.00", "1"},
+                 {"1.2.3", "1.2"}, {" 7", "7"}, {"0.00005", "0"}, {"0.00015", "0.0002"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(leadingNumber(c.text), m(c.value)) << c.text;
+    EXPECT_EQ(quantitySpots(m("2.5")), 2);
+    EXPECT_EQ(quantitySpots(m("3.5")), 4);
+    EXPECT_EQ(quantitySpots(m("3.49")), 3);
+}
