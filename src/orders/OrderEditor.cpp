@@ -9,6 +9,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
 #include "rates/PricedLineGrid.h"
 
 #include <QAction>
@@ -160,6 +161,42 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
 }
 
 OrderEditor::~OrderEditor() = default;
+
+bool OrderEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const int field = box ? int(std::find(m_txt.begin(), m_txt.end(), box) - m_txt.begin()) : -1;
+    if (field < 0 || field >= int(m_txt.size())) return k7::core::ChildWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && (field == 9 || field == 10 || field == 11 || field == 18)) {
+        // Typed without group separators; what it held is kept to compare on leaving.
+        Suppress quiet(m_suppress);
+        const Money value = Money::fromString(box->text());
+        box->setText(value.isZero() && box->text().isEmpty() ? QString() : value.toPlain(field == 18 ? 2 : 3));
+        m_remembered[field] = box->text();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1) {
+            const int button = field == 2 ? 0 : field == 3 ? 1 : field == 5 ? 3 : field == 6 ? 4 : field == 13 ? 5 : -1;
+            if (button >= 0 && m_cmdHelp[size_t(button)]->isEnabled()) m_cmdHelp[size_t(button)]->click();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !m_readOnly &&
+            (field == 5 || field == 6 || field == 13)) {
+            OrderHeader& h = m_doc.header;
+            if (field == 5) h.ae.clear(), h.aeName.clear();
+            if (field == 6) h.buyer.clear(), h.buyerName.clear();
+            if (field == 13) h.vendorId = 0, h.vendorName.clear();
+            {
+                Suppress quiet(m_suppress);
+                box->clear();
+            }
+            setModified();
+            return true;
+        }
+    }
+    return k7::core::ChildWindow::eventFilter(watched, event);
+}
 
 void OrderEditor::buildHeader(QWidget* page)
 {
@@ -357,10 +394,13 @@ void OrderEditor::buildHeader(QWidget* page)
     buildVersionsAndPlan(page, pageLayout);
 
     // Handlers.
+    auto* behaviour = new k7::ui::FieldBehaviour(this);
     for (int i = 0; i < 24; ++i) {
         if (!m_txt[size_t(i)]) continue;
         connect(m_txt[size_t(i)], &QLineEdit::textEdited, this, [this] { setModified(); });
         m_txt[size_t(i)]->installEventFilter(this);
+        // Grey and light-yellow boxes keep their colour.
+        if (i != 0 && i != 1 && i != 17 && i != 19 && i != 21 && i != 22) m_txt[size_t(i)]->installEventFilter(behaviour);
     }
     for (auto* r : {m_remark, m_orderRemark})
         connect(r, &QPlainTextEdit::textChanged, this, [this] { setModified(); });
@@ -525,6 +565,8 @@ void OrderEditor::buildLines(QWidget* page)
     m_lines->grid()->setAccessibleName(QStringLiteral("广告排期"));
     m_split->addWidget(m_lines);
     layout->addWidget(m_split);
+    // Lines keep their places: the spot rows and package items follow them.
+    m_lines->grid()->setRowDragEnabled(false);
 
     const k7::Session& s = k7::Session::current();
     k7::rates::PriceSwitches sw;
@@ -634,7 +676,8 @@ void OrderEditor::initOrderForm()
         if (auto values = m_store.lookupValues(table, column); values) m_lines->setChoices(column, *values);
     m_lines->setLineCount(0);
     m_mnuPaste->setEnabled(false);
-    if (!m_mediaTypes.empty()) {
+    // A stored order lays the grid out for its own media type as it loads.
+    if (!m_mediaTypes.empty() && m_open.orderId.isEmpty()) {
         m_cbo[0]->setCurrentIndex(0);
         m_cbo[3]->setCurrentIndex(0);
         applyMediaType(0);
@@ -1272,6 +1315,11 @@ void OrderEditor::percentLeft(int field)
 void OrderEditor::discountLeft()
 {
     if (m_suppress) return;
+    if (!m_remembered[18].isNull() && Money::fromString(m_txt[18]->text()) == Money::fromString(m_remembered[18])) {
+        Suppress quiet(m_suppress);
+        m_txt[18]->setText(Money::fromString(m_txt[18]->text()).toDisplay());
+        return;
+    }
     readHeader();
     OrderHeader& h = m_doc.header;
     h.costNet = contractAmount(h.cost, h.discount);

@@ -92,6 +92,7 @@ signals:
     void addPackageRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void runCommand(k7::core::ToolbarKey key) override;
     bool canClose() override;
     void closed() override;

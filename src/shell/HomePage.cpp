@@ -333,7 +333,7 @@ void HomePage::clickCell(int row, int column)
             continue;
         // Client registration and order entry open for a new record (their
         // windows take that from the tile); the others take the tool's rights.
-        if (caption != QLatin1String("客户登记") && caption != QLatin1String("录入订单")) {
+        if (caption != QStringLiteral("客户登记") && caption != QStringLiteral("录入订单")) {
             const QString tag = rightsOf(t.band, t.tool);
             s.strRights = tag.isEmpty() ? QStringLiteral("0000") : tag;
         }

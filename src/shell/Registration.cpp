@@ -28,7 +28,7 @@ void registerWindows(MainWindow& main, Messaging& messaging)
     };
     HomePage::hooks().openTile = [runTool](const HomeTile& tile) {
         // Order entry opens a new order of its own, not the order list.
-        if (tile.caption == QLatin1String("录入订单") && core::windowFactories().orderWindow) {
+        if (tile.caption == QStringLiteral("录入订单") && core::windowFactories().orderWindow) {
             if (QWidget* w = core::windowFactories().orderWindow())
                 core::ShowChildWindow(w);
             return;

@@ -176,6 +176,17 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, int>{{"20270105", 1}}));
     EXPECT_TRUE(w.document().changes.spots);
 
+    // F1 in the salesperson box opens the user look-up; Delete empties it; neither acts on the client box.
+    answers = {{{"ann", "安"}}};
+    QTest::keyClick(child<QLineEdit>(&w, "txtField_5"), Qt::Key_F1);
+    EXPECT_EQ(asked.last(), "用户信息查询");
+    EXPECT_EQ(w.document().header.ae, "ann");
+    QTest::keyClick(child<QLineEdit>(&w, "txtField_5"), Qt::Key_Delete);
+    EXPECT_EQ(w.document().header.ae, "");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtField_5")->text(), "");
+    QTest::keyClick(child<QLineEdit>(&w, "txtField_2"), Qt::Key_Delete);
+    EXPECT_EQ(w.document().header.clientId, 2);
+
     // A rebate of 1,000.00 on 5,000.00.
     w.document().header.cost = Money::fromInt(5000);
     leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");

@@ -1,3 +1,4 @@
+#include "orders/data/OrderColumns.h"
 #include "orders/data/OrderFields.h"
 #include "orders/data/OrderRules.h"
 #include "support/TestDb.h"
@@ -159,4 +160,74 @@ TEST(OrderFields, CellsByKey)
     EXPECT_FALSE(setLineText(l, "No_Such", "x"));
     EXPECT_EQ(leadingNumber("1,234"), Money::fromInt(1));
     EXPECT_EQ(leadingNumber("abc"), Money());
+}
+
+TEST(OrderColumns, WhichLineCellsMayBeEdited)
+{
+    OrderLine copy;
+    copy.parentOrder = "BK270101001";
+    OrderLine slot;
+    slot.daypartId = 5;
+    slot.slotAutoApproved = true;
+    OrderLine manualSlot = slot;
+    manualSlot.slotAutoApproved = false;
+    OrderLine header;
+    header.packageId = "P1";
+    OrderLine item = header;
+    item.packageItem = 1;
+    OrderLine free;
+
+    EditContext open;
+    open.changeClient = true;
+    open.changeVendor = true;
+    open.systemType = "TV";
+    open.flowDaypart = 2;
+    EditContext locked = open;
+    locked.purchaseLocked = true;
+    EditContext passed = open;
+    passed.orderStatus = 3;
+    EditContext noPrices = open;
+    noPrices.changeClient = noPrices.changeVendor = false;
+    EditContext newspaper = open;
+    newspaper.systemType = "NP";
+    EditContext readOnly = open;
+    readOnly.readOnly = true;
+
+    struct Case { const char* what; const OrderLine& line; const char* key; const EditContext& ctx; bool editable; };
+    const std::vector<Case> cases = {
+        {"copy: GRPs", copy, "GRPs", open, true},
+        {"copy: second GRPs", copy, "Second_GRPs", open, true},
+        {"copy: price", copy, "Price", open, false},
+        {"slot: GRPs", slot, "GRPs", open, true},
+        {"slot: price with the switch", slot, "Price", open, true},
+        {"slot: price without it", slot, "Price", noPrices, false},
+        {"slot: media price, purchase locked", slot, "Price_Media", locked, false},
+        {"slot: version", slot, "Version", open, true},
+        {"slot: version past the audit step", slot, "Version", passed, false},
+        {"slot: version on a slot audited by hand", manualSlot, "Version", open, false},
+        {"slot: position on television", slot, "Position", open, false},
+        {"slot: position on a newspaper", slot, "Position", newspaper, true},
+        {"slot: programme name", slot, "Program_Name", open, false},
+        {"package header: GRPs", header, "GRPs", open, false},
+        {"package header: discount", header, "Discount", open, true},
+        {"package header: project", header, "Project", open, true},
+        {"package header: version", header, "Version", open, false},
+        {"package item: GRPs", item, "GRPs", open, true},
+        {"package item: version", item, "Version", open, true},
+        {"package item: version, purchase locked", item, "Version", locked, false},
+        {"free: net price", free, "Price_Net", open, false},
+        {"free: length", free, "Length", open, false},
+        {"free: programme name", free, "Program_Name", open, true},
+        {"free: programme name, purchase locked", free, "Program_Name", locked, false},
+        {"free: sales type, purchase locked", free, "Spot_Type", locked, true},
+        {"read-only window", free, "GRPs", readOnly, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineCellEditable(c.line, c.key, c.ctx), c.editable) << c.what;
+
+    // Deletion: approved by hand, or approved automatically past the audit step.
+    manualSlot.daypartFlag = true;
+    EXPECT_TRUE(lineAuditProtected(manualSlot, 0, 2));
+    EXPECT_FALSE(lineAuditProtected(slot, 2, 2));
+    EXPECT_TRUE(lineAuditProtected(slot, 3, 2));
+    EXPECT_FALSE(lineAuditProtected(free, 9, 2));
 }

@@ -11,7 +11,7 @@ namespace {
 class OrderStoreTest : public OrderDbTest {};
 K7_DB_TEST_SUITE(OrderStoreTest);
 
-// Everything the save writes and the load reads back, as one text per part.
+// Everything the save writes and the load reads back, one text per section.
 QStringList describe(const OrderDocument& d)
 {
     const OrderHeader& h = d.header;

@@ -8,7 +8,10 @@
 #include "platform/commandbar/CommandBar.h"
 #include "shell/AboutDialog.h"
 #include "shell/CommandRouter.h"
+#include "shell/HomePage.h"
 #include "shell/MainWindow.h"
+#include "shell/Messaging.h"
+#include "shell/Registration.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -383,6 +386,23 @@ TEST_P(SessionTest, LeavingAsksOnlyFromTheToolbarWithoutAChild)
     EXPECT_FALSE(session().hasDb());
     main->close();  // no user: nothing more written
     EXPECT_EQ(logRows("Logout"), 1);
+}
+
+TEST_P(SessionTest, OrderEntryTileOpensANewOrderEachTime)
+{
+    Messaging messaging(main.get(), main->mdiArea());
+    registerWindows(*main, messaging);
+    int made = 0;
+    core::windowFactories().orderWindow = [&made] { return new Child(QStringLiteral("订单%1").arg(++made)); };
+    const HomeTile entry{4, 6, QStringLiteral("录入订单"), QStringLiteral("menuImplement"), QStringLiteral("mnuOrder")};
+    HomePage::hooks().openTile(entry);
+    HomePage::hooks().openTile(entry);
+    core::windowFactories().orderWindow = nullptr;
+    EXPECT_EQ(made, 2);
+    QStringList titles;
+    for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+        titles << w->widget()->windowTitle();
+    EXPECT_TRUE(titles.contains("订单1") && titles.contains("订单2")) << titles.join(',').toStdString();
 }
 
 TEST_P(SessionTest, AChildThatRefusesKeepsTheMainWindowOpen)
