@@ -13,6 +13,10 @@
 #include "messages/Registration.h"
 #include "orders/Registration.h"
 #include "schedule/OrderSpots.h"
+#include "orderlist/OrderListWindow.h"
+#include "orderlist/Registration.h"
+#include "platform/commandbar/CommandBar.h"
+#include "shell/HomePage.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
@@ -132,6 +136,19 @@ int main(int argc, char** argv)
     vendors::registerWindows(router);
     orders::registerWindows(router);
     schedule::registerWindows(router);
+    orderlist::registerWindows(router);
+    // The reminders of orders starting and ending to air open the list on their view.
+    shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
+                                                                                              const QString& rights) {
+        if ((code == 4 || code == 5) && !orderlist::OrderListWindow::instance() && rights != QLatin1String("0000") &&
+            !rights.isEmpty()) {
+            Session::current().strRights = rights;
+            orderlist::OrderListWindow::open(code);
+            return;
+        }
+        if (previous)
+            previous(code, rights);
+    };
 
     bool signedIn = false;
     {
@@ -144,5 +161,10 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     mainWindow.show();
     mainWindow.router()->openHomePage();
+    // Once per start: orders starting or ending to air soon.
+    {
+        const Tool* order = mainWindow.commandBar()->tool(QStringLiteral("menuImplement"), QStringLiteral("mnuOrder"));
+        orderlist::ShowAiringReminder(order && order->isVisible() ? order->tag() : QString(), &mainWindow);
+    }
     return QApplication::exec();
 }

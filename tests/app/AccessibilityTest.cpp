@@ -15,6 +15,10 @@
 #include "media/TimeSlotWindow.h"
 #include "orders/OrderEditor.h"
 #include "messages/MessageWindow.h"
+#include "orderlist/OrderAuditDialog.h"
+#include "orderlist/OrderContractDialog.h"
+#include "orderlist/OrderGroupDialog.h"
+#include "orderlist/OrderListWindow.h"
 #include "platform/grid/Grid.h"
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
@@ -36,11 +40,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -421,6 +425,41 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, OrderListItsTabsAndDialogs)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type) "
+                          "VALUES ('BK_A11Y', 1, 1, 'BJ', '电视')"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID) VALUES ('BK_A11Y', 1, 0, 'rdr')"));
+    session().strRights = "1111";
+    session().intDisplayMode = 0;
+    session().blnAllClients = session().blnAllMarkets = session().blnAllMediaTypes = true;
+    auto* w = new orderlist::OrderListWindow(2);
+    main->mdiArea()->addSubWindow(w)->show();
+    ASSERT_GE(w->grid()->rowCount(), 1);
+    for (int tab = 0; tab < 3; ++tab) {
+        w->tabs()->setCurrentIndex(tab);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << tab << ": " << r.faults.join("\n").toStdString();
+    }
+    w->tabs()->setCurrentIndex(0);
+    for (int i = 0; i < w->grid()->rowCount(); ++i)
+        if (w->grid()->text(i, "Order_ID") == "BK_A11Y")
+            w->grid()->setCurrentCell(i, w->grid()->columnByKey("Order_ID"));
+
+    orderlist::OrderAuditDialog audit("BK_A11Y", orderlist::FlowAction::Approve, main.get());
+    audit.show();
+    Reader a = read(&audit);
+    EXPECT_TRUE(a.faults.isEmpty()) << a.faults.join("\n").toStdString();
+    orderlist::OrderContractDialog contract("BK_A11Y", main.get());
+    contract.show();
+    Reader c = read(&contract);
+    EXPECT_TRUE(c.faults.isEmpty()) << c.faults.join("\n").toStdString();
+    orderlist::OrderGroupDialog group(false, "BK_A11Y", main.get());
+    group.show();
+    Reader g = read(&group);
+    EXPECT_TRUE(g.faults.isEmpty()) << g.faults.join("\n").toStdString();
 }
 
 // The order schedule's spot grid and its two pickers.

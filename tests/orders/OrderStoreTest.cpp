@@ -215,19 +215,19 @@ TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
     EXPECT_FALSE(doc.lines[0].daypartFlag);
 }
 
-TEST_P(OrderStoreTest, QuantityModeBooksTheWholeQuantityOnTheStartDate)
+TEST_P(OrderStoreTest, QuantityModeBooksTheQuantityOnTheStartDateAsTheTotalsCountIt)
 {
     OrderDocument doc = sampleOrder();
     doc.daySpots = false;
     doc.lines[0].startDate = "20270110";
-    doc.lines[0].qty = Money::fromUnits(35000);  // 3.5: no half spot
+    doc.lines[0].qty = Money::fromUnits(35000);  // 3.5: no half spot; 4, as the header counts it
     doc.lines.pop_back();
     auto saved = store().save(doc, FlowSteps{});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT Show_Date, ID, Spot FROM ad_Order_Spot", {}, rs));
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.text(0, 0) + "/" + rs.text(0, 1) + "/" + rs.text(0, 2), "20270110/1/3");
+    EXPECT_EQ(rs.text(0, 0) + "/" + rs.text(0, 1) + "/" + rs.text(0, 2), "20270110/1/4");
 }
 
 TEST_P(OrderStoreTest, MissingPartsReadAsADeletedOrder)

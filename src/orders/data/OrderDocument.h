@@ -107,7 +107,7 @@ struct OrderLine {
     QString startDate, endDate;
     QString startTime, endTime;
     QString programName, programType, position, pib;
-    QString dayOfWeek;        // weekday mask as media::runsOn reads it; empty: every day
+    QString dayOfWeek;        // weekday mask, Monday first; empty opens no day in the spot grid
     QString version;
     qint64 materialId = 0;
     int length = 0;

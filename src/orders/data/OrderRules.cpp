@@ -106,4 +106,15 @@ std::optional<Money> discountFactor(const Money& typed)
     return typed;
 }
 
+int quantitySpots(const Money& quantity)
+{
+    const int64_t units = quantity.units();
+    int64_t whole = units / Money::Scale;
+    const int64_t rest = units % Money::Scale;
+    const int64_t twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > Money::Scale || (twice == Money::Scale && whole % 2 != 0))
+        whole += units < 0 ? -1 : 1;
+    return static_cast<int>(whole);
+}
+
 } // namespace orders

@@ -49,6 +49,11 @@ Money contractAmount(const Money& cost, const Money& discount);
 // the plan is complete.
 Money openPlanAmount(const OrderDocument& doc);
 
+// Spots of a line in quantity mode: its quantity to the nearest whole
+// number, halves to even (2.5 gives 2, 3.5 gives 4). The save and the totals
+// both count with it, so stored spots and the header agree.
+int quantitySpots(const Money& quantity);
+
 // Net price from a price and a discount factor (no discount: the price).
 Money netPrice(const Money& price, const Money& discountFactor);
 

@@ -522,8 +522,8 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const int row = int(i) + 2;
             if (!doc.daySpots) {
                 // Quantity mode: the line's whole quantity on its start date.
-                if (l.qty.wholePart() > 0 && !l.startDate.isEmpty())
-                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(l.qty.wholePart()), row});
+                if (const int spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
+                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(spots), row});
                 continue;
             }
             for (const auto& [date, count] : l.spots)

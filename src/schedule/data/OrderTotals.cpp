@@ -83,9 +83,4 @@ Money leadingNumber(const QString& text)
     return Money::fromUnits(neg ? -u : u);
 }
 
-int quantitySpots(const Money& quantity)
-{
-    return static_cast<int>(divideHalfEven(quantity.units(), Money::Scale));
-}
-
 } // namespace k7::schedule

@@ -1,4 +1,5 @@
 #pragma once
+#include "orders/data/OrderRules.h"
 #include "platform/money/Money.h"
 
 #include <QString>
@@ -45,8 +46,6 @@ OrderTotals computeTotals(const TotalsInput& input);
 // "1,000.00" reads 1: a box's separators are removed before.
 Money leadingNumber(const QString& text);
 
-// Spots of a line in quantity mode: its quantity to the nearest whole
-// number, halves to even (2.5 gives 2, 3.5 gives 4).
-int quantitySpots(const Money& quantity);
+using ::orders::quantitySpots;
 
 } // namespace k7::schedule

@@ -1,0 +1,235 @@
+#include "orderlist/OrderGroupDialog.h"
+
+#include "core/Connection.h"
+#include "dialogs/PickList.h"
+#include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k7::orderlist {
+
+namespace {
+
+QDate day(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd")); }
+QString text(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+} // namespace
+
+std::function<QStringList(QWidget*, const SqlFragment&)>& OrderGroupDialog::pickOrders()
+{
+    static std::function<QStringList(QWidget*, const SqlFragment&)> pick = [](QWidget* parent, const SqlFragment& q) {
+        QStringList out;
+        if (const auto rows = dialogs::ShowComplete(QStringLiteral("广告排期查询"), q, QString(), parent))
+            for (const QStringList& r : *rows)
+                out << r.value(0);
+        return out;
+    };
+    return pick;
+}
+
+ScheduleGroupStore OrderGroupDialog::store() const
+{
+    return ScheduleGroupStore(Session::current().db(), UserContext::fromSession(Session::current()));
+}
+
+OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* parent)
+    : QDialog(parent), m_existing(existing)
+{
+    setObjectName(QStringLiteral("frmOrderGroup"));
+    setWindowTitle(QStringLiteral("排期组设置"));
+    auto label = [](const char* caption, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(caption));
+        l->setBuddy(buddy);
+        return l;
+    };
+    m_id = new QLineEdit;
+    m_id->setObjectName(QStringLiteral("txtField_0"));
+    m_id->setReadOnly(true);
+    m_start = new QDateEdit;
+    m_start->setObjectName(QStringLiteral("dtpDate_0"));
+    m_end = new QDateEdit;
+    m_end->setObjectName(QStringLiteral("dtpDate_1"));
+    m_end->setAccessibleName(QStringLiteral("广告周期结束"));
+    for (QDateEdit* d : {m_start, m_end}) {
+        d->setDisplayFormat(fmt::DateDisplay);
+        d->setCalendarPopup(true);
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (!m_loading)
+                m_changed = true;
+        });
+    }
+    m_type = new QComboBox;
+    m_type->setObjectName(QStringLiteral("cboField_0"));
+    m_client = new QLineEdit;
+    m_client->setObjectName(QStringLiteral("txtField_1"));
+    m_client->setReadOnly(true);
+    m_product = new QLineEdit;
+    m_product->setObjectName(QStringLiteral("txtField_2"));
+    m_product->setReadOnly(true);
+    auto* form = new QGridLayout;
+    form->addWidget(label("排期组号:*", m_id), 0, 0);
+    form->addWidget(m_id, 0, 1);
+    form->addWidget(label("广告周期:*", m_start), 0, 2);
+    auto* period = new QHBoxLayout;
+    period->addWidget(m_start);
+    period->addWidget(new QLabel(QStringLiteral("-")));
+    period->addWidget(m_end);
+    form->addLayout(period, 0, 3);
+    form->addWidget(label("媒体类型:*", m_type), 0, 4);
+    form->addWidget(m_type, 0, 5);
+    form->addWidget(label("客户名称:*", m_client), 1, 0);
+    form->addWidget(m_client, 1, 1, 1, 2);
+    form->addWidget(label("产品名称:*", m_product), 1, 3);
+    form->addWidget(m_product, 1, 4, 1, 2);
+
+    m_grid = new grid::Grid;
+    m_grid->setObjectName(QStringLiteral("vsgMain"));
+    m_grid->setAccessibleName(QStringLiteral("排期订单"));
+    m_grid->setEditable(false);
+    using grid::twips;
+    grid::Column sd{.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1155), .format = "####-##-##"};
+    grid::Column ed{.key = "End_Date", .headers = {"结束日期"}, .width = twips(1155), .format = "####-##-##"};
+    m_grid->setColumns({{.key = "", .headers = {""}, .width = twips(330)},
+                        {.key = "Order_ID", .headers = {"订单编号"}, .width = twips(1335)},
+                        {.key = "Market_Name", .headers = {"投放地区"}, .width = twips(1500)},
+                        sd, ed,
+                        {.key = "Order_Status", .headers = {"订单状态"}, .width = twips(1170)},
+                        {.key = "Remark", .headers = {"备注"}, .width = twips(495)}});
+    m_grid->setStretchLastColumn(true);
+
+    auto* add = new QPushButton(QStringLiteral("加入排期"));
+    add->setObjectName(QStringLiteral("cmdAdd"));
+    auto* del = new QPushButton(QStringLiteral("移除排期"));
+    del->setObjectName(QStringLiteral("cmdDel"));
+    auto* ok = new QPushButton(QStringLiteral("确定"));
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, del, ok, cancel})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &OrderGroupDialog::addOrders);
+    connect(del, &QPushButton::clicked, this, &OrderGroupDialog::removeOrders);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(twips(9000), twips(5000));
+
+    Recordset types;
+    if (core::OpenRecordset(types, QStringLiteral("Select Media_Type From re_Media_Type"), {}, 0, this))
+        for (int i = 0; i < types.size(); ++i)
+            m_type->addItem(types.text(i, 0));
+    auto g = existing ? store().load(key) : store().seed(key);
+    if (g) {
+        m_group = *g;
+        m_id->setText(existing ? key : m_group.members.empty() ? QString() : m_group.members.front().orderId);
+        m_client->setText(m_group.clientName);
+        m_product->setText(m_group.productName);
+        m_type->setCurrentText(m_group.mediaType);
+        m_start->setDate(day(m_group.startDate));
+        m_end->setDate(day(m_group.endDate));
+        for (const GroupMember& m : m_group.members)
+            appendMember(m);
+    } else if (g.error().kind != StoreError::Kind::Missing) {
+        ui::critical(this, QStringLiteral("错误"), g.error().text);
+    }
+    connect(m_type, &QComboBox::currentTextChanged, this, [this] {
+        if (!m_loading)
+            m_changed = true;
+    });
+    // A new group always has something to save.
+    m_changed = !existing;
+    m_loading = false;
+}
+
+void OrderGroupDialog::appendMember(const GroupMember& m)
+{
+    const int r = m_grid->rowCount();
+    m_grid->setRowCount(r + 1);
+    m_grid->setValue(r, QStringLiteral("Order_ID"), m.orderId);
+    m_grid->setValue(r, QStringLiteral("Market_Name"), m.marketName);
+    m_grid->setValue(r, QStringLiteral("Start_Date"), m.startDate);
+    m_grid->setValue(r, QStringLiteral("End_Date"), m.endDate);
+    m_grid->setValue(r, QStringLiteral("Order_Status"), m.statusTitle);
+    m_grid->setValue(r, QStringLiteral("Remark"), m.remark);
+}
+
+ScheduleGroup OrderGroupDialog::current() const
+{
+    ScheduleGroup g = m_group;
+    g.groupId = m_existing ? m_id->text() : QString();
+    g.mediaType = m_type->currentText();
+    g.startDate = text(m_start->date());
+    g.endDate = text(m_end->date());
+    g.members.clear();
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        g.members.push_back({m_grid->text(r, QStringLiteral("Order_ID")), m_grid->text(r, QStringLiteral("Market_Name")),
+                             m_grid->value(r, QStringLiteral("Start_Date")).toString(),
+                             m_grid->value(r, QStringLiteral("End_Date")).toString(), m_grid->text(r, QStringLiteral("Remark"))});
+    return g;
+}
+
+void OrderGroupDialog::addOrders()
+{
+    const ScheduleGroup g = current();
+    QStringList listed;
+    for (const GroupMember& m : g.members)
+        listed << m.orderId;
+    const QStringList picked = pickOrders()(this, store().candidateQuery(g, listed));
+    for (const QString& id : picked)
+        if (auto seeded = store().seed(id); seeded && !seeded->members.empty())
+            appendMember(seeded->members.front());
+    m_changed = true;
+}
+
+void OrderGroupDialog::removeOrders()
+{
+    QList<int> rows = m_grid->selectedRows();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int r : rows)
+        m_grid->removeRow(r);
+    m_changed = true;
+}
+
+bool OrderGroupDialog::save()
+{
+    if (!m_changed)
+        return false;
+    const ScheduleGroup g = current();
+    if (StoreError e = store().check(g); !e.text.isEmpty()) {
+        ui::critical(this, windowTitle(), e.text);
+        return false;
+    }
+    auto id = store().save(g);
+    if (!id) {
+        ui::critical(this, windowTitle(), id.error().text);
+        return false;
+    }
+    m_id->setText(*id);
+    m_existing = true;
+    m_changed = false;
+    m_saved = true;
+    if (Status synced = store().sync(*id); synced)
+        ui::information(this, windowTitle(), QStringLiteral("排期组信息设置成功!"));
+    else
+        ui::information(this, windowTitle(), QStringLiteral("排期组信息保存成功!\n\r收视率设置失败!"));
+    return true;
+}
+
+} // namespace k7::orderlist

@@ -1,0 +1,338 @@
+#include "orderlist/data/OrderExtras.h"
+
+#include "orderlist/data/OrderListQuery.h"
+#include "platform/database/KeyAllocator.h"
+
+#include <QHash>
+
+namespace k7::orderlist {
+
+// --------------------------------------------------------------- contract
+
+Result<Contract> ContractStore::load(const QString& orderId) const
+{
+    auto rs = read(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
+                                  "Contract_Date2,Contract_Flag2,Contract_Remark From ad_Order Where Order_ID=?"),
+                   {orderId});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    Contract c;
+    c.number = rs->text(0, QStringLiteral("Contract_No"));
+    c.signedFlag = rs->integer(0, QStringLiteral("Contract_Flag")) == 1;
+    c.sentFlag = rs->integer(0, QStringLiteral("Contract_Flag1")) == 1;
+    c.receivedFlag = rs->integer(0, QStringLiteral("Contract_Flag2")) == 1;
+    c.signedDate = rs->text(0, QStringLiteral("Contract_Date"));
+    c.sentDate = rs->text(0, QStringLiteral("Contract_Date1"));
+    c.receivedDate = rs->text(0, QStringLiteral("Contract_Date2"));
+    c.remark = rs->text(0, QStringLiteral("Contract_Remark"));
+    return c;
+}
+
+Status ContractStore::save(const QString& orderId, const Contract& was, const Contract& c) const
+{
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    DbError e;
+    Transaction t(db(), &e);
+    if (!t.started())
+        return StoreError::database(e);
+    int n = 0;
+    if (!db().exec(QStringLiteral("Update ad_Order Set Contract_No=?,Contract_Date=?,Contract_Flag=?,Contract_Date1=?,"
+                                  "Contract_Date2=?,Contract_Flag1=?,Contract_Flag2=?,Contract_Remark=? "
+                                  "Where Order_ID=? And Contract_No=? And Contract_Date=? And Contract_Flag=? "
+                                  "And Contract_Date1=? And Contract_Date2=? And Contract_Flag1=? And Contract_Flag2=? "
+                                  "And Contract_Remark=?"),
+                   {text(c.number), text(c.signedDate), c.signedFlag ? 1 : 0, text(c.sentDate), text(c.receivedDate),
+                    c.sentFlag ? 1 : 0, c.receivedFlag ? 1 : 0, text(c.remark), orderId, text(was.number),
+                    text(was.signedDate), was.signedFlag ? 1 : 0, text(was.sentDate), text(was.receivedDate),
+                    was.sentFlag ? 1 : 0, was.receivedFlag ? 1 : 0, text(was.remark)},
+                   &e, &n))
+        return StoreError::database(e);
+    if (n != 1) {
+        auto rs = read(QStringLiteral("Select Order_ID From ad_Order Where Order_ID=?"), {orderId});
+        if (!rs)
+            return rs.error();
+        return rs->empty() ? StoreError::missing() : StoreError::changed();
+    }
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+// --------------------------------------------------------------- schedule groups
+
+namespace {
+
+const QString MemberColumns = QStringLiteral(
+    "Select O.Order_ID,M.Market_Name,O.Start_Date,O.End_Date,O.Order_Status,O.Remark,"
+    "COALESCE(S.Flow_Title,'') As Flow_Title,O.Client_ID,O.Product_ID,O.Media_Type,C.Client_Name,P.Product_Name "
+    "From ad_Order O Inner Join crm_Client C ON O.Client_ID=C.Client_ID "
+    "Inner Join m_Product P ON O.Product_ID=P.Product_ID Inner Join m_Market M ON M.Market_ID=O.Market_ID "
+    "Left Join sys_Flow S ON S.Item=O.Order_Status ");
+
+GroupMember member(const Recordset& rs, int i)
+{
+    GroupMember m;
+    m.orderId = rs.text(i, QStringLiteral("Order_ID"));
+    m.marketName = rs.text(i, QStringLiteral("Market_Name"));
+    m.startDate = rs.text(i, QStringLiteral("Start_Date"));
+    m.endDate = rs.text(i, QStringLiteral("End_Date"));
+    m.status = rs.integer(i, QStringLiteral("Order_Status"));
+    m.statusTitle = rs.text(i, QStringLiteral("Flow_Title"));
+    m.remark = rs.text(i, QStringLiteral("Remark"));
+    return m;
+}
+
+} // namespace
+
+Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
+{
+    auto head = read(QStringLiteral("Select G.*,C.Client_Name,P.Product_Name From ad_Group G Inner Join crm_Client C "
+                                    "ON G.Client_ID=C.Client_ID Inner Join m_Product P ON G.Product_ID=P.Product_ID "
+                                    "Where G.Group_ID=?"),
+                     {groupId});
+    if (!head)
+        return head.error();
+    if (head->empty())
+        return StoreError::missing();
+    ScheduleGroup g;
+    g.groupId = groupId;
+    g.clientId = head->integer(0, QStringLiteral("Client_ID"));
+    g.productId = head->integer(0, QStringLiteral("Product_ID"));
+    g.clientName = head->text(0, QStringLiteral("Client_Name"));
+    g.productName = head->text(0, QStringLiteral("Product_Name"));
+    g.mediaType = head->text(0, QStringLiteral("Media_Type"));
+    g.startDate = head->text(0, QStringLiteral("Start_Date"));
+    g.endDate = head->text(0, QStringLiteral("End_Date"));
+    auto rs = read(MemberColumns + QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And O.Group_ID=? "
+                                                  "Order By M.Code,O.Order_ID"),
+                   {groupId});
+    if (!rs)
+        return rs.error();
+    for (int i = 0; i < rs->size(); ++i)
+        g.members.push_back(member(*rs, i));
+    return g;
+}
+
+Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
+{
+    auto rs = read(MemberColumns + QStringLiteral("Where O.Order_ID=?"), {orderId});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    ScheduleGroup g;
+    g.clientId = rs->integer(0, QStringLiteral("Client_ID"));
+    g.productId = rs->integer(0, QStringLiteral("Product_ID"));
+    g.clientName = rs->text(0, QStringLiteral("Client_Name"));
+    g.productName = rs->text(0, QStringLiteral("Product_Name"));
+    g.mediaType = rs->text(0, QStringLiteral("Media_Type"));
+    g.startDate = rs->text(0, QStringLiteral("Start_Date"));
+    g.endDate = rs->text(0, QStringLiteral("End_Date"));
+    g.members.push_back(member(*rs, 0));
+    return g;
+}
+
+SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QStringList& listed) const
+{
+    SqlFragment q(QStringLiteral("Select O.Order_ID As 订单编号,M.Market_Name As 市场名称,O.Start_Date As 开始日期,"
+                                 "O.End_Date As 结束日期,S.Flow_Title As 订单状态,O.Remark As 备注 "
+                                 "From ad_Order O Inner Join m_Market M ON M.Market_ID=O.Market_ID "
+                                 "Inner Join sys_Flow S ON O.Order_Status=S.Item "
+                                 "Where O.Is_Active=1 And O.Cancel_Status=0 And O.Media_Type=? And O.Client_ID=? "
+                                 "And O.Product_ID=? And O.Start_Date>=? And O.End_Date<=? And O.End_Date>=? "),
+                  {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
+    if (const SqlFragment scope = orderScope(); !scope.isEmpty())
+        q += QStringLiteral("And ") + scope + QStringLiteral(" ");
+    if (!listed.isEmpty()) {
+        QStringList marks;
+        QVariantList values;
+        for (const QString& id : listed) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        q.append(QStringLiteral("And O.Order_ID Not IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") "), values);
+    }
+    q += QStringLiteral("Order By M.Code,O.Order_ID");
+    return q;
+}
+
+StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
+{
+    if (g.startDate > g.endDate)
+        return StoreError::refused(QStringLiteral("开始日期不能大小结束日期!"), QStringLiteral("start"));
+    if (g.clientId == 0 && g.clientName.isEmpty())
+        return StoreError::refused(QStringLiteral("客户不能为空!"), QStringLiteral("client"));
+    if (g.productId == 0 && g.productName.isEmpty())
+        return StoreError::refused(QStringLiteral("产品不能为空!"), QStringLiteral("product"));
+    if (g.mediaType.isEmpty())
+        return StoreError::refused(QStringLiteral("媒体类型不能为空!"), QStringLiteral("mediaType"));
+    for (const GroupMember& m : g.members) {
+        if (m.startDate < g.startDate || m.startDate > g.endDate)
+            return StoreError::refused(QStringLiteral("订单开始日期错误!"), QStringLiteral("members"));
+        if (m.endDate < g.startDate || m.endDate > g.endDate)
+            return StoreError::refused(QStringLiteral("订单结束日期错误!"), QStringLiteral("members"));
+    }
+    return StoreError{StoreError::Kind::Refused, QString(), QString(), false};
+}
+
+Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
+{
+    if (StoreError c = check(g); !c.text.isEmpty())
+        return c;
+    DbError e;
+    Transaction t(db(), &e);
+    if (!t.started())
+        return StoreError::database(e);
+    QString id = g.groupId;
+    if (id.isEmpty()) {
+        KeyAllocator keys(db());
+        const auto n = keys.dailyNumber(QStringLiteral("ad_Group"), QStringLiteral("Group_ID"), QStringLiteral("MB"),
+                                        user().today, &e);
+        if (!n)
+            return StoreError::database(e);
+        id = *n;
+        if (!db().exec(QStringLiteral("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+                                      "Values (?,?,?,?,?,?)"),
+                       {id, g.clientId, g.productId, g.startDate, g.endDate, g.mediaType}, &e))
+            return StoreError::database(e);
+    } else {
+        int n = 0;
+        if (!db().exec(QStringLiteral("Update ad_Group Set Start_Date=?,End_Date=? Where Group_ID=?"),
+                       {g.startDate, g.endDate, id}, &e, &n))
+            return StoreError::database(e);
+        if (n != 1)
+            return StoreError::missing();
+        if (!db().exec(QStringLiteral("Update ad_Order Set Group_ID='' Where Group_ID=?"), {id}, &e))
+            return StoreError::database(e);
+    }
+    for (const GroupMember& m : g.members)
+        if (!db().exec(QStringLiteral("Update ad_Order Set Group_ID=? Where Order_ID=?"), {id, m.orderId}, &e))
+            return StoreError::database(e);
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return id;
+}
+
+Status ScheduleGroupStore::sync(const QString& groupId) const
+{
+    // Members, and which of them receive copies.
+    auto members = read(QStringLiteral("Select O.Order_ID,O.Market_ID,O.Start_Date,O.End_Date,O.Lock_Status,"
+                                       "O.Order_Status,COALESCE(M.Monitor_ACN,0) As Monitor_ACN,M.Code "
+                                       "From ad_Order O Left Join m_Market M ON M.Market_ID=O.Market_ID "
+                                       "Where O.Group_ID=? Order By O.Order_ID"),
+                        {groupId});
+    if (!members)
+        return members.error();
+    auto first = read(QStringLiteral("Select Min(Item) From sys_Flow"));
+    if (!first)
+        return first.error();
+    const int firstStep = first->empty() ? 0 : first->value(0, 0).toInt();
+    struct Target {
+        QString id, market, start, end;
+    };
+    std::vector<Target> targets;
+    QStringList open;  // members whose lines may change
+    for (int i = 0; i < members->size(); ++i) {
+        const bool frozen = members->integer(i, QStringLiteral("Lock_Status")) != 0 ||
+                            members->integer(i, QStringLiteral("Order_Status")) != firstStep;
+        if (frozen)
+            continue;
+        const QString id = members->text(i, QStringLiteral("Order_ID"));
+        open << id;
+        if (members->integer(i, QStringLiteral("Monitor_ACN")) == 1)
+            targets.push_back({id, members->text(i, QStringLiteral("Market_ID")), members->text(i, QStringLiteral("Start_Date")),
+                               members->text(i, QStringLiteral("End_Date"))});
+    }
+
+    DbError e;
+    Transaction t(db(), &e);
+    if (!t.started())
+        return StoreError::database(e);
+    KeyAllocator keys(db());
+    const QString copied = QStringLiteral(
+        "Media_ID,Vendor_ID,Start_Date,End_Date,Start_Time,End_Time,Program_Name,Program_Type,Position,PIB,"
+        "Material_ID,Length,Type_Code,Dayofweek,Package_ID,Package_Item,Package_Spots,Package_Index,c_Field1,c_Field2,"
+        "c_Field3,c_Field4,c_Field5,n_Field1,n_Field2,n_Field3,n_Field4,n_Field5,Spot_Type,Project,Project_Detail,"
+        "Vendor_Code");
+    for (const Target& tg : targets) {
+        // Rating points and places typed on earlier copies survive.
+        auto kept = read(QStringLiteral("Select Parent_Order,Parent_Item,GRPs,Second_GRPs,\"row\" From ad_Order_Detail "
+                                        "Where Order_ID=? And Kind=0"),
+                         {tg.id});
+        if (!kept)
+            return kept.error();
+        QHash<QString, int> keptAt;
+        for (int i = 0; i < kept->size(); ++i)
+            keptAt.insert(kept->text(i, QStringLiteral("Parent_Order")) + QLatin1Char('\t') +
+                              kept->text(i, QStringLiteral("Parent_Item")),
+                          i);
+        auto sources = read(QStringLiteral("Select D.Item,D.Order_ID From ad_Order_Detail D "
+                                           "Inner Join ad_Order S ON S.Order_ID=D.Order_ID "
+                                           "Left Join m_Market M ON M.Market_ID=S.Market_ID "
+                                           "Inner Join m_Media ME ON ME.Media_ID=D.Media_ID "
+                                           "Where S.Group_ID=? And S.Order_ID<>? And D.Kind=1 And (ME.Market_Flag=1 Or "
+                                           "Exists (Select * From m_Media_Market MM Where MM.Media_ID=D.Media_ID "
+                                           "And MM.Market_ID=?)) Order By M.Code,S.Order_ID,D.\"row\",D.Item"),
+                            {groupId, tg.id, tg.market});
+        if (!sources)
+            return sources.error();
+        if (!db().exec(QStringLiteral("Delete From ad_Order_Spot Where Item IN (Select Item From ad_Order_Detail "
+                                      "Where Order_ID=? And Kind=0)"),
+                       {tg.id}, &e) ||
+            !db().exec(QStringLiteral("Delete From ad_Order_Detail Where Order_ID=? And Kind=0"), {tg.id}, &e))
+            return StoreError::database(e);
+        for (int i = 0; i < sources->size(); ++i) {
+            const QString parent = sources->text(i, QStringLiteral("Order_ID"));
+            const QVariant parentItem = sources->value(i, QStringLiteral("Item"));
+            const auto item = keys.nextKey(QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), &e);
+            if (!item)
+                return StoreError::database(e);
+            QVariant grps = 0, second = 0, row = i + 1;
+            if (auto at = keptAt.find(parent + QLatin1Char('\t') + parentItem.toString()); at != keptAt.end()) {
+                grps = kept->value(*at, QStringLiteral("GRPs"));
+                second = kept->value(*at, QStringLiteral("Second_GRPs"));
+                row = kept->value(*at, QStringLiteral("row"));
+            }
+            if (!db().exec(QStringLiteral("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Parent_Order,Parent_Item,"
+                                          "\"row\",GRPs,Second_GRPs,%1) Select ?,?,0,?,?,?,?,?,%1 From ad_Order_Detail "
+                                          "Where Item=?")
+                               .arg(copied),
+                           {*item, tg.id, parent, parentItem, row, grps, second, parentItem}, &e) ||
+                !db().exec(QStringLiteral("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Select ?,Show_Date,ID,Spot "
+                                          "From ad_Order_Spot Where Item=? And Show_Date>=? And Show_Date<=?"),
+                           {*item, parentItem, tg.start, tg.end}, &e))
+                return StoreError::database(e);
+        }
+    }
+    // Totals of the members whose lines may change: package headers count no spots.
+    for (const QString& id : open)
+        if (!db().exec(QStringLiteral(
+                           "Update ad_Order Set Spots=COALESCE((Select Sum(S.Spot) From ad_Order_Spot S Inner Join "
+                           "ad_Order_Detail D ON D.Item=S.Item Where D.Order_ID=? And Not (D.Package_ID<>'' And "
+                           "D.Package_Item=0)),0),GRPs=COALESCE((Select Sum(D.GRPs*S.Spot) From ad_Order_Spot S "
+                           "Inner Join ad_Order_Detail D ON D.Item=S.Item Where D.Order_ID=? And Not (D.Package_ID<>'' "
+                           "And D.Package_Item=0)),0) Where Order_ID=?"),
+                       {id, id, id}, &e))
+            return StoreError::database(e);
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+// --------------------------------------------------------------- airing reminder
+
+Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days)
+{
+    // The very condition of the list's view, so the count is what it will show.
+    SqlFragment q = QStringLiteral("Select Count(*) From ad_Order O ") + orderListCondition(scope);
+    q += orderViewCondition(starting ? OrderView::Starting : OrderView::Ending, QString(), today, days, days);
+    DbError e;
+    const QVariant v = db.scalar(q.text, q.params, &e);
+    if (e.isSet())
+        return StoreError::database(e);
+    return v.toInt();
+}
+
+} // namespace k7::orderlist

@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+#include <QString>
+#include <vector>
+
+namespace k7::orderlist {
+
+// --------------------------------------------------------------- contract
+
+// The contract data of an order: number, three milestones (flag and an
+// optional date "yyyymmdd" or empty), remark.
+struct Contract {
+    QString number;
+    bool signedFlag = false, sentFlag = false, receivedFlag = false;
+    QString signedDate, sentDate, receivedDate;
+    QString remark;
+    bool operator==(const Contract&) const = default;
+};
+
+class ContractStore : public Store {
+public:
+    using Store::Store;
+    Result<Contract> load(const QString& orderId) const;
+    // Writes only the contract columns, and only while they are still as
+    // `read`; Changed when someone saved them meanwhile, Missing when the
+    // order is gone.
+    Status save(const QString& orderId, const Contract& read, const Contract& edited) const;
+};
+
+// --------------------------------------------------------------- schedule groups
+
+struct GroupMember {
+    QString orderId, marketName, startDate, endDate, remark;
+    int status = 0;
+    QString statusTitle;
+};
+
+struct ScheduleGroup {
+    QString groupId;  // empty for a new group
+    int clientId = 0, productId = 0;
+    QString clientName, productName, mediaType;
+    QString startDate, endDate;
+    std::vector<GroupMember> members;
+};
+
+class ScheduleGroupStore : public Store {
+public:
+    using Store::Store;
+    // An existing group with its active members in market-code order.
+    Result<ScheduleGroup> load(const QString& groupId) const;
+    // A new group seeded from one order (Missing when the order is gone).
+    Result<ScheduleGroup> seed(const QString& orderId) const;
+    // The orders that may join (active, not cancelled, same client, product
+    // and media type, within the period, in the user's scopes), without
+    // those listed; columns 订单编号 … 备注.
+    SqlFragment candidateQuery(const ScheduleGroup& g, const QStringList& listed) const;
+    // The first failed rule: message and the field to focus (start, client,
+    // product, mediaType, members); empty when the group may be saved.
+    StoreError check(const ScheduleGroup& g) const;
+    // Saves the group (a new one gets MByymmdd + sequence) and its members
+    // in one transaction; returns the group number.
+    Result<QString> save(const ScheduleGroup& g) const;
+    // Rebuilds the copies of the group's members in monitored markets.
+    // Members that are locked or past their first step keep their lines.
+    Status sync(const QString& groupId) const;
+};
+
+// --------------------------------------------------------------- airing reminder
+
+// Orders the list's view 4 (`starting`) or 5 would show: in `scope`,
+// starting (ending) from today to `days` after it.
+Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days);
+
+} // namespace k7::orderlist

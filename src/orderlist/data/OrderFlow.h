@@ -1,0 +1,160 @@
+#pragma once
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace k7::orderlist {
+
+// One workflow step of sys_Flow.
+struct FlowStep {
+    int item = 0;
+    QString title;
+    int flag = 0;  // 0: every assigned handler passes; 1: one submission moves on
+    qint64 color = 0xFFFFFF;
+    bool deptFlag = false, companyFlag = false;
+};
+
+// The workflow: steps by Item and the first step of each special kind (0 when none).
+struct FlowSteps {
+    std::vector<FlowStep> steps;
+    int lock = 0, payment = 0, daypart = 0, booking = 0;
+
+    bool empty() const { return steps.empty(); }
+    // Item of the last step; -1 without steps.
+    int last() const { return steps.empty() ? -1 : steps.back().item; }
+    const FlowStep* step(int item) const;
+    QString title(int item) const;
+    // Every assigned handler must pass the step.
+    bool serial(int item) const;
+};
+Result<FlowSteps> loadFlowSteps(Database& db);
+
+// What the list shows of one order and the flow actions read from it.
+struct ListedOrder {
+    QString orderId;
+    int status = 0;     // Order_Status
+    int nextItem = 0;   // Next_Item
+    QString auditUser;  // the user's own pending row at the current step, else empty
+    int auditCount = 0; // pending rows at the current step
+    bool active = true;
+    bool cancelled = false;
+    int lockStatus = 0;
+    QString groupId;
+    QString clientName;
+    QString mediaType;
+};
+
+// What Forward does for the user on a listed order.
+enum class ForwardKind { None, Pass, Complete, Submit };
+
+struct FlowButtons {
+    bool forward = false, back = false;
+    QString forwardCaption = QStringLiteral("向前");
+    QString backCaption = QStringLiteral("后退");
+};
+FlowButtons flowButtons(const ListedOrder& o, const FlowSteps& steps, const QString& userId);
+ForwardKind forwardKind(const ListedOrder& o, const FlowSteps& steps, const QString& userId);
+
+// A handler of a step, as the submission dialog lists it.
+struct Handler {
+    QString userId, userName, companyId, deptId, title, mail, mobile;
+};
+
+enum class FlowAction { Approve, Reject };
+
+// The submission dialog's set-up for one order.
+struct SubmissionSetup {
+    bool canAct = false;  // the user holds a pending row at the current step of an active order
+    int current = 0;
+    int target = 0;
+    std::vector<std::pair<int, QString>> backSteps;  // steps before the current one (reject)
+};
+
+// The submission dialog's typed result.
+struct Submission {
+    QString orderId;
+    FlowAction action = FlowAction::Approve;
+    int current = 0;          // the step as the dialog read it
+    int target = 0;           // Next_Item (approve) or the chosen earlier step (reject)
+    bool returnHere = false;  // reject: the next submission comes back to the current step
+    std::vector<Handler> handlers;  // in their order
+    QString opinion;
+    bool message = false;
+    bool mail = false;
+};
+
+// What follows a committed submission: mail to the handlers.
+struct FlowNotice {
+    QStringList userIds;  // the handlers, in order
+    QString mailTo;       // non-empty addresses joined by ","
+    QString mailBody;
+    bool purchaseGenerated = false;
+};
+
+// The purchase-order generation run when an approval reaches the booking
+// step (its own transaction, after the submission's). `spotFlag` 1: dates
+// from the spots. Returns false on failure. A no-op until set.
+using PurchaseGenerator = std::function<bool(Database& db, const QString& orderId, int spotFlag)>;
+PurchaseGenerator& purchaseGenerator();
+
+// The order list's workflow and commands on orders.
+class OrderFlowStore : public Store {
+public:
+    using Store::Store;
+
+    static QString passChangedText() { return QStringLiteral("数据已被更新,请重新读取!"); }
+
+    // Re-reads one order as the list shows it; Missing when it is gone.
+    Result<ListedOrder> readOrder(const QString& orderId) const;
+
+    // --- submission dialog
+    Result<SubmissionSetup> loadSubmission(const QString& orderId, FlowAction action) const;
+    // Recorded handlers of a step whose account is active, in their order.
+    Result<std::vector<Handler>> stepHandlers(const QString& orderId, int item) const;
+    // The candidate pick list of a step (columns 用户代号 … 备注), without
+    // the users already listed; refused with "系统流程错误,请联系管理员!"
+    // when the step is not defined.
+    Result<SqlFragment> candidateQuery(int item, const QStringList& listed) const;
+
+    // --- actions; every one checks inside its transaction that the order is
+    // still at the step and the user's pending row is still there.
+    Result<FlowNotice> submit(const Submission& s) const;
+    Status pass(const ListedOrder& o) const;
+    Status complete(const ListedOrder& o) const;
+
+    // --- checks of an approval (read failures come back as errors)
+    Status checkDayparts(const QString& orderId) const;
+    Status checkVendors(const QString& orderId) const;
+    Status checkPayments(const QString& orderId) const;
+
+    // --- list commands
+    // Flips the lock from the state the list showed; Changed when it differs.
+    Status setLock(const ListedOrder& o, bool lock) const;
+    // Refused for a locked order or one that left its first step.
+    Status deleteOrder(const QString& orderId, const QString& clientName) const;
+    // Refused for a locked purchase order or one with audited payables.
+    Status deletePurchase(const QString& purchaseId, const QString& vendorName) const;
+    // Names of those who acted and the flow log; empty texts without a log row.
+    Result<std::pair<QString, QString>> flowLog(const QString& orderId) const;
+    // The spot flag of the order's system media type (0 when none).
+    int spotFlag(const QString& orderId) const;
+
+    // The mail body of a submission.
+    static QString mailBody(const QString& userName, FlowAction action, const QString& opinion,
+                            const QString& orderId, const QString& clientName, const QString& date);
+
+private:
+    StoreError flowChanged(bool pass) const;
+    // Locks the order row for this transaction while it stands at `step`,
+    // active and not cancelled; false when it does not.
+    bool holdOrder(const QString& orderId, int step, DbError* e, bool* held) const;
+    bool appendLog(const QString& orderId, const QString& words, DbError* e) const;
+    Status autoAuditDayparts(const QString& orderId) const;
+};
+
+} // namespace k7::orderlist

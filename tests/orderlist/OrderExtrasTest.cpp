@@ -1,0 +1,126 @@
+// Contract data, schedule groups with their synchronisation, and the airing count.
+#include "OrderFixture.h"
+#include "orderlist/data/OrderExtras.h"
+#include "orderlist/data/OrderListQuery.h"
+
+using namespace k7;
+using namespace k7::orderlist;
+
+namespace {
+
+class OrderExtras : public test::OrderFixture {};
+K7_DB_TEST_SUITE(OrderExtras);
+
+TEST_P(OrderExtras, ContractRoundTripKeepsAnEmptyDateEmptyAndRefusesAStaleSave)
+{
+    addOrder({.id = QStringLiteral("C1")});
+    exec("Update ad_Order Set Remark='不动' Where Order_ID='C1'");
+    ContractStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    auto read = store.load(QStringLiteral("C1"));
+    ASSERT_TRUE(read.ok());
+    Contract c = *read;
+    c.number = QStringLiteral("HT-'01");
+    c.signedFlag = true;
+    c.signedDate = QStringLiteral("20261201");
+    c.sentFlag = true;  // ticked, but its picker holds no date
+    c.remark = QStringLiteral("备注");
+    ASSERT_TRUE(store.save(QStringLiteral("C1"), *read, c).ok());
+    auto back = store.load(QStringLiteral("C1"));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, c);
+    EXPECT_EQ(back->sentDate, QString());
+    EXPECT_EQ(back->receivedDate, QString());
+    EXPECT_EQ(scalar("Select Remark From ad_Order Where Order_ID='C1'").toString(), QStringLiteral("不动"));
+    // A save from the first read: the stored contract changed since.
+    Contract late = *read;
+    late.number = QStringLiteral("HT-02");
+    EXPECT_EQ(store.save(QStringLiteral("C1"), *read, late).error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(store.load(QStringLiteral("C1"))->number, QStringLiteral("HT-'01"));
+    EXPECT_EQ(store.load(QStringLiteral("none")).error().kind, StoreError::Kind::Missing);
+}
+
+TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMarkets)
+{
+    exec("Update m_Market Set Monitor_ACN=1 Where Market_ID In ('BJ','GZ')");
+    exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1),('TVSH','上海台',0),"
+         "('TVBJ','北京台',0)");
+    exec("Insert Into m_Media_Market (Media_ID,Market_ID) Values ('TVBJ','BJ')");
+    addOrder({.id = QStringLiteral("G1"), .market = QStringLiteral("BJ")});
+    addOrder({.id = QStringLiteral("G2"), .market = QStringLiteral("SH")});
+    addOrder({.id = QStringLiteral("G3"), .market = QStringLiteral("GZ"), .lock = 1});  // monitored but locked
+    addOrder({.id = QStringLiteral("G4"), .market = QStringLiteral("GZ"), .start = QStringLiteral("20261201")});
+    // G2 (SH): one line on a medium of every market, one on a local medium; G1 (BJ): a Beijing line.
+    exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
+         "(1,'G2',1,'TVALL',1,2.5,15),(2,'G2',1,'TVSH',2,1,15),(3,'G1',1,'TVBJ',1,3,30)");
+    exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (1,'20270105',1,2),(1,'20270301',1,5),"
+         "(3,'20270110',1,1)");
+
+    ScheduleGroupStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    auto g = store.seed(QStringLiteral("G1"));
+    ASSERT_TRUE(g.ok());
+    EXPECT_EQ(g->clientName, QStringLiteral("甲客户"));
+    // The picker offers the orders of the same client, product and type within the period.
+    const SqlFragment q = store.candidateQuery(*g, {QStringLiteral("G1")});
+    Recordset rs;
+    ASSERT_TRUE(db().select(q.text, q.params, rs));
+    QStringList offered;
+    for (int i = 0; i < rs.size(); ++i)
+        offered << rs.text(i, 0);
+    EXPECT_EQ(offered, (QStringList{"G2", "G3"}));  // G4 starts before the period
+
+    g.value().members.push_back({.orderId = QStringLiteral("G2"), .startDate = QStringLiteral("20270101"), .endDate = QStringLiteral("20270131")});
+    g.value().members.push_back({.orderId = QStringLiteral("G3"), .startDate = QStringLiteral("20270101"), .endDate = QStringLiteral("20270131")});
+    auto saved = store.save(*g);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(*saved, QStringLiteral("MB261214001"));
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB261214001'").toInt(), 3);
+    ASSERT_TRUE(store.sync(*saved).ok());
+
+    // G1 in Beijing receives G2's line of every market with its spots inside G1's period.
+    Recordset copies;
+    ASSERT_TRUE(db().select(QStringLiteral("Select Order_ID,Parent_Order,Parent_Item,Item From ad_Order_Detail "
+                                           "Where Kind=0 Order By Order_ID,Parent_Item"),
+                            {}, copies));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies.text(0, 0), QStringLiteral("G1"));
+    EXPECT_EQ(copies.text(0, 1), QStringLiteral("G2"));
+    EXPECT_EQ(copies.value(0, 2).toInt(), 1);
+    EXPECT_EQ(scalar("Select Sum(Spot) From ad_Order_Spot Where Item=?", {copies.value(0, 3)}).toInt(), 2);
+    EXPECT_EQ(scalar("Select Spots From ad_Order Where Order_ID='G1'").toInt(), 3);
+    // A new copy starts without points of its own.
+    EXPECT_DOUBLE_EQ(scalar("Select GRPs From ad_Order Where Order_ID='G1'").toDouble(), 3.0);
+
+    // Points typed on the copy survive the next run.
+    exec("Update ad_Order_Detail Set GRPs=4.5 Where Kind=0");
+    ASSERT_TRUE(store.sync(*saved).ok());
+    EXPECT_DOUBLE_EQ(scalar("Select GRPs From ad_Order_Detail Where Kind=0").toDouble(), 4.5);
+
+    // The existing group: a member whose dates lie outside a narrowed period blocks the save.
+    auto again = store.load(*saved);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->members.size(), 3u);
+    again.value().endDate = QStringLiteral("20270120");
+    EXPECT_EQ(store.save(*again).error().text, QStringLiteral("订单结束日期错误!"));
+    again.value().endDate = QStringLiteral("20270131");
+    again.value().members.pop_back();
+    ASSERT_TRUE(store.save(*again).ok());
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB261214001'").toInt(), 2);
+}
+
+TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
+{
+    addOrder({.id = QStringLiteral("S1"), .start = QStringLiteral("20261228")});
+    addOrder({.id = QStringLiteral("S2"), .start = QStringLiteral("20270104")});
+    addOrder({.id = QStringLiteral("S3"), .start = QStringLiteral("20270105")});
+    addOrder({.id = QStringLiteral("S4"), .start = QStringLiteral("20261230"), .cancel = 1});
+    addOrder({.id = QStringLiteral("S5"), .client = 2, .start = QStringLiteral("20261230")});
+    // The cancelled one is listed with its mark, so it counts.
+    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 4);
+    session().strUserID = QStringLiteral("me");
+    session().blnAllClients = false;
+    exec("Update crm_Client Set Create_User='other' Where Client_ID=2");
+    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
+    EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 4);
+}
+
+} // namespace
