@@ -20,6 +20,10 @@
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
+#include "purchase/OrderVendorDialog.h"
+#include "purchase/Registration.h"
+#include "purchase/data/PurchaseGeneration.h"
+#include "platform/session/UserContext.h"
 #include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
@@ -148,6 +152,15 @@ int main(int argc, char** argv)
         }
         if (previous)
             previous(code, rights);
+    };
+    purchase::registerWindows(router);
+    // An approval reaching the booking step makes the order's purchase orders;
+    // the order list's "设置供应商" assigns vendors to the order's lines.
+    orderlist::purchaseGenerator() = [](k7::Database& db, const QString& orderId, int) {
+        return purchase::GeneratePurchaseOrders(db, k7::UserContext::fromSession(Session::current()), orderId).ok();
+    };
+    orderlist::OrderListWindow::dialogs().vendor = [](QWidget* parent, const QString& orderId) {
+        (new purchase::OrderVendorDialog(orderId, parent))->show();
     };
 
     bool signedIn = false;

@@ -129,7 +129,9 @@ void CloseOrderWindow(const QString& orderNo, int mode) { orderRegister().remove
 
 bool OpenPurchaseWindow(const QString& purchaseNo, int mode)
 {
-    return openRegistered(purchaseRegister(), purchaseNo, mode, windowFactories().purchaseWindow);
+    const auto& f = windowFactories().purchaseWindow;
+    return openRegistered(purchaseRegister(), purchaseNo, mode,
+                          f ? std::function<QWidget*()>([&] { return f(purchaseNo, mode); }) : nullptr);
 }
 
 void ClosePurchaseWindow(const QString& purchaseNo, int mode) { purchaseRegister().remove(purchaseNo, mode); }

@@ -39,7 +39,8 @@ struct WindowFactories {
     std::function<QWidget*()> orderWindow;  // a new order
     // A stored order (nullptr when it cannot be opened).
     std::function<QWidget*(const QString& orderNo, int mode, bool readOnly)> storedOrderWindow;
-    std::function<QWidget*()> purchaseWindow;
+    // The editor of one purchase order in one window mode.
+    std::function<QWidget*(const QString& purchaseNo, int mode)> purchaseWindow;
 };
 WindowFactories& windowFactories();
 

@@ -20,6 +20,10 @@
 #include "orderlist/OrderGroupDialog.h"
 #include "orderlist/OrderListWindow.h"
 #include "platform/grid/Grid.h"
+#include "purchase/OrderVendorDialog.h"
+#include "purchase/PurchaseEditor.h"
+#include "purchase/PurchaseOrderList.h"
+#include "purchase/data/PurchaseGeneration.h"
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
@@ -553,4 +557,49 @@ TEST_P(Accessibility, OrderWindowBothTabs)
     orders::OrderEditor::totalsHook() = nullptr;
     EXPECT_TRUE(spots.faults.isEmpty()) << spots.faults.join("\n").toStdString();
     EXPECT_TRUE(spots.named.contains(QStringLiteral("18:广告排期"))) << spots.named.join(",").toStdString();
+}
+
+TEST_P(Accessibility, PurchaseListEditorAndVendorDialog)
+{
+    session().blnAllClients = session().blnAllMarkets = session().blnAllVendors = session().blnAllMediaTypes = true;
+    session().blnCostShowVendor = session().blnCostChangeVendor = true;
+    session().intDisplayMode = 0;
+    for (const char* sql : {
+             "INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (1, '读屏客户')",
+             "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (2, 1, '产品')",
+             "INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('TV1', '一套', '电视')",
+             "INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Checked_Flag) VALUES (7, '东方广告', 1)",
+             "INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date) "
+             "VALUES ('BK1', 1, 2, '电视', '20261201', '20261231')",
+             "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, Media_ID, Vendor_ID, Price_Net_Media) "
+             "VALUES (1, 'BK1', 1, 'TV1', 7, 100)",
+             "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) VALUES (1, '20261205', 1, 2)",
+         })
+        ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+    UserContext u = UserContext::fromSession(session());
+    u.today = "20261214";
+    auto made = purchase::GeneratePurchaseOrders(db(), u, "BK1");
+    ASSERT_TRUE(made.ok() && made->created.size() == 1);
+
+    auto* list = new purchase::PurchaseOrderList;
+    main->mdiArea()->addSubWindow(list)->show();
+    list->viewButton(2)->setChecked(true);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    Reader l = read(main.get());
+    EXPECT_TRUE(l.faults.isEmpty()) << l.faults.join("\n").toStdString();
+
+    auto* editor = new purchase::PurchaseEditor(made->created.first(), 0);
+    main->mdiArea()->addSubWindow(editor)->show();
+    Reader general = read(main.get());
+    EXPECT_TRUE(general.faults.isEmpty()) << general.faults.join("\n").toStdString();
+    EXPECT_TRUE(general.named.contains(QStringLiteral("2a:媒体合同号:"))) << general.named.join(",").toStdString();
+    editor->findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    Reader schedule = read(main.get());
+    EXPECT_TRUE(schedule.faults.isEmpty()) << schedule.faults.join("\n").toStdString();
+
+    purchase::OrderVendorDialog dialog("BK1");
+    dialog.show();
+    Reader vendor = read(&dialog);
+    EXPECT_TRUE(vendor.faults.isEmpty()) << vendor.faults.join("\n").toStdString();
+    EXPECT_TRUE(vendor.named.contains(QStringLiteral("2b:设置"))) << vendor.named.join(",").toStdString();
 }

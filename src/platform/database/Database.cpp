@@ -209,6 +209,8 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
+    // The lists' queries are short; compiling them costs seconds before the first row.
+    execSetting(QStringLiteral("SET jit = off"));
     setCommandTimeout(settings.commandTimeoutSeconds);
     return true;
 }

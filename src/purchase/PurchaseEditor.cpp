@@ -1,0 +1,726 @@
+#include "purchase/PurchaseEditor.h"
+
+#include "core/Hooks.h"
+#include "core/Rights.h"
+#include "core/WindowRegisters.h"
+#include "dialogs/PickList.h"
+#include "output/OutputDialogs.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridEditors.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
+#include "schedule/SpotGrid.h"
+#include "schedule/SpotModel.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace k7::purchase {
+
+namespace {
+const QString kDesignCaption = QStringLiteral("媒介订单管理");
+const QColor kComputed(255, 255, 192);
+
+QString money(const Money& m) { return m.toDisplay(2); }
+QString dashed(const QString& yyyymmdd) { return fmt::date(yyyymmdd); }
+
+FlowRules sessionRules()
+{
+    const Session& s = Session::current();
+    return {static_cast<int>(s.strFlowTitle.size()) - 1, s.intFlowPayment};
+}
+} // namespace
+
+PurchaseEditor::PurchaseEditor(const QString& purchaseId, int mode, QWidget* parent)
+    : core::ChildWindow(parent), m_purchaseId(purchaseId), m_mode(mode)
+{
+    setObjectName(QStringLiteral("frmPurchase"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kDesignCaption);
+    build();
+    {
+        ui::BusyCursor busy;
+        load();
+    }
+    m_loading = false;
+    m_changed = m_linesChanged = m_paymentsChanged = false;
+}
+
+PurchaseStore PurchaseEditor::store() const
+{
+    UserContext u = UserContext::fromSession(Session::current());
+    u.rights = rights();
+    return PurchaseStore(Session::current().db(), u, sessionRules());
+}
+
+void PurchaseEditor::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    outer->addWidget(m_tabs);
+
+    // Tab 0: the header, versions and the payable plan.
+    auto* general = new QWidget;
+    auto* gl = new QHBoxLayout(general);
+    auto* form = new QGridLayout;
+    gl->addLayout(form, 3);
+    int row = 0, col = 0;
+    const auto place = [&](const QString& caption, QWidget* w) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(w);
+        w->setAccessibleName(caption);
+        form->addWidget(label, row, col * 2);
+        form->addWidget(w, row, col * 2 + 1);
+        if (++col == 3) {
+            col = 0;
+            ++row;
+        }
+    };
+    const auto text = [&](int index, const QString& caption, bool editable = false, bool computed = false,
+                          int maxLength = 0) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("txtField_%1").arg(index));
+        e->setReadOnly(!editable);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        if (computed) {
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, kComputed);
+            e->setPalette(p);
+            e->setAlignment(Qt::AlignRight);
+        }
+        if (editable)
+            connect(e, &QLineEdit::textEdited, this, [this] { markChanged(); });
+        m_fields.insert(index, e);
+        place(caption, e);
+        return e;
+    };
+    const auto dateBox = [&](int index, const QString& caption) {
+        auto* d = new grid::DateCellEditor(true, nullptr);
+        d->setObjectName(QStringLiteral("dtpDate_%1").arg(index));
+        d->checkBox()->setAccessibleName(caption);
+        d->dateEdit()->setAccessibleName(caption);
+        d->setValue(QString());
+        connect(d->checkBox(), &QCheckBox::toggled, this, [this, d](bool on) {
+            d->dateEdit()->setEnabled(on);
+            markChanged();
+        });
+        connect(d->dateEdit(), &QDateEdit::dateChanged, this, [this] { markChanged(); });
+        m_dates.insert(index, d);
+        return d;
+    };
+    const auto flagBox = [&](int index, int dateIndex, const QString& caption) {
+        auto* holder = new QWidget;
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* c = new QCheckBox;
+        c->setObjectName(QStringLiteral("chkFlag_%1").arg(index));
+        c->setAccessibleName(caption);
+        auto* d = dateBox(dateIndex, caption);
+        h->addWidget(c);
+        h->addWidget(d, 1);
+        connect(c, &QCheckBox::toggled, this, [this, d](bool on) {
+            if (m_loading)
+                return;
+            markChanged();
+            d->setEnabled(on);
+            if (!on)
+                d->setValue(QString());  // clearing a mark clears its date
+        });
+        m_flags.insert(index, c);
+        auto* label = new QLabel(caption);
+        label->setBuddy(c);
+        form->addWidget(label, row, col * 2);
+        form->addWidget(holder, row, col * 2 + 1);
+        if (++col == 3) {
+            col = 0;
+            ++row;
+        }
+    };
+
+    text(0, QStringLiteral("订单编号:*"));
+    text(9, QStringLiteral("广告周期:*"));
+    text(1, QStringLiteral("客户单号:"));
+    text(2, QStringLiteral("广告客户:*"));
+    text(3, QStringLiteral("广告产品:*"));
+    text(4, QStringLiteral("投放地区:*"));
+    text(13, QStringLiteral("供应商:"));
+    text(5, QStringLiteral("业务人员:"));
+    text(6, QStringLiteral("购买人员:"));
+    text(20, QStringLiteral("订单类别:"));
+    text(11, QStringLiteral("媒体类型:"));
+    text(12, QStringLiteral("播出次数:"), false, true);
+    text(21, QStringLiteral("总收视点:"), false, true);
+    place(QStringLiteral("下单截止:"), dateBox(6, QStringLiteral("下单截止:")));
+    place(QStringLiteral("串带截止:"), dateBox(7, QStringLiteral("串带截止:")));
+    place(QStringLiteral("付款截止:"), dateBox(5, QStringLiteral("付款截止:")));
+    text(7, QStringLiteral("媒体合同号:"), true, false, 30);
+    flagBox(0, 2, QStringLiteral("完成订位:"));
+    flagBox(1, 3, QStringLiteral("材料送达:"));
+    flagBox(2, 4, QStringLiteral("收到播证:"));
+    text(19, QStringLiteral("订单总金额:"), false, true);
+    auto* discount = text(18, QStringLiteral("折让金额:"), true);
+    discount->setAlignment(Qt::AlignRight);
+    connect(discount, &QLineEdit::editingFinished, this, [this] { recomputeNet(); });
+    text(17, QStringLiteral("合同金额:"), false, true);
+    text(22, QStringLiteral("备注:"), true, false, 30);
+    text(16, QStringLiteral("付款说明:"), true, false, 250);
+    text(14, QStringLiteral("注意事项:"));
+    text(15, QStringLiteral("订位说明:"));
+    form->setRowStretch(row + 1, 1);
+
+    auto* right = new QVBoxLayout;
+    gl->addLayout(right, 2);
+    auto* fraMaterial = new QGroupBox(QStringLiteral("广告版本"));
+    fraMaterial->setObjectName(QStringLiteral("fraMaterial"));
+    auto* ml = new QVBoxLayout(fraMaterial);
+    m_material = new grid::Grid(fraMaterial);
+    m_material->setObjectName(QStringLiteral("vsgMaterial"));
+    m_material->setAccessibleName(QStringLiteral("广告版本"));
+    m_material->setEditable(false);
+    m_material->setColumns({
+        {.key = "Version", .headers = {"代号"}, .width = grid::twips(600)},
+        {.key = "Material_Name", .headers = {"版本名称"}, .width = grid::twips(1600)},
+        {.key = "Length", .headers = {"规格"}, .width = grid::twips(600), .type = grid::DataType::Integer},
+        {.key = "Length_Name", .headers = {"规格描述"}, .width = grid::twips(1000)},
+        {.key = "New_Flag", .headers = {"新版本"}, .width = grid::twips(600), .type = grid::DataType::Boolean},
+        {.key = "Remark", .headers = {"备注"}, .width = grid::twips(1400)},
+        {.key = "Material_ID", .headers = {"Material_ID"}, .hidden = true},
+    });
+    ml->addWidget(m_material);
+    right->addWidget(fraMaterial);
+
+    auto* fraPayment = new QGroupBox(QStringLiteral("付款信息"));
+    fraPayment->setObjectName(QStringLiteral("fraPayment"));
+    auto* pl = new QVBoxLayout(fraPayment);
+    m_payment = new grid::Grid(fraPayment);
+    m_payment->setObjectName(QStringLiteral("vsgPayment"));
+    m_payment->setAccessibleName(QStringLiteral("付款信息"));
+    m_payment->setColumns({
+        {.key = "ID", .headers = {"ID"}, .type = grid::DataType::Integer, .hidden = true},
+        {.key = "Deadline", .headers = {"付款日期"}, .width = grid::twips(1215), .type = grid::DataType::Date,
+         .format = "####-##-##", .editor = grid::Editor::Date},
+        {.key = "Payment1", .headers = {"付款项目"}, .width = grid::twips(1905), .editor = grid::Editor::Button,
+         .maxLength = 50},
+        {.key = "Payment2", .headers = {"付款明细"}, .hidden = true},
+        {.key = "Cost", .headers = {"付款金额"}, .width = grid::twips(1425), .type = grid::DataType::Number,
+         .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "Audit_Flag", .headers = {"审核"}, .width = grid::twips(540), .type = grid::DataType::Boolean,
+         .editable = false},
+        {.key = "Remark", .headers = {"备注"}, .width = grid::twips(2205), .maxLength = 200},
+    });
+    m_payment->setEditable(true);
+    m_payment->setEditGuard([this](int r, int c) {
+        return !m_readOnly && m_payment->columnKey(c) != QLatin1String("Audit_Flag")
+               && m_payment->value(r, "Audit_Flag").toInt() == 0;
+    });
+    connect(m_payment, &grid::Grid::cellChanged, this, [this] {
+        if (!m_loading) {
+            m_paymentsChanged = true;
+            markChanged();
+        }
+    });
+    connect(m_payment, &grid::Grid::cellButtonClicked, this, [this](int r, int c) {
+        if (m_payment->columnKey(c) != QLatin1String("Payment1"))
+            return;
+        const auto pick = dialogs::ShowAutoComplete(
+            QStringLiteral("付款项目查询"),
+            SqlFragment(QStringLiteral("Select Payment1 As \"付款项目\" From t_Vendor_Payment1")), QString(), 0, this);
+        if (!pick || pick->isEmpty() || pick->first().isEmpty())
+            return;
+        m_payment->setValue(r, c, pick->first().first());
+        m_paymentsChanged = true;
+        markChanged();
+    });
+    pl->addWidget(m_payment);
+    auto* buttons = new QHBoxLayout;
+    m_addPayment = new QPushButton(QStringLiteral("增加付款"));
+    m_addPayment->setObjectName(QStringLiteral("cmdPayment_0"));
+    m_deletePayment = new QPushButton(QStringLiteral("删除付款"));
+    m_deletePayment->setObjectName(QStringLiteral("cmdPayment_1"));
+    connect(m_addPayment, &QPushButton::clicked, this, &PurchaseEditor::addPayment);
+    connect(m_deletePayment, &QPushButton::clicked, this, &PurchaseEditor::deletePayment);
+    buttons->addStretch();
+    buttons->addWidget(m_addPayment);
+    buttons->addWidget(m_deletePayment);
+    pl->addLayout(buttons);
+    right->addWidget(fraPayment, 1);
+    m_tabs->addTab(general, QStringLiteral("常规"));
+
+    // Tab 1: lines and their spots side by side.
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("labSplit"));
+    m_lines = new grid::Grid(split);
+    m_lines->setObjectName(QStringLiteral("vsgDetail"));
+    m_lines->setAccessibleName(QStringLiteral("广告排期"));
+    using grid::twips;
+    const auto money = [](const char* key, const char* caption, int width) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
+                            .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter};
+    };
+    std::vector<grid::Column> cols = {
+        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "Media_ID", .headers = {"媒体代号"}, .width = twips(1035)},
+        {.key = "Media_Name", .headers = {"媒体名称"}, .width = twips(1365)},
+        {.key = "Vendor_Name", .headers = {"供应商名称"}, .width = twips(1380)},
+        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
+        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
+        {.key = "Package_ID", .headers = {"套播代号"}, .width = twips(1110)},
+        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
+        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
+        {.key = "Program_Name", .headers = {"节目名称"}, .width = twips(1845)},
+        {.key = "Program_Type", .headers = {"节目类型"}, .width = twips(1020)},
+        {.key = "Position", .headers = {"时段位置"}, .width = twips(1110)},
+        {.key = "PIB", .headers = {"指定位置"}, .width = twips(975)},
+        {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1350)},
+        {.key = "GRPs", .headers = {"收视率"}, .width = twips(900), .type = grid::DataType::Number, .format = "#,###.##",
+         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "Version", .headers = {"版本"}, .width = twips(840)},
+        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "Length_Name", .headers = {"规格描述"}, .width = twips(1275)},
+        {.key = "Type_Code", .headers = {"广告带号"}, .width = twips(1230)},
+        {.key = "Qty", .headers = {"数量"}, .width = twips(885), .type = grid::DataType::Number, .format = "#,###",
+         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        money("Price", "客户报价", 1095),
+        {.key = "Discount", .headers = {"客户折扣"}, .width = twips(840), .type = grid::DataType::Number,
+         .format = "#.###%", .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        money("Price_Net", "客户净价", 1095),
+        money("Production", "客户制作费", 1200),
+        money("Price_Media", "媒体报价", 1095),
+        {.key = "Discount_Media", .headers = {"媒体折扣"}, .width = twips(915), .type = grid::DataType::Number,
+         .format = "#.###%", .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        money("Price_Net_Media", "媒体净价", 1095),
+        money("Production_Media", "媒体制作费", 1200),
+        {.key = "Spot_Type", .headers = {"销售类型"}, .width = twips(900)},
+        {.key = "Item", .headers = {"Item"}, .type = grid::DataType::Integer, .hidden = true},
+    };
+    const UserContext u = UserContext::fromSession(Session::current());
+    for (grid::Column& c : cols) {
+        if (c.key == "Price" || c.key == "Discount" || c.key == "Price_Net" || c.key == "Production")
+            c.hidden = !u.costShowClient;
+        if (c.key == "Price_Media" || c.key == "Discount_Media" || c.key == "Price_Net_Media"
+            || c.key == "Production_Media")
+            c.hidden = !u.costShowVendor;
+        c.editable = c.key == "Price_Media" || c.key == "Discount_Media";
+    }
+    m_lines->setColumns(std::move(cols));
+    m_lines->setEditable(true);
+    m_lines->setEditGuard([this, u](int r, int) {
+        return !m_readOnly && u.costChangeVendor && m_record && r >= 0
+               && r < static_cast<int>(m_record->lines.size()) && !m_record->lines[static_cast<size_t>(r)].locked;
+    });
+    connect(m_lines, &grid::Grid::cellChanged, this, &PurchaseEditor::lineEdited);
+
+    // The spot calendar: the order schedule's spot grid, read-only here.
+    m_spots = new schedule::SpotGrid(split);
+    m_spots->setObjectName(QStringLiteral("vsgSpot"));
+    m_spots->setAccessibleName(QStringLiteral("排期明细"));
+    m_spots->setReadOnly(true);
+    connect(m_spots, &schedule::SpotGrid::currentRowChanged, this, [this](int r) {
+        if (r >= 0)
+            m_lines->setCurrentCell(r, std::max(0, m_lines->currentColumn()));
+    });
+    connect(m_spots, &schedule::SpotGrid::topRowChanged, this, [this](int r) { m_lines->setTopRow(r); });
+    connect(m_spots, &schedule::SpotGrid::leftFromFirstDay, this, [this] {
+        m_lines->setCurrentCell(std::max(0, m_lines->currentRow()), m_lines->columnCount() - 1);
+        m_lines->setFocus();
+    });
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    m_tabs->addTab(split, QStringLiteral("广告排期"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    m_ok = new QPushButton(QStringLiteral("保存"));
+    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    auto* cancel = new QPushButton(QStringLiteral("关闭"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_changed)
+            save();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { closeChild(); });
+    bottom->addWidget(m_ok);
+    bottom->addWidget(cancel);
+    outer->addLayout(bottom);
+}
+
+void PurchaseEditor::load()
+{
+    initToolbarForProgram(QStringLiteral("MediaOrder"), core::kNoToolbar);
+    const PurchaseStore s = store();
+    auto r = s.load(m_purchaseId);
+    if (!r) {
+        if (r.error().kind == StoreError::Kind::Database)
+            ui::critical(this, windowTitle(), r.error().text);
+        else
+            ui::information(this, windowTitle(), r.error().text);
+        m_ok->setEnabled(false);
+        m_addPayment->setEnabled(false);
+        m_deletePayment->setEnabled(false);
+        return;
+    }
+    m_record = std::move(r.value());
+    const PurchaseHeader& h = m_record->header;
+    const auto set = [this](int i, const QString& t) { m_fields[i]->setText(t); };
+    set(0, h.purchaseId);
+    set(1, h.orderId);
+    set(2, h.clientName);
+    set(3, h.productName);
+    set(4, h.marketName);
+    set(5, h.aeName);
+    set(6, h.buyerName);
+    set(7, h.vendorNo);
+    set(9, dashed(h.startDate) + QStringLiteral(" - ") + dashed(h.endDate));
+    set(11, h.mediaType);
+    set(12, QString::number(h.spots));
+    set(13, h.vendorName);
+    set(14, h.orderRemark);
+    set(15, h.bookingRemark);
+    set(16, h.payRemark);
+    set(17, money(h.costNet));
+    set(18, money(h.discount));
+    set(19, money(h.cost));
+    set(20, CategoryText(h.category));
+    set(21, money(h.grps));
+    set(22, h.remark);
+    const QDate start = QDate::fromString(h.startDate, QStringLiteral("yyyyMMdd"));
+    const auto setDate = [&](int i, const QString& v, const QDate& preset) {
+        grid::DateCellEditor* d = m_dates[i];
+        if (preset.isValid())
+            d->dateEdit()->setDate(preset);
+        d->setValue(v);
+    };
+    setDate(2, h.date1, QDate::fromString(Session::current().strToday, QStringLiteral("yyyyMMdd")));
+    setDate(3, h.date2, QDate::fromString(Session::current().strToday, QStringLiteral("yyyyMMdd")));
+    setDate(4, h.date3, QDate::fromString(Session::current().strToday, QStringLiteral("yyyyMMdd")));
+    setDate(5, h.paymentDeadline, start.addDays(-5));
+    setDate(6, h.bookingDeadline, start.addDays(-5));
+    setDate(7, h.materialDeadline, start.addDays(-5));
+    m_flags[0]->setChecked(h.bookingFlag != 0);
+    m_flags[1]->setChecked(h.materialStatus != 0);
+    m_flags[2]->setChecked(h.showStatus != 0);
+    for (int i = 0; i < 3; ++i)
+        m_dates[i + 2]->setEnabled(m_flags[i]->isChecked());
+
+    {
+        grid::Grid::UpdateBlock bulk(m_material);
+        m_material->setRowCount(static_cast<int>(m_record->materials.size()));
+        for (int i = 0; i < m_material->rowCount(); ++i) {
+            const MaterialRow& m = m_record->materials[static_cast<size_t>(i)];
+            m_material->setValue(i, "Version", m.version);
+            m_material->setValue(i, "Material_Name", m.materialName);
+            m_material->setValue(i, "Length", m.length);
+            m_material->setValue(i, "Length_Name", m.lengthName);
+            m_material->setValue(i, "New_Flag", m.isNew ? 1 : 0);
+            m_material->setValue(i, "Remark", m.remark);
+            m_material->setValue(i, "Material_ID", m.materialId);
+        }
+    }
+    {
+        grid::Grid::UpdateBlock bulk(m_payment);
+        m_payment->setRowCount(static_cast<int>(m_record->payments.size()));
+        for (int i = 0; i < m_payment->rowCount(); ++i) {
+            const PaymentRow& p = m_record->payments[static_cast<size_t>(i)];
+            m_payment->setValue(i, "ID", p.id);
+            m_payment->setValue(i, "Deadline", p.deadline);
+            m_payment->setValue(i, "Payment1", p.payment1);
+            m_payment->setValue(i, "Payment2", p.payment2);
+            m_payment->setValue(i, "Cost", p.cost.toPlain(2).toDouble());
+            m_payment->setValue(i, "Audit_Flag", p.auditFlag);
+            m_payment->setValue(i, "Remark", p.remark);
+        }
+    }
+    fillLines();
+    fillSpots();
+
+    m_readOnly = m_record->readOnly;
+    if (m_readOnly) {
+        for (QLineEdit* e : std::as_const(m_fields))
+            e->setReadOnly(true);
+        for (grid::DateCellEditor* d : std::as_const(m_dates))
+            d->setEnabled(false);
+        for (QCheckBox* c : std::as_const(m_flags))
+            c->setEnabled(false);
+        m_addPayment->setEnabled(false);
+        m_deletePayment->setEnabled(false);
+        m_ok->setEnabled(false);
+    }
+    setToolbarMask(m_readOnly ? QStringLiteral("000000000010") : QStringLiteral("000100000010"));
+    (void)s.writeLog(QStringLiteral("MediaOrder"), m_purchaseId, QStringLiteral("浏览"),
+                     QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(m_purchaseId, h.vendorName));
+    setWindowTitle(QStringLiteral("媒介订单-[%1]").arg(h.purchaseId));
+}
+
+void PurchaseEditor::fillLines()
+{
+    grid::Grid::UpdateBlock bulk(m_lines);
+    m_lines->setRowCount(static_cast<int>(m_record->lines.size()));
+    static const QStringList zeroIsEmpty = {"Price", "Discount", "Price_Net", "Production", "Price_Media",
+                                            "Discount_Media", "Price_Net_Media", "Production_Media", "Length", "Qty",
+                                            "GRPs"};
+    for (int r = 0; r < m_lines->rowCount(); ++r) {
+        const PurchaseLine& line = m_record->lines[static_cast<size_t>(r)];
+        for (int c = 0; c < m_lines->columnCount(); ++c) {
+            const QString key = m_lines->columnKey(c);
+            const int f = line.record.indexOf(key);
+            if (f < 0)
+                continue;
+            QVariant v = line.record.value(f);
+            const grid::DataType type = m_lines->column(c).type;
+            if (type == grid::DataType::Number || type == grid::DataType::Integer) {
+                const Money amount = Money::fromVariant(v);
+                v = amount.isZero() && zeroIsEmpty.contains(key) ? QVariant() : QVariant(amount.toPlain(4).toDouble());
+            }
+            if (key == QLatin1String("Daypart_ID") && line.record.value(f).toLongLong() <= 0)
+                v = QVariant();
+            m_lines->setValue(r, c, v);
+        }
+        // Copies from a schedule group, packages and lines on a slot are told apart by colour.
+        if (!line.record.value(QStringLiteral("Parent_Order")).toString().isEmpty())
+            m_lines->setRowColors(r, QColor(192, 255, 255));
+        else if (!line.packageId.isEmpty())
+            m_lines->setRowColors(r, QColor(255, 224, 192));
+        else if (line.record.value(QStringLiteral("Daypart_ID")).toLongLong() > 0)
+            m_lines->setRowColors(r, QColor(192, 192, 255));
+    }
+}
+
+void PurchaseEditor::fillSpots()
+{
+    const PurchaseHeader& h = m_record->header;
+    schedule::SpotModel* model = m_spots->model();
+    model->beginLoad();
+    model->setPeriod(QDate::fromString(h.startDate, QStringLiteral("yyyyMMdd")),
+                     QDate::fromString(h.endDate, QStringLiteral("yyyyMMdd")));
+    const int n = static_cast<int>(m_record->lines.size());
+    model->insertLines(0, n);
+    for (int r = 0; r < n; ++r) {
+        const PurchaseLine& line = m_record->lines[static_cast<size_t>(r)];
+        // Days are coloured by the weekdays the line runs on, nothing else.
+        schedule::SpotLine s;
+        s.parentOrder = line.record.value(QStringLiteral("Parent_Order")).toString();
+        s.packageId = line.packageId;
+        s.packageItem = line.record.value(QStringLiteral("Package_Item")).toInt();
+        s.mask = line.record.value(QStringLiteral("Dayofweek")).toString();
+        s.mediaId = line.record.value(QStringLiteral("Media_ID")).toString();
+        s.vendorId = static_cast<int>(h.vendorId);
+        model->setLine(r, s);
+        std::map<QDate, int> spots;
+        for (const auto& [date, count] : line.spots)
+            spots[QDate::fromString(date, QStringLiteral("yyyyMMdd"))] = static_cast<int>(count);
+        model->setSpots(r, spots);
+    }
+    model->endLoad();
+    m_spots->setReadOnly(true);
+    // A media type without day-by-day spots shows the lines alone.
+    m_spots->setVisible(m_record->dateSource == 1);
+}
+
+void PurchaseEditor::lineEdited(int row, int column)
+{
+    if (m_loading || !m_record || row < 0 || row >= static_cast<int>(m_record->lines.size()))
+        return;
+    const QString key = m_lines->columnKey(column);
+    if (key != QLatin1String("Price_Media") && key != QLatin1String("Discount_Media"))
+        return;
+    PurchaseLine& line = m_record->lines[static_cast<size_t>(row)];
+    QString typed = m_lines->value(row, column).toString();
+    // A percentage cell holds the fraction; what the user typed stands as it is.
+    auto r = editMediaPrice(line.media, key == QLatin1String("Price_Media") ? PriceColumn::Price : PriceColumn::Discount,
+                            typed);
+    m_loading = true;
+    if (!r) {
+        ui::information(this, windowTitle(), r.error().text);
+        m_lines->setValue(row, column, line.media.discount.isZero() ? QVariant()
+                                                                   : QVariant(line.media.discount.toPlain(4).toDouble()));
+        m_loading = false;
+        m_lines->setFocus();
+        return;
+    }
+    line.media = *r;
+    const auto put = [&](const char* k, const Money& m, int decimals) {
+        m_lines->setValue(row, k, m.isZero() ? QVariant() : QVariant(m.toPlain(decimals).toDouble()));
+    };
+    put("Price_Media", line.media.price, 2);
+    put("Discount_Media", line.media.discount, 4);
+    put("Price_Net_Media", line.media.net, 2);
+    m_loading = false;
+    m_linesChanged = true;
+    markChanged();
+    showTotals(m_record->figures());
+}
+
+void PurchaseEditor::showTotals(const PurchaseFigures& f)
+{
+    m_fields[12]->setText(QString::number(f.spots));
+    m_fields[21]->setText(money(f.grps));
+    m_fields[19]->setText(money(f.cost));
+    recomputeNet();
+}
+
+void PurchaseEditor::recomputeNet()
+{
+    const Money cost = leadingAmount(m_fields[19]->text().remove(QLatin1Char(',')));
+    const Money discount = leadingAmount(m_fields[18]->text().remove(QLatin1Char(',')));
+    m_fields[18]->setText(money(discount));
+    m_fields[17]->setText(money(cost - discount));
+}
+
+void PurchaseEditor::markChanged()
+{
+    if (!m_loading)
+        m_changed = true;
+}
+
+void PurchaseEditor::addPayment()
+{
+    if (m_readOnly)
+        return;
+    const PurchaseEdit e = collect();
+    const Money rest = OpenPlanAmount(e.payments, leadingAmount(m_fields[17]->text().remove(QLatin1Char(','))));
+    const int r = m_payment->addRow();
+    m_payment->setValue(r, "Audit_Flag", 0);
+    if (!rest.isZero())
+        m_payment->setValue(r, "Cost", rest.toPlain(2).toDouble());
+    m_paymentsChanged = true;
+    markChanged();
+}
+
+void PurchaseEditor::deletePayment()
+{
+    const int r = m_payment->currentRow();
+    if (r < 0 || r >= m_payment->rowCount()) {
+        ui::information(this, windowTitle(), QStringLiteral("请选择要删除的付款信息!"));
+        return;
+    }
+    if (m_payment->value(r, "Audit_Flag").toInt() != 0) {
+        ui::information(this, windowTitle(), QStringLiteral("付款信息入帐已审核,不能删除!"));
+        return;
+    }
+    m_payment->removeRow(r);
+    m_paymentsChanged = true;
+    markChanged();
+}
+
+PurchaseEdit PurchaseEditor::collect() const
+{
+    PurchaseEdit e;
+    e.vendorNo = m_fields[7]->text();
+    e.bookingFlag = m_flags[0]->isChecked() ? 1 : 0;
+    e.materialStatus = m_flags[1]->isChecked() ? 1 : 0;
+    e.showStatus = m_flags[2]->isChecked() ? 1 : 0;
+    e.date1 = m_dates[2]->value();
+    e.date2 = m_dates[3]->value();
+    e.date3 = m_dates[4]->value();
+    e.paymentDeadline = m_dates[5]->value();
+    e.bookingDeadline = m_dates[6]->value();
+    e.materialDeadline = m_dates[7]->value();
+    e.discount = leadingAmount(m_fields[18]->text().remove(QLatin1Char(',')));
+    e.payRemark = m_fields[16]->text();
+    e.remark = m_fields[22]->text();
+    e.paymentsChanged = m_paymentsChanged;
+    for (int r = 0; r < m_payment->rowCount(); ++r) {
+        PaymentRow p;
+        p.id = m_payment->value(r, "ID").toLongLong();
+        p.deadline = m_payment->value(r, "Deadline").toString().remove(QLatin1Char('-'));
+        p.payment1 = m_payment->value(r, "Payment1").toString();
+        p.payment2 = m_payment->value(r, "Payment2").toString();
+        p.cost = Money::fromVariant(m_payment->value(r, "Cost"));
+        p.remark = m_payment->value(r, "Remark").toString();
+        p.auditFlag = m_payment->value(r, "Audit_Flag").toInt();
+        e.payments.push_back(p);
+    }
+    e.linesChanged = m_linesChanged;
+    if (m_record)
+        for (const PurchaseLine& l : m_record->lines)
+            e.prices.emplace_back(l.item, l.media);
+    return e;
+}
+
+bool PurchaseEditor::save()
+{
+    if (!m_changed || !m_record || m_readOnly)
+        return false;
+    const PurchaseEdit e = collect();
+    const Money contract = leadingAmount(m_fields[17]->text().remove(QLatin1Char(',')));
+    if (const auto problem =
+            CheckPurchasePayments(e.payments, contract, m_record->header.orderStatus, sessionRules().flowPayment)) {
+        m_tabs->setCurrentIndex(0);
+        ui::information(this, windowTitle(), problem->text);
+        if (problem->row >= 0)
+            m_payment->setCurrentCell(problem->row, m_payment->columnByKey(problem->column));
+        m_payment->setFocus();
+        return false;
+    }
+    ui::BusyCursor busy;
+    auto saved = store().save(*m_record, e);
+    if (!saved) {
+        if (saved.error().kind == StoreError::Kind::Database)
+            ui::critical(this, windowTitle(), saved.error().text);
+        else
+            ui::information(this, windowTitle(), saved.error().text);
+        if (saved.error().connectionLost && core::hooks().reconnect)
+            core::hooks().reconnect(this);
+        return false;
+    }
+    // New instalments learn their keys so the next save keeps them.
+    m_loading = true;
+    for (int r = 0; r < m_payment->rowCount() && r < static_cast<int>(saved->size()); ++r)
+        m_payment->setValue(r, "ID", (*saved)[static_cast<size_t>(r)]);
+    m_loading = false;
+    m_record->payments = e.payments;
+    for (size_t i = 0; i < m_record->payments.size() && i < saved->size(); ++i)
+        m_record->payments[i].id = (*saved)[i];
+    ui::information(this, windowTitle(), QStringLiteral("数据保存成功!"));
+    m_changed = m_linesChanged = m_paymentsChanged = false;
+    return true;
+}
+
+void PurchaseEditor::runCommand(core::ToolbarKey key)
+{
+    if (key == core::ToolbarKey::Save) {
+        if (m_changed)
+            save();
+    } else if (key == core::ToolbarKey::Log) {
+        if (core::hooks().showLog)
+            core::hooks().showLog(this, QStringLiteral("MediaOrder"), m_record ? m_purchaseId : QString());
+    } else if (key == core::ToolbarKey::Print) {
+        if (m_changed)
+            ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
+        else if (m_record)
+            output::ShowPurchaseOutputDialog(this, {m_purchaseId});
+    }
+}
+
+bool PurchaseEditor::canClose()
+{
+    if (!m_changed || m_readOnly)
+        return true;
+    switch (ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
+                         ui::Buttons::YesNoCancel, ui::Answer::Yes)) {
+    case ui::Answer::Yes:
+        return save();
+    case ui::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PurchaseEditor::closed() { core::ClosePurchaseWindow(m_purchaseId, m_mode); }
+
+} // namespace k7::purchase

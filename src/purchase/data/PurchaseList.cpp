@@ -1,0 +1,114 @@
+#include "purchase/data/PurchaseList.h"
+
+#include "core/RowScopes.h"
+
+#include <QDate>
+
+namespace k7::purchase {
+
+SqlFragment PurchaseListSelect()
+{
+    return SqlFragment(QStringLiteral(
+        "Select O.Media_Type,O.Order_Status,O.Order_Remark,C.Client_Name,R.Product_Name,C.Company_ID,"
+        "P.Purchase_ID,P.Order_ID,P.Vendor_ID,P.Order_Month,P.Start_Date,P.End_Date,P.Cost_Net,P.Vendor_NO,"
+        "P.Booking_Flag,P.Material_Status,P.Show_Status,P.Lock_Status,P.Remark,V.Vendor_Name,M.Company_Name "
+        "From ad_Purchase P Inner Join ad_Order O ON P.Order_ID=O.Order_ID "
+        "Inner Join crm_Client C ON O.Client_ID=C.Client_ID "
+        "Inner Join m_Product R ON O.Product_ID=R.Product_ID "
+        "Inner Join sms_Vendor V ON P.Vendor_ID=V.Vendor_ID "
+        "Left Join m_Company M ON C.Company_ID=M.Company_ID"));
+}
+
+SqlFragment PurchaseScopeCondition()
+{
+    SqlFragment c(QStringLiteral("Where 1=1 "));
+    for (const SqlFragment& s : {core::ClientScopeCondition(QStringLiteral("O.Client_ID")),
+                                 core::VendorScopeCondition(QStringLiteral("P.Vendor_ID")),
+                                 core::MediaTypeScopeCondition(QStringLiteral("O.Media_Type")),
+                                 core::MarketScopeCondition(QStringLiteral("O.Market_ID"))}) {
+        if (!s.isEmpty())
+            c += SqlFragment(QStringLiteral(" And ")) + s + QStringLiteral(" ");
+    }
+    return c;
+}
+
+SqlFragment PurchaseViewCondition(PurchaseView view, const QString& userId, const QString& today, int startDays,
+                                  int endDays)
+{
+    const QDate day = QDate::fromString(today, QStringLiteral("yyyyMMdd"));
+    const auto ymd = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); };
+    switch (view) {
+    case PurchaseView::Pending:
+        return SqlFragment(QStringLiteral(" And Exists (Select * From ad_Order_User U Where U.Order_ID=O.Order_ID "
+                                          "And U.Item=O.Order_Status And U.Audit_Flag=0 And U.User_ID=?) "
+                                          "And O.Is_Active=1 And O.Cancel_Status=0 "),
+                           {userId});
+    case PurchaseView::Handled:
+        return SqlFragment(QStringLiteral(" And Exists (Select * From ad_Order_User U Where U.Order_ID=O.Order_ID "
+                                          "And U.Audit_Flag=1 And U.User_ID=?) "),
+                           {userId});
+    case PurchaseView::All:
+        return {};
+    case PurchaseView::Mine:
+        return SqlFragment(QStringLiteral(" And V.Create_User=? "), {userId});
+    case PurchaseView::FirstAiring:
+        return SqlFragment(QStringLiteral(" And P.Start_Date>=? And P.Start_Date<=? "),
+                           {today, ymd(day.addDays(startDays))});
+    case PurchaseView::LastAiring:
+        return SqlFragment(QStringLiteral(" And P.End_Date>=? And P.End_Date<=? "), {today, ymd(day.addDays(endDays))});
+    case PurchaseView::Recent:
+        return SqlFragment(QStringLiteral(" And P.Order_Month>=? And P.Order_Month<=? "),
+                           {day.addMonths(-3).toString(QStringLiteral("yyyyMM")),
+                            day.addMonths(3).toString(QStringLiteral("yyyyMM"))});
+    }
+    return {};
+}
+
+Status PurchaseListStore::setLock(const QString& purchaseId, bool lock) const
+{
+    DbError e;
+    if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Lock_Status = ? WHERE Purchase_ID = ?"),
+                   {lock ? 1 : 0, purchaseId}, &e))
+        return StoreError::database(e);
+    return ok();
+}
+
+Status PurchaseListStore::remove(const QString& purchaseId, const QString& vendorName) const
+{
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    Recordset rs;
+    if (!db().select(QStringLiteral("SELECT Lock_Status, (SELECT COUNT(*) FROM ad_Purchase_Payment A "
+                                    "WHERE A.Purchase_ID = P.Purchase_ID AND A.Audit_Flag = 1) AS Audited "
+                                    "FROM ad_Purchase P WHERE P.Purchase_ID = ?"),
+                     {purchaseId}, rs, &e))
+        return StoreError::database(e);
+    if (rs.empty())
+        return StoreError::missing();
+    if (rs.integer(0, "Lock_Status") != 0)
+        return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
+    if (rs.integer(0, "Audited") > 0)
+        return StoreError::refused(QStringLiteral("付款信息入帐已审核,不能删除!"));
+    if (!db().exec(QStringLiteral("DELETE FROM ad_Purchase_Payment WHERE Purchase_ID = ?"), {purchaseId}, &e)
+        || !db().exec(QStringLiteral("DELETE FROM ad_Purchase WHERE Purchase_ID = ?"), {purchaseId}, &e))
+        return StoreError::database(e);
+    const Status log = writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
+                                QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(purchaseId, vendorName));
+    if (!log)
+        return log;
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+std::pair<int, int> PurchaseListStore::airingDays() const
+{
+    auto rs = read(QStringLiteral("SELECT Start_Date, End_Date FROM sys_System"));
+    if (!rs || rs->empty())
+        return {0, 0};
+    return {rs->value(0, 0).toInt(), rs->value(0, 1).toInt()};
+}
+
+} // namespace k7::purchase

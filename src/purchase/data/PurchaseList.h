@@ -1,0 +1,31 @@
+#pragma once
+// The purchase order list's query pieces and its two writes (lock, delete).
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+namespace k7::purchase {
+
+// The views of the list, by their option number.
+enum class PurchaseView { Pending = 0, Handled = 1, All = 2, Mine = 3, FirstAiring = 4, LastAiring = 5, Recent = 6 };
+
+// The list's select (without condition and order).
+SqlFragment PurchaseListSelect();
+// "Where 1=1" and the user's row scopes.
+SqlFragment PurchaseScopeCondition();
+// The view's own condition for `today` ("yyyymmdd").
+SqlFragment PurchaseViewCondition(PurchaseView view, const QString& userId, const QString& today, int startDays,
+                                  int endDays);
+
+class PurchaseListStore : public Store {
+public:
+    using Store::Store;
+    // Sets or clears the lock of a purchase order.
+    Status setLock(const QString& purchaseId, bool lock) const;
+    // Deletes a purchase order with its unaudited instalments and writes the
+    // log row; refused while it is locked or has an audited instalment.
+    Status remove(const QString& purchaseId, const QString& vendorName) const;
+    // First-airing and last-airing days ahead (sys_System), 0 when unset.
+    std::pair<int, int> airingDays() const;
+};
+
+} // namespace k7::purchase

@@ -1,0 +1,354 @@
+#include "purchase/data/PurchaseStore.h"
+
+#include "platform/database/KeyAllocator.h"
+#include "purchase/data/PurchaseGeneration.h"
+
+#include <QSet>
+
+namespace k7::purchase {
+
+QString CategoryText(int bookingStatus)
+{
+    switch (bookingStatus) {
+    case 0: return QStringLiteral("定单");
+    case 1: return QStringLiteral("预订单");
+    case 2: return QStringLiteral("补点单");
+    default: return {};
+    }
+}
+
+LineSpots PurchaseLine::monthSpots(const QString& month) const
+{
+    LineSpots s;
+    s.packageHeader = packageHeader;
+    s.grps = grps;
+    s.priceNetMedia = media.net;
+    s.productionMedia = production;
+    s.lineStart = record.value(QStringLiteral("Start_Date")).toString();
+    s.lineEnd = record.value(QStringLiteral("End_Date")).toString();
+    for (const auto& [date, n] : spots) {
+        if (!date.startsWith(month))
+            continue;
+        s.spots += n;
+        const auto rows = spotRows.find(date);
+        s.spotRows += rows == spotRows.end() ? 0 : rows->second;
+        if (s.firstShow.isEmpty())
+            s.firstShow = date;
+        s.lastShow = date;
+    }
+    if (s.spotRows == 0)
+        s.lineStart = s.lineEnd = QString();  // a line without spots in the month is not behind it
+    return s;
+}
+
+PurchaseFigures PurchaseRecord::figures() const
+{
+    PurchaseFigures f;
+    for (const PurchaseLine& line : lines)
+        f.addLine(line.monthSpots(header.orderMonth));
+    return f;
+}
+
+std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract, int orderStatus,
+                                                 int flowPayment)
+{
+    Money total;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const PaymentRow& r = rows[static_cast<size_t>(i)];
+        if (r.deadline.trimmed().isEmpty())
+            return PlanProblem{QStringLiteral("付款日期不能为空!"), i, QStringLiteral("Deadline")};
+        if (r.payment1.trimmed().isEmpty())
+            return PlanProblem{QStringLiteral("付款项目不能为空!"), i, QStringLiteral("Payment1")};
+        if (r.cost.isZero())
+            return PlanProblem{QStringLiteral("付款金额不能为0!"), i, QStringLiteral("Cost")};
+        total += r.cost;
+    }
+    if (orderStatus >= flowPayment && total != contract)
+        return PlanProblem{QStringLiteral("付款金额合计数与合同金额不一致!"), -1, {}};
+    return std::nullopt;
+}
+
+Money OpenPlanAmount(const std::vector<PaymentRow>& rows, Money contract)
+{
+    Money total;
+    for (const PaymentRow& r : rows)
+        total += r.cost;
+    const Money rest = contract - total;
+    return rest > Money() ? rest : Money();
+}
+
+Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
+{
+    auto head = read(QStringLiteral(
+        "SELECT D.*, C.Client_Name, R.Product_Name, M.Market_Name, O.Remark AS Order_Remark1, O.Order_Remark, "
+        "O.AE, O.Buyer, O.Is_Active, O.Media_Type, O.Order_Status, V.Vendor_Name, "
+        "UA.User_Name AS AE_Name, UB.User_Name AS Buyer_Name "
+        "FROM ad_Purchase D INNER JOIN ad_Order O ON O.Order_ID = D.Order_ID "
+        "LEFT JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+        "LEFT JOIN m_Product R ON R.Product_ID = O.Product_ID "
+        "LEFT JOIN m_Market M ON M.Market_ID = O.Market_ID "
+        "LEFT JOIN sms_Vendor V ON V.Vendor_ID = D.Vendor_ID "
+        "LEFT JOIN sys_User UA ON UA.User_ID = O.AE "
+        "LEFT JOIN sys_User UB ON UB.User_ID = O.Buyer "
+        "WHERE D.Purchase_ID = ?"),
+        {purchaseId});
+    if (!head)
+        return head.error();
+    if (head->empty())
+        return StoreError::missing();
+    const Recordset& h = *head;
+    PurchaseRecord rec;
+    PurchaseHeader& p = rec.header;
+    p.purchaseId = h.text(0, "Purchase_ID");
+    p.orderId = h.text(0, "Order_ID");
+    p.orderMonth = h.text(0, "Order_Month");
+    p.startDate = h.text(0, "Start_Date");
+    p.endDate = h.text(0, "End_Date");
+    p.vendorId = h.value(0, "Vendor_ID").toLongLong();
+    p.vendorName = h.text(0, "Vendor_Name");
+    p.clientName = h.text(0, "Client_Name");
+    p.productName = h.text(0, "Product_Name");
+    p.marketName = h.text(0, "Market_Name");
+    p.mediaType = h.text(0, "Media_Type");
+    p.aeId = h.text(0, "AE");
+    p.aeName = h.text(0, "AE_Name");
+    p.buyerId = h.text(0, "Buyer");
+    p.buyerName = h.text(0, "Buyer_Name");
+    p.spots = h.value(0, "Spots").toLongLong();
+    p.grps = Money::fromVariant(h.value(0, "GRPs"));
+    p.cost = Money::fromVariant(h.value(0, "Cost"));
+    p.discount = Money::fromVariant(h.value(0, "Discount"));
+    p.costNet = Money::fromVariant(h.value(0, "Cost_Net"));
+    p.vendorNo = h.text(0, "Vendor_NO");
+    p.category = h.integer(0, "Booking_Status");
+    p.bookingFlag = h.integer(0, "Booking_Flag");
+    p.materialStatus = h.integer(0, "Material_Status");
+    p.showStatus = h.integer(0, "Show_Status");
+    p.date1 = h.text(0, "Date1");
+    p.date2 = h.text(0, "Date2");
+    p.date3 = h.text(0, "Date3");
+    p.paymentDeadline = h.text(0, "Payment_Deadline");
+    p.bookingDeadline = h.text(0, "Booking_Deadline");
+    p.materialDeadline = h.text(0, "Material_Deadline");
+    p.payRemark = h.text(0, "Pay_Remark");
+    p.remark = h.text(0, "Remark");
+    p.orderRemark = h.text(0, "Order_Remark1");
+    p.bookingRemark = h.text(0, "Order_Remark");
+    p.orderStatus = h.integer(0, "Order_Status");
+    p.orderActive = h.integer(0, "Is_Active") == 1;
+    p.locked = h.integer(0, "Lock_Status") != 0;
+
+    auto source = OrderDateSource(db(), p.orderId);
+    if (!source)
+        return source.error();
+    rec.dateSource = *source;
+
+    auto materials = read(QStringLiteral("SELECT O.Version, O.Material_ID, O.New_Flag, O.Remark, M.Material_Name, "
+                                         "M.Length, M.Length_Name FROM ad_Order_Material O "
+                                         "INNER JOIN m_Material M ON M.Material_ID = O.Material_ID "
+                                         "WHERE O.Order_ID = ? ORDER BY O.%1")
+                              .arg(Dialect::quote(QStringLiteral("Row"))),
+                          {p.orderId});
+    if (!materials)
+        return materials.error();
+    for (int i = 0; i < materials->size(); ++i) {
+        const Recordset& m = *materials;
+        rec.materials.push_back({m.text(i, "Version"), m.text(i, "Material_Name"), m.text(i, "Length_Name"),
+                                 m.text(i, "Remark"), m.value(i, "Material_ID").toLongLong(), m.integer(i, "Length"),
+                                 m.integer(i, "New_Flag") != 0});
+    }
+
+    auto plan = read(QStringLiteral("SELECT ID, Payment1, Payment2, Deadline, Cost, Remark, Audit_Flag "
+                                    "FROM ad_Purchase_Payment WHERE Purchase_ID = ? ORDER BY Deadline, %1")
+                         .arg(Dialect::quote(QStringLiteral("Row"))),
+                     {purchaseId});
+    if (!plan)
+        return plan.error();
+    for (int i = 0; i < plan->size(); ++i) {
+        const Recordset& r = *plan;
+        rec.payments.push_back({r.value(i, "ID").toLongLong(), r.text(i, "Payment1"), r.text(i, "Payment2"),
+                                r.text(i, "Deadline"), Money::fromVariant(r.value(i, "Cost")), r.text(i, "Remark"),
+                                r.integer(i, "Audit_Flag")});
+    }
+
+    // The vendor's own lines of the order, whatever months they run in.
+    auto lines = read(QStringLiteral("SELECT O.*, M.Media_Name, V.Vendor_Name, P.Length_Name "
+                                     "FROM ad_Order_Detail O LEFT JOIN m_Media M ON M.Media_ID = O.Media_ID "
+                                     "LEFT JOIN sms_Vendor V ON V.Vendor_ID = O.Vendor_ID "
+                                     "LEFT JOIN m_Material P ON P.Material_ID = O.Material_ID "
+                                     "WHERE O.Order_ID = ? AND O.Vendor_ID = ? AND O.Kind = 1 ORDER BY O.%1")
+                          .arg(Dialect::quote(QStringLiteral("Row"))),
+                      {p.orderId, p.vendorId});
+    if (!lines)
+        return lines.error();
+    std::map<qint64, size_t> byItem;
+    for (int i = 0; i < lines->size(); ++i) {
+        PurchaseLine line;
+        line.record = lines->row(i);
+        line.item = line.record.value(QStringLiteral("Item")).toLongLong();
+        line.packageId = line.record.value(QStringLiteral("Package_ID")).toString();
+        line.packageHeader = !line.packageId.isEmpty() && line.record.value(QStringLiteral("Package_Item")).toInt() == 0;
+        line.media = {Money::fromVariant(line.record.value(QStringLiteral("Price_Media"))),
+                      Money::fromVariant(line.record.value(QStringLiteral("Discount_Media"))),
+                      Money::fromVariant(line.record.value(QStringLiteral("Price_Net_Media")))};
+        line.production = Money::fromVariant(line.record.value(QStringLiteral("Production_Media")));
+        line.grps = Money::fromVariant(line.record.value(QStringLiteral("GRPs")));
+        byItem[line.item] = rec.lines.size();
+        rec.lines.push_back(std::move(line));
+    }
+    DbError e;
+    const bool spotsOk = db().forEachRow(
+        QStringLiteral("SELECT S.Item, S.Show_Date, SUM(S.Spot), COUNT(*) FROM ad_Order_Spot S "
+                       "INNER JOIN ad_Order_Detail D ON D.Item = S.Item "
+                       "WHERE D.Order_ID = ? AND D.Vendor_ID = ? AND D.Kind = 1 GROUP BY S.Item, S.Show_Date"),
+        {p.orderId, p.vendorId},
+        [&](const Cursor& c) {
+            const auto it = byItem.find(c.value(0).toLongLong());
+            if (it != byItem.end()) {
+                PurchaseLine& line = rec.lines[it->second];
+                line.spots[c.text(1)] = c.value(2).toLongLong();
+                line.spotRows[c.text(1)] = c.value(3).toLongLong();
+            }
+            return true;
+        },
+        &e);
+    if (!spotsOk)
+        return StoreError::database(e);
+
+    auto lockedMonths = read(QStringLiteral("SELECT Order_Month FROM ad_Purchase WHERE Order_ID = ? AND Vendor_ID = ? "
+                                            "AND Lock_Status <> 0"),
+                             {p.orderId, p.vendorId});
+    if (!lockedMonths)
+        return lockedMonths.error();
+    QSet<QString> locked;
+    for (int i = 0; i < lockedMonths->size(); ++i)
+        locked.insert(lockedMonths->text(i, 0));
+    for (PurchaseLine& line : rec.lines)
+        for (const auto& [date, n] : line.spots)
+            if (locked.contains(date.left(6)))
+                line.locked = true;
+
+    const bool orderEditable = p.orderActive && p.orderStatus != m_rules.lastStep;
+    rec.readOnly = !orderEditable || !user().rights.startsWith(QLatin1Char('1')) || p.locked;
+    return rec;
+}
+
+Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
+{
+    const PurchaseHeader& h = loaded.header;
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+
+    // What is stored now decides: a purchase order deleted or locked since
+    // it was read is not written.
+    Recordset now;
+    if (!db().select(QStringLiteral("SELECT Lock_Status FROM ad_Purchase WHERE Purchase_ID = ?"), {h.purchaseId}, now,
+                     &e))
+        return StoreError::database(e);
+    if (now.empty())
+        return StoreError::missing();
+    if (now.integer(0, "Lock_Status") != 0)
+        return StoreError::changed();
+
+    if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, Material_Status = ?, "
+                                  "Show_Status = ?, Booking_Deadline = ?, Material_Deadline = ?, Payment_Deadline = ?, "
+                                  "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
+                                  "Pay_Remark = ?, Remark = ? WHERE Purchase_ID = ?"),
+                   {edit.vendorNo, edit.bookingFlag, edit.materialStatus, edit.showStatus, edit.bookingDeadline,
+                    edit.materialDeadline, edit.paymentDeadline, edit.bookingFlag ? edit.date1 : QString(),
+                    edit.materialStatus ? edit.date2 : QString(), edit.showStatus ? edit.date3 : QString(),
+                    edit.discount.toVariant(), edit.discount.toVariant(), edit.payRemark, edit.remark, h.purchaseId},
+                   &e))
+        return StoreError::database(e);
+
+    std::vector<qint64> ids;
+    for (const PaymentRow& r : loaded.payments)
+        ids.push_back(r.id);
+    if (edit.paymentsChanged) {
+        ids.clear();
+        Recordset stored;
+        if (!db().select(QStringLiteral("SELECT ID, Audit_Flag FROM ad_Purchase_Payment WHERE Purchase_ID = ?"),
+                         {h.purchaseId}, stored, &e))
+            return StoreError::database(e);
+        std::map<qint64, bool> audited;  // ID -> audited now
+        for (int i = 0; i < stored.size(); ++i)
+            audited[stored.value(i, 0).toLongLong()] = stored.integer(i, "Audit_Flag") != 0;
+        QSet<qint64> kept;
+        KeyAllocator keys(db());
+        const QString rowCol = Dialect::quote(QStringLiteral("Row"));
+        int position = 0;
+        for (const PaymentRow& r : edit.payments) {
+            ++position;
+            const auto found = r.id > 0 ? audited.find(r.id) : audited.end();
+            if (found != audited.end()) {
+                kept.insert(r.id);
+                ids.push_back(r.id);
+                if (found->second)
+                    continue;  // audited by finance since it was read: theirs now
+                if (!db().exec(QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, "
+                                              "Cost = ?, Remark = ?, %1 = ? WHERE ID = ? AND Audit_Flag = 0")
+                                   .arg(rowCol),
+                               {r.payment1, r.payment2, r.deadline, r.cost.toVariant(), r.remark, position, r.id}, &e))
+                    return StoreError::database(e);
+                continue;
+            }
+            const auto id = keys.nextKey(QStringLiteral("ad_Purchase_Payment"), QStringLiteral("ID"), &e);
+            if (!id)
+                return StoreError::database(e);
+            if (!db().exec(QStringLiteral("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Payment2, "
+                                          "Deadline, Cost, Remark, %1, Audit_Flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
+                               .arg(rowCol),
+                           {*id, h.purchaseId, r.payment1, r.payment2, r.deadline, r.cost.toVariant(), r.remark,
+                            position},
+                           &e))
+                return StoreError::database(e);
+            ids.push_back(*id);
+        }
+        for (const auto& [id, isAudited] : audited) {
+            if (kept.contains(id) || isAudited)
+                continue;
+            if (!db().exec(QStringLiteral("DELETE FROM ad_Purchase_Payment WHERE ID = ? AND Audit_Flag = 0"), {id}, &e))
+                return StoreError::database(e);
+        }
+    }
+
+    if (edit.linesChanged) {
+        // Lines with spots in a locked month of this vendor keep their prices.
+        for (const auto& [item, price] : edit.prices) {
+            const QVariant lockedSpots = db().scalar(
+                QStringLiteral("SELECT COUNT(*) FROM ad_Order_Spot S INNER JOIN ad_Purchase P "
+                               "ON P.Order_ID = ? AND P.Vendor_ID = ? AND P.Lock_Status <> 0 "
+                               "AND P.Order_Month = SUBSTR(S.Show_Date, 1, 6) WHERE S.Item = ?"),
+                {h.orderId, h.vendorId, item}, &e);
+            if (e.isSet())
+                return StoreError::database(e);
+            if (lockedSpots.toLongLong() > 0)
+                continue;
+            if (!db().exec(QStringLiteral("UPDATE ad_Order_Detail SET Price_Media = ?, Discount_Media = ?, "
+                                          "Price_Net_Media = ? WHERE Item = ? AND Order_ID = ? AND Vendor_ID = ?"),
+                           {price.price.toVariant(), price.discount.toVariant(), price.net.toVariant(), item,
+                            h.orderId, h.vendorId},
+                           &e))
+                return StoreError::database(e);
+        }
+        const Status totals = UpdatePurchaseTotals(db(), user(), h.orderId);
+        if (!totals)
+            return totals.error();
+    } else if (!db().exec(QStringLiteral("UPDATE ad_Order SET Cost_Media = COALESCE((SELECT SUM(P.Cost_Net) "
+                                         "FROM ad_Purchase P WHERE P.Order_ID = ?), 0) WHERE Order_ID = ?"),
+                          {h.orderId, h.orderId}, &e)) {
+        return StoreError::database(e);
+    }
+
+    const Status log = writeLog(QStringLiteral("MediaOrder"), h.purchaseId, QStringLiteral("修改"),
+                                QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(h.purchaseId, h.vendorName));
+    if (!log)
+        return log.error();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return ids;
+}
+
+} // namespace k7::purchase

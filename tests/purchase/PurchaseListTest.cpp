@@ -1,0 +1,66 @@
+#include "PurchaseFixture.h"
+#include "purchase/data/PurchaseList.h"
+
+namespace k7::test {
+namespace {
+
+using namespace k7::purchase;
+
+class PurchaseListViews : public PurchaseDbTest {
+protected:
+    QStringList listed(PurchaseView view, const QString& today, int startDays = 7, int endDays = 3)
+    {
+        SqlFragment q = PurchaseListSelect() + " " + PurchaseScopeCondition() +
+                        PurchaseViewCondition(view, "ann", today, startDays, endDays) + " Order By P.Purchase_ID";
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
+        QStringList ids;
+        for (int i = 0; i < rs.size(); ++i)
+            ids << rs.text(i, "Purchase_ID");
+        return ids;
+    }
+};
+
+TEST_P(PurchaseListViews, EachViewKeepsItsPurchaseOrders)
+{
+    session().blnAllClients = session().blnAllMarkets = true;
+    addOrder("BK1");
+    addOrder("BK2");
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Status = 1 WHERE Order_ID = 'BK1'"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID, Audit_Flag) "
+                          "VALUES ('BK1', 1, 1, 'ann', 0), ('BK2', 1, 0, 'ann', 1)"));
+    ASSERT_TRUE(db().exec("UPDATE sms_Vendor SET Create_User = 'ann' WHERE Vendor_ID = 8"));
+    const struct {
+        const char *id, *order;
+        int vendor;
+        const char *month, *start, *end;
+    } rows[] = {
+        {"P1", "BK1", 7, "202402", "20240215", "20240229"},  // starts today
+        {"P2", "BK1", 8, "202311", "20231101", "20231130"},  // three months back
+        {"P3", "BK2", 7, "202405", "20240501", "20240531"},  // three months ahead
+        {"P4", "BK2", 7, "202310", "20231001", "20240217"},  // four months back, ends in two days
+        {"P5", "BK2", 8, "202402", "20240223", "20240229"},  // starts in eight days
+    };
+    for (const auto& r : rows)
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID, Order_Month, Start_Date, "
+                              "End_Date) VALUES (?, ?, ?, ?, ?, ?)",
+                              {r.id, r.order, r.vendor, r.month, r.start, r.end}));
+    const QString today = "20240215";
+    EXPECT_EQ(listed(PurchaseView::Pending, today), QStringList({"P1", "P2"}));
+    EXPECT_EQ(listed(PurchaseView::Handled, today), QStringList({"P3", "P4", "P5"}));
+    EXPECT_EQ(listed(PurchaseView::All, today).size(), 5);
+    EXPECT_EQ(listed(PurchaseView::Mine, today), QStringList({"P2", "P5"}));
+    EXPECT_EQ(listed(PurchaseView::FirstAiring, today), QStringList({"P1"}));
+    EXPECT_EQ(listed(PurchaseView::LastAiring, today), QStringList({"P4"}));
+    EXPECT_EQ(listed(PurchaseView::Recent, today), QStringList({"P1", "P2", "P3", "P5"}));
+    EXPECT_EQ(listed(PurchaseView::Recent, "20240531"), QStringList({"P1", "P3", "P5"}));  // February to August
+    EXPECT_EQ(listed(PurchaseView::FirstAiring, today, 0), QStringList({"P1"}));           // no days: today only
+
+    session().blnAllVendors = false;  // without vendor grants: the vendors the user created
+    EXPECT_EQ(listed(PurchaseView::All, today), QStringList({"P2", "P5"}));
+}
+
+K7_DB_TEST_SUITE(PurchaseListViews);
+
+} // namespace
+} // namespace k7::test

@@ -1,0 +1,273 @@
+#include "PurchaseFixture.h"
+#include "purchase/data/PurchaseGeneration.h"
+#include "purchase/data/PurchaseStore.h"
+
+namespace k7::test {
+namespace {
+
+using namespace k7::purchase;
+
+Money m(const char* text) { return Money::fromString(QString::fromUtf8(text)); }
+
+TEST(PurchasePlanCheck, RowsInOrderThenTheSumFromThePaymentStep)
+{
+    const PaymentRow good{0, "首付", "", "20261220", m("100.10"), "", 0};
+    const PaymentRow rest{0, "尾款", "", "20261230", m("199.90"), "", 0};
+    struct Case {
+        std::vector<PaymentRow> rows;
+        int status, flowPayment;
+        QString text;
+        int row;
+        QString column;
+    } cases[] = {
+        {{good, {0, "x", "", " ", m("1"), "", 0}}, 0, 5, "付款日期不能为空!", 1, "Deadline"},
+        {{{0, " ", "", "20261201", m("0"), "", 0}}, 0, 5, "付款项目不能为空!", 0, "Payment1"},
+        {{good, {0, "x", "", "20261201", m("0"), "", 0}}, 0, 5, "付款金额不能为0!", 1, "Cost"},
+        {{good, rest}, 5, 5, "", -1, ""},                                 // 300.00 exactly
+        {{good, {0, "尾款", "", "20261230", m("199.89"), "", 0}}, 5, 5, "付款金额合计数与合同金额不一致!", -1, ""},
+        {{good}, 4, 5, "", -1, ""},                                       // before the payment step
+        {{}, 6, 5, "付款金额合计数与合同金额不一致!", -1, ""},
+        {{good}, 0, 0, "付款金额合计数与合同金额不一致!", -1, ""},        // no payment step: always
+    };
+    for (const Case& c : cases) {
+        const auto p = CheckPurchasePayments(c.rows, m("300"), c.status, c.flowPayment);
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_EQ(p.has_value(), !c.text.isEmpty());
+        if (p) {
+            EXPECT_EQ(p->text, c.text);
+            EXPECT_EQ(p->row, c.row);
+            EXPECT_EQ(p->column, c.column);
+        }
+    }
+    EXPECT_EQ(OpenPlanAmount({{0, "a", "", "20261201", m("1000"), "", 0}}, m("1500")), m("500"));
+    EXPECT_EQ(OpenPlanAmount({{0, "a", "", "20261201", m("1600"), "", 0}}, m("1500")), Money());
+}
+
+TEST(PurchaseMediaPrice, NetPriceFollowsPriceAndDiscount)
+{
+    struct Case {
+        MediaPrice before;
+        PriceColumn column;
+        QString typed;
+        QString price, discount, net;  // "" when refused
+    } cases[] = {
+        {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "85", "1200.00", "0.8500", "1020.00"},
+        {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "0.85", "1200.00", "0.8500", "1020.00"},
+        {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "1", "1200.00", "1.0000", "1200.00"},
+        {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "1.5", "1200.00", "0.0150", "18.00"},
+        {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "100", "1200.00", "1.0000", "1200.00"},
+        {{m("1200"), m("0.85"), m("1020")}, PriceColumn::Discount, "0", "1200.00", "0.0000", "1200.00"},
+        {{m("1200"), m("0.85"), m("1020")}, PriceColumn::Price, "0", "0.00", "0.8500", "0.00"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, " 800abc", "800.00", "0.5000", "400.00"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, "-10", "-10.00", "0.5000", "-5.00"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Discount, "100.5", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto r = editMediaPrice(c.before, c.column, c.typed);
+        if (c.price.isEmpty()) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().text, "折扣不能大于100%!");
+            continue;
+        }
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r->price.toPlain(2), c.price);
+        EXPECT_EQ(r->discount.toPlain(4), c.discount);
+        EXPECT_EQ(r->net.toPlain(2), c.net);
+    }
+}
+
+class PurchaseEditing : public PurchaseDbTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseDbTest::SetUp();
+        addOrder("BK1");
+        addLine({.item = 1, .order = "BK1", .vendor = 7, .net = "100", .production = "10", .grps = "1.5",
+                 .price = "100"});
+        addSpots(1, {"20261201", "20261215", "20270105"}, 1);
+        addLine({.item = 2, .order = "BK1", .vendor = 8, .net = "200"});
+        addSpots(2, {"20261210"}, 1);
+        addLine({.item = 4, .order = "BK1", .vendor = 7, .net = "50", .price = "50"});
+        addSpots(4, {"20261220"}, 2);
+        auto g = GeneratePurchaseOrders(db(), user(), "BK1");
+        ASSERT_TRUE(g.ok());
+        // ME261214001: vendor 7 December; 002: vendor 7 January; 003: vendor 8 December.
+        ASSERT_EQ(g->created.size(), 3);
+    }
+    PurchaseStore store(const QString& rights = "1111")
+    {
+        UserContext u = user();
+        u.rights = rights;
+        return PurchaseStore(db(), u, FlowRules{6, 5});
+    }
+    PurchaseEdit editOf(const PurchaseRecord& r)
+    {
+        PurchaseEdit e;
+        e.vendorNo = r.header.vendorNo;
+        e.discount = r.header.discount;
+        e.payments = r.payments;
+        return e;
+    }
+};
+
+TEST_P(PurchaseEditing, LoadShowsTheOrderTheVendorsLinesAndTheStoredFormula)
+{
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
+    const PurchaseHeader& h = r->header;
+    EXPECT_EQ(h.orderId, "BK1");
+    EXPECT_EQ(h.clientName, "江南食品");
+    EXPECT_EQ(h.productName, "米酒");
+    EXPECT_EQ(h.marketName, "上海");
+    EXPECT_EQ(h.vendorName, "东方广告");
+    EXPECT_EQ(h.orderRemark, "注意");
+    EXPECT_EQ(h.bookingRemark, "订位");
+    EXPECT_EQ(CategoryText(h.category), "定单");
+    EXPECT_EQ(r->dateSource, 1);
+    EXPECT_FALSE(r->readOnly);
+    ASSERT_EQ(r->lines.size(), 2u);  // vendor 7's lines only, January spots included
+    EXPECT_EQ(r->lines[0].item, 1);
+    EXPECT_EQ(r->lines[0].spots.size(), 3u);
+    const PurchaseFigures f = r->figures();
+    EXPECT_EQ(f.spots, h.spots);
+    EXPECT_EQ(f.cost, h.cost);  // 100 × 2 + 10 × 2 + 50 × 2
+    EXPECT_EQ(h.cost, m("320"));
+    EXPECT_EQ(f.grps, h.grps);
+
+    auto gone = store().load("ME000000999");
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().kind, StoreError::Kind::Missing);
+}
+
+TEST_P(PurchaseEditing, ReadOnlyWhenLockedInactiveAtLastStepOrWithoutChange)
+{
+    EXPECT_TRUE(store("0100").load("ME261214001")->readOnly);
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214003'"));
+    EXPECT_TRUE(store().load("ME261214003")->readOnly);
+    EXPECT_FALSE(store().load("ME261214001")->readOnly);
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Status = 6"));
+    EXPECT_TRUE(store().load("ME261214001")->readOnly);
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Status = 2, Is_Active = 0"));
+    EXPECT_TRUE(store().load("ME261214001")->readOnly);
+}
+
+TEST_P(PurchaseEditing, SaveWritesOwnFieldsAndPlanRowsKeepTheirIds)
+{
+    addPurchase("OTHER", "BK9", 7, "202612");
+    addPayment(51, "OTHER", "5", 1);
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    PurchaseEdit e = editOf(*r);
+    e.vendorNo = "O'Neil-01";
+    e.bookingFlag = 1;
+    e.date1 = "20261216";
+    e.materialStatus = 0;
+    e.date2 = "20261217";  // unticked: its date goes
+    e.bookingDeadline = "20261126";
+    e.discount = m("20");
+    e.payRemark = "月结";
+    e.remark = "备注'";
+    e.paymentsChanged = true;
+    e.payments = {{0, "首付", "", "20261220", m("100"), "一", 0}, {0, "尾款", "", "20261231", m("200"), "", 0}};
+    auto saved = store().save(*r, e);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(*saved, std::vector<qint64>({52, 53}));
+    EXPECT_EQ(column("SELECT Vendor_NO, Booking_Flag, Booking_Status, Date1, Date2, Booking_Deadline, Pay_Remark, "
+                     "Remark FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"),
+              QStringList({"O'Neil-01|1|0|20261216||20261126|月结|备注'"}));
+    EXPECT_EQ(money("SELECT Cost_Net FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), m("300"));
+
+    // The second save of the same rows keeps them.
+    e.payments[0].id = (*saved)[0];
+    e.payments[1].id = (*saved)[1];
+    e.payments[1].cost = m("180");
+    auto again = store().save(*r, e);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, std::vector<qint64>({52, 53}));
+    EXPECT_EQ(column("SELECT ID, Payment1, Deadline, \"row\", Audit_Flag FROM ad_Purchase_Payment "
+                     "WHERE Purchase_ID = 'ME261214001' ORDER BY ID"),
+              QStringList({"52|首付|20261220|1|0", "53|尾款|20261231|2|0"}));
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment WHERE ID = 53"), m("180"));
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM Log WHERE Program_ID = 'MediaOrder' AND Action_Name = '修改'"), "2");
+}
+
+// Finance audits on another connection while the window holds the plan.
+TEST_P(PurchaseEditing, PlanAuditedMeanwhileIsKeptOnAnotherConnection)
+{
+    addPayment(60, "ME261214001", "100", 0, 1);
+    addPayment(61, "ME261214001", "200", 0, 2);
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+
+    Database finance;
+    ASSERT_TRUE(finance.open(testDb().settings()));
+    ASSERT_TRUE(finance.exec("UPDATE ad_Purchase_Payment SET Audit_Flag = 1 WHERE ID IN (60, 61)"));
+    finance.close();
+
+    PurchaseEdit e = editOf(*r);
+    e.paymentsChanged = true;
+    e.payments = {r->payments[0], {0, "尾款", "", "20261231", m("50"), "", 0}};
+    e.payments[0].cost = m("700");  // 61 was removed from the window
+    auto saved = store().save(*r, e);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(*saved, std::vector<qint64>({60, 62}));
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT ID, Cost, Audit_Flag FROM ad_Purchase_Payment WHERE Purchase_ID = 'ME261214001' "
+                            "ORDER BY ID",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 3);
+    EXPECT_EQ(Money::fromVariant(rs.value(0, 1)), m("100"));  // finance's row kept as audited
+    EXPECT_EQ(rs.integer(0, "Audit_Flag"), 1);
+    EXPECT_EQ(rs.value(1, 0).toLongLong(), 61);
+    EXPECT_EQ(rs.value(2, 0).toLongLong(), 62);
+}
+
+TEST_P(PurchaseEditing, SaveRefusedWhenDeletedOrLockedMeanwhile)
+{
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    PurchaseEdit e = editOf(*r);
+    e.paymentsChanged = true;
+    e.payments = {{0, "首付", "", "20261220", m("100"), "", 0}};
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214001'"));
+    auto locked = store().save(*r, e);
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error().kind, StoreError::Kind::Changed);
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"));
+    auto gone = store().save(*r, e);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().text, "数据已被删除,请重新查询!");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase_Payment"), "0");
+}
+
+TEST_P(PurchaseEditing, PriceEditsRecomputeWithTheEditorsFormulaAndSpareLockedMonths)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214002'"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = 30 WHERE Purchase_ID = 'ME261214001'"));
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r->lines[0].locked);   // item 1 airs in the locked January
+    ASSERT_FALSE(r->lines[1].locked);  // item 4 only in December
+    PurchaseRecord shown = *r;
+    shown.lines[1].media = *editMediaPrice(shown.lines[1].media, PriceColumn::Price, "1200");
+    shown.lines[1].media = *editMediaPrice(shown.lines[1].media, PriceColumn::Discount, "85");
+    PurchaseEdit e = editOf(*r);
+    e.linesChanged = true;
+    e.prices = {{1, {m("999"), m("0"), m("999")}}, {4, shown.lines[1].media}};
+    ASSERT_TRUE(store().save(*r, e).ok());
+
+    EXPECT_EQ(money("SELECT Price_Net_Media FROM ad_Order_Detail WHERE Item = 1"), m("100"));
+    EXPECT_EQ(money("SELECT Price_Net_Media FROM ad_Order_Detail WHERE Item = 4"), m("1020"));
+    shown.lines[0].media = r->lines[0].media;
+    const PurchaseFigures f = shown.figures();  // what the editor shows
+    EXPECT_EQ(f.cost, m("2260"));               // 100 × 2 + 10 × 2 + 1020 × 2
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), f.cost);
+    EXPECT_EQ(money("SELECT Cost_Net FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), m("2230"));
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214002'"), m("110"));  // locked: as it was
+}
+
+K7_DB_TEST_SUITE(PurchaseEditing);
+
+} // namespace
+} // namespace k7::test

@@ -1,0 +1,224 @@
+#include "PurchaseFixture.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridEditors.h"
+#include "purchase/OrderVendorDialog.h"
+#include "purchase/PurchaseEditor.h"
+#include "purchase/PurchaseOrderList.h"
+#include "purchase/data/PurchaseGeneration.h"
+#include "output/OutputDialogs.h"
+#include "schedule/SpotGrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+
+namespace k7::test {
+namespace {
+
+using namespace k7::purchase;
+
+class PurchaseWindows : public PurchaseDbTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseDbTest::SetUp();
+        ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                              "VALUES ('G1', 'MediaOrder', 1, 0, 1, 1)"));
+        session().strGroupID = "G1";
+        session().strRights = "1011";
+        session().intDisplayMode = 0;
+        session().blnCostShowVendor = session().blnCostChangeVendor = true;
+        session().blnAllClients = session().blnAllMarkets = true;
+        session().strFlowTitle = {"录入", "预订", "审核", "完成"};
+        session().intFlowPayment = 2;
+        addOrder("BK1");
+        addLine({.item = 1, .order = "BK1", .vendor = 7, .net = "100", .production = "10", .price = "100"});
+        addSpots(1, {"20261201", "20261215"});
+        addLine({.item = 4, .order = "BK1", .vendor = 7, .net = "50", .price = "50"});
+        addSpots(4, {"20261220"}, 2);
+        addLine({.item = 2, .order = "BK1", .vendor = 8, .net = "200"});
+        addSpots(2, {"20261210"});
+        ASSERT_TRUE(GeneratePurchaseOrders(db(), user(), "BK1").ok());  // ME261214001 vendor 7, 002 vendor 8
+    }
+    static void typeInto(grid::Grid* g, int row, const char* key, const QString& text)
+    {
+        g->setCurrentCell(row, g->columnByKey(key));
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        auto* le = qobject_cast<QLineEdit*>(g->view()->findChild<QWidget*>(QStringLiteral("cellEditor")));
+        ASSERT_NE(le, nullptr) << key;
+        le->selectAll();
+        QTest::keyClicks(le, text);
+        QTest::keyClick(le, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+    }
+};
+
+TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
+{
+    PurchaseEditor w("ME261214001", 0);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "媒介订单-[ME261214001]");
+    EXPECT_EQ(w.field(2)->text(), "江南食品");
+    EXPECT_EQ(w.field(20)->text(), "定单");
+    EXPECT_EQ(w.field(19)->text(), "320.00");  // 100 × 2 + 10 × 2 + 50 × 2, as stored
+    EXPECT_FALSE(w.isFormReadOnly());
+    ASSERT_EQ(w.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(w.spotGrid()->sheet().dayCount(), 20);  // 1 to 20 December
+    EXPECT_EQ(w.spotGrid()->sheet().count(1, 19), 2);
+    EXPECT_EQ(w.spotGrid()->sheet().total(0), 2);
+    EXPECT_TRUE(w.spotGrid()->isReadOnly());
+    EXPECT_FALSE(w.isChanged());
+
+    typeInto(w.lineGrid(), 1, "Price_Media", "1200");
+    typeInto(w.lineGrid(), 1, "Discount_Media", "85");
+    EXPECT_EQ(w.lineGrid()->value(1, "Price_Net_Media").toDouble(), 1020.0);
+    EXPECT_EQ(w.field(19)->text(), "2,260.00");
+    EXPECT_EQ(w.field(17)->text(), "2,260.00");
+    typeInto(w.lineGrid(), 1, "Discount_Media", "100.5");
+    EXPECT_EQ(seams.messages.texts().last(), "折扣不能大于100%!");
+    EXPECT_EQ(w.lineGrid()->value(1, "Discount_Media").toDouble(), 0.85);
+    EXPECT_EQ(w.field(19)->text(), "2,260.00");
+    EXPECT_TRUE(w.isChanged());
+
+    w.addPayment();
+    EXPECT_EQ(w.paymentGrid()->value(0, "Cost").toDouble(), 2260.0);
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(seams.messages.texts().last(), "付款日期不能为空!");
+    w.paymentGrid()->setValue(0, "Deadline", "20261225");
+    w.paymentGrid()->setValue(0, "Payment1", "首付");
+    w.flag(0)->setChecked(true);
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+    EXPECT_EQ(seams.messages.texts().last(), "数据保存成功!");
+    EXPECT_EQ(w.paymentGrid()->value(0, "ID").toLongLong(), 1);
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(2260));
+    EXPECT_EQ(cell("SELECT Booking_Flag FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "1");
+    EXPECT_FALSE(w.isChanged());
+}
+
+TEST_P(PurchaseWindows, LockedPurchaseOrderOpensReadOnly)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214001'"));
+    PurchaseEditor w("ME261214001", 0);
+    EXPECT_TRUE(w.isFormReadOnly());
+    EXPECT_TRUE(w.field(7)->isReadOnly());
+    EXPECT_FALSE(w.flag(0)->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdOk")->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdPayment_0")->isEnabled());
+
+    PurchaseEditor gone("ME000000009", 0);
+    EXPECT_EQ(gone.windowTitle(), "媒介订单管理");
+    EXPECT_EQ(seams.messages.texts().last(), "数据已被删除,请重新查询!");
+}
+
+TEST_P(PurchaseWindows, ListViewsLockAndDelete)
+{
+    addOrder("BK0");
+    addPurchase("ME260101001", "BK0", 7, "202601");  // outside the recent three months
+    PurchaseOrderList list;
+    list.show();
+    EXPECT_EQ(list.grid()->rowCount(), 2) << seams.messages.texts().join("\n").toStdString();
+    list.viewButton(2)->setChecked(true);
+    EXPECT_EQ(list.grid()->rowCount(), 3);
+    EXPECT_TRUE(list.listQuery().text.contains("Order By P.Purchase_ID"));
+
+    list.grid()->setCurrentCell(1, list.grid()->columnByKey("Purchase_ID"));
+    ASSERT_EQ(list.currentKey(), "ME261214001");
+    EXPECT_EQ(list.lockButton()->text(), "订单锁定");
+    seams.messages.answers = {ui::Answer::Yes};
+    list.toggleLock();
+    EXPECT_EQ(cell("SELECT Lock_Status FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "1");
+    EXPECT_EQ(list.currentKey(), "ME261214001");
+    EXPECT_EQ(list.lockButton()->text(), "解除锁定");
+
+    seams.messages.answers = {ui::Answer::Yes};
+    QTest::keyClick(list.grid()->view(), Qt::Key_Delete);
+    EXPECT_EQ(seams.messages.texts().last(), "媒介订单已锁定,不能删除!");
+    EXPECT_EQ(list.grid()->rowCount(), 3);
+    list.grid()->setCurrentCell(0, list.grid()->columnByKey("Purchase_ID"));
+    seams.messages.answers = {ui::Answer::Yes};
+    QTest::keyClick(list.grid()->view(), Qt::Key_Delete);
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase WHERE Purchase_ID = 'ME260101001'"), "0");
+
+    list.grid()->sortByColumn(list.grid()->columnByKey("Order_ID"), Qt::DescendingOrder);
+    EXPECT_TRUE(list.listQuery().text.contains("Order By P.Order_ID Desc"));
+}
+
+TEST_P(PurchaseWindows, VendorDialogTicksPackagesAndAssigns)
+{
+    addLine({.item = 5, .order = "BK1", .vendor = 7, .packageId = "PK", .packageItem = 0, .packageIndex = 1});
+    addLine({.item = 6, .order = "BK1", .vendor = 7, .packageId = "PK", .packageItem = 1, .packageIndex = 1});
+    addSpots(6, {"20261203"});
+    OrderVendorDialog d("BK1");
+    grid::Grid* g = d.lines();
+    ASSERT_EQ(g->rowCount(), 5);
+    int header = -1;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->value(r, "Item").toInt() == 5)
+            header = r;
+    ASSERT_GE(header, 0);
+    d.tick(header, true);
+    int ticked = 0;
+    for (int r = 0; r < g->rowCount(); ++r)
+        ticked += g->value(r, "Tick").toInt();
+    EXPECT_EQ(ticked, 2);
+    EXPECT_FALSE(d.apply());
+    EXPECT_EQ(seams.messages.texts().last(), "供应商不能为空!");
+    d.chooseVendor(8, "西部传媒");
+    ASSERT_TRUE(d.apply()) << seams.messages.texts().join("\n").toStdString();
+    EXPECT_EQ(column("SELECT Vendor_ID FROM ad_Order_Detail WHERE Item IN (5, 6) ORDER BY Item"),
+              QStringList({"8", "8"}));
+    EXPECT_EQ(cell("SELECT Spots FROM ad_Purchase WHERE Purchase_ID = 'ME261214002'"), "2");  // vendor 8's December
+}
+
+K7_DB_TEST_SUITE(PurchaseWindows);
+
+} // namespace
+} // namespace k7::test
+
+namespace k7::test {
+namespace {
+
+// The purchase output dialog that a print opens, closed again at once: its keys.
+template <class Trigger> QStringList printedKeys(Trigger trigger)
+{
+    QStringList keys;
+    QTimer::singleShot(0, [&keys] {
+        if (auto* dlg = qobject_cast<output::PurchaseOutputDialog*>(QApplication::activeModalWidget())) {
+            keys = dlg->keys();
+            dlg->reject();
+        }
+    });
+    trigger();
+    QCoreApplication::processEvents();
+    return keys;
+}
+
+TEST_P(PurchaseWindows, PrintOpensThePurchaseOutputDialogOfTheCurrentOrSavedPurchaseOrder)
+{
+    PurchaseOrderList list;
+    list.show();
+    for (int r = 0; r < list.grid()->rowCount() && list.currentKey() != "ME261214001"; ++r)
+        list.grid()->setCurrentCell(r, list.grid()->columnByKey("Purchase_ID"));
+    ASSERT_EQ(list.currentKey(), "ME261214001");
+    ASSERT_TRUE(list.printButton()->isEnabled());
+    EXPECT_EQ(printedKeys([&] { list.printButton()->click(); }), QStringList{"ME261214001"});
+    EXPECT_EQ(printedKeys([&] { QTest::keyClick(&list, Qt::Key_P, Qt::ControlModifier); }), QStringList{"ME261214001"});
+
+    PurchaseEditor w("ME261214001", 0);
+    w.show();
+    EXPECT_EQ(printedKeys([&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }), QStringList{"ME261214001"});
+    w.field(7)->setFocus();
+    QTest::keyClicks(w.field(7), "9");
+    ASSERT_TRUE(w.isChanged());
+    EXPECT_TRUE(printedKeys([&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }).isEmpty());
+    EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
+}
+
+} // namespace
+} // namespace k7::test
