@@ -1,5 +1,7 @@
 #include "platform/database/Database.h"
 
+#include "platform/database/PgRows.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -331,8 +333,27 @@ Cursor::~Cursor() = default;
 Cursor::Cursor(Cursor&&) noexcept = default;
 Cursor& Cursor::operator=(Cursor&&) noexcept = default;
 
+namespace {
+DbError describePg(const PgRows& rows, const QString& text, const QString& code, const QString& connection)
+{
+    const QSqlError e(QStringLiteral("Unable to execute statement"), text,
+                      rows.connectionBad() ? QSqlError::ConnectionError : QSqlError::StatementError, code);
+    return Database::describe(e, QSqlDatabase::database(connection, false));
+}
+} // namespace
+
 bool Cursor::next()
 {
+    if (m_pg) {
+        if (m_atEnd)
+            return false;
+        if (m_pg->next())
+            return true;
+        m_atEnd = true;
+        if (!m_pg->error().isEmpty())
+            m_error = describePg(*m_pg, m_pg->error(), m_pg->errorCode(), m_connection);
+        return false;
+    }
     if (!m_query || m_atEnd)
         return false;
     if (m_query->next())
@@ -346,6 +367,8 @@ bool Cursor::next()
 
 QVariant Cursor::value(int field) const
 {
+    if (m_pg)
+        return m_pg->value(field);
     return m_query ? m_query->value(field) : QVariant();
 }
 
@@ -358,6 +381,7 @@ QString Cursor::text(int field) const
 void Cursor::close()
 {
     m_query.reset();
+    m_pg.reset();  // before the lease: it ends the statement on that connection
     m_lease.reset();
     m_fields = QSqlRecord();
     m_atEnd = false;
@@ -384,6 +408,24 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
             m_readers.push_back(lease);
         }
         db = lease->handle();
+        const QVariant native = db.driver()->handle();
+        if (native.isValid() && qstrcmp(native.typeName(), "pg_conn*") == 0) {
+            auto rows = std::make_unique<PgRows>(*static_cast<pg_conn* const*>(native.constData()));
+            QString text, code;
+            if (!rows->start(sql, params, &text, &code)) {
+                const DbError e = describePg(*rows, text, code, db.connectionName());
+                if (error)
+                    *error = e;
+                if (e.connectionLost)
+                    std::erase(m_readers, lease);
+                return false;
+            }
+            cursor.m_fields = rows->fields();
+            cursor.m_connection = db.connectionName();
+            cursor.m_pg = std::move(rows);
+            cursor.m_lease = std::move(lease);
+            return true;
+        }
     }
     auto q = std::make_unique<QSqlQuery>(db);
     if (!run(*q, sql, params, true)) {

@@ -60,6 +60,7 @@ private:
 };
 
 class Database;
+class PgRows;
 
 // A forward-only read: rows come one at a time straight from the driver and
 // nothing is kept, so a list or an export holds only what it stores itself.
@@ -71,7 +72,7 @@ public:
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
 
-    bool isOpen() const { return m_query != nullptr; }
+    bool isOpen() const { return m_query != nullptr || m_pg != nullptr; }
     // Moves to the next row; false at the end or on a read error (see error()).
     bool next();
     bool atEnd() const { return m_atEnd; }
@@ -88,6 +89,7 @@ private:
     friend class Database;
     std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
     std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<PgRows> m_pg;  // PostgreSQL: rows straight from libpq
     QSqlRecord m_fields;
     QString m_connection;
     DbError m_error;
