@@ -3,6 +3,7 @@
 #include "core/Hooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
+#include "output/OutputDialogs.h"
 #include "lists/ListHooks.h"
 #include "orders/data/OrderFields.h"
 #include "platform/grid/Grid.h"
@@ -1121,6 +1122,8 @@ void OrderEditor::runCommand(k7::core::ToolbarKey key)
         k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
                                   m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
+    else if (key == K::Print && !m_doc.header.orderId.isEmpty())
+        k7::output::ShowOrderOutputDialog(this, {m_doc.header.orderId});
 }
 
 bool OrderEditor::canClose()

@@ -6,6 +6,7 @@
 #include "core/SignIn.h"
 #include "core/Startup.h"
 #include "dialogs/FilterDialog.h"
+#include "output/OutputDialogs.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
 #include "media/ResourceDialogs.h"
@@ -366,6 +367,18 @@ TEST_P(Accessibility, PickListFilterBoxTakesItsLabel)
     Reader r = read(&pick);
     EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
     EXPECT_TRUE(r.named.contains("18:用户"));
+}
+
+TEST_P(Accessibility, OrderAndPurchaseOutputDialogs)
+{
+    output::OrderOutputDialog order({"O1"}, "TV");
+    output::PurchaseOutputDialog purchase({"P1"}, "NP");
+    for (QDialog* dlg : std::initializer_list<QDialog*>{&order, &purchase}) {
+        dlg->show();
+        Reader r = read(dlg);
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        dlg->hide();
+    }
 }
 
 // The program carries its own icon on every window, not the toolkit's.
