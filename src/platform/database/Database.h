@@ -86,12 +86,18 @@ public:
 
 private:
     friend class Database;
+    bool fetchBatch();
+
     std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_fields;
     QString m_connection;
     DbError m_error;
     bool m_atEnd = false;
+    // PostgreSQL: rows come by FETCH from a cursor declared on the lease.
+    bool m_declared = false;
+    int m_batch = 0;    // rows asked for by the last FETCH
+    int m_inBatch = 0;  // rows of it read so far
 };
 
 // One connection. Every value travels as a bound parameter; SQL text comes
@@ -155,6 +161,7 @@ public:
     static DbError describe(const QSqlError& e, const QSqlDatabase& db);
 
 private:
+    friend class Cursor;
     bool refuseCutOff(DbError* error) const;
     // Connection settings (SET, PRAGMA): they write nothing, so they run
     // even while a cut-off transaction waits for its rollback.
