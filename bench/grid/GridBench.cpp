@@ -4,6 +4,7 @@
 // key per row (a double for number columns, the text otherwise) and a
 // stable sort of the row order, so the comparison is of the containers, not
 // of the sort algorithm.
+#include "../BenchStats.h"
 #include "platform/grid/Grid.h"
 
 #include <QAbstractTableModel>
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <limits>
 #include <numeric>
+
+using k7::bench::median;
 
 namespace {
 
@@ -248,13 +251,6 @@ Times runGrid(const Table& data)
     t.scroll = lap(clock);
     g_gridResult = collect(grid.rowCount(), [&](int r, int c) { return grid.value(r, c); });
     return t;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Same rows in the same order, every cell of the same type and value, and

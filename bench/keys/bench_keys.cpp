@@ -5,6 +5,7 @@
 //
 //   bench_keys [saves per side per round] [rounds]
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "platform/database/Database.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -19,15 +20,11 @@ using namespace k7;
 
 using k7::bench::pgFromEnv;
 
+using k7::bench::median;
+
 namespace {
 
 QTextStream out(stdout);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 bool die(const QString& what, const DbError& e)
 {

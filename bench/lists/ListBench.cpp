@@ -1,6 +1,10 @@
 // The client list (the generic list "Client") against the raw read of its
-// own query, forward-only, on SQLite: first screen, full load, memory.
+// own query, forward-only: first screen, full load, memory. SQLite, and
+// PostgreSQL too when K7_BENCH_PG holds "host=... port=... user=..." of a
+// server where databases may be created.
 //   bench_lists [rows...]   (default 10000 100000 1000000)
+#include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "core/Connection.h"
 #include "core/CreateDatabase.h"
 #include "core/Startup.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -19,13 +24,9 @@
 
 using namespace k7;
 
-namespace {
+using k7::bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+namespace {
 
 long residentMb()
 {
@@ -46,24 +47,51 @@ void fillClients(Database& db, int rows)
                 "INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID, Client_Level, Client_Type, Client_Trade, "
                 "Tel, Create_User, Create_Date, Checked_Flag, Is_Active) "
                 "SELECT i, '客户' || i || '广告有限公司', 'C' || (i % 40), '重点客户', '直接客户', '食品饮料', "
-                "'0571-' || (80000000 + i), 'admin', '2026' || substr('0' || (1 + i % 12), -2) || '15', i % 2, 1 FROM n"),
+                "'0571-' || (80000000 + i), 'admin', CAST(20260015 + 100 * (1 + i % 12) AS VARCHAR(8)), i % 2, 1 FROM n"),
             {rows});
 }
 
-// The raw read: every field of every row of the list's own query, forward-only.
+// What both sides add up per value: a text's length, a number's value.
+qint64 weigh(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().size();
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool: return v.toLongLong();
+    case QMetaType::Double: return qint64(v.toDouble());
+    default: return v.isNull() ? 0 : v.toString().size() + 1000000;
+    }
+}
+
+// The raw read: every field of every row of the list's own query,
+// forward-only, each value taken as the type the grid keeps (a text, a
+// 64-bit number) and weighed.
 qint64 rawRead(const SqlFragment& q, qint64& checksum)
 {
     qint64 rows = 0;
     Session::current().db().forEachRow(q.text, q.params, [&](const Cursor& c) {
-        for (int f = 0; f < c.fieldCount(); ++f) {
-            const QVariant v = c.value(f);
-            checksum += v.toString().size();
-        }
+        for (int f = 0; f < c.fieldCount(); ++f)
+            checksum += weigh(c.value(f));
         ++rows;
         return true;
     });
     return rows;
 }
+
+// Notes the time of the first paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer& clock) : m_clock(clock) {}
+    double paintedAt = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && paintedAt == 0)
+            paintedAt = m_clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
 
 struct ListRun {
     double firstScreenMs = 0, fullMs = 0;
@@ -77,59 +105,49 @@ ListRun listLoad(bool keepForRss)
     QElapsedTimer t;
     t.start();
     auto w = std::make_unique<lists::TemplateList>(QStringLiteral("Client"));
+    PaintWatch watch(t);
+    w->grid()->view()->viewport()->installEventFilter(&watch);
     w->resize(1200, 800);
     w->show();
-    QApplication::processEvents();  // painted
-    r.firstScreenMs = t.nsecsElapsed() / 1e6;
+    while (watch.paintedAt == 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    w->grid()->view()->viewport()->removeEventFilter(&watch);
+    r.firstScreenMs = watch.paintedAt;  // the rows of the first batch painted
     w->feed()->fetchAll();
     r.fullMs = t.nsecsElapsed() / 1e6;
     grid::Grid* g = w->grid();
     r.rows = g->rowCount();
     for (int row = 0; row < g->rowCount(); ++row)
         for (int c = 1; c < g->columnCount(); ++c)
-            r.checksum += g->value(row, c).toString().size();
+            r.checksum += weigh(g->value(row, c));
     if (keepForRss)
         r.rssMb = residentMb();
     return r;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every size on one database: fill, then rounds of raw read and list load.
+bool runBackend(Session& session, ConnectionSettings cs, const std::vector<int>& sizes)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.empty())
-        sizes = {10000, 100000, 1000000};
-
-    QTemporaryDir dir;
-    Session session;
-    Session::install(&session);
-    core::InitStartupPaths(dir.path(), dir.path());
-    ConnectionSettings cs;
-    cs.driver = DbDriver::Sqlite;
-    cs.database = dir.filePath(QStringLiteral("bench.db"));
-    cs.createIfMissing = true;
     const core::NewDatabase made = core::CreateDatabase(cs, false, QStringLiteral("bench-pw"));
     if (!made.ok) {
         QTextStream(stderr) << made.error << Qt::endl;
-        return 1;
+        return false;
     }
     cs.createIfMissing = false;
     if (!session.db().open(cs))
-        return 1;
+        return false;
     session.strUserID = QStringLiteral("admin");
     session.strGroupID = QStringLiteral("admin");
     session.blnAllClients = true;
     session.intDisplayMode = 0;
 
+    std::printf("\n%s\n\n", cs.driver == DbDriver::Sqlite ? "SQLite" : "PostgreSQL");
     std::printf("| rows | raw read ms | list first screen ms | list full load ms | ratio (median of paired) | resident MB after load |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (int n : sizes) {
         fillClients(session.db(), n);
+        if (cs.driver == DbDriver::Postgres)
+            session.db().exec(QStringLiteral("ANALYZE crm_Client"));
         const SqlFragment query = [] {
             lists::TemplateList probe(QStringLiteral("Client"));
             probe.feed()->stop();
@@ -173,5 +191,41 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     session.db().close();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {10000, 100000, 1000000};
+
+    QTemporaryDir dir;
+    Session session;
+    Session::install(&session);
+    core::InitStartupPaths(dir.path(), dir.path());
+    ConnectionSettings cs;
+    cs.driver = DbDriver::Sqlite;
+    cs.database = dir.filePath(QStringLiteral("bench.db"));
+    cs.createIfMissing = true;
+    if (!runBackend(session, cs, sizes))
+        return 1;
+    if (!qEnvironmentVariableIsEmpty("K7_BENCH_PG")) {
+        Database admin;
+        if (!admin.open(bench::pgFromEnv(QStringLiteral("postgres"))))
+            return 1;
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS k7_bench_lists WITH (FORCE)"));
+        admin.exec(QStringLiteral("CREATE DATABASE k7_bench_lists"));
+        const bool ok = runBackend(session, bench::pgFromEnv(QStringLiteral("k7_bench_lists")), sizes);
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS k7_bench_lists WITH (FORCE)"));
+        if (!ok)
+            return 1;
+    }
     return 0;
 }

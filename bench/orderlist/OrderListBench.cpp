@@ -5,6 +5,7 @@
 // prints the query plan, K7_BENCH_KEEP=1 keeps the PostgreSQL database.
 //   bench_orderlist [orders] [rounds]
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "core/CreateDatabase.h"
 #include "core/Startup.h"
 #include "orderlist/OrderListWindow.h"
@@ -23,15 +24,11 @@
 
 using namespace k7;
 
+using k7::bench::median;
+
 namespace {
 
 constexpr int FirstRows = 200;  // the list's first batch
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool fill(Database& db, int orders)
 {

@@ -6,6 +6,7 @@
 // checked; the figure is the median of paired ratios over the rounds,
 // alternating which side runs first.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "orders/OrderEditor.h"
 #include "orders/data/OrderFields.h"
 #include "orders/data/OrderStore.h"
@@ -26,18 +27,14 @@
 using namespace k7;
 using namespace orders;
 
+using k7::bench::median;
+
 namespace {
 
 QTextStream out(stdout);
 constexpr int kLines = 300;
 const QDate kStart(2027, 1, 1);
 constexpr int kDays = 92;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 [[noreturn]] void die(const QString& what)
 {
@@ -208,7 +205,7 @@ void saveBench(Database& db, const QString& label, int rounds)
             b = timeIt([&] { baselineNew(db, doc, QStringLiteral("BASE%1").arg(r)); });
             baseRows = rowsOf(db, QStringLiteral("BASE%1").arg(r));
         };
-        if (r % 2) { runBase(); runOurs(); } else { runOurs(); runBase(); }
+        bench::alternate(r, runOurs, runBase);
         if (ourRows != baseRows) die("new order rows differ: " + ourRows + " vs " + baseRows);
         newOurs.push_back(a); newBase.push_back(b); newRatio.push_back(a / b);
 
@@ -227,7 +224,7 @@ void saveBench(Database& db, const QString& label, int rounds)
             b = timeIt([&] { baselineSpots(db, doc); });
             if (rowsOf(db, doc.header.orderId) != expected) die("baseline changed rows differ");
         };
-        if (r % 2) { runBase2(); runOurs2(); } else { runOurs2(); runBase2(); }
+        bench::alternate(r, runOurs2, runBase2);
         changeOurs.push_back(a); changeBase.push_back(b); changeRatio.push_back(a / b);
     }
     out << label << " save new, " << kLines << " lines x " << kDays << " days: store " << median(newOurs)
@@ -285,7 +282,7 @@ void loadBench(Database& db, const QString& label, int rounds)
                 baseCheck = QString::number(lines.size()) + "/" + g.text(kLines - 1, "Program_Name");
             });
         };
-        if (r % 2) { runBase(); runOurs(); } else { runOurs(); runBase(); }
+        bench::alternate(r, runOurs, runBase);
         if (ourCheck != baseCheck) die("loads differ: " + ourCheck + " vs " + baseCheck);
         ours.push_back(a); base.push_back(b); ratio.push_back(a / b);
     }

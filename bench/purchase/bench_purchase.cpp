@@ -8,6 +8,7 @@
 //
 //   bench_purchase [rounds]
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "platform/database/Database.h"
 #include "platform/database/Migrations.h"
 #include "platform/money/Money.h"
@@ -23,17 +24,13 @@
 
 using namespace k7;
 
+using k7::bench::median;
+
 namespace {
 
 QTextStream out(stdout);
 const QString kOrder = QStringLiteral("BK261214001");
 constexpr int kLines = 300, kVendors = 4;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 bool fail(const QString& what, const DbError& e)
 {

@@ -6,6 +6,7 @@
 // one alternating each round; the figure of merit is the median of the
 // paired ratios large / small. Every sign-in checks what the home page shows.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "core/CreateDatabase.h"
 #include "core/LoginDialog.h"
 #include "core/Passwords.h"
@@ -36,6 +37,8 @@ using namespace k7;
 
 using k7::bench::pgFromEnv;
 
+using k7::bench::median;
+
 namespace {
 
 constexpr int kRounds = 7;
@@ -52,12 +55,6 @@ QTextStream& out()
 {
     QTextStream(stderr) << "bench_signin: " << what << Qt::endl;
     std::exit(1);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 QString ms(double v) { return QString::number(v, 'f', 1); }
@@ -159,7 +156,20 @@ void prepare(Target& t, bool grow, const QString& today)
           << ms(fillTime.nsecsElapsed() / 1e6) << " ms" << Qt::endl;
 }
 
+// One Argon2id check at the limits sign-in uses, timed next to each sign-in
+// so that the rest of the path can be told from the hash.
+QString g_hash;
+double timeHash()
+{
+    QElapsedTimer t;
+    t.start();
+    if (!core::VerifyPassword(g_hash, QStringLiteral("bench-pw")))
+        fail("password check");
+    return t.nsecsElapsed() / 1e6;
+}
+
 struct Timing {
+    double hash = 0;        // one password check just before this sign-in
     double toDialog = 0;    // main window and sign-in dialog made and shown
     double checked = 0;     // sign-in until the sign-in dialog is done
     double toPaint = 0;     // sign-in until the home page painted
@@ -188,6 +198,7 @@ Timing signIn(Target& t)
     login->show();
     QApplication::processEvents();
     out.toDialog = clock.nsecsElapsed() / 1e6;
+    out.hash = timeHash();
 
     clock.restart();
     login->userIdBox()->setText("admin");
@@ -236,6 +247,7 @@ Timing signIn(Target& t)
 void compare(const QString& backend, Target& small, Target& large)
 {
     std::vector<double> dialog, checkSmall, checkLarge, paintSmall, paintLarge, remSmall, remLarge, ratios, afterRatios;
+    std::vector<double> hashes, restSmall, restLarge;
     for (int round = 0; round < kRounds; ++round) {
         Timing a, b;
         if (round % 2 == 0) {
@@ -254,6 +266,10 @@ void compare(const QString& backend, Target& small, Target& large)
         remLarge.push_back(b.toReminders);
         ratios.push_back(b.toPaint / a.toPaint);
         afterRatios.push_back((b.toPaint - b.checked) / (a.toPaint - a.checked));
+        hashes.push_back(a.hash);
+        hashes.push_back(b.hash);
+        restSmall.push_back(a.toPaint - a.hash);
+        restLarge.push_back(b.toPaint - b.hash);
     }
     const auto pair = [](const std::vector<double>& small, const std::vector<double>& large) {
         return ms(median(small)) + " / " + ms(median(large)) + " ms";
@@ -268,6 +284,9 @@ void compare(const QString& backend, Target& small, Target& large)
           << "  sign-in to home page painted       " << pair(paintSmall, paintLarge) << ", paired ratio "
           << QString::number(median(ratios), 'f', 2) << Qt::endl
           << "    of which the sign-in dialog      " << pair(checkSmall, checkLarge) << Qt::endl
+          << "    one password check (next to it)  " << ms(median(hashes)) << " ms (" << ms(*std::min_element(hashes.begin(), hashes.end()))
+          << "-" << ms(*std::max_element(hashes.begin(), hashes.end())) << ")" << Qt::endl
+          << "    sign-in less that check          " << pair(restSmall, restLarge) << Qt::endl
           << "    of which main window, home page  " << pair(afterSmall, afterLarge) << ", paired ratio "
           << QString::number(median(afterRatios), 'f', 2) << Qt::endl
           << "  sign-in to reminders filled in     " << pair(remSmall, remLarge) << Qt::endl;
@@ -297,6 +316,7 @@ int main(int argc, char** argv)
     {
         // The fixed part of every sign-in: one Argon2id check.
         const QString hash = core::HashPassword(QStringLiteral("bench-pw"));
+        g_hash = hash;
         std::vector<double> checks;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;

@@ -5,6 +5,8 @@
 // "host=... port=... user=..." of a server where databases may be created.
 // Each side's result is checked; the figure is the median of paired ratios
 // over the rounds, alternating which side runs first.
+#include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "media/MonthGrid.h"
 #include "media/data/Capacity.h"
 #include "media/data/MonthCapacity.h"
@@ -24,6 +26,8 @@
 
 using namespace k7;
 
+using k7::bench::median;
+
 namespace {
 
 QTextStream out(stdout);
@@ -32,12 +36,6 @@ constexpr int kSlots = 500;
 constexpr int kMonthSlots = 1000;
 const QDate kYearStart(2027, 1, 1), kYearEnd(2027, 12, 31);
 const QString kMonth = QStringLiteral("2027-03");
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 [[noreturn]] void die(const QString& what)
 {
@@ -49,23 +47,6 @@ void must(bool ok, const QString& what, const DbError& e = {})
 {
     if (!ok)
         die(what + QStringLiteral(": ") + e.text);
-}
-
-ConnectionSettings pgSettings(const QString& dbname)
-{
-    ConnectionSettings s;
-    s.driver = DbDriver::Postgres;
-    QString host = QStringLiteral("127.0.0.1"), port;
-    for (const QString& part : qEnvironmentVariable("K7_BENCH_PG").split(' ', Qt::SkipEmptyParts)) {
-        const QString k = part.section('=', 0, 0), v = part.section('=', 1);
-        if (k == QLatin1String("host")) host = v;
-        else if (k == QLatin1String("port")) port = v;
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("password")) s.password = v;
-    }
-    s.server = port.isEmpty() ? host : host + ':' + port;
-    s.database = dbname;
-    return s;
 }
 
 void fillSlots(Database& db)
@@ -158,13 +139,7 @@ void capacityBench(Database& db, const QString& label, int rounds)
             if (capacityCheck(db) != expected)
                 die(QStringLiteral("baseline rows differ"));
         };
-        if (r % 2) {
-            runBase();
-            runOurs();
-        } else {
-            runOurs();
-            runBase();
-        }
+        bench::alternate(r, runOurs, runBase);
         oursMs.push_back(a);
         baseMs.push_back(b);
         ratios.push_back(a / b);
@@ -260,13 +235,7 @@ void monthBench(Database& db, const QString& label, int rounds)
     std::vector<double> ratios, oursMs, baseMs;
     for (int r = 0; r < rounds; ++r) {
         double a = 0, b = 0;
-        if (r % 2) {
-            b = timeIt(openBare);
-            a = timeIt(openOurs);
-        } else {
-            a = timeIt(openOurs);
-            b = timeIt(openBare);
-        }
+        bench::alternate(r, [&] { a = timeIt(openOurs); }, [&] { b = timeIt(openBare); });
         if (ours.rowCount() != kMonthSlots || gridDump(ours) != gridDump(bare))
             die(QStringLiteral("month grids differ"));
         oursMs.push_back(a);
@@ -307,13 +276,13 @@ int main(int argc, char** argv)
         {
             Database admin;
             DbError e;
-            must(admin.open(pgSettings(QStringLiteral("postgres")), &e), "PostgreSQL", e);
+            must(admin.open(bench::pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
             must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e),
                  "create", e);
         }
-        runOn(QStringLiteral("PostgreSQL"), pgSettings(name), rounds);
+        runOn(QStringLiteral("PostgreSQL"), bench::pgFromEnv(name), rounds);
         Database admin;
-        admin.open(pgSettings(QStringLiteral("postgres")));
+        admin.open(bench::pgFromEnv(QStringLiteral("postgres")));
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     }
     return 0;

@@ -4,6 +4,7 @@
 // takes one typed count and brings the order's totals up to date, painted.
 // The bare side is handed the open/closed state of every cell ready made;
 // the spot grid works it out from masks, deadlines and purchase locks.
+#include "../BenchStats.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/data/OrderSchedule.h"
 
@@ -17,6 +18,8 @@
 
 using namespace k7;
 using namespace k7::schedule;
+
+using k7::bench::median;
 
 namespace {
 
@@ -243,12 +246,6 @@ Run runBare(const orders::OrderDocument& source, const Cells& cells)
     for (int d = 0; d < cells.days; ++d)
         out.editRow.push_back(model.count(EditRow, d));
     return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

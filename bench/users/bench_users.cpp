@@ -5,6 +5,7 @@
 // may be created. Rounds alternate which side runs first; each side's rows
 // are checked after it ran.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "admin/UserStore.h"
 #include "core/CreateDatabase.h"
 #include "platform/database/Database.h"
@@ -22,17 +23,13 @@ using namespace k7::admin;
 
 using k7::bench::pgFromEnv;
 
+using k7::bench::median;
+
 namespace {
 
 constexpr int kClients = 20000;
 constexpr int kTicked = 10000;
 constexpr int kRounds = 9;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool fill(Database& db)
 {

@@ -1,6 +1,7 @@
 // Timed runs of the workbook engine: a large formatted sheet (compared with
 // libxlsxwriter, paired rounds at the same deflate level, and with openpyxl)
 // and a template filled by copying a row.
+#include "../BenchStats.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #endif
 
 using namespace k7::xl;
+
+using k7::bench::median;
 
 namespace {
 
@@ -133,13 +136,6 @@ int compareSheets(const QString& a, const QString& b, int rows)
         ++diffs;
     }
     return diffs;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 QString makeTemplate(const QString& path)

@@ -9,6 +9,7 @@
 #include "dialogs/Registration.h"
 #include "lists/Registration.h"
 #include "media/Registration.h"
+#include "rates/Registration.h"
 #include "vendors/Registration.h"
 #include "messages/Registration.h"
 #include "orders/Registration.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
     media::registerWindows(router);
     clients::registerWindows(router);
     vendors::registerWindows(router);
+    rates::registerWindows(router);
     orders::registerWindows(router);
     schedule::registerWindows(router);
     orderlist::registerWindows(router);

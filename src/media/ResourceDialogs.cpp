@@ -22,6 +22,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <optional>
+
 namespace k7::media {
 
 namespace {
@@ -47,6 +50,18 @@ bool leftByUser(QEvent* event)
         return false;
     const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+// Why a save of an extension or a maintenance period failed, if it did; a
+// refused entry names the column of the field to focus.
+template <class SaveResult>
+std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<const char*, 3>& fields)
+{
+    if (r.issue)
+        return StoreError::refused(r.issue->message, QLatin1String(fields[size_t(r.issue->field)]));
+    if (!r.saved)
+        return StoreError::database(r.error);
+    return std::nullopt;
 }
 
 void digitsOnly(QLineEdit* box, int limit)
@@ -228,13 +243,8 @@ bool ExtensionDialog::saveRecord(QString& savedKey)
     ui::BusyCursor busy;
     const ExtensionInput in{m_slot->code()->text(), m_date->date().toString(kDateForm), m_length->text()};
     const ExtensionSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
-    if (r.issue) {
-        static const char* const fields[] = {"Daypart_ID", "Date", "Length"};
-        showError(StoreError::refused(r.issue->message, QLatin1String(fields[int(r.issue->field)])));
-        return false;
-    }
-    if (!r.saved) {
-        showError(StoreError::database(r.error));
+    if (auto failed = saveFailure(r, {"Daypart_ID", "Date", "Length"})) {
+        showError(*failed);
         return false;
     }
     reportLog(this, r.logError);
@@ -392,13 +402,8 @@ bool MaintenanceDialog::saveRecord(QString& savedKey)
                               m_dates[1]->date().toString(kDateForm), m_reason->currentText(),
                               m_remark->toPlainText()};
     const MaintenanceSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
-    if (r.issue) {
-        static const char* const fields[] = {"Daypart_ID", "Start_Date", "End_Date"};
-        showError(StoreError::refused(r.issue->message, QLatin1String(fields[int(r.issue->field)])));
-        return false;
-    }
-    if (!r.saved) {
-        showError(StoreError::database(r.error));
+    if (auto failed = saveFailure(r, {"Daypart_ID", "Start_Date", "End_Date"})) {
+        showError(*failed);
         return false;
     }
     reportLog(this, r.logError);

@@ -9,6 +9,7 @@
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "core/output/SendEmail.h"
+#include "output/OutputDialogs.h"
 #include "orderlist/OrderAuditDialog.h"
 #include "orderlist/data/OrderExtras.h"
 #include "platform/commandbar/CommandBar.h"
@@ -288,7 +289,7 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
     connect(button(QStringLiteral("cmdBooking")), &QPushButton::clicked, this, &OrderListWindow::generatePurchases);
     connect(button(QStringLiteral("cmdLock")), &QPushButton::clicked, this, &OrderListWindow::toggleLock);
     connect(button(QStringLiteral("cmdContract")), &QPushButton::clicked, this, &OrderListWindow::editContract);
-    connect(button(QStringLiteral("cmdPrint")), &QPushButton::clicked, this, [this] { print(); });
+    connect(button(QStringLiteral("cmdPrint")), &QPushButton::clicked, this, [this] { printOutput(); });
     // The popup's "合同信息" follows its button.
     QMenu* menu = gridMenu();
     QAction* fit = menu->findChild<QAction*>(QStringLiteral("mnuAutoSize"));
@@ -577,6 +578,8 @@ void OrderListWindow::runCommand(core::ToolbarKey key)
         forward();
     else if (key == K::Back)
         reject();
+    else if (key == K::Print)
+        printOutput();
     else if (key == K::Refresh && m_tabs->currentIndex() != 0)
         loadPurchases();
     else if (key == K::Refresh)
@@ -589,6 +592,18 @@ void OrderListWindow::runCommand(core::ToolbarKey key)
                                   r >= 0 ? m_purchases->text(r, QStringLiteral("Purchase_ID")) : QString());
     } else
         dialogs::ListWindow::runCommand(key);
+}
+
+void OrderListWindow::printOutput()
+{
+    const int tab = m_tabs->currentIndex();
+    if (tab == 0 && hasSelectedOrder()) {
+        output::ShowOrderOutputDialog(this, {selectedOrder().orderId});
+    } else if (tab == 1 && m_purchases->currentRow() >= 0) {
+        const QString no = m_purchases->text(m_purchases->currentRow(), QStringLiteral("Purchase_ID"));
+        if (!no.isEmpty())
+            output::ShowPurchaseOutputDialog(this, {no});
+    }
 }
 
 void OrderListWindow::keyPressEvent(QKeyEvent* event)

@@ -65,6 +65,8 @@ public:
     void editGroup();
     void generatePurchases();
     void loadPurchases();
+    // 报出管理 and Print: the output dialog of the current order or purchase order.
+    void printOutput();
     void showFlowLog();
     void updateFlowButtons();
     void updateButtons();

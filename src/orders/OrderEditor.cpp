@@ -3,6 +3,7 @@
 #include "core/Hooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
+#include "output/OutputDialogs.h"
 #include "lists/ListHooks.h"
 #include "orders/data/OrderFields.h"
 #include "platform/grid/Grid.h"
@@ -1121,6 +1122,8 @@ void OrderEditor::runCommand(k7::core::ToolbarKey key)
         k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
                                   m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
+    else if (key == K::Print && !m_doc.header.orderId.isEmpty())
+        k7::output::ShowOrderOutputDialog(this, {m_doc.header.orderId});
 }
 
 bool OrderEditor::canClose()
@@ -1469,18 +1472,20 @@ void OrderEditor::refreshPasteAction()
     m_mnuPaste->setEnabled(!m_readOnly && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
 }
 
+void OrderEditor::refuseRow(const QString& text)
+{
+    ui::critical(this, windowTitle(), text);
+    m_lines->grid()->setFocus();
+}
+
 void OrderEditor::copyRow()
 {
     const int row = m_lines->grid()->currentRow();
-    auto refuse = [this](const QString& text) {
-        ui::critical(this, windowTitle(), text);
-        m_lines->grid()->setFocus();
-    };
-    if (row < 0) return refuse(QStringLiteral("请选择要复制的行!"));
+    if (row < 0) return refuseRow(QStringLiteral("请选择要复制的行!"));
     if (row < int(m_doc.lines.size())) {
         const OrderLine& l = m_doc.lines[size_t(row)];
-        if (l.isGroupCopy()) return refuse(QStringLiteral("上级市场的时段不能复制!"));
-        if (l.isPackageLine()) return refuse(QStringLiteral("套播资料不能复制!"));
+        if (l.isGroupCopy()) return refuseRow(QStringLiteral("上级市场的时段不能复制!"));
+        if (l.isPackageLine()) return refuseRow(QStringLiteral("套播资料不能复制!"));
     }
     m_copiedRow = row;
     refreshPasteAction();
@@ -1523,15 +1528,11 @@ void OrderEditor::pasteRow()
 void OrderEditor::insertRow()
 {
     const int row = m_lines->grid()->currentRow();
-    auto refuse = [this](const QString& text) {
-        ui::critical(this, windowTitle(), text);
-        m_lines->grid()->setFocus();
-    };
-    if (row < 0) return refuse(QStringLiteral("请选择要插入的位置!"));
+    if (row < 0) return refuseRow(QStringLiteral("请选择要插入的位置!"));
     if (row < int(m_doc.lines.size())) {
         const OrderLine& l = m_doc.lines[size_t(row)];
-        if (l.isGroupCopy()) return refuse(QStringLiteral("不能在其它市场的时段上插入行!"));
-        if (l.isPackageItem()) return refuse(QStringLiteral("不能在套播资料中插入行!"));
+        if (l.isGroupCopy()) return refuseRow(QStringLiteral("不能在其它市场的时段上插入行!"));
+        if (l.isPackageItem()) return refuseRow(QStringLiteral("不能在套播资料中插入行!"));
         m_doc.lines.insert(m_doc.lines.begin() + row, OrderLine{});
         m_doc.changes.lines = true;
         setModified();

@@ -143,6 +143,8 @@ private:
     void deleteRow();
     void freezeColumns();
     void refreshPasteAction();
+    // A row command refused: says why and gives the lines back the focus.
+    void refuseRow(const QString& text);
     void rebuildVersionList();
 
     k7::Database& m_db;

@@ -4,6 +4,7 @@
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "dialogs/PickList.h"
+#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/seams/Seams.h"
@@ -458,7 +459,7 @@ void PurchaseEditor::load()
         m_deletePayment->setEnabled(false);
         m_ok->setEnabled(false);
     }
-    setToolbarMask(m_readOnly ? QStringLiteral("000000000000") : QStringLiteral("000100000000"));
+    setToolbarMask(m_readOnly ? QStringLiteral("000000000010") : QStringLiteral("000100000010"));
     (void)s.writeLog(QStringLiteral("MediaOrder"), m_purchaseId, QStringLiteral("浏览"),
                      QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(m_purchaseId, h.vendorName));
     setWindowTitle(QStringLiteral("媒介订单-[%1]").arg(h.purchaseId));
@@ -697,6 +698,11 @@ void PurchaseEditor::runCommand(core::ToolbarKey key)
     } else if (key == core::ToolbarKey::Log) {
         if (core::hooks().showLog)
             core::hooks().showLog(this, QStringLiteral("MediaOrder"), m_record ? m_purchaseId : QString());
+    } else if (key == core::ToolbarKey::Print) {
+        if (m_changed)
+            ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
+        else if (m_record)
+            output::ShowPurchaseOutputDialog(this, {m_purchaseId});
     }
 }
 

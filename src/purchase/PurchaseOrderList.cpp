@@ -2,6 +2,7 @@
 
 #include "core/WindowRegisters.h"
 #include "dialogs/ListFeed.h"
+#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -122,6 +123,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     }
     connect(m_lock, &QPushButton::clicked, this, &PurchaseOrderList::toggleLock);
     connect(m_vendor, &QPushButton::clicked, this, &PurchaseOrderList::setVendor);
+    connect(m_print, &QPushButton::clicked, this, &PurchaseOrderList::printPurchase);
     h->addWidget(new QLabel(QStringLiteral("显示选项:"), strip));
     const std::pair<int, const char*> views[] = {{0, "待处理"}, {3, "我的订单"},  {1, "已办理"}, {4, "首播订单"},
                                                  {5, "截播订单"}, {6, "最近三个月"}, {2, "全部"}};
@@ -171,11 +173,11 @@ QString PurchaseOrderList::stateMask(bool hasRows) const
 {
     m_loaded = true;
     const bool any = hasRows;
-    m_print->setEnabled(false);  // the purchase output dialog is not part of this window
+    m_print->setEnabled(any && rights().size() >= 3 && rights().at(2) == QLatin1Char('1'));
     m_vendor->setEnabled(any && rights().startsWith(QLatin1Char('1')));
     followCurrentRow();
     const QString x = any ? QStringLiteral("1") : QStringLiteral("0");
-    return QStringLiteral("0") + x + x + QStringLiteral("01") + x + QStringLiteral("0001") + QStringLiteral("0") + x;
+    return QStringLiteral("0") + x + x + QStringLiteral("01") + x + QStringLiteral("0001") + x + x;
 }
 
 void PurchaseOrderList::followCurrentRow() const
@@ -189,6 +191,21 @@ void PurchaseOrderList::followCurrentRow() const
     m_lock->setText(locked ? QStringLiteral("解除锁定") : QStringLiteral("订单锁定"));
     m_lock->setAccessibleName(m_lock->text());
     m_lock->setEnabled(rights().size() >= 4 && rights().at(3) == QLatin1Char('1'));
+}
+
+void PurchaseOrderList::printPurchase()
+{
+    if (!dataRowCurrent())
+        return;
+    output::ShowPurchaseOutputDialog(this, {grid()->text(grid()->currentRow(), QStringLiteral("Purchase_ID"))});
+}
+
+void PurchaseOrderList::runCommand(core::ToolbarKey key)
+{
+    if (key == core::ToolbarKey::Print)
+        printPurchase();
+    else
+        dialogs::ListWindow::runCommand(key);
 }
 
 void PurchaseOrderList::becameActive()

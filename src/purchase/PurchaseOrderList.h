@@ -17,15 +17,19 @@ public:
     SqlFragment listQuery() const override;
     QPushButton* lockButton() const { return m_lock; }
     QPushButton* vendorButton() const { return m_vendor; }
+    QPushButton* printButton() const { return m_print; }
     QRadioButton* viewButton(int view) const { return m_views.value(view); }
     void toggleLock();
     void setVendor();
+    // 报出管理 and Print: the output dialog of the current purchase order.
+    void printPurchase();
 
 protected:
     void openRecord() override;
     void deleteRecord() override;
     QString stateMask(bool hasRows) const override;
     void becameActive() override;
+    void runCommand(core::ToolbarKey key) override;
 
 private:
     void followCurrentRow() const;

@@ -560,6 +560,11 @@ void VendorWorkspace::newRecord()
     if (vendor == 0 || page > VendorPage::Files)
         return;
     const RecordRequest request = RecordRequest::newRecord(QString::number(vendor));
+    runPageRecord(page, request);
+}
+
+void VendorWorkspace::runPageRecord(VendorPage page, const RecordRequest& request)
+{
     const RecordResult r = page == VendorPage::Contacts ? runVendorContact(request, this)
                            : page == VendorPage::Visits ? runVendorVisit(request, this)
                                                         : runVendorFile(request, this);
@@ -585,14 +590,7 @@ void VendorWorkspace::openRecord()
     if (row < 0 || page > VendorPage::Files)
         return;
     const RecordRequest request = RecordRequest::edit(currentGrid()->value(row, QStringLiteral("ID")).toString(), readOnly);
-    const RecordResult r = page == VendorPage::Contacts ? runVendorContact(request, this)
-                           : page == VendorPage::Visits ? runVendorVisit(request, this)
-                                                        : runVendorFile(request, this);
-    if (r.changed) {
-        m_reload.at(static_cast<size_t>(page)) = true;
-        loadCurrentTab();
-        applyState(grid()->rowCount() > 0);
-    }
+    runPageRecord(page, request);
 }
 
 void VendorWorkspace::deleteRecord()

@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/ListWindow.h"
+#include "platform/store/RecordRequest.h"
 #include "vendors/WorkspaceStore.h"
 
 #include <QHash>
@@ -65,6 +66,8 @@ private:
     grid::Grid* addPageGrid(const QString& caption, int index, std::vector<grid::Column> columns);
     void markAll();
     void loadCurrentTab();
+    // A contact, visit or file record of the vendor; a change reloads its page.
+    void runPageRecord(VendorPage page, const RecordRequest& request);
     void loadInfo(qint64 vendor);
     void loadPage(VendorPage page, qint64 vendor);
     void clearPages();

@@ -86,11 +86,9 @@ SqlFragment WorkspaceStore::listQuery(const SqlFragment& where, bool todayOnly, 
 
 Result<QHash<QString, QString>> WorkspaceStore::info(qint64 vendor) const
 {
-    auto rs = read(QStringLiteral("SELECT * FROM v_VendorInfo WHERE Vendor_ID = ?"), {vendor});
+    auto rs = readOne(QStringLiteral("SELECT * FROM v_VendorInfo WHERE Vendor_ID = ?"), {vendor});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     QHash<QString, QString> out;
     for (int f = 0; f < rs->fieldCount(); ++f)
         out.insert(rs->fieldName(f).toLower(), rs->text(0, f));

@@ -6,6 +6,7 @@
 #include "core/SignIn.h"
 #include "core/Startup.h"
 #include "dialogs/FilterDialog.h"
+#include "output/OutputDialogs.h"
 #include "dialogs/PickList.h"
 #include "lists/TemplateList.h"
 #include "media/ResourceDialogs.h"
@@ -23,6 +24,10 @@
 #include "purchase/PurchaseEditor.h"
 #include "purchase/PurchaseOrderList.h"
 #include "purchase/data/PurchaseGeneration.h"
+#include "rates/PackageDialog.h"
+#include "rates/QuotationPrint.h"
+#include "rates/RatecardDialog.h"
+#include "rates/SlotPicker.h"
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
@@ -364,6 +369,18 @@ TEST_P(Accessibility, PickListFilterBoxTakesItsLabel)
     EXPECT_TRUE(r.named.contains("18:用户"));
 }
 
+TEST_P(Accessibility, OrderAndPurchaseOutputDialogs)
+{
+    output::OrderOutputDialog order({"O1"}, "TV");
+    output::PurchaseOutputDialog purchase({"P1"}, "NP");
+    for (QDialog* dlg : std::initializer_list<QDialog*>{&order, &purchase}) {
+        dlg->show();
+        Reader r = read(dlg);
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        dlg->hide();
+    }
+}
+
 // The program carries its own icon on every window, not the toolkit's.
 TEST_P(Accessibility, ProgramIconOnEveryWindow)
 {
@@ -416,6 +433,24 @@ TEST_P(AccessibilityDemo, TimeSlotWindowWithItsEditors)
     Reader editing = read(main.get());
     EXPECT_TRUE(editing.faults.isEmpty()) << editing.faults.join("\n").toStdString();
     EXPECT_TRUE(editing.named.contains(QStringLiteral("2c:全部"))) << editing.named.join(",").toStdString();
+}
+
+TEST_P(Accessibility, RateCardAndPackageWindowsSpeak)
+{
+    session().blnCostShowClient = session().blnCostShowVendor = true;
+    rates::RatecardDialog card(RecordRequest::newRecord());
+    card.show();
+    rates::PackageDialog package(RecordRequest::newRecord());
+    package.show();
+    rates::SlotPicker picker(db(), *card.lines(), "TV1", 7, 2026);
+    picker.show();
+    rates::QuotationPrint print("RA261213001");
+    print.show();
+    for (QWidget* w : std::initializer_list<QWidget*>{&card, &package, &picker, &print}) {
+        Reader r = read(w);
+        EXPECT_TRUE(r.faults.isEmpty()) << w->objectName().toStdString() << ": " << r.faults.join("\n").toStdString();
+        EXPECT_FALSE(r.named.isEmpty()) << w->objectName().toStdString();
+    }
 }
 
 TEST_P(AccessibilityDemo, OrderListItsTabsAndDialogs)

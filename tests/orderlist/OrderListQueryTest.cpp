@@ -103,4 +103,17 @@ TEST_P(OrderListQueryTest, EveryColumnSortsTheNextLoadOrKeepsTheOrder)
               (QStringList{"A", "B"}));
 }
 
+TEST_P(OrderListQueryTest, NotListedLeavesOutExactlyTheListedIdsBound)
+{
+    for (const char* id : {"A1", "A2", "it's", "A4"})
+        addOrder({.id = QString::fromUtf8(id)});
+    const SqlFragment all(QStringLiteral("Select Order_ID From ad_Order Where 1=1 "));
+    EXPECT_TRUE(notListed(QStringLiteral("Order_ID"), {}).isEmpty());
+    EXPECT_EQ(ids(all + notListed(QStringLiteral("Order_ID"), {}) + "Order By Order_ID"),
+              (QStringList{"A1", "A2", "A4", "it's"}));
+    EXPECT_EQ(ids(all + notListed(QStringLiteral("Order_ID"), {QStringLiteral("A2"), QStringLiteral("it's")}) +
+                  "Order By Order_ID"),
+              (QStringList{"A1", "A4"}));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "dialogs/FilterDialog.h"
 #include "orderlist/OrderAuditDialog.h"
 #include "orderlist/OrderListWindow.h"
+#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 
 #include <QApplication>
@@ -244,3 +245,43 @@ TEST_P(OrderListWindowTest, AiringReminderCountsWhatTheListThenShowsAndOpensItsV
 }
 
 } // namespace
+
+// 报出管理 and Print open the order output dialog on the order page and the
+// purchase order output dialog on the purchase page, each for the current row.
+TEST_P(OrderListWindowTest, PrintOpensTheOutputDialogOfTheCurrentRow)
+{
+    exec("Insert Into sms_Vendor (Vendor_ID,Vendor_Name) Values (5,'五台')");
+    session().strGroupID = QStringLiteral("G1");
+    ASSERT_TRUE(db().exec("Insert Into Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                          "Values ('G1', 'MediaOrder', 0, 1, 1, 0)"));
+    exec("Insert Into ad_Purchase (Purchase_ID,Order_ID,Vendor_ID,Order_Month) Values ('MO1','O2',5,'202612')");
+    OrderListWindow w(2);
+    select(w, QStringLiteral("O2"));
+    QString shown;
+    QStringList keys;
+    auto print = [&](bool key) {
+        shown.clear();
+        keys.clear();
+        QTimer::singleShot(0, [&] {
+            if (auto* dlg = qobject_cast<output::OutputDialog*>(QApplication::activeModalWidget())) {
+                shown = dlg->objectName();
+                keys = dlg->keys();
+                dlg->reject();
+            }
+        });
+        if (key)
+            QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        else
+            w.button(QStringLiteral("cmdPrint"))->click();
+        QCoreApplication::processEvents();
+    };
+    print(false);
+    EXPECT_EQ(shown, QStringLiteral("frmOrderPrint"));
+    EXPECT_EQ(keys, QStringList{QStringLiteral("O2")});
+    w.tabs()->setCurrentIndex(1);
+    ASSERT_GT(w.purchaseGrid()->rowCount(), 0);
+    w.purchaseGrid()->setCurrentCell(0, w.purchaseGrid()->columnByKey(QStringLiteral("Purchase_ID")));
+    print(true);
+    EXPECT_EQ(shown, QStringLiteral("frmPurchasePrint"));
+    EXPECT_EQ(keys, QStringList{QStringLiteral("MO1")});
+}

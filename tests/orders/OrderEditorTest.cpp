@@ -8,6 +8,7 @@
 #include "orders/data/OrderFields.h"
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
+#include "output/OutputDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <deque>
 
 using namespace k7;
@@ -335,4 +338,32 @@ TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
     EXPECT_TRUE(w.document().changes.lines);
     EXPECT_TRUE(w.document().changes.spots);
     EXPECT_EQ(w.lineGrid()->rowCount(), 3);
+}
+
+// Print opens the output dialog on the saved order; with unsaved changes it asks for a save first.
+TEST_P(OrderWindow, PrintOpensTheOutputDialogOfTheSavedOrder)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    w.show();
+    // The dialog that Print shows, closed again at once.
+    auto print = [&w] {
+        QStringList keys;
+        QTimer::singleShot(0, [&keys] {
+            if (auto* dlg = qobject_cast<output::OrderOutputDialog*>(QApplication::activeModalWidget())) {
+                keys = dlg->keys();
+                dlg->reject();
+            }
+        });
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return keys;
+    };
+    EXPECT_EQ(print(), QStringList{saved->orderId});
+    w.document().changes.modified = true;
+    EXPECT_TRUE(print().isEmpty());
+    EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
 }

@@ -282,3 +282,78 @@ TEST_P(DatabaseTest, CursorsReadOnWhileOtherStatementsRun)
     EXPECT_TRUE(e.isSet());
     EXPECT_FALSE(bad.isOpen());
 }
+
+// A forward read gives every value as a whole-result read does (type and
+// value, NULLs included), with values of every kind bound, a "?" inside a
+// quoted text left alone, and a read stopped half-way leaving its
+// connection fit for the next one.
+TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnection)
+{
+    ASSERT_TRUE(db().exec(QString("CREATE TABLE t_kinds (n INTEGER NOT NULL PRIMARY KEY, f SMALLINT, m NUMERIC(18,4), "
+                                  "s VARCHAR(20), d TIMESTAMP, b %1)")
+                              .arg(db().driver() == DbDriver::Postgres ? "BYTEA" : "BLOB")));
+    {
+        Transaction t(db());
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(db().exec("INSERT INTO t_kinds (n, f, m, s, d, b) VALUES (?, ?, ?, ?, ?, ?)",
+                                  {i, i % 2, i % 3 ? QVariant(QString("%1.25").arg(i)) : QVariant(),
+                                   i % 5 ? QVariant(QString("客户'%1?").arg(i)) : QVariant(),
+                                   QDateTime(QDate(2026, 1, 1 + i % 28), QTime(8, i % 60, 5), Qt::UTC),
+                                   i % 7 ? QVariant(QByteArray("\0\x01\xff", 3) + QByteArray::number(i)) : QVariant()}));
+        ASSERT_TRUE(t.commit());
+    }
+    const QString sql = "SELECT n, f, m, s, d, b, COUNT(*) OVER () AS total, 'a?b' AS mark FROM t_kinds "
+                        "WHERE n >= ? AND (s IS NULL OR s <> ?) AND f IN (?, ?) AND n < ? ORDER BY n";
+    const QVariantList params{qlonglong(3), QString("it's ?"), 0, 1, 1999.5};
+    Recordset whole;
+    ASSERT_TRUE(db().select(sql, params, whole));
+    ASSERT_EQ(whole.size(), 1997);
+    Cursor c;
+    DbError e;
+    ASSERT_TRUE(db().openCursor(c, sql, params, &e)) << e.text.toStdString();
+    ASSERT_EQ(c.fieldCount(), whole.fieldCount());
+    EXPECT_EQ(c.indexOf("MARK"), 7);
+    int row = 0;
+    while (c.next()) {
+        ASSERT_LT(row, whole.size());
+        for (int f = 0; f < c.fieldCount(); ++f) {
+            SCOPED_TRACE(QString("row %1 field %2").arg(row).arg(f).toStdString());
+            ASSERT_EQ(c.value(f).typeId(), whole.value(row, f).typeId());
+            ASSERT_EQ(c.value(f).isNull(), whole.value(row, f).isNull());
+            ASSERT_EQ(c.value(f), whole.value(row, f));
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, whole.size());
+    EXPECT_FALSE(c.error().isSet());
+
+    // Stopped after a few rows of many, several times over: each next read
+    // starts clean and sees all its rows.
+    for (int round = 0; round < 3; ++round) {
+        Cursor part;
+        ASSERT_TRUE(db().openCursor(part, "SELECT a.n FROM t_kinds a CROSS JOIN t_kinds b", {}));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(part.next());
+        part.close();
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM t_kinds").toInt(), 2000);
+        int seen = 0;
+        ASSERT_TRUE(db().forEachRow("SELECT n FROM t_kinds WHERE n < ? ORDER BY n", {10}, [&](const Cursor& r) {
+            EXPECT_EQ(r.value(0).toInt(), seen++);
+            return true;
+        }));
+        EXPECT_EQ(seen, 10);
+    }
+
+    // A statement the server refuses half-way is reported as an error of the read.
+    Cursor failing;
+    ASSERT_TRUE(db().openCursor(failing, "SELECT n, 10 / (n - 1000) FROM t_kinds", {}));
+    int read = 0;
+    while (failing.next())
+        ++read;
+    if (db().driver() == DbDriver::Postgres) {
+        EXPECT_TRUE(failing.error().isSet());
+        EXPECT_EQ(failing.error().code, "22012");
+        EXPECT_FALSE(failing.error().connectionLost);
+        EXPECT_LT(read, 2000);
+    }
+}

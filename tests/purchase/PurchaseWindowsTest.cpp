@@ -5,6 +5,7 @@
 #include "purchase/PurchaseEditor.h"
 #include "purchase/PurchaseOrderList.h"
 #include "purchase/data/PurchaseGeneration.h"
+#include "output/OutputDialogs.h"
 #include "schedule/SpotGrid.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace k7::test {
 namespace {
@@ -174,6 +177,48 @@ TEST_P(PurchaseWindows, VendorDialogTicksPackagesAndAssigns)
 }
 
 K7_DB_TEST_SUITE(PurchaseWindows);
+
+} // namespace
+} // namespace k7::test
+
+namespace k7::test {
+namespace {
+
+// The purchase output dialog that a print opens, closed again at once: its keys.
+template <class Trigger> QStringList printedKeys(Trigger trigger)
+{
+    QStringList keys;
+    QTimer::singleShot(0, [&keys] {
+        if (auto* dlg = qobject_cast<output::PurchaseOutputDialog*>(QApplication::activeModalWidget())) {
+            keys = dlg->keys();
+            dlg->reject();
+        }
+    });
+    trigger();
+    QCoreApplication::processEvents();
+    return keys;
+}
+
+TEST_P(PurchaseWindows, PrintOpensThePurchaseOutputDialogOfTheCurrentOrSavedPurchaseOrder)
+{
+    PurchaseOrderList list;
+    list.show();
+    for (int r = 0; r < list.grid()->rowCount() && list.currentKey() != "ME261214001"; ++r)
+        list.grid()->setCurrentCell(r, list.grid()->columnByKey("Purchase_ID"));
+    ASSERT_EQ(list.currentKey(), "ME261214001");
+    ASSERT_TRUE(list.printButton()->isEnabled());
+    EXPECT_EQ(printedKeys([&] { list.printButton()->click(); }), QStringList{"ME261214001"});
+    EXPECT_EQ(printedKeys([&] { QTest::keyClick(&list, Qt::Key_P, Qt::ControlModifier); }), QStringList{"ME261214001"});
+
+    PurchaseEditor w("ME261214001", 0);
+    w.show();
+    EXPECT_EQ(printedKeys([&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }), QStringList{"ME261214001"});
+    w.field(7)->setFocus();
+    QTest::keyClicks(w.field(7), "9");
+    ASSERT_TRUE(w.isChanged());
+    EXPECT_TRUE(printedKeys([&] { QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier); }).isEmpty());
+    EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
+}
 
 } // namespace
 } // namespace k7::test

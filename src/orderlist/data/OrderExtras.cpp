@@ -11,13 +11,11 @@ namespace k7::orderlist {
 
 Result<Contract> ContractStore::load(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
-                                  "Contract_Date2,Contract_Flag2,Contract_Remark From ad_Order Where Order_ID=?"),
-                   {orderId});
+    auto rs = readOne(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
+                                     "Contract_Date2,Contract_Flag2,Contract_Remark From ad_Order Where Order_ID=?"),
+                      {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     Contract c;
     c.number = rs->text(0, QStringLiteral("Contract_No"));
     c.signedFlag = rs->integer(0, QStringLiteral("Contract_Flag")) == 1;
@@ -84,27 +82,32 @@ GroupMember member(const Recordset& rs, int i)
     return m;
 }
 
+// Client, product, media type and dates: from a group's row, or from the
+// order a new group starts with.
+void readGroupHead(const Recordset& rs, ScheduleGroup& g)
+{
+    g.clientId = rs.integer(0, QStringLiteral("Client_ID"));
+    g.productId = rs.integer(0, QStringLiteral("Product_ID"));
+    g.clientName = rs.text(0, QStringLiteral("Client_Name"));
+    g.productName = rs.text(0, QStringLiteral("Product_Name"));
+    g.mediaType = rs.text(0, QStringLiteral("Media_Type"));
+    g.startDate = rs.text(0, QStringLiteral("Start_Date"));
+    g.endDate = rs.text(0, QStringLiteral("End_Date"));
+}
+
 } // namespace
 
 Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
 {
-    auto head = read(QStringLiteral("Select G.*,C.Client_Name,P.Product_Name From ad_Group G Inner Join crm_Client C "
-                                    "ON G.Client_ID=C.Client_ID Inner Join m_Product P ON G.Product_ID=P.Product_ID "
-                                    "Where G.Group_ID=?"),
-                     {groupId});
+    auto head = readOne(QStringLiteral("Select G.*,C.Client_Name,P.Product_Name From ad_Group G "
+                                       "Inner Join crm_Client C ON G.Client_ID=C.Client_ID "
+                                       "Inner Join m_Product P ON G.Product_ID=P.Product_ID Where G.Group_ID=?"),
+                        {groupId});
     if (!head)
         return head.error();
-    if (head->empty())
-        return StoreError::missing();
     ScheduleGroup g;
     g.groupId = groupId;
-    g.clientId = head->integer(0, QStringLiteral("Client_ID"));
-    g.productId = head->integer(0, QStringLiteral("Product_ID"));
-    g.clientName = head->text(0, QStringLiteral("Client_Name"));
-    g.productName = head->text(0, QStringLiteral("Product_Name"));
-    g.mediaType = head->text(0, QStringLiteral("Media_Type"));
-    g.startDate = head->text(0, QStringLiteral("Start_Date"));
-    g.endDate = head->text(0, QStringLiteral("End_Date"));
+    readGroupHead(*head, g);
     auto rs = read(MemberColumns + QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And O.Group_ID=? "
                                                   "Order By M.Code,O.Order_ID"),
                    {groupId});
@@ -117,19 +120,11 @@ Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
 
 Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
 {
-    auto rs = read(MemberColumns + QStringLiteral("Where O.Order_ID=?"), {orderId});
+    auto rs = readOne(MemberColumns + QStringLiteral("Where O.Order_ID=?"), {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     ScheduleGroup g;
-    g.clientId = rs->integer(0, QStringLiteral("Client_ID"));
-    g.productId = rs->integer(0, QStringLiteral("Product_ID"));
-    g.clientName = rs->text(0, QStringLiteral("Client_Name"));
-    g.productName = rs->text(0, QStringLiteral("Product_Name"));
-    g.mediaType = rs->text(0, QStringLiteral("Media_Type"));
-    g.startDate = rs->text(0, QStringLiteral("Start_Date"));
-    g.endDate = rs->text(0, QStringLiteral("End_Date"));
+    readGroupHead(*rs, g);
     g.members.push_back(member(*rs, 0));
     return g;
 }
@@ -145,15 +140,7 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
     if (const SqlFragment scope = orderScope(); !scope.isEmpty())
         q += QStringLiteral("And ") + scope + QStringLiteral(" ");
-    if (!listed.isEmpty()) {
-        QStringList marks;
-        QVariantList values;
-        for (const QString& id : listed) {
-            marks << QStringLiteral("?");
-            values << id;
-        }
-        q.append(QStringLiteral("And O.Order_ID Not IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") "), values);
-    }
+    q += notListed(QStringLiteral("O.Order_ID"), listed);
     q += QStringLiteral("Order By M.Code,O.Order_ID");
     return q;
 }

@@ -1,5 +1,6 @@
 #include "orderlist/data/OrderFlow.h"
 
+#include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
@@ -129,19 +130,17 @@ ForwardKind forwardKind(const ListedOrder& o, const FlowSteps& steps, const QStr
 
 Result<ListedOrder> OrderFlowStore::readOrder(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral(
-                       "Select O.Order_ID,O.Order_Status,O.Next_Item,O.Is_Active,O.Cancel_Status,O.Lock_Status,"
-                       "O.Group_ID,O.Media_Type,COALESCE(C.Client_Name,'') As Client_Name,"
-                       "(Select User_ID From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
-                       "And Audit_Flag=0 And User_ID=?) As Audit_User,"
-                       "(Select Count(*) From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
-                       "And Audit_Flag=0) As Audit_Count "
-                       "From ad_Order O Left Join crm_Client C ON O.Client_ID=C.Client_ID Where O.Order_ID=?"),
-                   {user().userId, orderId});
+    auto rs = readOne(QStringLiteral(
+                          "Select O.Order_ID,O.Order_Status,O.Next_Item,O.Is_Active,O.Cancel_Status,O.Lock_Status,"
+                          "O.Group_ID,O.Media_Type,COALESCE(C.Client_Name,'') As Client_Name,"
+                          "(Select User_ID From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
+                          "And Audit_Flag=0 And User_ID=?) As Audit_User,"
+                          "(Select Count(*) From ad_Order_User Where Order_ID=O.Order_ID And Item=O.Order_Status "
+                          "And Audit_Flag=0) As Audit_Count "
+                          "From ad_Order O Left Join crm_Client C ON O.Client_ID=C.Client_ID Where O.Order_ID=?"),
+                      {user().userId, orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     ListedOrder o;
     o.orderId = rs->text(0, QStringLiteral("Order_ID"));
     o.status = rs->integer(0, QStringLiteral("Order_Status"));
@@ -229,15 +228,7 @@ Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& 
     if (rs->integer(0, QStringLiteral("Group_Count")) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Group Where Group_ID=U.Group_ID And Item=?) "),
                  {item});
-    if (!listed.isEmpty()) {
-        QStringList marks;
-        QVariantList values;
-        for (const QString& id : listed) {
-            marks << QStringLiteral("?");
-            values << id;
-        }
-        q.append(QStringLiteral("And User_ID Not IN (") + marks.join(QLatin1Char(',')) + QStringLiteral(") "), values);
-    }
+    q += notListed(QStringLiteral("User_ID"), listed);
     q += QStringLiteral("Order By User_ID");
     return q;
 }
@@ -306,21 +297,28 @@ bool markOwnRow(Database& db, const QString& orderId, int step, const QString& u
 
 } // namespace
 
+Status OrderFlowStore::takeOwnRow(const QString& orderId, int step, int expectCount, bool pass, DbError* e) const
+{
+    bool held = false, marked = false;
+    if (!holdOrder(orderId, step, e, &held))
+        return StoreError::database(*e);
+    if (!held)
+        return flowChanged(pass);
+    if (!markOwnRow(db(), orderId, step, user().userId, expectCount, e, &marked))
+        return StoreError::database(*e);
+    if (!marked)
+        return flowChanged(pass);
+    return ok();
+}
+
 Status OrderFlowStore::pass(const ListedOrder& o) const
 {
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    bool held = false, marked = false;
-    if (!holdOrder(o.orderId, o.status, &e, &held))
-        return StoreError::database(e);
-    if (!held)
-        return flowChanged(true);
-    if (!markOwnRow(db(), o.orderId, o.status, user().userId, o.auditCount, &e, &marked))
-        return StoreError::database(e);
-    if (!marked)
-        return flowChanged(true);
+    if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
+        return own;
     if (!appendLog(o.orderId, QStringLiteral(" 通过审核."), &e) || !t.commit(&e))
         return StoreError::database(e);
     return ok();
@@ -332,15 +330,8 @@ Status OrderFlowStore::complete(const ListedOrder& o) const
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    bool held = false, marked = false;
-    if (!holdOrder(o.orderId, o.status, &e, &held))
-        return StoreError::database(e);
-    if (!held)
-        return flowChanged(true);
-    if (!markOwnRow(db(), o.orderId, o.status, user().userId, o.auditCount, &e, &marked))
-        return StoreError::database(e);
-    if (!marked)
-        return flowChanged(true);
+    if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
+        return own;
     if (!db().exec(QStringLiteral("Update ad_Order Set Order_Status=?,Next_Item=?,User_Name='' Where Order_ID=?"),
                    {o.status + 1, o.status, o.orderId}, &e) ||
         !appendLog(o.orderId, QStringLiteral(" 将订单标志为执行完成."), &e) || !t.commit(&e))
@@ -366,17 +357,10 @@ Result<FlowNotice> OrderFlowStore::submit(const Submission& s) const
         Transaction t(db(), &e);
         if (!t.started())
             return StoreError::database(e);
-        bool held = false, marked = false;
-        if (!holdOrder(s.orderId, s.current, &e, &held))
-            return StoreError::database(e);
-        if (!held)
-            return flowChanged(false);
         // At a step every handler passes, only the last one pending submits.
         const int expect = approve && steps.serial(s.current) ? 1 : -1;
-        if (!markOwnRow(db(), s.orderId, s.current, user().userId, expect, &e, &marked))
-            return StoreError::database(e);
-        if (!marked)
-            return flowChanged(false);
+        if (Status own = takeOwnRow(s.orderId, s.current, expect, false, &e); !own)
+            return own.error();
 
         if (approve) {
             if (s.current >= steps.daypart)
@@ -570,6 +554,17 @@ Status OrderFlowStore::checkPayments(const QString& orderId) const
 
 // ---------------------------------------------------------------- commands
 
+Status OrderFlowStore::commitLogged(Transaction& t, const QString& programId, const QString& key,
+                                    const QString& action, const QString& what) const
+{
+    if (Status l = writeLog(programId, key, action, what); !l)
+        return l;
+    DbError e;
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
 Status OrderFlowStore::setLock(const ListedOrder& o, bool lock) const
 {
     auto flow = loadFlowSteps(db());
@@ -588,13 +583,8 @@ Status OrderFlowStore::setLock(const ListedOrder& o, bool lock) const
         return StoreError::changed();
     const QString what = QStringLiteral("广告订单 [") + o.orderId + QStringLiteral("] 客户[") + o.clientName +
                          QStringLiteral("]");
-    if (Status l = writeLog(QStringLiteral("Order"), o.orderId, lock ? QStringLiteral("锁定") : QStringLiteral("解锁"),
-                            what);
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("Order"), o.orderId, lock ? QStringLiteral("锁定") : QStringLiteral("解锁"),
+                        what);
 }
 
 Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& clientName) const
@@ -603,11 +593,9 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    auto rs = read(QStringLiteral("Select Lock_Status,Order_Status From ad_Order Where Order_ID=?"), {orderId});
+    auto rs = readOne(QStringLiteral("Select Lock_Status,Order_Status From ad_Order Where Order_ID=?"), {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
         return StoreError::refused(QStringLiteral("订单已锁定,不能删除!"));
     if (rs->integer(0, QStringLiteral("Order_Status")) != 0)
@@ -630,14 +618,9 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
         return StoreError::database(e);
     if (n != 1)
         return StoreError::changed();
-    if (Status l = writeLog(QStringLiteral("Order"), orderId, QStringLiteral("删除"),
-                            QStringLiteral("广告订单 [") + orderId + QStringLiteral("] 客户[") + clientName +
-                                QStringLiteral("]"));
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("Order"), orderId, QStringLiteral("删除"),
+                        QStringLiteral("广告订单 [") + orderId + QStringLiteral("] 客户[") + clientName +
+                            QStringLiteral("]"));
 }
 
 Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
@@ -646,14 +629,12 @@ Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& 
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    auto rs = read(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
-                                  "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
-                                  "Where P.Purchase_ID=?"),
-                   {purchaseId});
+    auto rs = readOne(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
+                                     "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
+                                     "Where P.Purchase_ID=?"),
+                      {purchaseId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
         return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
     if (rs->integer(0, QStringLiteral("Audited")) != 0)
@@ -661,14 +642,9 @@ Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& 
     if (!db().exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {purchaseId}, &e) ||
         !db().exec(QStringLiteral("Delete From ad_Purchase Where Purchase_ID=?"), {purchaseId}, &e))
         return StoreError::database(e);
-    if (Status l = writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
-                            QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
-                                QStringLiteral("]"));
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return commitLogged(t, QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
+                        QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
+                            QStringLiteral("]"));
 }
 
 Result<std::pair<QString, QString>> OrderFlowStore::flowLog(const QString& orderId) const

@@ -154,6 +154,12 @@ private:
     // active and not cancelled; false when it does not.
     bool holdOrder(const QString& orderId, int step, DbError* e, bool* held) const;
     bool appendLog(const QString& orderId, const QString& words, DbError* e) const;
+    // Holds the order at `step` and marks the user's own pending row there;
+    // either gone is the flow-changed error.
+    Status takeOwnRow(const QString& orderId, int step, int expectCount, bool pass, DbError* e) const;
+    // The action's log row, then the commit of its transaction.
+    Status commitLogged(Transaction& t, const QString& programId, const QString& key, const QString& action,
+                        const QString& what) const;
     Status autoAuditDayparts(const QString& orderId) const;
 };
 

@@ -37,6 +37,21 @@ SqlFragment orderListSelect(const QString& userId)
         {userId});
 }
 
+SqlFragment notListed(const QString& column, const QStringList& ids)
+{
+    if (ids.isEmpty())
+        return {};
+    QStringList marks;
+    QVariantList values;
+    for (const QString& id : ids) {
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    return SqlFragment(QStringLiteral("And ") + column + QStringLiteral(" Not IN (") + marks.join(QLatin1Char(',')) +
+                           QStringLiteral(") "),
+                       values);
+}
+
 QString addDays(const QString& today, int days)
 {
     const QDate d = QDate::fromString(today, QStringLiteral("yyyyMMdd"));

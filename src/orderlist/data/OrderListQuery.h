@@ -2,6 +2,7 @@
 #include "platform/database/SqlFragment.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace k7::orderlist {
 
@@ -33,6 +34,10 @@ QString orderSortExpression(const QString& columnKey);
 // The whole query: select + condition + view + " Order By " expression + direction.
 SqlFragment orderListQuery(const QString& userId, const SqlFragment& condition, const SqlFragment& view,
                            const QString& sortExpression, bool descending);
+
+// "And <column> Not IN (?,…) " over `ids`, bound; nothing when `ids` is
+// empty. Pick lists leave out the rows already listed with it.
+SqlFragment notListed(const QString& column, const QStringList& ids);
 
 // yyyymmdd `days` after `today` (yyyymmdd).
 QString addDays(const QString& today, int days);

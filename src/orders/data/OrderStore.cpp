@@ -135,7 +135,7 @@ void SaveOutcome::apply(OrderDocument& doc) const
 
 Result<OrderDocument> OrderStore::load(const QString& orderId) const
 {
-    auto head = read(
+    auto head = readOne(
         "SELECT O.*, C.Client_Name, P.Product_Name, M.Market_Name, "
         "(SELECT U.User_Name FROM sys_User U WHERE U.User_ID = O.AE) AS AE_Name, "
         "(SELECT U.User_Name FROM sys_User U WHERE U.User_ID = O.Buyer) AS Buyer_Name, "
@@ -148,7 +148,6 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
         "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID WHERE O.Order_ID = ?",
         {orderId});
     if (!head) return head.error();
-    if (head->empty()) return StoreError::missing();
 
     OrderDocument doc;
     const Recordset& r = *head;

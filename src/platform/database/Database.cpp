@@ -1,5 +1,7 @@
 #include "platform/database/Database.h"
 
+#include "platform/database/PgRows.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <libpq-fe.h>
 
 namespace k7 {
 
@@ -327,158 +328,47 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     return true;
 }
 
+Cursor::Cursor() = default;
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
 namespace {
-// The driver reads a statement's whole result before the first row, so a
-// list's read goes through a cursor of its own: the first rows come after
-// one small FETCH, the later batches grow.
-const QString CursorName = QStringLiteral("k7_rows");
-constexpr int FirstFetch = 200;
-constexpr int LargestFetch = 8192;
-
-PGconn* pgConnection(const QSqlDatabase& db)
+DbError describePg(const PgRows& rows, const QString& text, const QString& code, const QString& connection)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    // The type's name depends on which header registered it first.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(h.constData());
-}
-
-// '?' placeholders become $1, $2, ... outside quoted text and comments.
-QByteArray numbered(const QString& sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    int n = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype end = sql.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
-            out += sql.mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
-            out += sql.mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-        } else {
-            out += c;
-        }
-    }
-    return out.toUtf8();
-}
-
-// DECLARE with the values bound as parameters (text, bytes as binary).
-DbError declareCursor(PGconn* conn, const QString& sql, const QVariantList& params)
-{
-    const int n = int(params.size());
-    std::vector<QByteArray> values(params.size());
-    std::vector<const char*> ptrs(size_t(n), nullptr);
-    std::vector<int> lengths(size_t(n), 0), formats(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = bindable(params.at(i));
-        QByteArray& b = values[size_t(i)];
-        if (!v.isValid() || v.isNull())
-            continue;
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            b = v.toBool() ? "t" : "f";
-            break;
-        case QMetaType::QByteArray:
-            b = v.toByteArray();
-            formats[size_t(i)] = 1;
-            break;
-        case QMetaType::Double:
-            b = QByteArray::number(v.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QDate:
-            b = v.toDate().toString(Qt::ISODate).toUtf8();
-            break;
-        case QMetaType::QDateTime:
-            b = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
-            break;
-        default:
-            b = v.toString().toUtf8();
-        }
-        ptrs[size_t(i)] = b.constData();
-        lengths[size_t(i)] = int(b.size());
-    }
-    const QByteArray text = "DECLARE " + CursorName.toUtf8() + " NO SCROLL CURSOR FOR " + numbered(sql);
-    PGresult* r = PQexecParams(conn, text.constData(), n, nullptr, ptrs.data(), lengths.data(), formats.data(), 0);
-    DbError e;
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        const char* message = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const char* code = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        e.text = QString::fromUtf8(message ? message : PQerrorMessage(conn)).trimmed();
-        if (e.text.isEmpty())
-            e.text = QStringLiteral("数据库错误");
-        e.code = QString::fromLatin1(code ? code : "");
-        e.connectionLost = PQstatus(conn) != CONNECTION_OK || e.code.startsWith(QLatin1String("08"));
-    }
-    PQclear(r);
-    return e;
+    const QSqlError e(QStringLiteral("Unable to execute statement"), text,
+                      rows.connectionBad() ? QSqlError::ConnectionError : QSqlError::StatementError, code);
+    return Database::describe(e, QSqlDatabase::database(connection, false));
 }
 } // namespace
 
-Cursor::Cursor() = default;
-Cursor::~Cursor()
-{
-    close();
-}
-Cursor::Cursor(Cursor&&) noexcept = default;
-Cursor& Cursor::operator=(Cursor&& o) noexcept
-{
-    if (this != &o) {
-        close();
-        m_lease = std::move(o.m_lease);
-        m_query = std::move(o.m_query);
-        m_fields = std::move(o.m_fields);
-        m_connection = std::move(o.m_connection);
-        m_error = std::move(o.m_error);
-        m_atEnd = o.m_atEnd;
-        m_declared = std::exchange(o.m_declared, false);
-        m_batch = o.m_batch;
-        m_inBatch = o.m_inBatch;
-    }
-    return *this;
-}
-
-bool Cursor::fetchBatch()
-{
-    m_batch = m_batch == 0 ? FirstFetch : std::min(m_batch * 2, LargestFetch);
-    m_inBatch = 0;
-    if (m_query->exec(QStringLiteral("FETCH %1 FROM %2").arg(m_batch).arg(CursorName)))
-        return true;
-    m_error = Database::describe(m_query->lastError(), QSqlDatabase::database(m_connection, false));
-    return false;
-}
-
 bool Cursor::next()
 {
+    if (m_pg) {
+        if (m_atEnd)
+            return false;
+        if (m_pg->next())
+            return true;
+        m_atEnd = true;
+        if (!m_pg->error().isEmpty())
+            m_error = describePg(*m_pg, m_pg->error(), m_pg->errorCode(), m_connection);
+        return false;
+    }
     if (!m_query || m_atEnd)
         return false;
-    if (m_query->next()) {
-        ++m_inBatch;
+    if (m_query->next())
         return true;
-    }
-    const QSqlError e = m_query->lastError();
-    const bool failed = e.isValid() && e.type() != QSqlError::NoError;
-    // A full batch may have more behind it.
-    if (!failed && m_declared && m_inBatch == m_batch && fetchBatch() && m_query->next()) {
-        ++m_inBatch;
-        return true;
-    }
     m_atEnd = true;
-    if (failed)
+    const QSqlError e = m_query->lastError();
+    if (e.isValid() && e.type() != QSqlError::NoError)
         m_error = Database::describe(e, QSqlDatabase::database(m_connection, false));
     return false;
 }
 
 QVariant Cursor::value(int field) const
 {
+    if (m_pg)
+        return m_pg->value(field);
     return m_query ? m_query->value(field) : QVariant();
 }
 
@@ -491,11 +381,7 @@ QString Cursor::text(int field) const
 void Cursor::close()
 {
     m_query.reset();
-    // Ends the read's transaction (and its cursor) before the lease is offered again.
-    if (m_declared && m_lease && m_lease->isOpen())
-        m_lease->execSetting(QStringLiteral("ROLLBACK"));
-    m_declared = false;
-    m_batch = m_inBatch = 0;
+    m_pg.reset();  // before the lease: it ends the statement on that connection
     m_lease.reset();
     m_fields = QSqlRecord();
     m_atEnd = false;
@@ -522,38 +408,24 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
             m_readers.push_back(lease);
         }
         db = lease->handle();
-    }
-    if (lease) {
-        auto q = std::make_unique<QSqlQuery>(db);
-        q->setForwardOnly(true);
-        PGconn* conn = pgConnection(db);
-        DbError e;
-        if (!q->exec(QStringLiteral("BEGIN")))
-            e = describe(q->lastError(), db);
-        else if (!conn)
-            e.text = QStringLiteral("PostgreSQL 数据库驱动未安装");
-        else
-            e = declareCursor(conn, sql, params);
-        if (!e.isSet()) {
-            cursor.m_connection = db.connectionName();
-            cursor.m_lease = lease;
-            cursor.m_query = std::move(q);
-            cursor.m_declared = true;
-            if (cursor.fetchBatch()) {
-                cursor.m_fields = cursor.m_query->record();
-                return true;
+        const QVariant native = db.driver()->handle();
+        if (native.isValid() && qstrcmp(native.typeName(), "pg_conn*") == 0) {
+            auto rows = std::make_unique<PgRows>(*static_cast<pg_conn* const*>(native.constData()));
+            QString text, code;
+            if (!rows->start(sql, params, &text, &code)) {
+                const DbError e = describePg(*rows, text, code, db.connectionName());
+                if (error)
+                    *error = e;
+                if (e.connectionLost)
+                    std::erase(m_readers, lease);
+                return false;
             }
-            e = cursor.m_error;
-            cursor.close();
-        } else if (!e.connectionLost) {
-            lease->execSetting(QStringLiteral("ROLLBACK"));
+            cursor.m_fields = rows->fields();
+            cursor.m_connection = db.connectionName();
+            cursor.m_pg = std::move(rows);
+            cursor.m_lease = std::move(lease);
+            return true;
         }
-        if (error)
-            *error = e;
-        // A read connection that was lost is not offered again.
-        if (e.connectionLost)
-            std::erase(m_readers, lease);
-        return false;
     }
     auto q = std::make_unique<QSqlQuery>(db);
     if (!run(*q, sql, params, true)) {

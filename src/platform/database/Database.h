@@ -60,6 +60,7 @@ private:
 };
 
 class Database;
+class PgRows;
 
 // A forward-only read: rows come one at a time straight from the driver and
 // nothing is kept, so a list or an export holds only what it stores itself.
@@ -71,7 +72,7 @@ public:
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
 
-    bool isOpen() const { return m_query != nullptr; }
+    bool isOpen() const { return m_query != nullptr || m_pg != nullptr; }
     // Moves to the next row; false at the end or on a read error (see error()).
     bool next();
     bool atEnd() const { return m_atEnd; }
@@ -86,18 +87,13 @@ public:
 
 private:
     friend class Database;
-    bool fetchBatch();
-
     std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
     std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<PgRows> m_pg;  // PostgreSQL: rows straight from libpq
     QSqlRecord m_fields;
     QString m_connection;
     DbError m_error;
     bool m_atEnd = false;
-    // PostgreSQL: rows come by FETCH from a cursor declared on the lease.
-    bool m_declared = false;
-    int m_batch = 0;    // rows asked for by the last FETCH
-    int m_inBatch = 0;  // rows of it read so far
 };
 
 // One connection. Every value travels as a bound parameter; SQL text comes
@@ -161,7 +157,6 @@ public:
     static DbError describe(const QSqlError& e, const QSqlDatabase& db);
 
 private:
-    friend class Cursor;
     bool refuseCutOff(DbError* error) const;
     // Connection settings (SET, PRAGMA): they write nothing, so they run
     // even while a cut-off transaction waits for its rollback.

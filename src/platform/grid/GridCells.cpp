@@ -1,5 +1,7 @@
 #include "platform/grid/GridCells.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +10,53 @@ namespace k7::grid {
 namespace {
 constexpr std::uint64_t kLengthBits = 24;
 constexpr std::uint64_t kMaxLength = (std::uint64_t(1) << kLengthBits) - 1;
+// 64 KB blocks: below the size the allocator maps fresh from the system, so
+// the blocks of a list read again reuse the memory of the last one.
+constexpr unsigned kBlockBits = 15;
+constexpr size_t kBlock = size_t(1) << kBlockBits;
 } // namespace
+
+std::uint64_t CellStore::store(const char16_t* text, size_t length)
+{
+    m_textSize += length;
+    if (length > kBlock) {
+        // A long text takes a block of its own; the next text opens another.
+        m_blocks.emplace_back(text, text + length);
+        return std::uint64_t(m_blocks.size() - 1) << kBlockBits;
+    }
+    if (m_blocks.empty() || m_blocks.back().size() + length > kBlock) {
+        // The first block grows as a vector does, so a small grid stays small.
+        const size_t room = m_blocks.empty() ? 64 : kBlock;
+        m_blocks.emplace_back().reserve(room);
+    }
+    std::vector<char16_t>& block = m_blocks.back();
+    const size_t position = block.size();
+    block.insert(block.end(), text, text + length);
+    return (std::uint64_t(m_blocks.size() - 1) << kBlockBits) | position;
+}
+
+std::uint64_t CellStore::intern(const char16_t* text, size_t length)
+{
+    if (length == 0 || length > 64)
+        return store(text, length);
+    std::uint64_t& recent = m_recent[qHash(QStringView(text, qsizetype(length))) % m_recent.size()];
+    if (recent != 0) {
+        // A shared text is counted as garbage once per cell overwritten: the
+        // pool is then compacted a little early, never too late.
+        const std::uint64_t slot = recent - 1;
+        if (size_t(slot & kMaxLength) == length
+            && std::memcmp(at(slot >> kLengthBits), text, length * sizeof(char16_t)) == 0)
+            return slot >> kLengthBits;
+    }
+    const std::uint64_t offset = store(text, length);
+    recent = ((offset << kLengthBits) | length) + 1;
+    return offset;
+}
+
+const char16_t* CellStore::at(std::uint64_t offset) const
+{
+    return m_blocks[size_t(offset >> kBlockBits)].data() + size_t(offset & (kBlock - 1));
+}
 
 QVariant CellStore::get(size_t row) const
 {
@@ -25,9 +73,7 @@ QVariant CellStore::get(size_t row) const
     }
     case Bool: return QVariant(s != 0);
     case Text: {
-        const size_t offset = size_t(s >> kLengthBits);
-        const qsizetype length = qsizetype(s & kMaxLength);
-        return QVariant(QString(reinterpret_cast<const QChar*>(m_text.data() + offset), length));
+        return QVariant(QString(reinterpret_cast<const QChar*>(at(s >> kLengthBits)), qsizetype(s & kMaxLength)));
     }
     case Other: return m_other[size_t(s)];
     default: return QVariant();
@@ -93,10 +139,8 @@ void CellStore::setText(size_t row, QStringView text)
         m_other.push_back(QVariant(text.toString()));
         return;
     }
-    const size_t offset = m_text.size();
-    const char16_t* begin = text.utf16();
-    m_text.insert(m_text.end(), begin, begin + text.size());
-    put(row, Text, (std::uint64_t(offset) << kLengthBits) | std::uint64_t(text.size()));
+    const std::uint64_t offset = intern(text.utf16(), size_t(text.size()));
+    put(row, Text, (offset << kLengthBits) | std::uint64_t(text.size()));
 }
 
 void CellStore::put(size_t row, Tag tag, std::uint64_t slot)
@@ -114,7 +158,7 @@ QStringView CellStore::textView(size_t row) const
     if (m_tag[row] != Text)
         return {};
     const std::uint64_t s = m_slot[row];
-    return QStringView(m_text.data() + size_t(s >> kLengthBits), qsizetype(s & kMaxLength));
+    return QStringView(at(s >> kLengthBits), qsizetype(s & kMaxLength));
 }
 
 void CellStore::resize(size_t n)
@@ -125,11 +169,17 @@ void CellStore::resize(size_t n)
         insert(m_tag.size(), n - m_tag.size());
 }
 
+void CellStore::reserve(size_t n)
+{
+    m_tag.reserve(n);
+    m_slot.reserve(n);
+}
+
 void CellStore::insert(size_t at, size_t count)
 {
     at = std::min(at, m_tag.size());
-    m_tag.insert(m_tag.begin() + std::ptrdiff_t(at), count, Null);
-    m_slot.insert(m_slot.begin() + std::ptrdiff_t(at), count, 0);
+    m_tag.insert(at, count, Null);
+    m_slot.insert(at, count, 0);
 }
 
 void CellStore::erase(size_t at, size_t count)
@@ -140,8 +190,8 @@ void CellStore::erase(size_t at, size_t count)
     for (size_t i = at; i < at + count; ++i)
         if (m_tag[i] == Text)
             m_textGarbage += size_t(m_slot[i] & kMaxLength);
-    m_tag.erase(m_tag.begin() + std::ptrdiff_t(at), m_tag.begin() + std::ptrdiff_t(at + count));
-    m_slot.erase(m_slot.begin() + std::ptrdiff_t(at), m_slot.begin() + std::ptrdiff_t(at + count));
+    m_tag.erase(at, count);
+    m_slot.erase(at, count);
     if (m_tag.empty())
         clear();
     else
@@ -162,8 +212,10 @@ void CellStore::move(size_t from, size_t to)
 
 void CellStore::permute(const std::vector<int>& perm)
 {
-    std::vector<std::uint8_t> tag(perm.size());
-    std::vector<std::uint64_t> slot(perm.size());
+    PodArray<std::uint8_t> tag;
+    PodArray<std::uint64_t> slot;
+    tag.resize(perm.size());
+    slot.resize(perm.size());
     for (size_t i = 0; i < perm.size(); ++i) {
         tag[i] = m_tag[size_t(perm[i])];
         slot[i] = m_slot[size_t(perm[i])];
@@ -176,8 +228,10 @@ void CellStore::clear()
 {
     m_tag.clear();
     m_slot.clear();
-    m_text.clear();
-    m_text.shrink_to_fit();
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_textSize = 0;
+    m_recent.fill(0);
     m_other.clear();
     m_textGarbage = 0;
 }
@@ -185,20 +239,21 @@ void CellStore::clear()
 void CellStore::compactIfWasteful()
 {
     // Overwritten texts stay in the pool until they outweigh the live ones.
-    if (m_textGarbage < 4096 || m_textGarbage * 2 < m_text.size())
+    if (m_textGarbage < 4096 || m_textGarbage * 2 < m_textSize)
         return;
-    std::vector<char16_t> text;
-    text.reserve(m_text.size() - m_textGarbage);
+    std::vector<std::vector<char16_t>> blocks;
+    blocks.swap(m_blocks);
+    m_textSize = 0;
+    m_textGarbage = 0;
+    m_recent.fill(0);
     for (size_t i = 0; i < m_tag.size(); ++i) {
         if (m_tag[i] != Text)
             continue;
-        const size_t offset = size_t(m_slot[i] >> kLengthBits);
+        const std::uint64_t offset = m_slot[i] >> kLengthBits;
         const size_t length = size_t(m_slot[i] & kMaxLength);
-        m_slot[i] = (std::uint64_t(text.size()) << kLengthBits) | length;
-        text.insert(text.end(), m_text.begin() + std::ptrdiff_t(offset), m_text.begin() + std::ptrdiff_t(offset + length));
+        const char16_t* text = blocks[size_t(offset >> kBlockBits)].data() + size_t(offset & (kBlock - 1));
+        m_slot[i] = (intern(text, length) << kLengthBits) | length;
     }
-    m_text.swap(text);
-    m_textGarbage = 0;
 }
 
 } // namespace k7::grid

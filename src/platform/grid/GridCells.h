@@ -1,14 +1,19 @@
 #pragma once
+#include "platform/grid/PodArray.h"
+
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace k7::grid {
 
 // The values of one grid column, compact: a type tag and eight bytes per
-// cell, texts kept together in one UTF-16 pool. A million rows of a list
-// cost a few bytes per cell instead of a variant and a string each.
+// cell, texts kept together in a UTF-16 pool. A million rows of a list
+// cost a few bytes per cell instead of a variant and a string each. The
+// pool grows by blocks that never move: growing one buffer copied every
+// text again at each doubling and touched twice the memory.
 class CellStore {
 public:
     size_t size() const { return m_tag.size(); }
@@ -24,6 +29,8 @@ public:
     bool number(size_t row, double& out) const;
 
     void resize(size_t n);
+    // Room for n rows without moving the tags and slots.
+    void reserve(size_t n);
     void insert(size_t at, size_t count);
     void erase(size_t at, size_t count);
     void move(size_t from, size_t to);
@@ -34,10 +41,20 @@ public:
 private:
     enum Tag : std::uint8_t { Null, Int, LongLong, Double, Bool, Text, Other };
     void put(size_t row, Tag tag, std::uint64_t slot);
+    // Copies a text into the pool; its offset (block << kBlockBits | position).
+    std::uint64_t store(const char16_t* text, size_t length);
+    // The offset of an equal text stored lately, else a new copy's: columns
+    // of levels, owners and dates repeat a few texts down a whole list.
+    std::uint64_t intern(const char16_t* text, size_t length);
+    const char16_t* at(std::uint64_t offset) const;
     void compactIfWasteful();
-    std::vector<std::uint8_t> m_tag;
-    std::vector<std::uint64_t> m_slot;  // value bits, or text offset << 24 | length, or index into m_other
-    std::vector<char16_t> m_text;
+    PodArray<std::uint8_t> m_tag;
+    PodArray<std::uint64_t> m_slot;  // value bits, or text offset << 24 | length, or index into m_other
+    // Blocks of up to 2^kBlockBits characters (a longer text has a block
+    // of its own); only the last one takes new texts.
+    std::vector<std::vector<char16_t>> m_blocks;
+    size_t m_textSize = 0;  // characters in the blocks, live or not
+    std::array<std::uint64_t, 64> m_recent{};  // by hash: offset << 24 | length, plus one; 0 for none
     std::vector<QVariant> m_other;
     size_t m_textGarbage = 0;
 };

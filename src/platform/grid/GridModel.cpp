@@ -253,15 +253,26 @@ int GridModel::appendRowsWhile(int maxRows, const std::function<bool(int row)>& 
     if (maxRows <= 0)
         return 0;
     const size_t first = m_rows.size();
-    for (CellStore& cells : m_cells)
-        cells.resize(first + size_t(maxRows));
-    int n = 0;
+    // The stores grow with the rows read, a step at a time (their capacity
+    // doubling): making room for a whole batch up front wrote and then cut
+    // back more cells than a short read fills.
+    constexpr int kStep = 1024;
+    int n = 0, room = 0;
     ++m_batch;
-    while (n < maxRows && fill(int(first) + n))
+    while (n < maxRows) {
+        if (n == room) {
+            room = std::min(maxRows, room + kStep);
+            for (CellStore& cells : m_cells)
+                cells.resize(first + size_t(room));
+        }
+        if (!fill(int(first) + n))
+            break;
         ++n;
+    }
     --m_batch;
-    for (CellStore& cells : m_cells)
-        cells.resize(first + size_t(n));
+    if (room != n)
+        for (CellStore& cells : m_cells)
+            cells.resize(first + size_t(n));
     if (n == 0)
         return 0;
     if (!m_batch)

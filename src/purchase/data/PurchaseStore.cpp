@@ -79,7 +79,7 @@ Money OpenPlanAmount(const std::vector<PaymentRow>& rows, Money contract)
 
 Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
 {
-    auto head = read(QStringLiteral(
+    auto head = readOne(QStringLiteral(
         "SELECT D.*, C.Client_Name, R.Product_Name, M.Market_Name, O.Remark AS Order_Remark1, O.Order_Remark, "
         "O.AE, O.Buyer, O.Is_Active, O.Media_Type, O.Order_Status, V.Vendor_Name, "
         "UA.User_Name AS AE_Name, UB.User_Name AS Buyer_Name "
@@ -94,8 +94,6 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
         {purchaseId});
     if (!head)
         return head.error();
-    if (head->empty())
-        return StoreError::missing();
     const Recordset& h = *head;
     PurchaseRecord rec;
     PurchaseHeader& p = rec.header;

@@ -38,16 +38,14 @@ struct Line {
 
 Result<VendorOrder> VendorAssignmentStore::loadOrder(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral("SELECT O.Order_ID, O.Media_Type, O.Start_Date, O.End_Date, O.Purchase_Flag, "
-                                  "T.Media_Type_SYS, C.Spot_Flag FROM ad_Order O "
-                                  "LEFT JOIN re_Media_Type T ON T.Media_Type = O.Media_Type "
-                                  "LEFT JOIN sys_MediaType_Control C ON C.Media_Type_SYS = T.Media_Type_SYS "
-                                  "WHERE O.Order_ID = ?"),
-                   {orderId});
+    auto rs = readOne(QStringLiteral("SELECT O.Order_ID, O.Media_Type, O.Start_Date, O.End_Date, O.Purchase_Flag, "
+                                     "T.Media_Type_SYS, C.Spot_Flag FROM ad_Order O "
+                                     "LEFT JOIN re_Media_Type T ON T.Media_Type = O.Media_Type "
+                                     "LEFT JOIN sys_MediaType_Control C ON C.Media_Type_SYS = T.Media_Type_SYS "
+                                     "WHERE O.Order_ID = ?"),
+                      {orderId});
     if (!rs)
         return rs.error();
-    if (rs->empty())
-        return StoreError::missing();
     VendorOrder o;
     o.orderId = rs->text(0, "Order_ID");
     o.mediaType = rs->text(0, "Media_Type");

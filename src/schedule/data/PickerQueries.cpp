@@ -44,6 +44,37 @@ void readPrices(const Recordset& rs, int i, OfferedLine& l)
     l.priceNetMedia = netPrice(l.priceMedia, l.discountMedia);
 }
 
+// A rate card line as both rate card queries select it (R_ aliases for the
+// card's own columns); the vendor's name is the caller's.
+OfferedLine ratecardLine(const Recordset& rs, int i)
+{
+    OfferedLine l;
+    readDetail(rs, i, l);
+    readPrices(rs, i, l);
+    l.pib = rs.text(i, QStringLiteral("PIB"));
+    l.mediaId = rs.text(i, QStringLiteral("R_Media_ID"));
+    l.vendorId = rs.integer(i, QStringLiteral("R_Vendor_ID"));
+    l.mediaName = rs.text(i, QStringLiteral("Media_Name"));
+    l.startDate = rs.text(i, QStringLiteral("R_Start"));
+    l.endDate = rs.text(i, QStringLiteral("R_End"));
+    l.length = rs.integer(i, QStringLiteral("Length"));
+    l.lengthName = rs.text(i, QStringLiteral("Length_Name"));
+    return l;
+}
+
+// The picker's media and vendor, where chosen, on the table aliased `alias`.
+void narrowToMediaAndVendor(QString& sql, QVariantList& params, const PickerFilter& f, const QString& alias)
+{
+    if (!f.mediaId.isEmpty()) {
+        sql += QStringLiteral(" AND %1.Media_ID = ?").arg(alias);
+        params << f.mediaId;
+    }
+    if (f.vendorId != 0) {
+        sql += QStringLiteral(" AND %1.Vendor_ID = ?").arg(alias);
+        params << f.vendorId;
+    }
+}
+
 } // namespace
 
 Money netPrice(const Money& price, const Money& discount)
@@ -68,14 +99,7 @@ Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter
                       " JOIN m_Media_Length L ON L.Length_ID = D.Length_ID"
                       " WHERE M.Market_ID = ?");
     QVariantList params{f.marketId};
-    if (!f.mediaId.isEmpty()) {
-        sql += QStringLiteral(" AND R.Media_ID = ?");
-        params << f.mediaId;
-    }
-    if (f.vendorId != 0) {
-        sql += QStringLiteral(" AND R.Vendor_ID = ?");
-        params << f.vendorId;
-    }
+    narrowToMediaAndVendor(sql, params, f, QStringLiteral("R"));
     sql += QStringLiteral(" AND M.Media_Type = ?");
     params << f.mediaType;
     const QString s = hhmm(f.startTime), e = hhmm(f.endTime);
@@ -99,19 +123,8 @@ Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter
     std::vector<OfferedLine> out;
     out.reserve(static_cast<size_t>(rs->size()));
     for (int i = 0; i < rs->size(); ++i) {
-        OfferedLine l;
-        readDetail(*rs, i, l);
-        readPrices(*rs, i, l);
-        l.pib = rs->text(i, QStringLiteral("PIB"));
-        l.mediaId = rs->text(i, QStringLiteral("R_Media_ID"));
-        l.vendorId = rs->integer(i, QStringLiteral("R_Vendor_ID"));
-        l.mediaName = rs->text(i, QStringLiteral("Media_Name"));
-        l.vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
-        l.startDate = rs->text(i, QStringLiteral("R_Start"));
-        l.endDate = rs->text(i, QStringLiteral("R_End"));
-        l.length = rs->integer(i, QStringLiteral("Length"));
-        l.lengthName = rs->text(i, QStringLiteral("Length_Name"));
-        out.push_back(std::move(l));
+        out.push_back(ratecardLine(*rs, i));
+        out.back().vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
     }
     return out;
 }
@@ -126,14 +139,7 @@ Result<std::vector<PackageChoice>> PickerQueries::packages(const PickerFilter& f
         " JOIN sms_Vendor V ON V.Vendor_ID = P.Vendor_ID"
         " WHERE P.Is_Active = 1 AND M.Media_Type = ? AND M.Market_ID = ?");
     QVariantList params{f.mediaType, f.marketId};
-    if (!f.mediaId.isEmpty()) {
-        sql += QStringLiteral(" AND P.Media_ID = ?");
-        params << f.mediaId;
-    }
-    if (f.vendorId != 0) {
-        sql += QStringLiteral(" AND P.Vendor_ID = ?");
-        params << f.vendorId;
-    }
+    narrowToMediaAndVendor(sql, params, f, QStringLiteral("P"));
     sql += QStringLiteral(" AND P.Start_Date <= ? ORDER BY P.Package_ID");
     params << f.orderStart.toString(QStringLiteral("yyyyMMdd"));
     auto rs = read(sql, params);
@@ -214,19 +220,8 @@ Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const Packa
         return rs.error();
     std::vector<OfferedLine> out;
     for (int i = 0; i < rs->size(); ++i) {
-        OfferedLine l;
-        readDetail(*rs, i, l);
-        readPrices(*rs, i, l);
-        l.pib = rs->text(i, QStringLiteral("PIB"));
-        l.mediaId = rs->text(i, QStringLiteral("R_Media_ID"));
-        l.vendorId = rs->integer(i, QStringLiteral("R_Vendor_ID"));
-        l.mediaName = rs->text(i, QStringLiteral("Media_Name"));
-        l.vendorName = package.vendorName;
-        l.startDate = rs->text(i, QStringLiteral("R_Start"));
-        l.endDate = rs->text(i, QStringLiteral("R_End"));
-        l.length = rs->integer(i, QStringLiteral("Length"));
-        l.lengthName = rs->text(i, QStringLiteral("Length_Name"));
-        out.push_back(std::move(l));
+        out.push_back(ratecardLine(*rs, i));
+        out.back().vendorName = package.vendorName;
     }
     return out;
 }

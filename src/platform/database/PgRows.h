@@ -1,0 +1,55 @@
+#pragma once
+// A forward-only read on a PostgreSQL connection straight through libpq:
+// values travel as parameters of the protocol and rows arrive one at a
+// time (Qt's prepared statements on this driver fetch the whole result
+// before the first row, so a list of a million rows waited for all of it).
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+struct pg_conn;
+struct pg_result;
+
+namespace k7 {
+
+class PgRows {
+public:
+    // `connection` is the driver's PGconn; it must do nothing else until
+    // this read is closed.
+    explicit PgRows(pg_conn* connection) : m_conn(connection) {}
+    ~PgRows();
+    PgRows(const PgRows&) = delete;
+    PgRows& operator=(const PgRows&) = delete;
+
+    // Sends the statement ("?" marks its values) and waits for the first
+    // row. False with the server's message and SQLSTATE on failure.
+    bool start(const QString& sql, const QVariantList& params, QString* error, QString* code);
+    const QSqlRecord& fields() const { return m_fields; }
+    // False at the end or on a failure (then error() is set).
+    bool next();
+    // The value as the Qt driver of this connection gives it.
+    QVariant value(int field) const;
+    const QString& error() const { return m_error; }
+    const QString& errorCode() const { return m_code; }
+    // Whether the connection itself is gone (not only the statement).
+    bool connectionBad() const;
+    // Ends the statement: the rest is cancelled and read off the wire, so
+    // the connection may serve again.
+    void close();
+
+private:
+    void fail(pg_result* result);
+    void drain();
+    pg_conn* m_conn;
+    pg_result* m_row = nullptr;      // the current row
+    pg_result* m_pending = nullptr;  // the first row, read by start()
+    QSqlRecord m_fields;
+    std::vector<int> m_types;
+    bool m_running = false;
+    QString m_error, m_code;
+};
+
+// "?" marks (outside quotes) numbered $1, $2, ... as PostgreSQL wants them.
+QString pgNumberedParams(const QString& sql);
+
+} // namespace k7

@@ -1,0 +1,91 @@
+#pragma once
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace k7::grid {
+
+// A vector of plain values that grows with realloc: a large block is
+// remapped in place instead of copied into fresh memory, so a column of a
+// million cells costs its own size once, not the sum of every doubling.
+template <typename T>
+class PodArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PodArray() = default;
+    PodArray(const PodArray& o) { assign(o.m_data, o.m_size); }
+    PodArray(PodArray&& o) noexcept { swap(o); }
+    PodArray& operator=(PodArray o) noexcept { swap(o); return *this; }
+    ~PodArray() { std::free(m_data); }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T* data() { return m_data; }
+    const T* data() const { return m_data; }
+    T* begin() { return m_data; }
+    T* end() { return m_data + m_size; }
+    T& operator[](size_t i) { return m_data[i]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    void swap(PodArray& o) noexcept
+    {
+        std::swap(m_data, o.m_data);
+        std::swap(m_size, o.m_size);
+        std::swap(m_capacity, o.m_capacity);
+    }
+
+    void reserve(size_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        void* p = std::realloc(m_data, n * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        m_data = static_cast<T*>(p);
+        m_capacity = n;
+    }
+    // Inserts `count` copies of `value` at `at`.
+    void insert(size_t at, size_t count, T value)
+    {
+        if (m_size + count > m_capacity)
+            reserve(std::max(m_size + count, m_capacity * 2));
+        std::memmove(m_data + at + count, m_data + at, (m_size - at) * sizeof(T));
+        std::fill(m_data + at, m_data + at + count, value);
+        m_size += count;
+    }
+    void erase(size_t at, size_t count)
+    {
+        std::memmove(m_data + at, m_data + at + count, (m_size - at - count) * sizeof(T));
+        m_size -= count;
+    }
+    void resize(size_t n, T value = T())
+    {
+        if (n > m_size)
+            insert(m_size, n - m_size, value);
+        else
+            m_size = n;
+    }
+    void clear() { m_size = 0; }
+    void release()
+    {
+        std::free(m_data);
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    void assign(const T* from, size_t n)
+    {
+        reserve(n);
+        if (n)
+            std::memcpy(m_data, from, n * sizeof(T));
+        m_size = n;
+    }
+    T* m_data = nullptr;
+    size_t m_size = 0, m_capacity = 0;
+};
+
+} // namespace k7::grid

@@ -1,0 +1,282 @@
+#include "rates/PackageDialog.h"
+
+#include "core/RowScopes.h"
+#include "dialogs/PickList.h"
+#include "media/data/ColumnSettings.h"
+#include "platform/grid/Grid.h"
+#include "platform/seams/Seams.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k7::rates {
+
+namespace {
+const QString kDiscount = QStringLiteral("Discount");
+}
+
+PackageDialog::PackageDialog(const RecordRequest& request, QWidget* parent)
+    : PricedEditor(request, true, parent), m_prices(new grid::Grid(m_page))
+{
+    setObjectName(QStringLiteral("frmPackage"));
+    setWindowTitle(QStringLiteral("广告套播管理"));
+    m_prices->setObjectName(QStringLiteral("vsgPrice"));
+    m_prices->setAccessibleName(QStringLiteral("价格"));
+    m_prices->setEditable(true);
+    m_prices->setSortMode(grid::Grid::SortMode::None);
+    m_prices->setMaximumHeight(110);
+    m_pageLayout->insertWidget(m_pageLayout->indexOf(m_lines) + 1, m_prices);
+    m_prices->setColumns({{.key = QString(), .headers = {QString()}, .width = grid::twips(555), .editable = false},
+                          {.key = kDiscount, .headers = {QStringLiteral("折扣")}, .width = grid::twips(945),
+                           .type = grid::DataType::Number, .format = QStringLiteral("0.0%"),
+                           .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number}});
+    m_prices->setFixedColumns(1);
+    m_prices->setRowCount(2);
+    m_prices->setValue(0, 0, QStringLiteral("客户"));
+    m_prices->setValue(1, 0, QStringLiteral("媒体"));
+    // Each side's row shows and changes as the user's switches allow.
+    m_prices->setRowHidden(0, !m_switches.showClient);
+    m_prices->setRowHidden(1, !m_switches.showVendor);
+    m_prices->setVisible(m_switches.showClient || m_switches.showVendor);
+    m_prices->setEditGuard([this](int row, int c) {
+        if (isReadOnly() || !(row == 0 ? m_switches.changeClient : m_switches.changeVendor))
+            return false;
+        m_priceBefore = m_prices->value(row, c);
+        return true;
+    });
+    connect(m_prices, &grid::Grid::cellChanged, this, &PackageDialog::priceEdited);
+    connect(button(QStringLiteral("cmdCopyPrice")), &QPushButton::clicked, this, &PackageDialog::copyMediaPrices);
+    connect(m_lines, &PricedLineGrid::lookupRequested, this, [this](int row, const QString& key) {
+        if (key == QLatin1String("Media_ID"))
+            pickLineMedia(row);
+    });
+    // The vendor's own codes are kept in capitals where the system says so.
+    connect(m_lines, &PricedLineGrid::cellEdited, this, [this](int row, const QString& key) {
+        if (m_user.keyUseUpper && key == QLatin1String("Vendor_Code"))
+            m_lines->putCell(row, key, m_lines->text(row, key).toUpper());
+    });
+    button(QStringLiteral("cmdCopyPrice"))->setEnabled(m_switches.changeClient && m_switches.changeVendor && !isReadOnly());
+    m_copyPrice->setEnabled(m_switches.changeVendor);
+    // Lines of an opened package keep their project once they have a time.
+    m_lines->setEditRule([this](int row, const QString& key) -> std::optional<bool> {
+        if (!m_isNew && (key == QLatin1String("Project") || key == QLatin1String("Project_Detail"))
+            && !m_lines->text(row, QStringLiteral("Start_Time")).isEmpty())
+            return false;
+        return std::nullopt;
+    });
+
+    Loading loading(*this);
+    if (request.isNew()) {
+        m_copyPrice->setChecked(true);
+        const auto kind = defaultMediaKind(m_db);
+        std::vector<media::ColumnSetting> settings;
+        if (!kind || (media::readColumnSettings(m_db, kind->systemType, media::ResourceGrid::PackageLines, settings)
+                      && settings.empty())) {
+            setUpColumns();
+            block();
+            return;
+        }
+        m_kind = *kind;
+        setUpColumns();
+    } else {
+        load(request.key);
+    }
+    setChanged(false);
+}
+
+void PackageDialog::setUpColumns()
+{
+    LineLayout layout = packageLayout();
+    std::vector<media::ColumnSetting> settings;
+    if (!m_kind.systemType.isEmpty()
+        && media::readColumnSettings(m_db, m_kind.systemType, media::ResourceGrid::PackageLines, settings))
+        applySettings(layout, settings, false);
+    m_lines->setLineLayout(layout);
+    if (!m_mediaId.isEmpty())
+        buildPriceColumns();
+    fillFrozenList();
+}
+
+void PackageDialog::buildPriceColumns()
+{
+    // The discounts stay; the prices of another medium go.
+    while (m_prices->columnCount() > 2)
+        m_prices->removeColumn(m_prices->columnKey(m_prices->columnCount() - 1));
+    for (const MediaLength& l : m_lengths)
+        m_prices->addColumn({.key = QString::number(l.lengthId), .headers = {l.name}, .width = grid::twips(1095),
+                             .type = grid::DataType::Number, .format = QStringLiteral("#,##0.00"),
+                             .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number});
+}
+
+void PackageDialog::mediumChanged(bool)
+{
+    setUpColumns();
+}
+
+bool PackageDialog::vendorMayChange()
+{
+    bool slotLines = false;
+    for (int r = 0; r < m_lines->lineCount(); ++r)
+        slotLines = slotLines || m_lines->isSlotLine(r);
+    return !slotLines
+           || ui::question(this, windowTitle(), QStringLiteral("更换供应商将删除时段明细,您确定要继续吗?"))
+                  == ui::Answer::Yes;
+}
+
+void PackageDialog::vendorChanged()
+{
+    // Slot lines belong to the vendor whose slots they are.
+    for (int r = m_lines->lineCount() - 1; r >= 0; --r)
+        if (m_lines->isSlotLine(r))
+            m_lines->removeLine(r);
+    setChanged(true);
+}
+
+void PackageDialog::pickLineMedia(int row)
+{
+    SqlFragment query = core::LookupListSQL(QStringLiteral("Media"));
+    query.append(QStringLiteral(" And Media_Type=? And Exists (Select * From m_Media_Vendor "
+                                "Where Media_ID=m_Media.Media_ID And Vendor_ID=?)"),
+                 {m_kind.mediaType, m_vendorId});
+    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体代号查询"), query, QString(), 0, this);
+    if (answer && !answer->isEmpty() && !answer->first().isEmpty())
+        m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
+}
+
+void PackageDialog::priceEdited(int row, int c)
+{
+    if (m_prices->columnKey(c) == kDiscount) {
+        const QVariant now = m_prices->value(row, c);
+        if (!now.toString().isEmpty()) {
+            const DiscountEntry e = convertDiscount(now.toDouble());
+            if (e.outcome == DiscountEntry::Outcome::TooLarge || e.outcome == DiscountEntry::Outcome::Negative) {
+                m_prices->setValue(row, c, m_accepted.value(row, m_priceBefore));
+                ui::critical(this, windowTitle(),
+                             e.outcome == DiscountEntry::Outcome::TooLarge ? QStringLiteral("折扣不能大小100%!")
+                                                                            : QStringLiteral("折扣不能小于0!"));
+                m_prices->setFocus();
+                return;
+            }
+            m_prices->setValue(row, c, e.outcome == DiscountEntry::Outcome::Empty ? QVariant() : QVariant(e.value));
+        }
+        m_accepted.insert(row, m_prices->value(row, c));
+    }
+    if (!isLoading())
+        setChanged(true);
+}
+
+void PackageDialog::copyMediaPrices()
+{
+    if (m_prices->columnCount() < 3) {
+        ui::messages().show(this, ui::Icon::None, windowTitle(), QStringLiteral("没有媒介刊例价可以复制?"), ui::Buttons::Ok,
+                            ui::Answer::Ok);
+        return;
+    }
+    if (ui::question(this, windowTitle(), QStringLiteral("您确定要把媒介刊例价复制到客户刊例价吗?")) != ui::Answer::Yes)
+        return;
+    for (int c = 2; c < m_prices->columnCount(); ++c)
+        if (m_prices->value(1, c).toDouble() > 0 && m_prices->value(0, c).toDouble() == 0)
+            m_prices->setValue(0, c, m_prices->value(1, c).toDouble());
+    setChanged(true);
+}
+
+std::vector<PackagePrice> PackageDialog::collectPrices() const
+{
+    std::vector<PackagePrice> out;
+    for (int c = 2; c < m_prices->columnCount(); ++c)
+        out.push_back({m_prices->columnKey(c).toInt(), m_prices->value(0, c).toDouble(), m_prices->value(1, c).toDouble()});
+    return out;
+}
+
+void PackageDialog::load(const QString& id)
+{
+    const auto pkg = store().load(id);
+    if (!pkg) {
+        ui::critical(this, windowTitle(), pkg.error().text);
+        return;
+    }
+    const PackageHeader& h = pkg->header;
+    m_kind = h.kind;
+    m_mediaId = h.mediaId;
+    m_vendorId = h.vendorId;
+    m_fields[0]->setText(h.mediaName);
+    m_fields[1]->setText(h.vendorName);
+    m_fields[2]->setText(h.name);
+    m_fields[3]->setText(h.materialRemark);
+    m_fields[4]->setText(h.remark);
+    setNumber(h.id);
+    setDates(h.startDate, h.endDate);
+    m_active->setChecked(h.active);
+    readMediaLengths(m_db, m_mediaId, m_lengths);
+    setUpColumns();
+    fillLines(pkg->lines, true);
+    m_prices->setValue(0, 1, h.discount > 0 ? QVariant(h.discount) : QVariant());
+    m_prices->setValue(1, 1, h.discountMedia > 0 ? QVariant(h.discountMedia) : QVariant());
+    m_accepted = {{0, m_prices->value(0, 1)}, {1, m_prices->value(1, 1)}};
+    for (const PackagePrice& p : pkg->prices)
+        if (const int c = m_prices->columnByKey(QString::number(p.lengthId)); c > 1) {
+            m_prices->setValue(0, c, p.price);
+            m_prices->setValue(1, c, p.priceMedia);
+        }
+}
+
+bool PackageDialog::saveRecord(QString& savedKey)
+{
+    Package pkg;
+    PackageHeader& h = pkg.header;
+    h.id = m_fields[5]->text();
+    h.name = m_fields[2]->text();
+    h.mediaId = m_mediaId;
+    h.mediaName = m_fields[0]->text();
+    h.vendorId = m_vendorId;
+    h.vendorName = m_fields[1]->text();
+    h.startDate = yyyymmdd(0);
+    h.endDate = yyyymmdd(1);
+    h.materialRemark = m_fields[3]->text();
+    h.remark = m_fields[4]->text();
+    h.active = m_active->isChecked();
+    h.discount = m_prices->value(0, 1).toDouble();
+    h.discountMedia = m_prices->value(1, 1).toDouble();
+    pkg.lines = collectLines(false);
+    pkg.prices = collectPrices();
+    if (const auto issue = validatePackage(pkg, m_lines->lineLayout().required,
+                                           [this](const QString& key) { return captionOf(key); })) {
+        showIssue(*issue);
+        return false;
+    }
+    if (m_copyPrice->isChecked()) {
+        for (int c = 2; c < m_prices->columnCount(); ++c)
+            if (m_prices->value(1, c).toDouble() > 0 && m_prices->value(0, c).toDouble() == 0)
+                m_prices->setValue(0, c, m_prices->value(1, c).toDouble());
+        pkg.prices = collectPrices();
+    }
+    const auto saved = store().save(pkg, m_isNew);
+    if (!saved) {
+        showError(saved.error());
+        return false;
+    }
+    setNumber(*saved);
+    savedKey = *saved;
+    return true;
+}
+
+void PackageDialog::clearForNext()
+{
+    Loading loading(*this);
+    for (QLineEdit* f : m_fields)
+        f->clear();
+    m_mediaId.clear();
+    m_vendorId = 0;
+    // A new package starts empty: no lines and no prices of the one before.
+    PricedLineGrid::Loading lines(*m_lines);
+    m_lines->setLineCount(0);
+    m_accepted.clear();
+    for (int c = 1; c < m_prices->columnCount(); ++c) {
+        m_prices->setValue(0, c, QVariant());
+        m_prices->setValue(1, c, QVariant());
+    }
+}
+
+} // namespace k7::rates

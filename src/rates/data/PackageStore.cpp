@@ -1,0 +1,178 @@
+#include "rates/data/PackageStore.h"
+
+#include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
+
+namespace k7::rates {
+
+namespace {
+
+const QString kProgram = QStringLiteral("Package");
+
+QString fmtDate(const QString& d) { return d.size() == 8 ? d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2) : d; }
+
+} // namespace
+
+std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<RequiredColumn>& required,
+                                         const std::function<QString(const QString&)>& caption)
+{
+    const PackageHeader& h = pkg.header;
+    if (!h.startDate.isEmpty() && !h.endDate.isEmpty() && h.startDate > h.endDate)
+        return LineIssue{QStringLiteral("开始日期不能大于结束日期!"), QStringLiteral("dtpDate_0")};
+    if (h.mediaName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("媒体代号不能为空!"), QStringLiteral("txtField_0")};
+    if (h.vendorName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("供应商不能不空!"), QStringLiteral("txtField_1")};
+    if (h.name.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("套播名称不能为空!"), QStringLiteral("txtField_2")};
+    if (h.materialRemark.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("规格说明不能为空!"), QStringLiteral("txtField_3")};
+    if (pkg.prices.empty())
+        return LineIssue{QStringLiteral("媒体广告规格未建立!"), QStringLiteral("txtField_0")};
+    if (required.empty())
+        return LineIssue{QStringLiteral("数据库中没有明细的显示列!"), QStringLiteral("vsgDetail"), 0};
+    if (auto issue = firstMissingCell(pkg.lines, required, caption, QString(), QStringLiteral("不能为空!"), false, true)) {
+        issue->field = QStringLiteral("vsgDetail");
+        return issue;
+    }
+    if (std::all_of(pkg.lines.begin(), pkg.lines.end(), [](const PricedLine& l) { return l.isEmpty(); }))
+        return LineIssue{QStringLiteral("价目表资料不能为空!"), QStringLiteral("vsgDetail"), 0};
+    return std::nullopt;
+}
+
+Result<Package> PackageStore::load(const QString& id) const
+{
+    // A package last saved by a user since deleted still opens.
+    auto head = read(QStringLiteral("Select P.*, M.Media_Name, M.Media_Type, V.Vendor_Name From s_Package P "
+                                    "Inner Join m_Media M On M.Media_ID=P.Media_ID "
+                                    "Inner Join sms_Vendor V On V.Vendor_ID=P.Vendor_ID Where P.Package_ID=?"),
+                     {id});
+    if (!head)
+        return head.error();
+    if (head->empty())
+        return StoreError::missing();
+    const Recordset& h = *head;
+    Package pkg;
+    PackageHeader& p = pkg.header;
+    p.id = h.text(0, QStringLiteral("Package_ID"));
+    p.name = h.text(0, QStringLiteral("Package_Name"));
+    p.mediaId = h.text(0, QStringLiteral("Media_ID"));
+    p.mediaName = h.text(0, QStringLiteral("Media_Name"));
+    p.vendorId = h.integer(0, QStringLiteral("Vendor_ID"));
+    p.vendorName = h.text(0, QStringLiteral("Vendor_Name"));
+    p.startDate = h.text(0, QStringLiteral("Start_Date"));
+    p.endDate = h.text(0, QStringLiteral("End_Date"));
+    p.materialRemark = h.text(0, QStringLiteral("Material_Remark"));
+    p.remark = h.text(0, QStringLiteral("Remark"));
+    p.active = h.integer(0, QStringLiteral("Is_Active")) != 0;
+    p.discount = h.value(0, QStringLiteral("Discount")).toDouble();
+    p.discountMedia = h.value(0, QStringLiteral("Discount_Media")).toDouble();
+    p.kind = mediaKindOf(db(), h.text(0, QStringLiteral("Media_Type")), false);
+
+    auto lines = read(QStringLiteral("Select * From s_Package_Detail Where Package_ID=? Order By Start_Time, End_Time, "
+                                     "Program_Name, Program_Type, Position, Project, Project_Detail, Dayofweek, Item"),
+                      {id});
+    if (!lines)
+        return lines.error();
+    for (int i = 0; i < lines->size(); ++i) {
+        PricedLine l;
+        if (const qint64 slot = lines->value(i, QStringLiteral("Daypart_ID")).toLongLong(); slot > 0)
+            l.cells.insert(QStringLiteral("Daypart_ID"), slot);
+        for (const QString& k : lineTextColumns()) {
+            QString t = lines->text(i, k);
+            if (k.endsWith(QLatin1String("_Time")))
+                t = normalTime(t);
+            if (!t.isEmpty())
+                l.cells.insert(k, t);
+        }
+        for (const QString& k : lineNumberColumns())
+            if (const double d = lines->value(i, k).toDouble(); d != 0)
+                l.cells.insert(k, d);
+        l.cells.insert(QStringLiteral("Media_ID"), lines->text(i, QStringLiteral("Media_ID")));
+        l.cells.insert(QStringLiteral("Spots"), lines->value(i, QStringLiteral("Spots")).toLongLong());
+        l.cells.insert(QStringLiteral("Item"), lines->value(i, QStringLiteral("Item")).toLongLong());
+        l.cells.insert(QStringLiteral("Package_ID"), id);
+        pkg.lines.push_back(std::move(l));
+    }
+    auto prices = read(QStringLiteral("Select Length_ID, Price, Price_Media From s_Package_Price Where Package_ID=?"),
+                       {id});
+    if (!prices)
+        return prices.error();
+    for (int i = 0; i < prices->size(); ++i)
+        pkg.prices.push_back({prices->integer(i, QStringLiteral("Length_ID")),
+                              prices->value(i, QStringLiteral("Price")).toDouble(),
+                              prices->value(i, QStringLiteral("Price_Media")).toDouble()});
+    writeLog(kProgram, id, QStringLiteral("浏览"), QStringLiteral("媒体[%1]").arg(p.mediaName));
+    return pkg;
+}
+
+Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
+{
+    DbError err;
+    QString id = pkg.header.id;
+    {
+        Transaction tx(db(), &err);
+        if (!tx.started())
+            return StoreError::database(err);
+        if (isNew) {
+            KeyAllocator keys(db());
+            const auto number = keys.dailyNumber(QStringLiteral("s_Package"), QStringLiteral("Package_ID"),
+                                                 QStringLiteral("PA"), user().today, &err);
+            if (!number)
+                return StoreError::database(err);
+            id = *number;
+        } else {
+            Recordset rs;
+            if (!db().select(QStringLiteral("Select Package_ID From s_Package Where Package_ID=?"), {id}, rs, &err))
+                return StoreError::database(err);
+            if (rs.empty())
+                return StoreError::missing();
+            for (const char* t : {"s_Package", "s_Package_Detail", "s_Package_Price"})
+                if (!db().exec(QStringLiteral("Delete From %1 Where Package_ID=?").arg(QLatin1String(t)), {id}, &err))
+                    return StoreError::database(err);
+        }
+        const PackageHeader& h = pkg.header;
+        if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
+                                      "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
+                                      "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
+                       {id, h.name, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark, h.remark,
+                        h.active ? 1 : 0, h.discount, h.discountMedia, user().today, user().userId},
+                       &err))
+            return StoreError::database(err);
+        QStringList cols = lineTextColumns() + lineNumberColumns();
+        cols << QStringLiteral("Media_ID") << QStringLiteral("Spots") << QStringLiteral("Daypart_ID");
+        const QString sql = QStringLiteral("Insert Into s_Package_Detail (Package_ID, Item, %1, %2) Values (?,?,?%3)")
+                                .arg(Dialect::quote(QStringLiteral("Row")), cols.join(QStringLiteral(", ")),
+                                     QStringLiteral(",?").repeated(int(cols.size())));
+        int item = 0;
+        for (const PricedLine& l : pkg.lines) {
+            if (l.isEmpty())
+                continue;
+            ++item;
+            // Row keeps the line order for those who read lines by it.
+            QVariantList params{id, item, item};
+            for (const QString& k : lineTextColumns())
+                params << (k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
+            for (const QString& k : lineNumberColumns())
+                params << l.number(k);
+            params << l.text(QStringLiteral("Media_ID")) << qint64(l.number(QStringLiteral("Spots")))
+                   << qint64(l.number(QStringLiteral("Daypart_ID")));
+            if (!db().exec(sql, params, &err))
+                return StoreError::database(err);
+        }
+        for (const PackagePrice& p : pkg.prices)
+            if (!db().exec(QStringLiteral("Insert Into s_Package_Price (Package_ID, Length_ID, Price, Price_Media) "
+                                          "Values (?,?,?,?)"),
+                           {id, p.lengthId, p.price, p.priceMedia}, &err))
+                return StoreError::database(err);
+        if (!tx.commit(&err))
+            return StoreError::database(err);
+    }
+    // The save stands whatever happens to its log row.
+    writeLog(kProgram, id, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+             QStringLiteral("媒体[%1] 执行日期[%2 - %3]")
+                 .arg(pkg.header.mediaId, fmtDate(pkg.header.startDate), fmtDate(pkg.header.endDate)));
+    return id;
+}
+
+} // namespace k7::rates

@@ -1,0 +1,363 @@
+#include "rates/data/RatecardStore.h"
+
+#include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
+
+#include <QDate>
+
+namespace k7::rates {
+
+namespace {
+
+QString rowColumn() { return Dialect::quote(QStringLiteral("Row")); }
+
+QStringList cardTexts()
+{
+    QStringList t = lineTextColumns();
+    t << QStringLiteral("PIB");
+    return t;
+}
+
+// Field positions of the detail query, found once.
+struct DetailFields {
+    explicit DetailFields(const Recordset& rs)
+    {
+        for (const QString& k : cardTexts())
+            texts.push_back({k, rs.indexOf(k), k.endsWith(QLatin1String("_Time"))});
+        for (const QString& k : lineNumberColumns())
+            numbers.push_back({k, rs.indexOf(k)});
+        for (const char* k : {"Length", "Length_ID", "Length_Name", "Length_Remark"})
+            lengths.push_back({QLatin1String(k), rs.indexOf(QLatin1String(k))});
+    }
+
+    struct Text {
+        QString key;
+        int field;
+        bool time;
+    };
+    struct Number {
+        QString key;
+        int field;
+    };
+    std::vector<Text> texts;
+    std::vector<Number> numbers, lengths;
+    int slot = -1, discount = -1, discountMedia = -1, price = -1, priceMedia = -1, lengthId = -1, row = -1;
+};
+
+DetailFields fieldsOf(const Recordset& rs)
+{
+    DetailFields f(rs);
+    f.slot = rs.indexOf(QStringLiteral("Daypart_ID"));
+    f.discount = rs.indexOf(QStringLiteral("Discount"));
+    f.discountMedia = rs.indexOf(QStringLiteral("Discount_Media"));
+    f.price = rs.indexOf(QStringLiteral("Price"));
+    f.priceMedia = rs.indexOf(QStringLiteral("Price_Media"));
+    f.lengthId = rs.indexOf(QStringLiteral("Length_ID"));
+    f.row = rs.indexOf(QStringLiteral("Row"));
+    return f;
+}
+
+double numberAt(const Recordset& rs, int row, int field) { return field < 0 ? 0 : rs.value(row, field).toDouble(); }
+
+// The line's own cells as the grid shows them.
+PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
+{
+    PricedLine l;
+    if (const qint64 slot = f.slot < 0 ? 0 : rs.value(i, f.slot).toLongLong(); slot > 0)
+        l.cells.insert(QStringLiteral("Daypart_ID"), slot);
+    for (const auto& t : f.texts) {
+        if (t.field < 0)
+            continue;
+        QString v = rs.value(i, t.field).toString();
+        if (t.time && v.size() != 4)
+            v = normalTime(v);
+        if (!v.isEmpty())
+            l.cells.insert(t.key, v);
+    }
+    for (const auto& n : f.numbers)
+        if (const double d = n.field < 0 ? 0 : rs.value(i, n.field).toDouble(); d != 0)
+            l.cells.insert(n.key, d);
+    if (const double d = numberAt(rs, i, f.discount); d > 0)
+        l.cells.insert(QStringLiteral("Discount"), d);
+    if (const double d = numberAt(rs, i, f.discountMedia); d > 0)
+        l.cells.insert(QStringLiteral("Discount_Media"), d);
+    return l;
+}
+
+// The lines of stored rows ordered by Row: every row a line in the new
+// style; one line per run of equal Row in the old style.
+std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
+{
+    // Fields looked up by name per row would cost more than the reading itself.
+    const DetailFields f = fieldsOf(rs);
+    const int rowField = f.row;
+    std::vector<PricedLine> lines;
+    lines.reserve(size_t(rs.size()));
+    int lastRow = 0;
+    for (int i = 0; i < rs.size(); ++i) {
+        const int rowNo = rs.value(i, rowField).toInt();
+        if (!oldStyle) {
+            PricedLine l = lineOf(rs, i, f);
+            if (const double d = numberAt(rs, i, f.price); d > 0)
+                l.cells.insert(QStringLiteral("Price"), d);
+            if (const double d = numberAt(rs, i, f.priceMedia); d > 0)
+                l.cells.insert(QStringLiteral("Price_Media"), d);
+            for (const auto& n : f.lengths)
+                if (const QString t = n.field < 0 ? QString() : rs.value(i, n.field).toString();
+                    !t.isEmpty() && t != QLatin1String("0"))
+                    l.cells.insert(n.key, t);
+            lines.push_back(std::move(l));
+            continue;
+        }
+        if (lines.empty() || rowNo != lastRow) {
+            lines.push_back(lineOf(rs, i, f));
+            lastRow = rowNo;
+        }
+        if (const int lengthId = int(numberAt(rs, i, f.lengthId)); lengthId > 0)
+            lines.back().lengthPrices[lengthId] = {std::max(0.0, numberAt(rs, i, f.price)),
+                                                   std::max(0.0, numberAt(rs, i, f.priceMedia))};
+    }
+    return lines;
+}
+
+} // namespace
+
+MediaKind mediaKindOf(Database& db, const QString& mediaType, bool currentOldStyle)
+{
+    MediaKind k;
+    k.mediaType = mediaType;
+    k.oldStyle = currentOldStyle;
+    k.systemType = db.scalar(QStringLiteral("Select Media_Type_SYS From re_Media_Type Where Media_Type=?"), {mediaType})
+                       .toString();
+    if (!k.systemType.isEmpty()) {
+        const QVariant flag = db.scalar(
+            QStringLiteral("Select Ratecard_Flag From sys_MediaType_Control Where Media_Type_SYS=?"), {k.systemType});
+        if (flag.isValid() && !flag.isNull())
+            k.oldStyle = flag.toInt() == 0;
+    }
+    return k;
+}
+
+std::optional<MediaKind> defaultMediaKind(Database& db)
+{
+    Recordset rs;
+    if (!db.select(QStringLiteral("Select Media_Type_SYS, Ratecard_Flag From sys_MediaType_Control "
+                                  "Where Default_Flag=1 Order By Media_Type_SYS"),
+                   {}, rs)
+        || rs.empty())
+        return std::nullopt;
+    MediaKind k;
+    k.systemType = rs.text(0, QStringLiteral("Media_Type_SYS"));
+    k.oldStyle = rs.integer(0, QStringLiteral("Ratecard_Flag")) == 0;
+    return k;
+}
+
+std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool oldStyle,
+                                    const std::vector<MediaLength>& lengths)
+{
+    std::vector<DetailRow> rows;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const PricedLine& l = lines[i];
+        DetailRow base;
+        base.insert(QStringLiteral("Daypart_ID"), qint64(l.number(QStringLiteral("Daypart_ID"))));
+        for (const QString& k : cardTexts())
+            base.insert(k, k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
+        for (const QString& k : lineNumberColumns())
+            base.insert(k, l.number(k));
+        base.insert(QStringLiteral("Discount"), l.number(QStringLiteral("Discount")));
+        base.insert(QStringLiteral("Discount_Media"), l.number(QStringLiteral("Discount_Media")));
+        base.insert(QStringLiteral("Row"), int(i) + 2);
+        auto priced = [&](int lengthId, double price, double media) {
+            DetailRow r = base;
+            r.insert(QStringLiteral("Length_ID"), lengthId);
+            r.insert(QStringLiteral("Price"), price);
+            r.insert(QStringLiteral("Price_Media"), media);
+            r.insert(QStringLiteral("Item"), int(rows.size()) + 1);
+            rows.push_back(r);
+        };
+        if (!oldStyle) {
+            priced(int(l.number(QStringLiteral("Length_ID"))), l.number(QStringLiteral("Price")),
+                   l.number(QStringLiteral("Price_Media")));
+            continue;
+        }
+        bool any = false;
+        for (const MediaLength& len : lengths) {
+            const auto it = l.lengthPrices.find(len.lengthId);
+            if (it == l.lengthPrices.end() || (it->second.first <= 0 && it->second.second <= 0))
+                continue;
+            priced(len.lengthId, std::max(0.0, it->second.first), std::max(0.0, it->second.second));
+            any = true;
+        }
+        if (!any) {
+            base.insert(QStringLiteral("Discount"), 0.0);
+            base.insert(QStringLiteral("Discount_Media"), 0.0);
+            priced(0, 0, 0);
+        }
+    }
+    return rows;
+}
+
+std::optional<LineIssue> validateRatecard(const Ratecard& card, bool oldStyle, int lengthCount,
+                                          const std::vector<RequiredColumn>& required,
+                                          const std::function<QString(const QString&)>& caption)
+{
+    const RatecardHeader& h = card.header;
+    if (!h.startDate.isEmpty() && !h.endDate.isEmpty() && h.startDate > h.endDate)
+        return LineIssue{QStringLiteral("开始日期不能大于结束日期!"), QStringLiteral("dtpDate_0")};
+    if (h.mediaName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("媒体代号不能为空!"), QStringLiteral("txtField_0")};
+    if (h.vendorName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("供应商不能不空!"), QStringLiteral("txtField_1")};
+    if (h.materialRemark.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("规格说明不能为空!"), QStringLiteral("txtField_3")};
+    if (lengthCount == 0)
+        return LineIssue{QStringLiteral("媒体广告规格未建立!"), QStringLiteral("txtField_0")};
+    if (card.lines.empty())
+        return LineIssue{QStringLiteral("价格明细不能为空!"), QStringLiteral("vsgDetail")};
+    for (size_t i = 0; i < card.lines.size(); ++i) {
+        const std::vector<PricedLine> one{card.lines[i]};
+        if (auto issue = firstMissingCell(one, required, caption, QStringLiteral("["), QStringLiteral("] 不能为空!"),
+                                          true, false)) {
+            issue->line = int(i);
+            issue->field = QStringLiteral("vsgDetail");
+            return issue;
+        }
+        if (!oldStyle && card.lines[i].number(QStringLiteral("Length_ID")) == 0)
+            return LineIssue{QStringLiteral("广告规格不能为空!"), QStringLiteral("vsgDetail"), int(i),
+                             QStringLiteral("Length_Name")};
+    }
+    return std::nullopt;
+}
+
+Result<Ratecard> RatecardStore::load(const QString& id) const
+{
+    auto head = read(QStringLiteral("Select R.*, M.Media_Name, M.Media_Type, V.Vendor_Name From s_Ratecard R "
+                                    "Inner Join m_Media M On M.Media_ID=R.Media_ID "
+                                    "Inner Join sms_Vendor V On V.Vendor_ID=R.Vendor_ID Where R.Ratecard_ID=?"),
+                     {id});
+    if (!head)
+        return head.error();
+    if (head->empty()) {
+        StoreError gone = StoreError::missing();
+        gone.text = QStringLiteral("记录已被删除,请重新查询!");
+        return gone;
+    }
+    const Recordset& h = *head;
+    Ratecard card;
+    RatecardHeader& c = card.header;
+    c.id = h.text(0, QStringLiteral("Ratecard_ID"));
+    c.mediaId = h.text(0, QStringLiteral("Media_ID"));
+    c.mediaName = h.text(0, QStringLiteral("Media_Name"));
+    c.vendorId = h.integer(0, QStringLiteral("Vendor_ID"));
+    c.vendorName = h.text(0, QStringLiteral("Vendor_Name"));
+    c.startDate = h.text(0, QStringLiteral("Start_Date"));
+    c.endDate = h.text(0, QStringLiteral("End_Date"));
+    c.materialRemark = h.text(0, QStringLiteral("Material_Remark"));
+    c.remark = h.text(0, QStringLiteral("Remark"));
+    c.active = h.integer(0, QStringLiteral("Is_Active")) != 0;
+    c.kind = mediaKindOf(db(), h.text(0, QStringLiteral("Media_Type")), defaultMediaKind(db()).value_or(MediaKind{}).oldStyle);
+
+    auto detail = read(QStringLiteral("Select D.*, L.Length, L.Length_Name, L.Remark As Length_Remark "
+                                      "From s_Ratecard_Detail D Left Join m_Media_Length L On L.Length_ID=D.Length_ID "
+                                      "Where D.Ratecard_ID=? Order By D.%1, D.Item")
+                           .arg(rowColumn()),
+                       {id});
+    if (!detail)
+        return detail.error();
+    card.lines = linesOf(*detail, c.kind.oldStyle);
+    return card;
+}
+
+Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldStyle,
+                                    const std::vector<MediaLength>& lengths) const
+{
+    DbError err;
+    Transaction tx(db(), &err);
+    if (!tx.started())
+        return StoreError::database(err);
+    QString id = card.header.id;
+    if (isNew) {
+        KeyAllocator keys(db());
+        const auto number = keys.dailyNumber(QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
+                                             QStringLiteral("RA"), user().today, &err);
+        if (!number)
+            return StoreError::database(err);
+        id = *number;
+    } else {
+        // Another user may have deleted it since it was opened: never bring it back.
+        Recordset rs;
+        if (!db().select(QStringLiteral("Select Ratecard_ID From s_Ratecard Where Ratecard_ID=?"), {id}, rs, &err))
+            return StoreError::database(err);
+        if (rs.empty())
+            return StoreError::missing();
+        if (!db().exec(QStringLiteral("Delete From s_Ratecard Where Ratecard_ID=?"), {id}, &err)
+            || !db().exec(QStringLiteral("Delete From s_Ratecard_Detail Where Ratecard_ID=?"), {id}, &err))
+            return StoreError::database(err);
+    }
+    const RatecardHeader& h = card.header;
+    if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
+                                  "Material_Remark, Remark, Is_Active, Audit_Flag, Modify_Date, Modify_User) "
+                                  "Values (?,?,?,?,?,?,?,?,1,?,?)"),
+                   {id, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark, h.remark, h.active ? 1 : 0,
+                    user().today, user().userId},
+                   &err))
+        return StoreError::database(err);
+
+    QStringList cols = cardTexts() + lineNumberColumns();
+    cols << QStringLiteral("Daypart_ID") << QStringLiteral("Length_ID") << QStringLiteral("Price")
+         << QStringLiteral("Discount") << QStringLiteral("Price_Media") << QStringLiteral("Discount_Media")
+         << QStringLiteral("Item") << QStringLiteral("Row");
+    QStringList names = cols;
+    names.last() = rowColumn();
+    const QString sql = QStringLiteral("Insert Into s_Ratecard_Detail (Ratecard_ID, %1) Values (?%2)")
+                            .arg(names.join(QStringLiteral(", ")), QStringLiteral(",?").repeated(int(cols.size())));
+    for (const DetailRow& r : ratecardRows(card.lines, oldStyle, lengths)) {
+        QVariantList params{id};
+        for (const QString& c : cols)
+            params << r.value(c);
+        if (!db().exec(sql, params, &err))
+            return StoreError::database(err);
+    }
+    if (!tx.commit(&err))
+        return StoreError::database(err);
+    return id;
+}
+
+Result<QString> RatecardStore::saveAs(const QString& sourceId) const
+{
+    DbError err;
+    Transaction tx(db(), &err);
+    if (!tx.started())
+        return StoreError::database(err);
+    Recordset rs;
+    if (!db().select(QStringLiteral("Select Ratecard_ID From s_Ratecard Where Ratecard_ID=?"), {sourceId}, rs, &err))
+        return StoreError::database(err);
+    if (rs.empty())
+        return StoreError::missing();
+    KeyAllocator keys(db());
+    const auto number = keys.dailyNumber(QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
+                                         QStringLiteral("RA"), user().today, &err);
+    if (!number)
+        return StoreError::database(err);
+    const QString head = QStringLiteral("Media_ID, Vendor_ID, Start_Date, End_Date, Material_Remark, Remark, "
+                                        "Is_Active, Audit_Flag, Modify_Date, Modify_User");
+    QStringList detail = cardTexts() + lineNumberColumns();
+    detail << QStringLiteral("Item") << QStringLiteral("Daypart_ID") << QStringLiteral("Length_ID")
+           << QStringLiteral("Price") << QStringLiteral("Discount") << QStringLiteral("Price_Media")
+           << QStringLiteral("Discount_Media") << rowColumn();
+    const QString d = detail.join(QStringLiteral(", "));
+    if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, %1) Select ?, %1 From s_Ratecard "
+                                  "Where Ratecard_ID=?")
+                       .arg(head),
+                   {*number, sourceId}, &err)
+        || !db().exec(QStringLiteral("Insert Into s_Ratecard_Detail (Ratecard_ID, %1) Select ?, %1 "
+                                     "From s_Ratecard_Detail Where Ratecard_ID=?")
+                          .arg(d),
+                      {*number, sourceId}, &err))
+        return StoreError::database(err);
+    if (!tx.commit(&err))
+        return StoreError::database(err);
+    return *number;
+}
+
+} // namespace k7::rates

@@ -1,0 +1,121 @@
+#include "rates/RatesFixture.h"
+
+using namespace k7;
+using namespace k7::rates;
+
+namespace {
+
+class PackageStoreTest : public test::RatesDbTest {
+protected:
+    Package package()
+    {
+        Package p;
+        PackageHeader& h = p.header;
+        h.name = "黄金套播";
+        h.mediaId = "TV1";
+        h.mediaName = "一台";
+        h.vendorId = 7;
+        h.vendorName = "一台广告部";
+        h.startDate = "20261213";
+        h.endDate = "20261231";
+        h.materialRemark = "15秒";
+        h.discount = 0.85;
+        p.lines = {line({{"Start_Time", "1930"}, {"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3},
+                         {"Daypart_ID", 44}}),
+                   line({}),
+                   line({{"Start_Time", "0800"}, {"Program_Name", "早间"}, {"Media_ID", "TV1"}, {"n_Field1", 12.5}})};
+        for (const MediaLength& l : lengths())
+            p.prices.push_back({l.lengthId, 0, 0});
+        return p;
+    }
+    QStringList log()
+    {
+        QStringList out = rows("SELECT \"key\", Action_Name, Description FROM Log WHERE Program_ID = 'Package'");
+        out.sort();
+        return out;
+    }
+};
+K7_DB_TEST_SUITE(PackageStoreTest);
+
+TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
+{
+    PackageStore store(db(), user());
+    Package p = package();
+    const auto id = store.save(p, true);
+    ASSERT_TRUE(id) << id.error().text.toStdString();
+    EXPECT_EQ(*id, "PA261213001");
+    EXPECT_EQ(rows("SELECT Item, Program_Name, Daypart_ID, Spots FROM s_Package_Detail WHERE Package_ID = ? ORDER BY Item",
+                   {*id}),
+              QStringList({"1|晚间|44|3", "2|早间|0|0"}));
+    EXPECT_EQ(rows("SELECT Length_ID, Price, Price_Media FROM s_Package_Price WHERE Package_ID = ? ORDER BY Length_ID",
+                   {*id}),
+              QStringList({"12|0|0", "13|0|0", "14|0|0"}));
+    EXPECT_EQ(rows("SELECT Discount, Audit_Flag, Modify_User FROM s_Package WHERE Package_ID = ?", {*id}),
+              QStringList{"0.85|1|ann"});
+
+    // Lines come back by start time, a line without slot with an empty slot cell.
+    const auto loaded = store.load(*id);
+    ASSERT_TRUE(loaded) << loaded.error().text.toStdString();
+    ASSERT_EQ(loaded->lines.size(), 2u);
+    EXPECT_EQ(loaded->lines[0].text("Program_Name"), "早间");
+    EXPECT_FALSE(loaded->lines[0].isSlotLine());
+    EXPECT_DOUBLE_EQ(loaded->lines[0].number("n_Field1"), 12.5);
+    EXPECT_EQ(loaded->lines[1].number("Daypart_ID"), 44);
+    EXPECT_EQ(loaded->prices.size(), 3u);
+
+    Package edited = *loaded;
+    edited.lines[0].cells.insert("Remark", "改");
+    ASSERT_TRUE(store.save(edited, false));
+    EXPECT_EQ(rows("SELECT Item, Program_Name, Remark FROM s_Package_Detail WHERE Package_ID = ? ORDER BY Item", {*id}),
+              QStringList({"1|早间|改", "2|晚间|"}));
+    EXPECT_EQ(log(), QStringList({"PA261213001|新增|媒体[TV1] 执行日期[2026-12-13 - 2026-12-31]",
+                                  "PA261213001|浏览|媒体[一台]",
+                                  "PA261213001|编辑|媒体[TV1] 执行日期[2026-12-13 - 2026-12-31]"}))
+        << "in sorted order";
+}
+
+TEST_P(PackageStoreTest, DeletedRowsAndUsers)
+{
+    PackageStore store(db(), user());
+    const auto id = store.save(package(), true);
+    ASSERT_TRUE(id);
+    // The user who saved last is gone: the package still opens.
+    ASSERT_TRUE(db().exec("UPDATE s_Package SET Modify_User = 'nobody' WHERE Package_ID = ?", {*id}));
+    auto loaded = store.load(*id);
+    ASSERT_TRUE(loaded);
+    // Another user deletes it meanwhile: the save refuses and writes nothing.
+    ASSERT_TRUE(db().exec("DELETE FROM s_Package WHERE Package_ID = ?", {*id}));
+    const auto again = store.save(*loaded, false);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().text, "数据已被删除,请重新查询!");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Package").toInt(), 0);
+    EXPECT_EQ(store.load(*id).error().kind, StoreError::Kind::Missing);
+}
+
+TEST(PackageChecks, ValidationOrder)
+{
+    const auto caption = [](const QString& key) { return key == "Program_Name" ? QString("节目名称") : key; };
+    Package p;
+    p.header.mediaName = "一台";
+    p.header.vendorName = "一台广告部";
+    p.header.name = "套";
+    p.header.materialRemark = "x";
+    p.prices = {{12, 0, 0}};
+    const std::vector<RequiredColumn> required = {{"Program_Name", false}};
+    auto msg = [&](const Package& pk, const std::vector<RequiredColumn>& req) {
+        const auto i = validatePackage(pk, req, caption);
+        return i ? i->message + "@" + QString::number(i->line) : QString();
+    };
+    EXPECT_EQ(msg(p, required), "价目表资料不能为空!@0");
+    p.lines = {test::RatesDbTest::line({}), test::RatesDbTest::line({{"Program_Name", " "}}),
+               test::RatesDbTest::line({{"Remark", "r"}})};
+    // Blanks count as filled; an empty line is passed over.
+    EXPECT_EQ(msg(p, required), "节目名称不能为空!@2");
+    EXPECT_EQ(msg(p, {}), "数据库中没有明细的显示列!@0");
+    p.prices.clear();
+    EXPECT_EQ(msg(p, required), "媒体广告规格未建立!@-1");
+    p.header.name = "";
+    EXPECT_EQ(msg(p, required), "套播名称不能为空!@-1");
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "rates/RatesFixture.h"
+
+#include "platform/database/Dialect.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+using namespace k7;
+using namespace k7::rates;
+
+namespace {
+
+class RatecardStoreTest : public test::RatesDbTest {};
+K7_DB_TEST_SUITE(RatecardStoreTest);
+
+const QString kDetail = "SELECT Item, \"row\", Length_ID, Price, Discount, Price_Media, Discount_Media "
+                        "FROM s_Ratecard_Detail WHERE Ratecard_ID = ? ORDER BY Item";
+
+TEST_P(RatecardStoreTest, NumbersContinueTheDaysSequence)
+{
+    RatecardStore store(db(), user());
+    Ratecard card{cardHeader(), {line({{"Program_Name", "新闻"}})}};
+    const auto first = store.save(card, true, false, lengths());
+    ASSERT_TRUE(first) << first.error().text.toStdString();
+    EXPECT_EQ(*first, "RA261213001");
+    ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard (Ratecard_ID) VALUES ('RA261213041')"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard (Ratecard_ID) VALUES ('RA261212099')"));
+    const auto next = store.save(card, true, false, lengths());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, "RA261213042");
+
+    // Save-as copies what is stored under the next number; a source that is gone is refused.
+    const auto copy = store.saveAs(*first);
+    ASSERT_TRUE(copy) << copy.error().text.toStdString();
+    EXPECT_EQ(*copy, "RA261213043");
+    EXPECT_EQ(rows(kDetail, {*copy}), rows(kDetail, {*first}));
+    EXPECT_EQ(rows("SELECT Media_ID, Vendor_ID, Audit_Flag, Modify_User FROM s_Ratecard WHERE Ratecard_ID = ?", {*copy}),
+              QStringList{"TV1|7|1|ann"});
+    const auto gone = store.saveAs("RA261213999");
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Ratecard").toInt(), 5);
+}
+
+TEST_P(RatecardStoreTest, OldStyleLineIsOneRowPerPricedLengthAndReadsBack)
+{
+    PricedLine two = line({{"Program_Name", "It's 新闻"}, {"Start_Time", "19:30"}, {"End_Time", "2000"},
+                           {"Discount", 0.85}, {"Daypart_ID", 31}});
+    two.lengthPrices = {{12, {1000, 0}}, {14, {0, 800}}, {13, {0, 0}}};
+    PricedLine none = line({{"Program_Name", "无价"}, {"Discount_Media", 0.5}});
+    RatecardStore store(db(), user());
+    const auto id = store.save({cardHeader(), {two, none}}, true, true, lengths());
+    ASSERT_TRUE(id) << id.error().text.toStdString();
+    // Lengths in the medium's order: 5 (12), 15 (13), 30 (14).
+    EXPECT_EQ(rows(kDetail, {*id}), QStringList({"1|2|12|1000|0.85|0|0", "2|2|14|0|0.85|800|0", "3|3|0|0|0|0|0"}));
+    EXPECT_EQ(rows("SELECT Start_Time, End_Time, Program_Name, Daypart_ID FROM s_Ratecard_Detail "
+                   "WHERE Ratecard_ID = ? AND Item = 1",
+                   {*id}),
+              QStringList{"1930|2000|It's 新闻|31"});
+
+    const auto loaded = store.load(*id);
+    ASSERT_TRUE(loaded) << loaded.error().text.toStdString();
+    // The medium's type shows cards in the new style: one line per stored row.
+    EXPECT_FALSE(loaded->header.kind.oldStyle);
+    EXPECT_EQ(loaded->lines.size(), 3u);
+    // In the old style the same two lines come back.
+    ASSERT_TRUE(db().exec("UPDATE sys_MediaType_Control SET Ratecard_Flag = 0 WHERE Media_Type_SYS = 'TV'"));
+    const auto old = store.load(*id);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->header.kind.oldStyle);
+    const std::vector<PricedLine>& back = old->lines;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].lengthPrices, (std::map<int, std::pair<double, double>>{{12, {1000, 0}}, {14, {0, 800}}}));
+    EXPECT_EQ(back[0].text("Start_Time"), "1930");
+    EXPECT_DOUBLE_EQ(back[0].number("Discount"), 0.85);
+    EXPECT_EQ(back[0].number("Daypart_ID"), 31);
+    EXPECT_TRUE(back[1].lengthPrices.empty());
+    EXPECT_TRUE(back[1].text("Discount_Media").isEmpty());
+    // Saving what came back writes the same rows.
+    const std::vector<DetailRow> again = ratecardRows(back, true, lengths());
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[1].value("Length_ID").toInt(), 14);
+    EXPECT_EQ(again[2].value("Row").toInt(), 3);
+}
+
+TEST_P(RatecardStoreTest, NewStyleLinesReplaceTheStoredOnesAndLoadInOrder)
+{
+    // The default type starts new cards in the new style.
+    ASSERT_TRUE(defaultMediaKind(db()));
+    EXPECT_FALSE(defaultMediaKind(db())->oldStyle);
+    RatecardStore store(db(), user());
+    std::vector<PricedLine> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(line({{"Program_Name", QString("节目%1").arg(i)}, {"Length_ID", 13}, {"Price", 100.5 * (i + 1)},
+                              {"Price_Media", i == 0 ? QVariant() : QVariant(90)}}));
+    Ratecard card{cardHeader(), lines};
+    card.header.remark = "a'b";
+    const auto id = store.save(card, true, false, lengths());
+    ASSERT_TRUE(id);
+    EXPECT_EQ(rows("SELECT Item, \"row\", Length_ID FROM s_Ratecard_Detail WHERE Ratecard_ID = ? ORDER BY Item", {*id}),
+              QStringList({"1|2|13", "2|3|13", "3|4|13"}));
+
+    card.header.id = *id;
+    card.lines.pop_back();
+    ASSERT_TRUE(store.save(card, false, false, lengths()));
+    const auto loaded = store.load(*id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->header.remark, "a'b");
+    EXPECT_EQ(loaded->header.kind.systemType, "TV");
+    ASSERT_EQ(loaded->lines.size(), 2u);
+    EXPECT_EQ(loaded->lines[1].text("Program_Name"), "节目1");
+    EXPECT_EQ(loaded->lines[1].text("Length_Name"), "15秒");
+    EXPECT_DOUBLE_EQ(loaded->lines[1].number("Price"), 201);
+    EXPECT_TRUE(loaded->lines[0].text("Price_Media").isEmpty());  // 0 loads as an empty cell
+
+    // Another user deletes the card: it is not written again.
+    ASSERT_TRUE(db().exec("DELETE FROM s_Ratecard WHERE Ratecard_ID = ?", {*id}));
+    const auto again = store.save(card, false, false, lengths());
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(again.error().text, "数据已被删除,请重新查询!");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Ratecard").toInt(), 0);
+    const auto gone = store.load(*id);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().text, "记录已被删除,请重新查询!");
+}
+
+TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)
+{
+    const ConnectionSettings settings = testDb().settings();
+    const UserContext who = user();
+    const Ratecard card{cardHeader(), {line({{"Program_Name", "并发"}})}};
+    const auto lens = lengths();
+    std::atomic<bool> go{false};
+    QString numbers[2], failures[2];
+    auto saver = [&](int i) {
+        Database mine;
+        DbError e;
+        if (!mine.open(settings, &e)) {
+            failures[i] = e.text;
+            return;
+        }
+        while (!go.load())
+            QThread::usleep(100);
+        const auto saved = RatecardStore(mine, who).save(card, true, false, lens);
+        if (saved)
+            numbers[i] = *saved;
+        else
+            failures[i] = saved.error().text;
+        mine.close();
+    };
+    std::thread a(saver, 0), b(saver, 1);
+    QThread::msleep(200);
+    go = true;
+    a.join();
+    b.join();
+    EXPECT_TRUE(failures[0].isEmpty()) << failures[0].toStdString();
+    EXPECT_TRUE(failures[1].isEmpty()) << failures[1].toStdString();
+    QStringList both{numbers[0], numbers[1]};
+    both.sort();
+    EXPECT_EQ(both, QStringList({"RA261213001", "RA261213002"}));
+}
+
+TEST(RatecardChecks, ValidationOrderAndPlaces)
+{
+    const auto caption = [](const QString& key) { return key == "Program_Name" ? QString("节目名称") : key; };
+    const std::vector<RequiredColumn> required = {{"Position", true}, {"Program_Name", false}};
+    RatecardHeader h;
+    h.mediaName = "一台";
+    h.vendorName = "一台广告部";
+    h.materialRemark = "规格";
+    h.startDate = "20261213";
+    h.endDate = "20261213";
+    auto issue = [&](const Ratecard& c, bool oldStyle, int lengthCount = 2) {
+        QStringList out;
+        if (const auto i = validateRatecard(c, oldStyle, lengthCount, required, caption))
+            out << i->message << QString::number(i->line) << i->key;
+        return out;
+    };
+    Ratecard ok{h, {test::RatesDbTest::line({{"Program_Name", "a"}, {"Length_ID", 12}})}};
+    EXPECT_EQ(issue(ok, false), QStringList{});
+    Ratecard c = ok;
+    c.header.endDate = "20261212";
+    EXPECT_EQ(issue(c, false).value(0), "开始日期不能大于结束日期!");
+    c = ok;
+    c.header.vendorName = " ";
+    EXPECT_EQ(issue(c, false).value(0), "供应商不能不空!");
+    EXPECT_EQ(issue(ok, false, 0).value(0), "媒体广告规格未建立!");
+    c = ok;
+    c.lines.clear();
+    EXPECT_EQ(issue(c, false).value(0), "价格明细不能为空!");
+    // A blank line between two lines fails on its required cell; blanks count as empty.
+    c = ok;
+    c.lines.push_back(test::RatesDbTest::line({{"Program_Name", "  "}, {"Length_ID", 12}}));
+    EXPECT_EQ(issue(c, false), QStringList({"[节目名称] 不能为空!", "1", "Program_Name"}));
+    c.lines[1].cells.insert("Program_Name", "b");
+    c.lines[1].cells.remove("Length_ID");
+    EXPECT_EQ(issue(c, false), QStringList({"广告规格不能为空!", "1", "Length_Name"}));
+    EXPECT_EQ(issue(c, true), QStringList{});
+}
+
+} // namespace
