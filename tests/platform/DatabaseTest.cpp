@@ -201,6 +201,40 @@ TEST(Migrations, SplitsStatementsOutsideQuotes)
     EXPECT_EQ(parts[2], "INSERT INTO a VALUES ('it''s')");
 }
 
+// The first rows come before the statement has run to its end, and a read
+// left early frees its connection for the next one.
+TEST_P(DatabaseTest, CursorGivesFirstRowsEarlyAndCanBeLeftEarly)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "SQLite steps row by row";
+    Cursor c;
+    // Fails at row 601: a read of the whole result would fail at the open.
+    DbError e;
+    ASSERT_TRUE(db().openCursor(c, "SELECT i, 10 / (601 - i) AS q, '?' AS mark FROM generate_series(1, 5000) AS g(i) "
+                                   "WHERE i > ?", {0}, &e)) << e.text.toStdString();
+    for (int i = 1; i <= 600; ++i) {
+        ASSERT_TRUE(c.next()) << i;
+        ASSERT_EQ(c.value(0).toInt(), i);
+    }
+    EXPECT_EQ(c.text(2), "?");
+    EXPECT_FALSE(c.next());
+    EXPECT_EQ(c.error().code, "22012");
+
+    for (int round = 0; round < 3; ++round) {
+        Cursor early;
+        ASSERT_TRUE(db().openCursor(early, "SELECT i FROM generate_series(1, 1000) AS g(i) WHERE i >= ?", {round + 1}));
+        ASSERT_TRUE(early.next());
+        EXPECT_EQ(early.value(0).toInt(), round + 1);
+    }
+    int last = 0;
+    ASSERT_TRUE(db().forEachRow("SELECT i FROM generate_series(1, 3000) AS g(i)", {}, [&](const Cursor& r) {
+        EXPECT_EQ(r.value(0).toInt(), last + 1);
+        last = r.value(0).toInt();
+        return true;
+    }));
+    EXPECT_EQ(last, 3000);
+}
+
 // Two forward-only reads interleaved with writes on the same connection
 // each see all their rows in order; a read stops when asked.
 TEST_P(DatabaseTest, CursorsReadOnWhileOtherStatementsRun)
