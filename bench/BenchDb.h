@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdlib>
 
 namespace k7::bench {
@@ -24,6 +26,21 @@ inline k7::ConnectionSettings pgFromEnv(const QString& dbname)
     s.server = port.isEmpty() ? host : host + ":" + port;
     s.database = dbname;
     return s;
+}
+
+// The rounds asked for on the command line, else `fallback`; at least one.
+inline int roundsArg(int argc, char** argv, int fallback)
+{
+    return argc > 1 ? std::max(1, atoi(argv[1])) : fallback;
+}
+
+// A new SQLite file in `dir`.
+inline ConnectionSettings sqliteIn(const QTemporaryDir& dir)
+{
+    ConnectionSettings lite;
+    lite.database = dir.filePath(QStringLiteral("bench.db"));
+    lite.createIfMissing = true;
+    return lite;
 }
 
 // A benchmark cannot go on without its data: say why and stop.

@@ -184,12 +184,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int rounds = bench::roundsArg(argc, argv, 7);
 
     QTemporaryDir dir;
-    ConnectionSettings lite;
-    lite.database = dir.filePath(QStringLiteral("bench.db"));
-    lite.createIfMissing = true;
+    const ConnectionSettings lite = bench::sqliteIn(dir);
     if (qEnvironmentVariableIsEmpty("K7_BENCH_PG_ONLY"))
         runOn(QStringLiteral("SQLite"), lite, rounds);
 

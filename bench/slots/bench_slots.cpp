@@ -253,12 +253,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = bench::roundsArg(argc, argv, 5);
 
     QTemporaryDir dir;
-    ConnectionSettings lite;
-    lite.database = dir.filePath(QStringLiteral("bench.db"));
-    lite.createIfMissing = true;
+    const ConnectionSettings lite = bench::sqliteIn(dir);
     runOn(QStringLiteral("SQLite"), lite, rounds);
 
     bench::onThrowawayPg(QStringLiteral("k7_bench_slots"), [&](const ConnectionSettings& pg) {
