@@ -2,7 +2,12 @@
 // The PostgreSQL server a benchmark uses: K7_BENCH_PG holds "host=… port=… user=… password=…".
 #include "platform/database/Database.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdlib>
 
 namespace k7::bench {
 
@@ -21,6 +26,55 @@ inline k7::ConnectionSettings pgFromEnv(const QString& dbname)
     s.server = port.isEmpty() ? host : host + ":" + port;
     s.database = dbname;
     return s;
+}
+
+// The rounds asked for on the command line, else `fallback`; at least one.
+inline int roundsArg(int argc, char** argv, int fallback)
+{
+    return argc > 1 ? std::max(1, atoi(argv[1])) : fallback;
+}
+
+// A new SQLite file in `dir`.
+inline ConnectionSettings sqliteIn(const QTemporaryDir& dir)
+{
+    ConnectionSettings lite;
+    lite.database = dir.filePath(QStringLiteral("bench.db"));
+    lite.createIfMissing = true;
+    return lite;
+}
+
+// A benchmark cannot go on without its data: say why and stop.
+[[noreturn]] inline void die(const QString& what)
+{
+    QTextStream(stderr) << what << Qt::endl;
+    std::exit(1);
+}
+
+inline void must(bool ok, const QString& what, const DbError& e = {})
+{
+    if (!ok)
+        die(what + QStringLiteral(": ") + e.text);
+}
+
+// With K7_BENCH_PG set, runs `run` on a database of its own, created as
+// `<prefix>_<pid>` and dropped afterwards.
+template <typename Run>
+void onThrowawayPg(const QString& prefix, Run&& run)
+{
+    if (qEnvironmentVariableIsEmpty("K7_BENCH_PG"))
+        return;
+    const QString name = QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid());
+    {
+        Database admin;
+        DbError e;
+        must(admin.open(pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
+        must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e),
+             "create", e);
+    }
+    run(pgFromEnv(name));
+    Database admin;
+    admin.open(pgFromEnv(QStringLiteral("postgres")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 } // namespace k7::bench

@@ -27,7 +27,9 @@
 using namespace k7;
 using namespace orders;
 
+using k7::bench::die;
 using k7::bench::median;
+using k7::bench::must;
 
 namespace {
 
@@ -35,17 +37,6 @@ QTextStream out(stdout);
 constexpr int kLines = 300;
 const QDate kStart(2027, 1, 1);
 constexpr int kDays = 92;
-
-[[noreturn]] void die(const QString& what)
-{
-    QTextStream(stderr) << what << Qt::endl;
-    std::exit(1);
-}
-
-void must(bool ok, const QString& what, const DbError& e = {})
-{
-    if (!ok) die(what + QStringLiteral(": ") + e.text);
-}
 
 double timeIt(const std::function<void()>& f)
 {
@@ -312,25 +303,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = bench::roundsArg(argc, argv, 5);
     QTemporaryDir dir;
-    ConnectionSettings lite;
-    lite.database = dir.filePath(QStringLiteral("bench.db"));
-    lite.createIfMissing = true;
+    const ConnectionSettings lite = bench::sqliteIn(dir);
     runOn(QStringLiteral("SQLite"), lite, rounds);
 
-    if (!qEnvironmentVariableIsEmpty("K7_BENCH_PG")) {
-        const QString name = QStringLiteral("k7_bench_orders_%1").arg(QCoreApplication::applicationPid());
-        {
-            Database admin;
-            DbError e;
-            must(admin.open(bench::pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
-            must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e), "create", e);
-        }
-        runOn(QStringLiteral("PostgreSQL"), bench::pgFromEnv(name), rounds);
-        Database admin;
-        admin.open(bench::pgFromEnv(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
+    bench::onThrowawayPg(QStringLiteral("k7_bench_orders"), [&](const ConnectionSettings& pg) {
+        runOn(QStringLiteral("PostgreSQL"), pg, rounds);
+    });
     return 0;
 }

@@ -22,7 +22,9 @@
 #include <functional>
 
 using namespace k7;
+using k7::bench::die;
 using k7::bench::median;
+using k7::bench::must;
 
 namespace {
 
@@ -34,18 +36,6 @@ const QStringList kColumns = {"Daypart_ID", "Start_Time", "End_Time", "Program_N
                               "c_Field3", "c_Field4", "c_Field5", "n_Field1", "n_Field2", "n_Field3", "n_Field4",
                               "n_Field5", "Vendor_Code", "Length", "Length_Name", "Length_Remark", "Price", "Discount",
                               "Price_Media", "Discount_Media", "Remark", "Length_ID", "Item"};
-
-[[noreturn]] void die(const QString& what)
-{
-    QTextStream(stderr) << what << Qt::endl;
-    std::exit(1);
-}
-
-void must(bool ok, const QString& what, const DbError& e = {})
-{
-    if (!ok)
-        die(what + QStringLiteral(": ") + e.text);
-}
 
 double timed(const std::function<void()>& f)
 {
@@ -194,28 +184,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int rounds = bench::roundsArg(argc, argv, 7);
 
     QTemporaryDir dir;
-    ConnectionSettings lite;
-    lite.database = dir.filePath(QStringLiteral("bench.db"));
-    lite.createIfMissing = true;
+    const ConnectionSettings lite = bench::sqliteIn(dir);
     if (qEnvironmentVariableIsEmpty("K7_BENCH_PG_ONLY"))
         runOn(QStringLiteral("SQLite"), lite, rounds);
 
-    if (!qEnvironmentVariableIsEmpty("K7_BENCH_PG")) {
-        const QString name = QStringLiteral("k7_bench_ratecards_%1").arg(QCoreApplication::applicationPid());
-        {
-            Database admin;
-            DbError e;
-            must(admin.open(bench::pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
-            must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e),
-                 "create", e);
-        }
-        runOn(QStringLiteral("PostgreSQL"), bench::pgFromEnv(name), rounds);
-        Database admin;
-        admin.open(bench::pgFromEnv(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
+    bench::onThrowawayPg(QStringLiteral("k7_bench_ratecards"), [&](const ConnectionSettings& pg) {
+        runOn(QStringLiteral("PostgreSQL"), pg, rounds);
+    });
     return 0;
 }

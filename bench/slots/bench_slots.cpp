@@ -26,7 +26,9 @@
 
 using namespace k7;
 
+using k7::bench::die;
 using k7::bench::median;
+using k7::bench::must;
 
 namespace {
 
@@ -36,18 +38,6 @@ constexpr int kSlots = 500;
 constexpr int kMonthSlots = 1000;
 const QDate kYearStart(2027, 1, 1), kYearEnd(2027, 12, 31);
 const QString kMonth = QStringLiteral("2027-03");
-
-[[noreturn]] void die(const QString& what)
-{
-    QTextStream(stderr) << what << Qt::endl;
-    std::exit(1);
-}
-
-void must(bool ok, const QString& what, const DbError& e = {})
-{
-    if (!ok)
-        die(what + QStringLiteral(": ") + e.text);
-}
 
 void fillSlots(Database& db)
 {
@@ -263,27 +253,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = bench::roundsArg(argc, argv, 5);
 
     QTemporaryDir dir;
-    ConnectionSettings lite;
-    lite.database = dir.filePath(QStringLiteral("bench.db"));
-    lite.createIfMissing = true;
+    const ConnectionSettings lite = bench::sqliteIn(dir);
     runOn(QStringLiteral("SQLite"), lite, rounds);
 
-    if (!qEnvironmentVariableIsEmpty("K7_BENCH_PG")) {
-        const QString name = QStringLiteral("k7_bench_slots_%1").arg(QCoreApplication::applicationPid());
-        {
-            Database admin;
-            DbError e;
-            must(admin.open(bench::pgFromEnv(QStringLiteral("postgres")), &e), "PostgreSQL", e);
-            must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name), {}, &e),
-                 "create", e);
-        }
-        runOn(QStringLiteral("PostgreSQL"), bench::pgFromEnv(name), rounds);
-        Database admin;
-        admin.open(bench::pgFromEnv(QStringLiteral("postgres")));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
+    bench::onThrowawayPg(QStringLiteral("k7_bench_slots"), [&](const ConnectionSettings& pg) {
+        runOn(QStringLiteral("PostgreSQL"), pg, rounds);
+    });
     return 0;
 }

@@ -419,6 +419,19 @@ void OrderEditor::buildHeader(QWidget* page)
         connect(m_dtp[size_t(i)], &QDateEdit::dateChanged, this, [this] { setModified(); });
 }
 
+grid::Grid* OrderEditor::addGridBox(QWidget* page, const QString& caption, const QString& boxName,
+                                    const QString& gridName, QGroupBox*& box, QVBoxLayout*& layout)
+{
+    box = new QGroupBox(caption, page);
+    box->setObjectName(boxName);
+    layout = new QVBoxLayout(box);
+    auto* g = new grid::Grid(box);
+    g->setObjectName(gridName);
+    g->setAccessibleName(caption);
+    g->setFixedColumns(1);
+    return g;
+}
+
 void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
 {
     auto* right = new QVBoxLayout;
@@ -426,13 +439,10 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     pageLayout->setColumnStretch(0, 3);
     pageLayout->setColumnStretch(1, 2);
 
-    auto* fraMaterial = new QGroupBox(QStringLiteral("广告版本"), page);
-    fraMaterial->setObjectName(QStringLiteral("fraMaterial"));
-    auto* vm = new QVBoxLayout(fraMaterial);
-    m_versions = new grid::Grid(fraMaterial);
-    m_versions->setObjectName(QStringLiteral("vsgMaterial"));
-    m_versions->setAccessibleName(QStringLiteral("广告版本"));
-    m_versions->setFixedColumns(1);
+    QGroupBox* fraMaterial = nullptr;
+    QVBoxLayout* vm = nullptr;
+    m_versions = addGridBox(page, QStringLiteral("广告版本"), QStringLiteral("fraMaterial"), QStringLiteral("vsgMaterial"),
+                            fraMaterial, vm);
     m_versions->setColumns({
         {.key = "", .headers = {""}, .width = grid::twips(300)},
         {.key = "Type_Code", .headers = {""}, .width = grid::twips(900), .hidden = true},
@@ -494,13 +504,10 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     m_cmdMaterial[2]->setVisible(k7::core::GetProgramRights(QStringLiteral("Material"), this).left(1) == QLatin1String("1"));
     right->addWidget(fraMaterial, 1);
 
-    auto* fraPayment = new QGroupBox(QStringLiteral("付款信息"), page);
-    fraPayment->setObjectName(QStringLiteral("fraPayment"));
-    auto* pm = new QVBoxLayout(fraPayment);
-    m_payments = new grid::Grid(fraPayment);
-    m_payments->setObjectName(QStringLiteral("vsgPayment"));
-    m_payments->setAccessibleName(QStringLiteral("付款信息"));
-    m_payments->setFixedColumns(1);
+    QGroupBox* fraPayment = nullptr;
+    QVBoxLayout* pm = nullptr;
+    m_payments = addGridBox(page, QStringLiteral("付款信息"), QStringLiteral("fraPayment"), QStringLiteral("vsgPayment"),
+                            fraPayment, pm);
     m_payments->setColumns({
         {.key = "", .headers = {""}, .width = grid::twips(300)},
         {.key = "ID", .headers = {""}, .width = grid::twips(900), .hidden = true},
@@ -860,6 +867,15 @@ void OrderEditor::fillVersions()
     rebuildVersionList();
 }
 
+void OrderEditor::dropVersions()
+{
+    m_doc.versions.clear();
+    clearVersionInLines(m_doc, {});
+    fillVersions();
+    fillLines();
+    m_doc.changes.versions = true;
+}
+
 void OrderEditor::fillPayments()
 {
     Suppress quiet(m_suppress);
@@ -1153,11 +1169,7 @@ void OrderEditor::pickClient()
     if (!m_doc.versions.empty() && h.clientId != 0 && id != h.clientId) {
         if (ui::question(this, windowTitle(), QStringLiteral("更改客户将清空产品及广告版本相关信息,是否继续?")) != ui::Answer::Yes)
             return;
-        m_doc.versions.clear();
-        clearVersionInLines(m_doc, {});
-        fillVersions();
-        fillLines();
-        m_doc.changes.versions = true;
+        dropVersions();
     }
     Suppress quiet(m_suppress);
     h.clientId = id;
@@ -1182,11 +1194,7 @@ void OrderEditor::pickProduct()
     if (!m_doc.versions.empty() && id != h.productId) {
         if (ui::question(this, windowTitle(), QStringLiteral("更改客户将清空广告版本相关信息,是否继续?")) != ui::Answer::Yes)
             return;
-        m_doc.versions.clear();
-        clearVersionInLines(m_doc, {});
-        fillVersions();
-        fillLines();
-        m_doc.changes.versions = true;
+        dropVersions();
     }
     h.productId = id;
     h.productName = a->first().value(2);

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QDateEdit;
 class QLineEdit;
 class QMenu;
@@ -21,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace k7::grid {
 class Grid;
@@ -100,6 +102,9 @@ protected:
 private:
     void buildHeader(QWidget* page);
     void buildVersionsAndPlan(QWidget* page, QGridLayout* grid);
+    // A captioned box holding one grid of the right column.
+    k7::grid::Grid* addGridBox(QWidget* page, const QString& caption, const QString& boxName, const QString& gridName,
+                           QGroupBox*& box, QVBoxLayout*& layout);
     void buildLines(QWidget* page);
     void initOrderForm();
     void applyMediaType(int index);
@@ -108,6 +113,8 @@ private:
     void fillHeader();
     void readHeader();
     void fillVersions();
+    // A client or product change takes the versions away, from the lines too.
+    void dropVersions();
     void fillPayments();
     void fillLines();
     void fillLineRow(int row, const OrderLine& line);

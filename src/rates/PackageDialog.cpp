@@ -198,17 +198,8 @@ void PackageDialog::load(const QString& id)
         return;
     }
     const PackageHeader& h = pkg->header;
-    m_kind = h.kind;
-    m_mediaId = h.mediaId;
-    m_vendorId = h.vendorId;
-    m_fields[0]->setText(h.mediaName);
-    m_fields[1]->setText(h.vendorName);
     m_fields[2]->setText(h.name);
-    m_fields[3]->setText(h.materialRemark);
-    m_fields[4]->setText(h.remark);
-    setNumber(h.id);
-    setDates(h.startDate, h.endDate);
-    m_active->setChecked(h.active);
+    showHeader(h);
     readMediaLengths(m_db, m_mediaId, m_lengths);
     setUpColumns();
     fillLines(pkg->lines, true);
@@ -226,17 +217,8 @@ bool PackageDialog::saveRecord(QString& savedKey)
 {
     Package pkg;
     PackageHeader& h = pkg.header;
-    h.id = m_fields[5]->text();
+    takeHeader(h);
     h.name = m_fields[2]->text();
-    h.mediaId = m_mediaId;
-    h.mediaName = m_fields[0]->text();
-    h.vendorId = m_vendorId;
-    h.vendorName = m_fields[1]->text();
-    h.startDate = yyyymmdd(0);
-    h.endDate = yyyymmdd(1);
-    h.materialRemark = m_fields[3]->text();
-    h.remark = m_fields[4]->text();
-    h.active = m_active->isChecked();
     h.discount = m_prices->value(0, 1).toDouble();
     h.discountMedia = m_prices->value(1, 1).toDouble();
     pkg.lines = collectLines(false);
@@ -252,14 +234,7 @@ bool PackageDialog::saveRecord(QString& savedKey)
                 m_prices->setValue(0, c, m_prices->value(1, c).toDouble());
         pkg.prices = collectPrices();
     }
-    const auto saved = store().save(pkg, m_isNew);
-    if (!saved) {
-        showError(saved.error());
-        return false;
-    }
-    setNumber(*saved);
-    savedKey = *saved;
-    return true;
+    return finishSave(store().save(pkg, m_isNew), savedKey);
 }
 
 void PackageDialog::clearForNext()

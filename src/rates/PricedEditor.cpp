@@ -383,4 +383,15 @@ void PricedEditor::showIssue(const LineIssue& issue)
         w->setFocus();
 }
 
+bool PricedEditor::finishSave(const Result<QString>& saved, QString& savedKey)
+{
+    if (!saved) {
+        showError(saved.error());
+        return false;
+    }
+    setNumber(*saved);
+    savedKey = *saved;
+    return true;
+}
+
 } // namespace k7::rates

@@ -3,6 +3,9 @@
 #include "rates/PricedLineGrid.h"
 #include "rates/data/RatecardStore.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -60,6 +63,13 @@ protected:
     void setDates(const QString& start, const QString& end);
     void setNumber(const QString& number);
     void readChoices();
+    // The header fields cards and packages share, shown and taken back.
+    template <class Header>
+    void showHeader(const Header& h);
+    template <class Header>
+    void takeHeader(Header& h) const;
+    // Shows a failed save or takes the saved number.
+    bool finishSave(const Result<QString>& saved, QString& savedKey);
 
     Database& m_db;
     UserContext m_user;
@@ -86,5 +96,35 @@ protected:
     QHBoxLayout* m_rowButtons;
     QHBoxLayout* m_bottom = nullptr;
 };
+
+template <class Header>
+void PricedEditor::showHeader(const Header& h)
+{
+    m_kind = h.kind;
+    m_mediaId = h.mediaId;
+    m_vendorId = h.vendorId;
+    m_fields[0]->setText(h.mediaName);
+    m_fields[1]->setText(h.vendorName);
+    m_fields[3]->setText(h.materialRemark);
+    m_fields[4]->setText(h.remark);
+    setNumber(h.id);
+    setDates(h.startDate, h.endDate);
+    m_active->setChecked(h.active);
+}
+
+template <class Header>
+void PricedEditor::takeHeader(Header& h) const
+{
+    h.id = m_fields[5]->text();
+    h.mediaId = m_mediaId;
+    h.mediaName = m_fields[0]->text();
+    h.vendorId = m_vendorId;
+    h.vendorName = m_fields[1]->text();
+    h.startDate = yyyymmdd(0);
+    h.endDate = yyyymmdd(1);
+    h.materialRemark = m_fields[3]->text();
+    h.remark = m_fields[4]->text();
+    h.active = m_active->isChecked();
+}
 
 } // namespace k7::rates

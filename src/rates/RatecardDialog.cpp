@@ -82,16 +82,7 @@ void RatecardDialog::load(const QString& id)
         return;
     }
     const RatecardHeader& h = card->header;
-    m_kind = h.kind;
-    m_mediaId = h.mediaId;
-    m_vendorId = h.vendorId;
-    m_fields[0]->setText(h.mediaName);
-    m_fields[1]->setText(h.vendorName);
-    m_fields[3]->setText(h.materialRemark);
-    m_fields[4]->setText(h.remark);
-    setNumber(h.id);
-    setDates(h.startDate, h.endDate);
-    m_active->setChecked(h.active);
+    showHeader(h);
     readMediaLengths(m_db, m_mediaId, m_lengths);
     setUpColumns();
     fillLines(card->lines, true);
@@ -120,16 +111,7 @@ bool RatecardDialog::saveRecord(QString& savedKey)
 {
     Ratecard card;
     RatecardHeader& h = card.header;
-    h.id = m_fields[5]->text();
-    h.mediaId = m_mediaId;
-    h.mediaName = m_fields[0]->text();
-    h.vendorId = m_vendorId;
-    h.vendorName = m_fields[1]->text();
-    h.startDate = yyyymmdd(0);
-    h.endDate = yyyymmdd(1);
-    h.materialRemark = m_fields[3]->text();
-    h.remark = m_fields[4]->text();
-    h.active = m_active->isChecked();
+    takeHeader(h);
     card.lines = collectLines(false);
     if (const auto issue = validateRatecard(card, m_kind.oldStyle, int(m_lengths.size()),
                                             m_lines->lineLayout().required,
@@ -141,14 +123,7 @@ bool RatecardDialog::saveRecord(QString& savedKey)
         m_lines->copyMediaPrices();
         card.lines = collectLines(false);
     }
-    const auto saved = store().save(card, m_isNew, m_kind.oldStyle, m_lengths);
-    if (!saved) {
-        showError(saved.error());
-        return false;
-    }
-    setNumber(*saved);
-    savedKey = *saved;
-    return true;
+    return finishSave(store().save(card, m_isNew, m_kind.oldStyle, m_lengths), savedKey);
 }
 
 void RatecardDialog::clearForNext()

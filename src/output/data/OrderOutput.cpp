@@ -78,6 +78,51 @@ Logos logoFiles(const RunContext& ctx, const Recordset& h)
     return {file(ctx.options.leftLogo), file(ctx.options.rightLogo)};
 }
 
+// The order's header row, versions text and logos, read once per order.
+struct OrderHead {
+    Recordset h;
+    QString materials;
+    Logos logos;
+};
+
+// False on a failed read; an order that is gone leaves `head.h` empty.
+bool readHead(RunContext& ctx, const QString& key, Layout layout, OrderHead& head)
+{
+    if (!ctx.select(header(ctx), {key}, head.h))
+        return false;
+    if (head.h.empty())
+        return true;
+    if (!materialsText(ctx, key, layout, &head.materials))
+        return false;
+    head.logos = logoFiles(ctx, head.h);
+    return true;
+}
+
+// The company block beside the client block, from `row` down.
+void putParties(xl::Worksheet& s, const Recordset& h, int row, const char* companyCol, const char* detailCol)
+{
+    put(s, row, companyCol, h.text(0, QStringLiteral("Company_Name")));
+    put(s, row + 1, detailCol, h.text(0, QStringLiteral("Add_Invoice1")));
+    put(s, row + 2, detailCol, h.text(0, QStringLiteral("Tel1")));
+    put(s, row + 3, detailCol, h.text(0, QStringLiteral("Fax1")));
+    put(s, row, "B", h.text(0, QStringLiteral("Client_Name")));
+    put(s, row + 1, "B", h.text(0, QStringLiteral("Add_Invoice")));
+    put(s, row + 2, "B", h.text(0, QStringLiteral("Tel")));
+    put(s, row + 3, "B", h.text(0, QStringLiteral("Fax")));
+}
+
+// The price columns the options ask for, of line `k`.
+void putPrices(xl::Worksheet& s, int r, const Recordset& lines, int k, const OutputOptions& o, const char* priceCol,
+               const char* discountCol, const char* netCol)
+{
+    if (o.showPrices && o.listPrice)
+        num(s, r, priceCol, decimal(lines.value(k, QStringLiteral("Price"))));
+    if (o.showPrices && o.discount)
+        num(s, r, discountCol, decimal(lines.value(k, QStringLiteral("Discount")), 2));
+    if (o.showPrices && o.netPrice)
+        num(s, r, netCol, decimal(lines.value(k, QStringLiteral("Price_Net"))));
+}
+
 QString rightLogoCell(Layout l)
 {
     return l == Layout::Broadcast ? QStringLiteral("AP1") : l == Layout::Print ? QStringLiteral("AR1") : QStringLiteral("R1");
@@ -175,15 +220,14 @@ bool OrderWriter::writeKey(xl::Workbook& wb, const QString& key, int index, RunC
 
 bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index, RunContext& ctx)
 {
-    Recordset h;
-    if (!ctx.select(header(ctx), {key}, h))
+    OrderHead head;
+    if (!readHead(ctx, key, m_layout, head))
         return false;
-    if (h.empty())
+    if (head.h.empty())
         return true;
-    QString materials;
-    if (!materialsText(ctx, key, m_layout, &materials))
-        return false;
-    const Logos logos = logoFiles(ctx, h);
+    const Recordset& h = head.h;
+    const QString& materials = head.materials;
+    const Logos& logos = head.logos;
     const bool monthly = ctx.options.monthPerSheet;
     Recordset lines;
     if (!ctx.select(QString::fromLatin1(LinesSql) +
@@ -194,7 +238,6 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
 
     const ScheduleCells& c = scheduleCells(m_layout);
     const OutputOptions& o = ctx.options;
-    const bool prices = o.showPrices;
     const int n = lines.size();
     std::optional<xl::Worksheet> sheet;
     QString month;
@@ -241,14 +284,7 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
             put(s, 33, c.payDeadline, formatDate8(h.text(0, QStringLiteral("Payment_Deadline")), QLatin1Char('-')));
             put(s, 34, c.notes, materials);
             put(s, 35, c.notes, h.text(0, QStringLiteral("Remark")));
-            put(s, 37, c.company, h.text(0, QStringLiteral("Company_Name")));
-            put(s, 38, c.companyDetail, h.text(0, QStringLiteral("Add_Invoice1")));
-            put(s, 39, c.companyDetail, h.text(0, QStringLiteral("Tel1")));
-            put(s, 40, c.companyDetail, h.text(0, QStringLiteral("Fax1")));
-            put(s, 37, "B", h.text(0, QStringLiteral("Client_Name")));
-            put(s, 38, "B", h.text(0, QStringLiteral("Add_Invoice")));
-            put(s, 39, "B", h.text(0, QStringLiteral("Tel")));
-            put(s, 40, "B", h.text(0, QStringLiteral("Fax")));
+            putParties(s, h, 37, c.company, c.companyDetail);
             if (o.commission)
                 s.setNumber(32, colOf(c.commission) + sh,
                             decimal(h.value(0, QStringLiteral("Ad_Comm"))) + decimal(h.value(0, QStringLiteral("Agency_Comm"))));
@@ -294,12 +330,7 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
                 put(s, r, c.position, position);
                 put(s, r, c.versionOnly, lines.text(k, QStringLiteral("Version")));
             }
-            if (prices && o.listPrice)
-                num(s, r, c.price, decimal(lines.value(k, QStringLiteral("Price"))));
-            if (prices && o.discount)
-                num(s, r, c.discount, decimal(lines.value(k, QStringLiteral("Discount")), 2));
-            if (prices && o.netPrice)
-                num(s, r, c.net, decimal(lines.value(k, QStringLiteral("Price_Net"))));
+            putPrices(s, r, lines, k, o, c.price, c.discount, c.net);
             put(s, r, c.media, lines.text(k, QStringLiteral("Media_Name")));
         }
         if (c.firstDay > 0) {
@@ -348,15 +379,14 @@ const ListCells& listCells(Layout l)
 
 bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, RunContext& ctx)
 {
-    Recordset h;
-    if (!ctx.select(header(ctx), {key}, h))
+    OrderHead head;
+    if (!readHead(ctx, key, m_layout, head))
         return false;
-    if (h.empty())
+    if (head.h.empty())
         return true;
-    QString materials;
-    if (!materialsText(ctx, key, m_layout, &materials))
-        return false;
-    const Logos logos = logoFiles(ctx, h);
+    const Recordset& h = head.h;
+    const QString& materials = head.materials;
+    const Logos& logos = head.logos;
     Recordset lines;
     if (!ctx.select(QString::fromLatin1(LinesSql) + QStringLiteral("ORDER BY s.Show_Date, M.Media_Name, d.\"row\", d.Item"),
                     {key}, lines))
@@ -391,14 +421,7 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, Run
     const QString remark = h.text(0, QStringLiteral("Remark"));
     if (!remark.isEmpty())
         s.setText(26, 1, s.text(26, 1) + remark);
-    put(s, 28, "H", h.text(0, QStringLiteral("Company_Name")));
-    put(s, 29, c.companyDetail, h.text(0, QStringLiteral("Add_Invoice1")));
-    put(s, 30, c.companyDetail, h.text(0, QStringLiteral("Tel1")));
-    put(s, 31, c.companyDetail, h.text(0, QStringLiteral("Fax1")));
-    put(s, 28, "B", h.text(0, QStringLiteral("Client_Name")));
-    put(s, 29, "B", h.text(0, QStringLiteral("Add_Invoice")));
-    put(s, 30, "B", h.text(0, QStringLiteral("Tel")));
-    put(s, 31, "B", h.text(0, QStringLiteral("Fax")));
+    putParties(s, h, 28, "H", c.companyDetail);
     placeLogo(s, QStringLiteral("A1"), logos.left, 40, 60);
     placeLogo(s, rightLogoCell(m_layout), logos.right, 40, 60);
 
@@ -415,7 +438,6 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, Run
     if (n > 7)
         s.insertRowCopies(9, 1, n - 7);
 
-    const bool prices = o.showPrices;
     for (int k = 0; k < n; ++k) {
         if (ctx.cancelled())
             break;
@@ -445,12 +467,7 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, Run
             put(s, r, c.showDate, formatDate8(lines.text(k, QStringLiteral("Show_Date")), QLatin1Char('-')));
             num(s, r, c.spot, lines.integer(k, QStringLiteral("Spot")));
         }
-        if (prices && o.listPrice)
-            num(s, r, c.price, decimal(lines.value(k, QStringLiteral("Price"))));
-        if (prices && o.discount)
-            num(s, r, c.lineDiscount, decimal(lines.value(k, QStringLiteral("Discount")), 2));
-        if (prices && o.netPrice)
-            num(s, r, c.net, decimal(lines.value(k, QStringLiteral("Price_Net"))));
+        putPrices(s, r, lines, k, o, c.price, c.lineDiscount, c.net);
         put(s, r, "A", lines.text(k, QStringLiteral("Media_Name")));
         ctx.setProgress(index * 100 + (k + 1) * 100 / n);
     }

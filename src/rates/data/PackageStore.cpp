@@ -1,7 +1,7 @@
 #include "rates/data/PackageStore.h"
 
 #include "platform/database/Dialect.h"
-#include "platform/database/KeyAllocator.h"
+#include "rates/data/PricedRecord.h"
 
 namespace k7::rates {
 
@@ -17,12 +17,8 @@ std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<R
                                          const std::function<QString(const QString&)>& caption)
 {
     const PackageHeader& h = pkg.header;
-    if (!h.startDate.isEmpty() && !h.endDate.isEmpty() && h.startDate > h.endDate)
-        return LineIssue{QStringLiteral("开始日期不能大于结束日期!"), QStringLiteral("dtpDate_0")};
-    if (h.mediaName.trimmed().isEmpty())
-        return LineIssue{QStringLiteral("媒体代号不能为空!"), QStringLiteral("txtField_0")};
-    if (h.vendorName.trimmed().isEmpty())
-        return LineIssue{QStringLiteral("供应商不能不空!"), QStringLiteral("txtField_1")};
+    if (auto issue = headerIssue(h))
+        return issue;
     if (h.name.trimmed().isEmpty())
         return LineIssue{QStringLiteral("套播名称不能为空!"), QStringLiteral("txtField_2")};
     if (h.materialRemark.trimmed().isEmpty())
@@ -54,17 +50,8 @@ Result<Package> PackageStore::load(const QString& id) const
     const Recordset& h = *head;
     Package pkg;
     PackageHeader& p = pkg.header;
-    p.id = h.text(0, QStringLiteral("Package_ID"));
+    readHeader(p, h, QStringLiteral("Package_ID"));
     p.name = h.text(0, QStringLiteral("Package_Name"));
-    p.mediaId = h.text(0, QStringLiteral("Media_ID"));
-    p.mediaName = h.text(0, QStringLiteral("Media_Name"));
-    p.vendorId = h.integer(0, QStringLiteral("Vendor_ID"));
-    p.vendorName = h.text(0, QStringLiteral("Vendor_Name"));
-    p.startDate = h.text(0, QStringLiteral("Start_Date"));
-    p.endDate = h.text(0, QStringLiteral("End_Date"));
-    p.materialRemark = h.text(0, QStringLiteral("Material_Remark"));
-    p.remark = h.text(0, QStringLiteral("Remark"));
-    p.active = h.integer(0, QStringLiteral("Is_Active")) != 0;
     p.discount = h.value(0, QStringLiteral("Discount")).toDouble();
     p.discountMedia = h.value(0, QStringLiteral("Discount_Media")).toDouble();
     p.kind = mediaKindOf(db(), h.text(0, QStringLiteral("Media_Type")), false);
@@ -114,23 +101,12 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         Transaction tx(db(), &err);
         if (!tx.started())
             return StoreError::database(err);
-        if (isNew) {
-            KeyAllocator keys(db());
-            const auto number = keys.dailyNumber(QStringLiteral("s_Package"), QStringLiteral("Package_ID"),
-                                                 QStringLiteral("PA"), user().today, &err);
-            if (!number)
-                return StoreError::database(err);
-            id = *number;
-        } else {
-            Recordset rs;
-            if (!db().select(QStringLiteral("Select Package_ID From s_Package Where Package_ID=?"), {id}, rs, &err))
-                return StoreError::database(err);
-            if (rs.empty())
-                return StoreError::missing();
-            for (const char* t : {"s_Package", "s_Package_Detail", "s_Package_Price"})
-                if (!db().exec(QStringLiteral("Delete From %1 Where Package_ID=?").arg(QLatin1String(t)), {id}, &err))
-                    return StoreError::database(err);
-        }
+        if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Package"), QStringLiteral("Package_ID"),
+                                        QStringLiteral("PA"),
+                                        {QStringLiteral("s_Package"), QStringLiteral("s_Package_Detail"),
+                                         QStringLiteral("s_Package_Price")},
+                                        id, err))
+            return *refused;
         const PackageHeader& h = pkg.header;
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "

@@ -1,7 +1,7 @@
 #include "rates/data/RatecardStore.h"
 
 #include "platform/database/Dialect.h"
-#include "platform/database/KeyAllocator.h"
+#include "rates/data/PricedRecord.h"
 
 #include <QDate>
 
@@ -202,12 +202,8 @@ std::optional<LineIssue> validateRatecard(const Ratecard& card, bool oldStyle, i
                                           const std::function<QString(const QString&)>& caption)
 {
     const RatecardHeader& h = card.header;
-    if (!h.startDate.isEmpty() && !h.endDate.isEmpty() && h.startDate > h.endDate)
-        return LineIssue{QStringLiteral("开始日期不能大于结束日期!"), QStringLiteral("dtpDate_0")};
-    if (h.mediaName.trimmed().isEmpty())
-        return LineIssue{QStringLiteral("媒体代号不能为空!"), QStringLiteral("txtField_0")};
-    if (h.vendorName.trimmed().isEmpty())
-        return LineIssue{QStringLiteral("供应商不能不空!"), QStringLiteral("txtField_1")};
+    if (auto issue = headerIssue(h))
+        return issue;
     if (h.materialRemark.trimmed().isEmpty())
         return LineIssue{QStringLiteral("规格说明不能为空!"), QStringLiteral("txtField_3")};
     if (lengthCount == 0)
@@ -245,16 +241,7 @@ Result<Ratecard> RatecardStore::load(const QString& id) const
     const Recordset& h = *head;
     Ratecard card;
     RatecardHeader& c = card.header;
-    c.id = h.text(0, QStringLiteral("Ratecard_ID"));
-    c.mediaId = h.text(0, QStringLiteral("Media_ID"));
-    c.mediaName = h.text(0, QStringLiteral("Media_Name"));
-    c.vendorId = h.integer(0, QStringLiteral("Vendor_ID"));
-    c.vendorName = h.text(0, QStringLiteral("Vendor_Name"));
-    c.startDate = h.text(0, QStringLiteral("Start_Date"));
-    c.endDate = h.text(0, QStringLiteral("End_Date"));
-    c.materialRemark = h.text(0, QStringLiteral("Material_Remark"));
-    c.remark = h.text(0, QStringLiteral("Remark"));
-    c.active = h.integer(0, QStringLiteral("Is_Active")) != 0;
+    readHeader(c, h, QStringLiteral("Ratecard_ID"));
     c.kind = mediaKindOf(db(), h.text(0, QStringLiteral("Media_Type")), defaultMediaKind(db()).value_or(MediaKind{}).oldStyle);
 
     auto detail = read(QStringLiteral("Select D.*, L.Length, L.Length_Name, L.Remark As Length_Remark "
@@ -276,24 +263,10 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     if (!tx.started())
         return StoreError::database(err);
     QString id = card.header.id;
-    if (isNew) {
-        KeyAllocator keys(db());
-        const auto number = keys.dailyNumber(QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
-                                             QStringLiteral("RA"), user().today, &err);
-        if (!number)
-            return StoreError::database(err);
-        id = *number;
-    } else {
-        // Another user may have deleted it since it was opened: never bring it back.
-        Recordset rs;
-        if (!db().select(QStringLiteral("Select Ratecard_ID From s_Ratecard Where Ratecard_ID=?"), {id}, rs, &err))
-            return StoreError::database(err);
-        if (rs.empty())
-            return StoreError::missing();
-        if (!db().exec(QStringLiteral("Delete From s_Ratecard Where Ratecard_ID=?"), {id}, &err)
-            || !db().exec(QStringLiteral("Delete From s_Ratecard_Detail Where Ratecard_ID=?"), {id}, &err))
-            return StoreError::database(err);
-    }
+    if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
+                                    QStringLiteral("RA"),
+                                    {QStringLiteral("s_Ratecard"), QStringLiteral("s_Ratecard_Detail")}, id, err))
+        return *refused;
     const RatecardHeader& h = card.header;
     if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
                                   "Material_Remark, Remark, Is_Active, Audit_Flag, Modify_Date, Modify_User) "

@@ -1,0 +1,68 @@
+#pragma once
+// Steps rate cards and packages share: their common header fields, the
+// first header checks and the claim-or-clear step of a save.
+#include "platform/database/KeyAllocator.h"
+#include "platform/store/Store.h"
+#include "rates/data/PricedLines.h"
+
+#include <optional>
+
+namespace k7::rates {
+
+// The first checks of a header, in their order.
+template <class Header>
+std::optional<LineIssue> headerIssue(const Header& h)
+{
+    if (!h.startDate.isEmpty() && !h.endDate.isEmpty() && h.startDate > h.endDate)
+        return LineIssue{QStringLiteral("开始日期不能大于结束日期!"), QStringLiteral("dtpDate_0")};
+    if (h.mediaName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("媒体代号不能为空!"), QStringLiteral("txtField_0")};
+    if (h.vendorName.trimmed().isEmpty())
+        return LineIssue{QStringLiteral("供应商不能不空!"), QStringLiteral("txtField_1")};
+    return std::nullopt;
+}
+
+// Fills the header fields both kinds store from row 0 of `rs`.
+template <class Header>
+void readHeader(Header& h, const Recordset& rs, const QString& idColumn)
+{
+    h.id = rs.text(0, idColumn);
+    h.mediaId = rs.text(0, QStringLiteral("Media_ID"));
+    h.mediaName = rs.text(0, QStringLiteral("Media_Name"));
+    h.vendorId = rs.integer(0, QStringLiteral("Vendor_ID"));
+    h.vendorName = rs.text(0, QStringLiteral("Vendor_Name"));
+    h.startDate = rs.text(0, QStringLiteral("Start_Date"));
+    h.endDate = rs.text(0, QStringLiteral("End_Date"));
+    h.materialRemark = rs.text(0, QStringLiteral("Material_Remark"));
+    h.remark = rs.text(0, QStringLiteral("Remark"));
+    h.active = rs.integer(0, QStringLiteral("Is_Active")) != 0;
+}
+
+// Inside the saving transaction: a new record draws its daily number into
+// `id`; an existing one must still be there (another user may have deleted
+// it since it was opened: never bring it back) and loses its rows in
+// `tables`, all keyed by `idColumn`, before they are written again.
+inline std::optional<StoreError> claimOrClear(Database& db, const UserContext& user, bool isNew,
+                                              const QString& table, const QString& idColumn, const QString& prefix,
+                                              const QStringList& tables, QString& id, DbError& err)
+{
+    if (isNew) {
+        KeyAllocator keys(db);
+        const auto number = keys.dailyNumber(table, idColumn, prefix, user.today, &err);
+        if (!number)
+            return StoreError::database(err);
+        id = *number;
+        return std::nullopt;
+    }
+    Recordset rs;
+    if (!db.select(QStringLiteral("Select %1 From %2 Where %1=?").arg(idColumn, table), {id}, rs, &err))
+        return StoreError::database(err);
+    if (rs.empty())
+        return StoreError::missing();
+    for (const QString& t : tables)
+        if (!db.exec(QStringLiteral("Delete From %1 Where %2=?").arg(t, idColumn), {id}, &err))
+            return StoreError::database(err);
+    return std::nullopt;
+}
+
+} // namespace k7::rates
