@@ -243,6 +243,11 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
             return;
         core::OpenPurchaseWindow(m_purchases->text(row, QStringLiteral("Purchase_ID")), 0);
     });
+    // 报出管理 acts on the purchase row in front.
+    connect(m_purchases, &grid::Grid::currentCellChanged, this, [this](int, int) {
+        if (!m_loading)
+            updateButtons();
+    });
     m_tabs->addTab(m_purchases, QStringLiteral("媒介订单"));
 
     auto* log = new QWidget;

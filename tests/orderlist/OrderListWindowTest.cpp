@@ -284,4 +284,8 @@ TEST_P(OrderListWindowTest, PrintOpensTheOutputDialogOfTheCurrentRow)
     print(true);
     EXPECT_EQ(shown, QStringLiteral("frmPurchasePrint"));
     EXPECT_EQ(keys, QStringList{QStringLiteral("MO1")});
+    ASSERT_TRUE(w.button(QStringLiteral("cmdPrint"))->isEnabled());
+    print(false);
+    EXPECT_EQ(shown, QStringLiteral("frmPurchasePrint"));
+    EXPECT_EQ(keys, QStringList{QStringLiteral("MO1")});
 }
