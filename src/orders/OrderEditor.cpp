@@ -538,7 +538,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     });
     connect(m_payments, &grid::Grid::cellButtonClicked, this, [this](int row, int c) {
         if (m_payments->columnKey(c) != "Payment1" || m_readOnly) return;
-        auto a = pick(QStringLiteral("付款项目查询"), SqlFragment("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1"), false);
+        auto a = pick(QStringLiteral("付款项目查询"), paymentItemPickQuery(), false);
         if (!a || a->isEmpty()) return;
         m_payments->setValue(row, c, a->first().value(0));
         if (row < int(m_doc.payments.size())) m_doc.payments[size_t(row)].payment1 = a->first().value(0);
@@ -1240,9 +1240,7 @@ void OrderEditor::pickMarket()
 void OrderEditor::pickUser(int field)
 {
     auto a = pick(QStringLiteral("用户信息查询"),
-                  SqlFragment("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Company_ID AS 所属公司, "
-                              "Dept_ID AS 所属部门, Title AS 职位, Remark AS 备注 FROM sys_User"),
-                  false);
+                  userPickQuery(), false);
     if (!a || a->isEmpty()) return;
     QString& key = field == 5 ? m_doc.header.ae : m_doc.header.buyer;
     QString& name = field == 5 ? m_doc.header.aeName : m_doc.header.buyerName;
@@ -1379,20 +1377,9 @@ void OrderEditor::periodLeft(int which)
 
 void OrderEditor::pickVersions()
 {
-    QStringList used;
-    QVariantList params{m_doc.header.productId, m_doc.header.mediaType};
-    SqlFragment q("SELECT CAST(Material_ID AS VARCHAR(20)) AS 版本代号, Material_Name AS 版本名称, Length AS 规格, "
-                  "Length_Name AS 规格描述, Length_Remark AS 备注 FROM m_Material WHERE Product_ID = ? AND Media_Type = ?",
-                  params);
-    if (!m_doc.versions.empty()) {
-        QStringList marks;
-        QVariantList ids;
-        for (const OrderVersion& v : m_doc.versions) {
-            marks << QStringLiteral("?");
-            ids << v.materialId;
-        }
-        q.append(" AND Material_ID NOT IN (" + marks.join(',') + ")", ids);
-    }
+    QVariantList ids;
+    for (const OrderVersion& v : m_doc.versions) ids << v.materialId;
+    const SqlFragment q = versionPickQuery(m_doc.header.productId, m_doc.header.mediaType, ids);
     auto a = pick(QStringLiteral("广告版本查询"), q, true);
     if (!a || a->isEmpty()) return;
     for (const QStringList& row : *a) {

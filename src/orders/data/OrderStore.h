@@ -1,6 +1,7 @@
 #pragma once
 #include "orders/data/OrderDocument.h"
 #include "orders/data/OrderRules.h"
+#include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -26,6 +27,12 @@ struct MediaTypeChoice {
     QString systemType;
     bool daySpots = true;
 };
+
+// Pick-list queries of the order editor.
+k7::SqlFragment paymentItemPickQuery();
+k7::SqlFragment userPickQuery();
+// Versions of the product and media type not yet on the order.
+k7::SqlFragment versionPickQuery(qint64 productId, const QString& mediaType, const QVariantList& excludedIds);
 
 // Loads and saves orders. Keys (order number, line numbers, instalment IDs)
 // are drawn inside the saving transaction; the automatic resource approval
