@@ -337,12 +337,7 @@ OrderFlowStore OrderListWindow::store() const
 SqlFragment OrderListWindow::listQuery() const
 {
     Session& s = Session::current();
-    int startDays = 0, endDays = 0;
-    Recordset rs;
-    if (s.db().select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) && !rs.empty()) {
-        startDays = rs.integer(0, QStringLiteral("Start_Date"));
-        endDays = rs.integer(0, QStringLiteral("End_Date"));
-    }
+    const auto [startDays, endDays] = airingDays(s.db());
     return orderListQuery(s.strUserID, condition(), orderViewCondition(m_view, s.strUserID, s.strToday, startDays, endDays),
                           m_sortExpression, m_sortDescending);
 }
@@ -837,12 +832,8 @@ void OrderListWindow::submitFlow(FlowAction action)
 void ShowAiringReminder(const QString& rights, QWidget* parent)
 {
     Session& s = Session::current();
-    Recordset sys, user;
-    int startDays = 0, endDays = 0;
-    if (core::OpenRecordset(sys, QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, 0, parent) && !sys.empty()) {
-        startDays = sys.integer(0, QStringLiteral("Start_Date"));
-        endDays = sys.integer(0, QStringLiteral("End_Date"));
-    }
+    Recordset user;
+    const auto [startDays, endDays] = airingDays(s.db());
     if (!core::OpenRecordset(user, QStringLiteral("Select Flag_Start,Flag_End From sys_User Where User_ID=?"), {s.strUserID},
                              0, parent) ||
         user.empty())

@@ -73,4 +73,7 @@ public:
 // starting (ending) from today to `days` after it.
 Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days);
 
+// Days ahead the starting and ending views look (sys_System); 0, 0 when unset.
+std::pair<int, int> airingDays(Database& db);
+
 } // namespace k7::orderlist
