@@ -209,11 +209,8 @@ void PricedEditor::block()
 void PricedEditor::readChoices()
 {
     for (const char* key : {"Program_Type", "Project", "Project_Detail"}) {
-        Recordset rs;
         QStringList values;
-        if (m_db.select(QStringLiteral("Select %1 From t_%1").arg(QLatin1String(key)), {}, rs))
-            for (int i = 0; i < rs.size(); ++i)
-                values << rs.text(i, 0);
+        readLineChoices(m_db, QLatin1String(key), values);
         m_lines->setChoices(QLatin1String(key), values);
     }
 }
