@@ -198,7 +198,6 @@ QWidget* PricedEditor::firstField() const { return m_fields[1]; }
 void PricedEditor::block()
 {
     ui::critical(this, windowTitle(), QStringLiteral("系统没有设置默认的媒体类型,不能新增!"));
-    m_blocked = true;
     m_page->setEnabled(false);
     if (okButton())
         okButton()->hide();
