@@ -198,7 +198,6 @@ QWidget* PricedEditor::firstField() const { return m_fields[1]; }
 void PricedEditor::block()
 {
     ui::critical(this, windowTitle(), QStringLiteral("系统没有设置默认的媒体类型,不能新增!"));
-    m_blocked = true;
     m_page->setEnabled(false);
     if (okButton())
         okButton()->hide();
@@ -209,11 +208,8 @@ void PricedEditor::block()
 void PricedEditor::readChoices()
 {
     for (const char* key : {"Program_Type", "Project", "Project_Detail"}) {
-        Recordset rs;
         QStringList values;
-        if (m_db.select(QStringLiteral("Select %1 From t_%1").arg(QLatin1String(key)), {}, rs))
-            for (int i = 0; i < rs.size(); ++i)
-                values << rs.text(i, 0);
+        readLineChoices(m_db, QLatin1String(key), values);
         m_lines->setChoices(QLatin1String(key), values);
     }
 }

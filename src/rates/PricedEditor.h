@@ -49,7 +49,6 @@ protected:
 
     QWidget* firstField() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool isBlocked() const { return m_blocked; }
     // The editor cannot be used (no default media type): only 关闭.
     void block();
     void fillFrozenList();
@@ -76,7 +75,6 @@ protected:
     PriceSwitches m_switches;
     bool m_package;
     bool m_isNew;
-    bool m_blocked = false;
     MediaKind m_kind;
     QString m_mediaId;
     int m_vendorId = 0;

@@ -66,8 +66,6 @@ public:
     int entryRow() const { return rowCount() - 1; }
     int lineCount() const { return rowCount() - 1; }
     bool isSlotLine(int row) const;
-    // The stored row number of a line (its grid row counted with the header rows).
-    int gridRowOf(int line) const { return line + m_layout.headerRows; }
     QVariant value(int row, const QString& key) const;
     QString text(int row, const QString& key) const;  // as shown
     double number(int row, const QString& key) const;  // 0 when empty or not a number

@@ -262,4 +262,16 @@ bool readMediaLengths(Database& db, const QString& mediaId, std::vector<MediaLen
     return true;
 }
 
+bool readLineChoices(Database& db, const QString& column, QStringList& out, DbError* error)
+{
+    Recordset rs;
+    // The column is one of the program's own names, never typed.
+    if (!db.select(QStringLiteral("Select %1 From t_%1").arg(column), {}, rs, error))
+        return false;
+    out.clear();
+    for (int i = 0; i < rs.size(); ++i)
+        out << rs.text(i, 0);
+    return true;
+}
+
 } // namespace k7::rates

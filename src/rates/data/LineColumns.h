@@ -133,4 +133,7 @@ QString normalTime(const QString& stored);
 // The lengths of a medium ordered by length, then name.
 bool readMediaLengths(Database& db, const QString& mediaId, std::vector<MediaLength>& out, DbError* error = nullptr);
 
+// The pick values of a line column kept in its own t_<column> table.
+bool readLineChoices(Database& db, const QString& column, QStringList& out, DbError* error = nullptr);
+
 } // namespace k7::rates
