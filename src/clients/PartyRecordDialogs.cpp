@@ -274,10 +274,9 @@ bool ContactDialog::saveRecord(QString& savedKey)
         showError(saved.error());
         return false;
     }
-    admin::logOrReport(this, m_store, m_store.link().logProgram, QString::number(*saved),
-                       request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                       m_store.kind().logLabel + c.linkman + m_store.link().nameLabel + m_store.partyName(*saved) +
-                           QLatin1Char(']'));
+    admin::logSaved(this, m_store, m_store.link().logProgram, QString::number(*saved), request().isNew(),
+                    m_store.kind().logLabel + c.linkman + m_store.link().nameLabel + m_store.partyName(*saved) +
+                        QLatin1Char(']'));
     // A new contact's key is not handed back: the caller reloads its list.
     savedKey = request().isNew() ? request().hint : request().key;
     m_tabs->setCurrentIndex(0);
