@@ -439,13 +439,7 @@ void VisitDialog::load()
         m_kindBox->setText(v.kind);
         m_typeBox->setText(v.type);
     }
-    auto name = [this](const QString& id) {
-        Recordset rs;
-        return m_store.db().select(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {id}, rs) && !rs.empty()
-                   ? rs.text(0, 0)
-                   : QString();
-    };
-    chooseStaff(v.userId, name(v.userId));
+    chooseStaff(v.userId, m_store.userName(v.userId));
     m_remark->setPlainText(v.remark);
     if (const int i = m_contact->findData(v.linkman); i >= 0)
         m_contact->setCurrentIndex(i);
