@@ -243,12 +243,6 @@ Result<std::vector<std::pair<QString, qint64>>> VisitStore::contacts(qint64 part
     return out;
 }
 
-QString VisitStore::userName(const QString& userId) const
-{
-    auto rs = read(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {userId});
-    return rs && !rs->empty() ? rs->text(0, 0) : QString();
-}
-
 Result<QStringList> VisitStore::lookup(const QString& column) const
 {
     auto rs = read(QStringLiteral("SELECT %1 FROM t_%1").arg(column));

@@ -114,8 +114,6 @@ public:
     Result<QStringList> lookup(const QString& column) const;  // t_Visit_Kind, t_Visit_Type
     // The party's next contact date.
     QString nextContact(qint64 party) const;
-    // The staff member's name, empty when unknown.
-    QString userName(const QString& userId) const;
     Result<Visit> load(qint64 id) const;
     // `contactName` is the text of the chosen contact, empty without one.
     Status check(const Visit& v, const QString& contactName) const;
