@@ -29,6 +29,12 @@ void logOrReport(QWidget* parent, const Store& store, const QString& program, co
         ui::critical(parent, QStringLiteral("写入日志文件错误"), s.error().text);
 }
 
+void logSaved(QWidget* parent, const Store& store, const QString& program, const QString& key, bool isNew,
+              const QString& description)
+{
+    logOrReport(parent, store, program, key, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"), description);
+}
+
 QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,
                    int limit, int row, int col)
 {

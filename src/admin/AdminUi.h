@@ -18,6 +18,10 @@ UserContext currentUser();
 void logOrReport(QWidget* parent, const Store& store, const QString& program, const QString& key,
                  const QString& action, const QString& description);
 
+// The log row after a record dialog's save: "新增" for a new record, else "编辑".
+void logSaved(QWidget* parent, const Store& store, const QString& program, const QString& key, bool isNew,
+              const QString& description);
+
 // A text box `txtField_<index>` for `column`, with its caption label as buddy
 // and accessible name, at row `row` of a form (label in column `col`).
 QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,

@@ -119,9 +119,8 @@ bool CompanyDialog::saveRecord(QString& savedKey)
         return false;
     }
     savedKey = *saved;
-    logOrReport(this, m_store, QStringLiteral("Company"), savedKey,
-                request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                QStringLiteral("公司信息 [") + c.name.trimmed() + QStringLiteral("]"));
+    logSaved(this, m_store, QStringLiteral("Company"), savedKey, request().isNew(),
+             QStringLiteral("公司信息 [") + c.name.trimmed() + QStringLiteral("]"));
     return true;
 }
 

@@ -56,11 +56,8 @@ Status CompanyStore::check(const Company& c, bool isNew) const
         return StoreError::refused(QStringLiteral("公司名称不能为空!"), QStringLiteral("Company_Name"));
     if (!isNew)
         return ok();
-    // A failed read lets the save go on: the key's uniqueness is the database's.
-    auto rs = read(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {c.id.trimmed()});
-    if (rs && !rs->empty())
-        return StoreError::refused(QStringLiteral("公司代号已经存在!"), QStringLiteral("Company_ID"));
-    return ok();
+    return refuseTakenKey(db(), QStringLiteral("m_Company"), QStringLiteral("Company_ID"), c.id.trimmed(),
+                          QStringLiteral("公司代号已经存在!"));
 }
 
 Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::optional<QByteArray>& logo) const

@@ -152,9 +152,8 @@ bool DeptDialog::saveRecord(QString& savedKey)
         return false;
     }
     savedKey = *saved;
-    logOrReport(this, m_store, QStringLiteral("Dept"), savedKey,
-                request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                QStringLiteral("部门信息[") + d.name.trimmed() + QStringLiteral("]"));
+    logSaved(this, m_store, QStringLiteral("Dept"), savedKey, request().isNew(),
+             QStringLiteral("部门信息[") + d.name.trimmed() + QStringLiteral("]"));
     return true;
 }
 

@@ -63,10 +63,8 @@ Status DeptStore::check(const Dept& d, bool isNew) const
         return StoreError::refused(QStringLiteral("部门名称不能为空!"), QStringLiteral("Dept_Name"));
     if (!isNew)
         return ok();
-    auto rs = read(QStringLiteral("SELECT 1 FROM m_Dept WHERE Dept_ID = ?"), {d.id.trimmed()});
-    if (rs && !rs->empty())
-        return StoreError::refused(QStringLiteral("部门代号已经存在!"), QStringLiteral("Dept_ID"));
-    return ok();
+    return refuseTakenKey(db(), QStringLiteral("m_Dept"), QStringLiteral("Dept_ID"), d.id.trimmed(),
+                          QStringLiteral("部门代号已经存在!"));
 }
 
 Result<QString> DeptStore::save(const Dept& d, bool isNew) const

@@ -21,4 +21,13 @@ Result<qint64> nextNumber(Database& db, const QString& table, const QString& col
     return *next;
 }
 
+Status refuseTakenKey(Database& db, const QString& table, const QString& column, const QString& key,
+                      const QString& message)
+{
+    Recordset rs;
+    if (db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {key}, rs) && !rs.empty())
+        return StoreError::refused(message, column);
+    return ok();
+}
+
 } // namespace k7::admin

@@ -189,9 +189,8 @@ bool MarketDialog::saveRecord(QString& savedKey)
         return false;
     }
     savedKey = *saved;
-    logOrReport(this, m_store, QStringLiteral("Market"), savedKey,
-                request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                QStringLiteral("市场[") + m.name.trimmed() + QStringLiteral("]"));
+    logSaved(this, m_store, QStringLiteral("Market"), savedKey, request().isNew(),
+             QStringLiteral("市场[") + m.name.trimmed() + QStringLiteral("]"));
     return true;
 }
 

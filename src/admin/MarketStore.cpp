@@ -102,10 +102,8 @@ Status MarketStore::check(const Market& m, bool isNew) const
         return StoreError::refused(QStringLiteral("市场类型不能为空!"), QStringLiteral("Market_Type"));
     if (!isNew)
         return ok();
-    auto rs = read(QStringLiteral("SELECT 1 FROM m_Market WHERE Market_ID = ?"), {m.id.trimmed()});
-    if (rs && !rs->empty())
-        return StoreError::refused(QStringLiteral("市场代号已经存在!"), QStringLiteral("Market_ID"));
-    return ok();
+    return refuseTakenKey(db(), QStringLiteral("m_Market"), QStringLiteral("Market_ID"), m.id.trimmed(),
+                          QStringLiteral("市场代号已经存在!"));
 }
 
 Result<QString> MarketStore::save(const Market& m, bool isNew) const

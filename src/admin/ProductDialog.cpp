@@ -165,9 +165,8 @@ bool ProductDialog::saveRecord(QString& savedKey)
     savedKey = *saved;
     if (!request().isNew())
         field(0)->setText(savedKey);
-    logOrReport(this, m_store, QStringLiteral("Product"), savedKey,
-                request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                QStringLiteral("产品信息[") + p.name.trimmed() + QStringLiteral("]"));
+    logSaved(this, m_store, QStringLiteral("Product"), savedKey, request().isNew(),
+             QStringLiteral("产品信息[") + p.name.trimmed() + QStringLiteral("]"));
     return true;
 }
 

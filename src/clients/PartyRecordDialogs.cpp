@@ -274,10 +274,9 @@ bool ContactDialog::saveRecord(QString& savedKey)
         showError(saved.error());
         return false;
     }
-    admin::logOrReport(this, m_store, m_store.link().logProgram, QString::number(*saved),
-                       request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                       m_store.kind().logLabel + c.linkman + m_store.link().nameLabel + m_store.partyName(*saved) +
-                           QLatin1Char(']'));
+    admin::logSaved(this, m_store, m_store.link().logProgram, QString::number(*saved), request().isNew(),
+                    m_store.kind().logLabel + c.linkman + m_store.link().nameLabel + m_store.partyName(*saved) +
+                        QLatin1Char(']'));
     // A new contact's key is not handed back: the caller reloads its list.
     savedKey = request().isNew() ? request().hint : request().key;
     m_tabs->setCurrentIndex(0);
@@ -440,13 +439,7 @@ void VisitDialog::load()
         m_kindBox->setText(v.kind);
         m_typeBox->setText(v.type);
     }
-    auto name = [this](const QString& id) {
-        Recordset rs;
-        return m_store.db().select(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {id}, rs) && !rs.empty()
-                   ? rs.text(0, 0)
-                   : QString();
-    };
-    chooseStaff(v.userId, name(v.userId));
+    chooseStaff(v.userId, m_store.userName(v.userId));
     m_remark->setPlainText(v.remark);
     if (const int i = m_contact->findData(v.linkman); i >= 0)
         m_contact->setCurrentIndex(i);

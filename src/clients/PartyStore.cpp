@@ -108,12 +108,6 @@ Result<std::vector<NumberedEntry>> PartyStore::cities(std::optional<int> provinc
     return out;
 }
 
-QString PartyStore::userName(const QString& userId) const
-{
-    auto rs = read(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {userId});
-    return rs && !rs->empty() ? rs->text(0, 0) : QString();
-}
-
 SqlFragment PartyStore::ownerPickQuery()
 {
     return SqlFragment(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "

@@ -71,8 +71,6 @@ public:
     Result<std::vector<NumberedEntry>> provinces() const;
     // The cities of one province, or every city.
     Result<std::vector<NumberedEntry>> cities(std::optional<int> province) const;
-    // The user's name; empty when there is no such user.
-    QString userName(const QString& userId) const;
     // The owner pick list: active users.
     static SqlFragment ownerPickQuery();
 

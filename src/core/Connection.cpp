@@ -26,6 +26,26 @@ QString ClientVersion()
 namespace {
 const QString kSystemTip = QStringLiteral("系统提示");
 
+// Runs a read; when the connection was lost, reconnects and tries once more.
+// Each failure is shown.
+template <typename Read>
+bool withOneReconnect(QWidget* parent, Read read)
+{
+    DbError e;
+    if (read(&e))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), e.text);
+    if (!e.connectionLost)
+        return false;
+    if (hooks().reconnect)
+        hooks().reconnect(parent);
+    DbError again;
+    if (read(&again))
+        return true;
+    ui::critical(parent, QStringLiteral("错误"), again.text);
+    return false;
+}
+
 bool bringSchemaUpToDate(Database& db, QWidget* parent)
 {
     Migrations m;
@@ -89,38 +109,13 @@ bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params
     rs.clear();
     if (mode < 0 || mode > 2)
         return false;
-    Session& s = Session::current();
-    DbError e;
-    if (s.db().select(sql, params, rs, &e))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), e.text);
-    if (!e.connectionLost)
-        return false;
-    if (hooks().reconnect)
-        hooks().reconnect(parent);
-    DbError again;
-    if (s.db().select(sql, params, rs, &again))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), again.text);
-    return false;
+    return withOneReconnect(parent, [&](DbError* e) { return Session::current().db().select(sql, params, rs, e); });
 }
 
 bool OpenCursor(Cursor& cursor, const QString& sql, const QVariantList& params, QWidget* parent)
 {
-    Session& s = Session::current();
-    DbError e;
-    if (s.db().openCursor(cursor, sql, params, &e))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), e.text);
-    if (!e.connectionLost)
-        return false;
-    if (hooks().reconnect)
-        hooks().reconnect(parent);
-    DbError again;
-    if (s.db().openCursor(cursor, sql, params, &again))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), again.text);
-    return false;
+    return withOneReconnect(parent,
+                            [&](DbError* e) { return Session::current().db().openCursor(cursor, sql, params, e); });
 }
 
 void ReportReadError(QWidget* parent, const DbError& error)

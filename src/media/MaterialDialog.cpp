@@ -444,9 +444,8 @@ bool MaterialDialog::saveRecord(QString& savedKey)
         SetFileButtons();
     }
     savedKey = QString::number(saved->id);
-    admin::logOrReport(this, m_store, QStringLiteral("Material"), savedKey,
-                       request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                       QStringLiteral("材料信息[") + m.name + QStringLiteral("]"));
+    admin::logSaved(this, m_store, QStringLiteral("Material"), savedKey, request().isNew(),
+                    QStringLiteral("材料信息[") + m.name + QStringLiteral("]"));
     return true;
 }
 

@@ -599,9 +599,8 @@ bool MediaDialog::saveRecord(QString& savedKey)
         return false;
     }
     savedKey = *saved;
-    admin::logOrReport(this, m_store, QStringLiteral("Media"), savedKey,
-                       request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                       QStringLiteral("媒体名称[") + m.name + QStringLiteral("]"));
+    admin::logSaved(this, m_store, QStringLiteral("Media"), savedKey, request().isNew(),
+                    QStringLiteral("媒体名称[") + m.name + QStringLiteral("]"));
     return true;
 }
 

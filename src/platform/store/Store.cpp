@@ -44,6 +44,12 @@ Result<Recordset> Store::read(const QString& sql, const QVariantList& params) co
     return rs;
 }
 
+QString Store::userName(const QString& userId) const
+{
+    auto rs = read(QStringLiteral("SELECT User_Name FROM sys_User WHERE User_ID = ?"), {userId});
+    return rs && !rs->empty() ? rs->text(0, 0) : QString();
+}
+
 Result<Recordset> Store::readOne(const QString& sql, const QVariantList& params) const
 {
     auto rs = read(sql, params);

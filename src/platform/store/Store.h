@@ -60,6 +60,9 @@ public:
     Database& db() const { return m_db; }
     const UserContext& user() const { return m_user; }
 
+    // The name of a user ID; empty when there is none (or the read failed).
+    QString userName(const QString& userId) const;
+
     // One row of the activity log, stamped with the database's clock.
     Status writeLog(const QString& programId, const QString& key, const QString& action,
                     const QString& description) const;
