@@ -49,25 +49,14 @@ QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString&
     return box;
 }
 
-namespace {
-template <class Dialog>
-lists::RecordDialog dialogOf()
-{
-    return [](QWidget* parent, const RecordRequest& request) {
-        Dialog d(request, parent);
-        return d.run();
-    };
-}
-} // namespace
-
 void RegisterRecordDialogs()
 {
-    lists::RegisterRecordDialog(QStringLiteral("Company"), dialogOf<CompanyDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Dept"), dialogOf<DeptDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Market"), dialogOf<MarketDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Product"), dialogOf<ProductDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("User"), dialogOf<UserDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Group"), dialogOf<GroupDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Company"), lists::dialogOf<CompanyDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Dept"), lists::dialogOf<DeptDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Market"), lists::dialogOf<MarketDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Product"), lists::dialogOf<ProductDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("User"), lists::dialogOf<UserDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Group"), lists::dialogOf<GroupDialog>());
 }
 
 } // namespace k7::admin

@@ -23,4 +23,14 @@ using RecordDialog = std::function<RecordResult(QWidget* parent, const RecordReq
 void RegisterRecordDialog(const QString& programId, RecordDialog dialog);
 RecordDialog FindRecordDialog(const QString& programId);
 
+// The record dialog of a dialog class made from (request, parent).
+template <class Dialog>
+RecordDialog dialogOf()
+{
+    return [](QWidget* parent, const RecordRequest& request) {
+        Dialog d(request, parent);
+        return d.run();
+    };
+}
+
 } // namespace k7::lists

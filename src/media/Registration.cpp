@@ -10,25 +10,14 @@
 
 namespace k7::media {
 
-namespace {
-template <class Dialog>
-lists::RecordDialog dialogOf()
-{
-    return [](QWidget* parent, const RecordRequest& request) {
-        Dialog d(request, parent);
-        return d.run();
-    };
-}
-} // namespace
-
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.setWindow(QStringLiteral("frm0201"), [](QWidget* p) { return new TimeSlotWindow(p); });
     registry.setWindow(QStringLiteral("frm0203"), [](QWidget* p) { return new ResourceMonthView(p); });
     registry.setWindow(QStringLiteral("frm0204"), [](QWidget* p) { return new ExtensionList(p); });
     registry.setWindow(QStringLiteral("frm0205"), [](QWidget* p) { return new MaintenanceList(p); });
-    lists::RegisterRecordDialog(QStringLiteral("Media"), dialogOf<MediaDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Material"), dialogOf<MaterialDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Media"), lists::dialogOf<MediaDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Material"), lists::dialogOf<MaterialDialog>());
 }
 
 } // namespace k7::media

@@ -8,21 +8,10 @@
 
 namespace k7::rates {
 
-namespace {
-template <class Dialog>
-lists::RecordDialog dialogOf()
-{
-    return [](QWidget* parent, const RecordRequest& request) {
-        Dialog d(request, parent);
-        return d.run();
-    };
-}
-} // namespace
-
 void registerWindows(core::WindowRegistry&)
 {
-    lists::RegisterRecordDialog(QStringLiteral("Ratecard"), dialogOf<RatecardDialog>());
-    lists::RegisterRecordDialog(QStringLiteral("Package"), dialogOf<PackageDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Ratecard"), lists::dialogOf<RatecardDialog>());
+    lists::RegisterRecordDialog(QStringLiteral("Package"), lists::dialogOf<PackageDialog>());
     lists::listHooks().ratecardPrint = [](QWidget* parent, const QString& ratecardId) {
         QuotationPrint print(ratecardId, parent);
         print.exec();

@@ -10,10 +10,7 @@ namespace k7::vendors {
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.setWindow(QStringLiteral("frm0401"), [](QWidget* p) { return new VendorWorkspace(p); });
-    lists::RegisterRecordDialog(QStringLiteral("Vendor"), [](QWidget* parent, const RecordRequest& request) {
-        VendorDialog dialog(request, parent);
-        return dialog.run();
-    });
+    lists::RegisterRecordDialog(QStringLiteral("Vendor"), lists::dialogOf<VendorDialog>());
 }
 
 } // namespace k7::vendors
