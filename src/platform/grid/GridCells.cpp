@@ -10,10 +10,12 @@ namespace k7::grid {
 namespace {
 constexpr std::uint64_t kLengthBits = 24;
 constexpr std::uint64_t kMaxLength = (std::uint64_t(1) << kLengthBits) - 1;
-// 64 KB blocks: below the size the allocator maps fresh from the system, so
-// the blocks of a list read again reuse the memory of the last one.
-constexpr unsigned kBlockBits = 15;
+// A pool starts in 64 KB blocks from the allocator, so a small grid stays
+// small and a list read again reuses the memory of the last one; once it
+// holds 2 MB of text it takes 2 MB blocks, mapped with huge pages.
+constexpr unsigned kBlockBits = 20;
 constexpr size_t kBlock = size_t(1) << kBlockBits;
+constexpr size_t kSmallBlock = size_t(1) << 15;
 } // namespace
 
 std::uint64_t CellStore::store(const char16_t* text, size_t length)
@@ -24,12 +26,14 @@ std::uint64_t CellStore::store(const char16_t* text, size_t length)
         m_blocks.emplace_back(text, text + length);
         return std::uint64_t(m_blocks.size() - 1) << kBlockBits;
     }
-    if (m_blocks.empty() || m_blocks.back().size() + length > kBlock) {
-        // The first block grows as a vector does, so a small grid stays small.
-        const size_t room = m_blocks.empty() ? 64 : kBlock;
+    // The first block grows as a vector does, up to a small block; the
+    // others are filled to the room they were made with.
+    const size_t limit = m_blocks.size() == 1 ? kSmallBlock : (m_blocks.empty() ? 0 : m_blocks.back().capacity());
+    if (m_blocks.empty() || m_blocks.back().size() + length > limit) {
+        const size_t room = m_blocks.empty() ? 64 : (m_textSize >= kBlock ? kBlock : kSmallBlock);
         m_blocks.emplace_back().reserve(room);
     }
-    std::vector<char16_t>& block = m_blocks.back();
+    Block& block = m_blocks.back();
     const size_t position = block.size();
     block.insert(block.end(), text, text + length);
     return (std::uint64_t(m_blocks.size() - 1) << kBlockBits) | position;
@@ -241,7 +245,7 @@ void CellStore::compactIfWasteful()
     // Overwritten texts stay in the pool until they outweigh the live ones.
     if (m_textGarbage < 4096 || m_textGarbage * 2 < m_textSize)
         return;
-    std::vector<std::vector<char16_t>> blocks;
+    std::vector<Block> blocks;
     blocks.swap(m_blocks);
     m_textSize = 0;
     m_textGarbage = 0;

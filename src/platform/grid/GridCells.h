@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/grid/BigMemory.h"
 #include "platform/grid/PodArray.h"
 
 #include <QString>
@@ -52,7 +53,8 @@ private:
     PodArray<std::uint64_t> m_slot;  // value bits, or text offset << 24 | length, or index into m_other
     // Blocks of up to 2^kBlockBits characters (a longer text has a block
     // of its own); only the last one takes new texts.
-    std::vector<std::vector<char16_t>> m_blocks;
+    using Block = std::vector<char16_t, BigAllocator<char16_t>>;
+    std::vector<Block> m_blocks;
     size_t m_textSize = 0;  // characters in the blocks, live or not
     std::array<std::uint64_t, 64> m_recent{};  // by hash: offset << 24 | length, plus one; 0 for none
     std::vector<QVariant> m_other;

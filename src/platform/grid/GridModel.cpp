@@ -522,7 +522,7 @@ void GridModel::sort(int column, Qt::SortOrder order)
     }
     perm.insert(perm.end(), totals.begin(), totals.end());
 
-    std::vector<Row> sorted;
+    decltype(m_rows) sorted;
     sorted.reserve(size_t(n));
     std::vector<int> newPos(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {

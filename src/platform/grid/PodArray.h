@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/grid/BigMemory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +10,9 @@
 
 namespace k7::grid {
 
-// A vector of plain values that grows with realloc: a large block is
-// remapped in place instead of copied into fresh memory, so a column of a
-// million cells costs its own size once, not the sum of every doubling.
+// A vector of plain values that grows in place where it can: a large block
+// is remapped instead of copied into fresh memory, so a column of a million
+// cells costs its own size once, not the sum of every doubling.
 template <typename T>
 class PodArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -20,7 +22,7 @@ public:
     PodArray(const PodArray& o) { assign(o.m_data, o.m_size); }
     PodArray(PodArray&& o) noexcept { swap(o); }
     PodArray& operator=(PodArray o) noexcept { swap(o); return *this; }
-    ~PodArray() { std::free(m_data); }
+    ~PodArray() { bigmem::release(m_data, m_capacity * sizeof(T)); }
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -41,7 +43,9 @@ public:
     {
         if (n <= m_capacity)
             return;
-        void* p = std::realloc(m_data, n * sizeof(T));
+        if (n > size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        void* p = bigmem::reallocate(m_data, m_capacity * sizeof(T), n * sizeof(T), m_size * sizeof(T));
         if (!p)
             throw std::bad_alloc();
         m_data = static_cast<T*>(p);
@@ -71,7 +75,7 @@ public:
     void clear() { m_size = 0; }
     void release()
     {
-        std::free(m_data);
+        bigmem::release(m_data, m_capacity * sizeof(T));
         m_data = nullptr;
         m_size = m_capacity = 0;
     }

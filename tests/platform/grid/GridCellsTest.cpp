@@ -138,3 +138,39 @@ TEST(GridCells, RowsFilledFromAReaderAreAnnouncedOnce)
     m.setRowCount(5);
     EXPECT_FALSE(m.value(4, 0).isValid());
 }
+
+// Large stores take their memory in mapped blocks (cells, rows, a text pool
+// past 2 MB, a text longer than a block): values must survive every growth,
+// the move from small blocks to large ones, edits, compaction and sorting.
+TEST(GridCells, LargeStoresKeepEveryValueAcrossGrowth)
+{
+    constexpr int kRows = 300000;  // cells and rows well past the mapped size
+    const QString longText(1100000, QChar(u'长'));
+    GridModel m;
+    m.setColumns({Column{.key = "Name"}, Column{.key = "No", .type = DataType::Number}});
+    int read = 0;
+    m.appendRowsWhile(kRows, [&](int row) {
+        m.setValue(row, 0, row == 1000 ? longText : QStringLiteral("客户%1广告").arg(read));
+        m.setValue(row, 1, read);
+        ++read;
+        return true;
+    });
+    ASSERT_EQ(m.rowCount(), kRows);
+    for (int r : {0, 999, 1001, 150000, kRows - 1})
+        ASSERT_EQ(m.value(r, 0).toString(), QStringLiteral("客户%1广告").arg(r));
+    EXPECT_EQ(m.value(1000, 0).toString(), longText);
+
+    m.insertRowsAt(0, 3);
+    m.setValue(1, 0, "新");
+    EXPECT_EQ(m.value(1, 0), QVariant("新"));
+    EXPECT_EQ(m.value(3 + 150000, 0).toString(), QStringLiteral("客户150000广告"));
+    m.removeRowsAt(0, 3);
+    for (int r = 0; r < kRows; r += 2)  // half the texts dead: the pool compacts
+        m.setValue(r, 0, QStringLiteral("改%1").arg(r));
+    m.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(m.value(0, 1).toInt(), kRows - 1);
+    EXPECT_EQ(m.value(0, 0).toString(), QStringLiteral("客户%1广告").arg(kRows - 1));
+    EXPECT_EQ(m.value(kRows - 1, 0).toString(), QStringLiteral("改0"));
+    EXPECT_EQ(m.value(kRows - 1001, 0).toString(), QStringLiteral("改1000"));
+    EXPECT_EQ(m.value(kRows - 1002, 0).toString(), QStringLiteral("客户1001广告"));
+}
