@@ -54,10 +54,11 @@ qint64 NextID(const QString& table, const QString& field, DbError* error)
     return keys.nextKey(table, field, error).value_or(0);
 }
 
-QString BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)
+namespace {
+
+QString comboListText(const Recordset& rs, int displayCol, bool withBlank)
 {
-    Recordset rs;
-    if (!OpenRecordset(rs, sql, params) || rs.empty())
+    if (rs.empty())
         return QString();
     const int fields = rs.fieldCount();
     QString out = withBlank ? QStringLiteral("|") : QString();
@@ -78,6 +79,26 @@ QString BuildComboList(const QString& sql, const QVariantList& params, int displ
         out += cells.join(QLatin1Char('\t'));
     }
     return out;
+}
+
+} // namespace
+
+QString BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)
+{
+    Recordset rs;
+    if (!OpenRecordset(rs, sql, params))
+        return QString();
+    return comboListText(rs, displayCol, withBlank);
+}
+
+Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantList& params, int displayCol,
+                              bool withBlank)
+{
+    Recordset rs;
+    DbError e;
+    if (!db.select(sql, params, rs, &e))
+        return StoreError::database(e);
+    return comboListText(rs, displayCol, withBlank);
 }
 
 void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/Database.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <QVariantList>
@@ -30,6 +31,9 @@ qint64 NextID(const QString& table, const QString& field, DbError* error = nullp
 // "#1*d;f1\tf2|#2;f1\tf2" for several; a leading "|" for a blank choice.
 QString BuildComboList(const QString& sql, const QVariantList& params = {}, int displayCol = 0,
                        bool withBlank = false);
+// The same list read on `db` for a store: a failure comes back, not shown.
+Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantList& params = {}, int displayCol = 0,
+                              bool withBlank = false);
 
 // One row of the activity log, stamped with the database's clock. A failure
 // is shown under "写入日志文件错误" and otherwise ignored.

@@ -1,6 +1,5 @@
 #include "orderlist/OrderGroupDialog.h"
 
-#include "core/Connection.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/money/Money.h"
@@ -131,10 +130,10 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(twips(9000), twips(5000));
 
-    Recordset types;
-    if (core::OpenRecordset(types, QStringLiteral("Select Media_Type From re_Media_Type"), {}, 0, this))
-        for (int i = 0; i < types.size(); ++i)
-            m_type->addItem(types.text(i, 0));
+    if (auto types = store().mediaTypes())
+        m_type->addItems(*types);
+    else
+        ui::critical(this, QStringLiteral("错误"), types.error().text);
     auto g = existing ? store().load(key) : store().seed(key);
     if (g) {
         m_group = *g;

@@ -1,7 +1,5 @@
 #include "orderlist/OrderListWindow.h"
 
-#include "core/Connection.h"
-#include "core/DbHelpers.h"
 #include "dialogs/ListFeed.h"
 #include "core/FilterFields.h"
 #include "core/Hooks.h"
@@ -70,7 +68,7 @@ grid::Column moneyCol(const char* key, const char* header)
     return c;
 }
 
-core::FilterFieldTable filterTable()
+core::FilterFieldTable filterTable(const OrderFilterLists& lists)
 {
     auto field = [](const char* id, const char* name, const char* type, const QString& combo = QString(),
                     const QString& help = QString(), const char* condition = "") {
@@ -90,11 +88,9 @@ core::FilterFieldTable filterTable()
             field("P.Product_Name", "产品名称", "STRING", {}, {}, "包含"),
             field("O.Start_Date", "开始日期(YYYYMMDD)", "DATE"),
             field("O.End_Date", "结束日期(YYYYMMDD)", "DATE"),
-            field("O.Order_Status", "订单状态", "NUMBER",
-                  core::BuildComboList(QStringLiteral("Select Item,Flow_Title From sys_Flow Order By Item"))),
-            field("O.Media_Type", "媒体类型", "STRING", core::BuildComboList(QStringLiteral("Select Media_Type From re_Media_Type"))),
-            field("O.AE", "销售人员", "STRING", {},
-                  QStringLiteral("Select User_ID As 用户代号,User_Name As 用户名称,Dept_ID As 所属部门,Remark As 备注 From sys_User")),
+            field("O.Order_Status", "订单状态", "NUMBER", lists.steps),
+            field("O.Media_Type", "媒体类型", "STRING", lists.mediaTypes),
+            field("O.AE", "销售人员", "STRING", {}, OrderFlowStore::salesPickQuery()),
             field("O.Create_Date", "登记日期(YYYYMMDD)", "DATE"),
             field("O.Contract_Flag1", "合同递出", "NUMBER", flags),
             field("O.Contract_Flag2", "合同收到", "NUMBER", flags)};
@@ -523,10 +519,11 @@ void OrderListWindow::loadPurchases()
     if (!hasSelectedOrder()) {
         g->setRowCount(0);
     } else {
-        Recordset rs;
-        if (core::OpenRecordset(rs, QStringLiteral("Select P.*,V.Vendor_Name From ad_Purchase P Inner Join sms_Vendor V "
-                                                   "ON P.Vendor_ID=V.Vendor_ID Where P.Order_ID=? Order By P.Purchase_ID"),
-                                {selectedOrder().orderId}, 0, this)) {
+        auto read = store().purchases(selectedOrder().orderId);
+        if (!read) {
+            ui::critical(this, QStringLiteral("错误"), read.error().text);
+        } else {
+            const Recordset& rs = *read;
             const QString keep = g->currentRow() >= 0 ? g->text(g->currentRow(), QStringLiteral("Purchase_ID")) : QString();
             grid::Grid::UpdateBlock block(g);
             g->setRowCount(rs.size());
@@ -640,7 +637,11 @@ void OrderListWindow::becameActive()
 
 std::optional<core::FilterFieldTable> OrderListWindow::filterFields() const
 {
-    return filterTable();
+    // Without the lists the filter still works, on typed values.
+    auto lists = store().filterLists();
+    if (!lists)
+        ui::critical(nullptr, QStringLiteral("错误"), lists.error().text);
+    return filterTable(lists ? *lists : OrderFilterLists{});
 }
 
 void OrderListWindow::closed()
@@ -832,14 +833,15 @@ void OrderListWindow::submitFlow(FlowAction action)
 void ShowAiringReminder(const QString& rights, QWidget* parent)
 {
     Session& s = Session::current();
-    Recordset user;
     const auto [startDays, endDays] = airingDays(s.db());
-    if (!core::OpenRecordset(user, QStringLiteral("Select Flag_Start,Flag_End From sys_User Where User_ID=?"), {s.strUserID},
-                             0, parent) ||
-        user.empty())
+    auto flags = airingFlags(s.db(), s.strUserID);
+    if (!flags) {
+        if (flags.error().kind != StoreError::Kind::Missing)
+            ui::critical(parent, QStringLiteral("错误"), flags.error().text);
         return;
-    const bool starting = user.integer(0, QStringLiteral("Flag_Start")) == 1;
-    if (!starting && user.integer(0, QStringLiteral("Flag_End")) != 1)
+    }
+    const bool starting = flags->starting;
+    if (!starting && !flags->ending)
         return;
     if (rights.isEmpty() || rights == QLatin1String("0000"))
         return;

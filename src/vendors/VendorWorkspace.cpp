@@ -81,18 +81,22 @@ VendorWorkspace::VendorWorkspace(QWidget* parent)
     setKeyColumn(QStringLiteral("Vendor_ID"));
     grid()->setAccessibleName(QStringLiteral("供应商"));
 
+    // Without the lists the filter still works, on typed values.
+    auto read = m_store.filterLists();
+    if (!read)
+        ui::critical(this, QStringLiteral("错误"), read.error().text);
+    const VendorFilterLists lists = read ? *read : VendorFilterLists{};
     core::FilterFieldTable fields;
-    struct F { const char* id; const char* caption; const char* type; QString combo; const char* pick; const char* condition; };
+    struct F { const char* id; const char* caption; const char* type; QString combo; QString pick; const char* condition; };
     const F defs[] = {
-        {"Company_ID", "所属公司", "STRING", core::BuildComboList(QStringLiteral("Select Company_ID,Company_Name From m_Company")), "", ""},
-        {"Vendor_Name", "供应商名称", "STRING", QString(), "", "包含"},
-        {"Vendor_Group", "供应商所属集团", "STRING", QString(), "", "包含"},
-        {"Vendor_Level", "供应商级别", "STRING", core::BuildComboList(QStringLiteral("Select Vendor_Level From t_Vendor_Level")), "", ""},
-        {"Vendor_Type", "供应商性质", "STRING", core::BuildComboList(QStringLiteral("Select Vendor_Type From t_Vendor_Type")), "", ""},
-        {"Create_Date", "登记日期(YYYYMMDD)", "DATE", QString(), "", ""},
-        {"Create_User", "所属人员", "STRING", QString(),
-         "Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\",Remark As \"备注\" From sys_User", ""},
-        {"Is_Active", "是否有效", "NUMBER", QStringLiteral("  |1|0|"), "", ""},
+        {"Company_ID", "所属公司", "STRING", lists.companies, {}, ""},
+        {"Vendor_Name", "供应商名称", "STRING", QString(), {}, "包含"},
+        {"Vendor_Group", "供应商所属集团", "STRING", QString(), {}, "包含"},
+        {"Vendor_Level", "供应商级别", "STRING", lists.levels, {}, ""},
+        {"Vendor_Type", "供应商性质", "STRING", lists.types, {}, ""},
+        {"Create_Date", "登记日期(YYYYMMDD)", "DATE", QString(), {}, ""},
+        {"Create_User", "所属人员", "STRING", QString(), WorkspaceStore::ownerPickQuery(), ""},
+        {"Is_Active", "是否有效", "NUMBER", QStringLiteral("  |1|0|"), {}, ""},
     };
     for (const F& d : defs) {
         QStringList f(core::FilterSlotCount);
@@ -100,7 +104,7 @@ VendorWorkspace::VendorWorkspace(QWidget* parent)
         f[core::SlotFieldName] = QString::fromUtf8(d.caption);
         f[core::SlotFieldType] = QString::fromLatin1(d.type);
         f[core::SlotComboList] = d.combo;
-        f[core::SlotSqlHelp] = QString::fromUtf8(d.pick);
+        f[core::SlotSqlHelp] = d.pick;
         f[core::SlotConditionType] = QString::fromUtf8(d.condition);
         fields << f;
     }

@@ -1,5 +1,6 @@
 #include "vendors/WorkspaceStore.h"
 
+#include "core/DbHelpers.h"
 #include "core/RowScopes.h"
 #include "platform/money/Money.h"
 
@@ -61,6 +62,29 @@ const QStringList& WorkspaceStore::searchColumns()
                                                 "Vendor_Source,Vendor_Type,Vendor_P1,Vendor_P2,Vendor_P3,Vendor_P4,Remark")
                                      .split(QLatin1Char(','));
     return c;
+}
+
+Result<VendorFilterLists> WorkspaceStore::filterLists() const
+{
+    VendorFilterLists lists;
+    const std::pair<QString*, QString> reads[] = {
+        {&lists.companies, QStringLiteral("Select Company_ID,Company_Name From m_Company")},
+        {&lists.levels, QStringLiteral("Select Vendor_Level From t_Vendor_Level")},
+        {&lists.types, QStringLiteral("Select Vendor_Type From t_Vendor_Type")},
+    };
+    for (const auto& [list, sql] : reads) {
+        auto text = core::ReadComboList(db(), sql);
+        if (!text)
+            return text.error();
+        *list = *text;
+    }
+    return lists;
+}
+
+QString WorkspaceStore::ownerPickQuery()
+{
+    return QStringLiteral(
+        "Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\",Remark As \"备注\" From sys_User");
 }
 
 SqlFragment WorkspaceStore::listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value,

@@ -23,6 +23,12 @@ struct PageRows {
     bool hasTotal() const { return !amountKey.isEmpty() && !rows.empty(); }
 };
 
+// The filter's drop-down lists: companies (code and name), vendor levels
+// and vendor types, in the grid's combo-list text.
+struct VendorFilterLists {
+    QString companies, levels, types;
+};
+
 // The workspace's data work: the vendor list query, the pages of the
 // selected vendor and the deletion of its contacts, contact records and
 // documents.
@@ -37,6 +43,10 @@ public:
     // today, the quick search of `value` in search field `field`, the user's
     // own or every visible vendor. Values are bound; % and _ match themselves.
     SqlFragment listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value, bool ownOnly) const;
+
+    // The filter's drop-down lists and the query of its owner pick list.
+    Result<VendorFilterLists> filterLists() const;
+    static QString ownerPickQuery();
 
     // The information page by the columns of v_VendorInfo, shown as text;
     // "Owner_ID" holds the owner's user ID, Create_User the owner's name.

@@ -57,6 +57,13 @@ TEST_P(CoreDb, Helpers)
     EXPECT_EQ(BuildComboList("SELECT Group_ID, Group_Name FROM sys_Group WHERE Group_ID IN ('G''1', 'G2') ORDER BY Group_ID",
                              {}, 1),
               "#1*1;G'1\t甲|#2;G2\t乙");
+    // A store's read gives the same text and hands a failure back.
+    EXPECT_EQ(ReadComboList(db(), names, {}, 0, true).value(), "|甲|乙");
+    EXPECT_EQ(ReadComboList(db(), "SELECT Group_ID, Group_Name FROM sys_Group WHERE Group_ID = ?", {"G2"}).value(),
+              "#1*0;G2\t乙");
+    const auto bad = ReadComboList(db(), "SELECT No_Such_Column FROM sys_Group");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().kind, StoreError::Kind::Database);
 }
 
 TEST_P(CoreDb, WriteLogUsesServerClockAndReportsFailure)

@@ -110,6 +110,20 @@ TEST_P(VendorData, TheListQueryBindsTheQuickSearchOnTopOfFilterAndScope)
     EXPECT_EQ(names(store.listQuery({}, false, name, "", true)), (QStringList{"O'Brien 传媒", "100%_广告"}));
 }
 
+TEST_P(VendorData, TheFilterListsComeFromTheLookupTables)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO t_Vendor_Level (Vendor_Level) VALUES ('A级')"));
+    WorkspaceStore store(db(), me());
+    auto lists = store.filterLists();
+    ASSERT_TRUE(lists.ok()) << lists.error().text.toStdString();
+    EXPECT_EQ(lists->companies, "#1*0;HQ\t总部");
+    EXPECT_EQ(lists->levels, "A级");
+    EXPECT_EQ(lists->types, "");
+    Recordset owners;
+    ASSERT_TRUE(db().select(WorkspaceStore::ownerPickQuery(), {}, owners));
+    EXPECT_EQ(owners.fieldName(0), "用户代号");
+}
+
 TEST_P(VendorData, PagesShowTheirRowsWithTotalsAndHideAmountsWithoutTheSwitch)
 {
     contact(1, 1, "张");

@@ -202,6 +202,17 @@ Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
     return id;
 }
 
+Result<QStringList> ScheduleGroupStore::mediaTypes() const
+{
+    auto rs = read(QStringLiteral("Select Media_Type From re_Media_Type"));
+    if (!rs)
+        return rs.error();
+    QStringList types;
+    for (int i = 0; i < rs->size(); ++i)
+        types << rs->text(i, 0);
+    return types;
+}
+
 Status ScheduleGroupStore::sync(const QString& groupId) const
 {
     // Members, and which of them receive copies.
@@ -328,6 +339,17 @@ std::pair<int, int> airingDays(Database& db)
     if (!db.select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) || rs.empty())
         return {0, 0};
     return {rs.integer(0, QStringLiteral("Start_Date")), rs.integer(0, QStringLiteral("End_Date"))};
+}
+
+Result<AiringFlags> airingFlags(Database& db, const QString& userId)
+{
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("Select Flag_Start,Flag_End From sys_User Where User_ID=?"), {userId}, rs, &e))
+        return StoreError::database(e);
+    if (rs.empty())
+        return StoreError::missing();
+    return AiringFlags{rs.integer(0, QStringLiteral("Flag_Start")) == 1, rs.integer(0, QStringLiteral("Flag_End")) == 1};
 }
 
 } // namespace k7::orderlist

@@ -62,6 +62,8 @@ public:
     // Saves the group (a new one gets MByymmdd + sequence) and its members
     // in one transaction; returns the group number.
     Result<QString> save(const ScheduleGroup& g) const;
+    // The media types the group may have.
+    Result<QStringList> mediaTypes() const;
     // Rebuilds the copies of the group's members in monitored markets.
     // Members that are locked or past their first step keep their lines.
     Status sync(const QString& groupId) const;
@@ -75,5 +77,11 @@ Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, c
 
 // Days ahead the starting and ending views look (sys_System); 0, 0 when unset.
 std::pair<int, int> airingDays(Database& db);
+
+// The reminders a user asked for at sign-in (sys_User); Missing without the user.
+struct AiringFlags {
+    bool starting = false, ending = false;
+};
+Result<AiringFlags> airingFlags(Database& db, const QString& userId);
 
 } // namespace k7::orderlist

@@ -1,5 +1,6 @@
 #include "orderlist/data/OrderFlow.h"
 
+#include "core/DbHelpers.h"
 #include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
@@ -645,6 +646,29 @@ Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& 
     return commitLogged(t, QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
                         QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
                             QStringLiteral("]"));
+}
+
+Result<OrderFilterLists> OrderFlowStore::filterLists() const
+{
+    auto steps = core::ReadComboList(db(), QStringLiteral("Select Item,Flow_Title From sys_Flow Order By Item"));
+    if (!steps)
+        return steps.error();
+    auto types = core::ReadComboList(db(), QStringLiteral("Select Media_Type From re_Media_Type"));
+    if (!types)
+        return types.error();
+    return OrderFilterLists{*steps, *types};
+}
+
+QString OrderFlowStore::salesPickQuery()
+{
+    return QStringLiteral("Select User_ID As 用户代号,User_Name As 用户名称,Dept_ID As 所属部门,Remark As 备注 From sys_User");
+}
+
+Result<Recordset> OrderFlowStore::purchases(const QString& orderId) const
+{
+    return read(QStringLiteral("Select P.*,V.Vendor_Name From ad_Purchase P Inner Join sms_Vendor V "
+                               "ON P.Vendor_ID=V.Vendor_ID Where P.Order_ID=? Order By P.Purchase_ID"),
+                {orderId});
 }
 
 Result<std::pair<QString, QString>> OrderFlowStore::flowLog(const QString& orderId) const

@@ -102,6 +102,12 @@ struct FlowNotice {
 using PurchaseGenerator = std::function<bool(Database& db, const QString& orderId, int spotFlag)>;
 PurchaseGenerator& purchaseGenerator();
 
+// The list filter's drop-down lists: workflow steps (number and title) and
+// media types, in the grid's combo-list text.
+struct OrderFilterLists {
+    QString steps, mediaTypes;
+};
+
 // The order list's workflow and commands on orders.
 class OrderFlowStore : public Store {
 public:
@@ -131,6 +137,13 @@ public:
     Status checkDayparts(const QString& orderId) const;
     Status checkVendors(const QString& orderId) const;
     Status checkPayments(const QString& orderId) const;
+
+    // --- the list's filter and its purchase orders tab
+    Result<OrderFilterLists> filterLists() const;
+    // The query of the filter's pick list of sales staff.
+    static QString salesPickQuery();
+    // The order's purchase orders with their vendor names, by number.
+    Result<Recordset> purchases(const QString& orderId) const;
 
     // --- list commands
     // Flips the lock from the state the list showed; Changed when it differs.
