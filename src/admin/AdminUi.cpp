@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace k7::admin {
 
@@ -33,6 +34,15 @@ void logSaved(QWidget* parent, const Store& store, const QString& program, const
               const QString& description)
 {
     logOrReport(parent, store, program, key, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"), description);
+}
+
+void clearBoxes(const std::vector<QLineEdit*>& boxes, QPlainTextEdit* remark)
+{
+    for (QLineEdit* b : boxes)
+        if (b)
+            b->clear();
+    if (remark)
+        remark->clear();
 }
 
 QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,

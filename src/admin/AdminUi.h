@@ -2,10 +2,12 @@
 #include "platform/store/Store.h"
 
 #include <QString>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace k7::admin {
@@ -26,6 +28,10 @@ void logSaved(QWidget* parent, const Store& store, const QString& program, const
 // and accessible name, at row `row` of a form (label in column `col`).
 QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString& caption, const char* column,
                    int limit, int row, int col = 0);
+
+// The "连续新增" reset of a form's text boxes (gaps in the control array
+// stay null) and of its remark box when it has one.
+void clearBoxes(const std::vector<QLineEdit*>& boxes, QPlainTextEdit* remark = nullptr);
 
 // Registers the record dialogs with the generic list: Company, Dept,
 // Market, Product, User and Group.

@@ -127,8 +127,7 @@ bool CompanyDialog::saveRecord(QString& savedKey)
 void CompanyDialog::clearForNext()
 {
     // The logo stays: the next company takes it unless the user changes it.
-    for (QLineEdit* b : m_boxes)
-        b->clear();
+    clearBoxes(m_boxes);
 }
 
 QWidget* CompanyDialog::firstField() const

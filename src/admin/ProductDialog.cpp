@@ -173,8 +173,7 @@ bool ProductDialog::saveRecord(QString& savedKey)
 void ProductDialog::clearForNext()
 {
     // Every box empties, the client too; the active box keeps its state.
-    for (QLineEdit* b : m_boxes)
-        b->clear();
+    clearBoxes(m_boxes);
 }
 
 QWidget* ProductDialog::firstField() const

@@ -452,10 +452,7 @@ bool MaterialDialog::saveRecord(QString& savedKey)
 void MaterialDialog::clearForNext()
 {
     // The next material starts with no files: those of the last one are stored with it.
-    for (QLineEdit* b : m_boxes)
-        if (b)
-            b->clear();
-    m_remark->clear();
+    admin::clearBoxes(m_boxes, m_remark);
     chooseProduct(0, {});
     m_files->setRowCount(0);
     SetFileButtons();

@@ -608,10 +608,7 @@ void MediaDialog::clearForNext()
 {
     // Texts and kept keys empty; the type, the check boxes and the grids stay,
     // the lengths without keys so that the next medium stores its own.
-    for (QLineEdit* b : m_boxes)
-        if (b)
-            b->clear();
-    m_remark->clear();
+    admin::clearBoxes(m_boxes, m_remark);
     chooseMarket({}, {});
     chooseLevel({}, {});
     for (int r = 0; r < m_lengths->rowCount(); ++r)

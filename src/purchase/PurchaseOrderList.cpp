@@ -2,6 +2,7 @@
 
 #include "core/WindowRegisters.h"
 #include "dialogs/ListFeed.h"
+#include "orderlist/data/OrderExtras.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -141,7 +142,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     h->addStretch();
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 
-    const auto days = PurchaseListStore(Session::current().db(), u).airingDays();
+    const auto days = orderlist::airingDays(Session::current().db());
     m_startDays = days.first;
     m_endDays = days.second;
     connect(grid(), &grid::Grid::currentCellChanged, this, [this] { followCurrentRow(); });

@@ -1,5 +1,8 @@
 #include "PurchaseFixture.h"
+#include "orderlist/data/OrderFlow.h"
 #include "purchase/data/PurchaseList.h"
+
+#include <functional>
 
 namespace k7::test {
 namespace {
@@ -61,6 +64,55 @@ TEST_P(PurchaseListViews, EachViewKeepsItsPurchaseOrders)
 }
 
 K7_DB_TEST_SUITE(PurchaseListViews);
+
+class PurchaseDeletion : public PurchaseDbTest {};
+
+// The purchase order list and the order list's purchase tab delete alike,
+// each with its own words for an audited instalment and for the log row.
+TEST_P(PurchaseDeletion, BothListsDeleteAlikeInTheirOwnWords)
+{
+    addOrder("BK1");
+    const QString vendor = "东方%1广告";
+    PurchaseListStore list(db(), user());
+    orderlist::OrderFlowStore flow(db(), user());
+    struct Caller {
+        const char* name;
+        std::function<Status(const QString&)> remove;
+        QString audited, logBefore, logAfter;
+    };
+    const Caller callers[] = {
+        {"purchase list", [&](const QString& id) { return list.remove(id, vendor); }, "付款信息入帐已审核,不能删除!",
+         "媒介订单[", "] 供应商名称[东方%1广告]"},
+        {"order list", [&](const QString& id) { return flow.deletePurchase(id, vendor); }, "媒介订单付款已审核,不能删除!",
+         "媒介订单 [", "] 供应商[东方%1广告]"},
+    };
+    int n = 0;
+    for (const Caller& c : callers) {
+        ++n;
+        const QString locked = QString("L%1").arg(n), audited = QString("A%1").arg(n), open = QString("O%1").arg(n);
+        addPurchase(locked, "BK1", 7, "202612", 1);
+        addPurchase(audited, "BK1", 7, "202612");
+        addPayment(n * 10 + 1, audited, "100", 1);
+        addPayment(n * 10 + 2, audited, "100", 0, 2);
+        addPurchase(open, "BK1", 7, "202612");
+        addPayment(n * 10 + 3, open, "100", 0);
+        EXPECT_EQ(c.remove(locked).error().text, "媒介订单已锁定,不能删除!") << c.name;
+        EXPECT_EQ(c.remove(audited).error().text, c.audited) << c.name;
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase_Payment WHERE Purchase_ID = ?", {audited}), "2") << c.name;
+        const Status removed = c.remove(open);
+        ASSERT_TRUE(removed.ok()) << c.name << removed.error().text.toStdString();
+        EXPECT_EQ(c.remove(open).error().kind, StoreError::Kind::Missing) << c.name;
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase WHERE Purchase_ID IN (?, ?, ?)", {locked, audited, open}), "2");
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase_Payment WHERE Purchase_ID = ?", {open}), "0") << c.name;
+        EXPECT_EQ(column("SELECT Description FROM Log WHERE Program_ID = 'MediaOrder' AND Action_Name = '删除' "
+                         "AND \"key\" = ?",
+                         {open}),
+                  QStringList{c.logBefore + open + c.logAfter})
+            << c.name;
+    }
+}
+
+K7_DB_TEST_SUITE(PurchaseDeletion);
 
 } // namespace
 } // namespace k7::test

@@ -312,7 +312,8 @@ Status OrderFlowStore::takeOwnRow(const QString& orderId, int step, int expectCo
     return ok();
 }
 
-Status OrderFlowStore::pass(const ListedOrder& o) const
+Status OrderFlowStore::actOnOwnRow(const ListedOrder& o, const QString& logWords,
+                                   const std::function<bool(DbError*)>& step) const
 {
     DbError e;
     Transaction t(db(), &e);
@@ -320,24 +321,22 @@ Status OrderFlowStore::pass(const ListedOrder& o) const
         return StoreError::database(e);
     if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
         return own;
-    if (!appendLog(o.orderId, QStringLiteral(" 通过审核."), &e) || !t.commit(&e))
+    if ((step && !step(&e)) || !appendLog(o.orderId, logWords, &e) || !t.commit(&e))
         return StoreError::database(e);
     return ok();
 }
 
+Status OrderFlowStore::pass(const ListedOrder& o) const
+{
+    return actOnOwnRow(o, QStringLiteral(" 通过审核."), {});
+}
+
 Status OrderFlowStore::complete(const ListedOrder& o) const
 {
-    DbError e;
-    Transaction t(db(), &e);
-    if (!t.started())
-        return StoreError::database(e);
-    if (Status own = takeOwnRow(o.orderId, o.status, o.auditCount, true, &e); !own)
-        return own;
-    if (!db().exec(QStringLiteral("Update ad_Order Set Order_Status=?,Next_Item=?,User_Name='' Where Order_ID=?"),
-                   {o.status + 1, o.status, o.orderId}, &e) ||
-        !appendLog(o.orderId, QStringLiteral(" 将订单标志为执行完成."), &e) || !t.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return actOnOwnRow(o, QStringLiteral(" 将订单标志为执行完成."), [&](DbError* e) {
+        return db().exec(QStringLiteral("Update ad_Order Set Order_Status=?,Next_Item=?,User_Name='' Where Order_ID=?"),
+                         {o.status + 1, o.status, o.orderId}, e);
+    });
 }
 
 Result<FlowNotice> OrderFlowStore::submit(const Submission& s) const
@@ -624,28 +623,42 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
                             QStringLiteral("]"));
 }
 
-Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
+Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
+                           const PurchaseDeletionWords& words)
 {
+    Database& db = store.db();
     DbError e;
-    Transaction t(db(), &e);
+    Transaction t(db, &e);
     if (!t.started())
         return StoreError::database(e);
-    auto rs = readOne(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
-                                     "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
-                                     "Where P.Purchase_ID=?"),
-                      {purchaseId});
-    if (!rs)
-        return rs.error();
-    if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
-        return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
-    if (rs->integer(0, QStringLiteral("Audited")) != 0)
-        return StoreError::refused(QStringLiteral("媒介订单付款已审核,不能删除!"));
-    if (!db().exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {purchaseId}, &e) ||
-        !db().exec(QStringLiteral("Delete From ad_Purchase Where Purchase_ID=?"), {purchaseId}, &e))
+    Recordset rs;
+    if (!db.select(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
+                                  "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
+                                  "Where P.Purchase_ID=?"),
+                   {purchaseId}, rs, &e))
         return StoreError::database(e);
-    return commitLogged(t, QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
-                        QStringLiteral("媒介订单 [") + purchaseId + QStringLiteral("] 供应商[") + vendorName +
-                            QStringLiteral("]"));
+    if (rs.empty())
+        return StoreError::missing();
+    if (rs.integer(0, QStringLiteral("Lock_Status")) != 0)
+        return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
+    if (rs.integer(0, QStringLiteral("Audited")) != 0)
+        return StoreError::refused(words.audited);
+    if (!db.exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {purchaseId}, &e) ||
+        !db.exec(QStringLiteral("Delete From ad_Purchase Where Purchase_ID=?"), {purchaseId}, &e))
+        return StoreError::database(e);
+    if (Status l = store.writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
+                                  words.logEntry.arg(purchaseId, vendorName));
+        !l)
+        return l;
+    if (!t.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
+{
+    return deletePurchaseOrder(*this, purchaseId, vendorName,
+                               {QStringLiteral("媒介订单付款已审核,不能删除!"), QStringLiteral("媒介订单 [%1] 供应商[%2]")});
 }
 
 Result<OrderFilterLists> OrderFlowStore::filterLists() const

@@ -102,6 +102,19 @@ struct FlowNotice {
 using PurchaseGenerator = std::function<bool(Database& db, const QString& orderId, int spotFlag)>;
 PurchaseGenerator& purchaseGenerator();
 
+// What deleting a purchase order says: the refusal while one of its
+// instalments is audited, and the log row (%1 the purchase order, %2 the vendor).
+struct PurchaseDeletionWords {
+    QString audited;
+    QString logEntry;
+};
+
+// Deletes a purchase order with its instalments and writes the log row as
+// `store`'s user, in one transaction. Refused while it is locked or has an
+// audited instalment; Missing when it is gone.
+Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
+                           const PurchaseDeletionWords& words);
+
 // The list filter's drop-down lists: workflow steps (number and title) and
 // media types, in the grid's combo-list text.
 struct OrderFilterLists {
@@ -170,6 +183,10 @@ private:
     // Holds the order at `step` and marks the user's own pending row there;
     // either gone is the flow-changed error.
     Status takeOwnRow(const QString& orderId, int step, int expectCount, bool pass, DbError* e) const;
+    // Pass and complete: in one transaction, the user's own pending row at
+    // the listed step, then `step` (when set), then the flow log `logWords`.
+    Status actOnOwnRow(const ListedOrder& o, const QString& logWords,
+                       const std::function<bool(DbError*)>& step) const;
     // The action's log row, then the commit of its transaction.
     Status commitLogged(Transaction& t, const QString& programId, const QString& key, const QString& action,
                         const QString& what) const;

@@ -1,6 +1,7 @@
 #include "purchase/data/PurchaseList.h"
 
 #include "core/RowScopes.h"
+#include "orderlist/data/OrderFlow.h"
 
 #include <QDate>
 
@@ -75,40 +76,9 @@ Status PurchaseListStore::setLock(const QString& purchaseId, bool lock) const
 
 Status PurchaseListStore::remove(const QString& purchaseId, const QString& vendorName) const
 {
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    Recordset rs;
-    if (!db().select(QStringLiteral("SELECT Lock_Status, (SELECT COUNT(*) FROM ad_Purchase_Payment A "
-                                    "WHERE A.Purchase_ID = P.Purchase_ID AND A.Audit_Flag = 1) AS Audited "
-                                    "FROM ad_Purchase P WHERE P.Purchase_ID = ?"),
-                     {purchaseId}, rs, &e))
-        return StoreError::database(e);
-    if (rs.empty())
-        return StoreError::missing();
-    if (rs.integer(0, "Lock_Status") != 0)
-        return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
-    if (rs.integer(0, "Audited") > 0)
-        return StoreError::refused(QStringLiteral("付款信息入帐已审核,不能删除!"));
-    if (!db().exec(QStringLiteral("DELETE FROM ad_Purchase_Payment WHERE Purchase_ID = ?"), {purchaseId}, &e)
-        || !db().exec(QStringLiteral("DELETE FROM ad_Purchase WHERE Purchase_ID = ?"), {purchaseId}, &e))
-        return StoreError::database(e);
-    const Status log = writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
-                                QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(purchaseId, vendorName));
-    if (!log)
-        return log;
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    return ok();
-}
-
-std::pair<int, int> PurchaseListStore::airingDays() const
-{
-    auto rs = read(QStringLiteral("SELECT Start_Date, End_Date FROM sys_System"));
-    if (!rs || rs->empty())
-        return {0, 0};
-    return {rs->value(0, 0).toInt(), rs->value(0, 1).toInt()};
+    return orderlist::deletePurchaseOrder(*this, purchaseId, vendorName,
+                                          {QStringLiteral("付款信息入帐已审核,不能删除!"),
+                                           QStringLiteral("媒介订单[%1] 供应商名称[%2]")});
 }
 
 } // namespace k7::purchase

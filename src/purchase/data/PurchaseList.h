@@ -24,8 +24,6 @@ public:
     // Deletes a purchase order with its unaudited instalments and writes the
     // log row; refused while it is locked or has an audited instalment.
     Status remove(const QString& purchaseId, const QString& vendorName) const;
-    // First-airing and last-airing days ahead (sys_System), 0 when unset.
-    std::pair<int, int> airingDays() const;
 };
 
 } // namespace k7::purchase
