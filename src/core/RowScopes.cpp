@@ -141,6 +141,19 @@ SqlFragment DaypartScopeSQL()
                       QStringLiteral(" (Select Daypart_ID From security_Daypart Where "));
 }
 
+SqlFragment MediaVendorLookupSQL(const QStringList& media)
+{
+    SqlFragment q = LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
+    QStringList distinct;
+    for (const QString& m : media)
+        if (!distinct.contains(m))
+            distinct << m;
+    for (const QString& m : distinct)
+        q.append(QStringLiteral(" And Vendor_ID IN (SELECT MV.Vendor_ID FROM m_Media_Vendor MV WHERE MV.Media_ID = ?)"),
+                 {m});
+    return q;
+}
+
 double LeadingNumber(const QString& text)
 {
     QString t = text;

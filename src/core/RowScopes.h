@@ -3,6 +3,7 @@
 #include "platform/database/SqlFragment.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -38,6 +39,9 @@ SqlFragment DaypartScopeCondition(const QString& column);
 // to audited rows and PRODUCT to the products of client `key`. All but
 // MEDIATYPE end inside their condition so callers may append " And ...".
 SqlFragment LookupListSQL(const QString& kind, const QString& key = QString(), int mode = 0);
+// The audited vendors' pick list (VENDOR, mode 1) narrowed to the vendors
+// that sell every one of `media`; none given, none narrowed.
+SqlFragment MediaVendorLookupSQL(const QStringList& media);
 
 // The leading number of a text (blanks ignored), 0 when it has none.
 double LeadingNumber(const QString& text);

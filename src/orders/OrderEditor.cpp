@@ -992,18 +992,14 @@ void OrderEditor::lineLookup(int row, const QString& key)
     readLineRow(row);
     OrderLine& line = m_doc.lines[size_t(row)];
     if (key == "Media_Name" || key == "Media_ID") {
-        SqlFragment q = k7::core::LookupListSQL(QStringLiteral("Media"), QString(), 0);
-        q.append(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?", {m_doc.header.mediaType, m_doc.header.marketId});
-        auto a = pick(QStringLiteral("媒体资料查询"), q, false);
+        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_doc.header.mediaType, m_doc.header.marketId), false);
         if (!a || a->isEmpty() || a->first().value(0) == line.mediaId) return;
         line.mediaId = a->first().value(0);
         line.mediaName = a->first().value(1);
         line.vendorId = 0;
         line.vendorName.clear();
     } else if (key == "Vendor_Name") {
-        SqlFragment q = k7::core::LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
-        q.append(" And Vendor_ID In (Select Vendor_ID From m_Media_Vendor Where Media_ID = ?)", {line.mediaId});
-        auto a = pick(QStringLiteral("媒体供应商查询"), q, false);
+        auto a = pick(QStringLiteral("媒体供应商查询"), k7::core::MediaVendorLookupSQL({line.mediaId}), false);
         if (!a || a->isEmpty()) return;
         line.vendorId = a->first().value(0).toLongLong();
         line.vendorName = a->first().value(1);

@@ -237,7 +237,7 @@ void PurchaseEditor::build()
             return;
         const auto pick = dialogs::ShowAutoComplete(
             QStringLiteral("付款项目查询"),
-            SqlFragment(QStringLiteral("Select Payment1 As \"付款项目\" From t_Vendor_Payment1")), QString(), 0, this);
+            paymentItemPickQuery(), QString(), 0, this);
         if (!pick || pick->isEmpty() || pick->first().isEmpty())
             return;
         m_payment->setValue(r, c, pick->first().first());

@@ -136,11 +136,8 @@ void PackageDialog::vendorChanged()
 
 void PackageDialog::pickLineMedia(int row)
 {
-    SqlFragment query = core::LookupListSQL(QStringLiteral("Media"));
-    query.append(QStringLiteral(" And Media_Type=? And Exists (Select * From m_Media_Vendor "
-                                "Where Media_ID=m_Media.Media_ID And Vendor_ID=?)"),
-                 {m_kind.mediaType, m_vendorId});
-    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体代号查询"), query, QString(), 0, this);
+    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体代号查询"),
+                                                  packageMediaPickQuery(m_kind.mediaType, m_vendorId), QString(), 0, this);
     if (answer && !answer->isEmpty() && !answer->first().isEmpty())
         m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
 }

@@ -279,10 +279,9 @@ void PricedEditor::chooseMedium(const QString& mediaId, const QString& name, con
 
 void PricedEditor::pickVendor()
 {
-    SqlFragment query = core::LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
-    if (!m_package || !m_mediaId.trimmed().isEmpty())
-        query.append(QStringLiteral(" And Vendor_ID In (Select Vendor_ID From m_Media_Vendor Where Media_ID=?)"),
-                     {m_mediaId});
+    // A package may take its vendor before its medium.
+    const bool anyVendor = m_package && m_mediaId.trimmed().isEmpty();
+    const SqlFragment query = core::MediaVendorLookupSQL(anyVendor ? QStringList() : QStringList{m_mediaId});
     const auto answer = dialogs::ShowAutoComplete(QStringLiteral("供应商查询"), query, QString(), 0, this);
     if (answer && !answer->isEmpty() && answer->first().size() >= 2)
         chooseVendor(answer->first().at(0).toInt(), answer->first().at(1));

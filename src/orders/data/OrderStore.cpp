@@ -1,4 +1,5 @@
 #include "orders/data/OrderStore.h"
+#include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QDateTime>
@@ -659,6 +660,13 @@ Result<std::vector<RequiredColumn>> OrderStore::requiredColumns(const QString& s
 k7::SqlFragment paymentItemPickQuery()
 {
     return k7::SqlFragment("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1");
+}
+
+k7::SqlFragment mediaPickQuery(const QString& mediaType, const QString& marketId)
+{
+    k7::SqlFragment q = k7::core::LookupListSQL(QStringLiteral("Media"), QString(), 0);
+    q.append(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?", {mediaType, marketId});
+    return q;
 }
 
 k7::SqlFragment userPickQuery()

@@ -3,6 +3,7 @@
 // save (the purchase order's own fields, its payable plan against what is
 // stored, the lines' media prices and the recomputed totals, one transaction).
 #include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
 #include "purchase/data/PurchaseFigures.h"
@@ -105,6 +106,9 @@ std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& 
 
 // Amount of a new plan row: what the plan lacks of the contract, 0 when nothing.
 Money OpenPlanAmount(const std::vector<PaymentRow>& rows, Money contract);
+
+// The pick list of the plan's payment items.
+SqlFragment paymentItemPickQuery();
 
 class PurchaseStore : public Store {
 public:

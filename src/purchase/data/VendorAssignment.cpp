@@ -70,15 +70,7 @@ Result<Recordset> VendorAssignmentStore::loadLines(const QString& orderId) const
 
 SqlFragment VendorAssignmentStore::vendorPickQuery(const QStringList& media) const
 {
-    SqlFragment q = core::LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
-    QStringList distinct;
-    for (const QString& m : media)
-        if (!distinct.contains(m))
-            distinct << m;
-    for (const QString& m : distinct)
-        q.append(QStringLiteral(" And Vendor_ID IN (SELECT MV.Vendor_ID FROM m_Media_Vendor MV WHERE MV.Media_ID = ?)"),
-                 {m});
-    return q;
+    return core::MediaVendorLookupSQL(media);
 }
 
 Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) const

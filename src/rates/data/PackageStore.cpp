@@ -1,5 +1,6 @@
 #include "rates/data/PackageStore.h"
 
+#include "core/RowScopes.h"
 #include "platform/database/Dialect.h"
 #include "rates/data/PricedRecord.h"
 
@@ -34,6 +35,15 @@ std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<R
     if (std::all_of(pkg.lines.begin(), pkg.lines.end(), [](const PricedLine& l) { return l.isEmpty(); }))
         return LineIssue{QStringLiteral("价目表资料不能为空!"), QStringLiteral("vsgDetail"), 0};
     return std::nullopt;
+}
+
+SqlFragment packageMediaPickQuery(const QString& mediaType, int vendorId)
+{
+    SqlFragment query = core::LookupListSQL(QStringLiteral("Media"));
+    query.append(QStringLiteral(" And Media_Type=? And Exists (Select * From m_Media_Vendor "
+                                "Where Media_ID=m_Media.Media_ID And Vendor_ID=?)"),
+                 {mediaType, vendorId});
+    return query;
 }
 
 Result<Package> PackageStore::load(const QString& id) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 #include "rates/data/RatecardStore.h"
 
@@ -33,6 +34,9 @@ struct Package {
 // media type has no line columns configured.
 std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<RequiredColumn>& required,
                                          const std::function<QString(const QString&)>& caption);
+
+// The media of a package line: of the package's media type, sold by its vendor.
+SqlFragment packageMediaPickQuery(const QString& mediaType, int vendorId);
 
 class PackageStore : public Store {
 public:
