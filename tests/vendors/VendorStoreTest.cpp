@@ -112,7 +112,9 @@ TEST_P(VendorData, TheListQueryBindsTheQuickSearchOnTopOfFilterAndScope)
 
 TEST_P(VendorData, TheFilterListsComeFromTheLookupTables)
 {
-    ASSERT_TRUE(db().exec("INSERT INTO t_Vendor_Level (Vendor_Level) VALUES ('A级')"));
+    for (const char* sql : {"DELETE FROM t_Vendor_Level", "DELETE FROM t_Vendor_Type",
+                            "INSERT INTO t_Vendor_Level (Vendor_Level) VALUES ('A级')"})
+        ASSERT_TRUE(db().exec(sql)) << sql;
     WorkspaceStore store(db(), me());
     auto lists = store.filterLists();
     ASSERT_TRUE(lists.ok()) << lists.error().text.toStdString();
