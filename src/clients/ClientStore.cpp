@@ -36,13 +36,7 @@ Result<std::vector<Product>> ClientStore::products(qint64 clientId) const
 
 Result<QStringList> ClientStore::categories() const
 {
-    auto rs = read(QStringLiteral("SELECT Category_ID FROM t_Category"));
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT Category_ID FROM t_Category"));
 }
 
 int ClientStore::firstUnnamed(const std::vector<Product>& rows)

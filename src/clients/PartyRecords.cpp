@@ -245,13 +245,7 @@ Result<std::vector<std::pair<QString, qint64>>> VisitStore::contacts(qint64 part
 
 Result<QStringList> VisitStore::lookup(const QString& column) const
 {
-    auto rs = read(QStringLiteral("SELECT %1 FROM t_%1").arg(column));
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT %1 FROM t_%1").arg(column));
 }
 
 QString VisitStore::nextContact(qint64 party) const

@@ -65,24 +65,12 @@ std::vector<std::pair<QString, int>> PartyStore::typedColumns() const
 Result<QStringList> PartyStore::lookup(const QString& column) const
 {
     // Names come from the kind, never from a user.
-    auto rs = read(QStringLiteral("SELECT %1 FROM t_%1").arg(column));
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT %1 FROM t_%1").arg(column));
 }
 
 Result<QStringList> PartyStore::companies() const
 {
-    auto rs = read(QStringLiteral("SELECT Company_ID FROM m_Company"));
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT Company_ID FROM m_Company"));
 }
 
 Result<std::vector<NumberedEntry>> PartyStore::provinces() const

@@ -1,6 +1,7 @@
 // Contract data, schedule groups with their synchronisation, and the airing count.
 #include "OrderFixture.h"
 #include "orderlist/data/OrderExtras.h"
+#include "orderlist/data/OrderFlow.h"
 #include "orderlist/data/OrderListQuery.h"
 
 using namespace k7;
@@ -121,6 +122,27 @@ TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
     exec("Update crm_Client Set Create_User='other' Where Client_ID=2");
     EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
     EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 4);
+}
+
+TEST_P(OrderExtras, LookupListsAndReminderFlagsComeFromTheirTables)
+{
+    exec("Delete From sys_Flow Where Item>1");
+    exec("Delete From re_Media_Type Where Media_Type<>'电视'");
+    auto lists = OrderFlowStore(db(), as(QStringLiteral("a"), QStringLiteral("甲"))).filterLists();
+    ASSERT_TRUE(lists.ok()) << lists.error().text.toStdString();
+    EXPECT_EQ(lists->steps, QStringLiteral("#1*0;0\t录入|#2;1\t预订"));
+    EXPECT_EQ(lists->mediaTypes, QStringLiteral("电视"));
+    auto types = ScheduleGroupStore(db(), as(QStringLiteral("a"), QStringLiteral("甲"))).mediaTypes();
+    ASSERT_TRUE(types.ok());
+    EXPECT_EQ(*types, QStringList{QStringLiteral("电视")});
+
+    addUser(QStringLiteral("a1"), QStringLiteral("甲一"));
+    exec("Update sys_User Set Flag_Start=0,Flag_End=1 Where User_ID='a1'");
+    auto flags = airingFlags(db(), QStringLiteral("a1"));
+    ASSERT_TRUE(flags.ok());
+    EXPECT_FALSE(flags->starting);
+    EXPECT_TRUE(flags->ending);
+    EXPECT_EQ(airingFlags(db(), QStringLiteral("nobody")).error().kind, StoreError::Kind::Missing);
 }
 
 } // namespace

@@ -98,14 +98,8 @@ Result<QString> MediaStore::systemType(const QString& mediaType) const
 
 Result<QStringList> MediaStore::parentMarkets() const
 {
-    auto rs = read(QStringLiteral("SELECT DISTINCT Parent_Market FROM m_Market WHERE Parent_Market <> '' "
-                                  "ORDER BY Parent_Market"));
-    if (!rs)
-        return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i)
-        out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT DISTINCT Parent_Market FROM m_Market WHERE Parent_Market <> '' "
+                                      "ORDER BY Parent_Market"));
 }
 
 int MediaStore::duplicateLength(const std::vector<MediaLength>& lengths)

@@ -204,13 +204,7 @@ Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
 
 Result<QStringList> ScheduleGroupStore::mediaTypes() const
 {
-    auto rs = read(QStringLiteral("Select Media_Type From re_Media_Type"));
-    if (!rs)
-        return rs.error();
-    QStringList types;
-    for (int i = 0; i < rs->size(); ++i)
-        types << rs->text(i, 0);
-    return types;
+    return readColumn(QStringLiteral("Select Media_Type From re_Media_Type"));
 }
 
 Status ScheduleGroupStore::sync(const QString& groupId) const

@@ -629,11 +629,7 @@ Result<std::vector<MediaTypeChoice>> OrderStore::mediaTypes() const
 Result<QStringList> OrderStore::lookupValues(const QString& table, const QString& column) const
 {
     // Table and column are the program's own names, never typed.
-    auto rs = read(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
-    if (!rs) return rs.error();
-    QStringList out;
-    for (int i = 0; i < rs->size(); ++i) out << rs->text(i, 0);
-    return out;
+    return readColumn(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
 }
 
 Result<std::map<QString, QString>> OrderStore::mediaDeadlines(const QString& marketId, const QString& mediaType) const

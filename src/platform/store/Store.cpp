@@ -50,6 +50,17 @@ QString Store::userName(const QString& userId) const
     return rs && !rs->empty() ? rs->text(0, 0) : QString();
 }
 
+Result<QStringList> Store::readColumn(const QString& sql, const QVariantList& params) const
+{
+    auto rs = read(sql, params);
+    if (!rs)
+        return rs.error();
+    QStringList out;
+    for (int i = 0; i < rs->size(); ++i)
+        out << rs->text(i, 0);
+    return out;
+}
+
 Result<Recordset> Store::readOne(const QString& sql, const QVariantList& params) const
 {
     auto rs = read(sql, params);

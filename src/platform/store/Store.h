@@ -3,6 +3,7 @@
 #include "platform/session/UserContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -72,6 +73,8 @@ protected:
     Result<Recordset> read(const QString& sql, const QVariantList& params = {}) const;
     // As read, for the row of one key: no row is StoreError::missing().
     Result<Recordset> readOne(const QString& sql, const QVariantList& params) const;
+    // The first column of every row, as text.
+    Result<QStringList> readColumn(const QString& sql, const QVariantList& params = {}) const;
 
 private:
     Database& m_db;
