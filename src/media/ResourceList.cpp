@@ -1,6 +1,7 @@
 #include "media/ResourceList.h"
 
 #include "core/Connection.h"
+#include "media/ColumnSettingsGrid.h"
 #include "media/data/ColumnSettings.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
@@ -81,16 +82,7 @@ void ResourceList::setupColumns()
         core::ReportWriteError(this, QStringLiteral("错误"), e);
         return;
     }
-    grid::Grid* g = grid();
-    for (const ColumnSetting& s : settings) {
-        const int c = g->columnByKey(s.fieldId);
-        if (c <= 0)
-            continue;
-        g->setHeaderText(0, c, s.caption);
-        g->setColumnHidden(c, s.hidden);
-        if (!s.format.isEmpty())
-            g->setColumnFormat(c, s.format);
-    }
+    ApplyColumnSettings(*grid(), settings);
 }
 
 void ResourceList::start(const QString& displayMask)

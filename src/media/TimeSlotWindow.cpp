@@ -5,6 +5,7 @@
 #include "core/output/GridSource.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/PickList.h"
+#include "media/ColumnSettingsGrid.h"
 #include "messages/LogViewer.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
@@ -223,18 +224,7 @@ void TimeSlotWindow::SetupDaypartColumns()
         core::ReportWriteError(this, QStringLiteral("错误"), e);
     } else {
         m_settings = settings;
-        for (const ColumnSetting& s : settings) {
-            const int c = m_slots->columnByKey(s.fieldId);
-            if (c <= 0)
-                continue;
-            m_slots->setHeaderText(0, c, s.caption);
-            m_slots->setColumnHidden(c, s.hidden);
-            if (!s.format.isEmpty()) {
-                // Times are hhmm text: the number picture "00:00" shows them as hh:mm.
-                const bool time = m_slots->column(c).type == DataType::Time;
-                m_slots->setColumnFormat(c, time ? QStringLiteral("##:##") : s.format);
-            }
-        }
+        ApplyColumnSettings(*m_slots, settings);
     }
     m_slots->setFrozenColumns(m_slots->columnByKey(QStringLiteral("Position")));
 }

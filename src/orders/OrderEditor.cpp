@@ -703,7 +703,7 @@ void OrderEditor::applyMediaType(int index)
     m_doc.header.mediaTypeSys = t.systemType;
     m_doc.daySpots = t.daySpots;
     std::vector<k7::media::ColumnSetting> settings;
-    k7::media::readColumnSettings(m_db, t.systemType, static_cast<k7::media::ResourceGrid>(2), settings);
+    k7::media::readColumnSettings(m_db, t.systemType, k7::media::ResourceGrid::OrderLines, settings);
     k7::rates::LineLayout layout = orderLineLayout();
     k7::rates::applySettings(layout, settings, false);
     hidePriceSides(layout, m_lines->switches());

@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "dialogs/PickList.h"
+#include "media/ColumnSettingsGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
@@ -23,6 +24,80 @@ namespace k7::purchase {
 namespace {
 QDate day(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd")); }
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+// The line grid as designed: the tick in column 0, nothing else edited.
+std::vector<grid::Column> lineColumns()
+{
+    using grid::twips;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto text = [](const char* key, const char* caption, int width, bool hide = false) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .hidden = hide};
+    };
+    const auto number = [right](const char* key, const char* caption, int width, const char* format) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
+                            .format = format, .alignment = right};
+    };
+    const auto check = [](const char* key, const char* caption, int width, bool hide) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Boolean,
+                            .alignment = Qt::AlignHCenter | Qt::AlignVCenter, .hidden = hide};
+    };
+    std::vector<grid::Column> cols = {
+        {.key = "Tick", .headers = {"选择"}, .width = twips(330), .type = grid::DataType::Boolean},
+        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right},
+        text("Media_ID", "媒体代号", 1035, true),
+        text("Media_Name", "媒体名称", 1365),
+        text("Vendor_Name", "供应商名称", 1380),
+        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
+        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
+        text("Package_ID", "套播代号", 1110),
+        {.key = "Package_Item", .headers = {"套播序号"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Package_Index", .headers = {"套播索引"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
+        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
+        text("Program_Name", "节目名称", 1845),
+        text("Position", "时段位置", 1110),
+        text("Program_Type", "节目类型", 1020),
+        text("PIB", "指定位置", 975),
+        text("Dayofweek", "播出星期", 1350),
+        number("GRPs", "收视率", 900, "#,##0.00"),
+        text("Version", "版本", 840),
+        text("Material_ID", "广告材料", 900, true),
+        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer, .alignment = right},
+        text("Length_Name", "规格名称", 1275),
+        text("Length_Remark", "规格描述", 1215),
+        text("Type_Code", "广告带号", 1230),
+        number("Qty", "数量", 885, "#,##0"),
+        number("Price", "客户报价", 1095, "#,##0.00"),
+        number("Discount", "客户折扣", 840, "0.0%"),
+        number("Price_Net", "客户净价", 1095, "#,##0.00"),
+        number("Production", "客户制作费", 1200, "#,##0.00"),
+        number("Price_Media", "媒体报价", 1095, "#,##0.00"),
+        number("Discount_Media", "媒体折扣", 915, "0.0%"),
+        number("Price_Net_Media", "媒体净价", 1095, "#,##0.00"),
+        number("Production_Media", "媒体制作费", 1200, "#,##0.00"),
+        text("Project", "项目", 1095),
+        text("Project_Detail", "栏目", 1095),
+        text("Spot_Type", "销售类型", 900),
+        check("Client_Booking", "客户购买", 840, true),
+        check("Daypart_Flag", "时段标志", 900, false),
+    };
+    for (int i = 1; i <= 5; ++i)
+        cols.push_back({.key = QStringLiteral("c_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i)},
+                        .width = twips(1200)});
+    for (int i = 1; i <= 5; ++i)
+        cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i + 5)},
+                        .width = twips(1200), .type = grid::DataType::Number, .alignment = right});
+    cols.push_back(text("Vendor_Code", "对方编号", 1095));
+    for (const char* key : {"Parent_Order", "Parent_Item", "Vendor_ID", "Kind", "Flag"})
+        cols.push_back({.key = key, .headers = {QString()}, .hidden = true});
+    cols.push_back({.key = "Item", .headers = {QString()}, .type = grid::DataType::Integer, .hidden = true});
+    cols.push_back({.key = "Second_GRPs", .headers = {QString()}, .type = grid::DataType::Number, .hidden = true});
+    for (grid::Column& c : cols)
+        c.editable = c.key == "Tick";
+    return cols;
+}
 } // namespace
 
 OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : QDialog(parent), m_orderId(orderId)
@@ -74,37 +149,7 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
     m_grid = new grid::Grid(this);
     m_grid->setObjectName(QStringLiteral("vsgDetail"));
     m_grid->setAccessibleName(QStringLiteral("设置供应商"));
-    using grid::twips;
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const UserContext u = UserContext::fromSession(Session::current());
-    m_grid->setColumns({
-        {.key = "Tick", .headers = {"选择"}, .width = twips(330), .type = grid::DataType::Boolean},
-        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right, .editable = false},
-        {.key = "Media_Name", .headers = {"媒体名称"}, .width = twips(1365), .editable = false},
-        {.key = "Vendor_Name", .headers = {"供应商名称"}, .width = twips(1380), .editable = false},
-        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##", .editable = false},
-        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##", .editable = false},
-        {.key = "Package_ID", .headers = {"套播代号"}, .width = twips(1110), .editable = false},
-        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##", .editable = false},
-        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##", .editable = false},
-        {.key = "Program_Name", .headers = {"节目名称"}, .width = twips(1845), .editable = false},
-        {.key = "Position", .headers = {"时段位置"}, .width = twips(1110), .editable = false},
-        {.key = "PIB", .headers = {"指定位置"}, .width = twips(975), .editable = false},
-        {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1350), .editable = false},
-        {.key = "GRPs", .headers = {"收视率"}, .width = twips(900), .type = grid::DataType::Number,
-         .format = "#,###.##", .alignment = right, .editable = false},
-        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer, .alignment = right,
-         .editable = false},
-        {.key = "Price_Media", .headers = {"媒体报价"}, .width = twips(1095), .type = grid::DataType::Number,
-         .format = "#,###.##", .alignment = right, .hidden = !u.costShowVendor, .editable = false},
-        {.key = "Discount_Media", .headers = {"媒体折扣"}, .width = twips(915), .type = grid::DataType::Number,
-         .format = "#.###%", .alignment = right, .hidden = !u.costShowVendor, .editable = false},
-        {.key = "Price_Net_Media", .headers = {"媒体净价"}, .width = twips(1095), .type = grid::DataType::Number,
-         .format = "#,###.##", .alignment = right, .hidden = !u.costShowVendor, .editable = false},
-        {.key = "Item", .headers = {"Item"}, .type = grid::DataType::Integer, .hidden = true},
-        {.key = "Media_ID", .headers = {"媒体代号"}, .hidden = true},
-        {.key = "Package_Index", .headers = {"套播索引"}, .type = grid::DataType::Integer, .hidden = true},
-    });
+    m_grid->setColumns(lineColumns());
     m_grid->setEditable(true);
     m_grid->setFixedColumns(0);
     connect(m_grid, &grid::Grid::cellChanged, this, [this](int r, int c) {
@@ -119,17 +164,8 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
     m_frozen->setObjectName(QStringLiteral("cboFrozenCol"));
     m_frozen->setAccessibleName(QStringLiteral("设为固定列:"));
     frozenLabel->setBuddy(m_frozen);
-    for (int c = 1; c < m_grid->columnCount(); ++c) {
-        if (m_grid->isColumnHidden(c))
-            continue;
-        m_frozen->addItem(m_grid->headerText(0, c), c);
-        if (m_grid->columnKey(c) == QLatin1String("PIB"))
-            break;
-    }
     connect(m_frozen, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_grid->setFrozenColumns(i < 0 ? 0 : m_frozen->itemData(i).toInt()); });
-    if (m_frozen->count() > 2)
-        m_frozen->setCurrentIndex(2);
     auto* close = new QPushButton(QStringLiteral("关闭"));
     close->setObjectName(QStringLiteral("cmdCancel"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -147,7 +183,41 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
         m_from->setDate(day(o->startDate));
         m_to->setDate(day(o->endDate));
     }
+    initColumns();
     loadLines();
+}
+
+void OrderVendorDialog::initColumns()
+{
+    std::vector<media::ColumnSetting> settings;
+    const bool typed = m_order && !m_order->mediaTypeSys.isEmpty()
+                       && media::readColumnSettings(Session::current().db(), m_order->mediaTypeSys,
+                                                    media::ResourceGrid::OrderLines, settings);
+    if (typed)
+        media::ApplyColumnSettings(*m_grid, settings);
+    applyPriceSwitches();
+    // Without the media type's settings no column is offered for freezing.
+    if (!typed)
+        return;
+    m_frozen->clear();
+    for (int c = 1; c < m_grid->columnCount(); ++c) {
+        if (!m_grid->isColumnHidden(c))
+            m_frozen->addItem(m_grid->headerText(0, c), c);
+        if (m_grid->columnKey(c).compare(QLatin1String("PIB"), Qt::CaseInsensitive) == 0)
+            break;
+    }
+    if (m_frozen->count() > 2)
+        m_frozen->setCurrentIndex(2);
+}
+
+void OrderVendorDialog::applyPriceSwitches()
+{
+    // Prices stay out of sight of a user who may not see that side.
+    const UserContext u = UserContext::fromSession(Session::current());
+    for (const char* key : {"Price", "Discount", "Price_Net", "Production"})
+        m_grid->setColumnHidden(m_grid->columnByKey(key), !u.costShowClient);
+    for (const char* key : {"Price_Media", "Discount_Media", "Price_Net_Media", "Production_Media"})
+        m_grid->setColumnHidden(m_grid->columnByKey(key), !u.costShowVendor);
 }
 
 VendorAssignmentStore OrderVendorDialog::store() const
@@ -167,7 +237,8 @@ void OrderVendorDialog::loadLines()
     auto rs = store().loadLines(m_orderId);
     if (rs) {
         m_grid->setRowCount(rs->size());
-        static const QStringList zeroIsEmpty = {"Price_Media", "Discount_Media", "Price_Net_Media", "Length", "GRPs"};
+        static const QStringList zeroIsEmpty = {"Price", "Discount", "Price_Net", "Production", "Price_Media", "Discount_Media",
+                                                "Price_Net_Media", "Production_Media", "Length", "Qty", "GRPs"};
         for (int r = 0; r < rs->size(); ++r) {
             m_grid->setValue(r, "Tick", 0);
             for (int c = 1; c < m_grid->columnCount(); ++c) {
@@ -181,7 +252,8 @@ void OrderVendorDialog::loadLines()
                     const Money m = Money::fromVariant(v);
                     v = m.isZero() && zeroIsEmpty.contains(key) ? QVariant() : QVariant(m.toPlain(4).toDouble());
                 }
-                if (key == QLatin1String("Daypart_ID") && rs->value(r, f).toLongLong() <= 0)
+                if ((key == QLatin1String("Daypart_ID") || key == QLatin1String("Daypart_Flag"))
+                    && rs->value(r, "Daypart_ID").toLongLong() <= 0)
                     v = QVariant();
                 m_grid->setValue(r, c, v);
             }

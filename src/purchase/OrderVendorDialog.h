@@ -33,6 +33,8 @@ public:
     const std::optional<VendorOrder>& order() const { return m_order; }
 
 private:
+    void initColumns();
+    void applyPriceSwitches();
     void loadLines();
     VendorAssignmentStore store() const;
 

@@ -4,6 +4,7 @@
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "dialogs/PickList.h"
+#include "media/ColumnSettingsGrid.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
@@ -34,6 +35,83 @@ const QColor kComputed(255, 255, 192);
 
 QString money(const Money& m) { return m.toDisplay(2); }
 QString dashed(const QString& yyyymmdd) { return fmt::date(yyyymmdd); }
+
+// The line grid as designed, behind an unkeyed row-header column; the media
+// type's settings and the price switches shape it when the purchase order loads.
+std::vector<grid::Column> lineColumns()
+{
+    using grid::twips;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto text = [](const char* key, const char* caption, int width) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width)};
+    };
+    const auto number = [right](const char* key, const char* caption, int width, const char* format) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
+                            .format = format, .alignment = right};
+    };
+    const auto hidden = [](const char* key, grid::DataType type = grid::DataType::Text) {
+        return grid::Column{.key = key, .headers = {QString()}, .type = type, .hidden = true};
+    };
+    const auto check = [](const char* key, const char* caption, int width, bool hide) {
+        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Boolean,
+                            .alignment = Qt::AlignHCenter | Qt::AlignVCenter, .hidden = hide};
+    };
+    std::vector<grid::Column> cols = {
+        {.key = QString(), .headers = {QString()}, .width = twips(330)},
+        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right},
+        text("Media_ID", "媒体代号", 1035),
+        text("Media_Name", "媒体名称", 1365),
+        text("Vendor_Name", "供应商名称", 1380),
+        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
+        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
+        text("Package_ID", "套播代号", 1110),
+        {.key = "Package_Item", .headers = {"套播序号"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Package_Index", .headers = {"套播索引"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
+        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
+        text("Program_Name", "节目名称", 1845),
+        text("Program_Type", "节目类型", 1020),
+        text("Position", "时段位置", 1110),
+        text("PIB", "指定位置", 975),
+        text("Dayofweek", "播出星期", 1350),
+        number("GRPs", "收视率", 900, "#,##0.00"),
+        text("Version", "版本", 840),
+        {.key = "Material_ID", .headers = {"广告材料"}, .width = twips(900), .hidden = true},
+        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer, .alignment = right},
+        text("Length_Name", "规格描述", 1275),
+        text("Type_Code", "广告带号", 1230),
+        number("Qty", "数量", 885, "#,##0"),
+        number("Price", "客户报价", 1095, "#,##0.00"),
+        number("Discount", "客户折扣", 840, "0.0%"),
+        number("Price_Net", "客户净价", 1095, "#,##0.00"),
+        number("Production", "客户制作费", 1200, "#,##0.00"),
+        number("Price_Media", "媒体报价", 1095, "#,##0.00"),
+        number("Discount_Media", "媒体折扣", 915, "0.0%"),
+        number("Price_Net_Media", "媒体净价", 1095, "#,##0.00"),
+        number("Production_Media", "媒体制作费", 1200, "#,##0.00"),
+        text("Project", "项目", 1095),
+        text("Project_Detail", "栏目", 1095),
+        text("Spot_Type", "销售类型", 900),
+        check("Client_Booking", "客户购买", 840, true),
+        check("Daypart_Flag", "时段标志", 900, false),
+    };
+    for (int i = 1; i <= 5; ++i)
+        cols.push_back({.key = QStringLiteral("c_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i)},
+                        .width = twips(1200)});
+    for (int i = 1; i <= 5; ++i)
+        cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i + 5)},
+                        .width = twips(1200), .type = grid::DataType::Number, .alignment = right});
+    cols.push_back(text("Vendor_Code", "对方编号", 1095));
+    for (const char* key : {"Parent_Order", "Parent_Item", "Vendor_ID", "Kind"})
+        cols.push_back(hidden(key));
+    cols.push_back(hidden("Item", grid::DataType::Integer));
+    cols.push_back(hidden("Second_GRPs", grid::DataType::Number));
+    for (grid::Column& c : cols)
+        c.editable = c.key == "Price_Media" || c.key == "Discount_Media";
+    return cols;
+}
 
 FlowRules sessionRules()
 {
@@ -265,59 +343,11 @@ void PurchaseEditor::build()
     m_lines = new grid::Grid(split);
     m_lines->setObjectName(QStringLiteral("vsgDetail"));
     m_lines->setAccessibleName(QStringLiteral("广告排期"));
-    using grid::twips;
-    const auto money = [](const char* key, const char* caption, int width) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
-                            .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter};
-    };
-    std::vector<grid::Column> cols = {
-        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "Media_ID", .headers = {"媒体代号"}, .width = twips(1035)},
-        {.key = "Media_Name", .headers = {"媒体名称"}, .width = twips(1365)},
-        {.key = "Vendor_Name", .headers = {"供应商名称"}, .width = twips(1380)},
-        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
-        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
-        {.key = "Package_ID", .headers = {"套播代号"}, .width = twips(1110)},
-        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
-        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
-        {.key = "Program_Name", .headers = {"节目名称"}, .width = twips(1845)},
-        {.key = "Program_Type", .headers = {"节目类型"}, .width = twips(1020)},
-        {.key = "Position", .headers = {"时段位置"}, .width = twips(1110)},
-        {.key = "PIB", .headers = {"指定位置"}, .width = twips(975)},
-        {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1350)},
-        {.key = "GRPs", .headers = {"收视率"}, .width = twips(900), .type = grid::DataType::Number, .format = "#,###.##",
-         .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "Version", .headers = {"版本"}, .width = twips(840)},
-        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer,
-         .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "Length_Name", .headers = {"规格描述"}, .width = twips(1275)},
-        {.key = "Type_Code", .headers = {"广告带号"}, .width = twips(1230)},
-        {.key = "Qty", .headers = {"数量"}, .width = twips(885), .type = grid::DataType::Number, .format = "#,###",
-         .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        money("Price", "客户报价", 1095),
-        {.key = "Discount", .headers = {"客户折扣"}, .width = twips(840), .type = grid::DataType::Number,
-         .format = "#.###%", .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        money("Price_Net", "客户净价", 1095),
-        money("Production", "客户制作费", 1200),
-        money("Price_Media", "媒体报价", 1095),
-        {.key = "Discount_Media", .headers = {"媒体折扣"}, .width = twips(915), .type = grid::DataType::Number,
-         .format = "#.###%", .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        money("Price_Net_Media", "媒体净价", 1095),
-        money("Production_Media", "媒体制作费", 1200),
-        {.key = "Spot_Type", .headers = {"销售类型"}, .width = twips(900)},
-        {.key = "Item", .headers = {"Item"}, .type = grid::DataType::Integer, .hidden = true},
-    };
-    const UserContext u = UserContext::fromSession(Session::current());
-    for (grid::Column& c : cols) {
-        if (c.key == "Price" || c.key == "Discount" || c.key == "Price_Net" || c.key == "Production")
-            c.hidden = !u.costShowClient;
-        if (c.key == "Price_Media" || c.key == "Discount_Media" || c.key == "Price_Net_Media"
-            || c.key == "Production_Media")
-            c.hidden = !u.costShowVendor;
-        c.editable = c.key == "Price_Media" || c.key == "Discount_Media";
-    }
-    m_lines->setColumns(std::move(cols));
+    m_lines->setColumns(lineColumns());
+    m_lines->setFixedColumns(1);
+    applyPriceSwitches();
     m_lines->setEditable(true);
+    const UserContext u = UserContext::fromSession(Session::current());
     m_lines->setEditGuard([this, u](int r, int) {
         return !m_readOnly && u.costChangeVendor && m_record && r >= 0
                && r < static_cast<int>(m_record->lines.size()) && !m_record->lines[static_cast<size_t>(r)].locked;
@@ -446,6 +476,7 @@ void PurchaseEditor::load()
     }
     fillLines();
     fillSpots();
+    initLineColumns();
 
     m_readOnly = m_record->readOnly;
     if (m_readOnly) {
@@ -485,7 +516,8 @@ void PurchaseEditor::fillLines()
                 const Money amount = Money::fromVariant(v);
                 v = amount.isZero() && zeroIsEmpty.contains(key) ? QVariant() : QVariant(amount.toPlain(4).toDouble());
             }
-            if (key == QLatin1String("Daypart_ID") && line.record.value(f).toLongLong() <= 0)
+            if ((key == QLatin1String("Daypart_ID") || key == QLatin1String("Daypart_Flag"))
+                && line.record.value(QStringLiteral("Daypart_ID")).toLongLong() <= 0)
                 v = QVariant();
             m_lines->setValue(r, c, v);
         }
@@ -497,6 +529,26 @@ void PurchaseEditor::fillLines()
         else if (line.record.value(QStringLiteral("Daypart_ID")).toLongLong() > 0)
             m_lines->setRowColors(r, QColor(192, 192, 255));
     }
+}
+
+void PurchaseEditor::initLineColumns()
+{
+    std::vector<media::ColumnSetting> settings;
+    const QString type = m_record->header.mediaTypeSys;
+    if (!type.isEmpty()
+        && media::readColumnSettings(Session::current().db(), type, media::ResourceGrid::OrderLines, settings))
+        media::ApplyColumnSettings(*m_lines, settings, true);
+    applyPriceSwitches();
+}
+
+void PurchaseEditor::applyPriceSwitches()
+{
+    // The switches decide these columns whatever the settings gave them.
+    const UserContext u = UserContext::fromSession(Session::current());
+    for (const char* key : {"Price", "Discount", "Price_Net", "Production"})
+        m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowClient);
+    for (const char* key : {"Price_Media", "Discount_Media", "Price_Net_Media", "Production_Media"})
+        m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowVendor);
 }
 
 void PurchaseEditor::fillSpots()

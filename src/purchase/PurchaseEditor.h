@@ -54,6 +54,8 @@ private:
     void load();
     void fillLines();
     void fillSpots();
+    void initLineColumns();
+    void applyPriceSwitches();
     void lineEdited(int row, int column);
     void showTotals(const PurchaseFigures& f);
     void recomputeNet();

@@ -20,22 +20,9 @@ namespace {
 
 const QString kLocked = QStringLiteral("locked");
 
-// The settings write the pictures of the old grid; the grid's own pictures
-// carry fixed decimals.
 QString gridFormat(const LineColumn& c)
 {
-    if (c.role == LineRole::Time)
-        return QStringLiteral("##:##");
-    const QString f = c.format.trimmed();
-    if (f == QLatin1String("#,###.##"))
-        return QStringLiteral("#,##0.00");
-    if (f == QLatin1String("#,###"))
-        return QStringLiteral("#,##0");
-    if (f.endsWith(QLatin1Char('%')))
-        return QStringLiteral("0.0%");
-    if (f == QLatin1String("00:00"))
-        return QStringLiteral("##:##");
-    return f;
+    return c.role == LineRole::Time ? QStringLiteral("##:##") : grid::settingPicture(c.format);
 }
 
 grid::DataType dataType(LineRole role)

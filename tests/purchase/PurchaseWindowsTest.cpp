@@ -9,6 +9,7 @@
 #include "schedule/SpotGrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,6 +175,89 @@ TEST_P(PurchaseWindows, VendorDialogTicksPackagesAndAssigns)
     EXPECT_EQ(column("SELECT Vendor_ID FROM ad_Order_Detail WHERE Item IN (5, 6) ORDER BY Item"),
               QStringList({"8", "8"}));
     EXPECT_EQ(cell("SELECT Spots FROM ad_Purchase WHERE Purchase_ID = 'ME261214002'"), "2");  // vendor 8's December
+}
+
+// Both line grids take the order-line settings of the order's media type:
+// captions, hidden columns and formats; the editor also takes positions,
+// and the price switches decide the price columns whatever the settings say.
+TEST_P(PurchaseWindows, LineGridsTakeTheMediaTypesColumnSettings)
+{
+    for (const char* sql : {
+             "UPDATE sys_MediaType_Control_Detail SET Field_Name = '栏目名称' "
+             "WHERE Media_Type_SYS = 'TV' AND Item = 2 AND Field_ID = 'Program_Name'",
+             "UPDATE sys_MediaType_Control_Detail SET Hide_Flag = 1 "
+             "WHERE Media_Type_SYS = 'TV' AND Item = 2 AND Field_ID = 'Position'",
+             "INSERT INTO sys_MediaType_Control_Detail (Media_Type_SYS, Item, Col, Field_ID, Field_Name, Hide_Flag, "
+             "Format, Empty_Flag) VALUES ('TV', 2, 21, 'Price_Media', '媒体价', 1, '', 1)",
+             "UPDATE sys_MediaType_Control_Detail SET Hide_Flag = 1 "
+             "WHERE Media_Type_SYS = 'RD' AND Item = 2 AND Field_ID = 'Program_Name'",
+             "UPDATE ad_Order_Detail SET n_Field1 = 1234.5 WHERE Item = 1",
+         })
+        ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+    session().blnCostShowClient = false;
+    const auto header = [](grid::Grid* g, const char* key) { return g->headerText(0, g->columnByKey(key)); };
+    const auto hidden = [](grid::Grid* g, const char* key) {
+        EXPECT_GE(g->columnByKey(key), 0) << key;
+        return g->isColumnHidden(g->columnByKey(key));
+    };
+
+    PurchaseEditor w("ME261214001", 0);
+    grid::Grid* lines = w.lineGrid();
+    ASSERT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(header(lines, "Program_Name"), "栏目名称");
+    EXPECT_EQ(header(lines, "c_Field1"), "说明1");
+    EXPECT_TRUE(hidden(lines, "Position"));
+    EXPECT_TRUE(hidden(lines, "c_Field2"));
+    EXPECT_FALSE(hidden(lines, "Program_Name"));
+    EXPECT_EQ(header(lines, "Price_Media"), "媒体价");
+    EXPECT_FALSE(hidden(lines, "Price_Media"));  // the user may see media prices
+    EXPECT_TRUE(hidden(lines, "Price"));         // but not client prices
+    EXPECT_EQ(lines->text(0, lines->columnByKey("n_Field1")), "1,234.50");
+    // Positions follow Col: the settings' columns come first, in their order.
+    EXPECT_EQ(lines->columnByKey("Start_Time"), 1);
+    EXPECT_EQ(lines->columnByKey("Program_Name"), 3);
+    EXPECT_EQ(lines->columnByKey("Vendor_Code"), 20);
+    EXPECT_EQ(lines->columnByKey("Price_Media"), 21);
+    EXPECT_EQ(lines->columnByKey("Daypart_ID"), 22);
+    EXPECT_EQ(lines->value(0, "Item").toInt(), 1);
+
+    OrderVendorDialog d("BK1");
+    grid::Grid* g = d.lines();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(header(g, "Program_Name"), "栏目名称");
+    EXPECT_TRUE(hidden(g, "Position"));
+    EXPECT_TRUE(hidden(g, "c_Field2"));
+    EXPECT_FALSE(hidden(g, "Price_Media"));
+    EXPECT_TRUE(hidden(g, "Price"));
+    EXPECT_EQ(g->columnByKey("Start_Time"), 10);  // this dialog keeps its own order
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (g->value(r, "Item").toInt() == 1)
+            EXPECT_EQ(g->text(r, g->columnByKey("n_Field1")), "1,234.50");
+    }
+    // The columns up to PIB that are shown, with their captions as set.
+    auto* frozen = d.findChild<QComboBox*>("cboFrozenCol");
+    ASSERT_NE(frozen, nullptr);
+    QStringList offered;
+    for (int i = 0; i < frozen->count(); ++i)
+        offered << frozen->itemText(i);
+    EXPECT_EQ(offered, QStringList({"时段代号", "媒体名称", "供应商名称", "开始日期", "结束日期", "套播代号", "开始时间",
+                                    "结束时间", "栏目名称", "节目类型", "指定位置"}));
+    EXPECT_EQ(frozen->currentIndex(), 2);
+
+    // Another media type, another layout; one without settings keeps the design.
+    addOrder("BK2", "20261201", "20270131", "广播");
+    addLine({.item = 9, .order = "BK2", .vendor = 7});
+    OrderVendorDialog radio("BK2");
+    EXPECT_TRUE(hidden(radio.lines(), "Program_Name"));
+    EXPECT_FALSE(hidden(radio.lines(), "Position"));
+    addOrder("BK3", "20261201", "20270131", "网络");
+    addLine({.item = 10, .order = "BK3", .vendor = 7});
+    OrderVendorDialog bare("BK3");
+    EXPECT_EQ(header(bare.lines(), "Program_Name"), "节目名称");
+    EXPECT_EQ(header(bare.lines(), "c_Field1"), "备注1");
+    EXPECT_FALSE(hidden(bare.lines(), "Position"));
+    EXPECT_TRUE(hidden(bare.lines(), "Price"));
+    EXPECT_EQ(bare.findChild<QComboBox*>("cboFrozenCol")->count(), 0);
 }
 
 K7_DB_TEST_SUITE(PurchaseWindows);

@@ -6,7 +6,7 @@ bool readColumnSettings(Database& db, const QString& systemType, ResourceGrid gr
                         DbError* error)
 {
     Recordset rs;
-    if (!db.select(QStringLiteral("Select Field_ID, Field_Name, Hide_Flag, Format, Empty_Flag "
+    if (!db.select(QStringLiteral("Select Field_ID, Field_Name, Hide_Flag, Format, Empty_Flag, Col "
                                   "From sys_MediaType_Control_Detail Where Media_Type_SYS=? And Item=? Order By Col"),
                    {systemType, static_cast<int>(grid)}, rs, error))
         return false;
@@ -19,6 +19,7 @@ bool readColumnSettings(Database& db, const QString& systemType, ResourceGrid gr
         c.hidden = rs.integer(i, QStringLiteral("Hide_Flag")) != 0;
         c.format = rs.text(i, QStringLiteral("Format"));
         c.mayBeEmpty = rs.integer(i, QStringLiteral("Empty_Flag")) != 0;
+        c.col = rs.integer(i, QStringLiteral("Col"));
         out.push_back(c);
     }
     return true;

@@ -33,16 +33,19 @@ QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.roun
 
 QVariant money(const Money& m) { return m.toVariant(); }
 
-// Rows inserted a few at a time through one prepared statement, reused for
-// every full chunk: a large order's save is a few hundred executions of one
-// statement instead of tens of thousands of statements.
+// Rows inserted through one prepared statement, reused for every full chunk:
+// on PostgreSQL a chunk holds a few rows, so a large order's save is a few
+// hundred round trips instead of tens of thousands; SQLite has no round trip
+// and binds a one-row statement fastest, so there a chunk is one row.
 bool insertRows(k7::Database& db, const QString& table, const QStringList& columns,
                 const std::vector<QVariantList>& rows, DbError* e)
 {
     if (rows.empty()) return true;
     // The driver looks each bound value up by position, so a statement of
     // very many values costs more per value than several short ones.
-    const size_t perStatement = size_t(std::max(1, kValuesPerStatement / int(columns.size())));
+    const size_t perStatement = db.driver() == k7::DbDriver::Sqlite
+                                    ? 1
+                                    : size_t(std::max(1, kValuesPerStatement / int(columns.size())));
     const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
     auto statement = [&](size_t n) { return head + QStringList(int(n), one).join(QLatin1Char(',')); };

@@ -104,6 +104,20 @@ QString formatValue(const QVariant& value, DataType type, const QString& format)
     return applyMask(value.toString(), format);
 }
 
+QString settingPicture(const QString& picture)
+{
+    const QString f = picture.trimmed();
+    if (f == QLatin1String("#,###.##"))
+        return QStringLiteral("#,##0.00");
+    if (f == QLatin1String("#,###"))
+        return QStringLiteral("#,##0");
+    if (f.endsWith(QLatin1Char('%')))
+        return QStringLiteral("0.0%");
+    if (f == QLatin1String("00:00"))
+        return QStringLiteral("##:##");
+    return f;
+}
+
 QVariant parseValue(const QString& text, DataType type)
 {
     bool ok = true;

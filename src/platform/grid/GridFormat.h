@@ -22,6 +22,10 @@ enum class DataType {
 //   "####-##-##"  "##:##"  masks: each # takes the next character of the value
 QString formatValue(const QVariant& value, DataType type, const QString& format);
 
+// The pictures that column settings write for the old grids ("#,###.##",
+// "#,###", "#.###%", "00:00") as this grid's own; any other stays as it is.
+QString settingPicture(const QString& picture);
+
 // A value typed by the user, as the column stores it (numbers as numbers).
 // Returns an invalid variant when the text does not read as the type.
 QVariant parseValue(const QString& text, DataType type);

@@ -87,8 +87,10 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
     auto head = readOne(QStringLiteral(
         "SELECT D.*, C.Client_Name, R.Product_Name, M.Market_Name, O.Remark AS Order_Remark1, O.Order_Remark, "
         "O.AE, O.Buyer, O.Is_Active, O.Media_Type, O.Order_Status, V.Vendor_Name, "
-        "UA.User_Name AS AE_Name, UB.User_Name AS Buyer_Name "
+        "UA.User_Name AS AE_Name, UB.User_Name AS Buyer_Name, MC.Media_Type_SYS "
         "FROM ad_Purchase D INNER JOIN ad_Order O ON O.Order_ID = D.Order_ID "
+        "LEFT JOIN re_Media_Type MT ON MT.Media_Type = O.Media_Type "
+        "LEFT JOIN sys_MediaType_Control MC ON MC.Media_Type_SYS = MT.Media_Type_SYS "
         "LEFT JOIN crm_Client C ON C.Client_ID = O.Client_ID "
         "LEFT JOIN m_Product R ON R.Product_ID = O.Product_ID "
         "LEFT JOIN m_Market M ON M.Market_ID = O.Market_ID "
@@ -113,6 +115,7 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
     p.productName = h.text(0, "Product_Name");
     p.marketName = h.text(0, "Market_Name");
     p.mediaType = h.text(0, "Media_Type");
+    p.mediaTypeSys = h.text(0, "Media_Type_SYS");
     p.aeId = h.text(0, "AE");
     p.aeName = h.text(0, "AE_Name");
     p.buyerId = h.text(0, "Buyer");

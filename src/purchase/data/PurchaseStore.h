@@ -25,6 +25,7 @@ struct PurchaseHeader {
     QString purchaseId, orderId, orderMonth, startDate, endDate;
     qint64 vendorId = 0;
     QString vendorName, clientName, productName, marketName, mediaType;
+    QString mediaTypeSys;  // empty when the media type has no column settings of its own
     QString aeId, aeName, buyerId, buyerName;
     qint64 spots = 0;
     Money grps, cost, discount, costNet;

@@ -39,7 +39,7 @@ struct Line {
 Result<VendorOrder> VendorAssignmentStore::loadOrder(const QString& orderId) const
 {
     auto rs = readOne(QStringLiteral("SELECT O.Order_ID, O.Media_Type, O.Start_Date, O.End_Date, O.Purchase_Flag, "
-                                     "T.Media_Type_SYS, C.Spot_Flag FROM ad_Order O "
+                                     "C.Media_Type_SYS, C.Spot_Flag FROM ad_Order O "
                                      "LEFT JOIN re_Media_Type T ON T.Media_Type = O.Media_Type "
                                      "LEFT JOIN sys_MediaType_Control C ON C.Media_Type_SYS = T.Media_Type_SYS "
                                      "WHERE O.Order_ID = ?"),

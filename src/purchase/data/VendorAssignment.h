@@ -13,7 +13,8 @@
 namespace k7::purchase {
 
 struct VendorOrder {
-    QString orderId, mediaType, mediaTypeSys, startDate, endDate;
+    QString orderId, mediaType, startDate, endDate;
+    QString mediaTypeSys;  // empty when the media type has no column settings of its own
     int spotFlag = 0, purchaseFlag = 0;
 };
 
