@@ -76,13 +76,9 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    if (!isNew) {
-        Recordset rs;
-        if (!db().select(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}, rs, &e))
-            return StoreError::database(e);
-        if (rs.empty())
-            return StoreError::missing();
-    }
+    if (!isNew)
+        if (auto stored = readOne(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}); !stored)
+            return stored.error();
     QStringList names;
     QVariantList values;
     for (const CompanyColumn& col : companyColumns()) {

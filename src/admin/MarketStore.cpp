@@ -118,12 +118,10 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
     if (!tx.started())
         return StoreError::database(e);
     if (!isNew) {
-        Recordset rs;
-        if (!db().select(QStringLiteral("SELECT Parent_Market FROM m_Market WHERE Market_ID = ?"), {key}, rs, &e))
-            return StoreError::database(e);
-        if (rs.empty())
-            return StoreError::missing();
-        storedParent = rs.text(0, 0);
+        auto stored = readOne(QStringLiteral("SELECT Parent_Market FROM m_Market WHERE Market_ID = ?"), {key});
+        if (!stored)
+            return stored.error();
+        storedParent = stored->text(0, 0);
         // A market with children keeps its parent: no cycle can arise.
         Recordset children;
         if (!db().select(QStringLiteral("SELECT 1 FROM m_Market WHERE Parent_Market = ? LIMIT 1"), {key}, children, &e))
