@@ -99,8 +99,16 @@ TEST_P(DemoOrders, OrdersStandInASpreadOfWorkflowStates)
         const QStringList pending = column("SELECT User_ID FROM ad_Order_User WHERE Order_ID = ? AND Item = ? "
                                            "AND Audit_Flag = 0", {id, s.status});
         EXPECT_EQ(pending, *s.pending ? QStringList{QString::fromLatin1(s.pending)} : QStringList{}) << s.id;
-        // The flow log names everyone who acted, its author first.
-        EXPECT_FALSE(column("SELECT Audit_Result FROM ad_Order_Audit WHERE Order_ID = ?", {id}).value(0).isEmpty()) << s.id;
+        // The flow log names its author, then everyone who passed a step, in turn.
+        const QStringList acted = column("SELECT U.User_Name FROM ad_Order_User H INNER JOIN sys_User U "
+                                         "ON U.User_ID = H.User_ID WHERE H.Order_ID = ? AND H.Audit_Flag = 1 "
+                                         "ORDER BY H.\"row\"", {id});
+        const QStringList logged = column("SELECT Audit_Item FROM ad_Order_Audit WHERE Order_ID = ?", {id})
+                                       .value(0).split(QLatin1Char(','));
+        EXPECT_EQ(logged.mid(1), acted) << s.id;
+        EXPECT_EQ(logged.size() - 1, int(column("SELECT Audit_Result FROM ad_Order_Audit WHERE Order_ID = ?", {id})
+                                             .value(0).count(QLatin1Char('\n'))))
+            << s.id;
     }
 }
 
@@ -142,12 +150,24 @@ TEST_P(DemoOrders, EveryOrderLoadsWithTheTotalsTheEditorComputes)
         ASSERT_TRUE(required.ok());
         const auto issue = orders::validateOrder(doc, flow, *required);
         EXPECT_FALSE(issue.has_value()) << id.toStdString() << ": " << (issue ? issue->message.toStdString() : "");
-        // From the booking step on every line has been through the resource audit.
+        // Past the resource audit every line has been through it.
         if (doc.header.orderStatus > flow.daypart) {
             for (const orders::OrderLine& l : doc.lines)
                 EXPECT_TRUE(l.daypartFlag) << id.toStdString();
         }
     }
+}
+
+TEST_P(DemoOrders, AuditedSpotsFitTheSlotCapacity)
+{
+    EXPECT_GT(column("SELECT COUNT(*) FROM v_DaypartLength1 WHERE Length_Audit > 0").value(0).toInt(), 0);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM v_DaypartLength1 WHERE Length_Audit > Length_All").value(0).toInt(), 0);
+    // Every spot of a slot line falls on a day the slot has capacity.
+    EXPECT_EQ(column("SELECT COUNT(*) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D ON D.Item = S.Item "
+                     "WHERE D.Daypart_ID > 0 AND NOT EXISTS (SELECT 1 FROM s_Daypart_Length L "
+                     "WHERE L.Daypart_ID = D.Daypart_ID AND L.\"date\" = S.Show_Date AND L.Length > 0)")
+                  .value(0).toInt(),
+              0);
 }
 
 TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
