@@ -31,7 +31,8 @@ INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Media_Type, Leng
 INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Media_Type, Length, Length_Name, Type_Code) VALUES (4, '远航SUV-电台篇', 3, '广播', 30, '30秒', '沪广审2026-004');
 INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Media_Type, Length, Length_Name, Type_Code) VALUES (5, '金桥江景苑-开盘篇', 4, '报纸', 4, '半版', '粤广审2026-005');
 
--- BK261201001: booked across January and February (two purchase orders with their payable plans), resource audit passed, locked, waiting for 刘洋 (finance) at the payment audit.
+-- BK261201001: booked across January and February (two purchase orders with their payable
+-- plans), resource audit passed, locked, waiting for 刘洋 (finance) at the payment audit.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_No, Contract_Type, Contract_Flag, Contract_Date, Buyer, AE, Agency_Comm, Tax, GRPs, Spots, Cost, Cost_Net, Cost_Media, Order_Status, Next_Item, Lock_Status, User_Name, Create_User, Create_Date, Modify_User, Modify_Date, Purchase_Flag) VALUES ('BK261201001', 'BJ', '电视', 3, 4, '20270115', '20270215', 'HT-2027-001', '常规', 1, '20261201', 'wangfang', 'zhangwei', 0.15, 0.06, 94.4, 42, 437920, 437920, 257040, 4, 5, 1, '刘洋', 'zhangwei', '20261201', 'zhangwei', '20261201', 1);
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261201001', 'A', 3, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row", Audit_Flag) VALUES (5, 'BK261201001', '首期款', '20261220', 218960, 1, 1);
@@ -99,7 +100,8 @@ INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, S
 INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, Show_Time, Show_Flag) VALUES (4, 'Order', 'BK261201001', '销售订单处理 订单号:BK261201001,提交人员:王芳.', 'lina', '2026-12-03 09:16:26', '2026-12-03 09:16:26', 1);
 INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, Show_Time, Show_Flag) VALUES (5, 'Order', 'BK261201001', '销售订单处理 订单号:BK261201001,提交人员:李娜.', 'liuyang', '2026-12-05 10:33:26', '2026-12-05 10:33:26', 1);
 
--- BK261202001: run through every step and completed by finance: 远航SUV 30-second spots in the January drama slot.
+-- BK261202001: run through every step and completed by finance: 远航SUV 30-second spots in the
+-- January drama slot.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_No, Contract_Type, Contract_Flag, Contract_Date, Contract_Flag1, Contract_Date1, Contract_Flag2, Contract_Date2, Buyer, AE, Ad_Comm, Tax, Tax_Ad, GRPs, Spots, Cost, Cost_Net, Cost_Media, Order_Status, Next_Item, Lock_Status, Create_User, Create_Date, Modify_User, Modify_Date, Purchase_Flag) VALUES ('BK261202001', 'BJ', '电视', 2, 3, '20270105', '20270125', 'HT-2027-002', '常规', 1, '20261202', 1, '20261203', 1, '20261205', 'wangfang', 'lina', 0.03, 0.06, 1, 75.6, 21, 520027.2, 520027.2, 340200, 5, 4, 1, 'lina', '20261202', 'lina', '20261202', 1);
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261202001', 'A', 2, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row", Audit_Flag) VALUES (7, 'BK261202001', '全款', '20261231', 520027.2, 1, 1);
@@ -143,7 +145,8 @@ INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, S
 INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, Show_Time, Show_Flag) VALUES (8, 'Order', 'BK261202001', '销售订单处理 订单号:BK261202001,提交人员:王芳.', 'lina', '2026-12-04 10:41:26', '2026-12-04 10:41:26', 1);
 INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, Show_Time, Show_Flag) VALUES (9, 'Order', 'BK261202001', '销售订单处理 订单号:BK261202001,提交人员:李娜.', 'liuyang', '2026-12-04 11:58:26', '2026-12-04 11:58:26', 1);
 
--- BK261203001: submitted by 李娜 to 王芳: waits for the media group at the booking step; reaching it made its purchase order. A rebate of 2000.
+-- BK261203001: submitted by 李娜 to 王芳: waits for the media group at the booking step; reaching
+-- it made its purchase order. A rebate of 2000.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_No, Contract_Type, Contract_Flag, Contract_Date, Buyer, AE, Payment_Deadline, GRPs, Spots, Cost, Discount, Cost_Net, Cost_Media, Order_Status, Next_Item, User_Name, Create_User, Create_Date, Modify_User, Modify_Date, Purchase_Flag) VALUES ('BK261203001', 'BJ', '电视', 1, 1, '20270201', '20270228', 'HT-2027-003', '常规', 1, '20261203', 'wangfang', 'lina', '20270120', 78.4, 40, 323200, 2000, 321200, 218160, 1, 2, '王芳', 'lina', '20261203', 'lina', '20261203', 1);
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261203001', 'A', 1, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row") VALUES (4, 'BK261203001', '全款', '20270120', 321200, 1);
@@ -196,7 +199,8 @@ INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES ('BK26120
 INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID, Order_Month, Start_Date, End_Date, Spots, GRPs, Cost, Cost_Net) VALUES ('ME261204001', 'BK261203001', 1, '202702', '20270201', '20270228', 40, 78.4, 218160, 218160);
 INSERT INTO ass_Message (ID, Program_ID, Keyword, Content, User_To, Send_Time, Show_Time, Show_Flag) VALUES (1, 'Order', 'BK261203001', '销售订单处理 订单号:BK261203001,提交人员:李娜.', 'wangfang', '2026-12-04 09:08:26', '2026-12-04 09:08:26', 1);
 
--- BK261207001: just entered by 张伟 (first step, his to submit): 金桥江景苑 on 京华卫视 in January, weekend drama and weekday morning news.
+-- BK261207001: just entered by 张伟 (first step, his to submit): 金桥江景苑 on 京华卫视 in January,
+-- weekend drama and weekday morning news.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_Type, Buyer, AE, Payment_Deadline, Booking_Deadline, Material_Deadline, Tax, GRPs, Spots, Cost, Cost_Net, User_Name, Create_User, Create_Date, Modify_User, Modify_Date) VALUES ('BK261207001', 'BJ', '电视', 3, 4, '20270101', '20270131', '常规', 'wangfang', 'zhangwei', '20261225', '20261220', '20261228', 0.06, 43, 20, 184000, 184000, '张伟', 'zhangwei', '20261207', 'zhangwei', '20261207');
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261207001', 'A', 3, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row") VALUES (1, 'BK261207001', '全款', '20261225', 184000, 1);
@@ -225,7 +229,8 @@ INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, "row") VALUES (2, '2027011
 INSERT INTO ad_Order_User (Order_ID, "row", User_ID) VALUES ('BK261207001', 1, 'zhangwei');
 INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES ('BK261207001', '张伟', '2026-12-07 10:17:26  张伟 建立订单');
 
--- BK261208001: press order of 张伟 for 南方日报, locked at entry by 李娜 while the client confirms the date.
+-- BK261208001: press order of 张伟 for 南方日报, locked at entry by 李娜 while the client confirms the
+-- date.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_Type, Buyer, AE, Tax, Spots, Cost, Cost_Net, Order_Remark, Lock_Status, User_Name, Create_User, Create_Date, Modify_User, Modify_Date) VALUES ('BK261208001', 'GD', '报纸', 3, 4, '20270201', '20270228', '常规', 'wangfang', 'zhangwei', 0.06, 4, 336000, 336000, '待客户确认开盘日期', 1, '张伟', 'zhangwei', '20261208', 'zhangwei', '20261208');
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261208001', 'A', 5, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row") VALUES (8, 'BK261208001', '全款', '20270125', 336000, 1);
@@ -237,7 +242,8 @@ INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, "row") VALUES (10, '202702
 INSERT INTO ad_Order_User (Order_ID, "row", User_ID) VALUES ('BK261208001', 1, 'zhangwei');
 INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES ('BK261208001', '张伟', '2026-12-08 09:32:26  张伟 建立订单');
 
--- BK261210001: just entered by 李娜: 远航SUV on the traffic radio in February, creative and media commissions with tax on both, two instalments.
+-- BK261210001: just entered by 李娜: 远航SUV on the traffic radio in February, creative and media
+-- commissions with tax on both, two instalments.
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_Type, Buyer, AE, Payment_Deadline, Ad_Comm, Agency_Comm, Tax, Tax_Ad, Tax_Agency, Spots, Cost, Cost_Net, User_Name, Create_User, Create_Date, Modify_User, Modify_Date) VALUES ('BK261210001', 'SH', '广播', 2, 3, '20270201', '20270228', '常规', 'wangfang', 'lina', '20270115', 0.05, 0.1, 0.06, 1, 1, 60, 169445.8, 169445.8, '李娜', 'lina', '20261210', 'lina', '20261210');
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261210001', 'A', 4, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row") VALUES (2, 'BK261210001', '首期款', '20270110', 84722.9, 1);
