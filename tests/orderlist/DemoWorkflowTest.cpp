@@ -12,7 +12,17 @@ namespace {
 class DemoWorkflow : public test::OrderFixture {
 protected:
     bool withDemo() const override { return true; }
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        Recordset rs;
+        ASSERT_TRUE(db().select(QStringLiteral("Select Order_ID From ad_Order"), {}, rs));
+        for (int i = 0; i < rs.size(); ++i)
+            demoOrders << rs.text(i, 0);
+    }
+    QStringList demoOrders;
 
+    // The pending view of the user, less the orders the demo data brings.
     QStringList pendingView(const QString& userId)
     {
         const SqlFragment q = orderListQuery(userId, orderListCondition({}),
@@ -22,7 +32,8 @@ protected:
         EXPECT_TRUE(db().select(q.text, q.params, rs));
         QStringList out;
         for (int i = 0; i < rs.size(); ++i)
-            out << rs.text(i, QStringLiteral("Order_ID"));
+            if (!demoOrders.contains(rs.text(i, QStringLiteral("Order_ID"))))
+                out << rs.text(i, QStringLiteral("Order_ID"));
         return out;
     }
     int messagesTo(const QString& userId)

@@ -231,8 +231,9 @@ TEST_P(PurchaseWindows, LineGridsTakeTheMediaTypesColumnSettings)
     EXPECT_TRUE(hidden(g, "Price"));
     EXPECT_EQ(g->columnByKey("Start_Time"), 10);  // this dialog keeps its own order
     for (int r = 0; r < g->rowCount(); ++r) {
-        if (g->value(r, "Item").toInt() == 1)
+        if (g->value(r, "Item").toInt() == 1) {
             EXPECT_EQ(g->text(r, g->columnByKey("n_Field1")), "1,234.50");
+        }
     }
     // The columns up to PIB that are shown, with their captions as set.
     auto* frozen = d.findChild<QComboBox*>("cboFrozenCol");
