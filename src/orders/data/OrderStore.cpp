@@ -322,10 +322,12 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
                    "GROUP BY S.Item, S.Show_Date",
                    {orderId});
     if (!sp) return sp.error();
+    // By position: a large order has tens of thousands of these rows.
     for (int i = 0; i < sp->size(); ++i) {
-        auto it = byItem.constFind(i64(*sp, i, "Item"));
-        const int n = sp->integer(i, "N");
-        if (it != byItem.constEnd() && n > 0) doc.lines[*it].spots[txt(*sp, i, "Show_Date")] += n;
+        const QSqlRecord& row = sp->row(i);
+        auto it = byItem.constFind(row.value(0).toLongLong());
+        const int n = row.value(2).toInt();
+        if (it != byItem.constEnd() && n > 0) doc.lines[*it].spots[row.value(1).toString()] += n;
     }
     return doc;
 }

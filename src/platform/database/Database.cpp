@@ -39,6 +39,15 @@ bool looksLost(const QString& text)
 }
 } // namespace
 
+int Recordset::indexOf(const QString& name) const
+{
+    if (const auto it = m_index.constFind(name); it != m_index.cend())
+        return *it;
+    const int i = m_fields.indexOf(name);
+    m_index.insert(name, i);
+    return i;
+}
+
 QString Recordset::text(int row, const QString& field) const
 {
     const QVariant v = value(row, field);

@@ -2,6 +2,7 @@
 #include "platform/database/Dialect.h"
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -40,23 +41,40 @@ public:
     bool empty() const { return m_rows.empty(); }
     int fieldCount() const { return m_fields.count(); }
     QString fieldName(int i) const { return m_fields.fieldName(i); }
-    int indexOf(const QString& name) const { return m_fields.indexOf(name); }
+    // Each name is looked up once: stores read dozens of fields by name on
+    // every row, and the record's own look-up walks every field each time.
+    int indexOf(const QString& name) const;
     const QSqlRecord& row(int i) const { return m_rows.at(static_cast<size_t>(i)); }
     QVariant value(int row, int field) const { return m_rows.at(static_cast<size_t>(row)).value(field); }
-    QVariant value(int row, const QString& field) const { return m_rows.at(static_cast<size_t>(row)).value(field); }
+    QVariant value(int row, const QString& field) const
+    {
+        const QSqlRecord& r = m_rows.at(static_cast<size_t>(row));
+        const int f = indexOf(field);
+        return f < 0 ? QVariant() : r.value(f);
+    }
     // Text of a value; NULL reads as the empty text.
     QString text(int row, const QString& field) const;
     QString text(int row, int field) const;
     int integer(int row, const QString& field, int fallback = 0) const;
 
-    void clear() { m_rows.clear(); m_fields = QSqlRecord(); }
-    void setFields(const QSqlRecord& r) { m_fields = r; }
+    void clear()
+    {
+        m_rows.clear();
+        m_fields = QSqlRecord();
+        m_index.clear();
+    }
+    void setFields(const QSqlRecord& r)
+    {
+        m_fields = r;
+        m_index.clear();
+    }
     void append(const QSqlRecord& r) { m_rows.push_back(r); }
     const std::vector<QSqlRecord>& rows() const { return m_rows; }
 
 private:
     QSqlRecord m_fields;
     std::vector<QSqlRecord> m_rows;
+    mutable QHash<QString, int> m_index;
 };
 
 class Database;
