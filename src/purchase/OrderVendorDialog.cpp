@@ -4,6 +4,7 @@
 #include "dialogs/PickList.h"
 #include "media/ColumnSettingsGrid.h"
 #include "platform/grid/Grid.h"
+#include "purchase/LineColumns.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -29,18 +30,8 @@ QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 std::vector<grid::Column> lineColumns()
 {
     using grid::twips;
+    using namespace linecols;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const auto text = [](const char* key, const char* caption, int width, bool hide = false) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .hidden = hide};
-    };
-    const auto number = [right](const char* key, const char* caption, int width, const char* format) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
-                            .format = format, .alignment = right};
-    };
-    const auto check = [](const char* key, const char* caption, int width, bool hide) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Boolean,
-                            .alignment = Qt::AlignHCenter | Qt::AlignVCenter, .hidden = hide};
-    };
     std::vector<grid::Column> cols = {
         {.key = "Tick", .headers = {"选择"}, .width = twips(330), .type = grid::DataType::Boolean},
         {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right},
@@ -68,32 +59,8 @@ std::vector<grid::Column> lineColumns()
         text("Length_Name", "规格名称", 1275),
         text("Length_Remark", "规格描述", 1215),
         text("Type_Code", "广告带号", 1230),
-        number("Qty", "数量", 885, "#,##0"),
-        number("Price", "客户报价", 1095, "#,##0.00"),
-        number("Discount", "客户折扣", 840, "0.0%"),
-        number("Price_Net", "客户净价", 1095, "#,##0.00"),
-        number("Production", "客户制作费", 1200, "#,##0.00"),
-        number("Price_Media", "媒体报价", 1095, "#,##0.00"),
-        number("Discount_Media", "媒体折扣", 915, "0.0%"),
-        number("Price_Net_Media", "媒体净价", 1095, "#,##0.00"),
-        number("Production_Media", "媒体制作费", 1200, "#,##0.00"),
-        text("Project", "项目", 1095),
-        text("Project_Detail", "栏目", 1095),
-        text("Spot_Type", "销售类型", 900),
-        check("Client_Booking", "客户购买", 840, true),
-        check("Daypart_Flag", "时段标志", 900, false),
     };
-    for (int i = 1; i <= 5; ++i)
-        cols.push_back({.key = QStringLiteral("c_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i)},
-                        .width = twips(1200)});
-    for (int i = 1; i <= 5; ++i)
-        cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i + 5)},
-                        .width = twips(1200), .type = grid::DataType::Number, .alignment = right});
-    cols.push_back(text("Vendor_Code", "对方编号", 1095));
-    for (const char* key : {"Parent_Order", "Parent_Item", "Vendor_ID", "Kind", "Flag"})
-        cols.push_back({.key = key, .headers = {QString()}, .hidden = true});
-    cols.push_back({.key = "Item", .headers = {QString()}, .type = grid::DataType::Integer, .hidden = true});
-    cols.push_back({.key = "Second_GRPs", .headers = {QString()}, .type = grid::DataType::Number, .hidden = true});
+    appendPricesAndKeys(cols, {"Flag"});
     for (grid::Column& c : cols)
         c.editable = c.key == "Tick";
     return cols;

@@ -7,6 +7,7 @@
 #include "media/ColumnSettingsGrid.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
+#include "purchase/LineColumns.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -41,21 +42,8 @@ QString dashed(const QString& yyyymmdd) { return fmt::date(yyyymmdd); }
 std::vector<grid::Column> lineColumns()
 {
     using grid::twips;
+    using namespace linecols;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const auto text = [](const char* key, const char* caption, int width) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width)};
-    };
-    const auto number = [right](const char* key, const char* caption, int width, const char* format) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Number,
-                            .format = format, .alignment = right};
-    };
-    const auto hidden = [](const char* key, grid::DataType type = grid::DataType::Text) {
-        return grid::Column{.key = key, .headers = {QString()}, .type = type, .hidden = true};
-    };
-    const auto check = [](const char* key, const char* caption, int width, bool hide) {
-        return grid::Column{.key = key, .headers = {caption}, .width = twips(width), .type = grid::DataType::Boolean,
-                            .alignment = Qt::AlignHCenter | Qt::AlignVCenter, .hidden = hide};
-    };
     std::vector<grid::Column> cols = {
         {.key = QString(), .headers = {QString()}, .width = twips(330)},
         {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right},
@@ -78,36 +66,12 @@ std::vector<grid::Column> lineColumns()
         text("Dayofweek", "播出星期", 1350),
         number("GRPs", "收视率", 900, "#,##0.00"),
         text("Version", "版本", 840),
-        {.key = "Material_ID", .headers = {"广告材料"}, .width = twips(900), .hidden = true},
+        text("Material_ID", "广告材料", 900, true),
         {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer, .alignment = right},
         text("Length_Name", "规格描述", 1275),
         text("Type_Code", "广告带号", 1230),
-        number("Qty", "数量", 885, "#,##0"),
-        number("Price", "客户报价", 1095, "#,##0.00"),
-        number("Discount", "客户折扣", 840, "0.0%"),
-        number("Price_Net", "客户净价", 1095, "#,##0.00"),
-        number("Production", "客户制作费", 1200, "#,##0.00"),
-        number("Price_Media", "媒体报价", 1095, "#,##0.00"),
-        number("Discount_Media", "媒体折扣", 915, "0.0%"),
-        number("Price_Net_Media", "媒体净价", 1095, "#,##0.00"),
-        number("Production_Media", "媒体制作费", 1200, "#,##0.00"),
-        text("Project", "项目", 1095),
-        text("Project_Detail", "栏目", 1095),
-        text("Spot_Type", "销售类型", 900),
-        check("Client_Booking", "客户购买", 840, true),
-        check("Daypart_Flag", "时段标志", 900, false),
     };
-    for (int i = 1; i <= 5; ++i)
-        cols.push_back({.key = QStringLiteral("c_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i)},
-                        .width = twips(1200)});
-    for (int i = 1; i <= 5; ++i)
-        cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("备注%1").arg(i + 5)},
-                        .width = twips(1200), .type = grid::DataType::Number, .alignment = right});
-    cols.push_back(text("Vendor_Code", "对方编号", 1095));
-    for (const char* key : {"Parent_Order", "Parent_Item", "Vendor_ID", "Kind"})
-        cols.push_back(hidden(key));
-    cols.push_back(hidden("Item", grid::DataType::Integer));
-    cols.push_back(hidden("Second_GRPs", grid::DataType::Number));
+    appendPricesAndKeys(cols);
     for (grid::Column& c : cols)
         c.editable = c.key == "Price_Media" || c.key == "Discount_Media";
     return cols;
