@@ -29,6 +29,40 @@ grid::Column hidden(const char* key, grid::DataType type)
     return grid::Column{.key = key, .headers = {QString()}, .type = type, .hidden = true};
 }
 
+void appendSlotToProgramme(std::vector<grid::Column>& cols, bool mediaIdHidden)
+{
+    using grid::twips;
+    cols.insert(cols.end(), {
+        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = kRight},
+        text("Media_ID", "媒体代号", 1035, mediaIdHidden),
+        text("Media_Name", "媒体名称", 1365),
+        text("Vendor_Name", "供应商名称", 1380),
+        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
+        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
+        text("Package_ID", "套播代号", 1110),
+        {.key = "Package_Item", .headers = {"套播序号"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Package_Index", .headers = {"套播索引"}, .width = twips(900), .type = grid::DataType::Integer,
+         .hidden = true},
+        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
+        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
+        text("Program_Name", "节目名称", 1845),
+    });
+}
+
+void appendPlacement(std::vector<grid::Column>& cols)
+{
+    cols.insert(cols.end(), {
+        text("PIB", "指定位置", 975),
+        text("Dayofweek", "播出星期", 1350),
+        number("GRPs", "收视率", 900, "#,##0.00"),
+        text("Version", "版本", 840),
+        text("Material_ID", "广告材料", 900, true),
+        {.key = "Length", .headers = {"规格"}, .width = grid::twips(855), .type = grid::DataType::Integer,
+         .alignment = kRight},
+    });
+}
+
 void appendPricesAndKeys(std::vector<grid::Column>& cols, std::initializer_list<const char*> extraHidden)
 {
     cols.insert(cols.end(), {

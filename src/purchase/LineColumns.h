@@ -14,6 +14,11 @@ grid::Column number(const char* key, const char* caption, int widthTwips, const 
 grid::Column check(const char* key, const char* caption, int widthTwips, bool hidden);
 grid::Column hidden(const char* key, grid::DataType type = grid::DataType::Text);
 
+// The line's slot, medium, vendor, period, package and programme, from
+// Daypart_ID to Program_Name.
+void appendSlotToProgramme(std::vector<grid::Column>& cols, bool mediaIdHidden);
+// From PIB to Length: position, weekdays, ratings, version and material.
+void appendPlacement(std::vector<grid::Column>& cols);
 // The part both grids share after the material columns: quantity, client
 // and media prices, project, sales type, the two flags, the ten remarks,
 // the vendor's code and the hidden keys (`extraHidden` after Kind).

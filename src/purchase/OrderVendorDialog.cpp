@@ -31,35 +31,20 @@ std::vector<grid::Column> lineColumns()
 {
     using grid::twips;
     using namespace linecols;
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
     std::vector<grid::Column> cols = {
         {.key = "Tick", .headers = {"选择"}, .width = twips(330), .type = grid::DataType::Boolean},
-        {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(900), .alignment = right},
-        text("Media_ID", "媒体代号", 1035, true),
-        text("Media_Name", "媒体名称", 1365),
-        text("Vendor_Name", "供应商名称", 1380),
-        {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .format = "####-##-##"},
-        {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .format = "####-##-##"},
-        text("Package_ID", "套播代号", 1110),
-        {.key = "Package_Item", .headers = {"套播序号"}, .width = twips(900), .type = grid::DataType::Integer,
-         .hidden = true},
-        {.key = "Package_Index", .headers = {"套播索引"}, .width = twips(900), .type = grid::DataType::Integer,
-         .hidden = true},
-        {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(600), .format = "##:##"},
-        {.key = "End_Time", .headers = {"结束时间"}, .width = twips(600), .format = "##:##"},
-        text("Program_Name", "节目名称", 1845),
+    };
+    appendSlotToProgramme(cols, true);
+    cols.insert(cols.end(), {
         text("Position", "时段位置", 1110),
         text("Program_Type", "节目类型", 1020),
-        text("PIB", "指定位置", 975),
-        text("Dayofweek", "播出星期", 1350),
-        number("GRPs", "收视率", 900, "#,##0.00"),
-        text("Version", "版本", 840),
-        text("Material_ID", "广告材料", 900, true),
-        {.key = "Length", .headers = {"规格"}, .width = twips(855), .type = grid::DataType::Integer, .alignment = right},
+    });
+    appendPlacement(cols);
+    cols.insert(cols.end(), {
         text("Length_Name", "规格名称", 1275),
         text("Length_Remark", "规格描述", 1215),
         text("Type_Code", "广告带号", 1230),
-    };
+    });
     appendPricesAndKeys(cols, {"Flag"});
     for (grid::Column& c : cols)
         c.editable = c.key == "Tick";
