@@ -8,6 +8,25 @@
 
 namespace k7::core {
 
+void ApplyUserRow(Session& s, const Recordset& rs, int row)
+{
+    auto flag = [&](const char* col) { return rs.integer(row, QLatin1String(col)) != 0; };
+    s.strUserName = rs.text(row, QStringLiteral("User_Name"));
+    s.strGroupID = rs.text(row, QStringLiteral("Group_ID"));
+    if (rs.indexOf(QStringLiteral("Group_Name")) >= 0)
+        s.strGroupName = rs.text(row, QStringLiteral("Group_Name"));
+    s.blnAllClients = flag("Flag_Client");
+    s.blnAllMarkets = flag("Flag_City");
+    s.blnAllVendors = flag("Flag_Vendor");
+    s.blnAllMedia = flag("Flag_Media");
+    s.blnAllDayparts = flag("Flag_Daypart");
+    s.blnAllMediaTypes = flag("Flag_Media_Type");
+    s.blnCostShowVendor = flag("Cost_ShowVendor");
+    s.blnCostShowClient = flag("Cost_ShowClient");
+    s.blnCostChangeVendor = flag("Cost_ChangeVendor");
+    s.blnCostChangeClient = flag("Cost_ChangeClient");
+}
+
 bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* parent)
 {
     return OpenRecordset(rs, sql.text, sql.params, mode, parent);

@@ -7,10 +7,18 @@
 
 class QWidget;
 
+namespace k7 {
+class Session;
+}
+
 namespace k7::core {
 
 // Reads a bound fragment on the shared connection (see OpenRecordset).
 bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode = 0, QWidget* parent = nullptr);
+
+// Fills the session with a sys_User row's name, group, scope flags and price
+// switches (and the group's name when the row carries Group_Name).
+void ApplyUserRow(Session& s, const Recordset& rs, int row = 0);
 
 // The keys of each kind that the signed-in user may see, as a sub-select
 // " (Select ...) " to be written directly after "IN". Built anew from the

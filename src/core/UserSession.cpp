@@ -5,6 +5,7 @@
 #include "core/KeyFilters.h"
 #include "core/MainFrame.h"
 #include "core/Menus.h"
+#include "core/RowScopes.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -24,20 +25,7 @@ bool LoadUserValues(QWidget* parent)
                        {s.strUserID}, 0, parent)
         || rs.empty())
         return false;
-    auto flag = [&](const char* col) { return rs.integer(0, QLatin1String(col)) != 0; };
-    s.strUserName = rs.text(0, QStringLiteral("User_Name"));
-    s.strGroupID = rs.text(0, QStringLiteral("Group_ID"));
-    s.strGroupName = rs.text(0, QStringLiteral("Group_Name"));
-    s.blnAllClients = flag("Flag_Client");
-    s.blnAllMarkets = flag("Flag_City");
-    s.blnAllVendors = flag("Flag_Vendor");
-    s.blnAllMedia = flag("Flag_Media");
-    s.blnAllDayparts = flag("Flag_Daypart");
-    s.blnAllMediaTypes = flag("Flag_Media_Type");
-    s.blnCostShowVendor = flag("Cost_ShowVendor");
-    s.blnCostShowClient = flag("Cost_ShowClient");
-    s.blnCostChangeVendor = flag("Cost_ChangeVendor");
-    s.blnCostChangeClient = flag("Cost_ChangeClient");
+    ApplyUserRow(s, rs);
     return true;
 }
 

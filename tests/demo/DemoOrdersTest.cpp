@@ -2,6 +2,7 @@
 // through the stores with the totals the editor and the generation compute,
 // every demo user finds in the order list what is theirs, new saves number
 // above them and the workbook outputs run on them.
+#include "core/RowScopes.h"
 #include "orderlist/data/OrderFlow.h"
 #include "orderlist/data/OrderListQuery.h"
 #include "orders/data/OrderStore.h"
@@ -50,16 +51,8 @@ protected:
         EXPECT_TRUE(db().select("SELECT * FROM sys_User WHERE User_ID = ?", {id}, rs));
         EXPECT_EQ(rs.size(), 1);
         Session& s = session();
-        auto flag = [&](const char* col) { return rs.integer(0, QLatin1String(col)) != 0; };
         s.strUserID = id;
-        s.strUserName = rs.text(0, QStringLiteral("User_Name"));
-        s.strGroupID = rs.text(0, QStringLiteral("Group_ID"));
-        s.blnAllClients = flag("Flag_Client");
-        s.blnAllMarkets = flag("Flag_City");
-        s.blnAllVendors = flag("Flag_Vendor");
-        s.blnAllMedia = flag("Flag_Media");
-        s.blnAllDayparts = flag("Flag_Daypart");
-        s.blnAllMediaTypes = flag("Flag_Media_Type");
+        core::ApplyUserRow(s, rs);
         s.strToday = today;
         return UserContext::fromSession(session());
     }
