@@ -101,6 +101,10 @@ QString formatValue(const QVariant& value, DataType type, const QString& format)
     }
     if (isNumericPicture(format))
         return formatNumber(value, format);
+    // Pictures written the old way ("#,###.##", "#.###%") are numbers: read
+    // as a digit mask they turned 437920 into "4,379.20".
+    if (const QString picture = settingPicture(format); picture != format && isNumericPicture(picture))
+        return formatNumber(value, picture);
     return applyMask(value.toString(), format);
 }
 

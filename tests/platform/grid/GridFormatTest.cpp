@@ -33,6 +33,12 @@ TEST(GridFormat, ValuesShowThroughTheirPicture)
         {QVariant(), DataType::Number, "#,##0.00", ""},
         {1, DataType::Boolean, "", ""},
         {2.5, DataType::Number, "", "2.5"},
+        // Pictures written the old way are numbers, never digit masks.
+        {437920, DataType::Number, "#,###.##", "437,920.00"},
+        {520027.2, DataType::Number, "#,###.##", "520,027.20"},
+        {QStringLiteral("4379.2000"), DataType::Number, "#,###.##", "4,379.20"},
+        {12345, DataType::Integer, "#,###", "12,345"},
+        {0.125, DataType::Number, "#.###%", "12.5%"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(formatValue(c.value, c.type, QString::fromLatin1(c.format)), QString::fromUtf8(c.shown))
