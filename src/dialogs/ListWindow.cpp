@@ -371,7 +371,9 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() == QEvent::ContextMenu && watched == m_grid->view()->viewport()) {
+    // Over frozen columns the click lands on the frozen view, whose event climbs to the main view.
+    if (event->type() == QEvent::ContextMenu
+        && (watched == m_grid->view()->viewport() || watched == m_grid->view())) {
         auto* e = static_cast<QContextMenuEvent*>(event);
         // Only the right button over a data row opens the menu.
         if (e->reason() == QContextMenuEvent::Mouse) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -196,6 +197,43 @@ TEST_P(ListBase, PopupItemsFollowTheState)
     QMenu* none = empty.gridMenu();
     EXPECT_FALSE(none->findChild<QAction*>("mnuEdit")->isEnabled());
     EXPECT_TRUE(none->findChild<QAction*>("mnuRefresh")->isEnabled());
+}
+
+// A right click over a data row opens the popup there, frozen columns
+// included; over the header nothing. The window system's event is sent as it
+// comes: to the viewport under the pointer.
+TEST_P(ListBase, RightClickOverARowShowsThePopup)
+{
+    Catalogue w(0);
+    w.resize(500, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableView* view = w.grid()->view();
+    QMenu* menu = w.gridMenu();
+    const auto rightClick = [](QWidget* viewport, QPoint at) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &e);
+    };
+
+    rightClick(view->viewport(), view->visualRect(view->model()->index(1, 2)).center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(w.grid()->currentRow(), 1);
+    menu->hide();
+
+    w.grid()->setFrozenColumns(1);
+    QTableView* frozen = nullptr;
+    for (QTableView* t : view->findChildren<QTableView*>())
+        if (t->isVisible())
+            frozen = t;
+    ASSERT_NE(frozen, nullptr);
+    rightClick(frozen->viewport(), frozen->visualRect(frozen->model()->index(2, 1)).center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(w.grid()->currentRow(), 2);
+    menu->hide();
+
+    QHeaderView* header = view->horizontalHeader();
+    rightClick(header->viewport(), QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_FALSE(menu->isVisible());
 }
 
 // A header click sorts what is shown and the next read comes in that order.
