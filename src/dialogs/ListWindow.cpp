@@ -371,9 +371,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // Over frozen columns the click lands on the frozen view, whose event climbs to the main view.
-    if (event->type() == QEvent::ContextMenu
-        && (watched == m_grid->view()->viewport() || watched == m_grid->view())) {
+    if (event->type() == QEvent::ContextMenu && watched == m_grid->view()->viewport()) {
         auto* e = static_cast<QContextMenuEvent*>(event);
         // Only the right button over a data row opens the menu.
         if (e->reason() == QContextMenuEvent::Mouse) {

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -523,6 +524,16 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool GridView::viewportEvent(QEvent* event)
 {
+    if (m_frozen && event->type() == QEvent::ContextMenu) {
+        // The frozen columns are the grid's own: their right click reaches whoever
+        // listens on the main view's viewport, at the same spot in its coordinates.
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        QWidget* target = m_grid->view()->viewport();
+        QContextMenuEvent forwarded(e->reason(), target->mapFromGlobal(e->globalPos()), e->globalPos(),
+                                    e->modifiers());
+        QApplication::sendEvent(target, &forwarded);
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && m_grid->m_toolTip) {
         auto* he = static_cast<QHelpEvent*>(event);
         const QModelIndex idx = indexAt(he->pos());

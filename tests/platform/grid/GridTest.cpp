@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -454,6 +455,25 @@ TEST_F(GridTest, FixedAndFrozenColumnsStayInView)
     EXPECT_EQ(frozen->horizontalHeader()->offset(), 0);
     grid.setFrozenColumns(0);
     EXPECT_EQ(frozen->horizontalHeader()->length(), 20);
+}
+
+// Windows listen for the popup on the main view; a right click over the
+// frozen columns reaches them as one over the main viewport, at the same cell.
+TEST_F(GridTest, RightClickOverFrozenColumnsReachesTheMainViewport)
+{
+    grid.setFrozenColumns(1);
+    QTableView* frozen = nullptr;
+    for (QTableView* v : view()->findChildren<QTableView*>())
+        if (v != view() && v->isVisible())
+            frozen = v;
+    ASSERT_NE(frozen, nullptr);
+    view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy asked(view(), &QWidget::customContextMenuRequested);
+    const QPoint at = frozen->visualRect(grid.model()->index(2, 0)).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, frozen->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(frozen->viewport(), &e);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(view()->indexAt(asked.at(0).at(0).toPoint()).row(), 2);
 }
 
 TEST_F(GridTest, ToolTipsComeFromTheCellUnderThePointer)
