@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,9 +89,9 @@ PricedLineGrid::PricedLineGrid(QWidget* parent) : QWidget(parent), m_grid(new gr
     connect(m_grid, &grid::Grid::rowMoved, this, &PricedLineGrid::rowMoved);
     connect(m_grid, &grid::Grid::cellButtonClicked, this,
             [this](int row, int c) { emit lookupRequested(row, m_grid->columnKey(c)); });
-    QWidget* vp = m_grid->view()->viewport();
-    vp->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vp, &QWidget::customContextMenuRequested, this, &PricedLineGrid::showMenu);
+    // Right clicks are taken where they land, on the viewport: the view's own
+    // handling would hand them on without saying which widget they came from.
+    m_grid->view()->viewport()->installEventFilter(this);
     m_grid->view()->installEventFilter(this);
 
     m_menu->setTitle(QStringLiteral("网格"));
@@ -469,6 +470,10 @@ bool PricedLineGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->view() && event->type() == QEvent::FocusIn)
         emit gridFocused();
+    if (watched == m_grid->view()->viewport() && event->type() == QEvent::ContextMenu) {
+        showMenu(static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

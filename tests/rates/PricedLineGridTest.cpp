@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -273,6 +275,17 @@ TEST_F(PricedLineGridTest, RowCommandsAndPaste)
     lines.insertRowCommand();
     EXPECT_EQ(lines.rowCount(), 5);
     EXPECT_TRUE(lines.isRowEmpty(1));
+}
+
+// The row menu opens on a right click over a line, as the window system sends it.
+TEST_F(PricedLineGridTest, RightClickOverALineOpensTheRowMenu)
+{
+    const QPoint at = view()->visualRect(view()->model()->index(1, g()->columnByKey("Program_Name"))).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, view()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view()->viewport(), &e);
+    EXPECT_TRUE(lines.rowMenu()->isVisible());
+    EXPECT_EQ(g()->currentRow(), 1);
+    lines.rowMenu()->hide();
 }
 
 TEST_F(PricedLineGridTest, LengthPickFillsTheLengthCellsAndPricesCopy)
