@@ -769,6 +769,9 @@ void OrderEditor::fillHeader()
     set(20, h.clientCode);
     showTotals();
     m_cbo[1]->setCurrentIndex(int(h.bookingStatus));
+    // A sales type since taken off the list stays on the order rather than
+    // turning into the first entry at the next save.
+    if (!h.contractType.isEmpty() && m_cbo[2]->findText(h.contractType) < 0) m_cbo[2]->addItem(h.contractType);
     m_cbo[2]->setCurrentText(h.contractType);
     m_dtp[0]->setDate(dateOf(h.startDate));
     m_dtp[1]->setDate(dateOf(h.endDate));

@@ -1,6 +1,7 @@
 #include "shell/Registration.h"
 
 #include "core/WindowRegisters.h"
+#include "lists/ListHooks.h"
 #include "platform/commandbar/CommandBar.h"
 #include "shell/CommandRouter.h"
 #include "shell/HomePage.h"
@@ -26,7 +27,13 @@ void registerWindows(MainWindow& main, Messaging& messaging)
         const Tool* t = bar->tool(band, tool);
         return t && t->isVisible() ? t->tag() : QString();
     };
-    HomePage::hooks().openTile = [runTool](const HomeTile& tile) {
+    HomePage::hooks().openTile = [runTool, &main](const HomeTile& tile) {
+        // Client registration is the client dialog for a new client, not the client list.
+        if (tile.caption == QStringLiteral("客户登记")) {
+            if (auto dialog = lists::FindRecordDialog(QStringLiteral("Client")))
+                dialog(&main, RecordRequest::newRecord());
+            return;
+        }
         // Order entry opens a new order of its own, not the order list.
         if (tile.caption == QStringLiteral("录入订单") && core::windowFactories().orderWindow) {
             if (QWidget* w = core::windowFactories().orderWindow())

@@ -109,11 +109,14 @@ TEST_P(DemoOrders, EveryOrderLoadsWithTheTotalsTheEditorComputes)
 {
     const orders::FlowSteps flow = orderFlow();
     orders::OrderStore store(db(), user(QStringLiteral("lina")));
+    const QStringList salesTypes = column("SELECT Contract_Type FROM t_Contract_Type");
     for (const QString& id : column("SELECT Order_ID FROM ad_Order ORDER BY Order_ID")) {
         auto loaded = store.load(id);
         ASSERT_TRUE(loaded.ok()) << id.toStdString();
         const orders::OrderDocument& doc = *loaded;
         ASSERT_FALSE(doc.lines.empty()) << id.toStdString();
+        // The editor offers only the listed sales types.
+        EXPECT_TRUE(salesTypes.contains(doc.header.contractType)) << id.toStdString();
 
         orders::OrderDocument recomputed = doc;
         schedule::applyTotals(recomputed);

@@ -299,6 +299,27 @@ TEST_P(OrderWindow, LockedOrderOpensReadOnlyAndMissingOneDoesNotOpen)
     EXPECT_EQ(seams.messages.texts().last(), "数据已被删除,请重新查询!");
 }
 
+// A sales type no longer on the list is shown and saved back as stored.
+TEST_P(OrderWindow, SalesTypeOffTheListSurvivesASave)
+{
+    OrderDocument doc = sampleOrder();
+    doc.header.contractType = "旧类型";
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    auto* sales = child<QComboBox>(&w, "cboField_2");
+    EXPECT_EQ(sales->currentText(), "旧类型");
+    EXPECT_EQ(sales->findText("现金"), 0);
+    QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "9");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    auto again = store().load(saved->orderId);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->header.contractType, "旧类型");
+}
+
 TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
 {
     OrderDocument doc = sampleOrder();

@@ -5,6 +5,7 @@
 #include "core/SignIn.h"
 #include "core/WindowRegisters.h"
 #include "core/Settings.h"
+#include "lists/ListHooks.h"
 #include "platform/commandbar/CommandBar.h"
 #include "shell/AboutDialog.h"
 #include "shell/CommandRouter.h"
@@ -403,6 +404,24 @@ TEST_P(SessionTest, OrderEntryTileOpensANewOrderEachTime)
     for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
         titles << w->widget()->windowTitle();
     EXPECT_TRUE(titles.contains("订单1") && titles.contains("订单2")) << titles.join(',').toStdString();
+}
+
+TEST_P(SessionTest, ClientRegistrationTileOpensTheDialogForANewClient)
+{
+    Messaging messaging(main.get(), main->mdiArea());
+    registerWindows(*main, messaging);
+    QList<RecordRequest> asked;
+    lists::RegisterRecordDialog(QStringLiteral("Client"), [&asked](QWidget*, const RecordRequest& r) {
+        asked << r;
+        return RecordResult{};
+    });
+    const int before = int(main->mdiArea()->subWindowList().size());
+    HomePage::hooks().openTile(HomeTile{2, 2, QStringLiteral("客户登记"), QStringLiteral("menuMaster"),
+                                        QStringLiteral("mnuClient")});
+    lists::RegisterRecordDialog(QStringLiteral("Client"), nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].isNew());
+    EXPECT_EQ(int(main->mdiArea()->subWindowList().size()), before);  // no client list
 }
 
 TEST_P(SessionTest, AChildThatRefusesKeepsTheMainWindowOpen)
