@@ -77,4 +77,16 @@ void onThrowawayPg(const QString& prefix, Run&& run)
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
+// Runs `runOn(label, settings, rounds)` on a fresh SQLite database (unless
+// K7_BENCH_PG_ONLY is set) and, with K7_BENCH_PG set, on a throw-away
+// PostgreSQL database named after `pgPrefix`.
+template <typename RunOn>
+void onBothEngines(const QString& pgPrefix, int rounds, RunOn&& runOn)
+{
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsEmpty("K7_BENCH_PG_ONLY"))
+        runOn(QStringLiteral("SQLite"), sqliteIn(dir), rounds);
+    onThrowawayPg(pgPrefix, [&](const ConnectionSettings& pg) { runOn(QStringLiteral("PostgreSQL"), pg, rounds); });
+}
+
 } // namespace k7::bench

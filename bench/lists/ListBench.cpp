@@ -3,6 +3,7 @@
 // PostgreSQL too when K7_BENCH_PG holds "host=... port=... user=..." of a
 // server where databases may be created.
 //   bench_lists [rows...]   (default 10000 100000 1000000)
+#include "../PaintWatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "core/Connection.h"
@@ -77,21 +78,7 @@ qint64 rawRead(const SqlFragment& q, qint64& checksum)
     return rows;
 }
 
-// Notes the time of the first paint of a widget.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(const QElapsedTimer& clock) : m_clock(clock) {}
-    double paintedAt = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && paintedAt == 0)
-            paintedAt = m_clock.nsecsElapsed() / 1e6;
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
+using k7::bench::PaintWatch;
 
 struct ListRun {
     double firstScreenMs = 0, fullMs = 0;

@@ -304,12 +304,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = bench::roundsArg(argc, argv, 5);
-    QTemporaryDir dir;
-    const ConnectionSettings lite = bench::sqliteIn(dir);
-    runOn(QStringLiteral("SQLite"), lite, rounds);
-
-    bench::onThrowawayPg(QStringLiteral("k7_bench_orders"), [&](const ConnectionSettings& pg) {
-        runOn(QStringLiteral("PostgreSQL"), pg, rounds);
-    });
+    bench::onBothEngines(QStringLiteral("k7_bench_orders"), rounds, runOn);
     return 0;
 }

@@ -185,14 +185,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = bench::roundsArg(argc, argv, 7);
-
-    QTemporaryDir dir;
-    const ConnectionSettings lite = bench::sqliteIn(dir);
-    if (qEnvironmentVariableIsEmpty("K7_BENCH_PG_ONLY"))
-        runOn(QStringLiteral("SQLite"), lite, rounds);
-
-    bench::onThrowawayPg(QStringLiteral("k7_bench_ratecards"), [&](const ConnectionSettings& pg) {
-        runOn(QStringLiteral("PostgreSQL"), pg, rounds);
-    });
+    bench::onBothEngines(QStringLiteral("k7_bench_ratecards"), rounds, runOn);
     return 0;
 }

@@ -5,6 +5,7 @@
 // where databases may be created). The two databases take turns, the first
 // one alternating each round; the figure of merit is the median of the
 // paired ratios large / small. Every sign-in checks what the home page shows.
+#include "../PaintWatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "core/CreateDatabase.h"
@@ -59,21 +60,7 @@ QTextStream& out()
 
 QString ms(double v) { return QString::number(v, 'f', 1); }
 
-// Notes the time of the first paint of a widget.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(const QElapsedTimer& clock) : m_clock(clock) {}
-    double paintedAt = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && paintedAt == 0)
-            paintedAt = m_clock.nsecsElapsed() / 1e6;
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
+using k7::bench::PaintWatch;
 
 struct Target {
     QString label;

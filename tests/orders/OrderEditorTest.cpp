@@ -33,11 +33,7 @@ protected:
     void SetUp() override
     {
         OrderDbTest::SetUp();
-        session().strGroupID = "G1";
-        session().blnAllClients = session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes =
-            session().blnAllVendors = true;
-        ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
-                              "VALUES ('G1', 'Order', 1, 1, 1, 0)"));
+        signInOrderWindowUser();
         OrderEditor::picker() = [this](const QString& caption, const SqlFragment&, bool, QWidget*)
             -> std::optional<dialogs::PickAnswer> {
             asked << caption;

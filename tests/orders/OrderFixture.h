@@ -35,6 +35,16 @@ protected:
                                   {100 + m, QString("版本%1").arg(m), QString("T%1").arg(m)}));
     }
 
+    // The order window's user: group G1 with every order right but lock, seeing every row.
+    void signInOrderWindowUser()
+    {
+        session().strGroupID = "G1";
+        session().blnAllClients = session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes =
+            session().blnAllVendors = true;
+        ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                              "VALUES ('G1', 'Order', 1, 1, 1, 0)"));
+    }
+
     UserContext user() { return UserContext::fromSession(session()); }
     orders::OrderStore store() { return orders::OrderStore(db(), user()); }
 

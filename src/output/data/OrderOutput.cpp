@@ -78,12 +78,16 @@ Logos logoFiles(const RunContext& ctx, const Recordset& h)
     return {file(ctx.options.leftLogo), file(ctx.options.rightLogo)};
 }
 
+} // namespace
+
 // The order's header row, versions text and logos, read once per order.
 struct OrderHead {
     Recordset h;
     QString materials;
     Logos logos;
 };
+
+namespace {
 
 // False on a failed read; an order that is gone leaves `head.h` empty.
 bool readHead(RunContext& ctx, const QString& key, Layout layout, OrderHead& head)
@@ -215,16 +219,17 @@ OrderWriter::OrderWriter(OrderStyle style, const QString& sysMediaType, bool rat
 
 bool OrderWriter::writeKey(xl::Workbook& wb, const QString& key, int index, RunContext& ctx)
 {
-    return m_style == OrderStyle::Schedule ? writeSchedule(wb, key, index, ctx) : writeList(wb, key, index, ctx);
-}
-
-bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index, RunContext& ctx)
-{
     OrderHead head;
     if (!readHead(ctx, key, m_layout, head))
         return false;
     if (head.h.empty())
         return true;
+    return m_style == OrderStyle::Schedule ? writeSchedule(wb, key, index, head, ctx)
+                                           : writeList(wb, key, index, head, ctx);
+}
+
+bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index, const OrderHead& head, RunContext& ctx)
+{
     const Recordset& h = head.h;
     const QString& materials = head.materials;
     const Logos& logos = head.logos;
@@ -377,13 +382,8 @@ const ListCells& listCells(Layout l)
 
 } // namespace
 
-bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, RunContext& ctx)
+bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, const OrderHead& head, RunContext& ctx)
 {
-    OrderHead head;
-    if (!readHead(ctx, key, m_layout, head))
-        return false;
-    if (head.h.empty())
-        return true;
     const Recordset& h = head.h;
     const QString& materials = head.materials;
     const Logos& logos = head.logos;

@@ -7,6 +7,8 @@ enum class Layout { Broadcast, Print, Outdoor };
 // TV and RD broadcast, NP and MG print, anything else outdoor.
 Layout layoutOf(const QString& sysMediaType);
 
+struct OrderHead;
+
 // The two styles of the advertising order output.
 enum class OrderStyle { Schedule, List };
 
@@ -20,8 +22,8 @@ public:
     bool writeKey(xl::Workbook& wb, const QString& key, int index, RunContext& ctx) override;
 
 private:
-    bool writeSchedule(xl::Workbook& wb, const QString& key, int index, RunContext& ctx);
-    bool writeList(xl::Workbook& wb, const QString& key, int index, RunContext& ctx);
+    bool writeSchedule(xl::Workbook& wb, const QString& key, int index, const OrderHead& head, RunContext& ctx);
+    bool writeList(xl::Workbook& wb, const QString& key, int index, const OrderHead& head, RunContext& ctx);
 
     OrderStyle m_style;
     Layout m_layout;
