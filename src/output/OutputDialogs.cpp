@@ -62,10 +62,13 @@ RunResult RunWithProgress(SheetWriter& writer, const QStringList& keys, const Ou
     return r;
 }
 
-OutputDialog::OutputDialog(const QStringList& keys, const QStringList& reports,
+OutputDialog::OutputDialog(const QStringList& keys, const QString& sysMediaType,
+                           const std::function<QString(const QString&)>& typeOf, const QStringList& reports,
                            const std::map<int, QString>& options, const QString& rightClient, QWidget* parent)
-    : QDialog(parent), m_keys(keys)
+    : QDialog(parent), m_keys(keys), m_type(sysMediaType.toUpper())
 {
+    if (m_type.isEmpty() && !keys.isEmpty())
+        m_type = typeOf(keys.first());
     setWindowTitle(QStringLiteral("广告订单报出管理"));
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabMain"));
@@ -94,6 +97,7 @@ OutputDialog::OutputDialog(const QStringList& keys, const QStringList& reports,
         auto* box = new QCheckBox(caption, plan);
         box->setObjectName(QStringLiteral("chkOption%1").arg(index));
         boxes->addWidget(box);
+        box->setChecked(index >= 3 && index <= 7);
         m_options[index] = box;
     }
     grid->addLayout(boxes, 0, 1);
@@ -174,27 +178,23 @@ void OutputDialog::confirm()
 }
 
 OrderOutputDialog::OrderOutputDialog(const QStringList& orderNos, const QString& sysMediaType, QWidget* parent)
-    : OutputDialog(orderNos, {orderStyleName(OrderStyle::Schedule), orderStyleName(OrderStyle::List)},
+    : OutputDialog(orderNos, sysMediaType,
+                   [](const QString& no) { return orderMediaType(Session::current().db(), no); },
+                   {orderStyleName(OrderStyle::Schedule), orderStyleName(OrderStyle::List)},
                    {{0, QStringLiteral("分月份打印")}, {1, QStringLiteral("收视率")}, {3, QStringLiteral("打印佣金")},
                     {4, QStringLiteral("打印税金")}, {5, QStringLiteral("打印刊例价")}, {6, QStringLiteral("打印折扣")},
                     {7, QStringLiteral("打印净价")}},
-                   QStringLiteral("客户"), parent),
-      m_type(sysMediaType.toUpper())
+                   QStringLiteral("客户"), parent)
 {
     setObjectName(QStringLiteral("frmOrderPrint"));
-    Database& db = Session::current().db();
-    if (m_type.isEmpty() && !orderNos.isEmpty())
-        m_type = orderMediaType(db, orderNos.first());
-    for (int i = 3; i <= 7; ++i)
-        option(i)->setChecked(true);
-    option(1)->setEnabled(mediaTypeHasRatings(db, m_type));
+    option(1)->setEnabled(mediaTypeHasRatings(Session::current().db(), this->sysMediaType()));
 }
 
 RunResult OrderOutputDialog::runReport(int row)
 {
     const OrderStyle style = row == 0 ? OrderStyle::Schedule : OrderStyle::List;
     const OutputOptions o = options();
-    OrderWriter writer(style, m_type, o.ratings);
+    OrderWriter writer(style, sysMediaType(), o.ratings);
     return RunWithProgress(writer, keys(), o, orderStyleName(style), fileBase(QStringLiteral("order"), keys()));
 }
 
@@ -205,19 +205,16 @@ bool OrderOutputDialog::showPrices() const
 
 PurchaseOutputDialog::PurchaseOutputDialog(const QStringList& purchaseNos, const QString& sysMediaType,
                                            QWidget* parent)
-    : OutputDialog(purchaseNos, {purchaseStyleName()},
+    : OutputDialog(purchaseNos, sysMediaType,
+                   [](const QString& no) { return purchaseMediaType(Session::current().db(), no); },
+                   {purchaseStyleName()},
                    {{0, QStringLiteral("分月份打印")}, {1, QStringLiteral("收视率/点成本")}, {3, QStringLiteral("打印佣金")},
                     {4, QStringLiteral("打印税金")}, {5, QStringLiteral("打印刊例价")}, {6, QStringLiteral("打印折扣")},
                     {7, QStringLiteral("打印净价")}, {8, QStringLiteral("不同媒体分页")}},
-                   QStringLiteral("供应商"), parent),
-      m_type(sysMediaType.toUpper())
+                   QStringLiteral("供应商"), parent)
 {
     setObjectName(QStringLiteral("frmPurchasePrint"));
     leftLogo()->setItemText(2, QStringLiteral("供应商"));
-    if (m_type.isEmpty() && !purchaseNos.isEmpty())
-        m_type = purchaseMediaType(Session::current().db(), purchaseNos.first());
-    for (int i = 3; i <= 7; ++i)
-        option(i)->setChecked(true);
     // Each purchase order is one month: the month and ratings boxes only show it.
     option(0)->setChecked(true);
     option(0)->setEnabled(false);
@@ -226,7 +223,7 @@ PurchaseOutputDialog::PurchaseOutputDialog(const QStringList& purchaseNos, const
 
 RunResult PurchaseOutputDialog::runReport(int)
 {
-    PurchaseWriter writer(m_type);
+    PurchaseWriter writer(sysMediaType());
     return RunWithProgress(writer, keys(), options(), purchaseStyleName(), fileBase(QStringLiteral("purchase"), keys()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -30,14 +31,19 @@ public:
     QComboBox* rightLogo() const { return m_right; }
     QPushButton* okButton() const { return m_ok; }
     const QStringList& keys() const { return m_keys; }
+    // The system media type the templates are chosen by, upper case.
+    const QString& sysMediaType() const { return m_type; }
     // The result of the last run.
     const RunResult& result() const { return m_result; }
 
     OutputOptions options() const;
 
 protected:
-    OutputDialog(const QStringList& keys, const QStringList& reports, const std::map<int, QString>& options,
-                 const QString& rightClient, QWidget* parent);
+    // `sysMediaType` empty: `typeOf` the first key. The print options of
+    // commissions, taxes and prices (3 to 7) start ticked.
+    OutputDialog(const QStringList& keys, const QString& sysMediaType,
+                 const std::function<QString(const QString&)>& typeOf, const QStringList& reports,
+                 const std::map<int, QString>& options, const QString& rightClient, QWidget* parent);
     // Runs the chosen report (row of the report list).
     virtual RunResult runReport(int row) = 0;
     virtual bool showPrices() const = 0;
@@ -46,6 +52,7 @@ private:
     void confirm();
 
     QStringList m_keys;
+    QString m_type;
     QTableWidget* m_report;
     std::map<int, QCheckBox*> m_options;
     QComboBox* m_left;
@@ -60,14 +67,10 @@ class OrderOutputDialog : public OutputDialog {
 public:
     // `sysMediaType` empty: the type of the first order's media type.
     OrderOutputDialog(const QStringList& orderNos, const QString& sysMediaType = QString(), QWidget* parent = nullptr);
-    const QString& sysMediaType() const { return m_type; }
 
 protected:
     RunResult runReport(int row) override;
     bool showPrices() const override;
-
-private:
-    QString m_type;
 };
 
 // 广告订单报出管理 for media purchase orders.
@@ -76,14 +79,10 @@ class PurchaseOutputDialog : public OutputDialog {
 public:
     PurchaseOutputDialog(const QStringList& purchaseNos, const QString& sysMediaType = QString(),
                          QWidget* parent = nullptr);
-    const QString& sysMediaType() const { return m_type; }
 
 protected:
     RunResult runReport(int row) override;
     bool showPrices() const override;
-
-private:
-    QString m_type;
 };
 
 // The Print commands of the order and purchase order windows.
