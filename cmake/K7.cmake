@@ -1,37 +1,97 @@
 # Helpers every folder uses: one static library per source folder, one test
-# executable per test folder, the same warnings and precompiled header everywhere.
+# executable per test folder, the same warnings everywhere, and the two ways
+# of compiling less that keep a build from a fresh clone short.
 
-set(K7_PCH ${CMAKE_CURRENT_LIST_DIR}/pch.h)
-# Measured: with few files per library the precompiled header costs more to
-# write and load than it saves (3 min against 1.5 min for a full build on 8
-# cores), and it keeps ccache from hitting. Off unless asked for.
-option(K7_USE_PCH "precompiled headers" OFF)
+# Unity builds: a target's sources are compiled a few at a time as one file,
+# so the Qt headers are read and their inline code compiled once per batch
+# instead of once per file. Off, every file compiles alone: a build with
+# -DK7_UNITY=OFF shows an include that a file misses but its batch-mates bring.
+option(K7_UNITY "compile each target's sources in batches (unity build)" ON)
+if(K7_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Precompiled headers: one per kind of target (data library, window library,
+# test program), built once by a target of its own and reused by every
+# target of that kind. The kinds share their compile flags; a definition
+# that only one target has (K7_VERSION_CODE and the like) is not seen by
+# the headers, so GCC accepts the header there too (-Winvalid-pch says when
+# it does not).
+option(K7_PCH "precompiled Qt headers, one per kind of target" ON)
+set(K7_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# k7_pch_origin(kind header libs...): the target that builds kind's header.
+function(k7_pch_origin kind header)
+  if(NOT K7_PCH)
+    return()
+  endif()
+  add_library(k7_pch_${kind} OBJECT ${K7_PCH_DIR}/origin.cpp)
+  set_target_properties(k7_pch_${kind} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(k7_pch_${kind} PRIVATE ${ARGN})
+  target_precompile_headers(k7_pch_${kind} PRIVATE ${K7_PCH_DIR}/${header})
+  target_compile_options(k7_pch_${kind} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endfunction()
+
+k7_pch_origin(data data.h Qt6::Core Qt6::Gui Qt6::Sql)
+k7_pch_origin(ui ui.h Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+
+# k7_use_pch(target kind): target takes kind's precompiled header.
+function(k7_use_pch target kind)
+  if(K7_PCH)
+    target_precompile_headers(${target} REUSE_FROM k7_pch_${kind})
+  endif()
+endfunction()
+
+# A library's kind is known once every target exists: window library when its
+# link closure reaches the widgets, data library otherwise.
+function(_k7_library_pch name)
+  _k7_link_closure(${name} closure)
+  foreach(t ${closure})
+    get_target_property(aliased ${t} ALIASED_TARGET)
+    if(t STREQUAL "Qt6::Widgets" OR aliased STREQUAL "Qt6::Widgets")
+      k7_use_pch(${name} ui)
+      return()
+    endif()
+  endforeach()
+  k7_use_pch(${name} data)
+endfunction()
 
 function(k7_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endfunction()
 
-# k7_library(name SOURCES ... DEPS ...)
-function(k7_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${A_DEPS})
-  if(K7_USE_PCH)
-    target_precompile_headers(${name} PRIVATE ${K7_PCH})
+# ALONE names sources (of SOURCES) that a unity build compiles on their own:
+# a file-local name of theirs (anonymous namespace, static) is defined by
+# another source of the same target too.
+function(_k7_alone)
+  if(ARGN)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
-  k7_warnings(${name})
 endfunction()
 
-# k7_test(name SOURCES ... LIBS ... [LABELS ...])
+# k7_library(name SOURCES ... [ALONE ...] DEPS ...)
+function(k7_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;ALONE;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  _k7_alone(${A_ALONE})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  k7_warnings(${name})
+  if(K7_PCH)
+    # The deferred call reads its arguments when it runs: spell the name now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _k7_library_pch [[${name}]])")
+  endif()
+endfunction()
+
+# k7_test(name SOURCES ... [ALONE ...] LIBS ... [LABELS ...])
 # One gtest executable per call, run by ctest with the offscreen platform.
 function(k7_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  _k7_alone(${A_ALONE})
   target_link_libraries(${name} PRIVATE k7_testsupport ${A_LIBS})
-  if(K7_USE_PCH)
-    target_precompile_headers(${name} PRIVATE ${K7_PCH})
-  endif()
+  k7_use_pch(${name} test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   k7_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

@@ -10,7 +10,28 @@ bool ready()
     static const bool ok = sodium_init() >= 0;
     return ok;
 }
+
+PasswordHashCost& costInUse()
+{
+    static PasswordHashCost cost = StandardPasswordHashCost();
+    return cost;
+}
 } // namespace
+
+PasswordHashCost StandardPasswordHashCost()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost LeastPasswordHashCost()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+void SetPasswordHashCost(const PasswordHashCost& cost)
+{
+    costInUse() = cost;
+}
 
 QString HashPassword(const QString& password)
 {
@@ -18,8 +39,9 @@ QString HashPassword(const QString& password)
         return QString();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const PasswordHashCost cost = costInUse();
+    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), cost.passes,
+                          cost.memoryBytes) != 0)
         return QString();
     return QString::fromLatin1(out);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstddef>
 
 namespace k7::core {
 
@@ -16,5 +17,18 @@ inline constexpr int kPasswordMaxLength = 15;
 
 // A random initial password of `length` letters and digits.
 QString RandomPassword(int length = 10);
+
+// What making one hash costs: passes over the memory, and the memory. A hash
+// records its own cost, so checking it later costs the same again.
+struct PasswordHashCost {
+    unsigned long long passes = 0;
+    std::size_t memoryBytes = 0;
+};
+// The cost new hashes are made with: the standard one unless set otherwise.
+// Test programs set the least, so that the many accounts they make do not
+// each take a tenth of a second and 64 MiB.
+PasswordHashCost StandardPasswordHashCost();
+PasswordHashCost LeastPasswordHashCost();
+void SetPasswordHashCost(const PasswordHashCost& cost);
 
 } // namespace k7::core

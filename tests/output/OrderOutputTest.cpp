@@ -2,9 +2,7 @@
 
 #include "core/AmountInWords.h"
 #include "platform/money/Money.h"
-
-#include <QProcess>
-#include <QStandardPaths>
+#include "support/Office.h"
 
 namespace k7::test {
 
@@ -75,16 +73,11 @@ TEST_P(OrderOutput, ScheduleWidensPastThirtyOneDaysAndSkipsSpotsOutsideThePeriod
     EXPECT_TRUE(iconAsks.contains("Company:C1"));
     EXPECT_TRUE(iconAsks.contains("Client:1"));
 
-    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
+    if (!Office::available())
         GTEST_SKIP() << "LibreOffice is not installed";
-    QProcess p;
-    p.start(office, {"--headless", "-env:UserInstallation=file://" + tmp.filePath("profile"), "--convert-to",
-                     "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", tmp.path(), r.path});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    QFile csv(tmp.filePath(QFileInfo(r.path).completeBaseName() + ".csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(csv.readAll());
+    QString error;
+    const QString text = Office::firstSheetAsCsv(r.path, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(text.contains("新闻/前")) << text.toStdString();
     EXPECT_TRUE(text.contains("19:30-20:00"));
 }

@@ -3,6 +3,7 @@
 #include "platform/session/Session.h"
 #include "platform/workbook/Output.h"
 #include "platform/workbook/Workbook.h"
+#include "support/Office.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,11 +11,11 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace k7::xl;
+using k7::test::Office;
 using k7::test::cellOf;
 using k7::test::readBack;
 
@@ -301,26 +302,17 @@ TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
 
 TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
 {
-    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    if (office.isEmpty())
+    if (!Office::available())
         GTEST_SKIP() << "LibreOffice is not installed";
     auto wb = Workbook::open(fixture(QStringLiteral("sample.xltx")));
     ASSERT_TRUE(wb);
     wb->sheet(0).insertRowCopies(3, 1, 3);
     wb->sheet(0).setText(4, 1, QStringLiteral("转换"));
     ASSERT_TRUE(wb->save(out(QStringLiteral("lo.xlsx"))));
-    QProcess p;
-    p.start(office, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                     // Comma, double quote, UTF-8: the plain export writes another code page.
-                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                     QStringLiteral("--outdir"), dir.path(),
-                     out(QStringLiteral("lo.xlsx"))});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    QFile csv(out(QStringLiteral("lo.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("转换")));
+    QString error;
+    const QString csv = Office::firstSheetAsCsv(out(QStringLiteral("lo.xlsx")), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("转换")));
 }
 
 TEST_F(WorkbookTest, ATemplateWrittenByAnotherProgramKeepsItsParts)

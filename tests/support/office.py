@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""Talks to the LibreOffice that a test program started once (see Office.h).
+
+office.py convert PIPE IN.xlsx OUT.csv   open IN in Calc, save its first sheet as CSV
+                                           (comma, double quote, UTF-8)
+office.py stop PIPE                      close LibreOffice
+Waits for LibreOffice to take the connection while it is starting.
+"""
+import sys
+import time
+
+import uno
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def connect(pipe, wait_s):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
+    deadline = time.monotonic() + wait_s
+    while True:
+        try:
+            ctx = resolver.resolve(url)
+            return ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        except NoConnectException:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+
+
+def main():
+    action, pipe = sys.argv[1], sys.argv[2]
+    if action == "stop":
+        try:
+            connect(pipe, 0).terminate()
+        except Exception:  # already gone, or going: the caller kills what is left
+            pass
+        return 0
+    src, dst = sys.argv[3], sys.argv[4]
+    desktop = connect(pipe, 180)
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(src), "_blank", 0, (prop("Hidden", True),))
+    if doc is None:
+        print("LibreOffice could not open " + src, file=sys.stderr)
+        return 1
+    try:
+        doc.storeToURL(uno.systemPathToFileUrl(dst),
+                       (prop("FilterName", "Text - txt - csv (StarCalc)"), prop("FilterOptions", "44,34,76")))
+    finally:
+        doc.close(True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
