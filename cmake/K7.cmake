@@ -43,9 +43,9 @@ function(k7_use_pch target kind)
   endif()
 endfunction()
 
-# A library's kind is known once every target exists: window library when its
-# link closure reaches the widgets, data library otherwise.
-function(_k7_library_pch name)
+# A target's kind is known once the libraries it links exist: window when its
+# link closure reaches the widgets, data otherwise.
+function(k7_pch_by_closure name)
   _k7_link_closure(${name} closure)
   foreach(t ${closure})
     get_target_property(aliased ${t} ALIASED_TARGET)
@@ -59,6 +59,11 @@ endfunction()
 
 function(k7_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(K7_UNITY)
+    # In a batch every source is an included file, so GCC takes a class that
+    # uses a file-local type for a header's; the build without batches still warns.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # ALONE names sources (of SOURCES) that a unity build compiles on their own:
@@ -80,7 +85,7 @@ function(k7_library name)
   k7_warnings(${name})
   if(K7_PCH)
     # The deferred call reads its arguments when it runs: spell the name now.
-    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _k7_library_pch [[${name}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL k7_pch_by_closure [[${name}]])")
   endif()
 endfunction()
 

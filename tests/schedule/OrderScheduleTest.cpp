@@ -8,7 +8,7 @@ using namespace k7::schedule;
 
 namespace {
 
-Money m(const char* t) { return Money::fromString(t); }
+Money money(const char* t) { return Money::fromString(t); }
 
 orders::OrderLine line(const QString& mask = QStringLiteral("一二三四五六日"))
 {
@@ -39,9 +39,9 @@ OfferedLine offered(const QString& program, int daypart = 0, int item = 0)
     o.programName = program;
     o.dayOfWeek = "一.三.五..";
     o.daypartId = daypart;
-    o.price = m("1000");
-    o.discount = m("0.8");
-    o.priceNet = m("800");
+    o.price = money("1000");
+    o.discount = money("0.8");
+    o.priceNet = money("800");
     o.packageItem = item;
     return o;
 }
@@ -51,16 +51,16 @@ OfferedLine offered(const QString& program, int daypart = 0, int item = 0)
 TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
 {
     orders::OrderDocument doc = december();
-    doc.header.adCommPercent = m("10");
+    doc.header.adCommPercent = money("10");
     orders::OrderLine header = line("");
     header.packageId = "PK1";
-    header.priceNet = m("500");
+    header.priceNet = money("500");
     doc.lines.push_back(header);
     for (int i = 1; i <= 2; ++i) {
         orders::OrderLine item = line(i == 2 ? "一......" : "一二三四五六日");
         item.packageId = "PK1";
         item.packageItem = i;
-        item.grps = m("1.5");
+        item.grps = money("1.5");
         item.daypartId = 40 + i;
         item.daypartFlag = true;
         item.slotAutoApproved = true;
@@ -68,7 +68,7 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     }
     doc.lines.push_back(line());
     doc.lines.back().spots = {{"20261202", 3}, {"20270105", 9}};  // January lies outside
-    doc.lines.back().priceNet = m("100");
+    doc.lines.back().priceNet = money("100");
 
     SpotSheet sheet;
     loadSheet(sheet, doc, 3, false);
@@ -86,8 +86,8 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     EXPECT_TRUE(doc.changes.spots);
     // The item's spots and GRPs, the header's and the plain line's money.
     EXPECT_EQ(doc.header.spots, 5);
-    EXPECT_EQ(doc.header.grps, m("3"));
-    EXPECT_EQ(doc.header.cost, m("1430"));
+    EXPECT_EQ(doc.header.grps, money("3"));
+    EXPECT_EQ(doc.header.cost, money("1430"));
     // The loaded January spots stay with the line.
     EXPECT_EQ(doc.lines[3].spots.at("20270105"), 9);
 
@@ -95,7 +95,7 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     doc.daySpots = false;
     for (auto& l : doc.lines)
         l.spots.clear();
-    doc.lines[3].qty = m("2.5");
+    doc.lines[3].qty = money("2.5");
     doc.lines[3].startDate = "20261203";
     applyTotals(doc);
     EXPECT_EQ(doc.header.spots, 2);
@@ -112,7 +112,7 @@ TEST(OrderSchedule, RatecardLinesGoBelowAndNeverOverwrite)
     filled.daypartId = 9;
     filled.daypartFlag = true;
     filled.spots = {{"20261201", 1}};
-    filled.priceNet = m("10");
+    filled.priceNet = money("10");
     doc.lines = {filled, line()};
 
     RatecardSelection sel{.version = 0, .lines = {offered("新闻", 12), offered("天气")}};
@@ -126,13 +126,13 @@ TEST(OrderSchedule, RatecardLinesGoBelowAndNeverOverwrite)
     EXPECT_EQ(a.daypartId, 12);
     EXPECT_FALSE(a.daypartFlag);
     EXPECT_FALSE(a.slotAutoApproved.has_value());
-    EXPECT_EQ(a.priceNet, m("800"));
+    EXPECT_EQ(a.priceNet, money("800"));
     EXPECT_EQ(a.version, "A");
     EXPECT_EQ(a.typeCode, "T1");
     EXPECT_TRUE(a.lengthRemark.isEmpty());
     EXPECT_TRUE(a.packageId.isEmpty());
     EXPECT_EQ(doc.lines[2].daypartId, 0);
-    EXPECT_EQ(doc.header.cost, m("10"));  // recomputed: the new lines carry no spots
+    EXPECT_EQ(doc.header.cost, money("10"));  // recomputed: the new lines carry no spots
 
     // The blank row appends; no version leaves the length empty.
     addRatecardLines(doc, 4, {.version = std::nullopt, .lines = {offered("末尾")}});
@@ -149,9 +149,9 @@ TEST(OrderSchedule, PackageBlocksWithPricesAndItems)
     p.packageName = "黄金套播";
     p.mediaId = "TV1";
     p.vendorId = 7;
-    p.discount = m("0.9");
+    p.discount = money("0.9");
     PackageSelection sel{.package = p, .version = 0, .length = 15,
-                         .price = PackagePrice{15, "15秒", m("2000"), m("1500")},
+                         .price = PackagePrice{15, "15秒", money("2000"), money("1500")},
                          .items = {offered("甲", 5, 1), offered("乙", 0, 2), offered("丙", 0, 3)}};
     const int at = addPackageLines(doc, 0, sel);
     EXPECT_EQ(at, 0);
@@ -161,8 +161,8 @@ TEST(OrderSchedule, PackageBlocksWithPricesAndItems)
     EXPECT_EQ(h.packageIndex, 1);
     EXPECT_EQ(h.programName, "黄金套播");
     EXPECT_EQ(h.length, 15);
-    EXPECT_EQ(h.priceNet, m("1800"));
-    EXPECT_EQ(h.priceNetMedia, m("1500"));  // no media discount
+    EXPECT_EQ(h.priceNet, money("1800"));
+    EXPECT_EQ(h.priceNetMedia, money("1500"));  // no media discount
     EXPECT_EQ(doc.lines[1].packageItem, 1);
     EXPECT_EQ(doc.lines[1].daypartId, 5);
     EXPECT_EQ(doc.lines[3].packageItem, 3);

@@ -16,13 +16,13 @@ namespace {
 
 using Parts = std::map<std::string, std::string>;
 
-QString fixture(const QString& name) { return QStringLiteral(K7_TEST_FIXTURES "/") + name; }
+QString sampleTemplate() { return QStringLiteral(K7_TEST_FIXTURES "/sample.xltx"); }
 
 Parts readTemplate()
 {
     Parts parts;
     std::string error;
-    EXPECT_TRUE(zip::readAll(QFile::encodeName(fixture(QStringLiteral("sample.xltx"))).toStdString(), parts, &error))
+    EXPECT_TRUE(zip::readAll(QFile::encodeName(sampleTemplate()).toStdString(), parts, &error))
         << error;
     return parts;
 }
@@ -197,7 +197,7 @@ TEST(TemplateReader, ADamagedTemplateGivesTheTemplateMessage)
     parts["xl/workbook.xml"].resize(40);
     const QString damaged = templatePath(QStringLiteral("bo_bad"));
     ASSERT_TRUE(writeParts(damaged, parts));
-    QFile::copy(fixture(QStringLiteral("sample.xltx")), templatePath(QStringLiteral("bo_good")));
+    QFile::copy(sampleTemplate(), templatePath(QStringLiteral("bo_good")));
 
     QString message;
     EXPECT_EQ(openTemplate(QStringLiteral("排期表"), QStringLiteral("bo_bad"), &message), nullptr);
