@@ -60,6 +60,11 @@ QColor toQColor(qint32 v)
     return v == kNoColor ? QColor() : QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
+qint32 fromQColor(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
 } // namespace
 
 FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
@@ -385,8 +390,8 @@ void FlowEditor::pickColor(int row)
     const QColor chosen = ui::fileDialogs().pickColor(this, toQColor(ColorFromText(m_steps->text(row, c))));
     if (!chosen.isValid())
         return;
-    const qint32 v = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
-    m_steps->setValue(row, c, ColorToHexText(v));
+    // Black is 0, which is stored and shown as no colour.
+    m_steps->setValue(row, c, ColorToHexText(fromQColor(chosen)));
     paintColor(row);
     m_changed = true;
 }

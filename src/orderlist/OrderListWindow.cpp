@@ -98,7 +98,10 @@ core::FilterFieldTable filterTable(const OrderFilterLists& lists)
 
 QColor flowColor(qint64 bgr)
 {
-    // Stored as the program's colour value: red in the low byte.
+    // Stored as the program's colour value: red in the low byte; 0 is a step
+    // without a colour of its own, which leaves the row as the grid paints it.
+    if (bgr == 0)
+        return QColor();
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 

@@ -104,7 +104,9 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
         const int step = Session::current().strFlowTitle.indexOf(grid()->text(row, "Order_Status"));
         if (step >= 0 && step < colors.size()) {
             const qint64 bgr = colors.at(step);  // stored as the system keeps colours: blue, green, red
-            grid()->setRowColors(row, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+            // 0: the step has no colour of its own.
+            grid()->setRowColors(row, bgr == 0 ? QColor()
+                                               : QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
         }
     });
 

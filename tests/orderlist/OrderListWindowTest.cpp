@@ -7,6 +7,7 @@
 #include "orderlist/OrderListWindow.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -90,6 +91,24 @@ TEST_P(OrderListWindowTest, DisplayModeOneOpensEmptyUntilF5AndViewsReloadKeeping
     w.grid()->setCurrentCell(1, 10);
     w.reload();
     EXPECT_EQ(w.selectedOrder().orderId, QStringLiteral("O2"));
+}
+
+TEST_P(OrderListWindowTest, AStepWithoutAColourLeavesItsRowsUnpainted)
+{
+    // 0 is "no colour" as the workflow editor stores it; another step's colour
+    // is red in the low byte.
+    exec("Update sys_Flow Set Color=0 Where Item=0");
+    exec("Update sys_Flow Set Color=255 Where Item=1");
+    exec("Update ad_Order Set Order_Status=1 Where Order_ID='O2'");
+    OrderListWindow w(2);
+    ASSERT_EQ(w.grid()->rowCount(), 3);
+    const int c = w.grid()->columnByKey(QStringLiteral("Client_Name"));
+    auto back = [&](const QString& id) {
+        const int r = column(w.grid(), QStringLiteral("Order_ID")).indexOf(id);
+        return w.grid()->model()->data(w.grid()->model()->index(r, c), Qt::BackgroundRole);
+    };
+    EXPECT_FALSE(back(QStringLiteral("O1")).isValid());
+    EXPECT_EQ(back(QStringLiteral("O2")).value<QColor>(), QColor(255, 0, 0));
 }
 
 TEST_P(OrderListWindowTest, ASecondFilterReplacesTheFirstAndHeaderSortSurvivesReload)
