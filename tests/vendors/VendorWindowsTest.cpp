@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 #include "core/WindowRegistry.h"
+#include "dialogs/PickList.h"
 #include "lists/ListHooks.h"
 #include "vendors/Registration.h"
 #include "vendors/VendorDialog.h"
@@ -122,6 +123,31 @@ TEST_P(VendorWindows, TheNameLengthSettingRefusesShortNames)
     seams.messages.clear();
     d.okButton()->click();
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+}
+
+TEST_P(VendorWindows, AStoredVendorTakesAnyNameAndAnyUserAsOwner)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name, Flag_Vendor, Is_Active) VALUES ('gone', '离职', 0, 0)"));
+    VendorDialog d(RecordRequest::edit("2"));
+    // The owner pick list holds users who no longer sign in too.
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<dialogs::PickList*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        QStringList ids;
+        for (int r = 0; r < p->list()->rowCount(); ++r)
+            ids << p->list()->value(r, 1).toString();
+        EXPECT_EQ(ids, (QStringList{"admin", "ann", "gone", "me"}));
+        p->list()->setCurrentCell(int(ids.indexOf("gone")), 1);
+        p->confirm();
+    });
+    d.ownerButton()->click();
+    EXPECT_EQ(d.ownerBox()->text(), "离职");
+    // Another vendor's name is not refused for a stored vendor.
+    d.box("Vendor_Name")->setText("安的台");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(text("SELECT Vendor_Name || '/' || Create_User FROM sms_Vendor WHERE Vendor_ID = 2"), "安的台/gone");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Vendor WHERE Vendor_Name = '安的台'"), 2);
 }
 
 TEST_P(VendorWindows, TheWorkspaceNarrowsItsListAndReadsAPageOncePerVendor)
