@@ -7,7 +7,9 @@
 #include "admin/ProductDialog.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/grid/Grid.h"
+#include "support/LockWait.h"
 #include "support/TestDb.h"
 
 #include <QAccessible>
@@ -24,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
-#include <thread>
 
 using namespace k7;
 using namespace k7::admin;
@@ -397,15 +397,8 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
     // This user draws a code and holds the transaction open.
     Transaction tx(db());
     ASSERT_TRUE(lockKeysOf(db(), "m_Market").ok());
-    std::atomic<bool> finished{false};
     QString otherCode, otherError;
-    std::thread other([&] {
-        Database second;
-        if (!second.open(testDb().settings())) {
-            otherError = "cannot connect";
-            finished = true;
-            return;
-        }
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
         Market m;
         m.id = "A2";
         m.name = "乙";
@@ -416,15 +409,14 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
             otherCode = second.scalar("SELECT Code FROM m_Market WHERE Market_ID = 'A2'").toString();
         else
             otherError = r.error().text;
-        second.close();
-        finished = true;
     });
-    QTest::qWait(400);
-    EXPECT_FALSE(finished.load());  // the other save waits for this transaction
+    // The other save waits for this transaction's hold on the market codes.
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("m_Market")));
     ASSERT_TRUE(db().exec(QString("INSERT INTO m_Market (Market_ID, Market_Name, Market_Type, Parent_Market, Code, %1) "
                                   "VALUES ('A1', '丙', '省', 'A', '001001', 2)").arg(Dialect::quote("Level"))));
     ASSERT_TRUE(tx.commit());
     other.join();
+    EXPECT_EQ(other.openError(), "");
     EXPECT_EQ(otherError, "");
     EXPECT_EQ(otherCode, "001002");
 }

@@ -2,10 +2,7 @@
 #include "MediaFixture.h"
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"
-
-#include <QThread>
-#include <atomic>
-#include <thread>
+#include "support/LockWait.h"
 
 using namespace k7;
 using namespace k7::media;
@@ -254,24 +251,24 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
     if (GetParam() != "postgres")
         GTEST_SKIP();
     add("1", "20261214", "10");
-    // Another user's transaction raises the same total and holds its lock a
-    // moment; this save waits for it and adds on top instead of writing back
-    // a total read before.
-    std::atomic<bool> locked{false};
-    std::thread other([&, settings = testDb().settings()] {
-        Database b;
-        ASSERT_TRUE(b.open(settings));
-        ASSERT_TRUE(b.begin());
-        ASSERT_TRUE(b.exec("UPDATE s_Daypart_Length SET Length_Append = Length_Append + 20 "
-                           "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
-        locked = true;
-        QThread::msleep(300);
-        ASSERT_TRUE(b.commit());
+    // Another user's transaction raises the same total and holds its row;
+    // this save waits for it and adds on top instead of writing back a total
+    // read before.
+    Database holder;
+    ASSERT_TRUE(holder.open(testDb().settings()));
+    Transaction held(holder);
+    ASSERT_TRUE(holder.exec("UPDATE s_Daypart_Length SET Length_Append = Length_Append + 20 "
+                            "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
+    ExtensionSaveResult saved;
+    test::SecondConnection saver(testDb().settings(), [&, who = user()](Database& second) {
+        saved = ExtensionStore(second, who).save(0, {"1", "20261214", "30"});
     });
-    while (!locked)
-        QThread::msleep(5);
-    const qint64 b = add("1", "20261214", "30");
-    other.join();
+    EXPECT_EQ(saver.waitUntilWaitingOnLock(), "transactionid");  // the row the holder changed
+    ASSERT_TRUE(held.commit());
+    saver.join();
+    EXPECT_EQ(saver.openError(), "");
+    ASSERT_TRUE(saved.saved) << (saved.issue ? saved.issue->message : saved.error.text).toStdString();
+    const qint64 b = saved.id;
     EXPECT_EQ(appendTotal(1, "20261214"), 60);
 
     // A delete takes off the amount stored when it runs.

@@ -1,8 +1,7 @@
 #include "PurchaseFixture.h"
+#include "platform/database/KeyAllocator.h"
 #include "purchase/data/PurchaseGeneration.h"
-
-#include <QThread>
-#include <thread>
+#include "support/LockWait.h"
 
 namespace k7::test {
 namespace {
@@ -159,17 +158,12 @@ TEST_P(Generation, TwoConnectionsAtOnceCreateEachPurchaseOrderOnce)
     ASSERT_EQ(a->created.size(), 4);
     std::optional<Result<purchase::GenerationResult>> b;
     const UserContext u = user();
-    const ConnectionSettings other = testDb().settings();
-    std::thread second([&] {
-        Database db2;
-        ASSERT_TRUE(db2.open(other));
-        b = GeneratePurchaseOrders(db2, u, "BK1");
-        db2.close();
-    });
-    QThread::msleep(300);  // the second now waits on the numbering lock
-    EXPECT_FALSE(b.has_value());
+    test::SecondConnection second(testDb().settings(), [&](Database& db2) { b = GeneratePurchaseOrders(db2, u, "BK1"); });
+    // The second waits on the numbering lock the first holds.
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), advisoryLock(KeyAllocator::lockKey("ad_Purchase")));
     ASSERT_TRUE(first.commit());
     second.join();
+    EXPECT_EQ(second.openError(), "");
     ASSERT_TRUE(b.has_value() && b->ok()) << (b ? b->error().text.toStdString() : "");
     EXPECT_TRUE((*b)->created.isEmpty());
     EXPECT_EQ(purchases("BK1").size(), 4);
