@@ -299,8 +299,9 @@ TEST_P(OrderFlow, SpotsOfALineOnOneDateCountTogetherWithWhatIsApproved)
         ASSERT_TRUE(t.started()) << e.text.toStdString();
         const Status checked = a1.checkDayparts(QStringLiteral("BK7"));
         EXPECT_EQ(checked.ok(), c.approved) << c.what;
-        if (!c.approved && !checked.ok())
+        if (!c.approved && !checked.ok()) {
             EXPECT_EQ(checked.error().text, QStringLiteral("广告订单中时段/版面未审核!")) << c.what;
+        }
         EXPECT_EQ(scalar("Select Daypart_Flag From ad_Order_Detail Where Item=21").toInt(), c.approved ? 1 : 0) << c.what;
     }
 }

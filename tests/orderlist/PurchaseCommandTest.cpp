@@ -5,6 +5,7 @@
 #include "platform/grid/Grid.h"
 
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace k7;
