@@ -156,11 +156,10 @@ int main(int argc, char** argv)
             previous(code, rights);
     };
     purchase::registerWindows(router);
-    // An approval reaching the booking step makes the order's purchase orders;
-    // the order list's "设置供应商" assigns vendors to the order's lines.
-    orderlist::purchaseGenerator() = [](k7::Database& db, const QString& orderId, int) {
-        return purchase::GeneratePurchaseOrders(db, k7::UserContext::fromSession(Session::current()), orderId).ok();
-    };
+    // The order save, the order list and the approval reaching the booking
+    // step make and update the order's purchase orders; the order list's
+    // "设置供应商" assigns vendors to the order's lines.
+    purchase::installPurchaseHooks();
     orderlist::OrderListWindow::dialogs().vendor = [](QWidget* parent, const QString& orderId) {
         (new purchase::OrderVendorDialog(orderId, parent))->show();
     };

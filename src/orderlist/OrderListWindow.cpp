@@ -4,6 +4,7 @@
 #include "core/FilterFields.h"
 #include "core/Hooks.h"
 #include "core/MainFrame.h"
+#include "core/PurchaseHooks.h"
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "core/output/SendEmail.h"
@@ -14,6 +15,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -769,8 +771,10 @@ void OrderListWindow::generatePurchases()
     }
     if (ui::question(this, caption(), QStringLiteral("您确定要生成媒介采购订单吗?")) != ui::Answer::Yes)
         return;
-    purchaseGenerator()(Session::current().db(), id, store().spotFlag(id));
+    ui::BusyCursor busy;
+    const auto made = store().generatePurchases(id);
     m_purchaseStale = true;
+    core::ReportPurchaseGeneration(this, made, 0);
 }
 
 void OrderListWindow::forward()
@@ -826,8 +830,11 @@ void OrderListWindow::submitFlow(FlowAction action)
     ui::information(this, caption(), QStringLiteral("订单处理提交成功!"));
     if (!r->mailTo.isEmpty() && dialogs().mail)
         dialogs().mail(*r);
-    if (r->purchaseGenerated)
+    if (r->purchases) {
         m_purchaseStale = true;
+        // At the booking step only a failure is told.
+        core::ReportPurchaseGeneration(this, *r->purchases, 2);
+    }
     reload();
 }
 

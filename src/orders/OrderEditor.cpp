@@ -1,6 +1,7 @@
 #include "orders/OrderEditor.h"
 
 #include "core/Hooks.h"
+#include "core/PurchaseHooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
 #include "output/OutputDialogs.h"
@@ -1113,6 +1114,8 @@ bool OrderEditor::save()
     }
     result->apply(m_doc);
     ui::information(this, windowTitle(), QStringLiteral("数据保存成功!"));
+    if (result->purchases) k7::core::ReportPurchaseGeneration(this, *result->purchases, 1);
+    if (result->purchaseTotals) k7::core::ReportPurchaseTotals(this, *result->purchaseTotals);
     {
         Suppress quiet(m_suppress);
         m_txt[0]->setText(m_doc.header.orderId);

@@ -3,6 +3,7 @@
 #include "OrderFixture.h"
 #include "orders/OrderEditor.h"
 #include "orders/Registration.h"
+#include "core/PurchaseHooks.h"
 #include "core/WindowRegisters.h"
 #include "platform/grid/Grid.h"
 #include "orders/data/OrderFields.h"
@@ -314,6 +315,57 @@ TEST_P(OrderWindow, SalesTypeOffTheListSurvivesASave)
     auto again = store().load(saved->orderId);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->header.contractType, "旧类型");
+}
+
+// The save of an order with purchase orders tells what their generation
+// made, and each failure after the commit under its own title.
+TEST_P(OrderWindow, SaveReportsThePurchaseOrdersItMadeAndTheirFailures)
+{
+    struct Restore {
+        core::PurchaseHooks saved = core::purchaseHooks();
+        ~Restore() { core::purchaseHooks() = saved; }
+    } restore;
+    QStringList calls;
+    core::purchaseHooks().generate = [&](Database&, const UserContext&,
+                                         const QString& order) -> Result<core::PurchaseGeneration> {
+        calls << "generate " + order;
+        return core::PurchaseGeneration{{"ME261214009"}, {}};
+    };
+    core::purchaseHooks().updateTotals = [&](Database&, const UserContext&, const QString& order) -> Status {
+        calls << "totals " + order;
+        DbError e;
+        e.text = "磁盘已满";
+        return StoreError::database(e);
+    };
+    OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Purchase_Flag = 1"));
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+
+    w.document().lines[0].spots["20270106"] = 3;
+    w.markSpotsChanged();
+    seams.messages.clear();
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(calls, QStringList({"generate " + saved->orderId, "totals " + saved->orderId}));
+    ASSERT_EQ(seams.messages.shown.size(), 3u) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(seams.messages.shown[0].text, "数据保存成功!");
+    EXPECT_EQ(seams.messages.shown[1].title, "媒介订单设置");
+    EXPECT_EQ(seams.messages.shown[1].text, "系统自动生成了媒介订单:ME261214009.");
+    EXPECT_EQ(seams.messages.shown[2].icon, ui::Icon::Critical);
+    EXPECT_EQ(seams.messages.shown[2].title, "系统错误");
+    EXPECT_EQ(seams.messages.shown[2].text, "磁盘已满");
+
+    // The header alone: the purchase orders are not touched.
+    calls.clear();
+    seams.messages.clear();
+    QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "9");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
 }
 
 TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)

@@ -1,10 +1,12 @@
 #pragma once
+#include "core/PurchaseHooks.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,14 +95,10 @@ struct FlowNotice {
     QStringList userIds;  // the handlers, in order
     QString mailTo;       // non-empty addresses joined by ","
     QString mailBody;
-    bool purchaseGenerated = false;
+    // An approval reaching the booking step: what the generation of the
+    // purchase orders made, or why it failed (the submission stands).
+    std::optional<Result<core::PurchaseGeneration>> purchases;
 };
-
-// The purchase-order generation run when an approval reaches the booking
-// step (its own transaction, after the submission's). `spotFlag` 1: dates
-// from the spots. Returns false on failure. A no-op until set.
-using PurchaseGenerator = std::function<bool(Database& db, const QString& orderId, int spotFlag)>;
-PurchaseGenerator& purchaseGenerator();
 
 // What deleting a purchase order says: the refusal while one of its
 // instalments is audited, and the log row (%1 the purchase order, %2 the vendor).
@@ -167,8 +165,9 @@ public:
     Status deletePurchase(const QString& purchaseId, const QString& vendorName) const;
     // Names of those who acted and the flow log; empty texts without a log row.
     Result<std::pair<QString, QString>> flowLog(const QString& orderId) const;
-    // The spot flag of the order's system media type (0 when none).
-    int spotFlag(const QString& orderId) const;
+    // Creates the order's missing purchase orders (core::purchaseHooks) in
+    // a transaction of its own.
+    Result<core::PurchaseGeneration> generatePurchases(const QString& orderId) const;
 
     // The mail body of a submission.
     static QString mailBody(const QString& userName, FlowAction action, const QString& opinion,
