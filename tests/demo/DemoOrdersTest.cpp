@@ -208,11 +208,11 @@ TEST_P(DemoOrders, LinesPickedFromTheRateCardAndThePackageTakeSpotsOnEveryDay)
 
 TEST_P(DemoOrders, CapacityRowsAreWhatTheSlotsPeriodMaskAndLengthGive)
 {
-    Recordset slots;
-    ASSERT_TRUE(db().select("SELECT Daypart_ID, Start_Date, End_Date, Dayofweek, Length FROM s_Daypart", {}, slots));
-    ASSERT_EQ(slots.size(), 9);
-    for (int i = 0; i < slots.size(); ++i) {
-        const QString id = slots.text(i, 0), from = slots.text(i, 1), to = slots.text(i, 2), mask = slots.text(i, 3);
+    Recordset slotRows;
+    ASSERT_TRUE(db().select("SELECT Daypart_ID, Start_Date, End_Date, Dayofweek, Length FROM s_Daypart", {}, slotRows));
+    ASSERT_EQ(slotRows.size(), 9);
+    for (int i = 0; i < slotRows.size(); ++i) {
+        const QString id = slotRows.text(i, 0), from = slotRows.text(i, 1), to = slotRows.text(i, 2), mask = slotRows.text(i, 3);
         // A mask of seven places, as the weekday picker stores it.
         EXPECT_EQ(mask.size(), 7) << id.toStdString();
         Recordset rows;
@@ -227,7 +227,7 @@ TEST_P(DemoOrders, CapacityRowsAreWhatTheSlotsPeriodMaskAndLengthGive)
             EXPECT_TRUE(date >= from && date <= to) << at.toStdString();
             const int weekday = QDate::fromString(date, QStringLiteral("yyyyMMdd")).dayOfWeek();
             EXPECT_TRUE(mask.size() >= weekday && mask.at(weekday - 1) != QLatin1Char('.')) << at.toStdString();
-            EXPECT_EQ(rows.integer(r, "Length"), slots.integer(i, "Length")) << at.toStdString();
+            EXPECT_EQ(rows.integer(r, "Length"), slotRows.integer(i, "Length")) << at.toStdString();
             EXPECT_EQ(rows.integer(r, "Length_Append"), rows.integer(r, "Extended")) << at.toStdString();
         }
     }
