@@ -227,7 +227,7 @@ TEST_P(SlotStore, ACapacityChangeMakesEveryRowAgainPastDatesAndExtensionDaysIncl
         EXPECT_EQ(cap.size(), c.rows) << c.what;
         // One capacity throughout: no row keeps an earlier length.
         for (const auto& [date, v] : cap)
-            EXPECT_EQ(v.section('/', 0, 0), c.length) << c.what << " " << date.toStdString();
+            EXPECT_EQ(v.section('/', 0, 0), QString::fromLatin1(c.length)) << c.what << " " << date.toStdString();
         for (const auto& [date, v] : c.expected) {
             const auto it = cap.find(date);
             EXPECT_EQ(it == cap.end() ? absent : it->second, v) << c.what << " " << date.toStdString();
