@@ -4,7 +4,6 @@
 #include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
 
-
 namespace k7::media {
 
 namespace {
