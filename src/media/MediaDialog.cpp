@@ -85,15 +85,9 @@ int tabOf(const QString& field)
 
 SqlFragment vendorPickQuery()
 {
-    SqlFragment q(QStringLiteral("SELECT CAST(Vendor_ID AS VARCHAR(10)) AS \"供应商代号\", Vendor_Name AS \"供应商名称\", "
-                                 "Vendor_Level AS \"供应商等级\", Remark AS \"备注\" FROM sms_Vendor"));
-    const SqlFragment scope = core::VendorScopeCondition(QStringLiteral("Vendor_ID"));
-    if (!scope.isEmpty()) {
-        q += QStringLiteral(" WHERE ");
-        q += scope;
-    }
-    q += QStringLiteral(" ORDER BY Vendor_ID");
-    return q;
+    return SqlFragment(QStringLiteral("SELECT CAST(Vendor_ID AS VARCHAR(10)) AS \"供应商代号\", Vendor_Name AS "
+                                      "\"供应商名称\", Vendor_Level AS \"供应商等级\", Remark AS \"备注\" "
+                                      "FROM sms_Vendor ORDER BY Vendor_ID"));
 }
 
 MediaDialog::MediaDialog(const RecordRequest& request, QWidget* parent)
