@@ -1,4 +1,5 @@
 #include "orders/OrderEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Hooks.h"
 #include "core/RowScopes.h"
@@ -248,7 +249,7 @@ void OrderEditor::buildHeader(QWidget* page)
     m_dtp.clear();
     m_dtpSet.assign(8, nullptr);
     for (int i = 0; i < 8; ++i) {
-        auto* d = new QDateEdit(page);
+        auto* d = new k7::ui::DateEdit(page);
         d->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);

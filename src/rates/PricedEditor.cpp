@@ -1,4 +1,5 @@
 #include "rates/PricedEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/RowScopes.h"
 #include "dialogs/PickList.h"
@@ -28,7 +29,7 @@ QDate dateOf(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStri
 
 QDateEdit* dateBox(QWidget* parent, int index, const QString& caption)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new k7::ui::DateEdit(parent);
     d->setObjectName(QStringLiteral("dtpDate_%1").arg(index));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);

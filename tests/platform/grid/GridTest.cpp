@@ -532,6 +532,23 @@ TEST_F(GridTest, EditorsFollowTheColumnKind)
     EXPECT_EQ(grid.value(0, "Dayofweek").toString(), QStringLiteral("..三...."));
 }
 
+TEST_F(GridTest, ADateTypedIntoADateCellIsThatDate)
+{
+    grid.setColumns({{.key = "Start_Date", .headers = {"开始"}, .type = DataType::Date, .format = "####-##-##",
+                      .editor = Editor::Date}});
+    grid.setEditable(true);
+    for (const char* typed : {"2027-01-01", "20270101", "2027/1/1"}) {
+        grid.setValue(0, "Start_Date", "20261214");
+        grid.setCurrentCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* de = qobject_cast<DateCellEditor*>(editor());
+        ASSERT_NE(de, nullptr);
+        QTest::keyClicks(de->dateEdit(), typed);
+        QTest::keyClick(de->dateEdit(), Qt::Key_Return);
+        EXPECT_EQ(grid.value(0, "Start_Date").toString(), "20270101") << typed;
+    }
+}
+
 TEST_F(GridTest, ColoursPicturesAndAttachedData)
 {
     const QModelIndex i = grid.model()->index(1, 0);
