@@ -312,7 +312,7 @@ void PricedEditor::importSlots()
         return;
     }
     SlotPicker picker(m_db, *m_lines, m_mediaId, m_vendorId, m_start->date().year(), this);
-    if (picker.exec() == QDialog::Accepted)
+    if (picker.loaded() && picker.exec() == QDialog::Accepted)
         insertSlotLines(*m_lines, picker.chosen(), m_package);
 }
 
