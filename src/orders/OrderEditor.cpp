@@ -128,6 +128,12 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
     outer->addWidget(m_tabs, 1);
     buildHeader(general);
     buildLines(schedule);
+    // The totals and the plan's amounts add up the client prices: without
+    // those the user sees neither.
+    if (!s.blnCostShowClient) {
+        for (int i : {17, 18, 19}) k7::ui::hideField(m_txt[size_t(i)]);
+        m_payments->setColumnHidden(m_payments->columnByKey(QStringLiteral("Cost")), true);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("保存"), this);

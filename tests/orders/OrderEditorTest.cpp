@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -273,6 +274,43 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     EXPECT_EQ(again.lineGrid()->text(0, "Start_Date"), "2027-01-05");
     EXPECT_EQ(again.lineGrid()->text(0, "Start_Time"), "19:00");
     EXPECT_FALSE(again.document().changes.modified);
+}
+
+// The totals and the plan's amounts follow the client price switch; the
+// media switch has no say over them.
+TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_TRUE(w.loaded());
+        for (const char* name : {"txtField_17", "txtField_18", "txtField_19"}) {
+            auto* box = child<QLineEdit>(&w, name);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isVisibleTo(&w), c.client) << name;
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                if (label->buddy() == box) {
+                    EXPECT_EQ(label->isVisibleTo(&w), c.client) << name;
+                }
+            }
+        }
+        // What stays in view either way.
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_21")->isVisibleTo(&w));
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_22")->isVisibleTo(&w));
+        auto* plan = child<grid::Grid>(&w, "vsgPayment");
+        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.client);
+        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
+        // Hidden is not lost: the discount goes back as it was loaded.
+        EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
+    }
 }
 
 TEST_P(OrderWindow, LockedOrderOpensReadOnlyAndMissingOneDoesNotOpen)
