@@ -395,6 +395,40 @@ TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
     EXPECT_EQ(w.lineGrid()->rowCount(), 3);
 }
 
+// After a delete the grid shows the document's lines and one empty entry
+// row, wherever the deleted line stood.
+TEST_P(OrderWindow, DeletedLineLeavesAnEmptyEntryRowLast)
+{
+    OrderDocument doc = sampleOrder();
+    OrderLine third = doc.lines[0];
+    third.programName = "晚间";
+    third.startTime = "2100";
+    third.endTime = "2130";
+    doc.lines.push_back(third);
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    for (int row : {2, 0, 1}) {
+        SCOPED_TRACE(row);
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_EQ(w.document().lines.size(), 3u);
+        rates::PricedLineGrid* lines = w.lineGrid();
+        grid::Grid* g = lines->grid();
+        g->setCurrentCell(row, g->columnByKey("Program_Name"));
+        seams.messages.answers = {ui::Answer::Yes};
+        w.findChild<QAction*>("mnuDelRow")->trigger();
+        const std::vector<OrderLine>& left = w.document().lines;
+        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(lines->rowCount(), 3);
+        EXPECT_TRUE(lines->isRowEmpty(lines->entryRow()))
+            << lines->text(lines->entryRow(), "Program_Name").toStdString();
+        EXPECT_FALSE(lines->isSlotLine(lines->entryRow()));
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(lines->text(r, "Program_Name"), left[size_t(r)].programName) << r;
+            EXPECT_EQ(lines->value(r, "Start_Time").toString(), left[size_t(r)].startTime) << r;
+        }
+    }
+}
+
 // Print opens the output dialog on the saved order; with unsaved changes it asks for a save first.
 TEST_P(OrderWindow, PrintOpensTheOutputDialogOfTheSavedOrder)
 {
