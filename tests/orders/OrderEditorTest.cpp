@@ -9,6 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
+#include "support/WeekdayPopup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -427,6 +429,24 @@ TEST_P(OrderWindow, DeletedLineLeavesAnEmptyEntryRowLast)
             EXPECT_EQ(lines->value(r, "Start_Time").toString(), left[size_t(r)].startTime) << r;
         }
     }
+}
+
+// A free line's weekday pop-up opens under its cell with every box in reach,
+// also when the weekday column stands at the right edge of the grid.
+TEST_P(OrderWindow, WeekdayPopupOpensUnderItsCellWithEveryBoxInReach)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    w.show();
+    child<QTabWidget>(&w, "tabMain")->setCurrentIndex(1);
+    grid::Grid* g = w.lineGrid()->grid();
+    ASSERT_TRUE(w.lineGrid()->isCellEditable(0, "Dayofweek"));
+    test::fitViewportTo(g, "Dayofweek", 12);
+    test::expectWeekdayPopupReachable(g, 0, "Dayofweek", {.rightAlign = true});
+    test::fitViewportTo(g, "Dayofweek", 1200);
+    test::expectWeekdayPopupReachable(g, 0, "Dayofweek");
 }
 
 // Print opens the output dialog on the saved order; with unsaved changes it asks for a save first.
