@@ -293,7 +293,18 @@ void PricedLineGrid::setCell(int row, const QString& key, const QVariant& v)
 
 void PricedLineGrid::setLineCount(int lines)
 {
-    m_grid->setRowCount(std::max(0, lines) + 1);
+    lines = std::max(0, lines);
+    // The row that becomes the entry row is made anew: cut to the lines
+    // alone, a shorter load would leave the old last line standing there,
+    // values, colours and locks with it.
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    const bool cut = m_grid->rowCount() > lines;
+    if (cut)
+        m_grid->setRowCount(lines);
+    m_grid->setRowCount(lines + 1);
+    // The cursor stays on the entry row when it stood there or below.
+    if (cut && row >= lines && column >= 0)
+        m_grid->setCurrentCell(lines, column);
 }
 
 void PricedLineGrid::markSlotLine(int row, bool slot)

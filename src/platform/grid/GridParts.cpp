@@ -201,12 +201,52 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         model->setData(index, v, Qt::EditRole);
 }
 
-void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
 {
     QRect r = option.rect;
-    if (qobject_cast<WeekdayMaskEditor*>(editor) || qobject_cast<DateCellEditor*>(editor))
+    if (qobject_cast<WeekdayMaskEditor*>(editor)) {
+        editor->setGeometry(weekdayPopupRect(editor, option, index));
+        editor->raise();
+        return;
+    }
+    if (qobject_cast<DateCellEditor*>(editor))
         r.setWidth(std::max(r.width(), editor->sizeHint().width()));
     editor->setGeometry(r);
+}
+
+// The weekday boxes open just below the cell, at its left edge, or at its
+// right edge when the column is the last or next-to-last one in view. The
+// editor lives in the viewport, which clips it: it is kept inside the part
+// of the viewport that shows (right of the frozen columns), above the cell
+// when there is no room below, so that every box can be reached.
+QRect GridDelegate::weekdayPopupRect(const QWidget* editor, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    const QRect cell = option.rect;
+    const QSize size = editor->sizeHint().expandedTo(QSize(cell.width(), 0));
+    const QWidget* port = editor->parentWidget();
+    const auto* view = dynamic_cast<const GridView*>(option.widget);
+    int x = cell.left();
+    if (view) {
+        const QHeaderView* header = view->horizontalHeader();
+        int last = view->columnAt(port ? port->width() - 1 : cell.right());
+        if (last < 0)  // the columns end inside the viewport: the last one shown
+            for (int v = header->count() - 1; v >= 0 && last < 0; --v)
+                if (!header->isSectionHidden(header->logicalIndex(v)))
+                    last = header->logicalIndex(v);
+        if (last >= 0 && header->visualIndex(last) < header->visualIndex(index.column()) + 2)
+            x = cell.right() + 1 - size.width();
+    }
+    int y = cell.bottom() + 1;
+    if (!port)
+        return QRect(QPoint(x, y), size);
+    const int left = view && view != m_grid->m_frozenView && port == view->viewport() ? view->frozenWidth() : 0;
+    x = std::max(left, std::min(x, port->width() - size.width()));
+    if (y + size.height() > port->height())
+        y = cell.top() - size.height();
+    y = std::max(0, std::min(y, port->height() - size.height()));
+    return QRect(QPoint(x, y), size);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)

@@ -1,5 +1,6 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "support/WeekdayPopup.h"
 
 #include <QDateEdit>
 #include <QScrollBar>
@@ -530,6 +531,64 @@ TEST_F(GridTest, EditorsFollowTheColumnKind)
     ASSERT_NE(we, nullptr);
     we->box(3)->click();  // each box writes the mask at once
     EXPECT_EQ(grid.value(0, "Dayofweek").toString(), QStringLiteral("..三...."));
+}
+
+TEST_F(GridTest, ADateTypedIntoADateCellIsThatDate)
+{
+    grid.setColumns({{.key = "Start_Date", .headers = {"开始"}, .type = DataType::Date, .format = "####-##-##",
+                      .editor = Editor::Date}});
+    grid.setEditable(true);
+    for (const char* typed : {"2027-01-01", "20270101", "2027/1/1"}) {
+        grid.setValue(0, "Start_Date", "20261214");
+        grid.setCurrentCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* de = qobject_cast<DateCellEditor*>(editor());
+        ASSERT_NE(de, nullptr);
+        QTest::keyClicks(de->dateEdit(), typed);
+        QTest::keyClick(de->dateEdit(), Qt::Key_Return);
+        EXPECT_EQ(grid.value(0, "Start_Date").toString(), "20270101") << typed;
+    }
+}
+
+// The weekday pop-up opens under its cell, or over it at the foot of the
+// grid, and stays where its boxes can be clicked.
+TEST_F(GridTest, WeekdayPopupStaysWhereItsBoxesCanBeClicked)
+{
+    grid.setColumns({
+        {.key = "", .headers = {""}, .width = 30},
+        {.key = "Name", .headers = {"名称"}, .width = 200},
+        {.key = "Amount", .headers = {"金额"}, .width = 200},
+        {.key = "Dayofweek", .headers = {"播出星期"}, .width = 90, .editor = Editor::WeekdayMask},
+        {.key = "Note", .headers = {"备注"}, .width = 60},
+        {.key = "Remark", .headers = {"说明"}, .width = 60},
+        {.key = "Code", .headers = {"编号"}, .width = 60},
+    });
+    grid.setFixedColumns(1);
+    grid.setRowCount(40);
+    grid.setEditable(true);
+    grid.setDefaultRowHeight(30);
+    grid.resize(900, 300);
+    // Eight whole rows in view and nothing below the eighth.
+    for (int i = 0; i < 6 && view()->viewport()->height() != 240; ++i) {
+        grid.resize(grid.width(), grid.height() + 240 - view()->viewport()->height());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view()->viewport()->height(), 240);
+    // Room to the right and below, and more than one column after it.
+    k7::test::expectWeekdayPopupReachable(&grid, 0, "Dayofweek");
+    // The next-to-last column: right-aligned with its cell.
+    grid.setColumnHidden(grid.columnByKey("Remark"), true);
+    grid.setColumnHidden(grid.columnByKey("Code"), true);
+    k7::test::expectWeekdayPopupReachable(&grid, 0, "Dayofweek", {.rightAlign = true});
+    grid.setColumnHidden(grid.columnByKey("Remark"), false);
+    grid.setColumnHidden(grid.columnByKey("Code"), false);
+    // The weekday column next to the last one in view.
+    k7::test::fitViewportTo(&grid, "Dayofweek", 10);
+    k7::test::expectWeekdayPopupReachable(&grid, 1, "Dayofweek", {.rightAlign = true});
+    // The last row in view: no room below.
+    view()->verticalScrollBar()->setValue(0);
+    ASSERT_EQ(view()->rowAt(239), 7);
+    k7::test::expectWeekdayPopupReachable(&grid, 7, "Dayofweek", {.below = false, .rightAlign = true});
 }
 
 TEST_F(GridTest, ColoursPicturesAndAttachedData)
