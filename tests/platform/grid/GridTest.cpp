@@ -537,6 +537,9 @@ TEST_F(GridTest, FrozenCellsAnswerWhereTheyAreShownAfterASidewaysScroll)
     rightClick(frozen->viewport(), frozen->visualRect(grid.model()->index(1, name)).center());
     EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, name}}));
 
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    view()->setFocus();
     QTest::keyClick(view(), Qt::Key_X);
     QWidget* typing = editor();
     ASSERT_NE(typing, nullptr);
@@ -544,6 +547,7 @@ TEST_F(GridTest, FrozenCellsAnswerWhereTheyAreShownAfterASidewaysScroll)
     QTest::keyClick(typing, Qt::Key_Return);
     EXPECT_EQ(grid.text(2, "Name"), "x");
     EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(view()->hasFocus());  // the keys go on to the grid, not nowhere
 }
 
 // Home goes to the first column and brings the scrolled columns back with it.
