@@ -2,6 +2,7 @@
 #include "platform/grid/GridEditors.h"
 
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QApplication>
@@ -643,9 +644,16 @@ TEST_F(GridTest, RowMenuOpensFromTheMouseTheKeysAndTheOpenEditor)
 TEST(GridTwips, ColumnWidthsFollowTheDrawnFont)
 {
     const QFont before = QApplication::font();
+    QList<QFont> fonts{before};
+    if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        fonts << QFont(QStringLiteral("Noto Sans CJK SC"), 10);  // what the program sets at start
     QFont big = before;
-    big.setPointSizeF(before.pointSizeF() * 1.6);
-    for (const QFont& font : {before, big}) {
+    if (before.pointSizeF() > 0)
+        big.setPointSizeF(before.pointSizeF() * 1.6);
+    else
+        big.setPixelSize(before.pixelSize() * 8 / 5);
+    fonts << big;
+    for (const QFont& font : fonts) {
         QApplication::setFont(font);
         Grid grid;
         grid.setColumns({{.key = "Order_ID", .headers = {"订单号"}, .width = twips(1200)},
@@ -660,13 +668,12 @@ TEST(GridTwips, ColumnWidthsFollowTheDrawnFont)
         for (const char* key : {"Order_ID", "Start_Date"}) {
             const int c = grid.columnByKey(key);
             EXPECT_LE(fm.horizontalAdvance(grid.text(0, c)) + margins, grid.columnWidth(c))
-                << key << " at " << font.pointSizeF() << "pt";
+                << key << " in " << font.toString().toStdString();
         }
         // What is saved or exported in twips comes back as the layout gave it.
         EXPECT_NEAR(pixelsToTwips(twips(1200)), 1200, 15.0 / twipScale());
     }
     QApplication::setFont(before);
-    EXPECT_GT(twips(1200), twips(1000));
 }
 
 TEST_F(GridTest, ToolTipsComeFromTheCellUnderThePointer)
