@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,10 +88,16 @@ PricedLineGrid::PricedLineGrid(QWidget* parent) : QWidget(parent), m_grid(new gr
     connect(m_grid, &grid::Grid::rowMoved, this, &PricedLineGrid::rowMoved);
     connect(m_grid, &grid::Grid::cellButtonClicked, this,
             [this](int row, int c) { emit lookupRequested(row, m_grid->columnKey(c)); });
-    // Right clicks are taken where they land, on the viewport: the view's own
-    // handling would hand them on without saying which widget they came from.
-    m_grid->view()->viewport()->installEventFilter(this);
     m_grid->view()->installEventFilter(this);
+    // The row menu over a line: right click, Menu key, Shift+F10 or a reader's ShowMenu.
+    m_grid->setRowMenuProvider([this](int row, int) -> QMenu* {
+        if (row >= rowCount())
+            return nullptr;
+        const int col = std::max(1, m_grid->currentColumn());
+        if (m_grid->currentRow() != row || m_grid->currentColumn() != col)
+            m_grid->setCurrentCell(row, col);
+        return m_menu;
+    });
 
     m_menu->setTitle(QStringLiteral("网格"));
     m_menu->setObjectName(QStringLiteral("menuGrid"));
@@ -468,23 +473,10 @@ void PricedLineGrid::rowMoved(int from, int to)
         emit changed();
 }
 
-void PricedLineGrid::showMenu(const QPoint& pos)
-{
-    const int row = m_grid->view()->rowAt(pos.y());
-    if (row < 0 || row >= rowCount())
-        return;
-    m_grid->setCurrentCell(row, std::max(1, m_grid->currentColumn()));
-    m_menu->popup(m_grid->view()->viewport()->mapToGlobal(pos));
-}
-
 bool PricedLineGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->view() && event->type() == QEvent::FocusIn)
         emit gridFocused();
-    if (watched == m_grid->view()->viewport() && event->type() == QEvent::ContextMenu) {
-        showMenu(static_cast<QContextMenuEvent*>(event)->pos());
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -147,6 +147,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     }
     editor->setObjectName(QStringLiteral("cellEditor"));
+    if (m_grid->hasRowMenu()) {
+        // A right click on the editor is one on its cell: the row menu, not the box's own.
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        for (QWidget* w : editor->findChildren<QWidget*>())
+            w->setContextMenuPolicy(Qt::NoContextMenu);
+    }
     nameEditor(editor, col, m_grid);
     if (col.keyFilter != KeyFilter::None) {
         QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
@@ -420,6 +426,10 @@ QRect GridView::outlineGlyph(const QModelIndex& index) const
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // A frozen cell is edited on the overlay that shows it: under it the
+    // editor would be hidden.
+    if (index.isValid() && shownByOverlay(index.column()))
+        return m_grid->m_frozenView->edit(index, trigger, event);
     const bool opens = trigger != NoEditTriggers && (trigger == AllEditTriggers || (editTriggers() & trigger))
                        && (index.flags() & Qt::ItemIsEditable) && state() != EditingState;
     if (opens && !m_grid->canEdit(index.row(), index.column()))
@@ -427,8 +437,28 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+void GridView::commitData(QWidget* editor)
+{
+    if (editor && editor->parentWidget() == viewport())
+        QTableView::commitData(editor);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!editor || editor->parentWidget() != viewport())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
+    QTableView::closeEditor(editor, hint);
+    // The overlay takes no focus: the keys go back to the grid.
+    if (m_frozen && hadFocus)
+        m_grid->view()->setFocus();
+}
+
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if (isMenuKey(event) && m_grid->showRowMenu())
+        return;
     if (event->matches(QKeySequence::Copy)) {
         m_grid->copySelection();
         return;
@@ -564,6 +594,20 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool GridView::viewportEvent(QEvent* event)
 {
+    if (!m_frozen && event->type() == QEvent::ContextMenu && m_grid->hasRowMenu()) {
+        // Right clicks land here from the cells, the frozen overlay and the
+        // open editor (which leaves them to its parent, see createEditor).
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        if (e->reason() == QContextMenuEvent::Mouse) {
+            const QModelIndex idx = indexAt(e->pos());
+            const QPoint at = e->globalPos();
+            if (idx.isValid())
+                m_grid->popRowMenu(idx.row(), idx.column(), &at);
+        } else {
+            m_grid->showRowMenu();
+        }
+        return true;
+    }
     if (m_frozen && event->type() == QEvent::ContextMenu) {
         // The frozen columns are the grid's own: their right click reaches whoever
         // listens on the main view's viewport, at the same spot in its coordinates.
@@ -614,6 +658,10 @@ void GridView::updateGeometries()
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // Home goes to the first column: the frozen ones keep the view where it
+    // is, so bring the rest back to their start as well.
+    if (!m_frozen && action == MoveHome && current.isValid())
+        horizontalScrollBar()->setValue(0);
     const int fw = frozenWidth();
     if (!m_frozen && fw > 0 && action == MoveLeft && current.isValid()) {
         const int x = visualRect(current).left();
@@ -643,6 +691,42 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int x = columnViewportPosition(index.column());
     if (fw > 0 && x < fw)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+}
+
+bool GridView::shownByOverlay(int column) const
+{
+    const GridView* f = m_grid->m_frozenView;
+    return !m_frozen && f && f->isVisible() && !f->isColumnHidden(column);
+}
+
+QRect GridView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || !shownByOverlay(index.column()))
+        return QTableView::visualRect(index);
+    const GridView* f = m_grid->m_frozenView;
+    const QPoint offset = f->viewport()->mapTo(this, QPoint()) - viewport()->mapTo(this, QPoint());
+    return f->visualRect(index).translated(offset);
+}
+
+QModelIndex GridView::indexAt(const QPoint& point) const
+{
+    const GridView* f = m_grid->m_frozenView;
+    if (!m_frozen && f && f->isVisible()) {
+        const QPoint at = f->viewport()->mapFrom(this, viewport()->mapTo(this, point));
+        if (f->viewport()->rect().contains(at))
+            return f->indexAt(at);
+    }
+    return QTableView::indexAt(point);
+}
+
+void GridView::finishEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // Qt's own focus and selection notices number the children as if no column
