@@ -45,7 +45,7 @@ Column col(const char* key, const char* header, int twips, DataType type = DataT
     Column c;
     c.key = QString::fromLatin1(key);
     c.headers = {QString::fromUtf8(header)};
-    c.width = twips / 15;
+    c.width = k7::grid::twips(twips);
     c.type = type;
     c.maxLength = limit;
     return c;

@@ -168,12 +168,7 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::ChildWindow(parent)
                               m_slots->setFrozenColumns(m_slots->currentColumn());
                       })
         ->setObjectName(QStringLiteral("mnuFrozenCol"));
-    m_slots->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_slots->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const int r = m_slots->view()->indexAt(pos).row();
-        if (r >= 0 && r < m_slots->rowCount())
-            m_menu->popup(m_slots->view()->viewport()->mapToGlobal(pos));
-    });
+    m_slots->setRowMenuProvider([this](int, int) { return m_menu; });
 
     // Column set of the default type until a medium is chosen.
     Database& db = Session::current().db();

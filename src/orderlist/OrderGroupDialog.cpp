@@ -1,4 +1,5 @@
 #include "orderlist/OrderGroupDialog.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
@@ -54,9 +55,9 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
     m_id = new QLineEdit;
     m_id->setObjectName(QStringLiteral("txtField_0"));
     m_id->setReadOnly(true);
-    m_start = new QDateEdit;
+    m_start = new k7::ui::DateEdit;
     m_start->setObjectName(QStringLiteral("dtpDate_0"));
-    m_end = new QDateEdit;
+    m_end = new k7::ui::DateEdit;
     m_end->setObjectName(QStringLiteral("dtpDate_1"));
     m_end->setAccessibleName(QStringLiteral("广告周期结束"));
     for (QDateEdit* d : {m_start, m_end}) {

@@ -162,8 +162,13 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
                                    moneyCol("Cost_Media", "媒体金额"), dateCol("Contract_Date1", "合同递出日期", 1185),
                                    dateCol("Contract_Date2", "合同收到日期", 1155), dateCol("Create_Date", "登记日期", 1080),
                                    col("Remark", "备注", 1605), col("Order_Remark", "订位说明", 900)};
-    cols[19].hidden = !s.blnCostShowClient;  // 合同金额
-    cols[20].hidden = !s.blnCostShowVendor;  // 媒体金额
+    // By key: the hidden columns ahead of them move every position.
+    for (grid::Column& c : cols) {
+        if (c.key == QLatin1String("Cost_Net"))
+            c.hidden = !s.blnCostShowClient;
+        else if (c.key == QLatin1String("Cost_Media"))
+            c.hidden = !s.blnCostShowVendor;
+    }
     setListColumns(std::move(cols));
     grid()->setAccessibleName(QStringLiteral("客户订单"));
     grid()->setFixedColumns(grid()->columnByKey(QStringLiteral("Client_Name")));

@@ -1,4 +1,5 @@
 #include "orders/OrderEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Hooks.h"
 #include "core/PurchaseHooks.h"
@@ -128,6 +129,12 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
     outer->addWidget(m_tabs, 1);
     buildHeader(general);
     buildLines(schedule);
+    // The totals and the plan's amounts add up the client prices: without
+    // those the user sees neither.
+    if (!s.blnCostShowClient) {
+        for (int i : {17, 18, 19}) k7::ui::hideField(m_txt[size_t(i)]);
+        m_payments->setColumnHidden(m_payments->columnByKey(QStringLiteral("Cost")), true);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("保存"), this);
@@ -249,7 +256,7 @@ void OrderEditor::buildHeader(QWidget* page)
     m_dtp.clear();
     m_dtpSet.assign(8, nullptr);
     for (int i = 0; i < 8; ++i) {
-        auto* d = new QDateEdit(page);
+        auto* d = new k7::ui::DateEdit(page);
         d->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "purchase/OrderVendorDialog.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Rights.h"
 #include "dialogs/PickList.h"
@@ -74,9 +75,9 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
     help->setAccessibleName(QStringLiteral("供应商信息查询"));
     connect(help, &QPushButton::clicked, this, &OrderVendorDialog::pickVendor);
     auto* rangeLabel = new QLabel(QStringLiteral("日期范围:*"));
-    m_from = new QDateEdit;
+    m_from = new k7::ui::DateEdit;
     m_from->setObjectName(QStringLiteral("dtpDate_0"));
-    m_to = new QDateEdit;
+    m_to = new k7::ui::DateEdit;
     m_to->setObjectName(QStringLiteral("dtpDate_1"));
     for (QDateEdit* d : {m_from, m_to}) {
         d->setDisplayFormat(fmt::DateDisplay);

@@ -1,4 +1,5 @@
 #include "rates/PricedEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/RowScopes.h"
 #include "dialogs/PickList.h"
@@ -28,7 +29,7 @@ QDate dateOf(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStri
 
 QDateEdit* dateBox(QWidget* parent, int index, const QString& caption)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new k7::ui::DateEdit(parent);
     d->setObjectName(QStringLiteral("dtpDate_%1").arg(index));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
@@ -311,7 +312,7 @@ void PricedEditor::importSlots()
         return;
     }
     SlotPicker picker(m_db, *m_lines, m_mediaId, m_vendorId, m_start->date().year(), this);
-    if (picker.exec() == QDialog::Accepted)
+    if (picker.loaded() && picker.exec() == QDialog::Accepted)
         insertSlotLines(*m_lines, picker.chosen(), m_package);
 }
 

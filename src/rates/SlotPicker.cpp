@@ -1,5 +1,6 @@
 #include "rates/SlotPicker.h"
 
+#include "core/Connection.h"
 #include "platform/grid/Grid.h"
 #include "platform/widgets/Widgets.h"
 #include "rates/PricedLineGrid.h"
@@ -78,7 +79,11 @@ SlotPicker::SlotPicker(Database& db, const PricedLineGrid& caller, const QString
     m_list->setEditable(true);
     m_list->setSortMode(grid::Grid::SortMode::None);
 
-    readSlotChoices(db, mediaId, vendorId, year, m_slots);
+    // A failed read is told as such, not shown as a medium without slots.
+    DbError error;
+    m_loaded = readSlotChoices(db, mediaId, vendorId, year, m_slots, &error);
+    if (!m_loaded)
+        core::ReportReadError(parent, error);
     {
         grid::Grid::UpdateBlock bulk(m_list);
         m_list->setRowCount(int(m_slots.size()));

@@ -20,6 +20,9 @@ class SlotPicker : public QDialog {
 public:
     SlotPicker(Database& db, const PricedLineGrid& caller, const QString& mediaId, int vendorId, int year, QWidget* parent = nullptr);
 
+    // False when the slots could not be read; the failure has been
+    // reported and the picker is not to be shown.
+    bool loaded() const { return m_loaded; }
     // The ticked slots in list order, after 确定; empty otherwise.
     const std::vector<SlotChoice>& chosen() const { return m_chosen; }
     grid::Grid* list() const { return m_list; }
@@ -30,6 +33,7 @@ public:
 
 private:
     grid::Grid* m_list;
+    bool m_loaded = false;
     std::vector<SlotChoice> m_slots;
     std::vector<SlotChoice> m_chosen;
 };

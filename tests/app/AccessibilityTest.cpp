@@ -56,6 +56,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <thread>
 
 using namespace k7;
@@ -329,6 +330,55 @@ TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
     EXPECT_TRUE(editing.named.contains("2a:条件1")) << editing.named.join(",").toStdString();
     EXPECT_TRUE(choosing.named.contains("2e:条件1")) << choosing.named.join(",").toStdString();
     EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
+}
+
+// The grids' row menus reach a reader: the grid offers ShowMenu, and the
+// menu it opens is a popup of the main window whose items all have names.
+TEST_P(AccessibilityDemo, RowMenusOpenForAReader)
+{
+    const QString show = QAccessibleActionInterface::showMenuAction();
+    const auto showMenu = [&](grid::Grid* g) -> QMenu* {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(g->view())->actionInterface();
+        if (!actions || !actions->actionNames().contains(show))
+            return nullptr;
+        actions->doAction(show);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto readMenu = [&](QMenu* menu) {
+        EXPECT_EQ(menu->windowHandle()->transientParent(), main->windowHandle());
+        Reader r = read(menu);
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        QStringList items;
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        EXPECT_EQ(m->role(), QAccessible::PopupMenu);
+        for (int i = 0; i < m->childCount(); ++i)
+            if (QAccessibleInterface* item = m->child(i); item->role() == QAccessible::MenuItem && !item->state().invisible)
+                items << item->text(QAccessible::Name);
+        menu->hide();
+        return items;
+    };
+
+    auto* list = new lists::TemplateList("Client");
+    main->mdiArea()->addSubWindow(list)->show();
+    list->RefreshList();
+    ASSERT_GT(list->grid()->rowCount(), 0);
+    list->grid()->setCurrentCell(0, 1);
+    QMenu* menu = showMenu(list->grid());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "menuGrid");
+    const QStringList listItems = readMenu(menu);
+    for (const char* item : {"新增...", "打开...", "删除", "过滤", "刷新"})
+        EXPECT_TRUE(listItems.contains(QString::fromUtf8(item))) << item << " " << listItems.join(",").toStdString();
+
+    auto* order = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(order)->show();
+    auto* lines = order->findChild<grid::Grid*>("vsgDetail");
+    ASSERT_NE(lines, nullptr);
+    lines->setCurrentCell(0, 1);
+    menu = showMenu(lines);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "menuDetail");
+    EXPECT_EQ(readMenu(menu), (QStringList{"加入时段", "加入套播", "复制行", "粘贴行", "插入行", "删除行", "设为固定列"}));
 }
 
 TEST_P(AccessibilityDemo, ExtensionAndMaintenanceListsWithTheirDialogs)

@@ -111,6 +111,32 @@ TEST_P(OrderListWindowTest, AStepWithoutAColourLeavesItsRowsUnpainted)
     EXPECT_EQ(back(QStringLiteral("O2")).value<QColor>(), QColor(255, 0, 0));
 }
 
+TEST_P(OrderListWindowTest, PriceSwitchesHideTheirOwnAmountColumnsAndNothingElse)
+{
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        OrderListWindow w(2);
+        const grid::Grid* g = w.grid();
+        auto shown = [g](const char* key) {
+            const int col = g->columnByKey(QString::fromLatin1(key));
+            return col >= 0 && !g->isColumnHidden(col);
+        };
+        EXPECT_EQ(shown("Cost_Net"), c.client);
+        EXPECT_EQ(shown("Cost_Media"), c.media);
+        for (const char* key : {"User_Name", "Order_Status", "Contract_Date1"})
+            EXPECT_TRUE(shown(key)) << key;
+        const grid::Grid* p = w.purchaseGrid();
+        const int cost = p->columnByKey(QStringLiteral("Cost_Net"));
+        ASSERT_GE(cost, 0);
+        EXPECT_EQ(!p->isColumnHidden(cost), c.media);
+    }
+}
+
 TEST_P(OrderListWindowTest, ASecondFilterReplacesTheFirstAndHeaderSortSurvivesReload)
 {
     OrderListWindow w(2);
