@@ -216,7 +216,11 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
         m_options[i] = new QRadioButton(QString::fromUtf8(captions[i]));
         m_options[i]->setObjectName(QStringLiteral("optMode_%1").arg(i));
         frameLayout->addWidget(m_options[i]);
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] { setView(static_cast<OrderView>(i)); });
+        // Toggled, not clicked: a screen reader's action checks the button without a click.
+        connect(m_options[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && m_view != static_cast<OrderView>(i))
+                setView(static_cast<OrderView>(i));
+        });
     }
     frameLayout->addStretch();
     m_options[static_cast<int>(m_view)]->setChecked(true);

@@ -9,6 +9,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +25,15 @@ using namespace k7;
 using namespace k7::orderlist;
 
 namespace {
+
+// What a screen reader does to a radio button or check box: its accessible
+// toggle action, which checks it without a click.
+void toggleAsScreenReader(QWidget* button)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(a && a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 QStringList column(const grid::Grid* g, const QString& key)
 {
@@ -91,6 +101,20 @@ TEST_P(OrderListWindowTest, DisplayModeOneOpensEmptyUntilF5AndViewsReloadKeeping
     w.grid()->setCurrentCell(1, 10);
     w.reload();
     EXPECT_EQ(w.selectedOrder().orderId, QStringLiteral("O2"));
+}
+
+TEST_P(OrderListWindowTest, AScreenReadersToggleOfAViewOptionShowsThatView)
+{
+    OrderListWindow w(2);
+    w.reload();
+    ASSERT_EQ(w.grid()->rowCount(), 3);
+    toggleAsScreenReader(w.viewOption(3));
+    EXPECT_TRUE(w.viewOption(3)->isChecked());
+    EXPECT_EQ(w.view(), OrderView::Mine);
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+    toggleAsScreenReader(w.viewOption(2));
+    EXPECT_EQ(w.view(), OrderView::All);
+    EXPECT_EQ(w.grid()->rowCount(), 3);
 }
 
 TEST_P(OrderListWindowTest, AStepWithoutAColourLeavesItsRowsUnpainted)

@@ -10,6 +10,7 @@
 #include "vendors/VendorWorkspace.h"
 #include "vendors/WeeklyReportDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,6 +188,26 @@ TEST_P(VendorWindows, TheWorkspaceNarrowsItsListAndReadsAPageOncePerVendor)
     EXPECT_EQ(w.toolbarState(), "111011000100");
     w.tabs()->setCurrentIndex(5);
     EXPECT_EQ(w.toolbarState(), "000010000100");
+}
+
+// A screen reader checks the options through their accessible toggle
+// action, without a click: the list follows all the same.
+TEST_P(VendorWindows, TheListFollowsAScreenReadersToggleOfItsOptions)
+{
+    session().blnAllVendors = true;  // 全部供应商 adds 安的台 of another owner
+    VendorWorkspace w;
+    ASSERT_EQ(listed(w), QStringList{"O'Brien 传媒"});
+    auto toggle = [](QWidget* button) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(w.todayBox());
+    EXPECT_FALSE(w.todayBox()->isChecked());
+    EXPECT_EQ(listed(w).size(), 2);
+    toggle(w.allButton());
+    EXPECT_TRUE(w.allButton()->isChecked());
+    EXPECT_EQ(listed(w).size(), 3);
 }
 
 TEST_P(VendorWindows, TotalRowsStayLastAfterAHeaderSort)
