@@ -135,9 +135,7 @@ QString MarketDialog::parentKey() const
 
 void MarketDialog::pickType()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("市场类型查询"),
-                                             SqlFragment(QStringLiteral("SELECT Market_Type AS \"市场类型\" FROM t_Market_Type")),
-                                             QString(), 0, this);
+    const auto a = dialogs::ShowCataloguePick(QStringLiteral("MarketType"), this);
     if (a && !a->isEmpty() && !a->first().isEmpty())
         chooseType(a->first().first());
     field(3)->setFocus();

@@ -1,10 +1,11 @@
 #include "core/RowScopes.h"
 
 #include "core/Connection.h"
+#include "core/PickCatalogue.h"
 #include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 
 #include <QRegularExpression>
-#include <initializer_list>
 
 namespace k7::core {
 
@@ -48,25 +49,6 @@ SqlFragment inScope(const QString& column, bool all, const SqlFragment& scope)
     if (all)
         return SqlFragment();
     return column + QStringLiteral(" IN") + scope;
-}
-
-// " Where <conditions joined by And>", or " Where 1=1" when none, so that
-// callers may go on with " And ...".
-SqlFragment whereAll(std::initializer_list<SqlFragment> conditions)
-{
-    SqlFragment out(QStringLiteral(" Where "));
-    bool any = false;
-    for (const SqlFragment& c : conditions) {
-        if (c.isEmpty())
-            continue;
-        if (any)
-            out += QStringLiteral(" And ");
-        out += c;
-        any = true;
-    }
-    if (!any)
-        out += QStringLiteral("1=1 ");
-    return out;
 }
 
 } // namespace
@@ -184,61 +166,15 @@ double LeadingNumber(const QString& text)
 
 SqlFragment LookupListSQL(const QString& kind, const QString& key, int mode)
 {
-    const QString k = kind.toUpper();
-    const bool narrow = mode == 1;
-    if (k == QLatin1String("CLIENT")) {
-        SqlFragment q(QStringLiteral("Select CAST(Client_ID AS VARCHAR(10)) As \"客户代号\",Company_ID As \"所属公司\","
-                                     "Client_Name As \"客户名称\",Client_Level As \"客户级别\",Remark As \"备注\" "
-                                     "From crm_Client"));
-        q += whereAll({ClientScopeCondition(QStringLiteral("Client_ID"))});
-        if (narrow)
-            q += QStringLiteral(" And Checked_Flag=1 ");
-        return q;
-    }
-    if (k == QLatin1String("PRODUCT")) {
-        SqlFragment q(QStringLiteral("Select CAST(P.Product_ID AS VARCHAR(10)) As \"产品代号\",C.Client_Name As \"所属客户\","
-                                     "P.Product_Name As \"产品名称\",P.Category_ID As \"产品类别\",P.Remark As \"备注\" "
-                                     "From m_Product P Inner Join crm_Client C ON P.Client_ID=C.Client_ID"));
-        q += whereAll({ClientScopeCondition(QStringLiteral("C.Client_ID"))});
-        if (narrow)
-            q.append(QStringLiteral(" And P.Client_ID=?"), {static_cast<qlonglong>(LeadingNumber(key))});
-        return q;
-    }
-    if (k == QLatin1String("MEDIATYPE")) {
-        SqlFragment q(QStringLiteral("SELECT Media_Type AS \"媒体类型\", Remark AS \"类型说明\" FROM re_Media_Type"));
-        q += whereAll({MediaTypeScopeCondition(QStringLiteral("Media_Type"))});
-        q += QStringLiteral(" Order By Order_ID");
-        return q;
-    }
-    if (k == QLatin1String("MARKET")) {
-        SqlFragment q(QStringLiteral("SELECT Market_ID as \"市场代码\", Market_Name as \"市场名称\",Market_Type As \"市场类型\","
-                                     "Parent_Market As \"所属地区\",Remark As \"备注\" FROM m_Market"));
-        q += whereAll({MarketScopeCondition(QStringLiteral("Market_ID"))});
-        return q;
-    }
-    if (k == QLatin1String("MEDIA")) {
-        SqlFragment q(QStringLiteral("Select Media_ID As \"媒体代号\",Media_Name As \"媒体名称\",Media_Type As \"媒体类型\","
-                                     "Market_ID As \"所属市场\",Remark As \"备注\" From m_Media"));
-        q += whereAll({MediaScopeCondition(QStringLiteral("Media_ID")), MediaTypeScopeCondition(QStringLiteral("Media_Type")),
-                       MarketScopeCondition(QStringLiteral("Market_ID"))});
-        return q;
-    }
-    if (k == QLatin1String("VENDOR")) {
-        SqlFragment q(QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
-                                     "Vendor_Level As \"供应商级别\",Remark As \"备注\"  From sms_Vendor"));
-        q += whereAll({VendorScopeCondition(QStringLiteral("Vendor_ID"))});
-        if (narrow)
-            q += QStringLiteral(" And Checked_Flag=1 ");
-        return q;
-    }
-    if (k == QLatin1String("DAYPART")) {
-        SqlFragment q(QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
-                                     "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
-                                     "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID"));
-        q += whereAll({DaypartScopeCondition(QStringLiteral("D.Daypart_ID")), MediaScopeCondition(QStringLiteral("M.Media_ID"))});
-        return q;
-    }
-    return SqlFragment();
+    // Only the master-data lists of the catalogue answer to these kinds.
+    const PickDef* d = FindPick(kind);
+    if (!d || d->scopes.empty())
+        return SqlFragment();
+    const bool narrowed = mode == 1;
+    QVariant argument;
+    if (narrowed && d->narrow.contains(QLatin1Char('?')))
+        argument = static_cast<qlonglong>(LeadingNumber(key));
+    return PickQuery(kind, UserContext::fromSession(Session::current()), narrowed, argument);
 }
 
 } // namespace k7::core

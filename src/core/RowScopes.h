@@ -41,9 +41,10 @@ SqlFragment MediaScopeCondition(const QString& column);
 SqlFragment MediaTypeScopeCondition(const QString& column);
 SqlFragment DaypartScopeCondition(const QString& column);
 
-// The ready query of a standard pick list of `kind` (case ignored: CLIENT,
-// PRODUCT, MEDIATYPE, MARKET, MEDIA, VENDOR, DAYPART) restricted to the
-// user's scope; empty for any other kind. Mode 1 narrows CLIENT and VENDOR
+// The ready query of a master-data pick list of the catalogue (PickCatalogue.h)
+// for the signed-in user, `kind` being its key (case ignored: CLIENT,
+// PRODUCT, MEDIATYPE, MARKET, MEDIA, VENDOR, DAYPART); empty for any other
+// kind. Mode 1 narrows CLIENT and VENDOR
 // to audited rows and PRODUCT to the products of client `key`. All but
 // MEDIATYPE end inside their condition so callers may append " And ...".
 SqlFragment LookupListSQL(const QString& kind, const QString& key = QString(), int mode = 0);

@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
+#include "core/PickCatalogue.h"
 #include "core/output/GridSource.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/PickList.h"
@@ -196,12 +197,13 @@ void TimeSlotWindow::setupEditors()
 {
     // Drop-down lists of the lookup tables; an empty one leaves plain text.
     const std::pair<const char*, const char*> lists[] = {
-        {"Project", "Select Project From t_Project"},
-        {"Project_Detail", "Select Project_Detail From t_Project_Detail"},
-        {"Program_Type", "Select Program_Type From t_Program_Type"},
+        {"Project", "Project"},
+        {"Project_Detail", "ProjectDetail"},
+        {"Program_Type", "ProgramType"},
     };
-    for (const auto& [key, sql] : lists) {
-        const QString list = core::BuildComboList(QString::fromLatin1(sql));
+    for (const auto& [key, pick] : lists) {
+        const SqlFragment q = core::PickQuery(QString::fromLatin1(pick), user());
+        const QString list = core::BuildComboList(q.text, q.params);
         const int c = m_slots->columnByKey(QString::fromLatin1(key));
         if (!list.isEmpty() && c >= 0)
             m_slots->changeColumn(c, [&](Column& col) {

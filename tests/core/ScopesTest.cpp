@@ -1,8 +1,12 @@
 // Row scopes, lookup queries, filter field definitions and field schemes
 // against a real database.
 #include "core/FilterFields.h"
+#include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
 #include "support/TestDb.h"
+#include "platform/session/UserContext.h"
+
+#include <QSet>
 
 using namespace k7;
 using namespace k7::core;
@@ -175,6 +179,57 @@ TEST_P(Scopes, LookupLists)
     EXPECT_EQ(rs.size(), 1);
     for (const char* kind : {"MEDIATYPE", "MARKET", "MEDIA", "DAYPART", "PRODUCT"})
         EXPECT_TRUE(OpenRecordset(rs, LookupListSQL(kind))) << kind;
+}
+
+TEST_P(Scopes, PickCatalogue)
+{
+    // Every list reads on both engines, under a key met once.
+    session().strUserID = "a'x";
+    const UserContext everything = [] {
+        UserContext c;
+        c.userId = "a'x";
+        c.allClients = c.allMarkets = c.allVendors = c.allMedia = c.allMediaTypes = c.allDayparts = true;
+        return c;
+    }();
+    QSet<QString> keys;
+    for (const PickDef& d : PickCatalogue()) {
+        EXPECT_FALSE(keys.contains(d.key.toUpper())) << d.key.toStdString();
+        keys << d.key.toUpper();
+        EXPECT_FALSE(d.caption.isEmpty()) << d.key.toStdString();
+        Recordset rs;
+        EXPECT_TRUE(db().select(PickQuery(d.key, everything).text, {}, rs)) << d.key.toStdString();
+        EXPECT_GT(rs.fieldCount(), 0) << d.key.toStdString();
+    }
+    EXPECT_EQ(FindPick("usergroup"), FindPick("UserGroup"));
+    EXPECT_EQ(FindPick("nothing"), nullptr);
+    EXPECT_TRUE(PickQuery("nothing", everything).isEmpty());
+
+    // The scope comes from the context it is given.
+    struct Case {
+        bool contextSeesAll;
+        bool narrowed;
+        QList<int> expected;
+    } cases[] = {
+        {true, false, {1, 2, 3, 4, 5, 6}},
+        {true, true, {1, 3, 4, 5, 6}},  // audited only
+        {false, false, {1, 5}},         // own and ownerless
+        {false, true, {1, 5}},
+    };
+    session().blnAllClients = false;
+    for (const Case& c : cases) {
+        UserContext user = everything;
+        user.allClients = c.contextSeesAll;
+        EXPECT_EQ(ids(db(), PickQuery("Client", user, c.narrowed)), c.expected)
+            << c.contextSeesAll << " " << c.narrowed;
+    }
+
+    // A narrowed list binds its argument; the plain list ignores it.
+    const SqlFragment product = PickQuery("Product", everything, true, 3);
+    EXPECT_EQ(product.params, (QVariantList{3}));
+    EXPECT_EQ(ids(db(), product), (QList<int>{3}));
+    EXPECT_TRUE(PickQuery("Product", everything, false, 12).params.isEmpty());
+    // Fixed conditions and order stay in place.
+    EXPECT_TRUE(PickQuery("UserGroup", everything).text.endsWith("Where Is_Active=1 Order By Group_ID"));
 }
 
 TEST_P(Scopes, FilterFieldDefinitions)
