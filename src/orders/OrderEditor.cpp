@@ -106,7 +106,7 @@ OrderEditor::Picker& OrderEditor::picker()
 }
 
 OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
-    : k7::core::ChildWindow(parent),
+    : k7::core::DocumentWindow(k7::core::documents::kOrder, parent),
       m_db(k7::Session::current().db()),
       m_store(m_db, k7::UserContext::fromSession(k7::Session::current())),
       m_open(open)
@@ -153,15 +153,17 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
         initOrderForm();
         if (!open.orderId.isEmpty()) m_loaded = loadOrder(open.orderId);
     }
-    m_readOnly = m_open.readOnly || (!m_doc.isNew() && (m_doc.header.locked || !m_doc.header.isActive));
-    m_edit.readOnly = m_readOnly;
-    if (m_readOnly) lockOrderForm();
+    setDocumentKey(m_doc.isNew() ? QString() : m_doc.header.orderId, m_open.mode);
+    setDocumentReadOnly(m_open.readOnly || (!m_doc.isNew() && (m_doc.header.locked || !m_doc.header.isActive)));
+    m_edit.readOnly = isDocumentReadOnly();
+    if (isDocumentReadOnly()) lockOrderForm();
     initToolbarForProgram(QStringLiteral("Order"),
-                          m_readOnly ? QStringLiteral("000000000010")
+                          isDocumentReadOnly() ? QStringLiteral("000000000010")
                                      : (m_doc.isNew() ? QStringLiteral("000100000000") : QStringLiteral("000100000010")));
     // Without the Change right nothing can be saved, so nothing may be typed either.
-    if (!m_readOnly && rights().left(1) != QLatin1String("1")) {
-        m_readOnly = m_edit.readOnly = true;
+    if (!isDocumentReadOnly() && rights().left(1) != QLatin1String("1")) {
+        setDocumentReadOnly(true);
+        m_edit.readOnly = true;
         lockOrderForm();
     }
     setCaption();
@@ -189,7 +191,7 @@ bool OrderEditor::eventFilter(QObject* watched, QEvent* event)
             if (button >= 0 && m_cmdHelp[size_t(button)]->isEnabled()) m_cmdHelp[size_t(button)]->click();
             return true;
         }
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !m_readOnly &&
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !isDocumentReadOnly() &&
             (field == 5 || field == 6 || field == 13)) {
             OrderHeader& h = m_doc.header;
             if (field == 5) h.ae.clear(), h.aeName.clear();
@@ -268,7 +270,7 @@ void OrderEditor::buildHeader(QWidget* page)
             set->setAccessibleName(QString::fromUtf8(dateNames[i]));
             m_dtpSet[size_t(i)] = set;
             connect(set, &QCheckBox::toggled, this, [this, d](bool on) {
-                d->setEnabled(on && !m_readOnly);
+                d->setEnabled(on && !isDocumentReadOnly());
                 setModified();
             });
         }
@@ -282,7 +284,7 @@ void OrderEditor::buildHeader(QWidget* page)
         m_chkFlag.push_back(c);
         QDateEdit* paired = m_dtp[size_t(i == 0 ? 3 : i == 1 ? 4 : 2)];
         connect(c, &QCheckBox::toggled, this, [this, paired](bool on) {
-            paired->setEnabled(on && !m_readOnly);
+            paired->setEnabled(on && !isDocumentReadOnly());
             setModified();
         });
     }
@@ -468,7 +470,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     m_versions->setEditable(true);
     // A letter that lines use stays as it is.
     m_versions->setEditGuard([this](int row, int c) {
-        if (m_readOnly) return false;
+        if (isDocumentReadOnly()) return false;
         const QString key = m_versions->columnKey(c);
         if (key.compare("Version", Qt::CaseInsensitive) != 0) return true;
         const QString letter = m_versions->text(row, c).trimmed().toUpper();
@@ -531,7 +533,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     });
     m_payments->setEditable(true);
     m_payments->setEditGuard([this](int row, int) {
-        return !m_readOnly && row >= 0 && row < int(m_doc.payments.size()) && !m_doc.payments[size_t(row)].audited;
+        return !isDocumentReadOnly() && row >= 0 && row < int(m_doc.payments.size()) && !m_doc.payments[size_t(row)].audited;
     });
     connect(m_payments, &grid::Grid::cellChanged, this, [this](int row, int c) {
         if (m_suppress || row < 0 || row >= int(m_doc.payments.size())) return;
@@ -545,7 +547,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
         setModified();
     });
     connect(m_payments, &grid::Grid::cellButtonClicked, this, [this](int row, int c) {
-        if (m_payments->columnKey(c) != "Payment1" || m_readOnly) return;
+        if (m_payments->columnKey(c) != "Payment1" || isDocumentReadOnly()) return;
         auto a = pick(QStringLiteral("付款项目查询"), paymentItemPickQuery(), false);
         if (!a || a->isEmpty()) return;
         m_payments->setValue(row, c, a->first().value(0));
@@ -591,7 +593,7 @@ void OrderEditor::buildLines(QWidget* page)
     sw.changeVendor = s.blnCostChangeVendor;
     m_lines->setSwitches(sw);
     m_lines->setEditRule([this](int row, const QString& key) -> std::optional<bool> {
-        if (row < 0 || row >= int(m_doc.lines.size())) return !m_readOnly;  // the entry row
+        if (row < 0 || row >= int(m_doc.lines.size())) return !isDocumentReadOnly();  // the entry row
         EditContext ctx = m_edit;
         ctx.systemType = m_doc.header.mediaTypeSys;
         ctx.orderStatus = m_doc.header.orderStatus;
@@ -619,10 +621,10 @@ void OrderEditor::buildLines(QWidget* page)
     };
     m_mnuRatecard = m_menu->addAction(QStringLiteral("加入时段"));
     m_mnuRatecard->setObjectName(QStringLiteral("mnuRatecard"));
-    connect(m_mnuRatecard, &QAction::triggered, this, [this] { if (!m_readOnly) emit addRatecardLinesRequested(); });
+    connect(m_mnuRatecard, &QAction::triggered, this, [this] { if (!isDocumentReadOnly()) emit addRatecardLinesRequested(); });
     m_mnuPackage = m_menu->addAction(QStringLiteral("加入套播"));
     m_mnuPackage->setObjectName(QStringLiteral("mnuPackage"));
-    connect(m_mnuPackage, &QAction::triggered, this, [this] { if (!m_readOnly) emit addPackageRequested(); });
+    connect(m_mnuPackage, &QAction::triggered, this, [this] { if (!isDocumentReadOnly()) emit addPackageRequested(); });
     m_menu->addSeparator();
     m_mnuCopy = add("mnuCopyRow", "复制行", &OrderEditor::copyRow);
     m_mnuPaste = add("mnuPasteRow", "粘贴行", &OrderEditor::pasteRow);
@@ -999,7 +1001,7 @@ void OrderEditor::lineEdited(int row, const QString& key)
 
 void OrderEditor::lineLookup(int row, const QString& key)
 {
-    if (m_readOnly) return;
+    if (isDocumentReadOnly()) return;
     readLineRow(row);
     OrderLine& line = m_doc.lines[size_t(row)];
     if (key == "Media_Name" || key == "Media_ID") {
@@ -1104,11 +1106,13 @@ void OrderEditor::showIssue(const ValidationIssue& issue)
     }
 }
 
-bool OrderEditor::save()
+bool OrderEditor::isWritable() const
 {
-    if (m_readOnly || !allows(k7::core::ToolbarCommand::Save)) return false;
-    readHeader();
-    if (!m_doc.changes.modified) return false;
+    return !isDocumentReadOnly() && allows(k7::core::ToolbarCommand::Save);
+}
+
+bool OrderEditor::writeDocument()
+{
     if (auto issue = validateOrder(m_doc, m_flow, m_required)) {
         showIssue(*issue);
         return false;
@@ -1132,39 +1136,22 @@ bool OrderEditor::save()
     }
     if (wasNew) {
         setCaption();
-        k7::core::orderRegister().add(m_doc.header.orderId.toUpper(), m_open.mode, this);
+        setDocumentKey(m_doc.header.orderId, documentMode());
         setToolbarMask(QStringLiteral("000100000010"));
     }
     emit saved(m_doc.header.orderId);
     return true;
 }
 
-void OrderEditor::runCommand(k7::core::ToolbarKey key)
+void OrderEditor::documentCommand(k7::core::ToolbarKey key)
 {
     using K = k7::core::ToolbarKey;
-    if (key == K::Save) save();
-    else if (key == K::Log && k7::core::hooks().showLog)
+    if (key == K::Log && k7::core::hooks().showLog)
         k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
                                   m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
     else if (key == K::Print && !m_doc.header.orderId.isEmpty())
         k7::output::ShowOrderOutputDialog(this, {m_doc.header.orderId});
-}
-
-bool OrderEditor::canClose()
-{
-    readHeader();
-    if (m_readOnly || !m_doc.changes.modified || !allows(k7::core::ToolbarCommand::Save)) return true;
-    const auto answer = ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
-                                     ui::Buttons::YesNoCancel);
-    if (answer == ui::Answer::Cancel) return false;
-    if (answer == ui::Answer::No) return true;
-    return save();
-}
-
-void OrderEditor::closed()
-{
-    if (!m_doc.header.orderId.isEmpty()) k7::core::CloseOrderWindow(m_doc.header.orderId.toUpper(), m_open.mode);
 }
 
 // --- header handlers
@@ -1473,7 +1460,7 @@ void OrderEditor::removePayment()
 
 void OrderEditor::refreshPasteAction()
 {
-    m_mnuPaste->setEnabled(!m_readOnly && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
+    m_mnuPaste->setEnabled(!isDocumentReadOnly() && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
 }
 
 void OrderEditor::refuseRow(const QString& text)
