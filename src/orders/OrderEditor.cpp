@@ -499,19 +499,20 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     vm->addWidget(m_versions);
     auto* vb = new QHBoxLayout;
     vb->addStretch(1);
-    const char* matCaptions[3] = {"选择版本", "删除版本", "新建版本"};
-    m_cmdMaterial.clear();
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(matCaptions[i]), fraMaterial);
-        b->setObjectName(QStringLiteral("cmdMaterial_%1").arg(i));
-        m_cmdMaterial.push_back(b);
-    }
-    for (int i : {2, 0, 1}) vb->addWidget(m_cmdMaterial[size_t(i)]);
+    const auto button = [](const QString& caption, const QString& name, QWidget* parent) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name);
+        return b;
+    };
+    m_pickVersionsButton = button(QStringLiteral("选择版本"), QStringLiteral("cmdMaterial_0"), fraMaterial);
+    m_removeVersionButton = button(QStringLiteral("删除版本"), QStringLiteral("cmdMaterial_1"), fraMaterial);
+    m_newMaterialButton = button(QStringLiteral("新建版本"), QStringLiteral("cmdMaterial_2"), fraMaterial);
+    for (QPushButton* b : {m_newMaterialButton, m_pickVersionsButton, m_removeVersionButton}) vb->addWidget(b);
     vm->addLayout(vb);
-    connect(m_cmdMaterial[0], &QPushButton::clicked, this, &OrderEditor::pickVersions);
-    connect(m_cmdMaterial[1], &QPushButton::clicked, this, &OrderEditor::removeVersion);
-    connect(m_cmdMaterial[2], &QPushButton::clicked, this, &OrderEditor::newMaterial);
-    m_cmdMaterial[2]->setVisible(k7::core::GetProgramRights(QStringLiteral("Material"), this).left(1) == QLatin1String("1"));
+    connect(m_pickVersionsButton, &QPushButton::clicked, this, &OrderEditor::pickVersions);
+    connect(m_removeVersionButton, &QPushButton::clicked, this, &OrderEditor::removeVersion);
+    connect(m_newMaterialButton, &QPushButton::clicked, this, &OrderEditor::newMaterial);
+    m_newMaterialButton->setVisible(k7::core::GetProgramRights(QStringLiteral("Material"), this).left(1) == QLatin1String("1"));
     right->addWidget(fraMaterial, 1);
 
     QGroupBox* fraPayment = nullptr;
@@ -558,16 +559,15 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     pm->addWidget(m_payments);
     auto* pb = new QHBoxLayout;
     pb->addStretch(1);
-    m_cmdPayment.clear();
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(i == 0 ? QStringLiteral("增加付款") : QStringLiteral("删除付款"), fraPayment);
-        b->setObjectName(QStringLiteral("cmdPayment_%1").arg(i));
-        m_cmdPayment.push_back(b);
-        pb->addWidget(b);
-    }
+    m_addPaymentButton = new QPushButton(QStringLiteral("增加付款"), fraPayment);
+    m_addPaymentButton->setObjectName(QStringLiteral("cmdPayment_0"));
+    m_removePaymentButton = new QPushButton(QStringLiteral("删除付款"), fraPayment);
+    m_removePaymentButton->setObjectName(QStringLiteral("cmdPayment_1"));
+    pb->addWidget(m_addPaymentButton);
+    pb->addWidget(m_removePaymentButton);
     pm->addLayout(pb);
-    connect(m_cmdPayment[0], &QPushButton::clicked, this, &OrderEditor::addPayment);
-    connect(m_cmdPayment[1], &QPushButton::clicked, this, &OrderEditor::removePayment);
+    connect(m_addPaymentButton, &QPushButton::clicked, this, &OrderEditor::addPayment);
+    connect(m_removePaymentButton, &QPushButton::clicked, this, &OrderEditor::removePayment);
     right->addWidget(fraPayment, 1);
 }
 
@@ -1042,8 +1042,9 @@ void OrderEditor::lockOrderForm()
     m_ok->setEnabled(false);
     for (auto* b : m_cmdHelp) b->setEnabled(false);
     // "新建版本" too: a read-only window makes no new material either.
-    for (auto* b : m_cmdMaterial) b->setEnabled(false);
-    for (auto* b : m_cmdPayment) b->setEnabled(false);
+    for (auto* b : {m_pickVersionsButton, m_removeVersionButton, m_newMaterialButton, m_addPaymentButton,
+                    m_removePaymentButton})
+        b->setEnabled(false);
     for (auto* c : m_chkFlag) c->setEnabled(false);
     for (auto* d : m_dtp) d->setEnabled(false);
     for (auto* c : m_dtpSet)

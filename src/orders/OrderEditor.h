@@ -184,8 +184,12 @@ private:
     std::vector<QCheckBox*> m_chkFlag;
     std::vector<QCheckBox*> m_chkTax;
     std::vector<QPushButton*> m_cmdHelp;
-    std::vector<QPushButton*> m_cmdMaterial;
-    std::vector<QPushButton*> m_cmdPayment;
+    // Versions: cmdMaterial_0..2; payment plan: cmdPayment_0..1.
+    QPushButton* m_pickVersionsButton = nullptr;
+    QPushButton* m_removeVersionButton = nullptr;
+    QPushButton* m_newMaterialButton = nullptr;
+    QPushButton* m_addPaymentButton = nullptr;
+    QPushButton* m_removePaymentButton = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     k7::grid::Grid* m_versions = nullptr;
