@@ -275,25 +275,25 @@ void OrderEditor::buildHeader(QWidget* page)
             });
         }
     }
-    m_chkFlag.clear();
-    const char* flagNames[3] = {"合同递出", "合同收到", "合同已签"};
-    for (int i = 0; i < 3; ++i) {
+    // A contract mark with the date it pairs with.
+    const auto contractFlag = [&](int index, const QString& caption, QDateEdit* paired) {
         auto* c = new QCheckBox(page);
-        c->setObjectName(QStringLiteral("chkFlag_%1").arg(i));
-        c->setAccessibleName(QString::fromUtf8(flagNames[i]));
-        m_chkFlag.push_back(c);
-        QDateEdit* paired = m_dtp[size_t(i == 0 ? 3 : i == 1 ? 4 : 2)];
+        c->setObjectName(QStringLiteral("chkFlag_%1").arg(index));
+        c->setAccessibleName(caption);
         connect(c, &QCheckBox::toggled, this, [this, paired](bool on) {
             paired->setEnabled(on && !isDocumentReadOnly());
             setModified();
         });
-    }
-    m_chkTax.clear();
-    m_chkTax.push_back(new QCheckBox(QStringLiteral("创意、媒介佣金"), page));
-    m_chkTax.push_back(new QCheckBox(QStringLiteral("媒介"), page));
-    m_chkTax[0]->setObjectName(QStringLiteral("chkTax_0"));
-    m_chkTax[1]->setObjectName(QStringLiteral("chkTax_1"));
-    for (QCheckBox* box : m_chkTax)
+        return c;
+    };
+    m_contractSentBox = contractFlag(0, QStringLiteral("合同递出"), m_dtp[3]);
+    m_contractReceivedBox = contractFlag(1, QStringLiteral("合同收到"), m_dtp[4]);
+    m_contractSignedBox = contractFlag(2, QStringLiteral("合同已签"), m_dtp[2]);
+    m_taxAdBox = new QCheckBox(QStringLiteral("创意、媒介佣金"), page);
+    m_taxMediaBox = new QCheckBox(QStringLiteral("媒介"), page);
+    m_taxAdBox->setObjectName(QStringLiteral("chkTax_0"));
+    m_taxMediaBox->setObjectName(QStringLiteral("chkTax_1"));
+    for (QCheckBox* box : {m_taxAdBox, m_taxMediaBox})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (m_suppress) return;
             setModified();
@@ -378,8 +378,8 @@ void OrderEditor::buildHeader(QWidget* page)
         auto* w = new QWidget(page);
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_chkTax[0]);
-        h->addWidget(m_chkTax[1]);
+        h->addWidget(m_taxAdBox);
+        h->addWidget(m_taxMediaBox);
         form->addWidget(w, 7, 5);
     }
     field(8, 0, 11, nullptr, QStringLiteral("%"));
@@ -391,9 +391,9 @@ void OrderEditor::buildHeader(QWidget* page)
     field(10, 0, 20);
     field(10, 1, 13, m_cmdHelp[5]);
     field(11, 0, 7);
-    other(11, 1, QStringLiteral("合同已签:"), m_dtp[2], m_chkFlag[2]);
-    other(12, 0, QStringLiteral("合同递出:"), m_dtp[3], m_chkFlag[0]);
-    other(12, 1, QStringLiteral("合同收到:"), m_dtp[4], m_chkFlag[1]);
+    other(11, 1, QStringLiteral("合同已签:"), m_dtp[2], m_contractSignedBox);
+    other(12, 0, QStringLiteral("合同递出:"), m_dtp[3], m_contractSentBox);
+    other(12, 1, QStringLiteral("合同收到:"), m_dtp[4], m_contractReceivedBox);
     field(12, 2, 16);
     form->addWidget(label(QStringLiteral("注意事项:"), m_remark), 13, 0);
     form->addWidget(m_remark, 13, 1, 1, 5);
@@ -790,15 +790,15 @@ void OrderEditor::fillHeader()
     for (int i = 0; i < 6; ++i)
         if (!optional[i]->isEmpty()) m_dtp[size_t(i + 2)]->setDate(dateOf(*optional[i]));
     for (int i = 5; i < 8; ++i) m_dtpSet[size_t(i)]->setChecked(!optional[i - 2]->isEmpty());
-    m_chkFlag[0]->setChecked(h.contractFlag1);
-    m_chkFlag[1]->setChecked(h.contractFlag2);
-    m_chkFlag[2]->setChecked(h.contractFlag);
+    m_contractSentBox->setChecked(h.contractFlag1);
+    m_contractReceivedBox->setChecked(h.contractFlag2);
+    m_contractSignedBox->setChecked(h.contractFlag);
     m_dtp[2]->setEnabled(h.contractFlag);
     m_dtp[3]->setEnabled(h.contractFlag1);
     m_dtp[4]->setEnabled(h.contractFlag2);
     for (int i = 5; i < 8; ++i) m_dtp[size_t(i)]->setEnabled(m_dtpSet[size_t(i)]->isChecked());
-    m_chkTax[0]->setChecked(h.taxAd);
-    m_chkTax[1]->setChecked(h.taxAgency);
+    m_taxAdBox->setChecked(h.taxAd);
+    m_taxMediaBox->setChecked(h.taxAgency);
 }
 
 void OrderEditor::showTotals()
@@ -829,9 +829,9 @@ void OrderEditor::readHeader()
     h.contractType = m_cbo[2]->currentText();
     h.startDate = dateText(m_dtp[0]->date());
     h.endDate = dateText(m_dtp[1]->date());
-    h.contractFlag = m_chkFlag[2]->isChecked();
-    h.contractFlag1 = m_chkFlag[0]->isChecked();
-    h.contractFlag2 = m_chkFlag[1]->isChecked();
+    h.contractFlag = m_contractSignedBox->isChecked();
+    h.contractFlag1 = m_contractSentBox->isChecked();
+    h.contractFlag2 = m_contractReceivedBox->isChecked();
     // An unticked flag or date box means no date.
     h.contractDate = h.contractFlag ? dateText(m_dtp[2]->date()) : QString();
     h.contractDate1 = h.contractFlag1 ? dateText(m_dtp[3]->date()) : QString();
@@ -839,8 +839,8 @@ void OrderEditor::readHeader()
     h.paymentDeadline = m_dtpSet[5]->isChecked() ? dateText(m_dtp[5]->date()) : QString();
     h.bookingDeadline = m_dtpSet[6]->isChecked() ? dateText(m_dtp[6]->date()) : QString();
     h.materialDeadline = m_dtpSet[7]->isChecked() ? dateText(m_dtp[7]->date()) : QString();
-    h.taxAd = m_chkTax[0]->isChecked();
-    h.taxAgency = m_chkTax[1]->isChecked();
+    h.taxAd = m_taxAdBox->isChecked();
+    h.taxAgency = m_taxMediaBox->isChecked();
 }
 
 void OrderEditor::markLinesChanged()
@@ -1045,11 +1045,11 @@ void OrderEditor::lockOrderForm()
     for (auto* b : {m_pickVersionsButton, m_removeVersionButton, m_newMaterialButton, m_addPaymentButton,
                     m_removePaymentButton})
         b->setEnabled(false);
-    for (auto* c : m_chkFlag) c->setEnabled(false);
+    for (auto* c : {m_contractSentBox, m_contractReceivedBox, m_contractSignedBox}) c->setEnabled(false);
     for (auto* d : m_dtp) d->setEnabled(false);
     for (auto* c : m_dtpSet)
         if (c) c->setEnabled(false);
-    for (auto* c : m_chkTax) c->setEnabled(false);
+    for (auto* c : {m_taxAdBox, m_taxMediaBox}) c->setEnabled(false);
     for (auto* t : m_txt)
         if (t) t->setReadOnly(true);
     m_remark->setReadOnly(true);

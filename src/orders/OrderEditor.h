@@ -181,8 +181,11 @@ private:
     std::vector<QComboBox*> m_cbo;
     std::vector<QDateEdit*> m_dtp;
     std::vector<QCheckBox*> m_dtpSet;  // the tick of an optional date (2..7)
-    std::vector<QCheckBox*> m_chkFlag;
-    std::vector<QCheckBox*> m_chkTax;
+    QCheckBox* m_contractSentBox = nullptr;      // chkFlag_0
+    QCheckBox* m_contractReceivedBox = nullptr;  // chkFlag_1
+    QCheckBox* m_contractSignedBox = nullptr;    // chkFlag_2
+    QCheckBox* m_taxAdBox = nullptr;             // chkTax_0
+    QCheckBox* m_taxMediaBox = nullptr;          // chkTax_1
     std::vector<QPushButton*> m_cmdHelp;
     // Versions: cmdMaterial_0..2; payment plan: cmdPayment_0..1.
     QPushButton* m_pickVersionsButton = nullptr;
