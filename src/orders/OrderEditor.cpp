@@ -241,17 +241,20 @@ void OrderEditor::buildHeader(QWidget* page)
     m_orderRemark->setAccessibleName(QStringLiteral("订位说明"));
     for (auto* r : {m_remark, m_orderRemark}) r->setMaximumHeight(60);
 
-    m_cbo.clear();
-    for (int i = 0; i < 4; ++i) {
+    const auto comboBox = [page](int index) {
         auto* c = new QComboBox(page);
-        c->setObjectName(QStringLiteral("cboField_%1").arg(i));
-        m_cbo.push_back(c);
-    }
-    m_cbo[0]->setAccessibleName(QStringLiteral("媒体类型"));
-    m_cbo[1]->setAccessibleName(QStringLiteral("订单类别"));
-    m_cbo[2]->setAccessibleName(QStringLiteral("销售类型"));
-    m_cbo[3]->setAccessibleName(QStringLiteral("系统媒体类型"));
-    m_cbo[3]->hide();
+        c->setObjectName(QStringLiteral("cboField_%1").arg(index));
+        return c;
+    };
+    m_mediaTypeBox = comboBox(0);
+    m_orderClassBox = comboBox(1);
+    m_salesTypeBox = comboBox(2);
+    m_systemMediaTypeBox = comboBox(3);
+    m_mediaTypeBox->setAccessibleName(QStringLiteral("媒体类型"));
+    m_orderClassBox->setAccessibleName(QStringLiteral("订单类别"));
+    m_salesTypeBox->setAccessibleName(QStringLiteral("销售类型"));
+    m_systemMediaTypeBox->setAccessibleName(QStringLiteral("系统媒体类型"));
+    m_systemMediaTypeBox->hide();
 
     const char* dateNames[8] = {"广告周期开始", "广告周期结束", "合同已签日期", "合同递出日期", "合同收到日期",
                                 "付款截止", "下单截止", "串带截止"};
@@ -361,9 +364,9 @@ void OrderEditor::buildHeader(QWidget* page)
     field(1, 0, 2, m_cmdHelp[0]);
     field(1, 1, 3, m_cmdHelp[1]);
     field(2, 0, 4, m_cmdHelp[2]);
-    other(2, 1, QStringLiteral("媒体类型:*"), m_cbo[0]);
-    other(3, 0, QStringLiteral("订单类别:"), m_cbo[1]);
-    other(3, 1, QStringLiteral("销售类型:"), m_cbo[2]);
+    other(2, 1, QStringLiteral("媒体类型:*"), m_mediaTypeBox);
+    other(3, 0, QStringLiteral("订单类别:"), m_orderClassBox);
+    other(3, 1, QStringLiteral("销售类型:"), m_salesTypeBox);
     field(3, 2, 1);
     field(4, 0, 5, m_cmdHelp[3]);
     field(4, 1, 6, m_cmdHelp[4]);
@@ -418,9 +421,9 @@ void OrderEditor::buildHeader(QWidget* page)
     connect(m_txt[10], &QLineEdit::editingFinished, this, [this] { percentLeft(10); });
     connect(m_txt[11], &QLineEdit::editingFinished, this, [this] { percentLeft(11); });
     connect(m_txt[18], &QLineEdit::editingFinished, this, &OrderEditor::discountLeft);
-    connect(m_cbo[0], QOverload<int>::of(&QComboBox::activated), this, &OrderEditor::mediaTypeChosen);
-    connect(m_cbo[1], QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
-    connect(m_cbo[2], QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
+    connect(m_mediaTypeBox, QOverload<int>::of(&QComboBox::activated), this, &OrderEditor::mediaTypeChosen);
+    connect(m_orderClassBox, QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
+    connect(m_salesTypeBox, QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
     for (int i = 0; i < 2; ++i) {
         connect(m_dtp[size_t(i)], &QDateEdit::dateChanged, this, [this] { setModified(); });
         connect(m_dtp[size_t(i)], &QDateEdit::editingFinished, this, [this, i] { periodLeft(i); });
@@ -673,15 +676,15 @@ void OrderEditor::initOrderForm()
         m_dtp[size_t(i)]->setDate(start.addDays(-5));
         m_dtp[size_t(i)]->setEnabled(false);
     }
-    m_cbo[1]->addItems({QStringLiteral("定单"), QStringLiteral("预订单"), QStringLiteral("补点单")});
-    m_cbo[1]->setCurrentIndex(0);
+    m_orderClassBox->addItems({QStringLiteral("定单"), QStringLiteral("预订单"), QStringLiteral("补点单")});
+    m_orderClassBox->setCurrentIndex(0);
     if (auto types = m_store.mediaTypes(); types) m_mediaTypes = *types;
     for (const MediaTypeChoice& t : m_mediaTypes) {
-        m_cbo[0]->addItem(t.mediaType);
-        m_cbo[3]->addItem(t.systemType);
+        m_mediaTypeBox->addItem(t.mediaType);
+        m_systemMediaTypeBox->addItem(t.systemType);
     }
-    if (auto sales = m_store.lookupValues("t_Contract_Type", "Contract_Type"); sales) m_cbo[2]->addItems(*sales);
-    m_cbo[2]->setCurrentIndex(m_cbo[2]->count() > 0 ? 0 : -1);
+    if (auto sales = m_store.lookupValues("t_Contract_Type", "Contract_Type"); sales) m_salesTypeBox->addItems(*sales);
+    m_salesTypeBox->setCurrentIndex(m_salesTypeBox->count() > 0 ? 0 : -1);
 
     k7::rates::LineLayout layout = orderLineLayout();
     hidePriceSides(layout, m_lines->switches());
@@ -695,8 +698,8 @@ void OrderEditor::initOrderForm()
     m_mnuPaste->setEnabled(false);
     // A stored order lays the grid out for its own media type as it loads.
     if (!m_mediaTypes.empty() && m_open.orderId.isEmpty()) {
-        m_cbo[0]->setCurrentIndex(0);
-        m_cbo[3]->setCurrentIndex(0);
+        m_mediaTypeBox->setCurrentIndex(0);
+        m_systemMediaTypeBox->setCurrentIndex(0);
         applyMediaType(0);
     }
     readHeader();
@@ -734,10 +737,10 @@ bool OrderEditor::loadOrder(const QString& orderId)
         return false;
     }
     m_doc = *loaded;
-    const int index = m_cbo[0]->findText(m_doc.header.mediaType.toUpper());
+    const int index = m_mediaTypeBox->findText(m_doc.header.mediaType.toUpper());
     if (index >= 0) {
-        m_cbo[0]->setCurrentIndex(index);
-        m_cbo[3]->setCurrentIndex(index);
+        m_mediaTypeBox->setCurrentIndex(index);
+        m_systemMediaTypeBox->setCurrentIndex(index);
         const bool daySpots = m_doc.daySpots;
         applyMediaType(index);
         m_doc.daySpots = daySpots;
@@ -778,11 +781,11 @@ void OrderEditor::fillHeader()
     set(18, h.discount.toDisplay());
     set(20, h.clientCode);
     showTotals();
-    m_cbo[1]->setCurrentIndex(int(h.bookingStatus));
+    m_orderClassBox->setCurrentIndex(int(h.bookingStatus));
     // A sales type since taken off the list stays on the order rather than
     // turning into the first entry at the next save.
-    if (!h.contractType.isEmpty() && m_cbo[2]->findText(h.contractType) < 0) m_cbo[2]->addItem(h.contractType);
-    m_cbo[2]->setCurrentText(h.contractType);
+    if (!h.contractType.isEmpty() && m_salesTypeBox->findText(h.contractType) < 0) m_salesTypeBox->addItem(h.contractType);
+    m_salesTypeBox->setCurrentText(h.contractType);
     m_dtp[0]->setDate(dateOf(h.startDate));
     m_dtp[1]->setDate(dateOf(h.endDate));
     const QString* optional[6] = {&h.contractDate, &h.contractDate1, &h.contractDate2,
@@ -825,8 +828,8 @@ void OrderEditor::readHeader()
     h.payRemark = m_txt[16]->text();
     h.discount = Money::fromString(m_txt[18]->text());
     h.clientCode = m_txt[20]->text();
-    h.bookingStatus = BookingStatus(std::max(0, m_cbo[1]->currentIndex()));
-    h.contractType = m_cbo[2]->currentText();
+    h.bookingStatus = BookingStatus(std::max(0, m_orderClassBox->currentIndex()));
+    h.contractType = m_salesTypeBox->currentText();
     h.startDate = dateText(m_dtp[0]->date());
     h.endDate = dateText(m_dtp[1]->date());
     h.contractFlag = m_contractSignedBox->isChecked();
@@ -1054,7 +1057,7 @@ void OrderEditor::lockOrderForm()
         if (t) t->setReadOnly(true);
     m_remark->setReadOnly(true);
     m_orderRemark->setReadOnly(true);
-    for (auto* c : m_cbo) c->setEnabled(false);
+    for (auto* c : {m_mediaTypeBox, m_orderClassBox, m_salesTypeBox, m_systemMediaTypeBox}) c->setEnabled(false);
     for (QAction* a : {m_mnuInsert, m_mnuCopy, m_mnuDelete, m_mnuRatecard, m_mnuPackage, m_mnuPaste}) a->setEnabled(false);
     m_lines->setReadOnly(true);
     m_versions->setEditable(false);
@@ -1088,7 +1091,7 @@ void OrderEditor::showIssue(const ValidationIssue& issue)
         QWidget* w = issue.field == "client" ? static_cast<QWidget*>(m_txt[2])
                    : issue.field == "product" ? static_cast<QWidget*>(m_txt[3])
                    : issue.field == "market" ? static_cast<QWidget*>(m_txt[4])
-                                             : static_cast<QWidget*>(m_cbo[0]);
+                                             : static_cast<QWidget*>(m_mediaTypeBox);
         if (w->isEnabled()) w->setFocus();
         break;
     }
@@ -1272,7 +1275,7 @@ void OrderEditor::mediaTypeChosen(int index)
     if (!m_doc.lines.empty() || !m_doc.versions.empty()) {
         if (ui::question(this, windowTitle(), QStringLiteral("更改媒体类型将清空广告版本及排期信息,是否继续?")) != ui::Answer::Yes) {
             Suppress quiet(m_suppress);
-            m_cbo[0]->setCurrentIndex(m_mediaIndex);
+            m_mediaTypeBox->setCurrentIndex(m_mediaIndex);
             return;
         }
         m_doc.versions.clear();
@@ -1281,7 +1284,7 @@ void OrderEditor::mediaTypeChosen(int index)
         fillLines();
         m_doc.changes.lines = m_doc.changes.spots = m_doc.changes.versions = true;
     }
-    m_cbo[3]->setCurrentIndex(index);
+    m_systemMediaTypeBox->setCurrentIndex(index);
     applyMediaType(index);
     if (auto d = m_store.mediaDeadlines(m_doc.header.marketId, m_doc.header.mediaType); d) m_doc.mediaDeadlines = *d;
     setModified();

@@ -178,7 +178,10 @@ private:
     std::vector<QLineEdit*> m_txt;  // txtField(0..23) but the remarks
     QPlainTextEdit* m_remark = nullptr;       // txtField(14)
     QPlainTextEdit* m_orderRemark = nullptr;  // txtField(15)
-    std::vector<QComboBox*> m_cbo;
+    QComboBox* m_mediaTypeBox = nullptr;        // cboField_0
+    QComboBox* m_orderClassBox = nullptr;       // cboField_1
+    QComboBox* m_salesTypeBox = nullptr;        // cboField_2
+    QComboBox* m_systemMediaTypeBox = nullptr;  // cboField_3, hidden
     std::vector<QDateEdit*> m_dtp;
     std::vector<QCheckBox*> m_dtpSet;  // the tick of an optional date (2..7)
     QCheckBox* m_contractSentBox = nullptr;      // chkFlag_0
