@@ -46,7 +46,7 @@ protected:
     {
         Session::install(&session);
         templateRegister().clear();
-        orderRegister().clear();
+        documentRegister().clear();
         windowFactories().templateWindow = [this](const QString& id) {
             ++made;
             return static_cast<QWidget*>(new Dummy(id, "1111"));
@@ -156,19 +156,19 @@ TEST_F(ChildWindowTest, EditorsAreKeyedByNumberAndMode)
     EXPECT_TRUE(OpenOrderWindow("o1", 0));
     EXPECT_TRUE(OpenOrderWindow("O1", 1));
     EXPECT_EQ(made, 2);
-    QWidget* first = orderRegister().find("O1", 0);
+    QWidget* first = documentRegister().find(documents::kOrder, "O1", 0);
     EXPECT_TRUE(OpenOrderWindow("o1", 0));
     EXPECT_EQ(made, 2);
     EXPECT_EQ(area()->activeSubWindow()->widget(), first);
 
-    CloseOrderWindow("o1", 1);
-    EXPECT_EQ(orderRegister().find("O1", 0), first);
-    EXPECT_EQ(orderRegister().find("O1", 1), nullptr);
+    documentRegister().remove(documents::kOrder, "o1", 1);
+    EXPECT_EQ(documentRegister().find(documents::kOrder, "O1", 0), first);
+    EXPECT_EQ(documentRegister().find(documents::kOrder, "O1", 1), nullptr);
 
     // A new order registers itself after its first save.
     auto* fresh = new Dummy("N2", "1111");
     ShowChildWindow(fresh);
-    orderRegister().add("n2", 0, fresh);
+    documentRegister().add(documents::kOrder, "n2", 0, fresh);
     OpenOrderWindow("o1", 0);
     EXPECT_TRUE(OpenOrderWindow("N2", 0));
     EXPECT_EQ(area()->activeSubWindow()->widget(), fresh);
