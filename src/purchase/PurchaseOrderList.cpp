@@ -1,4 +1,5 @@
 #include "purchase/PurchaseOrderList.h"
+#include "platform/session/UserContext.h"
 
 #include "core/WindowRegisters.h"
 #include "dialogs/ListFeed.h"
@@ -72,7 +73,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     setOrderBy(m_orderBy);
     setOrder(QStringLiteral("Purchase_ID"));
     setKeyColumn(QStringLiteral("Purchase_ID"));
-    setQuery(PurchaseListSelect(), PurchaseScopeCondition());
+    setQuery(PurchaseListSelect(), PurchaseScopeCondition(UserContext::fromSession(Session::current())));
 
     core::FilterFieldTable fields;
     const auto field = [&](const char* expr, const char* title, const char* type, const char* list, const char* cond) {

@@ -139,7 +139,7 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                                  "Where O.Is_Active=1 And O.Cancel_Status=0 And O.Media_Type=? And O.Client_ID=? "
                                  "And O.Product_ID=? And O.Start_Date>=? And O.End_Date<=? And O.End_Date>=? "),
                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
-    if (const SqlFragment scope = orderScope(); !scope.isEmpty())
+    if (const SqlFragment scope = orderScope(user()); !scope.isEmpty())
         q += QStringLiteral("And ") + scope + QStringLiteral(" ");
     q += notListed(QStringLiteral("O.Order_ID"), listed);
     q += QStringLiteral("Order By M.Code,O.Order_ID");

@@ -20,13 +20,13 @@ SqlFragment PurchaseListSelect()
         "Left Join m_Company M ON C.Company_ID=M.Company_ID"));
 }
 
-SqlFragment PurchaseScopeCondition()
+SqlFragment PurchaseScopeCondition(const UserContext& user)
 {
     SqlFragment c(QStringLiteral("Where 1=1 "));
-    for (const SqlFragment& s : {core::ClientScopeCondition(QStringLiteral("O.Client_ID")),
-                                 core::VendorScopeCondition(QStringLiteral("P.Vendor_ID")),
-                                 core::MediaTypeScopeCondition(QStringLiteral("O.Media_Type")),
-                                 core::MarketScopeCondition(QStringLiteral("O.Market_ID"))}) {
+    for (const SqlFragment& s : {core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")),
+                                 core::VendorScopeCondition(user, QStringLiteral("P.Vendor_ID")),
+                                 core::MediaTypeScopeCondition(user, QStringLiteral("O.Media_Type")),
+                                 core::MarketScopeCondition(user, QStringLiteral("O.Market_ID"))}) {
         if (!s.isEmpty())
             c += SqlFragment(QStringLiteral(" And ")) + s + QStringLiteral(" ");
     }
