@@ -336,14 +336,6 @@ Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, c
     return v.toInt();
 }
 
-std::pair<int, int> airingDays(Database& db)
-{
-    Recordset rs;
-    if (!db.select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) || rs.empty())
-        return {0, 0};
-    return {rs.integer(0, QStringLiteral("Start_Date")), rs.integer(0, QStringLiteral("End_Date"))};
-}
-
 Result<AiringFlags> airingFlags(Database& db, const QString& userId)
 {
     Recordset rs;

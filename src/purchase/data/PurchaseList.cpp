@@ -1,7 +1,7 @@
 #include "purchase/data/PurchaseList.h"
 
 #include "core/RowScopes.h"
-#include "orderlist/data/OrderFlow.h"
+#include "core/PurchaseOrders.h"
 
 #include <QDate>
 
@@ -76,7 +76,7 @@ Status PurchaseListStore::setLock(const QString& purchaseId, bool lock) const
 
 Status PurchaseListStore::remove(const QString& purchaseId, const QString& vendorName) const
 {
-    return orderlist::deletePurchaseOrder(*this, purchaseId, vendorName,
+    return core::deletePurchaseOrder(*this, purchaseId, vendorName,
                                           {QStringLiteral("付款信息入帐已审核,不能删除!"),
                                            QStringLiteral("媒介订单[%1] 供应商名称[%2]")});
 }
