@@ -143,7 +143,7 @@ void MarketDialog::pickType()
 
 void MarketDialog::pickParent()
 {
-    SqlFragment q = core::LookupListSQL(QStringLiteral("Market"));
+    SqlFragment q = core::LookupListSQL(currentUser(), QStringLiteral("Market"));
     q.append(QStringLiteral(" And Market_ID <> ?"), {field(0)->text()});
     const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属市场查询"), q, QString(), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 2)

@@ -108,7 +108,7 @@ void ProductDialog::chooseCategory(const QString& category)
 
 void ProductDialog::pickClient()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("客户查询"), core::LookupListSQL(QStringLiteral("Client")),
+    const auto a = dialogs::ShowAutoComplete(QStringLiteral("客户查询"), core::LookupListSQL(currentUser(), QStringLiteral("Client")),
                                              QStringLiteral("0"), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 3)
         chooseClient(a->first().at(0).toLongLong(), a->first().at(2));

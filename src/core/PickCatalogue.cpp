@@ -161,19 +161,18 @@ const PickDef* FindPick(const QString& key)
     return nullptr;
 }
 
-// The one place a pick list meets the row scopes. The scope sub-selects
-// still take the user from the session the context was made from.
+// The one place a pick list meets the row scopes.
 SqlFragment PickScopeCondition(PickScope scope, const QString& column, const UserContext& user)
 {
     if (seesAll(scope, user))
         return SqlFragment();
     switch (scope) {
-    case Client: return ClientScopeCondition(column);
-    case Vendor: return VendorScopeCondition(column);
-    case Market: return MarketScopeCondition(column);
-    case Media: return MediaScopeCondition(column);
-    case MediaType: return MediaTypeScopeCondition(column);
-    case Daypart: return DaypartScopeCondition(column);
+    case Client: return ClientScopeCondition(user, column);
+    case Vendor: return VendorScopeCondition(user, column);
+    case Market: return MarketScopeCondition(user, column);
+    case Media: return MediaScopeCondition(user, column);
+    case MediaType: return MediaTypeScopeCondition(user, column);
+    case Daypart: return DaypartScopeCondition(user, column);
     }
     return SqlFragment();
 }

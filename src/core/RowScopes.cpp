@@ -35,13 +35,11 @@ bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* par
 
 namespace {
 
-const QString& user() { return Session::current().strUserID; }
-
-SqlFragment plainScope(bool all, const QString& allText, const QString& restricted)
+SqlFragment plainScope(const UserContext& user, bool all, const QString& allText, const QString& restricted)
 {
     if (all)
         return SqlFragment(allText);
-    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user()});
+    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user.userId});
 }
 
 SqlFragment inScope(const QString& column, bool all, const SqlFragment& scope)
@@ -53,44 +51,43 @@ SqlFragment inScope(const QString& column, bool all, const SqlFragment& scope)
 
 } // namespace
 
-SqlFragment ClientScopeCondition(const QString& column, bool ownOnly)
+SqlFragment ClientScopeCondition(const UserContext& user, const QString& column, bool ownOnly)
 {
-    return inScope(column, !ownOnly && Session::current().blnAllClients, ClientScopeSQL(ownOnly));
+    return inScope(column, !ownOnly && user.allClients, ClientScopeSQL(user, ownOnly));
 }
 
-SqlFragment VendorScopeCondition(const QString& column, bool ownOnly)
+SqlFragment VendorScopeCondition(const UserContext& user, const QString& column, bool ownOnly)
 {
-    return inScope(column, !ownOnly && Session::current().blnAllVendors, VendorScopeSQL(ownOnly));
+    return inScope(column, !ownOnly && user.allVendors, VendorScopeSQL(user, ownOnly));
 }
 
-SqlFragment MarketScopeCondition(const QString& column)
+SqlFragment MarketScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMarkets, MarketScopeSQL());
+    return inScope(column, user.allMarkets, MarketScopeSQL(user));
 }
 
-SqlFragment MediaScopeCondition(const QString& column)
+SqlFragment MediaScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMedia, MediaScopeSQL());
+    return inScope(column, user.allMedia, MediaScopeSQL(user));
 }
 
-SqlFragment MediaTypeScopeCondition(const QString& column)
+SqlFragment MediaTypeScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMediaTypes, MediaTypeScopeSQL());
+    return inScope(column, user.allMediaTypes, MediaTypeScopeSQL(user));
 }
 
-SqlFragment DaypartScopeCondition(const QString& column)
+SqlFragment DaypartScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllDayparts, DaypartScopeSQL());
+    return inScope(column, user.allDayparts, DaypartScopeSQL(user));
 }
 
-SqlFragment ClientScopeSQL(bool ownOnly)
+SqlFragment ClientScopeSQL(const UserContext& user, bool ownOnly)
 {
-    const Session& s = Session::current();
     if (ownOnly)
-        return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user()});
-    if (s.blnAllClients)
+        return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user.userId});
+    if (user.allClients)
         return SqlFragment(QStringLiteral(" (Select Client_ID From crm_Client) "));
-    const QString u = user();
+    const QString u = user.userId;
     return SqlFragment(
         QStringLiteral(
             " (Select C.Client_ID From crm_Client C Where C.Create_User=? OR C.Create_User='' "
@@ -104,47 +101,47 @@ SqlFragment ClientScopeSQL(bool ownOnly)
         {u, u, u, u, u});
 }
 
-SqlFragment VendorScopeSQL(bool ownOnly)
+SqlFragment VendorScopeSQL(const UserContext& user, bool ownOnly)
 {
     if (ownOnly)
-        return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=?) "), {user()});
-    if (Session::current().blnAllVendors)
+        return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=?) "), {user.userId});
+    if (user.allVendors)
         return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
     // Vendors that belong to nobody stay out, unlike clients.
     return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
                                       "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
                                       "And SV.User_ID=?)) "),
-                       {user(), user()});
+                       {user.userId, user.userId});
 }
 
-SqlFragment MarketScopeSQL()
+SqlFragment MarketScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMarkets, QStringLiteral(" (Select Market_ID From m_Market) "),
+    return plainScope(user, user.allMarkets, QStringLiteral(" (Select Market_ID From m_Market) "),
                       QStringLiteral(" (Select Market_ID From security_City Where "));
 }
 
-SqlFragment MediaScopeSQL()
+SqlFragment MediaScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
+    return plainScope(user, user.allMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
                       QStringLiteral(" (Select Media_ID From security_Media Where "));
 }
 
-SqlFragment MediaTypeScopeSQL()
+SqlFragment MediaTypeScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMediaTypes,
+    return plainScope(user, user.allMediaTypes,
                       QStringLiteral(" (Select Media_Type From re_Media_Type) "),
                       QStringLiteral(" (Select Media_Type From security_Media_Type Where "));
 }
 
-SqlFragment DaypartScopeSQL()
+SqlFragment DaypartScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
+    return plainScope(user, user.allDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
                       QStringLiteral(" (Select Daypart_ID From security_Daypart Where "));
 }
 
-SqlFragment MediaVendorLookupSQL(const QStringList& media)
+SqlFragment MediaVendorLookupSQL(const UserContext& user, const QStringList& media)
 {
-    SqlFragment q = LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
+    SqlFragment q = LookupListSQL(user, QStringLiteral("Vendor"), QString(), 1);
     QStringList distinct;
     for (const QString& m : media)
         if (!distinct.contains(m))
@@ -164,7 +161,7 @@ double LeadingNumber(const QString& text)
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
-SqlFragment LookupListSQL(const QString& kind, const QString& key, int mode)
+SqlFragment LookupListSQL(const UserContext& user, const QString& kind, const QString& key, int mode)
 {
     // Only the master-data lists of the catalogue answer to these kinds.
     const PickDef* d = FindPick(kind);
@@ -174,7 +171,7 @@ SqlFragment LookupListSQL(const QString& kind, const QString& key, int mode)
     QVariant argument;
     if (narrowed && d->narrow.contains(QLatin1Char('?')))
         argument = static_cast<qlonglong>(LeadingNumber(key));
-    return PickQuery(kind, UserContext::fromSession(Session::current()), narrowed, argument);
+    return PickQuery(kind, user, narrowed, argument);
 }
 
 } // namespace k7::core

@@ -1,4 +1,5 @@
 #include "media/MediaDialog.h"
+#include "platform/session/UserContext.h"
 
 #include "admin/AdminUi.h"
 #include "core/PickCatalogue.h"
@@ -324,7 +325,7 @@ void MediaDialog::build()
 void MediaDialog::fillLists()
 {
     Recordset rs;
-    if (core::OpenRecordset(rs, core::LookupListSQL(QStringLiteral("MediaType")), 0, this))
+    if (core::OpenRecordset(rs, core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("MediaType")), 0, this))
         for (int i = 0; i < rs.size(); ++i)
             m_type->addItem(rs.text(i, 0));
     if (m_type->count() > 0)
@@ -475,7 +476,7 @@ void MediaDialog::import()
 
 void MediaDialog::pickMarket()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属地区查询"), core::LookupListSQL(QStringLiteral("Market")),
+    const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属地区查询"), core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Market")),
                                              QString(), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 2)
         chooseMarket(a->first().at(0), a->first().at(1));

@@ -1008,14 +1008,14 @@ void OrderEditor::lineLookup(int row, const QString& key)
     readLineRow(row);
     OrderLine& line = m_doc.lines[size_t(row)];
     if (key == "Media_Name" || key == "Media_ID") {
-        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_doc.header.mediaType, m_doc.header.marketId), false);
+        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_store.user(), m_doc.header.mediaType, m_doc.header.marketId), false);
         if (!a || a->isEmpty() || a->first().value(0) == line.mediaId) return;
         line.mediaId = a->first().value(0);
         line.mediaName = a->first().value(1);
         line.vendorId = 0;
         line.vendorName.clear();
     } else if (key == "Vendor_Name") {
-        auto a = pick(QStringLiteral("媒体供应商查询"), k7::core::MediaVendorLookupSQL({line.mediaId}), false);
+        auto a = pick(QStringLiteral("媒体供应商查询"), k7::core::MediaVendorLookupSQL(m_store.user(), {line.mediaId}), false);
         if (!a || a->isEmpty()) return;
         line.vendorId = a->first().value(0).toLongLong();
         line.vendorName = a->first().value(1);
@@ -1162,7 +1162,7 @@ void OrderEditor::documentCommand(k7::core::ToolbarKey key)
 
 void OrderEditor::pickClient()
 {
-    auto a = pick(QStringLiteral("客户信息查询"), k7::core::LookupListSQL(QStringLiteral("Client"), QString(), 1), false);
+    auto a = pick(QStringLiteral("客户信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Client"), QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     OrderHeader& h = m_doc.header;
@@ -1188,7 +1188,7 @@ void OrderEditor::pickProduct()
 {
     OrderHeader& h = m_doc.header;
     auto a = pick(QStringLiteral("产品信息查询"),
-                  k7::core::LookupListSQL(QStringLiteral("Product"), h.clientId ? QString::number(h.clientId) : QString(), 1), false);
+                  k7::core::LookupListSQL(m_store.user(), QStringLiteral("Product"), h.clientId ? QString::number(h.clientId) : QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     if (!m_doc.versions.empty() && id != h.productId) {
@@ -1207,7 +1207,7 @@ void OrderEditor::pickProduct()
 
 void OrderEditor::pickMarket()
 {
-    auto a = pick(QStringLiteral("市场信息查询"), k7::core::LookupListSQL(QStringLiteral("Market"), QString(), 0), false);
+    auto a = pick(QStringLiteral("市场信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Market"), QString(), 0), false);
     if (!a || a->isEmpty()) return;
     OrderHeader& h = m_doc.header;
     const QString id = a->first().value(0);
@@ -1256,7 +1256,7 @@ void OrderEditor::pickUser(int field)
 
 void OrderEditor::pickVendor()
 {
-    auto a = pick(QStringLiteral("供应商信息查询"), k7::core::LookupListSQL(QStringLiteral("Vendor"), QString(), 1), false);
+    auto a = pick(QStringLiteral("供应商信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Vendor"), QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     if (id == m_doc.header.vendorId) return;
