@@ -298,7 +298,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
     }
     // A database the server keeps read-only (a standby, or read-only by
     // default) would fail only at the first save.
-    if (scalar(QStringLiteral("SHOW transaction_read_only")).toString() == QLatin1String("on"))
+    if (scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("on"))
         return fail(QStringLiteral("不能使用数据库 %1\n%2")
                         .arg(DatabaseLocation(settings), DbErrorLead(QStringLiteral("read-only transaction"))));
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
