@@ -111,7 +111,7 @@ void TemplateList::LoadListDefinition()
     const int dataStatus = def.dataStatus;
     if (def.keyCol >= 1 && def.keyCol < m_grid->columnCount())
         setKeyColumn(m_grid->columnKey(def.keyCol));
-    m_store = std::make_unique<GenericListStore>(std::move(def));
+    m_store = std::make_unique<GenericListStore>(std::move(def), UserContext::fromSession(Session::current()));
     setQuery(SqlFragment(), m_store->baseCondition());
 
     if (Session::current().intDisplayMode == 1) {

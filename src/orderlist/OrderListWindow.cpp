@@ -1,4 +1,5 @@
 #include "orderlist/OrderListWindow.h"
+#include "platform/session/UserContext.h"
 
 #include "dialogs/ListFeed.h"
 #include "core/FilterFields.h"
@@ -172,7 +173,7 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
     setListColumns(std::move(cols));
     grid()->setAccessibleName(QStringLiteral("客户订单"));
     grid()->setFixedColumns(grid()->columnByKey(QStringLiteral("Client_Name")));
-    setQuery(SqlFragment(), orderListCondition(orderScope()));
+    setQuery(SqlFragment(), orderListCondition(orderScope(UserContext::fromSession(Session::current()))));
     setFilterFields(std::nullopt, QStringLiteral("客户订单查询"));
 
     if (auto steps = loadFlowSteps(Session::current().db()))
@@ -864,7 +865,7 @@ void ShowAiringReminder(const QString& rights, QWidget* parent)
         return;
     if (rights.isEmpty() || rights == QLatin1String("0000"))
         return;
-    auto count = countAiring(s.db(), orderScope(), starting, s.strToday, starting ? startDays : endDays);
+    auto count = countAiring(s.db(), orderScope(UserContext::fromSession(Session::current())), starting, s.strToday, starting ? startDays : endDays);
     if (!count || *count == 0)
         return;
     const QString text = QStringLiteral("存在") + QString::number(*count) +

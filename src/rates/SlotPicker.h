@@ -1,7 +1,6 @@
 #pragma once
+#include "dialogs/PickerDialog.h"
 #include "rates/data/SlotChoices.h"
-
-#include <QDialog>
 
 class QPushButton;
 
@@ -15,7 +14,7 @@ class PricedLineGrid;
 
 // Picks managed slots or pages of a medium and vendor valid in a year. The
 // list shows the caller's captions and hides what the caller hides.
-class SlotPicker : public QDialog {
+class SlotPicker : public dialogs::PickerDialog {
     Q_OBJECT
 public:
     SlotPicker(Database& db, const PricedLineGrid& caller, const QString& mediaId, int vendorId, int year, QWidget* parent = nullptr);
@@ -25,10 +24,11 @@ public:
     bool loaded() const { return m_loaded; }
     // The ticked slots in list order, after 确定; empty otherwise.
     const std::vector<SlotChoice>& chosen() const { return m_chosen; }
+    const std::vector<SlotChoice>& answer() const { return m_chosen; }
     grid::Grid* list() const { return m_list; }
 
-    void tickAll(bool on);
-    void tickOthers();
+    void tickAll(bool on) { tickAllRows(on); }
+    void tickOthers() { tickOtherRows(); }
     void accept() override;
 
 private:

@@ -53,6 +53,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,6 +105,7 @@ struct Reader {
     QStringList faults;
     QStringList named;  // "role:name" of every actionable control met
     QSet<const QAccessibleInterface*> seen;
+    bool hiddenToo = false;  // as a desktop reader lists a bar: hidden items included
 
     static QString where(const QAccessibleInterface* iface, const QString& path)
     {
@@ -118,7 +120,7 @@ struct Reader {
         seen.insert(iface);
         const bool menu = qobject_cast<QMenu*>(iface->object()) != nullptr;
         // Closed menus still hold commands a reader can reach.
-        if (iface->state().invisible && !menu)
+        if (iface->state().invisible && !menu && !hiddenToo)
             return;
         const QString name = iface->text(QAccessible::Name).trimmed();
         if (actionable(iface->role())) {
@@ -282,6 +284,21 @@ TEST_P(Accessibility, ToolbarAndStatusBarItemsSpeak)
     Reader writable = read(main.get());
     EXPECT_TRUE(writable.faults.isEmpty()) << writable.faults.join("\n").toStdString();
     EXPECT_FALSE(writable.named.contains(QStringLiteral("2b:您的权限被设定成只读")));
+
+    // The desktop's reader lists the status bar's hidden items as well: the
+    // blank ones are named by what they are for.
+    for (const char* state : {"000000000001", "000000000000"}) {
+        core::SetToolbarState(QString::fromLatin1(state));
+        Reader bar;
+        bar.hiddenToo = true;
+        bar.walk(QAccessible::queryAccessibleInterface(main->statusBar()));
+        EXPECT_TRUE(bar.faults.isEmpty()) << state << ": " << bar.faults.join("\n").toStdString();
+        for (const char* n : {"2b:状态信息", "2b:当前组:读屏组", "2b:当前用户:读屏"})
+            EXPECT_TRUE(bar.named.contains(QString::fromUtf8(n))) << state << " " << bar.named.join(",").toStdString();
+        EXPECT_TRUE(bar.named.contains(state[11] == '1' ? QStringLiteral("2b:您的权限被设定成只读")
+                                                        : QStringLiteral("2b:只读提示")))
+            << state << " " << bar.named.join(",").toStdString();
+    }
 }
 
 TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)

@@ -260,7 +260,7 @@ TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
         const QString who = QString::fromLatin1(c.user);
         user(who);
         const SqlFragment q = orderlist::orderListQuery(
-            who, orderlist::orderListCondition(orderlist::orderScope()),
+            who, orderlist::orderListCondition(orderlist::orderScope(UserContext::fromSession(Session::current()))),
             orderlist::orderViewCondition(c.view, who, QStringLiteral("20261228"), 14, 14), QString(), false);
         Recordset rs;
         ASSERT_TRUE(db().select(q.text, q.params, rs));

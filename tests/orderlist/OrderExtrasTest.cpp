@@ -160,12 +160,12 @@ TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
     addOrder({.id = QStringLiteral("S4"), .start = QStringLiteral("20261230"), .cancel = 1});
     addOrder({.id = QStringLiteral("S5"), .client = 2, .start = QStringLiteral("20261230")});
     // The cancelled one is listed with its mark, so it counts.
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 4);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), true, QStringLiteral("20261228"), 7), 4);
     session().strUserID = QStringLiteral("me");
     session().blnAllClients = false;
     exec("Update crm_Client Set Create_User='other' Where Client_ID=2");
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
-    EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 4);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), true, QStringLiteral("20261228"), 7), 3);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), false, QStringLiteral("20270131"), 0), 4);
 }
 
 TEST_P(OrderExtras, LookupListsAndReminderFlagsComeFromTheirTables)

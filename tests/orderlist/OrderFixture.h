@@ -1,6 +1,7 @@
 #pragma once
 #include "core/PurchaseHooks.h"
 #include "orderlist/data/OrderFlow.h"
+#include "platform/session/Session.h"
 #include "support/TestDb.h"
 
 #include <QString>
@@ -94,7 +95,8 @@ protected:
 
     UserContext as(const QString& id, const QString& name) const
     {
-        UserContext u;
+        // The fixture's scopes (every client, market and media type), another user.
+        UserContext u = UserContext::fromSession(Session::current());
         u.userId = id;
         u.userName = name;
         u.today = QStringLiteral("20261214");

@@ -254,11 +254,11 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
 
     ASSERT_TRUE(w->save()) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(w->windowTitle(), "客户订单-[BK261214001]");
-    EXPECT_EQ(core::orderRegister().find("bk261214001"), w);
+    EXPECT_EQ(core::documentRegister().find(core::documents::kOrder, "bk261214001"), w);
     const OrderDocument before = w->document();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(core::orderRegister().find("BK261214001"), nullptr);
+    EXPECT_EQ(core::documentRegister().find(core::documents::kOrder, "BK261214001"), nullptr);
 
     OrderEditor again(OrderOpen{"BK261214001"});
     ASSERT_TRUE(again.loaded());

@@ -139,7 +139,7 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                                  "Where O.Is_Active=1 And O.Cancel_Status=0 And O.Media_Type=? And O.Client_ID=? "
                                  "And O.Product_ID=? And O.Start_Date>=? And O.End_Date<=? And O.End_Date>=? "),
                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
-    if (const SqlFragment scope = orderScope(); !scope.isEmpty())
+    if (const SqlFragment scope = orderScope(user()); !scope.isEmpty())
         q += QStringLiteral("And ") + scope + QStringLiteral(" ");
     q += notListed(QStringLiteral("O.Order_ID"), listed);
     q += QStringLiteral("Order By M.Code,O.Order_ID");
@@ -334,14 +334,6 @@ Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, c
     if (e.isSet())
         return StoreError::database(e);
     return v.toInt();
-}
-
-std::pair<int, int> airingDays(Database& db)
-{
-    Recordset rs;
-    if (!db.select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) || rs.empty())
-        return {0, 0};
-    return {rs.integer(0, QStringLiteral("Start_Date")), rs.integer(0, QStringLiteral("End_Date"))};
 }
 
 Result<AiringFlags> airingFlags(Database& db, const QString& userId)

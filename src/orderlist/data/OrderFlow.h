@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PurchaseHooks.h"
+#include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -100,18 +101,9 @@ struct FlowNotice {
     std::optional<Result<core::PurchaseGeneration>> purchases;
 };
 
-// What deleting a purchase order says: the refusal while one of its
-// instalments is audited, and the log row (%1 the purchase order, %2 the vendor).
-struct PurchaseDeletionWords {
-    QString audited;
-    QString logEntry;
-};
-
-// Deletes a purchase order with its instalments and writes the log row as
-// `store`'s user, in one transaction. Refused while it is locked or has an
-// audited instalment; Missing when it is gone.
-Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
-                           const PurchaseDeletionWords& words);
+// Shared with the purchase folder, in core (below both).
+using core::deletePurchaseOrder;
+using core::PurchaseDeletionWords;
 
 // The list filter's drop-down lists: workflow steps (number and title) and
 // media types, in the grid's combo-list text.

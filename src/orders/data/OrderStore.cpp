@@ -639,9 +639,9 @@ k7::SqlFragment paymentItemPickQuery()
     return k7::SqlFragment("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1");
 }
 
-k7::SqlFragment mediaPickQuery(const QString& mediaType, const QString& marketId)
+k7::SqlFragment mediaPickQuery(const k7::UserContext& user, const QString& mediaType, const QString& marketId)
 {
-    k7::SqlFragment q = k7::core::LookupListSQL(QStringLiteral("Media"), QString(), 0);
+    k7::SqlFragment q = k7::core::LookupListSQL(user, QStringLiteral("Media"), QString(), 0);
     q.append(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?", {mediaType, marketId});
     return q;
 }

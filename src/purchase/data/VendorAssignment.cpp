@@ -70,7 +70,7 @@ Result<Recordset> VendorAssignmentStore::loadLines(const QString& orderId) const
 
 SqlFragment VendorAssignmentStore::vendorPickQuery(const QStringList& media) const
 {
-    return core::MediaVendorLookupSQL(media);
+    return core::MediaVendorLookupSQL(user(), media);
 }
 
 Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) const
