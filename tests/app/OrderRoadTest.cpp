@@ -1,8 +1,9 @@
 // The order road as a user walks it, in-process through the program's own
 // main window and wiring: a rate-card line into a new order, spots, save,
 // Forward from the order list through the submission dialog, the purchase
-// orders made at the booking step and following a later edit, a second user
-// signing in and approving through to the lock, the purchase order sheet.
+// orders made at the booking step and following a later edit, the first user
+// leaving and a second one starting the program and approving through to the
+// lock, the purchase order sheet.
 // Windows open from their commands, toolbar tools are pressed, modal dialogs
 // are answered where they open.
 #include "ReadBack.h"
@@ -196,6 +197,21 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE sys_User SET Password = ?, PW_Status = 1, PW_Date = ?"),
                               {core::HashPassword(QStringLiteral("pw")), QDate::currentDate().toString("yyyyMMdd")}));
         core::InstallCoreDialogs();
+    }
+    void TearDown() override
+    {
+        if (main) {
+            main->closeChildWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            shell::SignOut(main.get());
+        }
+        quit();
+        test::DbTest::TearDown();
+    }
+
+    // The program as main() makes it: the main window, messaging and the wiring.
+    void launch()
+    {
         main = std::make_unique<shell::MainWindow>();
         main->endProgram = [] {};
         messaging = std::make_unique<shell::Messaging>(main.get(), main->mdiArea());
@@ -203,15 +219,11 @@ protected:
         messaging->poll().showAlert = [] {};
         app::wireProgram(*main, *messaging);
     }
-    void TearDown() override
+    void quit()
     {
-        main->closeChildWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::SignOut(main.get());
         messaging.reset();
         main.reset();
         shell::HomePage::hooks() = {};
-        test::DbTest::TearDown();
     }
 
     // The sign-in dialog answered with a demo user's ID and password.
@@ -229,9 +241,10 @@ protected:
     // The demo data is laid out around this day: its orders, capacity and rate card.
     void onTheDemoDay() { session().strToday = QStringLiteral("20261214"); }
 
-    // The first sign-in as the program makes it, then the home page.
+    // The program started and signed in as main() does it, then the home page.
     void start(const QString& userId)
     {
+        launch();
         ModalAnswers answers;
         answers.expect(QStringLiteral("frmLogin"), logIn(userId));
         answers.during([&] {
@@ -248,12 +261,13 @@ protected:
     }
 
     Tool* tool(const char* band, const char* name) const { return main->commandBar()->tool(band, name); }
-    // A menu command as the user clicks it: shown and enabled for this user.
+    // A menu command as the user clicks it: its menu and the command shown and enabled for this user.
     void command(const char* band, const char* name)
     {
         Tool* t = tool(band, name);
         ASSERT_NE(t, nullptr) << name;
-        ASSERT_TRUE(t->isVisible() && t->isEnabled()) << name << " is not offered to " << session().strUserID.toStdString();
+        ASSERT_TRUE(tool("menuMain", band)->isVisible() && t->isVisible() && t->isEnabled())
+            << name << " is not offered to " << session().strUserID.toStdString();
         t->action()->trigger();
         settle();
     }
@@ -265,6 +279,22 @@ protected:
         ASSERT_TRUE(t->isEnabled()) << name << " is off";
         t->action()->trigger();
         settle();
+    }
+    // The user closes the windows and leaves the program through the toolbar's 关闭.
+    void leave()
+    {
+        while (!main->mdiArea()->subWindowList().isEmpty()) {
+            const auto before = main->mdiArea()->subWindowList().size();
+            press("mnuClose");
+            ASSERT_LT(main->mdiArea()->subWindowList().size(), before) << "关闭 left a window open";
+        }
+        seams.messages.clear();
+        seams.messages.answers = {ui::Answer::Yes};
+        press("mnuClose");
+        EXPECT_EQ(seams.messages.texts(), QStringList{QStringLiteral("您确定要离开系统吗?")});
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(session().intLoginState, 0);
+        quit();
     }
     // What the event loop does between two clicks of a user.
     static void settle()
@@ -451,15 +481,10 @@ TEST_P(OrderRoad, FromTheRateCardToThePurchaseOrderSheet)
               Money::fromVariant(scalar("SELECT Cost_Net FROM ad_Purchase WHERE Purchase_ID = ?", {purchaseNo})));
     press("mnuClose");
 
-    // 王芳 signs in again in the same program and finds the order pending.
-    {
-        ModalAnswers answers;
-        answers.expect(QStringLiteral("frmLogin"), logIn(QStringLiteral("wangfang")));
-        answers.during([&] { command("menuSystem", "mnuLogin"); });
-    }
+    // He leaves; 王芳 of the media group starts the program and finds the order pending.
+    leave();
+    start(QStringLiteral("wangfang"));
     ASSERT_EQ(session().strUserID, QStringLiteral("wangfang"));
-    ASSERT_TRUE(main->isVisible());
-    onTheDemoDay();
     // She passes the booking to the slot audit, which she holds too, and the
     // audit on to the lock, where 李娜 takes over.
     forwardTo(order, QStringLiteral("wangfang"));
