@@ -117,7 +117,7 @@ void run(const char* name, int orders, int rounds)
     s.strToday = QStringLiteral("20261214");
     s.intDisplayMode = 0;
     s.blnAllClients = s.blnAllMarkets = s.blnAllMediaTypes = false;  // the scopes apply
-    const SqlFragment q = orderlist::orderListQuery(s.strUserID, orderlist::orderListCondition(orderlist::orderScope()),
+    const SqlFragment q = orderlist::orderListQuery(s.strUserID, orderlist::orderListCondition(orderlist::orderScope(UserContext::fromSession(s))),
                                                     {}, QStringLiteral("O.Order_ID"), false);
     if (qEnvironmentVariableIsSet("K7_BENCH_PLAN")) {
         Recordset plan;

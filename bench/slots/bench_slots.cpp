@@ -91,9 +91,7 @@ void capacityBench(Database& db, const QString& label, int rounds)
         DbError e;
         Transaction tx(db, &e);
         for (int i = 1; i <= kSlots; ++i)
-            must(media::regenerateCapacity(db, {i, kYearStart, kYearEnd, QString(), 30 + i % 10}, QString(), nullptr,
-                                           &e),
-                 "generate", e);
+            must(media::regenerateCapacity(db, {i, kYearStart, kYearEnd, QString(), 30 + i % 10}, &e), "generate", e);
         must(tx.commit(&e), "commit", e);
     };
     auto baseline = [&] {
@@ -160,7 +158,7 @@ void monthBench(Database& db, const QString& label, int rounds)
         for (int i = 1; i <= kMonthSlots; ++i)
             must(media::regenerateCapacity(db, {i, days.front(), days.back(), i % 3 ? QString() : QStringLiteral("一.三.五.."),
                                                 30 + i % 10},
-                                           QString(), nullptr, &e),
+                                           &e),
                  "month rows", e);
         must(tx.commit(&e), "commit", e);
     }

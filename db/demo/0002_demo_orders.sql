@@ -9,8 +9,7 @@
 -- so header and purchase totals are theirs.
 
 -- The time slots and the rate card run on into 2027, with the capacity of each slot
--- per day for January to March 2027 (the empty weekday mask of a slot
--- runs every day).
+-- per day for January to March 2027 (every slot runs on all seven weekdays).
 UPDATE s_Daypart SET End_Date = '20271231' WHERE Daypart_ID BETWEEN 1 AND 9 AND End_Date = '20261231';
 UPDATE s_Ratecard SET End_Date = '20271231' WHERE Ratecard_ID = 'RA260105001';
 INSERT INTO s_Daypart_Length (Daypart_ID, "date", Length, Length_Append)

@@ -56,7 +56,8 @@ Status CompanyStore::check(const Company& c, bool isNew) const
         return StoreError::refused(QStringLiteral("公司名称不能为空!"), QStringLiteral("Company_Name"));
     if (!isNew)
         return ok();
-    return refuseTakenKey(db(), QStringLiteral("m_Company"), QStringLiteral("Company_ID"), c.id.trimmed(),
+    // The key is tested and stored as typed: other programs match it with its blanks.
+    return refuseTakenKey(db(), QStringLiteral("m_Company"), QStringLiteral("Company_ID"), c.id,
                           QStringLiteral("公司代号已经存在!"));
 }
 
@@ -71,7 +72,7 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
             return t.error();
         logoTypeText = *t;
     }
-    const QString key = c.id.trimmed();
+    const QString& key = c.id;
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())

@@ -37,8 +37,8 @@ public:
     // The checks before a save, in order: "公司代号不能不空!",
     // "公司名称不能为空!", and for a new company "公司代号已经存在!".
     Status check(const Company& c, bool isNew) const;
-    // Checks and writes the row in one transaction: keys and texts trimmed;
-    // the logo columns only when `logo` is given (empty bytes: no logo). The
+    // Checks and writes the row in one transaction: the key as typed, the
+    // texts trimmed; the logo columns only when `logo` is given (empty bytes: no logo). The
     // saved key comes back.
     Result<QString> save(const Company& c, bool isNew, const std::optional<QByteArray>& logo) const;
 

@@ -28,19 +28,13 @@ struct DetailDef {
     const char* key;
     const char* header;
     const char* tab;
-    const char* pickCaption;
-    const char* pickQuery;
+    const char* pick;  // the catalogue's pick list
 };
 const DetailDef kDetails[4] = {
-    {"Dept_ID", "部门代号(空白表示所有部门)", "部门限制", "部门查询",
-     "SELECT Dept_ID AS 部门代号, Dept_Name AS 部门名称, Parent_Dept AS 所属部门, Company_ID AS 所属公司, "
-     "Remark AS 备注 FROM m_Dept"},
-    {"Title", "职务(空白表示所有职务)", "职务限制", "职务查询", "SELECT Title AS 职务 FROM t_Title"},
-    {"User_ID", "人员代号(空白表示所有人员)", "人员限制", "用户查询",
-     "SELECT User_ID AS 用户代号, User_Name AS 用户名称, Dept_ID AS 所属部门, Title AS 职务, Remark AS 备注 "
-     "FROM sys_User"},
-    {"Group_ID", "用户组代号(空白表示所有用户组)", "用户组限制", "用户组查询",
-     "SELECT Group_ID AS 用户组, Group_Name AS 用户组名称, Remark AS 备注 FROM sys_Group"},
+    {"Dept_ID", "部门代号(空白表示所有部门)", "部门限制", "FlowDept"},
+    {"Title", "职务(空白表示所有职务)", "职务限制", "FlowTitle"},
+    {"User_ID", "人员代号(空白表示所有人员)", "人员限制", "FlowUser"},
+    {"Group_ID", "用户组代号(空白表示所有用户组)", "用户组限制", "FlowGroup"},
 };
 
 const char* const kCheckKeys[4] = {"Lock_Flag", "Daypart_Flag", "Payment_Flag", "Booking_Flag"};
@@ -60,6 +54,11 @@ QColor toQColor(qint32 v)
     return v == kNoColor ? QColor() : QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
+qint32 fromQColor(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
 } // namespace
 
 FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
@@ -71,8 +70,7 @@ FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
     m_editable = rights.left(1) == QLatin1String("1");
     m_picker = [this](ParticipantKind kind) -> std::optional<QString> {
         const DetailDef& d = kDetails[kind];
-        const auto answer = dialogs::ShowAutoComplete(QString::fromUtf8(d.pickCaption), SqlFragment(d.pickQuery),
-                                                      QString(), 0, this);
+        const auto answer = dialogs::ShowCataloguePick(QLatin1String(d.pick), this);
         if (!answer || answer->isEmpty() || answer->first().isEmpty())
             return std::nullopt;
         return answer->first().first();
@@ -385,8 +383,8 @@ void FlowEditor::pickColor(int row)
     const QColor chosen = ui::fileDialogs().pickColor(this, toQColor(ColorFromText(m_steps->text(row, c))));
     if (!chosen.isValid())
         return;
-    const qint32 v = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
-    m_steps->setValue(row, c, ColorToHexText(v));
+    // Black is 0, which is stored and shown as no colour.
+    m_steps->setValue(row, c, ColorToHexText(fromQColor(chosen)));
     paintColor(row);
     m_changed = true;
 }

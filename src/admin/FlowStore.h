@@ -8,9 +8,10 @@
 
 namespace k7::admin {
 
-// "No colour of its own": colour values are 0 (black) to 0xFFFFFF, red in
-// the lowest byte, so a negative number never names a colour the dialog gives.
-constexpr qint32 kNoColor = -1;
+// "No colour of its own". The lists and other programs on the database read
+// a stored 0 as no colour, so black chosen in the colour dialog is no colour
+// too. Other values are red in the lowest byte, then green, then blue.
+constexpr qint32 kNoColor = 0;
 
 // One approval step. `loadedItem` is the number the step had when read
 // (-1 for a step inserted since), which moves the orders standing at it.
@@ -48,10 +49,10 @@ bool InsertStep(Workflow& flow, int k);
 // later participants move one down.
 bool RemoveStep(Workflow& flow, int k);
 
-// "&H" + eight capital hexadecimal digits + "&"; empty for no colour.
+// "&H" + eight capital hexadecimal digits + "&"; empty for no colour (0).
 QString ColorToHexText(qint32 color);
 // The colour a cell's text names: "&H…&" hexadecimal or a decimal number;
-// no colour for empty text or text without a number.
+// 0 (no colour) for empty text or text without a number.
 qint32 ColorFromText(const QString& text);
 
 class FlowStore {

@@ -135,9 +135,7 @@ QString MarketDialog::parentKey() const
 
 void MarketDialog::pickType()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("市场类型查询"),
-                                             SqlFragment(QStringLiteral("SELECT Market_Type AS \"市场类型\" FROM t_Market_Type")),
-                                             QString(), 0, this);
+    const auto a = dialogs::ShowCataloguePick(QStringLiteral("MarketType"), this);
     if (a && !a->isEmpty() && !a->first().isEmpty())
         chooseType(a->first().first());
     field(3)->setFocus();
@@ -145,7 +143,7 @@ void MarketDialog::pickType()
 
 void MarketDialog::pickParent()
 {
-    SqlFragment q = core::LookupListSQL(QStringLiteral("Market"));
+    SqlFragment q = core::LookupListSQL(currentUser(), QStringLiteral("Market"));
     q.append(QStringLiteral(" And Market_ID <> ?"), {field(0)->text()});
     const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属市场查询"), q, QString(), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 2)

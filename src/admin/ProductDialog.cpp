@@ -108,7 +108,7 @@ void ProductDialog::chooseCategory(const QString& category)
 
 void ProductDialog::pickClient()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("客户查询"), core::LookupListSQL(QStringLiteral("Client")),
+    const auto a = dialogs::ShowAutoComplete(QStringLiteral("客户查询"), core::LookupListSQL(currentUser(), QStringLiteral("Client")),
                                              QStringLiteral("0"), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 3)
         chooseClient(a->first().at(0).toLongLong(), a->first().at(2));
@@ -118,8 +118,7 @@ void ProductDialog::pickClient()
 void ProductDialog::pickCategory()
 {
     // Every category is offered, whatever was chosen before.
-    const SqlFragment q(QStringLiteral("SELECT Category_ID AS \"产品类别\" FROM t_Category ORDER BY Category_ID"));
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("产品类别查询"), q, QString(), 0, this);
+    const auto a = dialogs::ShowCataloguePick(QStringLiteral("Category"), this);
     if (a && !a->isEmpty() && !a->first().isEmpty())
         chooseCategory(a->first().first());
     field(10)->setFocus();

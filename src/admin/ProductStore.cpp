@@ -42,8 +42,10 @@ Status ProductStore::check(const Product& p) const
         return StoreError::refused(QStringLiteral("产品名称不能为空!"), QStringLiteral("Product_Name"));
     if (p.clientId == 0 || p.clientName.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("客户不能为空!"), QStringLiteral("Client_ID"));
-    auto rs = read(QStringLiteral("SELECT 1 FROM m_Product WHERE Product_Name = ? AND Product_ID <> ?"),
-                   {p.name.trimmed(), p.id.toLongLong()});
+    // Only a new product is tested: a stored one may take a name in use.
+    if (!p.id.isEmpty())
+        return ok();
+    auto rs = read(QStringLiteral("SELECT 1 FROM m_Product WHERE Product_Name = ?"), {p.name.trimmed()});
     if (rs && !rs->empty())
         return StoreError::refused(QStringLiteral("产品名称已经存在!"), QStringLiteral("Product_Name"));
     return ok();

@@ -19,8 +19,8 @@ public:
     using Store::Store;
 
     Result<Product> load(const QString& id) const;
-    // "产品名称不能为空!", "客户不能为空!", "产品名称已经存在!" (the name of any
-    // other product, on insert and on rename).
+    // "产品名称不能为空!", "客户不能为空!", and for a new product only
+    // "产品名称已经存在!" (the name of any product of any client).
     Status check(const Product& p) const;
     // Checks and writes in one transaction; a new product's key is drawn
     // there and comes back like an existing one's.

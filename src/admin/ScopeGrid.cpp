@@ -129,6 +129,12 @@ void ScopeList::markSaved()
         r.granted = r.ticked;
 }
 
+void ScopeList::markCleared()
+{
+    for (ScopeRow& r : rows)
+        r.granted = false;
+}
+
 bool ScopeTickHit(Qt::MouseButton button, int column, int row, int rowCount)
 {
     return button == Qt::LeftButton && column == 0 && row >= 0 && row < rowCount;

@@ -78,6 +78,9 @@ public:
     QStringList removedKeys() const;
     // After a committed save the ticks are what is stored.
     void markSaved();
+    // After a save that emptied the kind's table: nothing is stored, so the
+    // ticks kept in the grid are all grants to make again.
+    void markCleared();
 
 private:
     ScopeKind m_kind;

@@ -215,10 +215,25 @@ void SystemDialog::load()
         m_loading = false;
         return;
     }
-    showValues(m_loaded);
-    if (result == SystemStore::Loaded::Row && !store.logView(&error))
-        ui::critical(this, QStringLiteral("写入日志文件错误"), error.text);
+    if (result == SystemStore::Loaded::Empty) {
+        showNoRow();
+    } else {
+        showValues(m_loaded);
+        if (!store.logView(&error))
+            ui::critical(this, QStringLiteral("写入日志文件错误"), error.text);
+    }
     m_loading = false;
+}
+
+void SystemDialog::showNoRow()
+{
+    // Without a row nothing is chosen but "关键字不转换大写"; a save then
+    // writes 0 for the options left open and polling on with no interval,
+    // which the next sign-in reads as polling off.
+    m_upper[1]->setChecked(true);
+    m_minute->setCurrentIndex(0);
+    m_minute->setEnabled(false);
+    updateMailAuthBoxes();
 }
 
 void SystemDialog::showValues(const SystemValues& v)
@@ -288,12 +303,8 @@ bool SystemDialog::save()
     const SystemStore::Problem problem = SystemStore::check(v);
     if (problem != SystemStore::Problem::None) {
         ui::critical(this, windowTitle(), SystemStore::problemText(problem));
-        if (problem == SystemStore::Problem::BadMailAddress) {
-            m_tabs->setCurrentIndex(1);
-            m_fields[8]->setFocus();
-        } else {
-            m_minute->setFocus();
-        }
+        m_tabs->setCurrentIndex(1);
+        m_fields[8]->setFocus();
         return false;
     }
     Session& s = Session::current();

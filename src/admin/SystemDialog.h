@@ -40,13 +40,14 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
 
 protected:
-    bool hasUnsavedChanges() const override { return m_changed && m_editable; }
-    bool saveChanges() override { return save(); }
+    // Closing never asks: 取消, Esc and the close box drop what was changed.
+    bool hasUnsavedChanges() const override { return false; }
 
 private:
     void build();
     void load();
     void showValues(const SystemValues& v);
+    void showNoRow();
     void updateMailAuthBoxes();
     void setReadOnly(bool everything);
 

@@ -62,10 +62,10 @@ bool SystemStore::logView(DbError* error)
 SystemStore::Problem SystemStore::check(const SystemValues& v)
 {
     // The address is tested as typed: a surrounding blank fails.
+    // No interval is tested: polling on with none is stored as 0 minutes,
+    // which sign-in reads as polling off.
     if (!v.mailAddress.isEmpty() && !core::IsValidEmail(v.mailAddress))
         return Problem::BadMailAddress;
-    if (v.checkMessage == 1 && (v.checkMinute < 1 || v.checkMinute > 30))
-        return Problem::BadInterval;
     return Problem::None;
 }
 
@@ -73,7 +73,6 @@ QString SystemStore::problemText(Problem p)
 {
     switch (p) {
     case Problem::BadMailAddress: return QStringLiteral("邮件地址格式输入错误!");
-    case Problem::BadInterval: return QStringLiteral("请选择自动检查的间隔时间(1-30分钟)!");
     case Problem::None: break;
     }
     return QString();

@@ -11,7 +11,7 @@ struct SystemValues {
     int displayMode = 1;     // 1: lists open empty; 0: they load at once
     int keyUseUpper = 1;     // 1: code boxes turn letters into capitals
     int checkMessage = 1;    // 1: the main window polls for messages
-    int checkMinute = 10;    // 1..30 while polling
+    int checkMinute = 10;    // 1..30 while polling; 0 when none was chosen
     std::array<QString, 6> captions;  // P1..P6
     std::array<bool, 3> audit = {false, false, false};  // Check_Account
     QString mailAddress, mailSmtp;
@@ -27,7 +27,7 @@ struct SystemValues {
 class SystemStore {
 public:
     enum class Loaded { Row, Empty, Failed };
-    enum class Problem { None, BadMailAddress, BadInterval };
+    enum class Problem { None, BadMailAddress };
 
     SystemStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
 

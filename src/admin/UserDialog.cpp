@@ -1,6 +1,7 @@
 #include "admin/UserDialog.h"
 
 #include "core/Passwords.h"
+#include "core/PickCatalogue.h"
 #include "core/output/SendEmail.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
@@ -8,6 +9,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,30 +36,9 @@ constexpr int kRemarkLimit = 50;
 // The grid of each branch list: clients, departments, users.
 constexpr int kBranchGrid[3] = {0, 2, 3};
 
-struct PickSpec {
-    QString caption;
-    QString sql;
-};
-
-PickSpec pickSpec(int which)
-{
-    switch (which) {
-    case 0:
-        return {QStringLiteral("用户组查询"),
-                QStringLiteral("Select Group_ID As 组代号, Group_Name As 组名称, Remark As 备注 From sys_Group "
-                               "Where Is_Active=1 Order By Group_ID")};
-    case 1:
-        return {QStringLiteral("所属部门查询"),
-                QStringLiteral("Select Dept_ID As 部门代号, Dept_Name As 部门名称, Company_ID As 所属公司, Remark As 备注 "
-                               "From m_Dept Order By Company_ID, Dept_ID")};
-    case 2:
-        return {QStringLiteral("部门职务查询"), QStringLiteral("Select Title As 部门职务 From t_Title")};
-    default:
-        return {QStringLiteral("公司信息查询"),
-                QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称, Description As 备注 From m_Company "
-                               "Order By Company_ID")};
-    }
-}
+// The catalogue's pick list of each choose button: group, department, title, company.
+const QString kPicks[4] = {QStringLiteral("UserGroup"), QStringLiteral("UserDept"), QStringLiteral("UserTitle"),
+                           QStringLiteral("UserCompany")};
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 {
@@ -141,7 +122,7 @@ void UserDialog::buildGeneral(QWidget* page)
         QLineEdit* e = box(index, text, column, 0, row, 0, 2);
         e->setReadOnly(true);  // filled by its pick list; still takes the focus
         auto* b = ui::namedButton(page, QStringLiteral("cmdHelp_%1").arg(help), QStringLiteral("..."));
-        b->setAccessibleName(pickSpec(help).caption);
+        b->setAccessibleName(core::FindPick(kPicks[help])->caption);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, help] { pick(help); });
         form->addWidget(b, row, 3);
@@ -439,8 +420,7 @@ void UserDialog::LoadUser()
 void UserDialog::pick(int which)
 {
     QLineEdit* box = m_txt[which == 0 ? 3 : which == 1 ? 4 : which == 2 ? 8 : 9];
-    const PickSpec spec = pickSpec(which);
-    const auto answer = dialogs::ShowAutoComplete(spec.caption, SqlFragment(spec.sql), QString(), 0, this);
+    const auto answer = dialogs::ShowCataloguePick(kPicks[std::clamp(which, 0, 3)], this);
     if (answer && !answer->isEmpty()) {
         const QStringList row = answer->first();
         if (which == 2) {

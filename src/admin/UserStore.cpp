@@ -305,7 +305,8 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
                            flagOf(a.costShowClient), flagOf(a.costChangeClient), flagOf(a.costShowVendor),
                            flagOf(a.costChangeVendor), flagOf(a.remindStart), flagOf(a.remindEnd)};
     // A password typed here is an initial one: the next sign-in asks for a
-    // change. Untouched, the stored password and its status stay.
+    // change. Untouched, the stored password stays and counts as the user's
+    // own, so an administrator's save clears a pending change request.
     if (!r.newPassword.isEmpty()) {
         const QString hash = core::HashPassword(r.newPassword);
         if (hash.isEmpty()) {
@@ -314,6 +315,9 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
         }
         columns << "Password" << "PW_Status";
         values << hash << 0;
+    } else if (!r.isNew) {
+        columns << "PW_Status";
+        values << 1;
     }
 
     Transaction tx(m_db, e);
@@ -339,17 +343,27 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
             return false;
         }
     }
-    for (const ScopeList& list : lists)
-        if (!a.showAll[size_t(list.spec().flagIndex)] && !writeScope(id, list, e))
+    // A kind that shows every row keeps no rows of its table, also those
+    // other windows wrote.
+    for (const ScopeList& list : lists) {
+        const bool all = a.showAll[size_t(list.spec().flagIndex)];
+        if (all && !r.isNew
+            && !m_db.exec(QStringLiteral("DELETE FROM %1 WHERE User_ID=?").arg(list.spec().table), {id}, e))
             return false;
+        if (!all && !writeScope(id, list, e))
+            return false;
+    }
     if (!InsertLogRow(m_db, m_user, kProgram, id, r.isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                       QStringLiteral("用户名称[") + a.userName + QLatin1Char(']'), e))
         return false;
     if (!tx.commit(e))
         return false;
-    for (ScopeList& list : lists)
-        if (!a.showAll[size_t(list.spec().flagIndex)])
+    for (ScopeList& list : lists) {
+        if (a.showAll[size_t(list.spec().flagIndex)])
+            list.markCleared();
+        else
             list.markSaved();
+    }
     if (savedId)
         *savedId = id;
     return true;

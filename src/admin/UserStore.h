@@ -65,7 +65,8 @@ public:
 
     // Validates, then writes the account, the grant changes of every kind
     // whose show-all switch is off and the log row in one transaction. A
-    // kind whose switch is on keeps its rows as they are. On success
+    // kind whose switch is on is left with no rows. An existing user's
+    // PW_Status becomes 0 with a new password and 1 without one. On success
     // `savedId` holds the stored ID and the lists are marked saved.
     bool save(const SaveRequest& request, ScopeLists& lists, QString* savedId, Problem* problem,
               DbError* error = nullptr);

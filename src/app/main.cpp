@@ -1,34 +1,18 @@
 // K7 Velm: start-up and shut-down.
-#include "admin/Registration.h"
-#include "clients/Registration.h"
+#include "app/Wiring.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "dialogs/Registration.h"
-#include "lists/Registration.h"
-#include "media/Registration.h"
-#include "rates/Registration.h"
-#include "vendors/Registration.h"
-#include "messages/Registration.h"
-#include "orders/Registration.h"
-#include "schedule/OrderSpots.h"
 #include "orderlist/OrderListWindow.h"
-#include "orderlist/Registration.h"
 #include "platform/commandbar/CommandBar.h"
-#include "shell/HomePage.h"
 #include "platform/ini/IniFile.h"
 #include "platform/seams/WidgetSeams.h"
 #include "platform/session/Session.h"
-#include "purchase/OrderVendorDialog.h"
-#include "purchase/Registration.h"
-#include "purchase/data/PurchaseGeneration.h"
-#include "platform/session/UserContext.h"
 #include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
-#include "shell/Registration.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -129,41 +113,7 @@ int main(int argc, char** argv)
     // Messages, home page and reminder settings; the message poll takes over
     // the message-timer hook.
     shell::Messaging messaging(&mainWindow, mainWindow.mdiArea());
-    // Each folder registers the windows behind its commands.
-    shell::CommandRouter& router = *mainWindow.router();
-    shell::registerWindows(mainWindow, messaging);
-    dialogs::registerWindows(router);
-    messages::registerWindows(router);
-    lists::registerWindows(router);
-    admin::registerWindows(router);
-    media::registerWindows(router);
-    clients::registerWindows(router);
-    vendors::registerWindows(router);
-    rates::registerWindows(router);
-    orders::registerWindows(router);
-    schedule::registerWindows(router);
-    orderlist::registerWindows(router);
-    // The reminders of orders starting and ending to air open the list on their view.
-    shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
-                                                                                              const QString& rights) {
-        if ((code == 4 || code == 5) && !orderlist::OrderListWindow::instance() && rights != QLatin1String("0000") &&
-            !rights.isEmpty()) {
-            Session::current().strRights = rights;
-            orderlist::OrderListWindow::open(code);
-            return;
-        }
-        if (previous)
-            previous(code, rights);
-    };
-    purchase::registerWindows(router);
-    // An approval reaching the booking step makes the order's purchase orders;
-    // the order list's "设置供应商" assigns vendors to the order's lines.
-    orderlist::purchaseGenerator() = [](k7::Database& db, const QString& orderId, int) {
-        return purchase::GeneratePurchaseOrders(db, k7::UserContext::fromSession(Session::current()), orderId).ok();
-    };
-    orderlist::OrderListWindow::dialogs().vendor = [](QWidget* parent, const QString& orderId) {
-        (new purchase::OrderVendorDialog(orderId, parent))->show();
-    };
+    app::wireProgram(mainWindow, messaging);
 
     bool signedIn = false;
     {

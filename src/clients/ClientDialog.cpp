@@ -1,7 +1,9 @@
 #include "clients/ClientDialog.h"
 
 #include "admin/AdminUi.h"
+#include "core/Connection.h"
 #include "core/Rights.h"
+#include "lists/ListDefinition.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -43,7 +45,7 @@ Column col(const char* key, const char* header, int twips, DataType type = DataT
     Column c;
     c.key = QString::fromLatin1(key);
     c.headers = {QString::fromUtf8(header)};
-    c.width = twips / 15;
+    c.width = k7::grid::twips(twips);
     c.type = type;
     c.maxLength = limit;
     return c;
@@ -166,17 +168,23 @@ void ClientDialog::deleteProduct()
     const int row = m_grid->currentRow();
     if (!mayEdit() || row < 0 || row >= m_grid->rowCount())
         return;
+    ui::BusyCursor busy;
     const qint64 id = m_grid->value(row, QStringLiteral("Product_ID")).toLongLong();
-    if (id != 0) {
-        // A stored product goes with the client's save; a cancelled dialog keeps it.
-        if (ui::question(this, windowTitle(), QStringLiteral("您确定要删除该记录吗?")) != ui::Answer::Yes)
+    if (!request().isNew() && id != 0) {
+        // A stored product goes at once, on its own and without a question,
+        // through the same routine as the product list; a later Cancel keeps
+        // it gone.
+        DbError e;
+        if (!lists::DeleteRecord(Session::current().db(), QStringLiteral("dt_deleteProduct_withcheck"), id, &e)) {
+            core::ReportWriteError(this, windowTitle(), e);
             return;
-        for (const Product& p : m_stored)
-            if (p.id == id)
-                m_removed.push_back(p);
+        }
+        admin::logOrReport(this, store(), QStringLiteral("Product"), QString::number(id), QStringLiteral("删除"),
+                           QStringLiteral("产品[") + m_grid->text(row, QStringLiteral("Product_Name")) + QLatin1Char(']'));
+        std::erase_if(m_stored, [id](const Product& p) { return p.id == id; });
     }
+    // Removing a row is no change of the client.
     m_grid->removeRow(row);
-    setChanged(true);
 }
 
 bool ClientDialog::checkDetails()
@@ -198,16 +206,12 @@ PartyStore::Details ClientDialog::detailsWriter()
     if (!mayEdit())
         return {};
     return [this, current = rows()](Database&, qint64 key) {
-        return clients().writeProducts(key, current, m_stored, m_removed);
+        return clients().writeProducts(key, current, m_stored);
     };
 }
 
 void ClientDialog::detailsSaved(qint64 key)
 {
-    for (const Product& p : m_removed)
-        admin::logOrReport(this, store(), QStringLiteral("Product"), QString::number(p.id), QStringLiteral("删除"),
-                           QStringLiteral("产品[") + p.name + QLatin1Char(']'));
-    m_removed.clear();
     if (!mayEdit())
         return;
     // New rows now have their keys: read them back so a further save updates them.
@@ -219,7 +223,6 @@ void ClientDialog::clearDetails()
 {
     m_grid->setRowCount(0);
     m_stored.clear();
-    m_removed.clear();
 }
 
 } // namespace k7::clients

@@ -15,8 +15,9 @@ PartyForm clientForm();
 
 // frmClient "客户信息": the party dialog for crm_Client with the page "产品".
 // The page follows the user's rights on program "Product": hidden without
-// any, read-only without Change. Products removed from the page are deleted
-// by the client's save, after a question; only changed rows are written.
+// any, read-only without Change. A stored product removed from the page is
+// deleted at once, whatever the dialog does after; the client's save writes
+// only the rows that changed.
 class ClientDialog : public PartyDialog {
     Q_OBJECT
 public:
@@ -51,8 +52,7 @@ private:
     grid::Grid* m_grid = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
-    std::vector<Product> m_stored;   // as loaded or last saved
-    std::vector<Product> m_removed;  // stored rows removed since
+    std::vector<Product> m_stored;  // as loaded or last saved, less those deleted
 };
 
 } // namespace k7::clients

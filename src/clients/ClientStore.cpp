@@ -47,29 +47,10 @@ int ClientStore::firstUnnamed(const std::vector<Product>& rows)
     return -1;
 }
 
-Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& rows, const std::vector<Product>& stored,
-                                  const std::vector<Product>& removed) const
+Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& rows,
+                                  const std::vector<Product>& stored) const
 {
     DbError e;
-    // The same references that refuse a product's deletion from the lists.
-    static const char* const kUsers[][2] = {
-        {"ad_Order", "Product_ID"}, {"ad_Keep", "Product_ID"}, {"m_Material", "Product_ID"}, {"ad_Group", "Product_ID"}};
-    for (const Product& p : removed) {
-        if (p.id == 0)
-            continue;
-        for (const auto& ref : kUsers) {
-            const QVariant n = db().scalar(
-                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(ref[0]), QLatin1String(ref[1])),
-                {p.id}, &e);
-            if (e.isSet())
-                return StoreError::database(e);
-            if (n.toInt() > 0)
-                return StoreError::refused(QStringLiteral("产品[") + p.name + QStringLiteral("]已被使用,不能删除!"),
-                                           QStringLiteral("Product_Name"));
-        }
-        if (!db().exec(QStringLiteral("DELETE FROM m_Product WHERE Product_ID = ? AND Client_ID = ?"), {p.id, clientId}, &e))
-            return StoreError::database(e);
-    }
     KeyAllocator keys(db());
     for (const Product& p : rows) {
         const QVariantList texts{p.name, p.brand, p.category, p.linkMan, p.tel, p.fax, p.mail, p.address, p.remark,

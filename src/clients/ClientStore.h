@@ -23,11 +23,10 @@ public:
     Result<QStringList> categories() const;
     // The first row whose trimmed name is empty; -1 when every row has one.
     static int firstUnnamed(const std::vector<Product>& rows);
-    // Inside the client's save: deletes the `removed` stored products (refused
-    // while orders, bookings, materials or order groups name them), inserts
-    // the new rows and updates only the rows that differ from `stored`.
-    Status writeProducts(qint64 clientId, const std::vector<Product>& rows, const std::vector<Product>& stored,
-                         const std::vector<Product>& removed) const;
+    // Inside the client's save: inserts the new rows and updates only the
+    // rows that differ from `stored`. Stored products are deleted apart, at
+    // once (dt_deleteProduct_withcheck).
+    Status writeProducts(qint64 clientId, const std::vector<Product>& rows, const std::vector<Product>& stored) const;
 };
 
 } // namespace k7::clients

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,12 +77,6 @@ QPlainTextEdit* notes(QWidget* parent, const QString& name, const QString& acces
 QString gone(const StoreError& e)
 {
     return e.kind == StoreError::Kind::Missing ? e.text : QStringLiteral("数据已被删除,请重新查询!");
-}
-
-QString onePick(QWidget* parent, const QString& caption, const QString& sql)
-{
-    const auto a = dialogs::ShowAutoComplete(caption, SqlFragment(sql), QString(), 0, parent);
-    return a && !a->isEmpty() && !a->first().isEmpty() ? a->first().first() : QString();
 }
 
 } // namespace
@@ -221,20 +216,19 @@ void ContactDialog::choose(const QString& column, const QString& value)
 
 void ContactDialog::pick(const QString& column)
 {
-    struct P { const char* column; const char* caption; const char* sql; };
-    static const P picks[] = {
-        {"Dept", "部门查询", "SELECT Contact_Dept AS \"所属部门\" FROM t_Contact_Dept"},
-        {"Title", "职位查询", "SELECT Contact_Title AS \"职位\" FROM t_Contact_Title"},
-        {"Contact_P1", "自定义项目1查询", "SELECT Contact_P1 AS \"自定义项目1\" FROM t_Contact_P1"},
-        {"Contact_P2", "自定义项目2查询", "SELECT Contact_P2 AS \"自定义项目2\" FROM t_Contact_P2"},
+    // Field → pick list of the catalogue.
+    static const QHash<QString, QString> picks{
+        {QStringLiteral("Dept"), QStringLiteral("ContactDept")},
+        {QStringLiteral("Title"), QStringLiteral("ContactTitle")},
+        {QStringLiteral("Contact_P1"), QStringLiteral("ContactP1")},
+        {QStringLiteral("Contact_P2"), QStringLiteral("ContactP2")},
     };
-    for (const P& p : picks) {
-        if (column == QLatin1String(p.column)) {
-            const QString v = onePick(this, QString::fromUtf8(p.caption), QString::fromUtf8(p.sql));
-            if (!v.isNull())
-                choose(column, v);
-        }
-    }
+    const auto it = picks.constFind(column);
+    if (it == picks.constEnd())
+        return;
+    const QString v = dialogs::PickFirstCell(*it, this);
+    if (!v.isNull())
+        choose(column, v);
 }
 
 Contact ContactDialog::fromFields() const
@@ -364,23 +358,18 @@ VisitDialog::VisitDialog(VisitKind kind, const RecordRequest& request, qint64 ch
     connect(m_next->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
     connect(m_next->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
     connect(staffButton, &QPushButton::clicked, this, [this] {
-        const auto a = dialogs::ShowAutoComplete(
-            QStringLiteral("我方人员查询"),
-            SqlFragment(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\" FROM sys_User")), QString(),
-            0, this);
+        const auto a = dialogs::ShowCataloguePick(QStringLiteral("VisitStaff"), this);
         if (a && !a->isEmpty() && a->first().size() >= 2)
             chooseStaff(a->first().at(0), a->first().at(1));
     });
     if (kindButton) {
         connect(kindButton, &QPushButton::clicked, this, [this] {
-            const QString v = onePick(this, QStringLiteral("联系方式查询"),
-                                      QStringLiteral("SELECT Visit_Kind AS \"联系方式\" FROM t_Visit_Kind"));
+            const QString v = dialogs::PickFirstCell(QStringLiteral("VisitKind"), this);
             if (!v.isNull())
                 choose(QStringLiteral("Visit_Kind"), v);
         });
         connect(typeButton, &QPushButton::clicked, this, [this] {
-            const QString v = onePick(this, QStringLiteral("联系类型查询"),
-                                      QStringLiteral("SELECT Visit_Type AS \"联系类型\" FROM t_Visit_Type"));
+            const QString v = dialogs::PickFirstCell(QStringLiteral("VisitType"), this);
             if (!v.isNull())
                 choose(QStringLiteral("Visit_Type"), v);
         });
@@ -557,8 +546,7 @@ DocumentDialog::DocumentDialog(DocumentKind kind, const RecordRequest& request, 
     track({m_path, m_name, m_type, m_remark});
     connect(m_pathButton, &QPushButton::clicked, this, &DocumentDialog::choosePath);
     connect(typeButton, &QPushButton::clicked, this, [this] {
-        const QString v = onePick(this, QStringLiteral("文件类型查询"),
-                                  QStringLiteral("SELECT File_Type AS \"文件类型\" FROM t_File_Type"));
+        const QString v = dialogs::PickFirstCell(QStringLiteral("FileType"), this);
         if (!v.isNull())
             chooseType(v);
     });

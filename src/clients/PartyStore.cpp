@@ -99,7 +99,7 @@ Result<std::vector<NumberedEntry>> PartyStore::cities(std::optional<int> provinc
 SqlFragment PartyStore::ownerPickQuery()
 {
     return SqlFragment(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "
-                                      "Title AS \"职务\" FROM sys_User WHERE Is_Active = 1 ORDER BY User_ID"));
+                                      "Title AS \"职务\" FROM sys_User ORDER BY User_ID"));
 }
 
 Result<Party> PartyStore::load(qint64 id) const
@@ -144,11 +144,10 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
     const QString mail = p.value(QStringLiteral("Mail"));
     if (!mail.trimmed().isEmpty() && !core::IsValidEmail(mail))
         return StoreError::refused(QStringLiteral("邮箱格式不正确!"), QStringLiteral("Mail"));
-    // Names stay unique when a row is renamed too, not only when it is added.
-    auto rs = isNew ? read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.nameColumn()), {name})
-                    : read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ?")
-                               .arg(m_kind.table, m_kind.nameColumn(), m_kind.keyColumn),
-                           {name, p.id});
+    // Only a new row is tested: a stored one keeps or takes any name.
+    if (!isNew)
+        return ok();
+    auto rs = read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.nameColumn()), {name});
     if (!rs)
         return rs.error();
     if (!rs->empty())

@@ -71,13 +71,13 @@ public:
     Result<std::vector<NumberedEntry>> provinces() const;
     // The cities of one province, or every city.
     Result<std::vector<NumberedEntry>> cities(std::optional<int> province) const;
-    // The owner pick list: active users.
+    // The owner pick list: every user, active or not.
     static SqlFragment ownerPickQuery();
 
     Result<Party> load(qint64 id) const;
     // The checks before a save, in order: an empty name, a name shorter than
-    // `nameLength`, no company, a malformed mail address, a name another row
-    // already has (on insert and on rename).
+    // `nameLength`, no company, a malformed mail address, and for a new row
+    // only a name another row already has.
     Status check(const Party& p, bool isNew, int nameLength) const;
     // Rows a dialog writes with the party, inside its transaction.
     using Details = std::function<Status(Database& db, qint64 key)>;

@@ -3,6 +3,8 @@
 #include "core/MainFrame.h"
 #include "platform/session/Session.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -48,6 +50,51 @@ const ToolbarKeyDef* FindToolbarTool(const QString& tool)
             return &k;
     return nullptr;
 }
+
+QWidget* OpenModalDialog() { return QApplication::activeModalWidget(); }
+
+namespace {
+
+QKeySequence sequenceOf(const QKeyEvent* event)
+{
+    return QKeySequence(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+}
+
+bool isProtocolKey(const QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return true;
+    return FindToolbarKey(event->key(), event->modifiers()) != nullptr;
+}
+
+// Keeps every sub-window of the area open while a modal dialog is up, also
+// one whose widget is no child window (the home page): the sub-window's
+// close button, its system menu and Ctrl+F4 all come through here.
+class SubWindowCloseGuard : public QObject {
+public:
+    explicit SubWindowCloseGuard(QMdiArea* area)
+        : QObject(area)
+    {
+        area->viewport()->installEventFilter(this);
+        for (QMdiSubWindow* w : area->subWindowList())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+                frame->installEventFilter(this);
+        } else if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched) && OpenModalDialog()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 ChildWindow::ChildWindow(QWidget* parent)
     : QWidget(parent)
@@ -108,6 +155,50 @@ bool ChildWindow::closeChild()
     return close();
 }
 
+bool ChildWindow::ownsShortcut(const QKeySequence& keys) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    QList<const QWidget*> widgets{this};
+    for (const QWidget* w : findChildren<QWidget*>())
+        widgets << w;
+    for (const QWidget* w : widgets) {
+        if (!w->isVisible())
+            continue;
+        for (const QAction* a : w->actions()) {
+            if (!a->isEnabled() || !a->shortcuts().contains(keys))
+                continue;
+            switch (a->shortcutContext()) {
+            case Qt::WidgetShortcut:
+                if (focus == w)
+                    return true;
+                break;
+            case Qt::WidgetWithChildrenShortcut:
+                if (focus && (focus == w || w->isAncestorOf(focus)))
+                    return true;
+                break;
+            default:
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ChildWindow::event(QEvent* event)
+{
+    // Asked before a key press becomes a shortcut: the keys of the protocol
+    // stay with the window (and reach keyPressEvent), unless one of its own
+    // controls has a shortcut on that key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isProtocolKey(key) && !ownsShortcut(sequenceOf(key))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ChildWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -128,7 +219,9 @@ void ChildWindow::keyPressEvent(QKeyEvent* event)
 
 void ChildWindow::closeEvent(QCloseEvent* event)
 {
-    if (!canClose()) {
+    // Closing now would delete the window (and a dialog it holds on its
+    // stack) inside that dialog's event loop.
+    if (OpenModalDialog() || !canClose()) {
         event->ignore();
         return;
     }
@@ -143,6 +236,7 @@ void ChildWindow::closeEvent(QCloseEvent* event)
 
 void ChildWindow::trackActivation(QMdiArea* area)
 {
+    new SubWindowCloseGuard(area);
     auto previous = std::make_shared<QPointer<QMdiSubWindow>>();
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [previous](QMdiSubWindow* now) {
         if (*previous == now)

@@ -23,11 +23,21 @@ const std::vector<ToolbarKeyDef>& ToolbarKeys();
 const ToolbarKeyDef* FindToolbarKey(int qtKey, Qt::KeyboardModifiers modifiers);
 const ToolbarKeyDef* FindToolbarTool(const QString& tool);
 
+// The modal dialog open now, if any. While one is up no child window may
+// close: the code that opened it (often a dialog on a window's stack) is
+// still waiting in its event loop.
+QWidget* OpenModalDialog();
+
 // Base of every list, editing and report window shown inside the main
 // window. It keeps its rights and toolbar state, puts the state on the
 // toolbar while it is the active child, clears it when it stops being
 // active or closes, and turns the toolbar keystrokes into commands that
 // run only when its state allows them. Esc closes it.
+//
+// Its toolbar keys and Esc win over the shortcuts around it (the
+// sub-window's Ctrl+W closes the window, for one), unless a control of the
+// window itself claims the key. It refuses to close while a modal dialog is
+// open, whatever asks it to.
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +64,8 @@ public:
     // Closes the window (its frame inside the main window when it has one).
     bool closeChild();
 
-    // Makes the children of `area` follow the protocol as they are activated.
+    // Makes the children of `area` follow the protocol as they are activated
+    // and keeps each of its sub-windows open while a modal dialog is up.
     static void trackActivation(QMdiArea* area);
 
 protected:
@@ -67,11 +78,13 @@ protected:
     // After the close was accepted (registers, filters).
     virtual void closed() {}
 
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void applyIfActive();
+    bool ownsShortcut(const QKeySequence& keys) const;
     QString m_rights = kNoRights;
     QString m_state = kNoToolbar;
 };

@@ -46,13 +46,22 @@ bool withOneReconnect(QWidget* parent, Read read)
     return false;
 }
 
-bool bringSchemaUpToDate(Database& db, QWidget* parent)
+bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* parent)
 {
     Migrations m;
     const int have = Migrations::currentVersion(db);
     const int want = m.targetVersion();
     if (have == want)
         return true;
+    // A database without any of our tables is made by --create-database,
+    // never at sign-in: built here it would have no user to sign in with.
+    if (have == 0 && !db.tableExists(QStringLiteral("sys_User"))) {
+        ui::critical(parent, kSystemTip,
+                     QStringLiteral("数据库 %1 中没有本系统的数据表,不能登录。\n请由系统管理员建立数据库"
+                                    "(k7velm --create-database)。")
+                         .arg(DatabaseLocation(cs)));
+        return false;
+    }
     if (have > want) {
         ui::messages().show(parent, ui::Icon::Information, kSystemTip,
                             QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
@@ -83,7 +92,7 @@ bool ConnectDatabase(QWidget* parent)
         s.dropDb();
         return false;
     }
-    if (!bringSchemaUpToDate(db, parent)) {
+    if (!bringSchemaUpToDate(db, cs, parent)) {
         s.dropDb();
         return false;
     }

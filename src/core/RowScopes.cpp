@@ -1,10 +1,11 @@
 #include "core/RowScopes.h"
 
 #include "core/Connection.h"
+#include "core/PickCatalogue.h"
 #include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 
 #include <QRegularExpression>
-#include <initializer_list>
 
 namespace k7::core {
 
@@ -34,13 +35,11 @@ bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* par
 
 namespace {
 
-const QString& user() { return Session::current().strUserID; }
-
-SqlFragment plainScope(bool all, const QString& allText, const QString& restricted)
+SqlFragment plainScope(const UserContext& user, bool all, const QString& allText, const QString& restricted)
 {
     if (all)
         return SqlFragment(allText);
-    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user()});
+    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user.userId});
 }
 
 SqlFragment inScope(const QString& column, bool all, const SqlFragment& scope)
@@ -50,65 +49,45 @@ SqlFragment inScope(const QString& column, bool all, const SqlFragment& scope)
     return column + QStringLiteral(" IN") + scope;
 }
 
-// " Where <conditions joined by And>", or " Where 1=1" when none, so that
-// callers may go on with " And ...".
-SqlFragment whereAll(std::initializer_list<SqlFragment> conditions)
-{
-    SqlFragment out(QStringLiteral(" Where "));
-    bool any = false;
-    for (const SqlFragment& c : conditions) {
-        if (c.isEmpty())
-            continue;
-        if (any)
-            out += QStringLiteral(" And ");
-        out += c;
-        any = true;
-    }
-    if (!any)
-        out += QStringLiteral("1=1 ");
-    return out;
-}
-
 } // namespace
 
-SqlFragment ClientScopeCondition(const QString& column, bool ownOnly)
+SqlFragment ClientScopeCondition(const UserContext& user, const QString& column, bool ownOnly)
 {
-    return inScope(column, !ownOnly && Session::current().blnAllClients, ClientScopeSQL(ownOnly));
+    return inScope(column, !ownOnly && user.allClients, ClientScopeSQL(user, ownOnly));
 }
 
-SqlFragment VendorScopeCondition(const QString& column, bool ownOnly)
+SqlFragment VendorScopeCondition(const UserContext& user, const QString& column, bool ownOnly)
 {
-    return inScope(column, !ownOnly && Session::current().blnAllVendors, VendorScopeSQL(ownOnly));
+    return inScope(column, !ownOnly && user.allVendors, VendorScopeSQL(user, ownOnly));
 }
 
-SqlFragment MarketScopeCondition(const QString& column)
+SqlFragment MarketScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMarkets, MarketScopeSQL());
+    return inScope(column, user.allMarkets, MarketScopeSQL(user));
 }
 
-SqlFragment MediaScopeCondition(const QString& column)
+SqlFragment MediaScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMedia, MediaScopeSQL());
+    return inScope(column, user.allMedia, MediaScopeSQL(user));
 }
 
-SqlFragment MediaTypeScopeCondition(const QString& column)
+SqlFragment MediaTypeScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllMediaTypes, MediaTypeScopeSQL());
+    return inScope(column, user.allMediaTypes, MediaTypeScopeSQL(user));
 }
 
-SqlFragment DaypartScopeCondition(const QString& column)
+SqlFragment DaypartScopeCondition(const UserContext& user, const QString& column)
 {
-    return inScope(column, Session::current().blnAllDayparts, DaypartScopeSQL());
+    return inScope(column, user.allDayparts, DaypartScopeSQL(user));
 }
 
-SqlFragment ClientScopeSQL(bool ownOnly)
+SqlFragment ClientScopeSQL(const UserContext& user, bool ownOnly)
 {
-    const Session& s = Session::current();
     if (ownOnly)
-        return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user()});
-    if (s.blnAllClients)
+        return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user.userId});
+    if (user.allClients)
         return SqlFragment(QStringLiteral(" (Select Client_ID From crm_Client) "));
-    const QString u = user();
+    const QString u = user.userId;
     return SqlFragment(
         QStringLiteral(
             " (Select C.Client_ID From crm_Client C Where C.Create_User=? OR C.Create_User='' "
@@ -122,47 +101,47 @@ SqlFragment ClientScopeSQL(bool ownOnly)
         {u, u, u, u, u});
 }
 
-SqlFragment VendorScopeSQL(bool ownOnly)
+SqlFragment VendorScopeSQL(const UserContext& user, bool ownOnly)
 {
     if (ownOnly)
-        return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=?) "), {user()});
-    if (Session::current().blnAllVendors)
+        return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=?) "), {user.userId});
+    if (user.allVendors)
         return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
     // Vendors that belong to nobody stay out, unlike clients.
     return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
                                       "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
                                       "And SV.User_ID=?)) "),
-                       {user(), user()});
+                       {user.userId, user.userId});
 }
 
-SqlFragment MarketScopeSQL()
+SqlFragment MarketScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMarkets, QStringLiteral(" (Select Market_ID From m_Market) "),
+    return plainScope(user, user.allMarkets, QStringLiteral(" (Select Market_ID From m_Market) "),
                       QStringLiteral(" (Select Market_ID From security_City Where "));
 }
 
-SqlFragment MediaScopeSQL()
+SqlFragment MediaScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
+    return plainScope(user, user.allMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
                       QStringLiteral(" (Select Media_ID From security_Media Where "));
 }
 
-SqlFragment MediaTypeScopeSQL()
+SqlFragment MediaTypeScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllMediaTypes,
+    return plainScope(user, user.allMediaTypes,
                       QStringLiteral(" (Select Media_Type From re_Media_Type) "),
                       QStringLiteral(" (Select Media_Type From security_Media_Type Where "));
 }
 
-SqlFragment DaypartScopeSQL()
+SqlFragment DaypartScopeSQL(const UserContext& user)
 {
-    return plainScope(Session::current().blnAllDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
+    return plainScope(user, user.allDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
                       QStringLiteral(" (Select Daypart_ID From security_Daypart Where "));
 }
 
-SqlFragment MediaVendorLookupSQL(const QStringList& media)
+SqlFragment MediaVendorLookupSQL(const UserContext& user, const QStringList& media)
 {
-    SqlFragment q = LookupListSQL(QStringLiteral("Vendor"), QString(), 1);
+    SqlFragment q = LookupListSQL(user, QStringLiteral("Vendor"), QString(), 1);
     QStringList distinct;
     for (const QString& m : media)
         if (!distinct.contains(m))
@@ -182,63 +161,17 @@ double LeadingNumber(const QString& text)
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
-SqlFragment LookupListSQL(const QString& kind, const QString& key, int mode)
+SqlFragment LookupListSQL(const UserContext& user, const QString& kind, const QString& key, int mode)
 {
-    const QString k = kind.toUpper();
-    const bool narrow = mode == 1;
-    if (k == QLatin1String("CLIENT")) {
-        SqlFragment q(QStringLiteral("Select CAST(Client_ID AS VARCHAR(10)) As \"客户代号\",Company_ID As \"所属公司\","
-                                     "Client_Name As \"客户名称\",Client_Level As \"客户级别\",Remark As \"备注\" "
-                                     "From crm_Client"));
-        q += whereAll({ClientScopeCondition(QStringLiteral("Client_ID"))});
-        if (narrow)
-            q += QStringLiteral(" And Checked_Flag=1 ");
-        return q;
-    }
-    if (k == QLatin1String("PRODUCT")) {
-        SqlFragment q(QStringLiteral("Select CAST(P.Product_ID AS VARCHAR(10)) As \"产品代号\",C.Client_Name As \"所属客户\","
-                                     "P.Product_Name As \"产品名称\",P.Category_ID As \"产品类别\",P.Remark As \"备注\" "
-                                     "From m_Product P Inner Join crm_Client C ON P.Client_ID=C.Client_ID"));
-        q += whereAll({ClientScopeCondition(QStringLiteral("C.Client_ID"))});
-        if (narrow)
-            q.append(QStringLiteral(" And P.Client_ID=?"), {static_cast<qlonglong>(LeadingNumber(key))});
-        return q;
-    }
-    if (k == QLatin1String("MEDIATYPE")) {
-        SqlFragment q(QStringLiteral("SELECT Media_Type AS \"媒体类型\", Remark AS \"类型说明\" FROM re_Media_Type"));
-        q += whereAll({MediaTypeScopeCondition(QStringLiteral("Media_Type"))});
-        q += QStringLiteral(" Order By Order_ID");
-        return q;
-    }
-    if (k == QLatin1String("MARKET")) {
-        SqlFragment q(QStringLiteral("SELECT Market_ID as \"市场代码\", Market_Name as \"市场名称\",Market_Type As \"市场类型\","
-                                     "Parent_Market As \"所属地区\",Remark As \"备注\" FROM m_Market"));
-        q += whereAll({MarketScopeCondition(QStringLiteral("Market_ID"))});
-        return q;
-    }
-    if (k == QLatin1String("MEDIA")) {
-        SqlFragment q(QStringLiteral("Select Media_ID As \"媒体代号\",Media_Name As \"媒体名称\",Media_Type As \"媒体类型\","
-                                     "Market_ID As \"所属市场\",Remark As \"备注\" From m_Media"));
-        q += whereAll({MediaScopeCondition(QStringLiteral("Media_ID")), MediaTypeScopeCondition(QStringLiteral("Media_Type")),
-                       MarketScopeCondition(QStringLiteral("Market_ID"))});
-        return q;
-    }
-    if (k == QLatin1String("VENDOR")) {
-        SqlFragment q(QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
-                                     "Vendor_Level As \"供应商级别\",Remark As \"备注\"  From sms_Vendor"));
-        q += whereAll({VendorScopeCondition(QStringLiteral("Vendor_ID"))});
-        if (narrow)
-            q += QStringLiteral(" And Checked_Flag=1 ");
-        return q;
-    }
-    if (k == QLatin1String("DAYPART")) {
-        SqlFragment q(QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
-                                     "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
-                                     "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID"));
-        q += whereAll({DaypartScopeCondition(QStringLiteral("D.Daypart_ID")), MediaScopeCondition(QStringLiteral("M.Media_ID"))});
-        return q;
-    }
-    return SqlFragment();
+    // Only the master-data lists of the catalogue answer to these kinds.
+    const PickDef* d = FindPick(kind);
+    if (!d || d->scopes.empty())
+        return SqlFragment();
+    const bool narrowed = mode == 1;
+    QVariant argument;
+    if (narrowed && d->narrow.contains(QLatin1Char('?')))
+        argument = static_cast<qlonglong>(LeadingNumber(key));
+    return PickQuery(kind, user, narrowed, argument);
 }
 
 } // namespace k7::core

@@ -37,15 +37,34 @@ WindowRegister& templateRegister()
     return r;
 }
 
-WindowRegister& orderRegister()
+QWidget* DocumentRegister::find(const QString& kind, const QString& key, int mode) const
 {
-    static WindowRegister r;
-    return r;
+    const QString k = key.toUpper();
+    for (const Entry& e : m_entries)
+        if (e.kind == kind && e.key == k && e.mode == mode && e.window)
+            return e.window;
+    return nullptr;
 }
 
-WindowRegister& purchaseRegister()
+void DocumentRegister::add(const QString& kind, const QString& key, int mode, QWidget* window)
 {
-    static WindowRegister r;
+    remove(kind, key, mode);
+    m_entries.push_back({kind, key.toUpper(), mode, window});
+}
+
+void DocumentRegister::remove(const QString& kind, const QString& key, int mode)
+{
+    const QString k = key.toUpper();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->kind == kind && it->key == k && it->mode == mode) {
+            m_entries.erase(it);
+            return;
+        }
+}
+
+DocumentRegister& documentRegister()
+{
+    static DocumentRegister r;
     return r;
 }
 
@@ -116,24 +135,36 @@ bool OpenTemplateWindow(const QString& programId)
 
 void CloseTemplateWindow(const QString& programId) { templateRegister().remove(programId, 0); }
 
+bool DocumentRegister::open(const QString& kind, const QString& key, int mode, const std::function<QWidget*()>& make)
+{
+    if (QWidget* open = find(kind, key, mode)) {
+        BringChildToFront(open);
+        return true;
+    }
+    if (!make)
+        return false;
+    QWidget* window = make();
+    if (!window)
+        return false;
+    ShowChildWindow(window);
+    add(kind, key, mode, window);
+    return true;
+}
+
 bool OpenOrderWindow(const QString& orderNo, int mode, bool readOnly)
 {
     const auto& stored = windowFactories().storedOrderWindow;
     if (stored)
-        return openRegistered(orderRegister(), orderNo, mode,
-                              [&] { return stored(orderNo, mode, readOnly); });
-    return openRegistered(orderRegister(), orderNo, mode, windowFactories().orderWindow);
+        return documentRegister().open(documents::kOrder, orderNo, mode,
+                                       [&] { return stored(orderNo, mode, readOnly); });
+    return documentRegister().open(documents::kOrder, orderNo, mode, windowFactories().orderWindow);
 }
-
-void CloseOrderWindow(const QString& orderNo, int mode) { orderRegister().remove(orderNo, mode); }
 
 bool OpenPurchaseWindow(const QString& purchaseNo, int mode)
 {
     const auto& f = windowFactories().purchaseWindow;
-    return openRegistered(purchaseRegister(), purchaseNo, mode,
-                          f ? std::function<QWidget*()>([&] { return f(purchaseNo, mode); }) : nullptr);
+    return documentRegister().open(documents::kPurchase, purchaseNo, mode,
+                                   f ? std::function<QWidget*()>([&] { return f(purchaseNo, mode); }) : nullptr);
 }
-
-void ClosePurchaseWindow(const QString& purchaseNo, int mode) { purchaseRegister().remove(purchaseNo, mode); }
 
 } // namespace k7::core

@@ -29,8 +29,38 @@ private:
 };
 
 WindowRegister& templateRegister();
-WindowRegister& orderRegister();
-WindowRegister& purchaseRegister();
+
+// The kinds of document window kept in the document register.
+namespace documents {
+inline const QString kOrder = QStringLiteral("Order");
+inline const QString kPurchase = QStringLiteral("Purchase");
+} // namespace documents
+
+// One register of the open document windows: one window per kind, key (in
+// capitals) and mode. A second open brings the window forward; a new document
+// enters at its first save.
+class DocumentRegister {
+public:
+    QWidget* find(const QString& kind, const QString& key, int mode = 0) const;
+    void add(const QString& kind, const QString& key, int mode, QWidget* window);
+    // Drops the entry of that kind, key and mode; nothing when there is none.
+    void remove(const QString& kind, const QString& key, int mode = 0);
+    int size() const { return static_cast<int>(m_entries.size()); }
+    void clear() { m_entries.clear(); }
+    // Brings the open window forward, or makes one with `make`, shows it and
+    // registers it. False when none is open and none can be made.
+    bool open(const QString& kind, const QString& key, int mode, const std::function<QWidget*()>& make);
+
+private:
+    struct Entry {
+        QString kind;
+        QString key;
+        int mode;
+        QPointer<QWidget> window;
+    };
+    std::vector<Entry> m_entries;
+};
+DocumentRegister& documentRegister();
 
 // How the registered kinds of window are made; set by the program once the
 // windows exist.
@@ -48,10 +78,9 @@ WindowFactories& windowFactories();
 // False when no such window can be made.
 bool OpenTemplateWindow(const QString& programId);
 void CloseTemplateWindow(const QString& programId);
+// The order and purchase editors through the document register.
 bool OpenOrderWindow(const QString& orderNo, int mode, bool readOnly = false);
-void CloseOrderWindow(const QString& orderNo, int mode);
 bool OpenPurchaseWindow(const QString& purchaseNo, int mode);
-void ClosePurchaseWindow(const QString& purchaseNo, int mode);
 
 // Shows `window` as a modeless child of the main window, in front.
 QMdiSubWindow* ShowChildWindow(QWidget* window);

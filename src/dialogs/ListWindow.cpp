@@ -11,7 +11,6 @@
 #include "platform/session/Session.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -49,7 +48,14 @@ ListWindow::ListWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
     m_grid->view()->installEventFilter(this);
-    m_grid->view()->viewport()->installEventFilter(this);
+    // The popup over a row: a right click makes that row current first; the
+    // Menu key, Shift+F10 and a reader's ShowMenu open it at the current row.
+    m_grid->setRowMenuProvider([this](int row, int c) -> QMenu* {
+        const int col = std::max(1, c);
+        if (m_grid->currentRow() != row || m_grid->currentColumn() != col)
+            m_grid->setCurrentCell(row, col);
+        return gridMenu();
+    });
     connect(m_grid, &grid::Grid::rowDoubleClicked, this, [this](int row) {
         if (row >= 0)
             runCommand(core::ToolbarKey::Edit);
@@ -370,18 +376,6 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    }
-    if (event->type() == QEvent::ContextMenu && watched == m_grid->view()->viewport()) {
-        auto* e = static_cast<QContextMenuEvent*>(event);
-        // Only the right button over a data row opens the menu.
-        if (e->reason() == QContextMenuEvent::Mouse) {
-            const auto cell = m_grid->cellAt(m_grid->mapFromGlobal(e->globalPos()));
-            if (cell.first >= 0) {
-                m_grid->setCurrentCell(cell.first, std::max(1, cell.second));
-                gridMenu()->popup(e->globalPos());
-            }
-        }
-        return true;
     }
     return core::ChildWindow::eventFilter(watched, event);
 }

@@ -1,6 +1,9 @@
 #include "dialogs/PickList.h"
 
+#include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
@@ -216,6 +219,21 @@ std::optional<PickAnswer> ShowComplete(const QString& caption, const SqlFragment
                                        const QString& hiddenColumns, QWidget* parent)
 {
     return run(PickList::Kind::Complete, caption, query, hiddenColumns, true, parent);
+}
+
+std::optional<PickAnswer> ShowCataloguePick(const QString& key, QWidget* parent, const QString& caption)
+{
+    const core::PickDef* d = core::FindPick(key);
+    if (!d)
+        return std::nullopt;
+    const SqlFragment query = core::PickQuery(key, UserContext::fromSession(Session::current()));
+    return ShowAutoComplete(caption.isEmpty() ? d->caption : caption, query, d->hiddenColumns, 0, parent);
+}
+
+QString PickFirstCell(const QString& key, QWidget* parent)
+{
+    const auto a = ShowCataloguePick(key, parent);
+    return a && !a->isEmpty() && !a->first().isEmpty() ? a->first().first() : QString();
 }
 
 } // namespace k7::dialogs

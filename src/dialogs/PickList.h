@@ -77,4 +77,11 @@ std::optional<PickAnswer> ShowAutoComplete(const QString& caption, const SqlFrag
 std::optional<PickAnswer> ShowComplete(const QString& caption, const SqlFragment& query,
                                        const QString& hiddenColumns, QWidget* parent = nullptr);
 
+// Opens the single-choice pick list `key` of the catalogue (core/PickCatalogue.h)
+// for the signed-in user, under the list's caption or `caption` when given.
+std::optional<PickAnswer> ShowCataloguePick(const QString& key, QWidget* parent = nullptr,
+                                            const QString& caption = QString());
+// The first cell of the row chosen from `key`; a null text when cancelled.
+QString PickFirstCell(const QString& key, QWidget* parent = nullptr);
+
 } // namespace k7::dialogs

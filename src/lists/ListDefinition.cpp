@@ -199,7 +199,8 @@ Money LeadingAmount(const QString& text)
 
 // ---------------------------------------------------------------- store
 
-GenericListStore::GenericListStore(ListDefinition def) : m_def(std::move(def))
+GenericListStore::GenericListStore(ListDefinition def, UserContext user)
+    : m_def(std::move(def)), m_user(std::move(user))
 {
     m_condition = baseCondition();
     m_order = m_def.orderField;
@@ -209,20 +210,20 @@ SqlFragment GenericListStore::baseCondition() const
 {
     SqlFragment where(m_def.sqlWhere);
     // A scope the user sees whole adds nothing.
-    const auto add = [&where](const QString& field, SqlFragment (*condition)(const QString&)) {
+    const auto add = [&](const QString& field, SqlFragment (*condition)(const UserContext&, const QString&)) {
         if (field.trimmed().isEmpty())
             return;
-        const SqlFragment scope = condition(field);
+        const SqlFragment scope = condition(m_user, field);
         if (scope.isEmpty())
             return;
         where += where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" And ");
         where += scope;
         where += QStringLiteral(" ");
     };
-    add(m_def.clientField, [](const QString& f) { return core::ClientScopeCondition(f); });
+    add(m_def.clientField, [](const UserContext& u, const QString& f) { return core::ClientScopeCondition(u, f); });
     add(m_def.marketField, core::MarketScopeCondition);
     add(m_def.mediaTypeField, core::MediaTypeScopeCondition);
-    add(m_def.vendorField, [](const QString& f) { return core::VendorScopeCondition(f); });
+    add(m_def.vendorField, [](const UserContext& u, const QString& f) { return core::VendorScopeCondition(u, f); });
     add(m_def.mediaField, core::MediaScopeCondition);
     return where;
 }

@@ -2,6 +2,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/session/UserContext.h"
 
 #include <QList>
 #include <QString>
@@ -86,7 +87,7 @@ struct ListRow {
 // values bound. The window owns one and asks it for rows.
 class GenericListStore {
 public:
-    explicit GenericListStore(ListDefinition def);
+    GenericListStore(ListDefinition def, UserContext user);
 
     const ListDefinition& definition() const { return m_def; }
     // The definition's base condition with the user's scope conditions.
@@ -115,6 +116,7 @@ public:
 
 private:
     ListDefinition m_def;
+    UserContext m_user;
     SqlFragment m_condition;
     QString m_order;
     bool m_desc = false;

@@ -1,4 +1,5 @@
 #include "lists/TemplateEditDialog.h"
+#include "platform/session/UserContext.h"
 
 #include "core/Connection.h"
 #include "core/RowScopes.h"
@@ -452,7 +453,7 @@ bool TemplateEditDialog::TestListQuery()
     const QString client = m_txt[3]->text();
     if (!client.trimmed().isEmpty()) {
         scope = SqlFragment(QStringLiteral(" ") + client + QStringLiteral(" IN "));
-        scope += core::ClientScopeSQL(false);
+        scope += core::ClientScopeSQL(UserContext::fromSession(Session::current()), false);
         scope += QStringLiteral(" ");
     }
     const QString where = m_where->toPlainText();

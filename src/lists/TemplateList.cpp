@@ -111,7 +111,7 @@ void TemplateList::LoadListDefinition()
     const int dataStatus = def.dataStatus;
     if (def.keyCol >= 1 && def.keyCol < m_grid->columnCount())
         setKeyColumn(m_grid->columnKey(def.keyCol));
-    m_store = std::make_unique<GenericListStore>(std::move(def));
+    m_store = std::make_unique<GenericListStore>(std::move(def), UserContext::fromSession(Session::current()));
     setQuery(SqlFragment(), m_store->baseCondition());
 
     if (Session::current().intDisplayMode == 1) {
@@ -292,7 +292,7 @@ void TemplateList::SaveColumnWidths()
     std::vector<std::pair<QString, int>> widths;
     for (int c = 1; c < m_grid->columnCount(); ++c) {
         if (!m_grid->isColumnHidden(c))
-            widths.emplace_back(m_grid->columnKey(c), m_grid->columnWidth(c) * 15);
+            widths.emplace_back(m_grid->columnKey(c), grid::pixelsToTwips(m_grid->columnWidth(c)));
     }
     DbError e;
     if (lists::SaveColumnWidths(Session::current().db(), m_programId, widths, &e))

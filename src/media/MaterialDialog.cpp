@@ -1,4 +1,5 @@
 #include "media/MaterialDialog.h"
+#include "platform/session/UserContext.h"
 
 #include "admin/AdminUi.h"
 #include "core/RowScopes.h"
@@ -67,7 +68,7 @@ MaterialDialog::MaterialDialog(const RecordRequest& request, QWidget* parent)
     build();
     Loading loading(*this);
     Recordset rs;
-    if (core::OpenRecordset(rs, core::LookupListSQL(QStringLiteral("MediaType")), 0, this))
+    if (core::OpenRecordset(rs, core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("MediaType")), 0, this))
         for (int i = 0; i < rs.size(); ++i)
             m_type->addItem(rs.text(i, 0));
     if (m_type->count() > 0)
@@ -261,7 +262,7 @@ void MaterialDialog::chooseProduct(qint64 id, const QString& name)
 
 void MaterialDialog::pickProduct()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("产品查询"), core::LookupListSQL(QStringLiteral("Product")),
+    const auto a = dialogs::ShowAutoComplete(QStringLiteral("产品查询"), core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Product")),
                                              QStringLiteral("1"), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 3)
         chooseProduct(a->first().at(0).toLongLong(), a->first().at(2));

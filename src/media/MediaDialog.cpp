@@ -1,6 +1,8 @@
 #include "media/MediaDialog.h"
+#include "platform/session/UserContext.h"
 
 #include "admin/AdminUi.h"
+#include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
@@ -85,15 +87,7 @@ int tabOf(const QString& field)
 
 SqlFragment vendorPickQuery()
 {
-    SqlFragment q(QStringLiteral("SELECT CAST(Vendor_ID AS VARCHAR(10)) AS \"供应商代号\", Vendor_Name AS \"供应商名称\", "
-                                 "Vendor_Level AS \"供应商等级\", Remark AS \"备注\" FROM sms_Vendor"));
-    const SqlFragment scope = core::VendorScopeCondition(QStringLiteral("Vendor_ID"));
-    if (!scope.isEmpty()) {
-        q += QStringLiteral(" WHERE ");
-        q += scope;
-    }
-    q += QStringLiteral(" ORDER BY Vendor_ID");
-    return q;
+    return core::PickQuery(QStringLiteral("MediaVendor"), admin::currentUser());
 }
 
 MediaDialog::MediaDialog(const RecordRequest& request, QWidget* parent)
@@ -331,7 +325,7 @@ void MediaDialog::build()
 void MediaDialog::fillLists()
 {
     Recordset rs;
-    if (core::OpenRecordset(rs, core::LookupListSQL(QStringLiteral("MediaType")), 0, this))
+    if (core::OpenRecordset(rs, core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("MediaType")), 0, this))
         for (int i = 0; i < rs.size(); ++i)
             m_type->addItem(rs.text(i, 0));
     if (m_type->count() > 0)
@@ -474,16 +468,15 @@ void MediaDialog::import()
         m_type->setFocus();
         return;
     }
-    const SqlFragment q(QStringLiteral("SELECT Media_Type AS \"媒体类型\", Length AS \"规格\", Length_Name AS \"规格名称\", "
-                                       "Length_Remark AS \"描述\" FROM sys_MediaType_Length WHERE Media_Type = ?"),
-                        {m_type->currentText()});
+    const SqlFragment q =
+        core::PickQuery(QStringLiteral("MediaTypeLength"), admin::currentUser(), true, m_type->currentText());
     if (const auto a = dialogs::ShowComplete(QStringLiteral("选择广告规格"), q, QString(), this))
         importLengths(*a);
 }
 
 void MediaDialog::pickMarket()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属地区查询"), core::LookupListSQL(QStringLiteral("Market")),
+    const auto a = dialogs::ShowAutoComplete(QStringLiteral("所属地区查询"), core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Market")),
                                              QString(), 0, this);
     if (a && !a->isEmpty() && a->first().size() >= 2)
         chooseMarket(a->first().at(0), a->first().at(1));
@@ -492,9 +485,7 @@ void MediaDialog::pickMarket()
 
 void MediaDialog::pickLevel()
 {
-    const SqlFragment q(QStringLiteral("SELECT Media_Level AS \"级别代号\", Media_Level_Name AS \"级别名称\", "
-                                       "Remark AS \"说明\" FROM re_Media_Level ORDER BY Order_ID"));
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("频道级别查询"), q, QString(), 0, this);
+    const auto a = dialogs::ShowCataloguePick(QStringLiteral("MediaLevel"), this);
     if (a && !a->isEmpty() && a->first().size() >= 2)
         chooseLevel(a->first().at(0), a->first().at(1));
     field(13)->setFocus();

@@ -19,8 +19,9 @@ class Grid;
 
 namespace k7::media {
 
-// The vendors a medium may be paired with: those of the user's vendor scope,
-// by key, with the pick list's titles.
+// The vendors a medium may be paired with: every vendor, by key, with the
+// pick list's titles. Neither the user's vendor scope nor the vendor's audit
+// narrows it: the pairs serve every user of the medium.
 SqlFragment vendorPickQuery();
 
 // frmMedia "广告媒体管理": a medium with its vendors, ad lengths and covered

@@ -1,4 +1,5 @@
 #include "media/ResourceDialogs.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "admin/AdminUi.h"
 #include "core/Connection.h"
@@ -72,7 +73,7 @@ void digitsOnly(QLineEdit* box, int limit)
 
 QDateEdit* datePicker(QWidget* parent, const QString& objectName, const QString& accessibleName, const char* column)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new k7::ui::DateEdit(parent);
     d->setObjectName(objectName);
     d->setAccessibleName(accessibleName);
     d->setProperty("column", QString::fromLatin1(column));

@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
+#include "core/PickCatalogue.h"
 #include "core/output/GridSource.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/PickList.h"
@@ -33,7 +34,6 @@ using grid::twips;
 namespace {
 
 const QString kCaption = QStringLiteral("广告时段/版面管理");
-const QString kAskSave = QStringLiteral("数据已被修改,是否保存其修改的内容?");
 
 // Changes in these columns make the row's capacity again.
 bool touchesCapacity(const QString& key)
@@ -51,8 +51,9 @@ QString text(const QVariant& v)
 
 } // namespace
 
-TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::ChildWindow(parent)
+TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLiteral("Daypart"), parent)
 {
+    setSaveQuestion(defaultSaveQuestion(), kCaption);
     setObjectName(QStringLiteral("frm0201"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -168,12 +169,7 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::ChildWindow(parent)
                               m_slots->setFrozenColumns(m_slots->currentColumn());
                       })
         ->setObjectName(QStringLiteral("mnuFrozenCol"));
-    m_slots->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_slots->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const int r = m_slots->view()->indexAt(pos).row();
-        if (r >= 0 && r < m_slots->rowCount())
-            m_menu->popup(m_slots->view()->viewport()->mapToGlobal(pos));
-    });
+    m_slots->setRowMenuProvider([this](int, int) { return m_menu; });
 
     // Column set of the default type until a medium is chosen.
     Database& db = Session::current().db();
@@ -201,12 +197,13 @@ void TimeSlotWindow::setupEditors()
 {
     // Drop-down lists of the lookup tables; an empty one leaves plain text.
     const std::pair<const char*, const char*> lists[] = {
-        {"Project", "Select Project From t_Project"},
-        {"Project_Detail", "Select Project_Detail From t_Project_Detail"},
-        {"Program_Type", "Select Program_Type From t_Program_Type"},
+        {"Project", "Project"},
+        {"Project_Detail", "ProjectDetail"},
+        {"Program_Type", "ProgramType"},
     };
-    for (const auto& [key, sql] : lists) {
-        const QString list = core::BuildComboList(QString::fromLatin1(sql));
+    for (const auto& [key, pick] : lists) {
+        const SqlFragment q = core::PickQuery(QString::fromLatin1(pick), user());
+        const QString list = core::BuildComboList(q.text, q.params);
         const int c = m_slots->columnByKey(QString::fromLatin1(key));
         if (!list.isEmpty() && c >= 0)
             m_slots->changeColumn(c, [&](Column& col) {
@@ -327,7 +324,7 @@ void TimeSlotWindow::LoadDayparts()
     }
     SetupDaypartColumns();
     m_filterIndex = m_filter->currentIndex();
-    m_changed = false;
+    clearChanged();
     applyLoadedState(false);
     m_busy = false;
 }
@@ -336,7 +333,7 @@ void TimeSlotWindow::applyLoadedState(bool afterDelete)
 {
     const QChar d = m_slots->rowCount() > 0 ? QLatin1Char('1') : QLatin1Char('0');
     if (afterDelete)
-        m_mask = QStringLiteral("00") + d + (m_changed ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('0') + d
+        m_mask = QStringLiteral("00") + d + (isChanged() ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('0') + d
             + QStringLiteral("000110");
     else
         m_mask = QStringLiteral("00") + d + QStringLiteral("00") + d + QStringLiteral("0001") + d + QLatin1Char('0');
@@ -357,7 +354,7 @@ void TimeSlotWindow::cellChanged(int row, int column)
         return;
     m_busy = true;
     const QString key = m_slots->columnKey(column);
-    m_changed = true;
+    markChanged();
     if (touchesCapacity(key))
         m_slots->setValue(row, QStringLiteral("Source"), QStringLiteral("1"));
     m_slots->setValue(row, QStringLiteral("Flag"), QStringLiteral("1"));
@@ -410,10 +407,8 @@ DaypartEdit TimeSlotWindow::rowEdit(int r) const
     return e;
 }
 
-bool TimeSlotWindow::SaveDayparts()
+bool TimeSlotWindow::writeDocument()
 {
-    if (!m_changed)
-        return false;
     std::vector<DaypartEdit> rows;
     for (int r = 0; r < dataRows(); ++r)
         rows.push_back(rowEdit(r));
@@ -443,7 +438,7 @@ bool TimeSlotWindow::SaveDayparts()
     m_busy = false;
     for (const QString& le : res.logErrors)
         ui::critical(this, QStringLiteral("写入日志文件错误"), le);
-    m_changed = false;
+    clearChanged();
     setSaveOn(false);
     ui::information(this, kCaption, kSavedText);
     return true;
@@ -526,18 +521,13 @@ void TimeSlotWindow::PickVendor(int row)
     cellChanged(row, m_slots->columnByKey(QStringLiteral("Vendor_Name")));
 }
 
-bool TimeSlotWindow::settleChanges(bool withCancel)
+bool TimeSlotWindow::shouldAskToSave() const { return isChanged() && rights().startsWith(QLatin1Char('1')); }
+
+ui::Answer TimeSlotWindow::askToSave(bool withCancel)
 {
-    if (!m_changed || !rights().startsWith(QLatin1Char('1')))
-        return true;
-    const ui::Answer a = ui::messages().show(this, withCancel ? ui::Icon::None : ui::Icon::Question, kCaption, kAskSave,
-                                             withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
-                                             ui::Answer::Yes);
-    if (a == ui::Answer::Cancel)
-        return false;
-    if (a == ui::Answer::Yes)
-        return SaveDayparts();
-    return true;
+    return ui::messages().show(this, withCancel ? ui::Icon::None : ui::Icon::Question, saveQuestionTitle(),
+                               saveQuestionText(), withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
+                               ui::Answer::Yes);
 }
 
 void TimeSlotWindow::mediumChosen(int row)
@@ -571,12 +561,9 @@ void TimeSlotWindow::filterChosen(int index)
     LoadDayparts();
 }
 
-void TimeSlotWindow::runCommand(core::ToolbarKey key)
+void TimeSlotWindow::documentCommand(core::ToolbarKey key)
 {
     switch (key) {
-    case core::ToolbarKey::Save:
-        SaveDayparts();
-        break;
     case core::ToolbarKey::Delete:
         DeleteDaypart();
         break;
@@ -596,11 +583,6 @@ void TimeSlotWindow::runCommand(core::ToolbarKey key)
     default:
         break;
     }
-}
-
-bool TimeSlotWindow::canClose()
-{
-    return settleChanges(true);
 }
 
 } // namespace k7::media

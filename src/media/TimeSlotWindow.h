@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ChildWindow.h"
+#include "core/DocumentWindow.h"
 #include "media/data/ColumnSettings.h"
 #include "media/data/DaypartStore.h"
 
@@ -20,7 +20,7 @@ namespace k7::media {
 // The time slots and pages of each medium with managed resources, edited in
 // place: the media on the left, the slots of the chosen medium on the right
 // with one blank entry row at the bottom for a new slot.
-class TimeSlotWindow : public core::ChildWindow {
+class TimeSlotWindow : public core::DocumentWindow {
     Q_OBJECT
 public:
     explicit TimeSlotWindow(QWidget* parent = nullptr);
@@ -30,12 +30,12 @@ public:
     QComboBox* filterBox() const { return m_filter; }
     QLabel* typeLabel() const { return m_type; }
     QMenu* gridMenu() const { return m_menu; }
-    bool hasChanges() const { return m_changed; }
+    bool hasChanges() const { return isChanged(); }
 
     // The commands (also reached by the keys and the toolbar).
     void LoadDaypartMediaList();
     void LoadDayparts();
-    bool SaveDayparts();
+    bool SaveDayparts() { return saveDocument(); }
     void DeleteDaypart();
     void FindInDayparts();
     void PrintDayparts();
@@ -44,8 +44,11 @@ public:
     void PickVendor(int row);
 
 protected:
-    void runCommand(core::ToolbarKey key) override;
-    bool canClose() override;
+    bool writeDocument() override;
+    void documentCommand(core::ToolbarKey key) override;
+    // Only a user who may add slots is asked about unsaved edits.
+    bool shouldAskToSave() const override;
+    ui::Answer askToSave(bool withCancel) override;
 
 private:
     void SetupDaypartColumns();
@@ -55,8 +58,6 @@ private:
     void cellChanged(int row, int column);
     void mediumChosen(int row);
     void filterChosen(int index);
-    // Asks about unsaved slot edits: true when the caller may go on.
-    bool settleChanges(bool withCancel);
     QString currentMediaId() const;
     DaypartEdit rowEdit(int row) const;
     void fillRow(int row, const Daypart& d);
@@ -71,7 +72,6 @@ private:
     QMenu* m_menu;
     std::vector<ColumnSetting> m_settings;
     QString m_mask;
-    bool m_changed = false;
     bool m_busy = false;
     QString m_mediumId;  // the medium whose slots are shown
     int m_filterIndex = 0;

@@ -1,4 +1,5 @@
 #include "messages/LogViewer.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "dialogs/ListFeed.h"
 #include "messages/MessageHooks.h"
@@ -54,7 +55,7 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
     for (int i = 0; i < 2; ++i) {
         m_dateOn[i] = new QCheckBox(page);
         m_dateOn[i]->setChecked(true);
-        m_date[i] = new QDateEdit(i == 0 ? today.addMonths(-1) : today, page);
+        m_date[i] = new k7::ui::DateEdit(i == 0 ? today.addMonths(-1) : today, page);
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);

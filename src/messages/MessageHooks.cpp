@@ -1,7 +1,10 @@
 #include "messages/MessageHooks.h"
 
+#include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 
 namespace k7::messages {
 
@@ -16,11 +19,7 @@ std::vector<UserChoice> PickUsers(QWidget* parent, const QString& caption, bool 
     if (messageHooks().pickUsers)
         return messageHooks().pickUsers(parent, caption, activeOnly, multiple);
     // The shared pick list over the users, ID and name first.
-    SqlFragment query(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", "
-                                     "Dept_ID AS \"所属部门\", Remark AS \"备注\" FROM sys_User"));
-    if (activeOnly)
-        query += QStringLiteral(" WHERE Is_Active = 1");
-    query += QStringLiteral(" ORDER BY User_ID");
+    const SqlFragment query = core::PickQuery(QStringLiteral("Users"), UserContext::fromSession(Session::current()), activeOnly);
     const auto answer = dialogs::ShowAutoComplete(caption, query, QString(), multiple ? 1 : 0, parent);
     std::vector<UserChoice> out;
     if (!answer)

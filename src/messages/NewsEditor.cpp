@@ -1,4 +1,5 @@
 #include "messages/NewsEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
@@ -51,7 +52,7 @@ NewsEditor::NewsEditor(const RecordRequest& request, QWidget* parent)
     m_body = new QPlainTextEdit(this);
     m_body->setObjectName(QStringLiteral("txtInfo"));
     for (int i = 0; i < 2; ++i) {
-        m_date[i] = new QDateEdit(this);
+        m_date[i] = new k7::ui::DateEdit(this);
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "orderlist/OrderContractDialog.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "platform/money/Money.h"
 #include "platform/session/Session.h"
@@ -38,7 +39,7 @@ OrderContractDialog::OrderContractDialog(const QString& orderId, QWidget* parent
         m_hasDate[i] = new QCheckBox;
         m_hasDate[i]->setObjectName(QStringLiteral("dtpCheck_%1").arg(i));
         m_hasDate[i]->setAccessibleName(QString::fromUtf8(captions[i]).chopped(1) + QStringLiteral("日期"));
-        m_date[i] = new QDateEdit(today.isValid() ? today : QDate::currentDate());
+        m_date[i] = new k7::ui::DateEdit(today.isValid() ? today : QDate::currentDate());
         m_date[i]->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         m_date[i]->setDisplayFormat(fmt::DateDisplay);
         m_date[i]->setCalendarPopup(true);

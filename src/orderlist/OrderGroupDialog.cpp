@@ -1,10 +1,12 @@
 #include "orderlist/OrderGroupDialog.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,7 +44,7 @@ ScheduleGroupStore OrderGroupDialog::store() const
 }
 
 OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* parent)
-    : QDialog(parent), m_existing(existing)
+    : dialogs::PickerDialog(parent), m_existing(existing)
 {
     setObjectName(QStringLiteral("frmOrderGroup"));
     setWindowTitle(QStringLiteral("排期组设置"));
@@ -54,9 +56,9 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
     m_id = new QLineEdit;
     m_id->setObjectName(QStringLiteral("txtField_0"));
     m_id->setReadOnly(true);
-    m_start = new QDateEdit;
+    m_start = new k7::ui::DateEdit;
     m_start->setObjectName(QStringLiteral("dtpDate_0"));
-    m_end = new QDateEdit;
+    m_end = new k7::ui::DateEdit;
     m_end->setObjectName(QStringLiteral("dtpDate_1"));
     m_end->setAccessibleName(QStringLiteral("广告周期结束"));
     for (QDateEdit* d : {m_start, m_end}) {
@@ -106,20 +108,17 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
                         {.key = "Remark", .headers = {"备注"}, .width = twips(495)}});
     m_grid->setStretchLastColumn(true);
 
-    auto* add = new QPushButton(QStringLiteral("加入排期"));
-    add->setObjectName(QStringLiteral("cmdAdd"));
-    auto* del = new QPushButton(QStringLiteral("移除排期"));
-    del->setObjectName(QStringLiteral("cmdDel"));
-    auto* ok = new QPushButton(QStringLiteral("确定"));
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {add, del, ok, cancel})
-        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_grid, 1);
+    // Made after the list so that the tab order runs as laid out.
+    auto* add = ui::namedButton(this, QStringLiteral("cmdAdd"), QStringLiteral("加入排期"));
+    auto* del = ui::namedButton(this, QStringLiteral("cmdDel"), QStringLiteral("移除排期"));
+    QPushButton* ok = okButton();
+    QPushButton* cancel = cancelButton();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, del, ok, cancel})
+        buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &OrderGroupDialog::addOrders);
     connect(del, &QPushButton::clicked, this, &OrderGroupDialog::removeOrders);
@@ -127,13 +126,9 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
         if (save())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(twips(9000), twips(5000));
 
-    if (auto types = store().mediaTypes())
-        m_type->addItems(*types);
-    else
-        ui::critical(this, QStringLiteral("错误"), types.error().text);
+    m_type->addItems(valueOrReport(store().mediaTypes()));
     auto g = existing ? store().load(key) : store().seed(key);
     if (g) {
         m_group = *g;
@@ -146,7 +141,7 @@ OrderGroupDialog::OrderGroupDialog(bool existing, const QString& key, QWidget* p
         for (const GroupMember& m : m_group.members)
             appendMember(m);
     } else if (g.error().kind != StoreError::Kind::Missing) {
-        ui::critical(this, QStringLiteral("错误"), g.error().text);
+        reportReadFailure(g.error().text);
     }
     connect(m_type, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)

@@ -1,7 +1,6 @@
 #pragma once
+#include "dialogs/PickerDialog.h"
 #include "orderlist/data/OrderExtras.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QDateEdit;
@@ -17,7 +16,7 @@ namespace k7::orderlist {
 // frmOrderGroup "排期组设置": a schedule group made from one order, or an
 // existing group: its period and member orders. Every save rebuilds the
 // copies of the members in monitored markets.
-class OrderGroupDialog : public QDialog {
+class OrderGroupDialog : public dialogs::PickerDialog {
     Q_OBJECT
 public:
     // `existing`: `key` is a group number; else the seed order's number.

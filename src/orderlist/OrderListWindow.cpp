@@ -1,9 +1,11 @@
 #include "orderlist/OrderListWindow.h"
+#include "platform/session/UserContext.h"
 
 #include "dialogs/ListFeed.h"
 #include "core/FilterFields.h"
 #include "core/Hooks.h"
 #include "core/MainFrame.h"
+#include "core/PurchaseHooks.h"
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "core/output/SendEmail.h"
@@ -14,6 +16,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -98,7 +101,10 @@ core::FilterFieldTable filterTable(const OrderFilterLists& lists)
 
 QColor flowColor(qint64 bgr)
 {
-    // Stored as the program's colour value: red in the low byte.
+    // Stored as the program's colour value: red in the low byte; 0 is a step
+    // without a colour of its own, which leaves the row as the grid paints it.
+    if (bgr == 0)
+        return QColor();
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
@@ -157,12 +163,17 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
                                    moneyCol("Cost_Media", "媒体金额"), dateCol("Contract_Date1", "合同递出日期", 1185),
                                    dateCol("Contract_Date2", "合同收到日期", 1155), dateCol("Create_Date", "登记日期", 1080),
                                    col("Remark", "备注", 1605), col("Order_Remark", "订位说明", 900)};
-    cols[19].hidden = !s.blnCostShowClient;  // 合同金额
-    cols[20].hidden = !s.blnCostShowVendor;  // 媒体金额
+    // By key: the hidden columns ahead of them move every position.
+    for (grid::Column& c : cols) {
+        if (c.key == QLatin1String("Cost_Net"))
+            c.hidden = !s.blnCostShowClient;
+        else if (c.key == QLatin1String("Cost_Media"))
+            c.hidden = !s.blnCostShowVendor;
+    }
     setListColumns(std::move(cols));
     grid()->setAccessibleName(QStringLiteral("客户订单"));
     grid()->setFixedColumns(grid()->columnByKey(QStringLiteral("Client_Name")));
-    setQuery(SqlFragment(), orderListCondition(orderScope()));
+    setQuery(SqlFragment(), orderListCondition(orderScope(UserContext::fromSession(Session::current()))));
     setFilterFields(std::nullopt, QStringLiteral("客户订单查询"));
 
     if (auto steps = loadFlowSteps(Session::current().db()))
@@ -206,7 +217,11 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
         m_options[i] = new QRadioButton(QString::fromUtf8(captions[i]));
         m_options[i]->setObjectName(QStringLiteral("optMode_%1").arg(i));
         frameLayout->addWidget(m_options[i]);
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] { setView(static_cast<OrderView>(i)); });
+        // Toggled, not clicked: a screen reader's action checks the button without a click.
+        connect(m_options[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && m_view != static_cast<OrderView>(i))
+                setView(static_cast<OrderView>(i));
+        });
     }
     frameLayout->addStretch();
     m_options[static_cast<int>(m_view)]->setChecked(true);
@@ -766,8 +781,10 @@ void OrderListWindow::generatePurchases()
     }
     if (ui::question(this, caption(), QStringLiteral("您确定要生成媒介采购订单吗?")) != ui::Answer::Yes)
         return;
-    purchaseGenerator()(Session::current().db(), id, store().spotFlag(id));
+    ui::BusyCursor busy;
+    const auto made = store().generatePurchases(id);
     m_purchaseStale = true;
+    core::ReportPurchaseGeneration(this, made, 0);
 }
 
 void OrderListWindow::forward()
@@ -823,8 +840,11 @@ void OrderListWindow::submitFlow(FlowAction action)
     ui::information(this, caption(), QStringLiteral("订单处理提交成功!"));
     if (!r->mailTo.isEmpty() && dialogs().mail)
         dialogs().mail(*r);
-    if (r->purchaseGenerated)
+    if (r->purchases) {
         m_purchaseStale = true;
+        // At the booking step only a failure is told.
+        core::ReportPurchaseGeneration(this, *r->purchases, 2);
+    }
     reload();
 }
 
@@ -845,7 +865,7 @@ void ShowAiringReminder(const QString& rights, QWidget* parent)
         return;
     if (rights.isEmpty() || rights == QLatin1String("0000"))
         return;
-    auto count = countAiring(s.db(), orderScope(), starting, s.strToday, starting ? startDays : endDays);
+    auto count = countAiring(s.db(), orderScope(UserContext::fromSession(Session::current())), starting, s.strToday, starting ? startDays : endDays);
     if (!count || *count == 0)
         return;
     const QString text = QStringLiteral("存在") + QString::number(*count) +

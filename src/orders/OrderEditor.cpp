@@ -1,6 +1,8 @@
 #include "orders/OrderEditor.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Hooks.h"
+#include "core/PurchaseHooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
 #include "output/OutputDialogs.h"
@@ -104,7 +106,7 @@ OrderEditor::Picker& OrderEditor::picker()
 }
 
 OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
-    : k7::core::ChildWindow(parent),
+    : k7::core::DocumentWindow(k7::core::documents::kOrder, parent),
       m_db(k7::Session::current().db()),
       m_store(m_db, k7::UserContext::fromSession(k7::Session::current())),
       m_open(open)
@@ -127,6 +129,12 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
     outer->addWidget(m_tabs, 1);
     buildHeader(general);
     buildLines(schedule);
+    // The totals and the plan's amounts add up the client prices: without
+    // those the user sees neither.
+    if (!s.blnCostShowClient) {
+        for (int i : {17, 18, 19}) k7::ui::hideField(m_txt[size_t(i)]);
+        m_payments->setColumnHidden(m_payments->columnByKey(QStringLiteral("Cost")), true);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("保存"), this);
@@ -145,15 +153,17 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
         initOrderForm();
         if (!open.orderId.isEmpty()) m_loaded = loadOrder(open.orderId);
     }
-    m_readOnly = m_open.readOnly || (!m_doc.isNew() && (m_doc.header.locked || !m_doc.header.isActive));
-    m_edit.readOnly = m_readOnly;
-    if (m_readOnly) lockOrderForm();
+    setDocumentKey(m_doc.isNew() ? QString() : m_doc.header.orderId, m_open.mode);
+    setDocumentReadOnly(m_open.readOnly || (!m_doc.isNew() && (m_doc.header.locked || !m_doc.header.isActive)));
+    m_edit.readOnly = isDocumentReadOnly();
+    if (isDocumentReadOnly()) lockOrderForm();
     initToolbarForProgram(QStringLiteral("Order"),
-                          m_readOnly ? QStringLiteral("000000000010")
+                          isDocumentReadOnly() ? QStringLiteral("000000000010")
                                      : (m_doc.isNew() ? QStringLiteral("000100000000") : QStringLiteral("000100000010")));
     // Without the Change right nothing can be saved, so nothing may be typed either.
-    if (!m_readOnly && rights().left(1) != QLatin1String("1")) {
-        m_readOnly = m_edit.readOnly = true;
+    if (!isDocumentReadOnly() && rights().left(1) != QLatin1String("1")) {
+        setDocumentReadOnly(true);
+        m_edit.readOnly = true;
         lockOrderForm();
     }
     setCaption();
@@ -181,7 +191,7 @@ bool OrderEditor::eventFilter(QObject* watched, QEvent* event)
             if (button >= 0 && m_cmdHelp[size_t(button)]->isEnabled()) m_cmdHelp[size_t(button)]->click();
             return true;
         }
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !m_readOnly &&
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !isDocumentReadOnly() &&
             (field == 5 || field == 6 || field == 13)) {
             OrderHeader& h = m_doc.header;
             if (field == 5) h.ae.clear(), h.aeName.clear();
@@ -231,24 +241,27 @@ void OrderEditor::buildHeader(QWidget* page)
     m_orderRemark->setAccessibleName(QStringLiteral("订位说明"));
     for (auto* r : {m_remark, m_orderRemark}) r->setMaximumHeight(60);
 
-    m_cbo.clear();
-    for (int i = 0; i < 4; ++i) {
+    const auto comboBox = [page](int index) {
         auto* c = new QComboBox(page);
-        c->setObjectName(QStringLiteral("cboField_%1").arg(i));
-        m_cbo.push_back(c);
-    }
-    m_cbo[0]->setAccessibleName(QStringLiteral("媒体类型"));
-    m_cbo[1]->setAccessibleName(QStringLiteral("订单类别"));
-    m_cbo[2]->setAccessibleName(QStringLiteral("销售类型"));
-    m_cbo[3]->setAccessibleName(QStringLiteral("系统媒体类型"));
-    m_cbo[3]->hide();
+        c->setObjectName(QStringLiteral("cboField_%1").arg(index));
+        return c;
+    };
+    m_mediaTypeBox = comboBox(0);
+    m_orderClassBox = comboBox(1);
+    m_salesTypeBox = comboBox(2);
+    m_systemMediaTypeBox = comboBox(3);
+    m_mediaTypeBox->setAccessibleName(QStringLiteral("媒体类型"));
+    m_orderClassBox->setAccessibleName(QStringLiteral("订单类别"));
+    m_salesTypeBox->setAccessibleName(QStringLiteral("销售类型"));
+    m_systemMediaTypeBox->setAccessibleName(QStringLiteral("系统媒体类型"));
+    m_systemMediaTypeBox->hide();
 
     const char* dateNames[8] = {"广告周期开始", "广告周期结束", "合同已签日期", "合同递出日期", "合同收到日期",
                                 "付款截止", "下单截止", "串带截止"};
     m_dtp.clear();
     m_dtpSet.assign(8, nullptr);
     for (int i = 0; i < 8; ++i) {
-        auto* d = new QDateEdit(page);
+        auto* d = new k7::ui::DateEdit(page);
         d->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
@@ -260,30 +273,30 @@ void OrderEditor::buildHeader(QWidget* page)
             set->setAccessibleName(QString::fromUtf8(dateNames[i]));
             m_dtpSet[size_t(i)] = set;
             connect(set, &QCheckBox::toggled, this, [this, d](bool on) {
-                d->setEnabled(on && !m_readOnly);
+                d->setEnabled(on && !isDocumentReadOnly());
                 setModified();
             });
         }
     }
-    m_chkFlag.clear();
-    const char* flagNames[3] = {"合同递出", "合同收到", "合同已签"};
-    for (int i = 0; i < 3; ++i) {
+    // A contract mark with the date it pairs with.
+    const auto contractFlag = [&](int index, const QString& caption, QDateEdit* paired) {
         auto* c = new QCheckBox(page);
-        c->setObjectName(QStringLiteral("chkFlag_%1").arg(i));
-        c->setAccessibleName(QString::fromUtf8(flagNames[i]));
-        m_chkFlag.push_back(c);
-        QDateEdit* paired = m_dtp[size_t(i == 0 ? 3 : i == 1 ? 4 : 2)];
+        c->setObjectName(QStringLiteral("chkFlag_%1").arg(index));
+        c->setAccessibleName(caption);
         connect(c, &QCheckBox::toggled, this, [this, paired](bool on) {
-            paired->setEnabled(on && !m_readOnly);
+            paired->setEnabled(on && !isDocumentReadOnly());
             setModified();
         });
-    }
-    m_chkTax.clear();
-    m_chkTax.push_back(new QCheckBox(QStringLiteral("创意、媒介佣金"), page));
-    m_chkTax.push_back(new QCheckBox(QStringLiteral("媒介"), page));
-    m_chkTax[0]->setObjectName(QStringLiteral("chkTax_0"));
-    m_chkTax[1]->setObjectName(QStringLiteral("chkTax_1"));
-    for (QCheckBox* box : m_chkTax)
+        return c;
+    };
+    m_contractSentBox = contractFlag(0, QStringLiteral("合同递出"), m_dtp[3]);
+    m_contractReceivedBox = contractFlag(1, QStringLiteral("合同收到"), m_dtp[4]);
+    m_contractSignedBox = contractFlag(2, QStringLiteral("合同已签"), m_dtp[2]);
+    m_taxAdBox = new QCheckBox(QStringLiteral("创意、媒介佣金"), page);
+    m_taxMediaBox = new QCheckBox(QStringLiteral("媒介"), page);
+    m_taxAdBox->setObjectName(QStringLiteral("chkTax_0"));
+    m_taxMediaBox->setObjectName(QStringLiteral("chkTax_1"));
+    for (QCheckBox* box : {m_taxAdBox, m_taxMediaBox})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (m_suppress) return;
             setModified();
@@ -351,9 +364,9 @@ void OrderEditor::buildHeader(QWidget* page)
     field(1, 0, 2, m_cmdHelp[0]);
     field(1, 1, 3, m_cmdHelp[1]);
     field(2, 0, 4, m_cmdHelp[2]);
-    other(2, 1, QStringLiteral("媒体类型:*"), m_cbo[0]);
-    other(3, 0, QStringLiteral("订单类别:"), m_cbo[1]);
-    other(3, 1, QStringLiteral("销售类型:"), m_cbo[2]);
+    other(2, 1, QStringLiteral("媒体类型:*"), m_mediaTypeBox);
+    other(3, 0, QStringLiteral("订单类别:"), m_orderClassBox);
+    other(3, 1, QStringLiteral("销售类型:"), m_salesTypeBox);
     field(3, 2, 1);
     field(4, 0, 5, m_cmdHelp[3]);
     field(4, 1, 6, m_cmdHelp[4]);
@@ -368,8 +381,8 @@ void OrderEditor::buildHeader(QWidget* page)
         auto* w = new QWidget(page);
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(m_chkTax[0]);
-        h->addWidget(m_chkTax[1]);
+        h->addWidget(m_taxAdBox);
+        h->addWidget(m_taxMediaBox);
         form->addWidget(w, 7, 5);
     }
     field(8, 0, 11, nullptr, QStringLiteral("%"));
@@ -381,9 +394,9 @@ void OrderEditor::buildHeader(QWidget* page)
     field(10, 0, 20);
     field(10, 1, 13, m_cmdHelp[5]);
     field(11, 0, 7);
-    other(11, 1, QStringLiteral("合同已签:"), m_dtp[2], m_chkFlag[2]);
-    other(12, 0, QStringLiteral("合同递出:"), m_dtp[3], m_chkFlag[0]);
-    other(12, 1, QStringLiteral("合同收到:"), m_dtp[4], m_chkFlag[1]);
+    other(11, 1, QStringLiteral("合同已签:"), m_dtp[2], m_contractSignedBox);
+    other(12, 0, QStringLiteral("合同递出:"), m_dtp[3], m_contractSentBox);
+    other(12, 1, QStringLiteral("合同收到:"), m_dtp[4], m_contractReceivedBox);
     field(12, 2, 16);
     form->addWidget(label(QStringLiteral("注意事项:"), m_remark), 13, 0);
     form->addWidget(m_remark, 13, 1, 1, 5);
@@ -408,9 +421,9 @@ void OrderEditor::buildHeader(QWidget* page)
     connect(m_txt[10], &QLineEdit::editingFinished, this, [this] { percentLeft(10); });
     connect(m_txt[11], &QLineEdit::editingFinished, this, [this] { percentLeft(11); });
     connect(m_txt[18], &QLineEdit::editingFinished, this, &OrderEditor::discountLeft);
-    connect(m_cbo[0], QOverload<int>::of(&QComboBox::activated), this, &OrderEditor::mediaTypeChosen);
-    connect(m_cbo[1], QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
-    connect(m_cbo[2], QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
+    connect(m_mediaTypeBox, QOverload<int>::of(&QComboBox::activated), this, &OrderEditor::mediaTypeChosen);
+    connect(m_orderClassBox, QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
+    connect(m_salesTypeBox, QOverload<int>::of(&QComboBox::activated), this, [this] { setModified(); });
     for (int i = 0; i < 2; ++i) {
         connect(m_dtp[size_t(i)], &QDateEdit::dateChanged, this, [this] { setModified(); });
         connect(m_dtp[size_t(i)], &QDateEdit::editingFinished, this, [this, i] { periodLeft(i); });
@@ -460,7 +473,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     m_versions->setEditable(true);
     // A letter that lines use stays as it is.
     m_versions->setEditGuard([this](int row, int c) {
-        if (m_readOnly) return false;
+        if (isDocumentReadOnly()) return false;
         const QString key = m_versions->columnKey(c);
         if (key.compare("Version", Qt::CaseInsensitive) != 0) return true;
         const QString letter = m_versions->text(row, c).trimmed().toUpper();
@@ -489,19 +502,20 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     vm->addWidget(m_versions);
     auto* vb = new QHBoxLayout;
     vb->addStretch(1);
-    const char* matCaptions[3] = {"选择版本", "删除版本", "新建版本"};
-    m_cmdMaterial.clear();
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(matCaptions[i]), fraMaterial);
-        b->setObjectName(QStringLiteral("cmdMaterial_%1").arg(i));
-        m_cmdMaterial.push_back(b);
-    }
-    for (int i : {2, 0, 1}) vb->addWidget(m_cmdMaterial[size_t(i)]);
+    const auto button = [](const QString& caption, const QString& name, QWidget* parent) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name);
+        return b;
+    };
+    m_pickVersionsButton = button(QStringLiteral("选择版本"), QStringLiteral("cmdMaterial_0"), fraMaterial);
+    m_removeVersionButton = button(QStringLiteral("删除版本"), QStringLiteral("cmdMaterial_1"), fraMaterial);
+    m_newMaterialButton = button(QStringLiteral("新建版本"), QStringLiteral("cmdMaterial_2"), fraMaterial);
+    for (QPushButton* b : {m_newMaterialButton, m_pickVersionsButton, m_removeVersionButton}) vb->addWidget(b);
     vm->addLayout(vb);
-    connect(m_cmdMaterial[0], &QPushButton::clicked, this, &OrderEditor::pickVersions);
-    connect(m_cmdMaterial[1], &QPushButton::clicked, this, &OrderEditor::removeVersion);
-    connect(m_cmdMaterial[2], &QPushButton::clicked, this, &OrderEditor::newMaterial);
-    m_cmdMaterial[2]->setVisible(k7::core::GetProgramRights(QStringLiteral("Material"), this).left(1) == QLatin1String("1"));
+    connect(m_pickVersionsButton, &QPushButton::clicked, this, &OrderEditor::pickVersions);
+    connect(m_removeVersionButton, &QPushButton::clicked, this, &OrderEditor::removeVersion);
+    connect(m_newMaterialButton, &QPushButton::clicked, this, &OrderEditor::newMaterial);
+    m_newMaterialButton->setVisible(k7::core::GetProgramRights(QStringLiteral("Material"), this).left(1) == QLatin1String("1"));
     right->addWidget(fraMaterial, 1);
 
     QGroupBox* fraPayment = nullptr;
@@ -523,7 +537,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     });
     m_payments->setEditable(true);
     m_payments->setEditGuard([this](int row, int) {
-        return !m_readOnly && row >= 0 && row < int(m_doc.payments.size()) && !m_doc.payments[size_t(row)].audited;
+        return !isDocumentReadOnly() && row >= 0 && row < int(m_doc.payments.size()) && !m_doc.payments[size_t(row)].audited;
     });
     connect(m_payments, &grid::Grid::cellChanged, this, [this](int row, int c) {
         if (m_suppress || row < 0 || row >= int(m_doc.payments.size())) return;
@@ -537,7 +551,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
         setModified();
     });
     connect(m_payments, &grid::Grid::cellButtonClicked, this, [this](int row, int c) {
-        if (m_payments->columnKey(c) != "Payment1" || m_readOnly) return;
+        if (m_payments->columnKey(c) != "Payment1" || isDocumentReadOnly()) return;
         auto a = pick(QStringLiteral("付款项目查询"), paymentItemPickQuery(), false);
         if (!a || a->isEmpty()) return;
         m_payments->setValue(row, c, a->first().value(0));
@@ -548,16 +562,15 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     pm->addWidget(m_payments);
     auto* pb = new QHBoxLayout;
     pb->addStretch(1);
-    m_cmdPayment.clear();
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(i == 0 ? QStringLiteral("增加付款") : QStringLiteral("删除付款"), fraPayment);
-        b->setObjectName(QStringLiteral("cmdPayment_%1").arg(i));
-        m_cmdPayment.push_back(b);
-        pb->addWidget(b);
-    }
+    m_addPaymentButton = new QPushButton(QStringLiteral("增加付款"), fraPayment);
+    m_addPaymentButton->setObjectName(QStringLiteral("cmdPayment_0"));
+    m_removePaymentButton = new QPushButton(QStringLiteral("删除付款"), fraPayment);
+    m_removePaymentButton->setObjectName(QStringLiteral("cmdPayment_1"));
+    pb->addWidget(m_addPaymentButton);
+    pb->addWidget(m_removePaymentButton);
     pm->addLayout(pb);
-    connect(m_cmdPayment[0], &QPushButton::clicked, this, &OrderEditor::addPayment);
-    connect(m_cmdPayment[1], &QPushButton::clicked, this, &OrderEditor::removePayment);
+    connect(m_addPaymentButton, &QPushButton::clicked, this, &OrderEditor::addPayment);
+    connect(m_removePaymentButton, &QPushButton::clicked, this, &OrderEditor::removePayment);
     right->addWidget(fraPayment, 1);
 }
 
@@ -583,7 +596,7 @@ void OrderEditor::buildLines(QWidget* page)
     sw.changeVendor = s.blnCostChangeVendor;
     m_lines->setSwitches(sw);
     m_lines->setEditRule([this](int row, const QString& key) -> std::optional<bool> {
-        if (row < 0 || row >= int(m_doc.lines.size())) return !m_readOnly;  // the entry row
+        if (row < 0 || row >= int(m_doc.lines.size())) return !isDocumentReadOnly();  // the entry row
         EditContext ctx = m_edit;
         ctx.systemType = m_doc.header.mediaTypeSys;
         ctx.orderStatus = m_doc.header.orderStatus;
@@ -611,10 +624,10 @@ void OrderEditor::buildLines(QWidget* page)
     };
     m_mnuRatecard = m_menu->addAction(QStringLiteral("加入时段"));
     m_mnuRatecard->setObjectName(QStringLiteral("mnuRatecard"));
-    connect(m_mnuRatecard, &QAction::triggered, this, [this] { if (!m_readOnly) emit addRatecardLinesRequested(); });
+    connect(m_mnuRatecard, &QAction::triggered, this, [this] { if (!isDocumentReadOnly()) emit addRatecardLinesRequested(); });
     m_mnuPackage = m_menu->addAction(QStringLiteral("加入套播"));
     m_mnuPackage->setObjectName(QStringLiteral("mnuPackage"));
-    connect(m_mnuPackage, &QAction::triggered, this, [this] { if (!m_readOnly) emit addPackageRequested(); });
+    connect(m_mnuPackage, &QAction::triggered, this, [this] { if (!isDocumentReadOnly()) emit addPackageRequested(); });
     m_menu->addSeparator();
     m_mnuCopy = add("mnuCopyRow", "复制行", &OrderEditor::copyRow);
     m_mnuPaste = add("mnuPasteRow", "粘贴行", &OrderEditor::pasteRow);
@@ -663,15 +676,15 @@ void OrderEditor::initOrderForm()
         m_dtp[size_t(i)]->setDate(start.addDays(-5));
         m_dtp[size_t(i)]->setEnabled(false);
     }
-    m_cbo[1]->addItems({QStringLiteral("定单"), QStringLiteral("预订单"), QStringLiteral("补点单")});
-    m_cbo[1]->setCurrentIndex(0);
+    m_orderClassBox->addItems({QStringLiteral("定单"), QStringLiteral("预订单"), QStringLiteral("补点单")});
+    m_orderClassBox->setCurrentIndex(0);
     if (auto types = m_store.mediaTypes(); types) m_mediaTypes = *types;
     for (const MediaTypeChoice& t : m_mediaTypes) {
-        m_cbo[0]->addItem(t.mediaType);
-        m_cbo[3]->addItem(t.systemType);
+        m_mediaTypeBox->addItem(t.mediaType);
+        m_systemMediaTypeBox->addItem(t.systemType);
     }
-    if (auto sales = m_store.lookupValues("t_Contract_Type", "Contract_Type"); sales) m_cbo[2]->addItems(*sales);
-    m_cbo[2]->setCurrentIndex(m_cbo[2]->count() > 0 ? 0 : -1);
+    if (auto sales = m_store.lookupValues("t_Contract_Type", "Contract_Type"); sales) m_salesTypeBox->addItems(*sales);
+    m_salesTypeBox->setCurrentIndex(m_salesTypeBox->count() > 0 ? 0 : -1);
 
     k7::rates::LineLayout layout = orderLineLayout();
     hidePriceSides(layout, m_lines->switches());
@@ -685,8 +698,8 @@ void OrderEditor::initOrderForm()
     m_mnuPaste->setEnabled(false);
     // A stored order lays the grid out for its own media type as it loads.
     if (!m_mediaTypes.empty() && m_open.orderId.isEmpty()) {
-        m_cbo[0]->setCurrentIndex(0);
-        m_cbo[3]->setCurrentIndex(0);
+        m_mediaTypeBox->setCurrentIndex(0);
+        m_systemMediaTypeBox->setCurrentIndex(0);
         applyMediaType(0);
     }
     readHeader();
@@ -724,10 +737,10 @@ bool OrderEditor::loadOrder(const QString& orderId)
         return false;
     }
     m_doc = *loaded;
-    const int index = m_cbo[0]->findText(m_doc.header.mediaType.toUpper());
+    const int index = m_mediaTypeBox->findText(m_doc.header.mediaType.toUpper());
     if (index >= 0) {
-        m_cbo[0]->setCurrentIndex(index);
-        m_cbo[3]->setCurrentIndex(index);
+        m_mediaTypeBox->setCurrentIndex(index);
+        m_systemMediaTypeBox->setCurrentIndex(index);
         const bool daySpots = m_doc.daySpots;
         applyMediaType(index);
         m_doc.daySpots = daySpots;
@@ -768,11 +781,11 @@ void OrderEditor::fillHeader()
     set(18, h.discount.toDisplay());
     set(20, h.clientCode);
     showTotals();
-    m_cbo[1]->setCurrentIndex(int(h.bookingStatus));
+    m_orderClassBox->setCurrentIndex(int(h.bookingStatus));
     // A sales type since taken off the list stays on the order rather than
     // turning into the first entry at the next save.
-    if (!h.contractType.isEmpty() && m_cbo[2]->findText(h.contractType) < 0) m_cbo[2]->addItem(h.contractType);
-    m_cbo[2]->setCurrentText(h.contractType);
+    if (!h.contractType.isEmpty() && m_salesTypeBox->findText(h.contractType) < 0) m_salesTypeBox->addItem(h.contractType);
+    m_salesTypeBox->setCurrentText(h.contractType);
     m_dtp[0]->setDate(dateOf(h.startDate));
     m_dtp[1]->setDate(dateOf(h.endDate));
     const QString* optional[6] = {&h.contractDate, &h.contractDate1, &h.contractDate2,
@@ -780,15 +793,15 @@ void OrderEditor::fillHeader()
     for (int i = 0; i < 6; ++i)
         if (!optional[i]->isEmpty()) m_dtp[size_t(i + 2)]->setDate(dateOf(*optional[i]));
     for (int i = 5; i < 8; ++i) m_dtpSet[size_t(i)]->setChecked(!optional[i - 2]->isEmpty());
-    m_chkFlag[0]->setChecked(h.contractFlag1);
-    m_chkFlag[1]->setChecked(h.contractFlag2);
-    m_chkFlag[2]->setChecked(h.contractFlag);
+    m_contractSentBox->setChecked(h.contractFlag1);
+    m_contractReceivedBox->setChecked(h.contractFlag2);
+    m_contractSignedBox->setChecked(h.contractFlag);
     m_dtp[2]->setEnabled(h.contractFlag);
     m_dtp[3]->setEnabled(h.contractFlag1);
     m_dtp[4]->setEnabled(h.contractFlag2);
     for (int i = 5; i < 8; ++i) m_dtp[size_t(i)]->setEnabled(m_dtpSet[size_t(i)]->isChecked());
-    m_chkTax[0]->setChecked(h.taxAd);
-    m_chkTax[1]->setChecked(h.taxAgency);
+    m_taxAdBox->setChecked(h.taxAd);
+    m_taxMediaBox->setChecked(h.taxAgency);
 }
 
 void OrderEditor::showTotals()
@@ -815,13 +828,13 @@ void OrderEditor::readHeader()
     h.payRemark = m_txt[16]->text();
     h.discount = Money::fromString(m_txt[18]->text());
     h.clientCode = m_txt[20]->text();
-    h.bookingStatus = BookingStatus(std::max(0, m_cbo[1]->currentIndex()));
-    h.contractType = m_cbo[2]->currentText();
+    h.bookingStatus = BookingStatus(std::max(0, m_orderClassBox->currentIndex()));
+    h.contractType = m_salesTypeBox->currentText();
     h.startDate = dateText(m_dtp[0]->date());
     h.endDate = dateText(m_dtp[1]->date());
-    h.contractFlag = m_chkFlag[2]->isChecked();
-    h.contractFlag1 = m_chkFlag[0]->isChecked();
-    h.contractFlag2 = m_chkFlag[1]->isChecked();
+    h.contractFlag = m_contractSignedBox->isChecked();
+    h.contractFlag1 = m_contractSentBox->isChecked();
+    h.contractFlag2 = m_contractReceivedBox->isChecked();
     // An unticked flag or date box means no date.
     h.contractDate = h.contractFlag ? dateText(m_dtp[2]->date()) : QString();
     h.contractDate1 = h.contractFlag1 ? dateText(m_dtp[3]->date()) : QString();
@@ -829,8 +842,8 @@ void OrderEditor::readHeader()
     h.paymentDeadline = m_dtpSet[5]->isChecked() ? dateText(m_dtp[5]->date()) : QString();
     h.bookingDeadline = m_dtpSet[6]->isChecked() ? dateText(m_dtp[6]->date()) : QString();
     h.materialDeadline = m_dtpSet[7]->isChecked() ? dateText(m_dtp[7]->date()) : QString();
-    h.taxAd = m_chkTax[0]->isChecked();
-    h.taxAgency = m_chkTax[1]->isChecked();
+    h.taxAd = m_taxAdBox->isChecked();
+    h.taxAgency = m_taxMediaBox->isChecked();
 }
 
 void OrderEditor::markLinesChanged()
@@ -991,18 +1004,18 @@ void OrderEditor::lineEdited(int row, const QString& key)
 
 void OrderEditor::lineLookup(int row, const QString& key)
 {
-    if (m_readOnly) return;
+    if (isDocumentReadOnly()) return;
     readLineRow(row);
     OrderLine& line = m_doc.lines[size_t(row)];
     if (key == "Media_Name" || key == "Media_ID") {
-        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_doc.header.mediaType, m_doc.header.marketId), false);
+        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_store.user(), m_doc.header.mediaType, m_doc.header.marketId), false);
         if (!a || a->isEmpty() || a->first().value(0) == line.mediaId) return;
         line.mediaId = a->first().value(0);
         line.mediaName = a->first().value(1);
         line.vendorId = 0;
         line.vendorName.clear();
     } else if (key == "Vendor_Name") {
-        auto a = pick(QStringLiteral("媒体供应商查询"), k7::core::MediaVendorLookupSQL({line.mediaId}), false);
+        auto a = pick(QStringLiteral("媒体供应商查询"), k7::core::MediaVendorLookupSQL(m_store.user(), {line.mediaId}), false);
         if (!a || a->isEmpty()) return;
         line.vendorId = a->first().value(0).toLongLong();
         line.vendorName = a->first().value(1);
@@ -1032,18 +1045,19 @@ void OrderEditor::lockOrderForm()
     m_ok->setEnabled(false);
     for (auto* b : m_cmdHelp) b->setEnabled(false);
     // "新建版本" too: a read-only window makes no new material either.
-    for (auto* b : m_cmdMaterial) b->setEnabled(false);
-    for (auto* b : m_cmdPayment) b->setEnabled(false);
-    for (auto* c : m_chkFlag) c->setEnabled(false);
+    for (auto* b : {m_pickVersionsButton, m_removeVersionButton, m_newMaterialButton, m_addPaymentButton,
+                    m_removePaymentButton})
+        b->setEnabled(false);
+    for (auto* c : {m_contractSentBox, m_contractReceivedBox, m_contractSignedBox}) c->setEnabled(false);
     for (auto* d : m_dtp) d->setEnabled(false);
     for (auto* c : m_dtpSet)
         if (c) c->setEnabled(false);
-    for (auto* c : m_chkTax) c->setEnabled(false);
+    for (auto* c : {m_taxAdBox, m_taxMediaBox}) c->setEnabled(false);
     for (auto* t : m_txt)
         if (t) t->setReadOnly(true);
     m_remark->setReadOnly(true);
     m_orderRemark->setReadOnly(true);
-    for (auto* c : m_cbo) c->setEnabled(false);
+    for (auto* c : {m_mediaTypeBox, m_orderClassBox, m_salesTypeBox, m_systemMediaTypeBox}) c->setEnabled(false);
     for (QAction* a : {m_mnuInsert, m_mnuCopy, m_mnuDelete, m_mnuRatecard, m_mnuPackage, m_mnuPaste}) a->setEnabled(false);
     m_lines->setReadOnly(true);
     m_versions->setEditable(false);
@@ -1077,7 +1091,7 @@ void OrderEditor::showIssue(const ValidationIssue& issue)
         QWidget* w = issue.field == "client" ? static_cast<QWidget*>(m_txt[2])
                    : issue.field == "product" ? static_cast<QWidget*>(m_txt[3])
                    : issue.field == "market" ? static_cast<QWidget*>(m_txt[4])
-                                             : static_cast<QWidget*>(m_cbo[0]);
+                                             : static_cast<QWidget*>(m_mediaTypeBox);
         if (w->isEnabled()) w->setFocus();
         break;
     }
@@ -1096,11 +1110,13 @@ void OrderEditor::showIssue(const ValidationIssue& issue)
     }
 }
 
-bool OrderEditor::save()
+bool OrderEditor::isWritable() const
 {
-    if (m_readOnly || !allows(k7::core::ToolbarCommand::Save)) return false;
-    readHeader();
-    if (!m_doc.changes.modified) return false;
+    return !isDocumentReadOnly() && allows(k7::core::ToolbarCommand::Save);
+}
+
+bool OrderEditor::writeDocument()
+{
     if (auto issue = validateOrder(m_doc, m_flow, m_required)) {
         showIssue(*issue);
         return false;
@@ -1113,6 +1129,8 @@ bool OrderEditor::save()
     }
     result->apply(m_doc);
     ui::information(this, windowTitle(), QStringLiteral("数据保存成功!"));
+    if (result->purchases) k7::core::ReportPurchaseGeneration(this, *result->purchases, 1);
+    if (result->purchaseTotals) k7::core::ReportPurchaseTotals(this, *result->purchaseTotals);
     {
         Suppress quiet(m_suppress);
         m_txt[0]->setText(m_doc.header.orderId);
@@ -1122,18 +1140,17 @@ bool OrderEditor::save()
     }
     if (wasNew) {
         setCaption();
-        k7::core::orderRegister().add(m_doc.header.orderId.toUpper(), m_open.mode, this);
+        setDocumentKey(m_doc.header.orderId, documentMode());
         setToolbarMask(QStringLiteral("000100000010"));
     }
     emit saved(m_doc.header.orderId);
     return true;
 }
 
-void OrderEditor::runCommand(k7::core::ToolbarKey key)
+void OrderEditor::documentCommand(k7::core::ToolbarKey key)
 {
     using K = k7::core::ToolbarKey;
-    if (key == K::Save) save();
-    else if (key == K::Log && k7::core::hooks().showLog)
+    if (key == K::Log && k7::core::hooks().showLog)
         k7::core::hooks().showLog(this, m_doc.header.isClientOrder() ? QStringLiteral("Order") : QStringLiteral("Plan"),
                                   m_doc.header.orderId);
     else if (key == K::Print && m_doc.changes.modified) ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
@@ -1141,27 +1158,11 @@ void OrderEditor::runCommand(k7::core::ToolbarKey key)
         k7::output::ShowOrderOutputDialog(this, {m_doc.header.orderId});
 }
 
-bool OrderEditor::canClose()
-{
-    readHeader();
-    if (m_readOnly || !m_doc.changes.modified || !allows(k7::core::ToolbarCommand::Save)) return true;
-    const auto answer = ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
-                                     ui::Buttons::YesNoCancel);
-    if (answer == ui::Answer::Cancel) return false;
-    if (answer == ui::Answer::No) return true;
-    return save();
-}
-
-void OrderEditor::closed()
-{
-    if (!m_doc.header.orderId.isEmpty()) k7::core::CloseOrderWindow(m_doc.header.orderId.toUpper(), m_open.mode);
-}
-
 // --- header handlers
 
 void OrderEditor::pickClient()
 {
-    auto a = pick(QStringLiteral("客户信息查询"), k7::core::LookupListSQL(QStringLiteral("Client"), QString(), 1), false);
+    auto a = pick(QStringLiteral("客户信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Client"), QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     OrderHeader& h = m_doc.header;
@@ -1187,7 +1188,7 @@ void OrderEditor::pickProduct()
 {
     OrderHeader& h = m_doc.header;
     auto a = pick(QStringLiteral("产品信息查询"),
-                  k7::core::LookupListSQL(QStringLiteral("Product"), h.clientId ? QString::number(h.clientId) : QString(), 1), false);
+                  k7::core::LookupListSQL(m_store.user(), QStringLiteral("Product"), h.clientId ? QString::number(h.clientId) : QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     if (!m_doc.versions.empty() && id != h.productId) {
@@ -1206,7 +1207,7 @@ void OrderEditor::pickProduct()
 
 void OrderEditor::pickMarket()
 {
-    auto a = pick(QStringLiteral("市场信息查询"), k7::core::LookupListSQL(QStringLiteral("Market"), QString(), 0), false);
+    auto a = pick(QStringLiteral("市场信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Market"), QString(), 0), false);
     if (!a || a->isEmpty()) return;
     OrderHeader& h = m_doc.header;
     const QString id = a->first().value(0);
@@ -1255,7 +1256,7 @@ void OrderEditor::pickUser(int field)
 
 void OrderEditor::pickVendor()
 {
-    auto a = pick(QStringLiteral("供应商信息查询"), k7::core::LookupListSQL(QStringLiteral("Vendor"), QString(), 1), false);
+    auto a = pick(QStringLiteral("供应商信息查询"), k7::core::LookupListSQL(m_store.user(), QStringLiteral("Vendor"), QString(), 1), false);
     if (!a || a->isEmpty()) return;
     const qint64 id = a->first().value(0).toLongLong();
     if (id == m_doc.header.vendorId) return;
@@ -1274,7 +1275,7 @@ void OrderEditor::mediaTypeChosen(int index)
     if (!m_doc.lines.empty() || !m_doc.versions.empty()) {
         if (ui::question(this, windowTitle(), QStringLiteral("更改媒体类型将清空广告版本及排期信息,是否继续?")) != ui::Answer::Yes) {
             Suppress quiet(m_suppress);
-            m_cbo[0]->setCurrentIndex(m_mediaIndex);
+            m_mediaTypeBox->setCurrentIndex(m_mediaIndex);
             return;
         }
         m_doc.versions.clear();
@@ -1283,7 +1284,7 @@ void OrderEditor::mediaTypeChosen(int index)
         fillLines();
         m_doc.changes.lines = m_doc.changes.spots = m_doc.changes.versions = true;
     }
-    m_cbo[3]->setCurrentIndex(index);
+    m_systemMediaTypeBox->setCurrentIndex(index);
     applyMediaType(index);
     if (auto d = m_store.mediaDeadlines(m_doc.header.marketId, m_doc.header.mediaType); d) m_doc.mediaDeadlines = *d;
     setModified();
@@ -1463,7 +1464,7 @@ void OrderEditor::removePayment()
 
 void OrderEditor::refreshPasteAction()
 {
-    m_mnuPaste->setEnabled(!m_readOnly && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
+    m_mnuPaste->setEnabled(!isDocumentReadOnly() && m_copiedRow >= 0 && m_copiedRow < int(m_doc.lines.size()));
 }
 
 void OrderEditor::refuseRow(const QString& text)

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ChildWindow.h"
+#include "core/DocumentWindow.h"
 #include "dialogs/PickList.h"
 #include "orders/data/OrderColumns.h"
 #include "orders/data/OrderDocument.h"
@@ -43,7 +43,7 @@ struct OrderOpen {
 // frmOrder: one order with its header, versions, payment plan and lines.
 // The spot grid of the schedule tab plugs in beside the line grid through
 // scheduleHook(); until something plugs in, the tab shows the lines alone.
-class OrderEditor : public k7::core::ChildWindow {
+class OrderEditor : public k7::core::DocumentWindow {
     Q_OBJECT
 public:
     explicit OrderEditor(const OrderOpen& open, QWidget* parent = nullptr);
@@ -52,7 +52,7 @@ public:
     // False when the order to open could not be read (the window then
     // closes instead of turning into a new order).
     bool loaded() const { return m_loaded; }
-    bool readOnly() const { return m_readOnly; }
+    bool readOnly() const { return isDocumentReadOnly(); }
 
     // The order as the window holds it; the header is read from the
     // controls first. Parts that edit it call the mark functions.
@@ -72,7 +72,10 @@ public:
     QWidget* spotPane() const { return m_spotPane; }
 
     // Saves as Ctrl+S does; true when the order was written.
-    bool save();
+    bool save() { return saveDocument(); }
+    // The order's own part flags (header, lines, spots, payments, versions)
+    // travel with the document to the store.
+    bool isChanged() const override { return m_doc.changes.modified; }
 
     // Called once per new window: the schedule folder plugs its spot grid
     // and line pickers in here.
@@ -95,9 +98,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void runCommand(k7::core::ToolbarKey key) override;
-    bool canClose() override;
-    void closed() override;
+    bool writeDocument() override;
+    void rereadBeforeSave() override { readHeader(); }
+    // Without the Save command in its state nothing is written or asked.
+    bool isWritable() const override;
+    void documentCommand(k7::core::ToolbarKey key) override;
 
 private:
     void buildHeader(QWidget* page);
@@ -161,7 +166,6 @@ private:
     OrderDocument m_doc;
     OrderOpen m_open;
     bool m_loaded = true;
-    bool m_readOnly = false;
     int m_suppress = 0;
     std::vector<MediaTypeChoice> m_mediaTypes;
     std::vector<RequiredColumn> m_required;
@@ -174,14 +178,24 @@ private:
     std::vector<QLineEdit*> m_txt;  // txtField(0..23) but the remarks
     QPlainTextEdit* m_remark = nullptr;       // txtField(14)
     QPlainTextEdit* m_orderRemark = nullptr;  // txtField(15)
-    std::vector<QComboBox*> m_cbo;
+    QComboBox* m_mediaTypeBox = nullptr;        // cboField_0
+    QComboBox* m_orderClassBox = nullptr;       // cboField_1
+    QComboBox* m_salesTypeBox = nullptr;        // cboField_2
+    QComboBox* m_systemMediaTypeBox = nullptr;  // cboField_3, hidden
     std::vector<QDateEdit*> m_dtp;
     std::vector<QCheckBox*> m_dtpSet;  // the tick of an optional date (2..7)
-    std::vector<QCheckBox*> m_chkFlag;
-    std::vector<QCheckBox*> m_chkTax;
+    QCheckBox* m_contractSentBox = nullptr;      // chkFlag_0
+    QCheckBox* m_contractReceivedBox = nullptr;  // chkFlag_1
+    QCheckBox* m_contractSignedBox = nullptr;    // chkFlag_2
+    QCheckBox* m_taxAdBox = nullptr;             // chkTax_0
+    QCheckBox* m_taxMediaBox = nullptr;          // chkTax_1
     std::vector<QPushButton*> m_cmdHelp;
-    std::vector<QPushButton*> m_cmdMaterial;
-    std::vector<QPushButton*> m_cmdPayment;
+    // Versions: cmdMaterial_0..2; payment plan: cmdPayment_0..1.
+    QPushButton* m_pickVersionsButton = nullptr;
+    QPushButton* m_removeVersionButton = nullptr;
+    QPushButton* m_newMaterialButton = nullptr;
+    QPushButton* m_addPaymentButton = nullptr;
+    QPushButton* m_removePaymentButton = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     k7::grid::Grid* m_versions = nullptr;

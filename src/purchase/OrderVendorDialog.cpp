@@ -1,4 +1,5 @@
 #include "purchase/OrderVendorDialog.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/Rights.h"
 #include "dialogs/PickList.h"
@@ -52,7 +53,7 @@ std::vector<grid::Column> lineColumns()
 }
 } // namespace
 
-OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : QDialog(parent), m_orderId(orderId)
+OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : dialogs::PickerDialog(parent), m_orderId(orderId)
 {
     setObjectName(QStringLiteral("frmOrderVendor"));
     setWindowTitle(QStringLiteral("设置供应商"));
@@ -74,9 +75,9 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
     help->setAccessibleName(QStringLiteral("供应商信息查询"));
     connect(help, &QPushButton::clicked, this, &OrderVendorDialog::pickVendor);
     auto* rangeLabel = new QLabel(QStringLiteral("日期范围:*"));
-    m_from = new QDateEdit;
+    m_from = new k7::ui::DateEdit;
     m_from->setObjectName(QStringLiteral("dtpDate_0"));
-    m_to = new QDateEdit;
+    m_to = new k7::ui::DateEdit;
     m_to->setObjectName(QStringLiteral("dtpDate_1"));
     for (QDateEdit* d : {m_from, m_to}) {
         d->setDisplayFormat(fmt::DateDisplay);
@@ -104,6 +105,7 @@ OrderVendorDialog::OrderVendorDialog(const QString& orderId, QWidget* parent) : 
     m_grid->setColumns(lineColumns());
     m_grid->setEditable(true);
     m_grid->setFixedColumns(0);
+    setTickList(m_grid, 0);
     connect(m_grid, &grid::Grid::cellChanged, this, [this](int r, int c) {
         if (!m_filling && m_grid->columnKey(c) == QLatin1String("Tick"))
             tick(r, m_grid->isChecked(r, c));
@@ -239,9 +241,8 @@ void OrderVendorDialog::chooseVendor(qint64 id, const QString& name)
 void OrderVendorDialog::pickVendor()
 {
     QStringList media;
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        if (m_grid->value(r, "Tick").toInt() != 0)
-            media << m_grid->text(r, "Media_ID");
+    for (int r : tickedRows())
+        media << m_grid->text(r, "Media_ID");
     if (media.isEmpty()) {
         ui::information(this, windowTitle(), QStringLiteral("请选择需要设置的时段!"));
         return;
@@ -261,9 +262,8 @@ bool OrderVendorDialog::apply()
     r.vendorName = m_vendor->text();
     r.from = ymd(m_from->date());
     r.to = ymd(m_to->date());
-    for (int row = 0; row < m_grid->rowCount(); ++row)
-        if (m_grid->value(row, "Tick").toInt() != 0)
-            r.items.push_back(m_grid->value(row, "Item").toLongLong());
+    for (int row : tickedRows())
+        r.items.push_back(m_grid->value(row, "Item").toLongLong());
     ui::BusyCursor busy;
     auto done = store().assign(r);
     if (!done) {

@@ -1,8 +1,7 @@
 #pragma once
 // The vendor assignment of order lines (frmOrderVendor), "设置供应商".
+#include "dialogs/PickerDialog.h"
 #include "purchase/data/VendorAssignment.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QDateEdit;
@@ -15,7 +14,7 @@ class Grid;
 
 namespace k7::purchase {
 
-class OrderVendorDialog : public QDialog {
+class OrderVendorDialog : public dialogs::PickerDialog {
     Q_OBJECT
 public:
     explicit OrderVendorDialog(const QString& orderId, QWidget* parent = nullptr);

@@ -1,8 +1,8 @@
 #include "purchase/PurchaseEditor.h"
 
 #include "core/Hooks.h"
-#include "core/Rights.h"
 #include "core/WindowRegisters.h"
+#include "core/Rights.h"
 #include "dialogs/PickList.h"
 #include "media/ColumnSettingsGrid.h"
 #include "output/OutputDialogs.h"
@@ -62,6 +62,9 @@ std::vector<grid::Column> lineColumns()
     return cols;
 }
 
+const QString kLines = QStringLiteral("lines");
+const QString kPayments = QStringLiteral("payments");
+
 FlowRules sessionRules()
 {
     const Session& s = Session::current();
@@ -70,18 +73,17 @@ FlowRules sessionRules()
 } // namespace
 
 PurchaseEditor::PurchaseEditor(const QString& purchaseId, int mode, QWidget* parent)
-    : core::ChildWindow(parent), m_purchaseId(purchaseId), m_mode(mode)
+    : core::DocumentWindow(core::documents::kPurchase, parent), m_purchaseId(purchaseId)
 {
     setObjectName(QStringLiteral("frmPurchase"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDesignCaption);
+    setDocumentReadOnly(true);  // until the load says otherwise
+    setDocumentKey(purchaseId, mode);
+    Loading loading(*this);
     build();
-    {
-        ui::BusyCursor busy;
-        load();
-    }
-    m_loading = false;
-    m_changed = m_linesChanged = m_paymentsChanged = false;
+    ui::BusyCursor busy;
+    load();
 }
 
 PurchaseStore PurchaseEditor::store() const
@@ -159,7 +161,7 @@ void PurchaseEditor::build()
         h->addWidget(c);
         h->addWidget(d, 1);
         connect(c, &QCheckBox::toggled, this, [this, d](bool on) {
-            if (m_loading)
+            if (isLoading())
                 return;
             markChanged();
             d->setEnabled(on);
@@ -250,14 +252,11 @@ void PurchaseEditor::build()
     });
     m_payment->setEditable(true);
     m_payment->setEditGuard([this](int r, int c) {
-        return !m_readOnly && m_payment->columnKey(c) != QLatin1String("Audit_Flag")
+        return !isDocumentReadOnly() && m_payment->columnKey(c) != QLatin1String("Audit_Flag")
                && m_payment->value(r, "Audit_Flag").toInt() == 0;
     });
     connect(m_payment, &grid::Grid::cellChanged, this, [this] {
-        if (!m_loading) {
-            m_paymentsChanged = true;
-            markChanged();
-        }
+        markChanged(kPayments);
     });
     connect(m_payment, &grid::Grid::cellButtonClicked, this, [this](int r, int c) {
         if (m_payment->columnKey(c) != QLatin1String("Payment1"))
@@ -268,8 +267,7 @@ void PurchaseEditor::build()
         if (!pick || pick->isEmpty() || pick->first().isEmpty())
             return;
         m_payment->setValue(r, c, pick->first().first());
-        m_paymentsChanged = true;
-        markChanged();
+        markChanged(kPayments);
     });
     pl->addWidget(m_payment);
     auto* buttons = new QHBoxLayout;
@@ -298,7 +296,7 @@ void PurchaseEditor::build()
     m_lines->setEditable(true);
     const UserContext u = UserContext::fromSession(Session::current());
     m_lines->setEditGuard([this, u](int r, int) {
-        return !m_readOnly && u.costChangeVendor && m_record && r >= 0
+        return !isDocumentReadOnly() && u.costChangeVendor && m_record && r >= 0
                && r < static_cast<int>(m_record->lines.size()) && !m_record->lines[static_cast<size_t>(r)].locked;
     });
     connect(m_lines, &grid::Grid::cellChanged, this, &PurchaseEditor::lineEdited);
@@ -327,10 +325,7 @@ void PurchaseEditor::build()
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     auto* cancel = new QPushButton(QStringLiteral("关闭"));
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (m_changed)
-            save();
-    });
+    connect(m_ok, &QPushButton::clicked, this, [this] { saveDocument(); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeChild(); });
     bottom->addWidget(m_ok);
     bottom->addWidget(cancel);
@@ -427,8 +422,8 @@ void PurchaseEditor::load()
     fillSpots();
     initLineColumns();
 
-    m_readOnly = m_record->readOnly;
-    if (m_readOnly) {
+    setDocumentReadOnly(m_record->readOnly);
+    if (m_record->readOnly) {
         for (QLineEdit* e : std::as_const(m_fields))
             e->setReadOnly(true);
         for (grid::DateCellEditor* d : std::as_const(m_dates))
@@ -439,7 +434,7 @@ void PurchaseEditor::load()
         m_deletePayment->setEnabled(false);
         m_ok->setEnabled(false);
     }
-    setToolbarMask(m_readOnly ? QStringLiteral("000000000010") : QStringLiteral("000100000010"));
+    setToolbarMask(m_record->readOnly ? QStringLiteral("000000000010") : QStringLiteral("000100000010"));
     (void)s.writeLog(QStringLiteral("MediaOrder"), m_purchaseId, QStringLiteral("浏览"),
                      QStringLiteral("媒介订单[%1] 供应商名称[%2]").arg(m_purchaseId, h.vendorName));
     setWindowTitle(QStringLiteral("媒介订单-[%1]").arg(h.purchaseId));
@@ -498,6 +493,12 @@ void PurchaseEditor::applyPriceSwitches()
         m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowClient);
     for (const char* key : {"Price_Media", "Discount_Media", "Price_Net_Media", "Production_Media"})
         m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowVendor);
+    // The totals and the payable plan add up the media prices.
+    if (!u.costShowVendor) {
+        for (int i : {17, 18, 19})
+            ui::hideField(m_fields[i]);
+        m_payment->setColumnHidden(m_payment->columnByKey(QStringLiteral("Cost")), true);
+    }
 }
 
 void PurchaseEditor::fillSpots()
@@ -533,7 +534,7 @@ void PurchaseEditor::fillSpots()
 
 void PurchaseEditor::lineEdited(int row, int column)
 {
-    if (m_loading || !m_record || row < 0 || row >= static_cast<int>(m_record->lines.size()))
+    if (isLoading() || !m_record || row < 0 || row >= static_cast<int>(m_record->lines.size()))
         return;
     const QString key = m_lines->columnKey(column);
     if (key != QLatin1String("Price_Media") && key != QLatin1String("Discount_Media"))
@@ -543,25 +544,28 @@ void PurchaseEditor::lineEdited(int row, int column)
     // A percentage cell holds the fraction; what the user typed stands as it is.
     auto r = editMediaPrice(line.media, key == QLatin1String("Price_Media") ? PriceColumn::Price : PriceColumn::Discount,
                             typed);
-    m_loading = true;
     if (!r) {
-        ui::information(this, windowTitle(), r.error().text);
-        m_lines->setValue(row, column, line.media.discount.isZero() ? QVariant()
-                                                                   : QVariant(line.media.discount.toPlain(4).toDouble()));
-        m_loading = false;
+        {
+            Loading loading(*this);
+            ui::information(this, windowTitle(), r.error().text);
+            m_lines->setValue(row, column, line.media.discount.isZero()
+                                               ? QVariant()
+                                               : QVariant(line.media.discount.toPlain(4).toDouble()));
+        }
         m_lines->setFocus();
         return;
     }
     line.media = *r;
-    const auto put = [&](const char* k, const Money& m, int decimals) {
-        m_lines->setValue(row, k, m.isZero() ? QVariant() : QVariant(m.toPlain(decimals).toDouble()));
-    };
-    put("Price_Media", line.media.price, 2);
-    put("Discount_Media", line.media.discount, 4);
-    put("Price_Net_Media", line.media.net, 2);
-    m_loading = false;
-    m_linesChanged = true;
-    markChanged();
+    {
+        Loading loading(*this);
+        const auto put = [&](const char* k, const Money& m, int decimals) {
+            m_lines->setValue(row, k, m.isZero() ? QVariant() : QVariant(m.toPlain(decimals).toDouble()));
+        };
+        put("Price_Media", line.media.price, 2);
+        put("Discount_Media", line.media.discount, 4);
+        put("Price_Net_Media", line.media.net, 2);
+    }
+    markChanged(kLines);
     showTotals(m_record->figures());
 }
 
@@ -581,15 +585,9 @@ void PurchaseEditor::recomputeNet()
     m_fields[17]->setText(money(cost - discount));
 }
 
-void PurchaseEditor::markChanged()
-{
-    if (!m_loading)
-        m_changed = true;
-}
-
 void PurchaseEditor::addPayment()
 {
-    if (m_readOnly)
+    if (isDocumentReadOnly())
         return;
     const PurchaseEdit e = collect();
     const Money rest = OpenPlanAmount(e.payments, leadingAmount(m_fields[17]->text().remove(QLatin1Char(','))));
@@ -597,8 +595,7 @@ void PurchaseEditor::addPayment()
     m_payment->setValue(r, "Audit_Flag", 0);
     if (!rest.isZero())
         m_payment->setValue(r, "Cost", rest.toPlain(2).toDouble());
-    m_paymentsChanged = true;
-    markChanged();
+    markChanged(kPayments);
 }
 
 void PurchaseEditor::deletePayment()
@@ -613,8 +610,7 @@ void PurchaseEditor::deletePayment()
         return;
     }
     m_payment->removeRow(r);
-    m_paymentsChanged = true;
-    markChanged();
+    markChanged(kPayments);
 }
 
 PurchaseEdit PurchaseEditor::collect() const
@@ -633,7 +629,7 @@ PurchaseEdit PurchaseEditor::collect() const
     e.discount = leadingAmount(m_fields[18]->text().remove(QLatin1Char(',')));
     e.payRemark = m_fields[16]->text();
     e.remark = m_fields[22]->text();
-    e.paymentsChanged = m_paymentsChanged;
+    e.paymentsChanged = isChanged(kPayments);
     for (int r = 0; r < m_payment->rowCount(); ++r) {
         PaymentRow p;
         p.id = m_payment->value(r, "ID").toLongLong();
@@ -645,16 +641,16 @@ PurchaseEdit PurchaseEditor::collect() const
         p.auditFlag = m_payment->value(r, "Audit_Flag").toInt();
         e.payments.push_back(p);
     }
-    e.linesChanged = m_linesChanged;
+    e.linesChanged = isChanged(kLines);
     if (m_record)
         for (const PurchaseLine& l : m_record->lines)
             e.prices.emplace_back(l.item, l.media);
     return e;
 }
 
-bool PurchaseEditor::save()
+bool PurchaseEditor::writeDocument()
 {
-    if (!m_changed || !m_record || m_readOnly)
+    if (!m_record)
         return false;
     const PurchaseEdit e = collect();
     const Money contract = leadingAmount(m_fields[17]->text().remove(QLatin1Char(',')));
@@ -679,49 +675,29 @@ bool PurchaseEditor::save()
         return false;
     }
     // New instalments learn their keys so the next save keeps them.
-    m_loading = true;
-    for (int r = 0; r < m_payment->rowCount() && r < static_cast<int>(saved->size()); ++r)
-        m_payment->setValue(r, "ID", (*saved)[static_cast<size_t>(r)]);
-    m_loading = false;
+    {
+        Loading loading(*this);
+        for (int r = 0; r < m_payment->rowCount() && r < static_cast<int>(saved->size()); ++r)
+            m_payment->setValue(r, "ID", (*saved)[static_cast<size_t>(r)]);
+    }
     m_record->payments = e.payments;
     for (size_t i = 0; i < m_record->payments.size() && i < saved->size(); ++i)
         m_record->payments[i].id = (*saved)[i];
     ui::information(this, windowTitle(), QStringLiteral("数据保存成功!"));
-    m_changed = m_linesChanged = m_paymentsChanged = false;
     return true;
 }
 
-void PurchaseEditor::runCommand(core::ToolbarKey key)
+void PurchaseEditor::documentCommand(core::ToolbarKey key)
 {
-    if (key == core::ToolbarKey::Save) {
-        if (m_changed)
-            save();
-    } else if (key == core::ToolbarKey::Log) {
+    if (key == core::ToolbarKey::Log) {
         if (core::hooks().showLog)
             core::hooks().showLog(this, QStringLiteral("MediaOrder"), m_record ? m_purchaseId : QString());
     } else if (key == core::ToolbarKey::Print) {
-        if (m_changed)
+        if (isChanged())
             ui::information(this, windowTitle(), QStringLiteral("请先保存修改!"));
         else if (m_record)
             output::ShowPurchaseOutputDialog(this, {m_purchaseId});
     }
 }
-
-bool PurchaseEditor::canClose()
-{
-    if (!m_changed || m_readOnly)
-        return true;
-    switch (ui::question(this, windowTitle(), QStringLiteral("数据已被修改,是否保存其修改的内容?"),
-                         ui::Buttons::YesNoCancel, ui::Answer::Yes)) {
-    case ui::Answer::Yes:
-        return save();
-    case ui::Answer::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PurchaseEditor::closed() { core::ClosePurchaseWindow(m_purchaseId, m_mode); }
 
 } // namespace k7::purchase

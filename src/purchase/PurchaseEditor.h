@@ -2,7 +2,7 @@
 // The purchase order editor (frmPurchase): one purchase order of one
 // vendor and month, its own fields, payable plan, lines with their media
 // prices and spots.
-#include "core/ChildWindow.h"
+#include "core/DocumentWindow.h"
 #include "purchase/data/PurchaseStore.h"
 
 #include <QHash>
@@ -24,15 +24,14 @@ class SpotGrid;
 
 namespace k7::purchase {
 
-class PurchaseEditor : public core::ChildWindow {
+class PurchaseEditor : public core::DocumentWindow {
     Q_OBJECT
 public:
     PurchaseEditor(const QString& purchaseId, int mode, QWidget* parent = nullptr);
 
     // The one save: true when committed.
-    bool save();
-    bool isChanged() const { return m_changed; }
-    bool isFormReadOnly() const { return m_readOnly; }
+    bool save() { return saveDocument(); }
+    bool isFormReadOnly() const { return isDocumentReadOnly(); }
     const std::optional<PurchaseRecord>& record() const { return m_record; }
 
     QLineEdit* field(int index) const { return m_fields.value(index); }
@@ -45,9 +44,8 @@ public:
     void deletePayment();
 
 protected:
-    void runCommand(core::ToolbarKey key) override;
-    bool canClose() override;
-    void closed() override;
+    bool writeDocument() override;
+    void documentCommand(core::ToolbarKey key) override;
 
 private:
     void build();
@@ -61,14 +59,9 @@ private:
     void recomputeNet();
     PurchaseEdit collect() const;
     PurchaseStore store() const;
-    void markChanged();
 
     QString m_purchaseId;
-    int m_mode = 0;
     std::optional<PurchaseRecord> m_record;
-    bool m_readOnly = true;
-    bool m_loading = true;
-    bool m_changed = false, m_linesChanged = false, m_paymentsChanged = false;
     QTabWidget* m_tabs = nullptr;
     QHash<int, QLineEdit*> m_fields;
     QHash<int, grid::DateCellEditor*> m_dates;

@@ -1,12 +1,13 @@
 #include "purchase/PurchaseOrderList.h"
 
+#include "core/PurchaseOrders.h"
 #include "core/WindowRegisters.h"
 #include "dialogs/ListFeed.h"
-#include "orderlist/data/OrderExtras.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 #include "purchase/OrderVendorDialog.h"
 #include "purchase/data/PurchaseList.h"
 
@@ -72,7 +73,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     setOrderBy(m_orderBy);
     setOrder(QStringLiteral("Purchase_ID"));
     setKeyColumn(QStringLiteral("Purchase_ID"));
-    setQuery(PurchaseListSelect(), PurchaseScopeCondition());
+    setQuery(PurchaseListSelect(), PurchaseScopeCondition(UserContext::fromSession(Session::current())));
 
     core::FilterFieldTable fields;
     const auto field = [&](const char* expr, const char* title, const char* type, const char* list, const char* cond) {
@@ -104,7 +105,9 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
         const int step = Session::current().strFlowTitle.indexOf(grid()->text(row, "Order_Status"));
         if (step >= 0 && step < colors.size()) {
             const qint64 bgr = colors.at(step);  // stored as the system keeps colours: blue, green, red
-            grid()->setRowColors(row, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+            // 0: the step has no colour of its own.
+            grid()->setRowColors(row, bgr == 0 ? QColor()
+                                               : QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
         }
     });
 
@@ -142,7 +145,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     h->addStretch();
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 
-    const auto days = orderlist::airingDays(Session::current().db());
+    const auto days = core::airingDays(Session::current().db());
     m_startDays = days.first;
     m_endDays = days.second;
     connect(grid(), &grid::Grid::currentCellChanged, this, [this] { followCurrentRow(); });

@@ -5,6 +5,8 @@
 #include "media/data/ColumnSettings.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -137,7 +139,7 @@ void PackageDialog::vendorChanged()
 void PackageDialog::pickLineMedia(int row)
 {
     const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体代号查询"),
-                                                  packageMediaPickQuery(m_kind.mediaType, m_vendorId), QString(), 0, this);
+                                                  packageMediaPickQuery(UserContext::fromSession(Session::current()), m_kind.mediaType, m_vendorId), QString(), 0, this);
     if (answer && !answer->isEmpty() && !answer->first().isEmpty())
         m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
 }

@@ -1,4 +1,6 @@
 #include "rates/PricedEditor.h"
+#include "platform/session/UserContext.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "core/RowScopes.h"
 #include "dialogs/PickList.h"
@@ -28,7 +30,7 @@ QDate dateOf(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStri
 
 QDateEdit* dateBox(QWidget* parent, int index, const QString& caption)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new k7::ui::DateEdit(parent);
     d->setObjectName(QStringLiteral("dtpDate_%1").arg(index));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
@@ -248,7 +250,7 @@ QString PricedEditor::captionOf(const QString& key) const
 
 void PricedEditor::pickMedia()
 {
-    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体查询"), core::LookupListSQL(QStringLiteral("Media")),
+    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体查询"), core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Media")),
                                                   QString(), 0, this);
     if (answer && !answer->isEmpty() && answer->first().size() >= 3) {
         const QStringList& row = answer->first();
@@ -281,7 +283,7 @@ void PricedEditor::pickVendor()
 {
     // A package may take its vendor before its medium.
     const bool anyVendor = m_package && m_mediaId.trimmed().isEmpty();
-    const SqlFragment query = core::MediaVendorLookupSQL(anyVendor ? QStringList() : QStringList{m_mediaId});
+    const SqlFragment query = core::MediaVendorLookupSQL(UserContext::fromSession(Session::current()), anyVendor ? QStringList() : QStringList{m_mediaId});
     const auto answer = dialogs::ShowAutoComplete(QStringLiteral("供应商查询"), query, QString(), 0, this);
     if (answer && !answer->isEmpty() && answer->first().size() >= 2)
         chooseVendor(answer->first().at(0).toInt(), answer->first().at(1));
@@ -311,7 +313,7 @@ void PricedEditor::importSlots()
         return;
     }
     SlotPicker picker(m_db, *m_lines, m_mediaId, m_vendorId, m_start->date().year(), this);
-    if (picker.exec() == QDialog::Accepted)
+    if (picker.loaded() && picker.exec() == QDialog::Accepted)
         insertSlotLines(*m_lines, picker.chosen(), m_package);
 }
 

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,10 +88,16 @@ PricedLineGrid::PricedLineGrid(QWidget* parent) : QWidget(parent), m_grid(new gr
     connect(m_grid, &grid::Grid::rowMoved, this, &PricedLineGrid::rowMoved);
     connect(m_grid, &grid::Grid::cellButtonClicked, this,
             [this](int row, int c) { emit lookupRequested(row, m_grid->columnKey(c)); });
-    // Right clicks are taken where they land, on the viewport: the view's own
-    // handling would hand them on without saying which widget they came from.
-    m_grid->view()->viewport()->installEventFilter(this);
     m_grid->view()->installEventFilter(this);
+    // The row menu over a line: right click, Menu key, Shift+F10 or a reader's ShowMenu.
+    m_grid->setRowMenuProvider([this](int row, int) -> QMenu* {
+        if (row >= rowCount())
+            return nullptr;
+        const int col = std::max(1, m_grid->currentColumn());
+        if (m_grid->currentRow() != row || m_grid->currentColumn() != col)
+            m_grid->setCurrentCell(row, col);
+        return m_menu;
+    });
 
     m_menu->setTitle(QStringLiteral("网格"));
     m_menu->setObjectName(QStringLiteral("menuGrid"));
@@ -293,7 +298,18 @@ void PricedLineGrid::setCell(int row, const QString& key, const QVariant& v)
 
 void PricedLineGrid::setLineCount(int lines)
 {
-    m_grid->setRowCount(std::max(0, lines) + 1);
+    lines = std::max(0, lines);
+    // The row that becomes the entry row is made anew: cut to the lines
+    // alone, a shorter load would leave the old last line standing there,
+    // values, colours and locks with it.
+    const int row = m_grid->currentRow(), column = m_grid->currentColumn();
+    const bool cut = m_grid->rowCount() > lines;
+    if (cut)
+        m_grid->setRowCount(lines);
+    m_grid->setRowCount(lines + 1);
+    // The cursor stays on the entry row when it stood there or below.
+    if (cut && row >= lines && column >= 0)
+        m_grid->setCurrentCell(lines, column);
 }
 
 void PricedLineGrid::markSlotLine(int row, bool slot)
@@ -457,23 +473,10 @@ void PricedLineGrid::rowMoved(int from, int to)
         emit changed();
 }
 
-void PricedLineGrid::showMenu(const QPoint& pos)
-{
-    const int row = m_grid->view()->rowAt(pos.y());
-    if (row < 0 || row >= rowCount())
-        return;
-    m_grid->setCurrentCell(row, std::max(1, m_grid->currentColumn()));
-    m_menu->popup(m_grid->view()->viewport()->mapToGlobal(pos));
-}
-
 bool PricedLineGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->view() && event->type() == QEvent::FocusIn)
         emit gridFocused();
-    if (watched == m_grid->view()->viewport() && event->type() == QEvent::ContextMenu) {
-        showMenu(static_cast<QContextMenuEvent*>(event)->pos());
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

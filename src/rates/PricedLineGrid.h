@@ -124,7 +124,6 @@ private:
     void cellChangedRules(int row, int c);
     bool fill(int c, int sourceRow, int first, int last);
     void rowMoved(int from, int to);
-    void showMenu(const QPoint& pos);
     bool writeDiscount(int row, int c, double typed, bool report);
     void reopenEditor(int row, int c, const QString& text);
     bool lockedBySwitch(const LineColumn& column) const;

@@ -22,16 +22,13 @@ QuotationPrint::QuotationPrint(const QString& ratecardId, QWidget* parent)
     tabs->setObjectName(QStringLiteral("tabMain"));
     m_reports->setObjectName(QStringLiteral("vsgReport"));
     m_reports->setAccessibleName(QStringLiteral("报表类型"));
-    const Session& s = Session::current();
-    for (auto [kind, allowed] : {std::pair{QuotationKind::Client, s.blnCostShowClient},
-                                 std::pair{QuotationKind::Media, s.blnCostShowVendor}}) {
-        if (!allowed)
-            continue;
+    // Both reports, whatever the user's price switches: the list prices of a
+    // rate card are what is offered to clients and asked of vendors.
+    for (QuotationKind kind : {QuotationKind::Client, QuotationKind::Media}) {
         auto* item = new QListWidgetItem(quotationName(kind), m_reports);
         item->setData(Qt::UserRole, int(kind));
     }
-    if (m_reports->count() > 0)
-        m_reports->setCurrentRow(0);
+    m_reports->setCurrentRow(0);
     tabs->addTab(m_reports, QStringLiteral("报表类型"));
     auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
     auto* close = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("关闭"));
@@ -84,14 +81,12 @@ QString QuotationPrint::exportQuotation(QuotationKind kind)
     }
     progress.setProgressTitle(QStringLiteral("已经加载报表模板,准备导入数据......"));
     xl::Worksheet ws = wb->sheet(0);
-    progress.setProgressValue(2);
-    // A cancel ends the lines where they stand.
-    writeQuotation(ws, *q, QDateTime::currentDateTime(), [&progress] {
-        if (progress.blnProgressCancelled)
-            return false;
-        progress.setProgressValue(progress.lngProgressValue + 1);
-        return true;
-    });
+    // A cancel counts before the heading and before the lines; the workbook
+    // is shown as far as it was filled.
+    writeQuotation(ws, *q, QDateTime::currentDateTime(),
+                   {.cancelled = [&progress] { return progress.blnProgressCancelled; },
+                    .headed = [&progress] { progress.setProgressValue(2); },
+                    .lineDone = [&progress] { progress.setProgressValue(progress.lngProgressValue + 1); }});
     progress.setProgressValue(progress.lngProgressMax);
     QString error;
     const QString path = xl::saveAndOpen(*wb, base, &error);

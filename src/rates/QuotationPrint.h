@@ -8,8 +8,7 @@ class QListWidget;
 namespace k7::rates {
 
 // frm0206_Print: picks the client or the media quotation of one rate card
-// and writes it into its media type's template. Only the reports whose
-// prices the user may see are offered.
+// and writes it into its media type's template. Both reports are offered.
 class QuotationPrint : public QDialog {
     Q_OBJECT
 public:

@@ -31,7 +31,7 @@ Column col(const QString& key, const QString& caption, int width, DataType type 
 } // namespace
 
 SlotPicker::SlotPicker(Database& db, const PricedLineGrid& caller, const QString& mediaId, int vendorId, int year, QWidget* parent)
-    : QDialog(parent), m_list(new grid::Grid(this))
+    : dialogs::PickerDialog(parent), m_list(new grid::Grid(this))
 {
     setObjectName(QStringLiteral("frmRateCardDaypartAdd"));
     setWindowTitle(QStringLiteral("选择广告时段（版面）"));
@@ -77,8 +77,13 @@ SlotPicker::SlotPicker(Database& db, const PricedLineGrid& caller, const QString
     m_list->setColumns(std::move(cols));
     m_list->setEditable(true);
     m_list->setSortMode(grid::Grid::SortMode::None);
+    setTickList(m_list, 0);
 
-    readSlotChoices(db, mediaId, vendorId, year, m_slots);
+    // A failed read is told as such, not shown as a medium without slots.
+    DbError error;
+    m_loaded = readSlotChoices(db, mediaId, vendorId, year, m_slots, &error);
+    if (!m_loaded)
+        reportReadFailure(parent, error);
     {
         grid::Grid::UpdateBlock bulk(m_list);
         m_list->setRowCount(int(m_slots.size()));
@@ -101,39 +106,20 @@ SlotPicker::SlotPicker(Database& db, const PricedLineGrid& caller, const QString
     auto* other = ui::namedButton(page, QStringLiteral("cmdSelectOther"), QStringLiteral("反向选择"));
     pageLay->addLayout(ui::buttonRow({all, none, other}));
     tabs->addTab(page, QStringLiteral("时段（版面）选择"));
-    auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
-    auto* cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(tabs);
-    lay->addLayout(ui::buttonRow({ok, cancel}));
+    lay->addLayout(ui::buttonRow({okButton(), cancelButton()}));
     connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
     connect(other, &QPushButton::clicked, this, &SlotPicker::tickOthers);
-    connect(ok, &QPushButton::clicked, this, &SlotPicker::accept);
-    connect(cancel, &QPushButton::clicked, this, &SlotPicker::reject);
-}
-
-void SlotPicker::tickAll(bool on)
-{
-    const int c = m_list->columnByKey(QStringLiteral("Pick"));
-    for (int r = 0; r < m_list->rowCount(); ++r)
-        m_list->setChecked(r, c, on);
-}
-
-void SlotPicker::tickOthers()
-{
-    const int c = m_list->columnByKey(QStringLiteral("Pick"));
-    for (int r = 0; r < m_list->rowCount(); ++r)
-        m_list->setChecked(r, c, !m_list->isChecked(r, c));
+    connect(okButton(), &QPushButton::clicked, this, &SlotPicker::accept);
 }
 
 void SlotPicker::accept()
 {
-    const int c = m_list->columnByKey(QStringLiteral("Pick"));
     m_chosen.clear();
-    for (int r = 0; r < m_list->rowCount(); ++r)
-        if (m_list->isChecked(r, c))
-            m_chosen.push_back(m_slots[size_t(r)]);
+    for (int r : tickedRows())
+        m_chosen.push_back(m_slots[size_t(r)]);
     QDialog::accept();
 }
 

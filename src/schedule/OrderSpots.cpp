@@ -64,6 +64,14 @@ OrderSpots* OrderSpots::of(const orders::OrderEditor& window)
     return window.findChild<OrderSpots*>(QStringLiteral("orderSpots"), Qt::FindDirectChildrenOnly);
 }
 
+void OrderSpots::levelHeaders()
+{
+    // The spot header takes the line grid's height (its two header rows hold
+    // the two-line day captions), so each line's spots stand level with it.
+    m_grid->view()->horizontalHeader()->setFixedHeight(
+        m_window.lineGrid()->grid()->view()->horizontalHeader()->sizeHint().height());
+}
+
 void OrderSpots::reload()
 {
     const orders::OrderDocument& doc = m_window.document();
@@ -71,6 +79,7 @@ void OrderSpots::reload()
     m_grid->model()->beginLoad();
     loadSheet(m_grid->sheet(), doc, m_window.editContext().flowDaypart, m_window.readOnly());
     m_grid->model()->endLoad();
+    levelHeaders();
 }
 
 void OrderSpots::lineEdited(int row, const QString& key)

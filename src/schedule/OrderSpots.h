@@ -30,6 +30,7 @@ public:
     static OrderSpots* of(const orders::OrderEditor& window);
 
 private:
+    void levelHeaders();
     void lineEdited(int row, const QString& key);
     orders::OrderEditor& m_window;
     SpotGrid* m_grid;

@@ -175,7 +175,7 @@ PickerContext pickerContextOf(const orders::OrderDocument& doc, int currentRow)
 // --- rate-card lines
 
 RatecardPicker::RatecardPicker(Database& db, const PickerContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_grid(new grid::Grid(this)), m_version(new QComboBox(this))
+    : dialogs::PickerDialog(parent), m_context(context), m_grid(new grid::Grid(this)), m_version(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmOrderRatecard"));
     setWindowTitle(QStringLiteral("选择价格表"));
@@ -193,6 +193,7 @@ RatecardPicker::RatecardPicker(Database& db, const PickerContext& context, QWidg
     m_grid->setFixedColumns(0);
     m_grid->setEditable(true);
     m_grid->setSortMode(grid::Grid::SortMode::None);
+    setTickList(m_grid, 0);
 
     auto* label = new QLabel(QStringLiteral("广告版本:"), this);
     label->setBuddy(m_version);
@@ -208,11 +209,10 @@ RatecardPicker::RatecardPicker(Database& db, const PickerContext& context, QWidg
         m_versionIndex.push_back(static_cast<int>(i));
     }
 
-    auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
-    auto* cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    QPushButton* ok = okButton();
+    QPushButton* cancel = cancelButton();
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(label);
     bottom->addWidget(m_version, 1);
@@ -226,11 +226,7 @@ RatecardPicker::RatecardPicker(Database& db, const PickerContext& context, QWidg
 
     followLineGrid(m_grid, context.lineColumns);
     PickerQueries queries(db, UserContext::fromSession(Session::current()));
-    auto lines = queries.ratecardLines(context.filter);
-    if (!lines)
-        ui::critical(this, QStringLiteral("错误"), lines.error().text);
-    else
-        m_lines = std::move(lines.value());
+    m_lines = valueOrReport(queries.ratecardLines(context.filter));
     {
         grid::Grid::UpdateBlock bulk(m_grid);
         m_grid->setRowCount(static_cast<int>(m_lines.size()));
@@ -268,24 +264,21 @@ RatecardSelection RatecardPicker::selection() const
     const int entry = m_version->currentIndex();
     if (entry > 0 && entry < static_cast<int>(m_versionIndex.size()))
         s.version = m_versionIndex[size_t(entry)];
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        if (m_grid->isChecked(r, 0) && !m_grid->isRowHidden(r))
-            s.lines.push_back(m_lines[size_t(r)]);
+    for (int r : tickedRows(true))
+        s.lines.push_back(m_lines[size_t(r)]);
     return s;
 }
 
 std::optional<RatecardSelection> RatecardPicker::pick(Database& db, const PickerContext& context, QWidget* parent)
 {
     RatecardPicker picker(db, context, parent);
-    if (picker.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return picker.selection();
+    return dialogs::runPicker(picker);
 }
 
 // --- packages
 
 PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget* parent)
-    : QDialog(parent), m_db(db), m_context(context), m_tabs(new QTabWidget(this)), m_packages(new grid::Grid),
+    : dialogs::PickerDialog(parent), m_db(db), m_context(context), m_tabs(new QTabWidget(this)), m_packages(new grid::Grid),
       m_cost(new grid::Grid), m_detail(new grid::Grid), m_ratecard(new grid::Grid),
       m_useRatecard(new QCheckBox(QStringLiteral("选择价目表"), this)), m_version(new QComboBox(this))
 {
@@ -329,6 +322,7 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
     rateCols.push_back(col("End", "结束日期", 1035));
     m_ratecard->setColumns(std::move(rateCols));
     m_ratecard->setEditable(true);
+    setTickList(m_ratecard, 0);
 
     auto* first = new QWidget;
     auto* firstLayout = new QVBoxLayout(first);
@@ -347,8 +341,8 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
     for (const orders::OrderVersion& v : context.versions)
         m_version->addItem(versionText(v), v.length);
     m_useRatecard->setObjectName(QStringLiteral("chkRateCard"));
-    auto* ok = ui::namedButton(this, QStringLiteral("cmdOk"), QStringLiteral("确定"));
-    auto* cancel = ui::namedButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    QPushButton* ok = okButton();
+    QPushButton* cancel = cancelButton();
     ok->setDefault(true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(label);
@@ -372,11 +366,7 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
     followLineGrid(m_ratecard, context.lineColumns);
 
     PickerQueries queries(db, UserContext::fromSession(Session::current()));
-    auto packages = queries.packages(context.filter);
-    if (!packages)
-        ui::critical(this, QStringLiteral("错误"), packages.error().text);
-    else
-        m_choices = std::move(packages.value());
+    m_choices = valueOrReport(queries.packages(context.filter));
     {
         grid::Grid::UpdateBlock bulk(m_packages);
         m_packages->setRowCount(static_cast<int>(m_choices.size()));
@@ -417,7 +407,6 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
         if (confirm())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int PackagePicker::currentLength() const
@@ -448,11 +437,7 @@ void PackagePicker::showPackage(int row)
     m_prices.clear();
     if (p) {
         PickerQueries queries(m_db, UserContext::fromSession(Session::current()));
-        auto prices = queries.packagePrices(p->packageId);
-        if (!prices)
-            ui::critical(this, QStringLiteral("错误"), prices.error().text);
-        else
-            m_prices = std::move(prices.value());
+        m_prices = valueOrReport(queries.packagePrices(p->packageId));
     }
     std::vector<Column> cols{col(QString(), QString(), 480, kCentre)};
     for (const PackagePrice& price : m_prices)
@@ -488,11 +473,7 @@ void PackagePicker::showRatecardLines()
     // Without a version there is no length to price: nothing is offered.
     if (m_version->count() > 0) {
         PickerQueries queries(m_db, UserContext::fromSession(Session::current()));
-        auto lines = queries.packageRatecardLines(p, currentLength());
-        if (!lines)
-            ui::critical(this, QStringLiteral("错误"), lines.error().text);
-        else
-            m_ratecardLines = std::move(lines.value());
+        m_ratecardLines = valueOrReport(queries.packageRatecardLines(p, currentLength()));
     }
     grid::Grid::UpdateBlock bulk(m_ratecard);
     m_ratecard->setRowCount(static_cast<int>(m_ratecardLines.size()));
@@ -514,9 +495,8 @@ bool PackagePicker::confirm()
         return false;
     }
     if (m_useRatecard->isChecked()) {
-        for (int r = 0; r < m_ratecard->rowCount(); ++r)
-            if (m_ratecard->isChecked(r, 0))
-                return true;
+        if (!tickedRows().empty())
+            return true;
         ui::information(this, windowTitle(), QStringLiteral("价目表选择不能为空!"));
         m_tabs->setCurrentIndex(2);
         return false;
@@ -547,12 +527,11 @@ PackageSelection PackagePicker::selection() const
             }
     }
     if (m_useRatecard->isChecked()) {
-        for (int r = 0; r < m_ratecard->rowCount(); ++r)
-            if (m_ratecard->isChecked(r, 0)) {
-                OfferedLine l = m_ratecardLines[size_t(r)];
-                l.packageItem = r + 1;
-                s.items.push_back(std::move(l));
-            }
+        for (int r : tickedRows()) {
+            OfferedLine l = m_ratecardLines[size_t(r)];
+            l.packageItem = r + 1;
+            s.items.push_back(std::move(l));
+        }
     } else {
         s.items = s.package.lines;
     }
@@ -562,9 +541,7 @@ PackageSelection PackagePicker::selection() const
 std::optional<PackageSelection> PackagePicker::pick(Database& db, const PickerContext& context, QWidget* parent)
 {
     PackagePicker picker(db, context, parent);
-    if (picker.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return picker.selection();
+    return dialogs::runPicker(picker);
 }
 
 } // namespace k7::schedule

@@ -1,7 +1,7 @@
 #pragma once
+#include "dialogs/PickerDialog.h"
 #include "schedule/data/OrderSchedule.h"
 
-#include <QDialog>
 #include <QHash>
 #include <optional>
 
@@ -39,12 +39,13 @@ struct PickerContext {
 PickerContext pickerContextOf(const orders::OrderDocument& doc, int currentRow);
 
 // "选择价格表": rate-card lines that fit the order and the current line.
-class RatecardPicker : public QDialog {
+class RatecardPicker : public dialogs::PickerDialog {
     Q_OBJECT
 public:
     RatecardPicker(Database& db, const PickerContext& context, QWidget* parent = nullptr);
     // The ticked rows still shown and the chosen version.
     RatecardSelection selection() const;
+    RatecardSelection answer() const { return selection(); }
     grid::Grid* grid() const { return m_grid; }
     QComboBox* versionBox() const { return m_version; }
     void setTicked(int row, bool ticked);
@@ -62,11 +63,12 @@ private:
 
 // "增加套播": a package, its price for a version's length and its lines or
 // ticked rate-card lines of its medium and vendor.
-class PackagePicker : public QDialog {
+class PackagePicker : public dialogs::PickerDialog {
     Q_OBJECT
 public:
     PackagePicker(Database& db, const PickerContext& context, QWidget* parent = nullptr);
     PackageSelection selection() const;
+    PackageSelection answer() const { return selection(); }
     grid::Grid* packageGrid() const { return m_packages; }
     grid::Grid* costGrid() const { return m_cost; }
     grid::Grid* lineGrid() const { return m_detail; }

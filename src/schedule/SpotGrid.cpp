@@ -28,13 +28,17 @@ public:
             edit->setMaxLength(5);
             edit->setAccessibleName(QStringLiteral("次数"));
         }
+        // A right click on the editor is one on the grid: the grid's menu, not the box's.
+        if (w)
+            w->setContextMenuPolicy(Qt::NoContextMenu);
         return w;
     }
 };
 
 } // namespace
 
-SpotGrid::SpotGrid(QWidget* parent) : QWidget(parent), m_model(new SpotModel(this)), m_view(new QTableView(this))
+SpotGrid::SpotGrid(QWidget* parent)
+    : QWidget(parent), m_model(new SpotModel(this)), m_view(new QTableView(this)), m_menu(new QMenu(QStringLiteral("次数"), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,8 +71,13 @@ SpotGrid::SpotGrid(QWidget* parent) : QWidget(parent), m_model(new SpotModel(thi
     sizeTotalColumn();
     connect(m_model, &QAbstractItemModel::modelReset, this, sizeTotalColumn);
     connect(m_model, &SpotModel::spotsChanged, this, &SpotGrid::spotsChanged);
-    connect(m_view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { showMenu(m_view->viewport()->mapToGlobal(p)); });
+    m_menu->setObjectName(QStringLiteral("menuSpot"));
+    m_menu->addAction(QStringLiteral("输入档次"), this, &SpotGrid::inputSpots)->setObjectName(QStringLiteral("mnuSpot"));
+    m_menu->addAction(QStringLiteral("粘贴"), this, &SpotGrid::pasteSpots)->setObjectName(QStringLiteral("mnuPaste"));
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QPoint at = m_view->viewport()->mapToGlobal(p);
+        showMenu(&at);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (now.row() != before.row())
@@ -169,14 +178,31 @@ void SpotGrid::deleteSpots()
         m_model->clear(selectedRange());
 }
 
-void SpotGrid::showMenu(const QPoint& globalPos)
+void SpotGrid::finishEditing()
+{
+    // The menu's commands write the cells: what is typed goes in first.
+    if (QWidget* editor = m_view->indexWidget(m_view->currentIndex())) {
+        QAbstractItemDelegate* d = m_view->itemDelegate();
+        emit d->commitData(editor);
+        emit d->closeEditor(editor);
+    }
+}
+
+void SpotGrid::showMenu(const QPoint* globalPos)
 {
     if (!isEditableHere())
         return;
-    QMenu menu(QStringLiteral("次数"), this);
-    menu.addAction(QStringLiteral("输入档次"), this, &SpotGrid::inputSpots);
-    menu.addAction(QStringLiteral("粘贴"), this, &SpotGrid::pasteSpots);
-    menu.exec(globalPos);
+    finishEditing();
+    QPoint at;
+    if (globalPos) {
+        at = *globalPos;
+    } else {
+        const QModelIndex i = m_view->currentIndex();
+        m_view->scrollTo(i);
+        const QRect r = m_view->visualRect(i) & m_view->viewport()->rect();
+        at = m_view->viewport()->mapToGlobal(r.isEmpty() ? QPoint() : QPoint(r.left() + 4, r.bottom()));
+    }
+    m_menu->popup(at);
 }
 
 bool SpotGrid::eventFilter(QObject* watched, QEvent* event)
@@ -184,6 +210,10 @@ bool SpotGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex i = m_view->currentIndex();
+        if (grid::isMenuKey(key)) {
+            showMenu(nullptr);
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (i.isValid() && i.column() + 1 < m_model->columnCount())
                 m_view->setCurrentIndex(m_model->index(i.row(), i.column() + 1));

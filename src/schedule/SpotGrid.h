@@ -13,7 +13,8 @@ namespace k7::schedule {
 // The spot grid of an order: a line's spots per day beside the line grid.
 // Counts are typed into open cells; Enter moves to the next day; Delete
 // empties the open cells of the selection; the context menu "次数" offers
-// "输入档次" and "粘贴". Rows follow the line grid one for one.
+// "输入档次" and "粘贴" (right click, also on the open editor, the Menu key
+// or Shift+F10 at the current cell). Rows follow the line grid one for one.
 class SpotGrid : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     // "粘贴": the clipboard's block at the current cell.
     void pasteSpots();
     void deleteSpots();
+    QMenu* spotMenu() const { return m_menu; }
 
     void setCountPrompt(CountPrompt prompt) { m_prompt = std::move(prompt); }
     // The caption the messages carry (the order window's).
@@ -60,11 +62,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showMenu(const QPoint& globalPos);
+    void showMenu(const QPoint* globalPos);  // nullptr: below the current cell
+    void finishEditing();
     QString title() const;
 
     SpotModel* m_model;
     QTableView* m_view;
+    QMenu* m_menu;
     CountPrompt m_prompt;
     QString m_title;
 };

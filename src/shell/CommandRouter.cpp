@@ -99,6 +99,11 @@ void CommandRouter::updateAvailability()
 
 void CommandRouter::dispatch(Tool* tool)
 {
+    // A modal dialog blocks the mouse and keys, not a screen reader's
+    // actions: a tool pressed under it must not act on the windows below,
+    // whose code waits in that dialog's loop.
+    if (core::OpenModalDialog())
+        return;
     Session::current().strRights = tool->tag().isEmpty() ? QStringLiteral("0000") : tool->tag();
     const Command* command = FindCommand(tool->category(), tool->name());
     if (!command || !isAvailable(*command))

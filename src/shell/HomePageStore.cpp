@@ -1,5 +1,7 @@
 #include "shell/HomePageStore.h"
 
+#include "platform/session/UserContext.h"
+
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/Rights.h"
@@ -82,7 +84,8 @@ QString HomePageStore::addDays(const QString& yyyymmdd, int days)
 
 long HomePageStore::count(int code, const QString& today, int startDays, int endDays, QWidget* parent)
 {
-    const QString user = Session::current().strUserID;
+    const UserContext ctx = UserContext::fromSession(Session::current());
+    const QString user = ctx.userId;
     SqlFragment where;
     QString what = QStringLiteral("COUNT(*)");
     QString from;
@@ -96,13 +99,13 @@ long HomePageStore::count(int code, const QString& today, int startDays, int end
         from = QStringLiteral("v_OrderPaymentDetail");
         where = SqlFragment(QStringLiteral("Deadline < ? AND Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Bad - Cost_Balance <> 0"),
                             {today})
-                    .andWith(core::ClientScopeCondition(QStringLiteral("Client_ID")));
+                    .andWith(core::ClientScopeCondition(ctx, QStringLiteral("Client_ID")));
         break;
     case 3:
         from = QStringLiteral("v_VendorPaymentDetail");
         where = SqlFragment(QStringLiteral("Deadline < ? AND Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Balance <> 0"),
                             {today})
-                    .andWith(core::VendorScopeCondition(QStringLiteral("Vendor_ID")));
+                    .andWith(core::VendorScopeCondition(ctx, QStringLiteral("Vendor_ID")));
         break;
     case 4:
         // From the user's open steps, so that the orders of others are never read.
@@ -110,7 +113,7 @@ long HomePageStore::count(int code, const QString& today, int startDays, int end
         from = QStringLiteral("ad_Order_User U INNER JOIN ad_Order O ON O.Order_ID = U.Order_ID AND O.Order_Status = U.Item");
         where = SqlFragment(QStringLiteral("U.User_ID = ? AND U.Audit_Flag = 0"), {user})
                     .andWith(liveOrders)
-                    .andWith(core::ClientScopeCondition(QStringLiteral("O.Client_ID")));
+                    .andWith(core::ClientScopeCondition(ctx, QStringLiteral("O.Client_ID")));
         break;
     case 5:
     case 6: {
@@ -119,7 +122,7 @@ long HomePageStore::count(int code, const QString& today, int startDays, int end
         where = liveOrders
                     .andWith(SqlFragment(QStringLiteral("%1 >= ? AND %1 <= ?").arg(col),
                                          {today, addDays(today, code == 5 ? startDays : endDays)}))
-                    .andWith(core::ClientScopeCondition(QStringLiteral("O.Client_ID")));
+                    .andWith(core::ClientScopeCondition(ctx, QStringLiteral("O.Client_ID")));
         break;
     }
     default:

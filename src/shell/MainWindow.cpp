@@ -190,9 +190,9 @@ void MainWindow::buildLayout()
 
     const QString status = QStringLiteral("StatusBar");
     bar.addTool(status, {QStringLiteral("mnuLock"), QString(), ToolKind::Label, QString(), StyleCaption, QString(),
-                         themed("object-locked", QStyle::SP_MessageBoxWarning), {}});
+                         themed("object-locked", QStyle::SP_MessageBoxWarning), {}, QStringLiteral("只读提示")});
     bar.addTool(status, {QStringLiteral("mnuInfo"), QStringLiteral("  "), ToolKind::Label, QString(), StyleCaption,
-                         QString(), {}, {}});
+                         QString(), {}, {}, QStringLiteral("状态信息")});
     bar.addTool(status, {QStringLiteral("mnuGroupName"), QStringLiteral("当前组:"), ToolKind::Label, QString(),
                          StyleCaption, QString(), {}, {}});
     const Command* user = FindCommand(status, QStringLiteral("mnuUserName"));

@@ -211,13 +211,13 @@ VendorWorkspace::VendorWorkspace(QWidget* parent)
     // A double click on the list opens the vendor, whatever page is shown.
     disconnect(grid(), &grid::Grid::rowDoubleClicked, this, nullptr);
     connect(grid(), &grid::Grid::rowDoubleClicked, this, [this] { openFromList(); });
-    for (auto* b : {m_own, m_all})
-        connect(b, &QRadioButton::clicked, this, [this] {
-            grid()->setFocus();
-            if (!m_loading)
-                refresh();
-        });
-    connect(m_today, &QCheckBox::clicked, this, [this] { refresh(); });
+    // Toggled, not clicked: a screen reader's action checks a button without a click.
+    connect(m_own, &QRadioButton::toggled, this, [this] {
+        grid()->setFocus();
+        if (!m_loading)
+            refresh();
+    });
+    connect(m_today, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(m_query, &QPushButton::clicked, this, [this] { refresh(); });
     connect(m_value, &QLineEdit::returnPressed, this, [this] { refresh(); });
     // The popup's 打印 is the weekly report, governed by the Print right.

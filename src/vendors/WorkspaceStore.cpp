@@ -102,7 +102,7 @@ SqlFragment WorkspaceStore::listQuery(const SqlFragment& where, bool todayOnly, 
         q.append(QStringLiteral(" And %1 %2 ? ESCAPE '!' ").arg(searchColumns().at(field), db().dialect().ilike()),
                  {QStringLiteral("%") + likeText(v) + QStringLiteral("%")});
     }
-    const SqlFragment scope = core::VendorScopeCondition(QStringLiteral("Vendor_ID"), ownOnly);
+    const SqlFragment scope = core::VendorScopeCondition(user(), QStringLiteral("Vendor_ID"), ownOnly);
     if (!scope.isEmpty())
         q += SqlFragment(QStringLiteral(" And ")) + scope;
     return q;

@@ -9,6 +9,7 @@
 #include "core/RowScopes.h"
 #include "core/SignIn.h"
 #include "platform/commandbar/CommandBar.h"
+#include "platform/session/UserContext.h"
 #include "shell/MainWindow.h"
 #include "support/TestDb.h"
 
@@ -92,7 +93,7 @@ TEST_P(AccountSignIn, ANewMemberChangesTheInitialPasswordAndSeesOnlyWhatWasGrant
 
     // Own, ownerless and granted clients; not the other user's.
     Recordset rs;
-    const SqlFragment scope = core::ClientScopeSQL();
+    const SqlFragment scope = core::ClientScopeSQL(UserContext::fromSession(session()));
     ASSERT_TRUE(session().db().select("SELECT Client_ID FROM crm_Client WHERE Client_ID IN " + scope.text +
                                           " ORDER BY Client_ID",
                                       scope.params, rs));

@@ -3,6 +3,7 @@
 #include "admin/FlowStore.h"
 #include "core/SystemSettings.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "support/TestDb.h"
 
 #include <QDate>
@@ -253,23 +254,30 @@ TEST_P(Flow, TitlesOfBlanksAndMissingNodeTypesAreRefused)
     EXPECT_EQ(flowLogRows(), 0);
 }
 
-TEST_P(Flow, BlackIsAColourAndAnEmptyCellIsNone)
+TEST_P(Flow, NoColourIsZeroAndBlackIsNoColour)
 {
     struct Case { qint32 value; QString text; };
-    for (const Case& c : std::vector<Case>{{255, "&H000000FF&"}, {0, "&H00000000&"}, {INT_MIN, "&H80000000&"},
-                                           {kNoColor, ""}}) {
+    for (const Case& c : std::vector<Case>{{255, "&H000000FF&"}, {16761024, "&H00FFC0C0&"}, {INT_MIN, "&H80000000&"},
+                                           {0, ""}}) {
         EXPECT_EQ(ColorToHexText(c.value), c.text);
         EXPECT_EQ(ColorFromText(c.text), c.value) << c.text.toStdString();
     }
+    EXPECT_EQ(kNoColor, 0);
+    EXPECT_EQ(ColorFromText("&H00000000&"), 0);
     EXPECT_EQ(ColorFromText("&hff"), 255);
     EXPECT_EQ(ColorFromText("16761024 red"), 16761024);
-    EXPECT_EQ(ColorFromText("red"), kNoColor);
+    EXPECT_EQ(ColorFromText("red"), 0);
 
+    // A stored 0 opens as an empty cell with the grid's own colour.
+    ASSERT_TRUE(db().exec("UPDATE sys_Flow SET Color = 0 WHERE Item = 4"));
     {
         FlowEditor dlg("1111");
-        seams.files.colors = {QColor(0, 0, 0)};
+        EXPECT_EQ(dlg.stepGrid()->text(4, "Color"), "");
+        const grid::GridModel* m = dlg.stepGrid()->model();
+        EXPECT_FALSE(m->data(m->index(4, dlg.stepGrid()->columnByKey("Color")), Qt::BackgroundRole).isValid());
+        seams.files.colors = {QColor(0, 0, 0)};  // black chosen
         dlg.pickColor(1);
-        EXPECT_EQ(dlg.stepGrid()->text(1, "Color"), "&H00000000&");
+        EXPECT_EQ(dlg.stepGrid()->text(1, "Color"), "");
         dlg.stepGrid()->setValue(2, "Color", "");
         seams.files.colors = {QColor()};  // the colour dialog cancelled
         dlg.pickColor(3);
@@ -277,11 +285,11 @@ TEST_P(Flow, BlackIsAColourAndAnEmptyCellIsNone)
         dlg.okButton()->click();
         ASSERT_EQ(dlg.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(db().scalar("SELECT Color FROM sys_Flow WHERE Item = 1").toInt(), 0);
-    EXPECT_EQ(db().scalar("SELECT Color FROM sys_Flow WHERE Item = 2").toInt(), kNoColor);
+    for (int item : {1, 2, 4})
+        EXPECT_EQ(db().scalar("SELECT Color FROM sys_Flow WHERE Item = ?", {item}).toInt(), 0) << item;
     FlowEditor again("1111");
-    EXPECT_EQ(again.stepGrid()->text(1, "Color"), "&H00000000&");
-    EXPECT_EQ(again.stepGrid()->text(2, "Color"), "");
+    for (int item : {1, 2, 4})
+        EXPECT_EQ(again.stepGrid()->text(item, "Color"), "") << item;
 }
 
 TEST_P(Flow, ReadAloneShowsTheWorkflowWithoutEditing)

@@ -7,7 +7,9 @@
 #include "admin/ProductDialog.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/grid/Grid.h"
+#include "support/LockWait.h"
 #include "support/TestDb.h"
 
 #include <QAccessible>
@@ -24,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
-#include <thread>
 
 using namespace k7;
 using namespace k7::admin;
@@ -72,14 +72,14 @@ protected:
 };
 K7_DB_TEST_SUITE(Organisation);
 
-TEST_P(Organisation, CompanyChecksInOrderAndTrimsItsKey)
+TEST_P(Organisation, CompanyChecksInOrderAndKeepsItsKeyAsTyped)
 {
     ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', '甲')"));
     struct Case { const char* id; const char* name; const char* message; const char* focus; };
     const Case cases[] = {
         {"   ", "乙", "公司代号不能不空!", "txtField_0"},
         {"C2", "  ", "公司名称不能为空!", "txtField_2"},
-        {" C1 ", "乙", "公司代号已经存在!", "txtField_0"},
+        {"C1", "乙", "公司代号已经存在!", "txtField_0"},
     };
     for (const Case& c : cases) {
         seams.messages.clear();
@@ -96,17 +96,36 @@ TEST_P(Organisation, CompanyChecksInOrderAndTrimsItsKey)
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company"), 1);
 
-    seams.messages.clear();
-    CompanyDialog d(RecordRequest::newRecord());
-    d.field(0)->setText(" C2 ");
-    d.field(2)->setText("  乙公司 ");
-    d.field(4)->setText("O'Neil 路 ");
-    d.okButton()->click();
-    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
-    EXPECT_EQ(d.recordResult().savedKey, "C2");
-    EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = 'C2'"), "乙公司");
-    EXPECT_EQ(text("SELECT Add_Register FROM m_Company WHERE Company_ID = 'C2'"), "O'Neil 路");
-    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Company' AND Action_Name = '新增'"), "公司信息 [乙公司]");
+    // The key keeps its blanks: " C1 " is not C1, and the log row and the key
+    // handed back carry it the same way; the other texts are trimmed.
+    for (const char* id : {" C1 ", " C2"}) {
+        seams.messages.clear();
+        CompanyDialog d(RecordRequest::newRecord());
+        d.field(0)->setText(QString::fromUtf8(id));
+        d.field(2)->setText("  乙公司 ");
+        d.field(4)->setText("O'Neil 路 ");
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"修改保存成功!"}) << id;
+        EXPECT_EQ(d.recordResult().savedKey, QString::fromUtf8(id));
+        EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = ?", {QString::fromUtf8(id)}), "乙公司");
+        EXPECT_EQ(text("SELECT Add_Register FROM m_Company WHERE Company_ID = ?", {QString::fromUtf8(id)}), "O'Neil 路");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Program_ID = 'Company' AND Action_Name = '新增' AND "
+                        + Dialect::quote("Key") + " = ?",
+                        {QString::fromUtf8(id)}),
+                  1);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company WHERE Company_ID IN ('C1', 'C2')"), 1);
+    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Company' AND Action_Name = '新增' AND "
+                   + Dialect::quote("Key") + " = ' C2'"),
+              "公司信息 [乙公司]");
+
+    // A company stored with blanks opens and saves under the same key.
+    CompanyDialog edit(RecordRequest::edit(" C1 "));
+    EXPECT_EQ(edit.field(2)->text(), "乙公司");
+    edit.field(3)->setText("Yi");
+    edit.okButton()->click();
+    EXPECT_EQ(text("SELECT English_Name FROM m_Company WHERE Company_ID = ' C1 '"), "Yi");
+    EXPECT_EQ(text("SELECT COALESCE(English_Name, '') FROM m_Company WHERE Company_ID = 'C1'"), "");
 }
 
 TEST_P(Organisation, CompanyLogosComeFromTheirContent)
@@ -378,15 +397,8 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
     // This user draws a code and holds the transaction open.
     Transaction tx(db());
     ASSERT_TRUE(lockKeysOf(db(), "m_Market").ok());
-    std::atomic<bool> finished{false};
     QString otherCode, otherError;
-    std::thread other([&] {
-        Database second;
-        if (!second.open(testDb().settings())) {
-            otherError = "cannot connect";
-            finished = true;
-            return;
-        }
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
         Market m;
         m.id = "A2";
         m.name = "乙";
@@ -397,20 +409,19 @@ TEST_P(Organisation, TwoUsersAddingChildrenOfOneMarketGetDistinctCodes)
             otherCode = second.scalar("SELECT Code FROM m_Market WHERE Market_ID = 'A2'").toString();
         else
             otherError = r.error().text;
-        second.close();
-        finished = true;
     });
-    QTest::qWait(400);
-    EXPECT_FALSE(finished.load());  // the other save waits for this transaction
+    // The other save waits for this transaction's hold on the market codes.
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("m_Market")));
     ASSERT_TRUE(db().exec(QString("INSERT INTO m_Market (Market_ID, Market_Name, Market_Type, Parent_Market, Code, %1) "
                                   "VALUES ('A1', '丙', '省', 'A', '001001', 2)").arg(Dialect::quote("Level"))));
     ASSERT_TRUE(tx.commit());
     other.join();
+    EXPECT_EQ(other.openError(), "");
     EXPECT_EQ(otherError, "");
     EXPECT_EQ(otherCode, "001002");
 }
 
-TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
+TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertButNotOnRename)
 {
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (7, '客户七')"));
     ASSERT_TRUE(db().exec("INSERT INTO t_Category (Category_ID) VALUES ('饮料%')"));
@@ -443,13 +454,12 @@ TEST_P(Organisation, ProductsRefuseADuplicateNameOnInsertAndRename)
 
     ProductDialog rename(RecordRequest::edit(d.recordResult().savedKey));
     EXPECT_EQ(rename.field(8)->text(), "客户七");
-    rename.field(1)->setText("可乐");
-    rename.okButton()->click();
-    EXPECT_EQ(shown().back(), "产品名称已经存在!");
-    rename.field(1)->setText("雪碧 ");  // its own name again is fine
+    // A stored product may take a name in use.
+    rename.field(1)->setText(" 可乐");
     rename.activeBox()->setChecked(false);
     rename.okButton()->click();
     EXPECT_EQ(shown().back(), "修改保存成功!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product WHERE Product_Name = '可乐'"), 2);
     EXPECT_EQ(count("SELECT Is_Active FROM m_Product WHERE Product_ID = ?", {d.recordResult().savedKey.toLongLong()}), 0);
 
     // A product whose client is gone shows no client; a save asks for one.

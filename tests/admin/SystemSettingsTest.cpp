@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace k7;
 using namespace k7::admin;
@@ -37,17 +38,20 @@ protected:
 };
 K7_DB_TEST_SUITE(SystemSettings);
 
-TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesSignInDefaultsAndNextSignInReadsThem)
+TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesWhatWasChosenAndPollingWithoutIntervalIsOff)
 {
     ASSERT_TRUE(db().exec("DELETE FROM sys_System"));
     {
         SystemDialog dlg("1111");
         EXPECT_EQ(logRows("浏览"), 0);
-        // What sign-in assumes without a row is what the dialog offers.
-        EXPECT_TRUE(dlg.displayOption(0)->isChecked());
-        EXPECT_TRUE(dlg.upperOption(0)->isChecked());
-        EXPECT_TRUE(dlg.messageOption(1)->isChecked());
-        EXPECT_EQ(dlg.minuteList()->currentText(), "10");
+        // Without a row only "关键字不转换大写" is chosen.
+        EXPECT_FALSE(dlg.displayOption(0)->isChecked());
+        EXPECT_FALSE(dlg.displayOption(1)->isChecked());
+        EXPECT_TRUE(dlg.upperOption(1)->isChecked());
+        EXPECT_FALSE(dlg.messageOption(0)->isChecked());
+        EXPECT_FALSE(dlg.messageOption(1)->isChecked());
+        EXPECT_EQ(dlg.minuteList()->currentIndex(), 0);
+        EXPECT_FALSE(dlg.minuteList()->isEnabled());
         EXPECT_FALSE(dlg.changed());
 
         const QStringList captions = {"  行业 ", "O'Neil", "级别", "", "生日", " 爱好"};
@@ -60,16 +64,16 @@ TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesSignInDefaultsAndNextSignInRea
         dlg.field(7)->setText("p'w d");
         dlg.field(15)->setText("007");
         dlg.field(14)->setText("");
-        dlg.minuteList()->setCurrentIndex(25);
         dlg.okButton()->click();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(seams.messages.texts(), QStringList{"系统设置成功更改,请退出系统,以应用新的设置!"});
     }
     const Recordset rs = row();
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.integer(0, "DisplayMode"), 1);
-    EXPECT_EQ(rs.integer(0, "KeyUseUpper"), 1);
-    EXPECT_EQ(rs.integer(0, "Check_Minute"), 25);
+    EXPECT_EQ(rs.integer(0, "DisplayMode"), 0);
+    EXPECT_EQ(rs.integer(0, "KeyUseUpper"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Message"), 1);
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
     EXPECT_EQ(rs.text(0, "P1"), "行业");
     EXPECT_EQ(rs.text(0, "P6"), "爱好");
     EXPECT_EQ(rs.text(0, "Mail_User"), "mailer ");  // mail values as typed
@@ -82,13 +86,27 @@ TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesSignInDefaultsAndNextSignInRea
 
     session().strDayStart = "0200";
     core::LoadSystemSettings();
-    EXPECT_EQ(session().intDisplayMode, 1);
-    EXPECT_EQ(session().intKeyUseUpper, 1);
-    EXPECT_EQ(session().intCheckMessage, 1);
-    EXPECT_EQ(session().intCheckMinute, 25);
+    EXPECT_EQ(session().intDisplayMode, 0);
+    EXPECT_EQ(session().intKeyUseUpper, 0);
+    EXPECT_EQ(session().intCheckMessage, 0);  // no interval: no polling
     EXPECT_EQ(session().strCustomCaption,
               (QStringList{"行业:", "O'Neil:", "级别:", "自定义项目4:", "生日:", "爱好:"}));
     EXPECT_EQ(session().strDayStart, "");
+
+    {
+        // The stored row shows the automatic option with the blank interval;
+        // an interval chosen now is what the next sign-in polls with.
+        SystemDialog dlg("1111");
+        EXPECT_TRUE(dlg.messageOption(1)->isChecked());
+        EXPECT_EQ(dlg.minuteList()->currentIndex(), 0);
+        EXPECT_TRUE(dlg.minuteList()->isEnabled());
+        dlg.minuteList()->setCurrentIndex(25);
+        dlg.okButton()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    core::LoadSystemSettings();
+    EXPECT_EQ(session().intCheckMessage, 1);
+    EXPECT_EQ(session().intCheckMinute, 25);
 }
 
 TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheStoredOnes)
@@ -102,7 +120,7 @@ TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheS
         EXPECT_EQ(logRows("浏览"), 1);
         EXPECT_TRUE(dlg.displayOption(1)->isChecked());
         EXPECT_TRUE(dlg.upperOption(1)->isChecked());
-        // 45 minutes is no entry of the list: the blank one, which a save refuses.
+        // 45 minutes is no entry of the list: the blank one, saved as 0.
         EXPECT_TRUE(dlg.messageOption(1)->isChecked());
         EXPECT_EQ(dlg.minuteList()->currentIndex(), 0);
         EXPECT_EQ(dlg.field(7)->text(), "");  // never shown
@@ -110,27 +128,30 @@ TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheS
 
         dlg.field(0)->setText("行业");
         dlg.okButton()->click();
-        EXPECT_EQ(seams.messages.texts(), QStringList{"请选择自动检查的间隔时间(1-30分钟)!"});
-        EXPECT_EQ(row().text(0, "P1"), "");
-        EXPECT_NE(dlg.result(), QDialog::Accepted);
-
-        seams.messages.clear();
-        dlg.messageOption(0)->setChecked(true);
-        EXPECT_FALSE(dlg.minuteList()->isEnabled());
-        dlg.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"系统设置成功更改,请退出系统,以应用新的设置!"});
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
     }
-    const Recordset rs = row();
+    Recordset rs = row();
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs.integer(0, "Later_Option"), 7);
     EXPECT_EQ(rs.text(0, "Mail_Password"), "secret");
     EXPECT_EQ(rs.text(0, "Ftp_Password"), "ftp-secret");
     EXPECT_EQ(rs.text(0, "Ftp_Address"), "ftp.k7.example");
     EXPECT_EQ(rs.text(0, "Check_Account"), "101");
-    EXPECT_EQ(rs.integer(0, "Check_Message"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Message"), 1);
     EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
     EXPECT_EQ(rs.integer(0, "DisplayMode"), 0);
     EXPECT_EQ(rs.text(0, "P1"), "行业");
+    {
+        SystemDialog dlg("1000");
+        dlg.messageOption(0)->setChecked(true);
+        EXPECT_FALSE(dlg.minuteList()->isEnabled());
+        dlg.okButton()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    rs = row();
+    EXPECT_EQ(rs.integer(0, "Check_Message"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
 
     // A password typed replaces the stored one.
     SystemStore store(db(), {"admin"});
@@ -143,7 +164,7 @@ TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheS
     EXPECT_EQ(row().text(0, "Mail_Password"), "new");
 }
 
-TEST_P(SystemSettings, ChecksRefuseBadAddressesAndIntervals)
+TEST_P(SystemSettings, ChecksRefuseBadAddressesOnly)
 {
     struct Case { QString address; int checkMessage; int minute; SystemStore::Problem problem; };
     const std::vector<Case> cases = {
@@ -151,8 +172,7 @@ TEST_P(SystemSettings, ChecksRefuseBadAddressesAndIntervals)
         {"a.b@k7.example", 1, 30, SystemStore::Problem::None},
         {" a.b@k7.example", 1, 10, SystemStore::Problem::BadMailAddress},
         {"not-an-address", 0, 0, SystemStore::Problem::BadMailAddress},
-        {"", 1, 0, SystemStore::Problem::BadInterval},
-        {"", 1, 31, SystemStore::Problem::BadInterval},
+        {"", 1, 0, SystemStore::Problem::None},  // polling with no interval is stored
         {"", 0, 0, SystemStore::Problem::None},
     };
     for (const Case& c : cases) {
@@ -198,13 +218,24 @@ TEST_P(SystemSettings, WithoutTheChangeRightEveryValueIsReadOnly)
     EXPECT_EQ(row().text(0, "P2"), "行业");
 }
 
-TEST_P(SystemSettings, ClosingWithChangesAsksAndYesSaves)
+TEST_P(SystemSettings, ClosingNeverAsksAndDropsTheChanges)
 {
     SystemDialog dlg("1111");
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     dlg.field(2)->setText("区域");
+    EXPECT_TRUE(dlg.changed());
     seams.messages.answers = {ui::Answer::Yes};
     dlg.cancelButton()->click();
-    ASSERT_FALSE(seams.messages.shown.empty());
-    EXPECT_EQ(seams.messages.shown[0].text, "数据已被修改,是否保存其修改的内容?");
-    EXPECT_EQ(row().text(0, "P3"), "区域");
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+
+    SystemDialog closed("1111");
+    closed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&closed));
+    closed.field(2)->setText("区域");
+    EXPECT_TRUE(closed.close());
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(row().text(0, "P3"), "");
 }

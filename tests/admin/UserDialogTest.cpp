@@ -165,7 +165,7 @@ TEST_P(UserDialogTest, AShowAllSwitchHidesItsTabAndEditingKeepsThePassword)
 {
     const QString hash = core::HashPassword("mine");
     ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name, Password, Group_ID, Company_ID, Dept_ID, PW_Status, "
-                          "PW_Date, Mail) VALUES ('li', '李', ?, 'GONE', 'C1', 'D9', 1, '20250505', 'li@k7.example')",
+                          "PW_Date, Mail) VALUES ('li', '李', ?, 'GONE', 'C1', 'D9', 0, '20250505', 'li@k7.example')",
                           {hash}));
     ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('li', 3)"));
     UserDialog dlg(RecordRequest::edit("li"));
@@ -198,7 +198,8 @@ TEST_P(UserDialogTest, AShowAllSwitchHidesItsTabAndEditingKeepsThePassword)
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT * FROM sys_User WHERE User_ID='li'", {}, rs));
     EXPECT_EQ(rs.text(0, "Password"), hash);
-    EXPECT_EQ(rs.integer(0, "PW_Status"), 1);
+    EXPECT_EQ(rs.integer(0, "PW_Status"), 1);  // an untouched password is the user's own
+    EXPECT_EQ(rs.text(0, "PW_Date"), "20250505");
     EXPECT_EQ(rs.text(0, "Group_ID"), "SALES");
     EXPECT_EQ(rs.text(0, "Dept_ID"), "");
     ASSERT_EQ(mails.sent.size(), 1u);

@@ -161,7 +161,7 @@ TEST_P(UserStoreTest, ChecksRunInOrderAndStopAtTheFirst)
     EXPECT_EQ(store().check(r), P::None);
 }
 
-TEST_P(UserStoreTest, PasswordStatusMovesOnlyWhenAPasswordIsSet)
+TEST_P(UserStoreTest, AnAdministratorsSaveSetsThePasswordStatus)
 {
     ScopeLists lists = MakeScopeLists();
     const QString oldHash = core::HashPassword("mine");
@@ -170,10 +170,12 @@ TEST_P(UserStoreTest, PasswordStatusMovesOnlyWhenAPasswordIsSet)
                               {oldHash, status}));
         UserAccount a;
         ASSERT_EQ(store().load("li", a), UserStore::Loaded::Row);
+        // The password left alone: it counts as the user's own, whatever it was.
         UserStore::SaveRequest r{false, a, QString(), false};
         r.account.userName = "李四";
         ASSERT_TRUE(store().save(r, lists, nullptr, nullptr));
-        EXPECT_EQ(db().scalar("SELECT PW_Status FROM sys_User WHERE User_ID='li'").toInt(), status);
+        EXPECT_EQ(db().scalar("SELECT PW_Status FROM sys_User WHERE User_ID='li'").toInt(), 1) << status;
+        EXPECT_EQ(db().scalar("SELECT PW_Date FROM sys_User WHERE User_ID='li'").toString(), "20250505");
         EXPECT_EQ(db().scalar("SELECT Password FROM sys_User WHERE User_ID='li'").toString(), oldHash);
 
         r.newPassword = "Mine";  // differs only in letter case: still a new one
@@ -224,7 +226,7 @@ TEST_P(UserStoreTest, EachPriceSwitchAndShowAllSwitchRoundTripsToItsOwnColumn)
     }
 }
 
-TEST_P(UserStoreTest, AShowAllSwitchKeepsTheGrantsOtherWindowsWrote)
+TEST_P(UserStoreTest, AKindSwitchedToAllKeepsNoRows)
 {
     UserAccount a;
     ASSERT_EQ(store().load("li", a), UserStore::Loaded::Row);
@@ -234,19 +236,27 @@ TEST_P(UserStoreTest, AShowAllSwitchKeepsTheGrantsOtherWindowsWrote)
     tick(cl, "1");
     tick(cl, "3", false);
     tick(lists[size_t(ScopeKind::User)], "other");
-    a.showAll[0] = true;  // every client: the four client grids are not written
     tick(lists[size_t(ScopeKind::Media)], "TV1");
+    // Rows another window wrote go as well.
+    ASSERT_TRUE(db().exec("INSERT INTO security_Company (User_ID, Company_ID) VALUES ('li', 'C2')"));
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Media (User_ID, Media_ID) VALUES ('li', 'NP1')"));
+    a.showAll[0] = true;  // every client: the four client tables end empty
+    a.showAll[3] = true;  // every medium
     ASSERT_TRUE(store().save({false, a, QString(), false}, lists, nullptr, nullptr));
-    EXPECT_EQ(grants("Security_Client", "Client_ID", "li"), QStringList({"3", "3", "99"}));
-    EXPECT_EQ(grants("security_User", "\"user\"", "li"), QStringList({"boss"}));
-    EXPECT_EQ(grants("Security_Media", "Media_ID", "li"), QStringList({"GONE", "TV1"}));
+    for (const char* table : {"Security_Client", "security_Company", "security_Dept", "security_User", "Security_Media"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE User_ID='li'").arg(table)).toInt(), 0)
+            << table;
+    // Another user's rows stay.
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('other', 1)"));
 
-    // Unticked again, the ticks made meanwhile are saved: the gone client's
-    // grant stays because it is still ticked, the unticked one goes.
+    // Switched off again, the ticks the grids still hold are written anew.
     a.showAll[0] = false;
+    a.showAll[3] = false;
     ASSERT_TRUE(store().save({false, a, QString(), false}, lists, nullptr, nullptr));
     EXPECT_EQ(grants("Security_Client", "Client_ID", "li"), QStringList({"1", "99"}));
     EXPECT_EQ(grants("security_User", "\"user\"", "li"), QStringList({"boss", "other"}));
+    EXPECT_EQ(grants("Security_Media", "Media_ID", "li"), QStringList({"GONE", "TV1"}));
+    EXPECT_EQ(grants("Security_Client", "Client_ID", "other"), QStringList({"1"}));
 }
 
 TEST_P(UserStoreTest, AGrantAddedElsewhereWhileTheDialogIsOpenSurvivesTheSave)

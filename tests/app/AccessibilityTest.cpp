@@ -53,9 +53,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <thread>
 
 using namespace k7;
@@ -103,6 +105,7 @@ struct Reader {
     QStringList faults;
     QStringList named;  // "role:name" of every actionable control met
     QSet<const QAccessibleInterface*> seen;
+    bool hiddenToo = false;  // as a desktop reader lists a bar: hidden items included
 
     static QString where(const QAccessibleInterface* iface, const QString& path)
     {
@@ -117,7 +120,7 @@ struct Reader {
         seen.insert(iface);
         const bool menu = qobject_cast<QMenu*>(iface->object()) != nullptr;
         // Closed menus still hold commands a reader can reach.
-        if (iface->state().invisible && !menu)
+        if (iface->state().invisible && !menu && !hiddenToo)
             return;
         const QString name = iface->text(QAccessible::Name).trimmed();
         if (actionable(iface->role())) {
@@ -281,6 +284,21 @@ TEST_P(Accessibility, ToolbarAndStatusBarItemsSpeak)
     Reader writable = read(main.get());
     EXPECT_TRUE(writable.faults.isEmpty()) << writable.faults.join("\n").toStdString();
     EXPECT_FALSE(writable.named.contains(QStringLiteral("2b:您的权限被设定成只读")));
+
+    // The desktop's reader lists the status bar's hidden items as well: the
+    // blank ones are named by what they are for.
+    for (const char* state : {"000000000001", "000000000000"}) {
+        core::SetToolbarState(QString::fromLatin1(state));
+        Reader bar;
+        bar.hiddenToo = true;
+        bar.walk(QAccessible::queryAccessibleInterface(main->statusBar()));
+        EXPECT_TRUE(bar.faults.isEmpty()) << state << ": " << bar.faults.join("\n").toStdString();
+        for (const char* n : {"2b:状态信息", "2b:当前组:读屏组", "2b:当前用户:读屏"})
+            EXPECT_TRUE(bar.named.contains(QString::fromUtf8(n))) << state << " " << bar.named.join(",").toStdString();
+        EXPECT_TRUE(bar.named.contains(state[11] == '1' ? QStringLiteral("2b:您的权限被设定成只读")
+                                                        : QStringLiteral("2b:只读提示")))
+            << state << " " << bar.named.join(",").toStdString();
+    }
 }
 
 TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
@@ -329,6 +347,55 @@ TEST_P(AccessibilityDemo, ClientListAndItsFilterDialog)
     EXPECT_TRUE(editing.named.contains("2a:条件1")) << editing.named.join(",").toStdString();
     EXPECT_TRUE(choosing.named.contains("2e:条件1")) << choosing.named.join(",").toStdString();
     EXPECT_TRUE(picking.named.contains("2b:选取")) << picking.named.join(",").toStdString();
+}
+
+// The grids' row menus reach a reader: the grid offers ShowMenu, and the
+// menu it opens is a popup of the main window whose items all have names.
+TEST_P(AccessibilityDemo, RowMenusOpenForAReader)
+{
+    const QString show = QAccessibleActionInterface::showMenuAction();
+    const auto showMenu = [&](grid::Grid* g) -> QMenu* {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(g->view())->actionInterface();
+        if (!actions || !actions->actionNames().contains(show))
+            return nullptr;
+        actions->doAction(show);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto readMenu = [&](QMenu* menu) {
+        EXPECT_EQ(menu->windowHandle()->transientParent(), main->windowHandle());
+        Reader r = read(menu);
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        QStringList items;
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        EXPECT_EQ(m->role(), QAccessible::PopupMenu);
+        for (int i = 0; i < m->childCount(); ++i)
+            if (QAccessibleInterface* item = m->child(i); item->role() == QAccessible::MenuItem && !item->state().invisible)
+                items << item->text(QAccessible::Name);
+        menu->hide();
+        return items;
+    };
+
+    auto* list = new lists::TemplateList("Client");
+    main->mdiArea()->addSubWindow(list)->show();
+    list->RefreshList();
+    ASSERT_GT(list->grid()->rowCount(), 0);
+    list->grid()->setCurrentCell(0, 1);
+    QMenu* menu = showMenu(list->grid());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "menuGrid");
+    const QStringList listItems = readMenu(menu);
+    for (const char* item : {"新增...", "打开...", "删除", "过滤", "刷新"})
+        EXPECT_TRUE(listItems.contains(QString::fromUtf8(item))) << item << " " << listItems.join(",").toStdString();
+
+    auto* order = new orders::OrderEditor(orders::OrderOpen{});
+    main->mdiArea()->addSubWindow(order)->show();
+    auto* lines = order->findChild<grid::Grid*>("vsgDetail");
+    ASSERT_NE(lines, nullptr);
+    lines->setCurrentCell(0, 1);
+    menu = showMenu(lines);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "menuDetail");
+    EXPECT_EQ(readMenu(menu), (QStringList{"加入时段", "加入套播", "复制行", "粘贴行", "插入行", "删除行", "设为固定列"}));
 }
 
 TEST_P(AccessibilityDemo, ExtensionAndMaintenanceListsWithTheirDialogs)

@@ -144,13 +144,14 @@ TEST_P(ClientRecords, TheChecksComeInOrderWithTheirMessages)
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client WHERE Client_Name = '六个字的公司'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 1);
 
-    // A stored client may not take another client's name either.
+    // A stored client is not tested for its name, also when it is renamed
+    // to another client's.
     seams.messages.clear();
     ClientDialog rename(RecordRequest::edit(QString::number(taken)), nullptr, "1111");
-    rename.box("Client_Name")->setText("六个字的公司");
+    rename.box("Client_Name")->setText(" 六个字的公司");
     rename.okButton()->click();
-    EXPECT_EQ(shown().last(), "该客户已经存在!");
-    EXPECT_EQ(text("SELECT Client_Name FROM crm_Client WHERE Client_ID = ?", {taken}), "已有客户有限公司");
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client WHERE Client_Name = '六个字的公司'"), 2);
 }
 
 TEST_P(ClientRecords, ASaveWritesTheRowItsHistoryAndGrantTogetherOrNothing)
@@ -220,15 +221,14 @@ TEST_P(ClientRecords, AnOwnerChangeWritesOneHistoryRowAndGrantsOnlyWhatIsMissing
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE User_ID = 'ann'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE User_ID = 'boss'"), 0);
 
-    // The owner pick list offers active users only.
+    // The owner pick list offers every user, active or not.
     Recordset users;
     const SqlFragment q = PartyStore::ownerPickQuery();
     ASSERT_TRUE(db().select(q.text, q.params, users));
     QStringList ids;
     for (int i = 0; i < users.size(); ++i)
         ids << users.text(i, 0);
-    EXPECT_TRUE(ids.contains("ann"));
-    EXPECT_FALSE(ids.contains("gone"));
+    EXPECT_EQ(ids, (QStringList{"admin", "ann", "boss", "gone", "me"}));
 }
 
 TEST_P(ClientRecords, TheLogoTakesItsTypeFromItsContentAndCanBeRemoved)
@@ -295,37 +295,41 @@ TEST_P(ClientRecords, TheProductsPageFollowsTheProductRights)
     EXPECT_EQ(text("SELECT Product_Name FROM m_Product WHERE Product_ID = 1"), "饼干");
 }
 
-TEST_P(ClientRecords, ProductsAreDeletedWithTheSaveAndOnlyChangedRowsAreWritten)
+TEST_P(ClientRecords, AStoredProductIsDeletedAtOnceAndOnlyChangedRowsAreSaved)
 {
     const qint64 key = storedClient("产品删除广告公司");
     ASSERT_TRUE(db().exec("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name, Brand, Is_Active) VALUES "
                           "(1, ?, '饼干', 'A', 1), (2, ?, '汽水', 'B', 1), (3, ?, '面包', 'C', 1)",
                           {key, key, key}));
     {
-        // Asked, removed from the page, but the dialog is cancelled: nothing goes.
+        // No question; the product is gone before the dialog closes, and
+        // Cancel does not bring it back.
         ClientDialog d(RecordRequest::edit(QString::number(key)), nullptr, "1111");
         d.products()->setCurrentCell(0, 2);
-        seams.messages.answers = {ui::Answer::Yes, ui::Answer::No};
+        seams.messages.clear();
         d.deleteProduct();
-        EXPECT_EQ(seams.messages.shown.back().text, "您确定要删除该记录吗?");
+        EXPECT_TRUE(seams.messages.shown.empty());
         EXPECT_EQ(d.products()->rowCount(), 2);
+        EXPECT_FALSE(d.isChanged());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product WHERE Product_ID = 1"), 0);
+        EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Product' AND Action_Name = '删除'"), "产品[饼干]");
+        EXPECT_EQ(text("SELECT " + Dialect::quote("Key") + " FROM Log WHERE Program_ID = 'Product'"), "1");
         d.cancelButton()->click();
         EXPECT_FALSE(d.isVisible());
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 2);
 
     // Another user edits 汽水 meanwhile; our save leaves that row alone.
     ClientDialog d(RecordRequest::edit(QString::number(key)), nullptr, "1111");
     ASSERT_TRUE(db().exec("UPDATE m_Product SET Brand = 'B2' WHERE Product_ID = 2"));
-    d.products()->setCurrentCell(0, 2);
-    seams.messages.answers = {ui::Answer::No};
-    d.deleteProduct();  // answered No: stays
-    EXPECT_EQ(d.products()->rowCount(), 3);
-    seams.messages.answers = {ui::Answer::Yes};
-    d.deleteProduct();
-    d.products()->setText(1, "Brand", "C9");  // 面包, now row 1
     d.addProduct();
     d.products()->setText(2, "Product_Name", "牛奶");
+    d.products()->setText(1, "Brand", "C9");  // 面包
+    // A row not stored yet only leaves the page.
+    d.addProduct();
+    d.products()->setCurrentCell(3, 2);
+    d.deleteProduct();
+    EXPECT_EQ(d.products()->rowCount(), 3);
     d.okButton()->click();
     EXPECT_EQ(shown().last(), "修改保存成功!");
     Recordset rs;
@@ -334,21 +338,19 @@ TEST_P(ClientRecords, ProductsAreDeletedWithTheSaveAndOnlyChangedRowsAreWritten)
     EXPECT_EQ(rs.text(0, 0) + rs.text(0, 1), "汽水B2");
     EXPECT_EQ(rs.text(1, 0) + rs.text(1, 1), "面包C9");
     EXPECT_EQ(rs.text(2, 0) + rs.text(2, 2), "牛奶1");
-    EXPECT_EQ(text("SELECT Description FROM Log WHERE Program_ID = 'Product' AND Action_Name = '删除'"), "产品[饼干]");
-    EXPECT_EQ(text("SELECT " + Dialect::quote("Key") + " FROM Log WHERE Program_ID = 'Product'"), "1");
 
-    // A product that orders name is refused at the save, and nothing of it is written.
+    // A product that orders name is refused with the routine's text and stays,
+    // on the page and in the table.
     ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Product_ID) VALUES ('O1', 2)"));
     ClientDialog refused(RecordRequest::edit(QString::number(key)), nullptr, "1111");
     refused.products()->setCurrentCell(0, 2);
-    seams.messages.answers = {ui::Answer::Yes};
-    refused.deleteProduct();
-    refused.box("Web")->setText("www.example.cn");
     seams.messages.clear();
-    refused.okButton()->click();
-    EXPECT_EQ(shown(), QStringList{"产品[汽水]已被使用,不能删除!"});
+    refused.deleteProduct();
+    EXPECT_EQ(shown(), QStringList{"该记录已被使用,不能删除!"});
+    EXPECT_EQ(seams.messages.shown.back().icon, ui::Icon::Critical);
+    EXPECT_EQ(refused.products()->rowCount(), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product WHERE Product_ID = 2"), 1);
-    EXPECT_EQ(text("SELECT Web FROM crm_Client WHERE Client_ID = ?", {key}), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Program_ID = 'Product' AND Action_Name = '删除'"), 1);
 }
 
 TEST_P(ClientRecords, AClientDeletedMeanwhileIsNotWrittenAgain)

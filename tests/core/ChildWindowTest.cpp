@@ -6,9 +6,17 @@
 #include "platform/commandbar/CommandBar.h"
 #include "shell/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace k7;
@@ -29,9 +37,15 @@ public:
     std::vector<ToolbarKey> ran;
     bool refuse = false;
     int closes = 0;
+    std::function<void()> onPrint;
 
 protected:
-    void runCommand(ToolbarKey k) override { ran.push_back(k); }
+    void runCommand(ToolbarKey k) override
+    {
+        ran.push_back(k);
+        if (k == ToolbarKey::Print && onPrint)
+            onPrint();
+    }
     bool canClose() override { return !refuse; }
     void closed() override
     {
@@ -46,7 +60,7 @@ protected:
     {
         Session::install(&session);
         templateRegister().clear();
-        orderRegister().clear();
+        documentRegister().clear();
         windowFactories().templateWindow = [this](const QString& id) {
             ++made;
             return static_cast<QWidget*>(new Dummy(id, "1111"));
@@ -123,6 +137,109 @@ TEST_F(ChildWindowTest, TypedToolbarKeysRunOnlyWhatTheStateAllows)
     EXPECT_EQ(w->closes, 1);
 }
 
+// Ctrl+W is also the sub-window's close key. Forward and Back, typed in the
+// window (in a box of it too) or sent by the toolbar, reach the window, which
+// stays open; a shortcut of the window's own controls still wins.
+TEST_F(ChildWindowTest, ProtocolKeysWinOverTheSubWindowsShortcuts)
+{
+    auto* w = new Dummy("A", "1111");
+    auto* box = new QLineEdit(w);
+    box->setAccessibleName("框");
+    auto* own = new QWidget(w);
+    int ownRuns = 0;
+    auto* ownAction = new QAction(own);
+    ownAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    ownAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(ownAction, &QAction::triggered, [&ownRuns] { ++ownRuns; });
+    own->addAction(ownAction);
+    own->setFocusPolicy(Qt::StrongFocus);
+    ShowChildWindow(w);
+    w->resize(300, 200);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    bool closesOnCtrlW = false;
+    for (const QAction* a : frame->actions())
+        closesOnCtrlW = closesOnCtrlW || a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W));
+    ASSERT_TRUE(closesOnCtrlW) << "the sub-window's close key the protocol shares";
+
+    auto toolbar = [&](const char* tool) { main.commandBar()->tool("ToolBar", tool)->action()->trigger(); };
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+    toolbar("mnuForward");
+    toolbar("mnuBack");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(area()->subWindowList().size(), 1);
+    EXPECT_EQ(w->ran, (std::vector<ToolbarKey>{ToolbarKey::Forward, ToolbarKey::Back, ToolbarKey::Forward,
+                                               ToolbarKey::Forward, ToolbarKey::Back}));
+
+    // Ctrl+D is Filter, but inside the control that has it as its own key, the control's.
+    own->setFocus();
+    QTest::keyClick(own, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(ownRuns, 1);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(ownRuns, 1);
+    EXPECT_EQ(w->ran.back(), ToolbarKey::Filter);
+}
+
+// A window asked to close while its dialog (a stack object) is open stays,
+// whoever asks; once the dialog is gone it closes as before.
+TEST_F(ChildWindowTest, AWindowStaysOpenWhileItsDialogIsUp)
+{
+    auto* home = new QWidget;  // a sub-window that is no child window
+    ShowChildWindow(home);
+    auto* w = new Dummy("A", "1111");
+    ShowChildWindow(w);
+    QPointer<Dummy> alive(w);
+    QPointer<QMdiSubWindow> frame(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    QPointer<QMdiSubWindow> homeFrame(qobject_cast<QMdiSubWindow*>(home->parentWidget()));
+    QAction* systemClose = nullptr;
+    for (QAction* a : frame->systemMenu()->actions())
+        if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            systemClose = a;
+    ASSERT_NE(systemClose, nullptr);
+
+    QStringList stayed, asked;
+    w->onPrint = [&] {
+        QDialog dialog(w);
+        QTimer::singleShot(0, &dialog, [&] {
+            ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+            const std::pair<const char*, std::function<void()>> requests[] = {
+                {"its sub-window", [&] { frame->close(); }},
+                {"the window itself", [&] { w->close(); }},
+                {"Esc", [&] { QTest::keyClick(w, Qt::Key_Escape); }},
+                {"the system menu", [&] { systemClose->trigger(); }},
+                {"the other sub-window", [&] { homeFrame->close(); }},
+                {"closing all (re-login)", [&] { main.closeChildWindows(); }},
+                {"the main window", [&] { main.close(); }},
+            };
+            for (const auto& [name, ask] : requests) {
+                asked << name;
+                ask();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (alive && frame && homeFrame && w->closes == 0)
+                    stayed << name;
+            }
+            dialog.reject();
+        });
+        dialog.exec();
+    };
+    QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(stayed, asked);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(main.isVisible());
+
+    w->closeChild();
+    homeFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(area()->subWindowList().isEmpty());
+}
+
 TEST_F(ChildWindowTest, GenericListsOpenOncePerProgram)
 {
     EXPECT_TRUE(OpenTemplateWindow("Client"));
@@ -156,19 +273,19 @@ TEST_F(ChildWindowTest, EditorsAreKeyedByNumberAndMode)
     EXPECT_TRUE(OpenOrderWindow("o1", 0));
     EXPECT_TRUE(OpenOrderWindow("O1", 1));
     EXPECT_EQ(made, 2);
-    QWidget* first = orderRegister().find("O1", 0);
+    QWidget* first = documentRegister().find(documents::kOrder, "O1", 0);
     EXPECT_TRUE(OpenOrderWindow("o1", 0));
     EXPECT_EQ(made, 2);
     EXPECT_EQ(area()->activeSubWindow()->widget(), first);
 
-    CloseOrderWindow("o1", 1);
-    EXPECT_EQ(orderRegister().find("O1", 0), first);
-    EXPECT_EQ(orderRegister().find("O1", 1), nullptr);
+    documentRegister().remove(documents::kOrder, "o1", 1);
+    EXPECT_EQ(documentRegister().find(documents::kOrder, "O1", 0), first);
+    EXPECT_EQ(documentRegister().find(documents::kOrder, "O1", 1), nullptr);
 
     // A new order registers itself after its first save.
     auto* fresh = new Dummy("N2", "1111");
     ShowChildWindow(fresh);
-    orderRegister().add("n2", 0, fresh);
+    documentRegister().add(documents::kOrder, "n2", 0, fresh);
     OpenOrderWindow("o1", 0);
     EXPECT_TRUE(OpenOrderWindow("N2", 0));
     EXPECT_EQ(area()->activeSubWindow()->widget(), fresh);

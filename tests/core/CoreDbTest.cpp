@@ -11,8 +11,12 @@
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <unistd.h>
 
 using namespace k7;
 using namespace k7::core;
@@ -145,6 +149,110 @@ TEST_P(CoreDb, ConnectDatabaseRefusesANewerSchema)
     EXPECT_TRUE(seams.messages.texts().contains("您所使用的版本太旧,请联系管理员!"));
 }
 
+// A file that is there but holds no database of ours is refused at sign-in
+// with its name, and left as it was: never rebuilt into an empty schema.
+TEST_P(CoreDb, ConnectDatabaseRefusesAnEmptyOrDamagedFile)
+{
+    if (GetParam() != "sqlite")
+        GTEST_SKIP() << "a file of its own";
+    QTemporaryDir dir;
+    ConnectionSettings file;
+    file.database = dir.filePath("k7velm.db");
+    test::writeSettingsFile(session(), dir, file);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(file.database).absoluteFilePath());
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(file.database);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QStringList says;
+    } cases[] = {
+        {"empty", [&] { write({}); }, {shown, "文件是空的(0 字节),不是数据库。"}},
+        {"garbage", [&] { write(QByteArray("not a database at all. ").repeated(400)); },
+         {shown, "数据库文件已损坏,或者不是数据库文件。\nfile is not a database"}},
+        {"no tables of ours",
+         [&] {
+             ConnectionSettings make = file;
+             make.createIfMissing = true;
+             Database other;
+             ASSERT_TRUE(other.open(make));
+             ASSERT_TRUE(other.exec("CREATE TABLE notes (x INTEGER)"));
+         },
+         {shown, "中没有本系统的数据表,不能登录。"}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file.database);
+        c.make();
+        const QByteArray before = [&] {
+            QFile f(file.database);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        seams.messages.clear();
+        EXPECT_FALSE(ConnectDatabase()) << c.name;
+        ASSERT_EQ(seams.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(seams.messages.shown[0].title, "系统提示");
+        EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(seams.messages.shown[0].text.contains(part)) << c.name << ": " << seams.messages.shown[0].text.toStdString();
+        EXPECT_FALSE(session().hasDb()) << c.name;
+        QFile after(file.database);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before) << c.name << ": the file was changed";
+    }
+}
+
+// A database that cannot be written is refused at sign-in, not at the first
+// save (the password change right after the sign-in, for one).
+TEST_P(CoreDb, ConnectDatabaseRefusesAReadOnlyDatabase)
+{
+    QTemporaryDir dir;
+    if (GetParam() == "sqlite") {
+        // A good database in a file the user may only read.
+        ConnectionSettings file;
+        file.database = dir.filePath("k7velm.db");
+        ASSERT_TRUE(db().exec(QStringLiteral("VACUUM INTO ?"), {file.database}));
+        test::writeSettingsFile(session(), dir, file);
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+        ASSERT_TRUE(QFile::setPermissions(session().strIniFile, QFileDevice::Permissions(0x6444)));
+        ASSERT_TRUE(QFile::setPermissions(file.database, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        // The owner of every file may write anything: sign in as nobody.
+        const uid_t root = ::geteuid();
+        if (root == 0 && ::seteuid(65534) != 0) {
+            GTEST_SKIP() << "cannot sign in as another user";
+        }
+        const bool connected = ConnectDatabase();
+        if (root == 0) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_FALSE(connected);
+        ASSERT_EQ(seams.messages.shown.size(), 1u);
+        const QString text = seams.messages.shown[0].text;
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file.database))) << text.toStdString();
+        EXPECT_TRUE(text.contains("数据库是只读的,不能保存任何修改。\nattempt to write a readonly database")) << text.toStdString();
+        EXPECT_FALSE(session().hasDb());
+        // Writable again, the same file signs in.
+        ASSERT_TRUE(QFile::setPermissions(file.database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_TRUE(ConnectDatabase()) << seams.messages.texts().join("\n").toStdString();
+        return;
+    }
+    const QString name = testDb().settings().database;
+    test::writeSettingsFile(session(), dir, testDb().settings());
+    Database admin;
+    ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + name + " SET default_transaction_read_only = on"));
+    const bool connected = ConnectDatabase();
+    ASSERT_TRUE(admin.exec("ALTER DATABASE " + name + " RESET default_transaction_read_only"));
+    EXPECT_FALSE(connected);
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    const QString text = seams.messages.shown[0].text;
+    EXPECT_TRUE(text.contains(name) && text.contains("数据库是只读的,不能保存任何修改。")) << text.toStdString();
+    EXPECT_FALSE(session().hasDb());
+    EXPECT_TRUE(ConnectDatabase()) << seams.messages.texts().join("\n").toStdString();
+}
+
 TEST_P(CoreDb, OpenRecordsetModesAndErrors)
 {
     Recordset rs;
@@ -175,6 +283,9 @@ TEST_P(CoreDb, LostConnectionReconnectsAndRepeatsTheRead)
     ASSERT_EQ(rs.size(), 1);
     ASSERT_GE(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].title, "错误");
+    // The server's own words come after a sentence the user can read.
+    EXPECT_TRUE(seams.messages.shown[0].text.startsWith("与数据库服务器的连接已中断。\n"))
+        << seams.messages.shown[0].text.toStdString();
 
     // Without a working reconnect the repeat fails with a second message.
     hooks().reconnect = [&](QWidget*) { ++reconnects; };

@@ -1,8 +1,13 @@
 // Row scopes, lookup queries, filter field definitions and field schemes
 // against a real database.
 #include "core/FilterFields.h"
+#include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "platform/session/UserContext.h"
 #include "support/TestDb.h"
+#include "platform/session/UserContext.h"
+
+#include <QSet>
 
 using namespace k7;
 using namespace k7::core;
@@ -24,6 +29,9 @@ QList<int> ids(Database& db, const SqlFragment& q)
 
 class Scopes : public test::DbTest {
 protected:
+    // The test's user as the session holds it just now.
+    UserContext me() { return UserContext::fromSession(session()); }
+
     void SetUp() override
     {
         test::DbTest::SetUp();
@@ -71,7 +79,7 @@ TEST_P(Scopes, ClientScopeByUser)
     for (const Case& c : cases) {
         session().strUserID = QString::fromUtf8(c.user);
         session().blnAllClients = c.all;
-        const SqlFragment scope = ClientScopeSQL(c.ownOnly);
+        const SqlFragment scope = ClientScopeSQL(me(), c.ownOnly);
         EXPECT_TRUE(scope.text.startsWith(" (") && scope.text.endsWith(") "));
         EXPECT_EQ(ids(db(), "SELECT Client_ID FROM crm_Client WHERE Client_ID IN " + scope), c.expected) << c.user;
     }
@@ -81,19 +89,19 @@ TEST_P(Scopes, ClientScopeByUser)
 TEST_P(Scopes, VendorAndPlainScopes)
 {
     session().strUserID = "a'x";
-    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL()), (QList<int>{1, 3}));
-    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL(true)), (QList<int>{1}));
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL(me())), (QList<int>{1, 3}));
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL(me(), true)), (QList<int>{1}));
     session().blnAllVendors = true;
-    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL()), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids(db(), "SELECT Vendor_ID FROM sms_Vendor WHERE Vendor_ID IN " + VendorScopeSQL(me())), (QList<int>{1, 2, 3}));
 
     ASSERT_TRUE(db().exec("INSERT INTO s_Daypart (Daypart_ID, Media_ID) VALUES (7, 'M1'), (8, 'M2')"));
     ASSERT_TRUE(db().exec("INSERT INTO security_Daypart (User_ID, Daypart_ID) VALUES ('a''x', 8)"));
     session().blnAllMediaTypes = true;
-    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL()), (QList<int>{8}));
+    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL(me())), (QList<int>{8}));
     session().blnAllDayparts = true;
-    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL()), (QList<int>{7, 8}));
+    EXPECT_EQ(ids(db(), "SELECT Daypart_ID FROM s_Daypart WHERE Daypart_ID IN " + DaypartScopeSQL(me())), (QList<int>{7, 8}));
     // No grant and no flag: nothing.
-    for (const SqlFragment& s : {MarketScopeSQL(), MediaScopeSQL()})
+    for (const SqlFragment& s : {MarketScopeSQL(me()), MediaScopeSQL(me())})
         EXPECT_TRUE(ids(db(), "SELECT COUNT(*) FROM sys_User WHERE User_ID IN " + s).value(0) == 0);
 }
 
@@ -105,13 +113,13 @@ TEST_P(Scopes, ConditionsAddNothingForAUserWhoSeesEverything)
     struct Case {
         const char* name;
         bool Session::*all;
-        SqlFragment (*condition)(const QString&);
+        SqlFragment (*condition)(const UserContext&, const QString&);
         const char* query;  // keys of the kind, the condition appended
         QList<int> restricted, everything;
     } cases[] = {
-        {"client", &Session::blnAllClients, [](const QString& c) { return ClientScopeCondition(c); },
+        {"client", &Session::blnAllClients, [](const UserContext& u, const QString& c) { return ClientScopeCondition(u, c); },
          "SELECT Client_ID FROM crm_Client C WHERE ", {1, 5}, {1, 2, 3, 4, 5, 6}},
-        {"vendor", &Session::blnAllVendors, [](const QString& c) { return VendorScopeCondition(c); },
+        {"vendor", &Session::blnAllVendors, [](const UserContext& u, const QString& c) { return VendorScopeCondition(u, c); },
          "SELECT Vendor_ID FROM sms_Vendor C WHERE ", {1, 3}, {1, 2, 3}},
         {"daypart", &Session::blnAllDayparts, DaypartScopeCondition, "SELECT Daypart_ID FROM s_Daypart C WHERE ", {8},
          {7, 8}},
@@ -120,37 +128,37 @@ TEST_P(Scopes, ConditionsAddNothingForAUserWhoSeesEverything)
     for (int i = 0; i < 3; ++i) {
         const Case& c = cases[i];
         session().*c.all = false;
-        const SqlFragment limited = c.condition(columns[i]);
+        const SqlFragment limited = c.condition(me(), columns[i]);
         ASSERT_FALSE(limited.isEmpty()) << c.name;
         EXPECT_EQ(ids(db(), c.query + limited), c.restricted) << c.name;
         session().*c.all = true;
-        EXPECT_TRUE(c.condition(columns[i]).isEmpty()) << c.name;
-        EXPECT_EQ(ids(db(), c.query + SqlFragment("1=1").andWith(c.condition(columns[i]))), c.everything) << c.name;
+        EXPECT_TRUE(c.condition(me(), columns[i]).isEmpty()) << c.name;
+        EXPECT_EQ(ids(db(), c.query + SqlFragment("1=1").andWith(c.condition(me(), columns[i]))), c.everything) << c.name;
     }
     // Own-only keeps its condition whatever the flag.
-    EXPECT_EQ(ids(db(), "SELECT Client_ID FROM crm_Client C WHERE " + ClientScopeCondition("C.Client_ID", true)),
+    EXPECT_EQ(ids(db(), "SELECT Client_ID FROM crm_Client C WHERE " + ClientScopeCondition(me(), "C.Client_ID", true)),
               (QList<int>{1}));
     session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes = false;
-    EXPECT_EQ(MarketScopeCondition("X"), SqlFragment("X IN" + MarketScopeSQL()));
-    EXPECT_EQ(MediaScopeCondition("X"), SqlFragment("X IN" + MediaScopeSQL()));
-    EXPECT_EQ(MediaTypeScopeCondition("X"), SqlFragment("X IN" + MediaTypeScopeSQL()));
+    EXPECT_EQ(MarketScopeCondition(me(), "X"), SqlFragment("X IN" + MarketScopeSQL(me())));
+    EXPECT_EQ(MediaScopeCondition(me(), "X"), SqlFragment("X IN" + MediaScopeSQL(me())));
+    EXPECT_EQ(MediaTypeScopeCondition(me(), "X"), SqlFragment("X IN" + MediaTypeScopeSQL(me())));
     session().blnAllMarkets = session().blnAllMedia = session().blnAllMediaTypes = true;
-    EXPECT_TRUE(MarketScopeCondition("X").isEmpty());
-    EXPECT_TRUE(MediaScopeCondition("X").isEmpty());
-    EXPECT_TRUE(MediaTypeScopeCondition("X").isEmpty());
+    EXPECT_TRUE(MarketScopeCondition(me(), "X").isEmpty());
+    EXPECT_TRUE(MediaScopeCondition(me(), "X").isEmpty());
+    EXPECT_TRUE(MediaTypeScopeCondition(me(), "X").isEmpty());
 
     // Lookup lists of a user who sees everything read every row, and callers
     // can still go on with " And ...".
     session().blnAllClients = session().blnAllVendors = session().blnAllDayparts = true;
     for (const char* kind : {"CLIENT", "VENDOR", "MEDIA", "MARKET", "DAYPART", "PRODUCT", "MEDIATYPE"}) {
-        const SqlFragment q = LookupListSQL(kind);
+        const SqlFragment q = LookupListSQL(me(), kind);
         EXPECT_FALSE(q.text.contains(" IN ", Qt::CaseInsensitive)) << kind << ": " << q.text.toStdString();
         EXPECT_TRUE(q.params.isEmpty()) << kind;
     }
     Recordset rs;
-    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("CLIENT") + SqlFragment(" And Client_Name<>?", {"six"})));
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL(me(), "CLIENT") + SqlFragment(" And Client_Name<>?", {"six"})));
     EXPECT_EQ(rs.size(), 5);
-    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("DAYPART")));
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL(me(), "DAYPART")));
     EXPECT_EQ(rs.size(), 0);  // no media rows to join
 }
 
@@ -159,22 +167,73 @@ TEST_P(Scopes, LookupLists)
     session().strUserID = "a'x";
     session().blnAllClients = true;
     Recordset rs;
-    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("client", "", 1)));
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL(me(), "client", "", 1)));
     EXPECT_EQ(rs.fieldName(0), "客户代号");
     EXPECT_EQ(rs.size(), 5);  // audited only
-    EXPECT_FALSE(LookupListSQL("CLIENT", "", 2).text.contains("Checked_Flag"));
+    EXPECT_FALSE(LookupListSQL(me(), "CLIENT", "", 2).text.contains("Checked_Flag"));
 
-    const SqlFragment product = LookupListSQL("product", "12abc", 1);
+    const SqlFragment product = LookupListSQL(me(), "product", "12abc", 1);
     EXPECT_TRUE(product.text.endsWith(" And P.Client_ID=?"));
     EXPECT_EQ(product.params.last().toLongLong(), 12);
-    EXPECT_EQ(LookupListSQL("Product", "", 1).params.last().toLongLong(), 0);
-    EXPECT_TRUE(LookupListSQL("nothing").isEmpty());
+    EXPECT_EQ(LookupListSQL(me(), "Product", "", 1).params.last().toLongLong(), 0);
+    EXPECT_TRUE(LookupListSQL(me(), "nothing").isEmpty());
 
     // Callers append their own bound conditions.
-    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL("VENDOR") + SqlFragment(" And Vendor_Name=?", {"v3"})));
+    ASSERT_TRUE(OpenRecordset(rs, LookupListSQL(me(), "VENDOR") + SqlFragment(" And Vendor_Name=?", {"v3"})));
     EXPECT_EQ(rs.size(), 1);
     for (const char* kind : {"MEDIATYPE", "MARKET", "MEDIA", "DAYPART", "PRODUCT"})
-        EXPECT_TRUE(OpenRecordset(rs, LookupListSQL(kind))) << kind;
+        EXPECT_TRUE(OpenRecordset(rs, LookupListSQL(me(), kind))) << kind;
+}
+
+TEST_P(Scopes, PickCatalogue)
+{
+    // Every list reads on both engines, under a key met once.
+    session().strUserID = "a'x";
+    const UserContext everything = [] {
+        UserContext c;
+        c.userId = "a'x";
+        c.allClients = c.allMarkets = c.allVendors = c.allMedia = c.allMediaTypes = c.allDayparts = true;
+        return c;
+    }();
+    QSet<QString> keys;
+    for (const PickDef& d : PickCatalogue()) {
+        EXPECT_FALSE(keys.contains(d.key.toUpper())) << d.key.toStdString();
+        keys << d.key.toUpper();
+        EXPECT_FALSE(d.caption.isEmpty()) << d.key.toStdString();
+        Recordset rs;
+        EXPECT_TRUE(db().select(PickQuery(d.key, everything).text, {}, rs)) << d.key.toStdString();
+        EXPECT_GT(rs.fieldCount(), 0) << d.key.toStdString();
+    }
+    EXPECT_EQ(FindPick("usergroup"), FindPick("UserGroup"));
+    EXPECT_EQ(FindPick("nothing"), nullptr);
+    EXPECT_TRUE(PickQuery("nothing", everything).isEmpty());
+
+    // The scope comes from the context it is given.
+    struct Case {
+        bool contextSeesAll;
+        bool narrowed;
+        QList<int> expected;
+    } cases[] = {
+        {true, false, {1, 2, 3, 4, 5, 6}},
+        {true, true, {1, 3, 4, 5, 6}},  // audited only
+        {false, false, {1, 5}},         // own and ownerless
+        {false, true, {1, 5}},
+    };
+    session().blnAllClients = false;
+    for (const Case& c : cases) {
+        UserContext user = everything;
+        user.allClients = c.contextSeesAll;
+        EXPECT_EQ(ids(db(), PickQuery("Client", user, c.narrowed)), c.expected)
+            << c.contextSeesAll << " " << c.narrowed;
+    }
+
+    // A narrowed list binds its argument; the plain list ignores it.
+    const SqlFragment product = PickQuery("Product", everything, true, 3);
+    EXPECT_EQ(product.params, (QVariantList{3}));
+    EXPECT_EQ(ids(db(), product), (QList<int>{3}));
+    EXPECT_TRUE(PickQuery("Product", everything, false, 12).params.isEmpty());
+    // Fixed conditions and order stay in place.
+    EXPECT_TRUE(PickQuery("UserGroup", everything).text.endsWith("Where Is_Active=1 Order By Group_ID"));
 }
 
 TEST_P(Scopes, FilterFieldDefinitions)

@@ -12,6 +12,7 @@
 #include "purchase/data/PurchaseGeneration.h"
 #include "purchase/data/PurchaseStore.h"
 #include "schedule/data/OrderSchedule.h"
+#include "schedule/data/PickerQueries.h"
 #include "support/TestDb.h"
 #include "ReadBack.h"
 
@@ -166,6 +167,72 @@ TEST_P(DemoOrders, AuditedSpotsFitTheSlotCapacity)
               0);
 }
 
+TEST_P(DemoOrders, LinesPickedFromTheRateCardAndThePackageTakeSpotsOnEveryDay)
+{
+    // A new order of two weeks in January on 京华卫视, as 张伟 picks it.
+    const orders::FlowSteps flow = orderFlow();
+    schedule::PickerQueries picker(db(), user(QStringLiteral("zhangwei")));
+    schedule::PickerFilter filter;
+    filter.marketId = QStringLiteral("BJ");
+    filter.mediaType = QStringLiteral("电视");
+    filter.orderStart = QDate(2027, 1, 4);
+    auto offered = picker.ratecardLines(filter);
+    ASSERT_TRUE(offered.ok()) << offered.error().text.toStdString();
+    ASSERT_EQ(offered->size(), 6u);
+    auto packages = picker.packages(filter);
+    ASSERT_TRUE(packages.ok()) << packages.error().text.toStdString();
+    ASSERT_EQ(packages->size(), 1u);
+
+    orders::OrderDocument doc;
+    doc.header.startDate = QStringLiteral("20270104");
+    doc.header.endDate = QStringLiteral("20270117");
+    schedule::addRatecardLines(doc, 0, {.version = std::nullopt, .lines = *offered});
+    schedule::PackageSelection package{.package = packages->front(), .items = packages->front().lines};
+    schedule::addPackageLines(doc, static_cast<int>(doc.lines.size()), package);
+    ASSERT_EQ(doc.lines.size(), 9u);  // six lines, a package header and its two items
+
+    schedule::SpotSheet sheet;
+    schedule::loadSheet(sheet, doc, flow.daypart, false);
+    ASSERT_EQ(sheet.dayCount(), 14);
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        const QString what = doc.lines[size_t(row)].programName + QStringLiteral(" ") + doc.lines[size_t(row)].dayOfWeek;
+        for (int day = 0; day < sheet.dayCount(); ++day)
+            EXPECT_TRUE(sheet.canEdit(row, day)) << what.toStdString() << " day " << day;
+    }
+    // A spot typed on a weekday and one on a Sunday of a rate-card line stay.
+    const int monday = sheet.dayOf(QDate(2027, 1, 4)), sunday = sheet.dayOf(QDate(2027, 1, 10));
+    EXPECT_TRUE(schedule::typeCount(doc, sheet, 0, monday, 2).changed());
+    EXPECT_TRUE(schedule::typeCount(doc, sheet, 0, sunday, 1).changed());
+    EXPECT_EQ(doc.lines[0].spots, (std::map<QString, int>{{"20270104", 2}, {"20270110", 1}}));
+}
+
+TEST_P(DemoOrders, CapacityRowsAreWhatTheSlotsPeriodMaskAndLengthGive)
+{
+    Recordset slotRows;
+    ASSERT_TRUE(db().select("SELECT Daypart_ID, Start_Date, End_Date, Dayofweek, Length FROM s_Daypart", {}, slotRows));
+    ASSERT_EQ(slotRows.size(), 9);
+    for (int i = 0; i < slotRows.size(); ++i) {
+        const QString id = slotRows.text(i, 0), from = slotRows.text(i, 1), to = slotRows.text(i, 2), mask = slotRows.text(i, 3);
+        // A mask of seven places, as the weekday picker stores it.
+        EXPECT_EQ(mask.size(), 7) << id.toStdString();
+        Recordset rows;
+        ASSERT_TRUE(db().select("SELECT L.\"date\", L.Length, L.Length_Append, (SELECT SUM(A.Length) FROM s_Daypart_Append A "
+                                "WHERE A.Daypart_ID = L.Daypart_ID AND A.\"date\" = L.\"date\") AS Extended "
+                                "FROM s_Daypart_Length L WHERE L.Daypart_ID = ?",
+                                {id}, rows));
+        EXPECT_GT(rows.size(), 0) << id.toStdString();
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString date = rows.text(r, 0);
+            const QString at = id + QStringLiteral(" ") + date;
+            EXPECT_TRUE(date >= from && date <= to) << at.toStdString();
+            const int weekday = QDate::fromString(date, QStringLiteral("yyyyMMdd")).dayOfWeek();
+            EXPECT_TRUE(mask.size() >= weekday && mask.at(weekday - 1) != QLatin1Char('.')) << at.toStdString();
+            EXPECT_EQ(rows.integer(r, "Length"), slotRows.integer(i, "Length")) << at.toStdString();
+            EXPECT_EQ(rows.integer(r, "Length_Append"), rows.integer(r, "Extended")) << at.toStdString();
+        }
+    }
+}
+
 TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
 {
     using orderlist::OrderView;
@@ -193,7 +260,7 @@ TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
         const QString who = QString::fromLatin1(c.user);
         user(who);
         const SqlFragment q = orderlist::orderListQuery(
-            who, orderlist::orderListCondition(orderlist::orderScope()),
+            who, orderlist::orderListCondition(orderlist::orderScope(UserContext::fromSession(Session::current()))),
             orderlist::orderViewCondition(c.view, who, QStringLiteral("20261228"), 14, 14), QString(), false);
         Recordset rs;
         ASSERT_TRUE(db().select(q.text, q.params, rs));

@@ -236,6 +236,29 @@ TEST_P(ListBase, RightClickOverARowShowsThePopup)
     EXPECT_FALSE(menu->isVisible());
 }
 
+// The popup opens from the keyboard too, at the current row: the Menu key and
+// Shift+F10, for users who work without a mouse or with a screen reader.
+TEST_P(ListBase, MenuKeysShowThePopupAtTheCurrentRow)
+{
+    Catalogue w(0);
+    w.resize(500, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenu* menu = w.gridMenu();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, mods] : keys) {
+        w.grid()->setCurrentCell(2, 1);
+        QTest::keyClick(w.grid()->view(), key, mods);
+        EXPECT_TRUE(menu->isVisible()) << key;
+        EXPECT_EQ(QApplication::activePopupWidget(), menu) << key;
+        EXPECT_EQ(w.grid()->currentRow(), 2);
+        menu->hide();
+    }
+    menu->findChild<QAction*>("mnuEdit")->trigger();
+    EXPECT_EQ(w.opened, QStringList{"t_C"});
+}
+
 // A header click sorts what is shown and the next read comes in that order.
 TEST_P(ListBase, HeaderSortGoesIntoTheNextRead)
 {

@@ -84,7 +84,7 @@ TEST_P(ListStoreDemo, EveryMenuDefinitionRuns)
         EXPECT_LE(d.keyCol, int(d.columns.size()));
         EXPECT_TRUE(d.delSql.isEmpty() || HasDeleteRoutine(d.delSql)) << d.delSql.toStdString();
 
-        GenericListStore store(d);
+        GenericListStore store(d, UserContext::fromSession(session()));
         Recordset rs;
         ASSERT_TRUE(db().select(store.query().text, store.query().params, rs)) << store.query().text.toStdString();
         for (const ListColumn& c : d.columns)
@@ -152,7 +152,7 @@ TEST_P(ListStore, SubtotalAndTotalRows)
         d.subCol = c.subCol;
         d.subField = c.subField;
         d.totalField = c.totalField;
-        GenericListStore store(d);
+        GenericListStore store(d, UserContext::fromSession(session()));
         std::vector<ListRow> out;
         ASSERT_TRUE(store.fetch(out));
         std::vector<int> kinds;
@@ -178,7 +178,7 @@ TEST_P(ListStore, ScopedListHidesRowsOutsideTheUsersScope)
     ASSERT_EQ(LoadDefinition("Client", d), LoadResult::Loaded);
     std::vector<ListRow> rows;
     const auto names = [&] {
-        GenericListStore store(d);
+        GenericListStore store(d, UserContext::fromSession(session()));
         EXPECT_TRUE(store.fetch(rows));
         QStringList out;
         for (const ListRow& r : rows)
@@ -187,11 +187,11 @@ TEST_P(ListStore, ScopedListHidesRowsOutsideTheUsersScope)
     };
     session().blnAllClients = false;
     EXPECT_EQ(names(), (QStringList{"自己的", "授权的"}));
-    EXPECT_FALSE(GenericListStore(d).query().params.isEmpty());
+    EXPECT_FALSE(GenericListStore(d, UserContext::fromSession(session())).query().params.isEmpty());
     session().blnAllClients = true;
     EXPECT_EQ(names(), (QStringList{"自己的", "别人的", "授权的"}));
     // Seeing every client costs the query no condition at all.
-    const SqlFragment all = GenericListStore(d).query();
+    const SqlFragment all = GenericListStore(d, UserContext::fromSession(session())).query();
     EXPECT_TRUE(all.params.isEmpty());
     EXPECT_FALSE(all.text.contains("crm_Client)")) << all.text.toStdString();
 }
@@ -208,7 +208,7 @@ TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)
     ASSERT_EQ(LoadDefinition("Product", product), LoadResult::Loaded);
 
     // A text key with an apostrophe is bound as it reads.
-    EXPECT_TRUE(GenericListStore(company).deleteRecord("C'1", "公司代号[C'1]"));
+    EXPECT_TRUE(GenericListStore(company, UserContext::fromSession(session())).deleteRecord("C'1", "公司代号[C'1]"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company"), 1);
     Recordset log;
     ASSERT_TRUE(db().select(QString("SELECT Program_ID, %1, Action_Name, Description, User_ID FROM Log")
@@ -221,14 +221,14 @@ TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)
     EXPECT_EQ(log.text(0, 4), "me");
 
     // Refused while a material refers to the product: message, no delete, no log.
-    EXPECT_FALSE(GenericListStore(product).deleteRecord("5", "产品名称[品]"));
+    EXPECT_FALSE(GenericListStore(product, UserContext::fromSession(session())).deleteRecord("5", "产品名称[品]"));
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].text, kInUseText);
     EXPECT_EQ(seams.messages.shown[0].title, "产品信息");
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 1);
     ASSERT_TRUE(db().exec("DELETE FROM m_Material"));
-    EXPECT_TRUE(GenericListStore(product).deleteRecord("5", "产品名称[品]"));
+    EXPECT_TRUE(GenericListStore(product, UserContext::fromSession(session())).deleteRecord("5", "产品名称[品]"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 0);
 
     // A statement that is neither a routine nor the plain form never runs.

@@ -182,9 +182,11 @@ TEST_P(ListWindow, PrintExportsAndColumnWidthsNeedChange)
 
     ASSERT_TRUE(db().exec("UPDATE Security_Group SET Change=1 WHERE Program_ID='Company'"));
     TemplateList w2("Company");
-    w2.grid()->setColumnWidth(1, 100);
+    // Widths are kept in the layout's twips, whatever font the grid is drawn with.
+    w2.grid()->setColumnWidth(1, grid::twips(1500));
     QTest::keyClick(&w2, Qt::Key_W, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Company_ID'"), 1500);
+    EXPECT_NEAR(count("SELECT Col_Width FROM sys_Template_Col WHERE Program_ID='Company' AND Col_Key='Company_ID'"), 1500,
+                15.0 / grid::twipScale());
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].text, "表格设置保存成功!");
 }

@@ -2,10 +2,7 @@
 #include "MediaFixture.h"
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"
-
-#include <QThread>
-#include <atomic>
-#include <thread>
+#include "support/LockWait.h"
 
 using namespace k7;
 using namespace k7::media;
@@ -68,7 +65,7 @@ TEST_P(Extensions, TotalsFollowAddEditMoveAndDelete)
                            "2 编辑 时段[2] 扩版日期[2026-12-16] 扩版长度[20]"}));
 }
 
-TEST_P(Extensions, ChecksRefuseBadCodesDatesAndLengths)
+TEST_P(Extensions, ChecksRefuseBadCodesMissingDatesAndLengths)
 {
     struct Case {
         ExtensionInput in;
@@ -81,8 +78,6 @@ TEST_P(Extensions, ChecksRefuseBadCodesDatesAndLengths)
         {{"1", "20261214", "0"}, ExtensionField::Length, "扩版长度不能为0!"},
         {{"3", "20261214", "5"}, ExtensionField::Code, "时段代号输入不正确!"},  // inactive
         {{"99", "20261214", "5"}, ExtensionField::Code, "时段代号输入不正确!"},
-        {{"1", "20270101", "5"}, ExtensionField::Date, "扩版日期不在该时段的播出周期内!"},
-        {{"2", "20261215", "5"}, ExtensionField::Date, "扩版日期不是该时段的播出日!"},  // a Tuesday
     };
     for (const Case& c : cases) {
         const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, c.in);
@@ -92,6 +87,32 @@ TEST_P(Extensions, ChecksRefuseBadCodesDatesAndLengths)
         EXPECT_FALSE(r.saved);
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
+}
+
+TEST_P(Extensions, DatesOffTheSlotsDaysAreTakenWithCapacityZero)
+{
+    struct Case {
+        const char* code;
+        const char* date;
+        const char* why;
+    } cases[] = {
+        {"1", "20261130", "the day before the period"},
+        {"1", "20270101", "after the period"},
+        {"2", "20261215", "a Tuesday; slot 2 runs Mondays and Wednesdays"},
+        {"2", "20261214", "a running day with a capacity row"},
+    };
+    for (const Case& c : cases) {
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {c.code, c.date, "5"});
+        EXPECT_TRUE(r.saved) << c.why << ": " << (r.issue ? r.issue->message : r.error.text).toStdString();
+        EXPECT_EQ(capacity(QString(c.code).toLongLong())[c.date],
+                  QString(c.date) == "20261214" ? "30/5" : "0/5")
+            << c.why;
+    }
+    // An edit may move a record onto such a day as well.
+    const qint64 id = add("1", "20261214", "7");
+    add("2", "20261220", "7", id);  // a Sunday
+    EXPECT_EQ(capacity(2)["20261220"], "0/7");
+    EXPECT_EQ(appendTotal(1, "20261214"), 0);
 }
 
 TEST_P(Extensions, EditingARecordDeletedMeanwhileIsRefused)
@@ -254,24 +275,24 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
     if (GetParam() != "postgres")
         GTEST_SKIP();
     add("1", "20261214", "10");
-    // Another user's transaction raises the same total and holds its lock a
-    // moment; this save waits for it and adds on top instead of writing back
-    // a total read before.
-    std::atomic<bool> locked{false};
-    std::thread other([&, settings = testDb().settings()] {
-        Database b;
-        ASSERT_TRUE(b.open(settings));
-        ASSERT_TRUE(b.begin());
-        ASSERT_TRUE(b.exec("UPDATE s_Daypart_Length SET Length_Append = Length_Append + 20 "
-                           "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
-        locked = true;
-        QThread::msleep(300);
-        ASSERT_TRUE(b.commit());
+    // Another user's transaction raises the same total and holds its row;
+    // this save waits for it and adds on top instead of writing back a total
+    // read before.
+    Database holder;
+    ASSERT_TRUE(holder.open(testDb().settings()));
+    Transaction held(holder);
+    ASSERT_TRUE(holder.exec("UPDATE s_Daypart_Length SET Length_Append = Length_Append + 20 "
+                            "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
+    ExtensionSaveResult saved;
+    test::SecondConnection saver(testDb().settings(), [&, who = user()](Database& second) {
+        saved = ExtensionStore(second, who).save(0, {"1", "20261214", "30"});
     });
-    while (!locked)
-        QThread::msleep(5);
-    const qint64 b = add("1", "20261214", "30");
-    other.join();
+    EXPECT_EQ(saver.waitUntilWaitingOnLock(), "transactionid");  // the row the holder changed
+    ASSERT_TRUE(held.commit());
+    saver.join();
+    EXPECT_EQ(saver.openError(), "");
+    ASSERT_TRUE(saved.saved) << (saved.issue ? saved.issue->message : saved.error.text).toStdString();
+    const qint64 b = saved.id;
     EXPECT_EQ(appendTotal(1, "20261214"), 60);
 
     // A delete takes off the amount stored when it runs.

@@ -190,7 +190,7 @@ TEST_P(MediaWindow, RefusalsBringTheirTabAndFieldForward)
     EXPECT_EQ(db().scalar("SELECT Media_Level FROM m_Media").toString(), "01");  // kept as it stands
 }
 
-TEST_P(MediaWindow, VendorsComeFromTheUsersScopeAndOnlyOnce)
+TEST_P(MediaWindow, EveryVendorIsOfferedWhateverTheScopeAndOnlyOnce)
 {
     MediaDialog d(RecordRequest::newRecord());
     d.chooseVendor(0, 7, "七号");
@@ -212,9 +212,11 @@ TEST_P(MediaWindow, VendorsComeFromTheUsersScopeAndOnlyOnce)
         return out;
     };
     EXPECT_EQ(pickable(), (QStringList{"7七号", "9九号", "11十一"}));
+    // A user limited to one vendor still gets every vendor (audited or not:
+    // none of the three is).
     session().blnAllVendors = false;
     ASSERT_TRUE(db().exec("INSERT INTO Security_Vendor (User_ID, Vendor_ID) VALUES ('me', 11)"));
-    EXPECT_EQ(pickable(), (QStringList{"7七号", "11十一"}));
+    EXPECT_EQ(pickable(), (QStringList{"7七号", "9九号", "11十一"}));
 }
 
 TEST_P(MediaWindow, TheCoverageFilterHidesRowsAndTicksReachHiddenOnes)

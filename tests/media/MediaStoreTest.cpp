@@ -3,15 +3,13 @@
 #include "media/data/MaterialStore.h"
 #include "media/data/MediaStore.h"
 #include "platform/database/KeyAllocator.h"
+#include "support/LockWait.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
-#include <atomic>
-#include <thread>
 
 using namespace k7;
 using namespace k7::media;
@@ -398,24 +396,17 @@ TEST_P(MediaData, TwoUsersAddingLengthsGetDistinctKeys)
     DbError e;
     ASSERT_EQ(keys.nextKey("m_Media_Length", "Length_ID", &e).value_or(0), 41);
     ASSERT_TRUE(db().exec("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length, Length_Name) VALUES (41, 'OTHER', 10, '10秒')"));
-    std::atomic<bool> finished{false};
     QString otherError;
-    std::thread other([&] {
-        Database second;
-        if (second.open(testDb().settings())) {
-            auto r = MediaStore(second, UserContext{}).save(tvMedium(), true);
-            if (!r.ok())
-                otherError = r.error().text;
-            second.close();
-        } else {
-            otherError = "cannot connect";
-        }
-        finished = true;
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        auto r = MediaStore(second, UserContext{}).save(tvMedium(), true);
+        if (!r.ok())
+            otherError = r.error().text;
     });
-    QTest::qWait(400);
-    EXPECT_FALSE(finished.load());  // the other save waits for this transaction
+    // The other save waits for this transaction's hold on the length keys.
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("m_Media_Length")));
     ASSERT_TRUE(tx.commit());
     other.join();
+    EXPECT_EQ(other.openError(), "");
     EXPECT_EQ(otherError, "");
     EXPECT_EQ(lengths("CCTV1"), (QStringList{"42:15:15秒:标准", "43:30:30秒:", "44:5:5秒:提示"}));
 }

@@ -100,8 +100,6 @@ TEST_P(ResourceRecords, ExtensionDialogChecksCodesDatesAndLengthsAndKeepsTotals)
         const char* length;
         const char* message;
     } refused[] = {
-        {"2", QDate(2026, 12, 15), "5", "扩版日期不是该时段的播出日!"},  // slot 2 runs Mondays and Wednesdays
-        {"2", QDate(2027, 1, 4), "5", "扩版日期不在该时段的播出周期内!"},
         {"2", QDate(2026, 12, 14), "0", "扩版长度不能为0!"},
         {"", QDate(2026, 12, 14), "5", "时段代号不能不空!"},
     };
@@ -128,6 +126,18 @@ TEST_P(ResourceRecords, ExtensionDialogChecksCodesDatesAndLengthsAndKeepsTotals)
     EXPECT_EQ(d.lengthBox()->text(), "");
     EXPECT_EQ(d.dateEdit()->date(), QDate(2026, 12, 14));
     EXPECT_FALSE(d.isChanged());
+
+    // Any date is taken: a Tuesday of slot 2 (it runs Mondays and Wednesdays)
+    // and a day after its period each get a row of capacity 0.
+    for (const QDate& day : {QDate(2026, 12, 15), QDate(2027, 1, 4)}) {
+        enterCode(d.slotField(), "2");
+        d.dateEdit()->setDate(day);
+        d.lengthBox()->setText("5");
+        d.okButton()->click();
+        EXPECT_EQ(lastMessage(), "修改保存成功!") << day.toString().toStdString();
+        EXPECT_EQ(capacity(2)[day.toString("yyyyMMdd")], "0/5");
+    }
+    d.dateEdit()->setDate(QDate(2026, 12, 14));
 
     // The code is checked again at save: the slot went inactive meanwhile.
     enterCode(d.slotField(), "1");

@@ -1,6 +1,7 @@
 // Slots of a medium: load, checks, save with capacity, deletion.
 #include "MediaFixture.h"
 #include "media/data/DaypartStore.h"
+#include "media/data/ExtensionStore.h"
 
 using namespace k7;
 using namespace k7::media;
@@ -166,48 +167,74 @@ TEST_P(SlotStore, OnlyChangedRowsAreWrittenAndARenameKeepsCapacity)
     EXPECT_EQ(logRows("Time").size(), 1);
 }
 
-TEST_P(SlotStore, RegeneratingRewritesOnlyDifferingRowsKeepsThePastAndExtensions)
+TEST_P(SlotStore, ACapacityChangeMakesEveryRowAgainPastDatesAndExtensionDaysIncluded)
 {
-    // Slot 1 ran from 1 to 31 December at 30; today is the 14th.
-    addSlot(1, "TV1", "20261201", "20261231", "", 30);
-    for (const QString d : {"20261210", "20261213", "20261214", "20261215", "20261216", "20261230", "20261231"})
-        addCapacity(1, d, 30);
-    // Extensions: 20 + 5 on the 15th, 40 on the 31st (outside the new period).
-    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES "
-                          "(1, 1, '20261215', 20), (2, 1, '20261215', 5), (3, 1, '20261231', 40)"));
-    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 25 WHERE \"date\" = '20261215'"));
-    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 40 WHERE \"date\" = '20261231'"));
-
-    CapacityWrites w;
-    DbError e;
-    // Shorter period, Mondays to Wednesdays only, new length.
-    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 45}, "20261214",
-                                   &w, &e))
-        << e.text.toStdString();
+    // Each case: a slot of December (every day, 30) saved before today (the
+    // 14th), with extensions: 20 + 5 on Tuesday the 15th, 40 on the 31st, and
+    // 10 on 4 January, after the period, where the extension made a row of
+    // its own. The 15th's total drifted to 7; the 10th has a total without
+    // any extension. Then one change is saved.
     using M = std::map<QString, QString>;
-    EXPECT_EQ(capacity(1), (M{
-                               {"20261201", "45/0"}, {"20261202", "45/0"},  // past running days that were missing
-                               {"20261207", "45/0"}, {"20261208", "45/0"}, {"20261209", "45/0"},
-                               {"20261210", "30/0"}, {"20261213", "30/0"},  // past rows kept as they were
-                               {"20261214", "45/0"}, {"20261215", "45/25"}, {"20261216", "45/0"},
-                               {"20261221", "45/0"}, {"20261222", "45/0"},
-                               {"20261231", "0/40"},  // outside the period, its extension still counts
-                           }));
-    EXPECT_EQ(w.deleted, 1);  // the 30th
+    const QString absent;
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* mask;
+        const char* length;
+        size_t rows;
+        M expected;  // date -> "Length/Length_Append"; empty: no row
+    } cases[] = {
+        {"length changed", "20261201", "20261231", "", "45", 31,
+         {{"20261201", "45/0"}, {"20261210", "45/0"}, {"20261213", "45/0"}, {"20261215", "45/25"},
+          {"20261231", "45/40"}, {"20270104", absent}}},
+        {"period narrowed", "20261205", "20261222", "", "30", 18,
+         {{"20261204", absent}, {"20261205", "30/0"}, {"20261215", "30/25"}, {"20261222", "30/0"},
+          {"20261231", absent}, {"20270104", absent}}},
+        {"mask changed to Mondays and Wednesdays", "20261201", "20261231", "一.三....", "30", 9,
+         {{"20261201", absent}, {"20261202", "30/0"}, {"20261214", "30/0"}, {"20261215", absent},
+          {"20261231", absent}, {"20270104", absent}}},
+        {"period widened over an extension day", "20261201", "20270110", "", "60", 41,
+         {{"20261201", "60/0"}, {"20261215", "60/25"}, {"20261231", "60/40"}, {"20270104", "60/10"},
+          {"20270110", "60/0"}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db().exec("DELETE FROM s_Daypart_Append"));
+        ASSERT_TRUE(db().exec("DELETE FROM s_Daypart_Length"));
+        ASSERT_TRUE(db().exec("DELETE FROM s_Daypart"));
+        std::vector<DaypartEdit> rows = {newRow("午间", "20261201", "20261231", "", "30")};
+        ASSERT_TRUE(DaypartStore(db(), user()).save("TV1", rows, tvSettings()).saved) << c.what;
+        const qint64 id = rows[0].slot.id;
+        const QString code = QString::number(id);
+        ExtensionStore extensions(db(), user());
+        const std::pair<const char*, const char*> added[] = {
+            {"20261215", "20"}, {"20261215", "5"}, {"20261231", "40"}, {"20270104", "10"}};
+        for (const auto& [date, length] : added)
+            ASSERT_TRUE(extensions.save(0, {code, date, length}).saved) << c.what << " " << date;
+        ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 7 WHERE \"date\" = '20261215'"));
+        ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 3 WHERE \"date\" = '20261210'"));
+        ASSERT_EQ(capacity(id)["20270104"], "0/10") << c.what;
 
-    // The same source again writes nothing.
-    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 45}, "20261214",
-                                   &w, &e));
-    EXPECT_EQ(w.inserted + w.updated + w.deleted, 0);
+        rows[0].slot.startDate = c.from;
+        rows[0].slot.endDate = c.to;
+        rows[0].slot.dayofweek = c.mask;
+        rows[0].slot.length = c.length;
+        rows[0].changed = rows[0].regenerate = true;
+        const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+        ASSERT_TRUE(r.saved) << c.what << ": " << r.error.text.toStdString();
 
-    // A total that drifted from its extensions is summed again.
-    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 7 WHERE \"date\" = '20261215'"));
-    ASSERT_TRUE(db().exec("DELETE FROM s_Daypart_Length WHERE \"date\" = '20261231'"));
-    ASSERT_TRUE(regenerateCapacity(db(), {1, QDate(2026, 12, 1), QDate(2026, 12, 22), "一二三....", 60}, "20261214",
-                                   &w, &e));
-    EXPECT_EQ(capacity(1)["20261215"], "60/25");
-    EXPECT_EQ(capacity(1)["20261231"], "0/40");
-    EXPECT_EQ(capacity(1)["20261210"], "30/0");
+        const M cap = capacity(id);
+        EXPECT_EQ(cap.size(), c.rows) << c.what;
+        // One capacity throughout: no row keeps an earlier length.
+        for (const auto& [date, v] : cap)
+            EXPECT_EQ(v.section('/', 0, 0), QString::fromLatin1(c.length)) << c.what << " " << date.toStdString();
+        for (const auto& [date, v] : c.expected) {
+            const auto it = cap.find(date);
+            EXPECT_EQ(it == cap.end() ? absent : it->second, v) << c.what << " " << date.toStdString();
+        }
+        // The extension records stay, whether their date still has a row or not.
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 4) << c.what;
+    }
 }
 
 TEST_P(SlotStore, ChangingLengthThroughTheSaveRewritesRowsWithExtensions)

@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "support/WeekdayPopup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,6 +144,22 @@ TEST_P(SlotWindow, EditorsMarksAndTheBlankEntryRowMakeANewSlotThatSaves)
     // Mondays and Wednesdays from the 14th to the 31st.
     EXPECT_EQ(capacity(4).size(), 6u);
     EXPECT_EQ(capacity(4)["20261216"], "12/0");
+}
+
+// The weekday picker opens under its cell with every box in reach, also
+// when the weekday column stands at the right edge of the grid.
+TEST_P(SlotWindow, WeekdayPickerOpensUnderItsCellWithEveryBoxInReach)
+{
+    TimeSlotWindow w;
+    w.show();
+    chooseMedium(w, "TV1");
+    grid::Grid* g = w.slotGrid();
+    ASSERT_EQ(g->rowCount(), 2);
+    test::fitViewportTo(g, "Dayofweek", 12);
+    for (int row : {0, 1})
+        test::expectWeekdayPopupReachable(g, row, "Dayofweek", {.rightAlign = true});
+    test::fitViewportTo(g, "Dayofweek", 1200);
+    test::expectWeekdayPopupReachable(g, 0, "Dayofweek");
 }
 
 TEST_P(SlotWindow, AFailedCheckGoesToTheCellAndKeepsTheMedium)

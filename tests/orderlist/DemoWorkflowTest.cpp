@@ -52,12 +52,18 @@ TEST_P(DemoWorkflow, ThreeGroupsTakeAnOrderThroughEveryStep)
     addHandler(id, 0, QStringLiteral("zhangwei"));
     exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Vendor_ID) Values (9001,?,1,1)", {id});
     exec("Insert Into ad_Order_Payment (ID,Order_ID,Cost) Values (9001,?,5000.00)", {id});
-    purchaseGenerator() = [this](Database& d, const QString& order, int) {
+    test::PurchaseHooksGuard restore;
+    core::purchaseHooks().generate = [](Database& d, const UserContext&,
+                                        const QString& order) -> Result<core::PurchaseGeneration> {
         // What generation leaves for the payment step: one purchase order and its plan.
-        return d.exec(QStringLiteral("Insert Into ad_Purchase (Purchase_ID,Order_ID,Vendor_ID,Cost_Net) Values "
-                                     "('ME261214001',?,1,3000.00)"),
-                      {order}) &&
-               d.exec(QStringLiteral("Insert Into ad_Purchase_Payment (ID,Purchase_ID,Cost) Values (9001,'ME261214001',3000.00)"));
+        DbError e;
+        if (!d.exec(QStringLiteral("Insert Into ad_Purchase (Purchase_ID,Order_ID,Vendor_ID,Cost_Net) Values "
+                                   "('ME261214001',?,1,3000.00)"),
+                    {order}, &e) ||
+            !d.exec(QStringLiteral("Insert Into ad_Purchase_Payment (ID,Purchase_ID,Cost) Values (9001,'ME261214001',3000.00)"),
+                    {}, &e))
+            return StoreError::database(e);
+        return core::PurchaseGeneration{{QStringLiteral("ME261214001")}, {}};
     };
     auto flow = loadFlowSteps(db());
     ASSERT_TRUE(flow.ok());
@@ -107,7 +113,6 @@ TEST_P(DemoWorkflow, ThreeGroupsTakeAnOrderThroughEveryStep)
               QStringLiteral(",张伟,王芳,王芳,李娜,刘洋"));
     for (const char* u : {"zhangwei", "wangfang", "lina", "liuyang"})
         EXPECT_TRUE(pendingView(QString::fromLatin1(u)).isEmpty()) << u;
-    purchaseGenerator() = [](Database&, const QString&, int) { return true; };
 }
 
 } // namespace

@@ -108,6 +108,50 @@ TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMar
     EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB261214001'").toInt(), 2);
 }
 
+TEST_P(OrderExtras, SyncDropsTheCopiesOfAMemberNoLongerMonitoredAndKeepsFrozenOnes)
+{
+    exec("Update m_Market Set Monitor_ACN=1");
+    exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
+    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+         "Values ('MB1',1,1,'20270101','20270131','电视')");
+    addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
+    addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
+    addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
+    exec("Update ad_Order Set Group_ID='MB1'");
+    // One own line each, 2 spots at 1.5 points a spot.
+    exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
+         "(1,'M1',1,'TVALL',1,1.5,15),(2,'M2',1,'TVALL',1,1.5,15),(3,'M3',1,'TVALL',1,1.5,15)");
+    exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (1,'20270105',1,2),(2,'20270106',1,2),"
+         "(3,'20270107',1,2)");
+    ScheduleGroupStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    ASSERT_TRUE(store.sync(QStringLiteral("MB1")).ok());
+    auto copiesOf = [&](const char* order) {
+        return scalar("Select Count(*) From ad_Order_Detail Where Order_ID=? And Kind=0", {QString::fromLatin1(order)}).toInt();
+    };
+    auto spotsOf = [&](const char* order) {
+        return scalar("Select Spots From ad_Order Where Order_ID=?", {QString::fromLatin1(order)}).toInt();
+    };
+    ASSERT_EQ(copiesOf("M2"), 2);
+    ASSERT_EQ(spotsOf("M2"), 6);
+
+    // Shanghai stops monitoring; Guangzhou's order has moved on to the next step.
+    exec("Update m_Market Set Monitor_ACN=0 Where Market_ID='SH'");
+    exec("Update ad_Order Set Order_Status=1 Where Order_ID='M3'");
+    exec("Update ad_Order_Detail Set GRPs=9 Where Order_ID='M3' And Kind=0");
+    ASSERT_TRUE(store.sync(QStringLiteral("MB1")).ok());
+
+    EXPECT_EQ(copiesOf("M2"), 0);
+    EXPECT_EQ(spotsOf("M2"), 2);
+    EXPECT_DOUBLE_EQ(scalar("Select GRPs From ad_Order Where Order_ID='M2'").toDouble(), 3.0);
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order_Spot S Inner Join ad_Order_Detail D On D.Item=S.Item "
+                     "Where D.Order_ID='M2'").toInt(), 1);
+    EXPECT_EQ(copiesOf("M1"), 2);
+    EXPECT_EQ(spotsOf("M1"), 6);
+    // The order past its first step keeps its copies as they were.
+    EXPECT_EQ(copiesOf("M3"), 2);
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order_Detail Where Order_ID='M3' And Kind=0 And GRPs=9").toInt(), 2);
+}
+
 TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
 {
     addOrder({.id = QStringLiteral("S1"), .start = QStringLiteral("20261228")});
@@ -116,12 +160,12 @@ TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
     addOrder({.id = QStringLiteral("S4"), .start = QStringLiteral("20261230"), .cancel = 1});
     addOrder({.id = QStringLiteral("S5"), .client = 2, .start = QStringLiteral("20261230")});
     // The cancelled one is listed with its mark, so it counts.
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 4);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), true, QStringLiteral("20261228"), 7), 4);
     session().strUserID = QStringLiteral("me");
     session().blnAllClients = false;
     exec("Update crm_Client Set Create_User='other' Where Client_ID=2");
-    EXPECT_EQ(*countAiring(db(), orderScope(), true, QStringLiteral("20261228"), 7), 3);
-    EXPECT_EQ(*countAiring(db(), orderScope(), false, QStringLiteral("20270131"), 0), 4);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), true, QStringLiteral("20261228"), 7), 3);
+    EXPECT_EQ(*countAiring(db(), orderScope(UserContext::fromSession(session())), false, QStringLiteral("20270131"), 0), 4);
 }
 
 TEST_P(OrderExtras, LookupListsAndReminderFlagsComeFromTheirTables)

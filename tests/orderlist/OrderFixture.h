@@ -1,10 +1,18 @@
 #pragma once
+#include "core/PurchaseHooks.h"
 #include "orderlist/data/OrderFlow.h"
+#include "platform/session/Session.h"
 #include "support/TestDb.h"
 
 #include <QString>
 
 namespace k7::test {
+
+// Puts back the purchase hooks that a test replaced.
+struct PurchaseHooksGuard {
+    core::PurchaseHooks saved = core::purchaseHooks();
+    ~PurchaseHooksGuard() { core::purchaseHooks() = saved; }
+};
 
 // Orders, users and handler rows for the order list's tests. The seeded
 // workflow: 0 录入, 1 预订 (booking), 2 时段审核 (daypart), 3 锁定 (lock),
@@ -87,7 +95,8 @@ protected:
 
     UserContext as(const QString& id, const QString& name) const
     {
-        UserContext u;
+        // The fixture's scopes (every client, market and media type), another user.
+        UserContext u = UserContext::fromSession(Session::current());
         u.userId = id;
         u.userName = name;
         u.today = QStringLiteral("20261214");

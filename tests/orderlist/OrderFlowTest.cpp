@@ -142,9 +142,11 @@ TEST_P(OrderFlow, RejectOffersEarlierStepsAndMayReturnToTheRejectingStep)
 TEST_P(OrderFlow, BookingStepChecksVendorsAndGeneratesPurchaseOrdersOnce)
 {
     std::vector<QString> generated;
-    purchaseGenerator() = [&](Database&, const QString& order, int) {
+    test::PurchaseHooksGuard restore;
+    core::purchaseHooks().generate = [&](Database&, const UserContext&,
+                                         const QString& order) -> Result<core::PurchaseGeneration> {
         generated.push_back(order);
-        return true;
+        return core::PurchaseGeneration{{QStringLiteral("ME261214001")}, {}};
     };
     addOrder({.id = QStringLiteral("BK4"), .status = 0, .next = 1});
     addHandler(QStringLiteral("BK4"), 0, QStringLiteral("a1"));
@@ -158,14 +160,39 @@ TEST_P(OrderFlow, BookingStepChecksVendorsAndGeneratesPurchaseOrdersOnce)
 
     // The copied line (Kind 0) needs no vendor of its own.
     exec("Update ad_Order_Detail Set Vendor_ID=7 Where Item=1");
-    ASSERT_TRUE(store(QStringLiteral("a1"), QStringLiteral("甲一")).submit(s).ok());
+    auto done = store(QStringLiteral("a1"), QStringLiteral("甲一")).submit(s);
+    ASSERT_TRUE(done.ok());
     EXPECT_EQ(generated, std::vector<QString>{QStringLiteral("BK4")});
+    // The list learns what was made.
+    ASSERT_TRUE(done->purchases.has_value() && done->purchases->ok());
+    EXPECT_EQ((*done->purchases)->created, QStringList{QStringLiteral("ME261214001")});
 
     // On to the next step: no second generation.
     auto next = approve(QStringLiteral("BK4"), 1, 2, {handler(QStringLiteral("a3"), QStringLiteral("甲三"))});
-    ASSERT_TRUE(store(QStringLiteral("a2"), QStringLiteral("甲二")).submit(next).ok());
+    auto later = store(QStringLiteral("a2"), QStringLiteral("甲二")).submit(next);
+    ASSERT_TRUE(later.ok());
     EXPECT_EQ(generated.size(), 1u);
-    purchaseGenerator() = [](Database&, const QString&, int) { return true; };
+    EXPECT_FALSE(later->purchases.has_value());
+}
+
+TEST_P(OrderFlow, AFailedGenerationAtTheBookingStepComesBackWithTheSubmissionStanding)
+{
+    test::PurchaseHooksGuard restore;
+    core::purchaseHooks().generate = [](Database&, const UserContext&, const QString&) -> Result<core::PurchaseGeneration> {
+        DbError e;
+        e.text = QStringLiteral("重复的键值");
+        return StoreError::database(e);
+    };
+    addOrder({.id = QStringLiteral("BK9"), .status = 0, .next = 1});
+    addHandler(QStringLiteral("BK9"), 0, QStringLiteral("a1"));
+    exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Vendor_ID) Values (1,'BK9',1,7)");
+    auto r = store(QStringLiteral("a1"), QStringLiteral("甲一"))
+                 .submit(approve(QStringLiteral("BK9"), 0, 1, {handler(QStringLiteral("a2"), QStringLiteral("甲二"))}));
+    ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
+    ASSERT_TRUE(r->purchases.has_value());
+    ASSERT_FALSE(r->purchases->ok());
+    EXPECT_EQ(r->purchases->error().text, QStringLiteral("重复的键值"));
+    EXPECT_EQ(scalar("Select Order_Status From ad_Order Where Order_ID='BK9'").toInt(), 1);
 }
 
 TEST_P(OrderFlow, PaymentStepRefusesAnyMismatchAndAuditsBothPlans)
@@ -229,6 +256,54 @@ TEST_P(OrderFlow, DaypartStepAuditsFreeSlotsAndSlotsWithRoomOnEverySpotDate)
     exec("Update s_Daypart_Length Set Length=60 Where \"date\"='20270106'");
     ASSERT_TRUE(a1.submit(approve(QStringLiteral("BK6"), 2, 3, {handler(QStringLiteral("a2"), QStringLiteral("甲二"))})).ok());
     EXPECT_EQ(scalar("Select Count(*) From ad_Order_Detail Where Daypart_Flag=1").toInt(), 3);
+}
+
+TEST_P(OrderFlow, SpotsOfALineOnOneDateCountTogetherWithWhatIsApproved)
+{
+    // 30 s a day on slot 2; the order's line is 15 s long and stores one row per spot.
+    exec("Insert Into s_Daypart (Daypart_ID,Audit_Flag,Auto_Flag) Values (2,1,1)");
+    exec("Insert Into s_Daypart_Length (Daypart_ID,\"date\",Length,Length_Append) Values "
+         "(2,'20270105',30,0),(2,'20270106',30,0)");
+    addOrder({.id = QStringLiteral("BK7"), .status = 2, .next = 3});
+    addOrder({.id = QStringLiteral("OT1")});
+    exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Vendor_ID,Daypart_ID,Length,Daypart_Flag) Values "
+         "(21,'BK7',1,7,2,15,0),(31,'OT1',1,7,2,15,1)");
+    struct Case {
+        const char* what;
+        int spotsOn5th;     // rows of one spot each, on the 5th
+        int bookedOn5th;    // spots of the other order's approved line there
+        int spotsOn6th;
+        bool approved;
+    };
+    const Case cases[] = {
+        {"two spots fill the day", 2, 0, 0, true},
+        {"three spots on one day overbook it", 3, 0, 0, false},
+        {"one spot beside one already approved", 1, 1, 0, true},
+        {"two spots beside one already approved", 2, 1, 0, false},
+        {"a full day beside a day that overbooks", 2, 0, 3, false},
+        {"one count of 3 in one row", -3, 0, 0, false},
+    };
+    OrderFlowStore a1 = store(QStringLiteral("a1"), QStringLiteral("甲一"));
+    for (const Case& c : cases) {
+        exec("Delete From ad_Order_Spot");
+        if (c.spotsOn5th < 0)
+            exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (21,'20270105',1,?)", {-c.spotsOn5th});
+        for (int k = 1; k <= c.spotsOn5th; ++k)
+            exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (21,'20270105',?,1)", {k});
+        for (int k = 1; k <= c.spotsOn6th; ++k)
+            exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (21,'20270106',?,1)", {k});
+        for (int k = 1; k <= c.bookedOn5th; ++k)
+            exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (31,'20270105',?,1)", {k});
+        DbError e;
+        Transaction t(db(), &e);
+        ASSERT_TRUE(t.started()) << e.text.toStdString();
+        const Status checked = a1.checkDayparts(QStringLiteral("BK7"));
+        EXPECT_EQ(checked.ok(), c.approved) << c.what;
+        if (!c.approved && !checked.ok()) {
+            EXPECT_EQ(checked.error().text, QStringLiteral("广告订单中时段/版面未审核!")) << c.what;
+        }
+        EXPECT_EQ(scalar("Select Daypart_Flag From ad_Order_Detail Where Item=21").toInt(), c.approved ? 1 : 0) << c.what;
+    }
 }
 
 TEST_P(OrderFlow, CompletionAtTheStepBeforeTheLast)

@@ -60,7 +60,7 @@ TEST_P(OrderListQueryTest, SixViewsOnOrdersWithinAndOutsideTheScopes)
     addHandler(QStringLiteral("O2"), 2, QStringLiteral("other"));
     addHandler(QStringLiteral("O3"), 0, QStringLiteral("me"));  // pending, but cancelled
 
-    const SqlFragment scoped = orderListCondition(orderScope());
+    const SqlFragment scoped = orderListCondition(orderScope(UserContext::fromSession(session())));
     EXPECT_EQ(view(OrderView::Pending, scoped), QStringList{QStringLiteral("O1")});
     EXPECT_EQ(view(OrderView::Handled, scoped), QStringList{QStringLiteral("O2")});
     EXPECT_EQ(view(OrderView::All, scoped), (QStringList{"O1", "O2", "O3", "O4", "O5"}));
@@ -79,8 +79,8 @@ TEST_P(OrderListQueryTest, SixViewsOnOrdersWithinAndOutsideTheScopes)
 
     // A user who sees everything gets no scope condition at all.
     session().blnAllClients = session().blnAllMarkets = session().blnAllMediaTypes = true;
-    EXPECT_TRUE(orderScope().isEmpty());
-    EXPECT_EQ(view(OrderView::Pending, orderListCondition(orderScope())), (QStringList{"O1", "X1", "X2", "X3"}));
+    EXPECT_TRUE(orderScope(UserContext::fromSession(session())).isEmpty());
+    EXPECT_EQ(view(OrderView::Pending, orderListCondition(orderScope(UserContext::fromSession(session())))), (QStringList{"O1", "X1", "X2", "X3"}));
 }
 
 TEST_P(OrderListQueryTest, EveryColumnSortsTheNextLoadOrKeepsTheOrder)

@@ -7,7 +7,9 @@
 #include "orderlist/OrderListWindow.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +25,15 @@ using namespace k7;
 using namespace k7::orderlist;
 
 namespace {
+
+// What a screen reader does to a radio button or check box: its accessible
+// toggle action, which checks it without a click.
+void toggleAsScreenReader(QWidget* button)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(a && a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 QStringList column(const grid::Grid* g, const QString& key)
 {
@@ -90,6 +101,64 @@ TEST_P(OrderListWindowTest, DisplayModeOneOpensEmptyUntilF5AndViewsReloadKeeping
     w.grid()->setCurrentCell(1, 10);
     w.reload();
     EXPECT_EQ(w.selectedOrder().orderId, QStringLiteral("O2"));
+}
+
+TEST_P(OrderListWindowTest, AScreenReadersToggleOfAViewOptionShowsThatView)
+{
+    OrderListWindow w(2);
+    w.reload();
+    ASSERT_EQ(w.grid()->rowCount(), 3);
+    toggleAsScreenReader(w.viewOption(3));
+    EXPECT_TRUE(w.viewOption(3)->isChecked());
+    EXPECT_EQ(w.view(), OrderView::Mine);
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+    toggleAsScreenReader(w.viewOption(2));
+    EXPECT_EQ(w.view(), OrderView::All);
+    EXPECT_EQ(w.grid()->rowCount(), 3);
+}
+
+TEST_P(OrderListWindowTest, AStepWithoutAColourLeavesItsRowsUnpainted)
+{
+    // 0 is "no colour" as the workflow editor stores it; another step's colour
+    // is red in the low byte.
+    exec("Update sys_Flow Set Color=0 Where Item=0");
+    exec("Update sys_Flow Set Color=255 Where Item=1");
+    exec("Update ad_Order Set Order_Status=1 Where Order_ID='O2'");
+    OrderListWindow w(2);
+    ASSERT_EQ(w.grid()->rowCount(), 3);
+    const int c = w.grid()->columnByKey(QStringLiteral("Client_Name"));
+    auto back = [&](const QString& id) {
+        const int r = column(w.grid(), QStringLiteral("Order_ID")).indexOf(id);
+        return w.grid()->model()->data(w.grid()->model()->index(r, c), Qt::BackgroundRole);
+    };
+    EXPECT_FALSE(back(QStringLiteral("O1")).isValid());
+    EXPECT_EQ(back(QStringLiteral("O2")).value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST_P(OrderListWindowTest, PriceSwitchesHideTheirOwnAmountColumnsAndNothingElse)
+{
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        OrderListWindow w(2);
+        const grid::Grid* g = w.grid();
+        auto shown = [g](const char* key) {
+            const int col = g->columnByKey(QString::fromLatin1(key));
+            return col >= 0 && !g->isColumnHidden(col);
+        };
+        EXPECT_EQ(shown("Cost_Net"), c.client);
+        EXPECT_EQ(shown("Cost_Media"), c.media);
+        for (const char* key : {"User_Name", "Order_Status", "Contract_Date1"})
+            EXPECT_TRUE(shown(key)) << key;
+        const grid::Grid* p = w.purchaseGrid();
+        const int cost = p->columnByKey(QStringLiteral("Cost_Net"));
+        ASSERT_GE(cost, 0);
+        EXPECT_EQ(!p->isColumnHidden(cost), c.media);
+    }
 }
 
 TEST_P(OrderListWindowTest, ASecondFilterReplacesTheFirstAndHeaderSortSurvivesReload)

@@ -3,19 +3,23 @@
 #include "OrderFixture.h"
 #include "orders/OrderEditor.h"
 #include "orders/Registration.h"
+#include "core/PurchaseHooks.h"
 #include "core/WindowRegisters.h"
 #include "platform/grid/Grid.h"
 #include "orders/data/OrderFields.h"
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
+#include "support/WeekdayPopup.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -250,11 +254,11 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
 
     ASSERT_TRUE(w->save()) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(w->windowTitle(), "客户订单-[BK261214001]");
-    EXPECT_EQ(core::orderRegister().find("bk261214001"), w);
+    EXPECT_EQ(core::documentRegister().find(core::documents::kOrder, "bk261214001"), w);
     const OrderDocument before = w->document();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(core::orderRegister().find("BK261214001"), nullptr);
+    EXPECT_EQ(core::documentRegister().find(core::documents::kOrder, "BK261214001"), nullptr);
 
     OrderEditor again(OrderOpen{"BK261214001"});
     ASSERT_TRUE(again.loaded());
@@ -273,6 +277,43 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     EXPECT_EQ(again.lineGrid()->text(0, "Start_Date"), "2027-01-05");
     EXPECT_EQ(again.lineGrid()->text(0, "Start_Time"), "19:00");
     EXPECT_FALSE(again.document().changes.modified);
+}
+
+// The totals and the plan's amounts follow the client price switch; the
+// media switch has no say over them.
+TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_TRUE(w.loaded());
+        for (const char* name : {"txtField_17", "txtField_18", "txtField_19"}) {
+            auto* box = child<QLineEdit>(&w, name);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isVisibleTo(&w), c.client) << name;
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                if (label->buddy() == box) {
+                    EXPECT_EQ(label->isVisibleTo(&w), c.client) << name;
+                }
+            }
+        }
+        // What stays in view either way.
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_21")->isVisibleTo(&w));
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_22")->isVisibleTo(&w));
+        auto* plan = child<grid::Grid>(&w, "vsgPayment");
+        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.client);
+        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
+        // Hidden is not lost: the discount goes back as it was loaded.
+        EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
+    }
 }
 
 TEST_P(OrderWindow, LockedOrderOpensReadOnlyAndMissingOneDoesNotOpen)
@@ -316,6 +357,57 @@ TEST_P(OrderWindow, SalesTypeOffTheListSurvivesASave)
     EXPECT_EQ(again->header.contractType, "旧类型");
 }
 
+// The save of an order with purchase orders tells what their generation
+// made, and each failure after the commit under its own title.
+TEST_P(OrderWindow, SaveReportsThePurchaseOrdersItMadeAndTheirFailures)
+{
+    struct Restore {
+        core::PurchaseHooks saved = core::purchaseHooks();
+        ~Restore() { core::purchaseHooks() = saved; }
+    } restore;
+    QStringList calls;
+    core::purchaseHooks().generate = [&](Database&, const UserContext&,
+                                         const QString& order) -> Result<core::PurchaseGeneration> {
+        calls << "generate " + order;
+        return core::PurchaseGeneration{{"ME261214009"}, {}};
+    };
+    core::purchaseHooks().updateTotals = [&](Database&, const UserContext&, const QString& order) -> Status {
+        calls << "totals " + order;
+        DbError e;
+        e.text = "磁盘已满";
+        return StoreError::database(e);
+    };
+    OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Purchase_Flag = 1"));
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+
+    w.document().lines[0].spots["20270106"] = 3;
+    w.markSpotsChanged();
+    seams.messages.clear();
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(calls, QStringList({"generate " + saved->orderId, "totals " + saved->orderId}));
+    ASSERT_EQ(seams.messages.shown.size(), 3u) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(seams.messages.shown[0].text, "数据保存成功!");
+    EXPECT_EQ(seams.messages.shown[1].title, "媒介订单设置");
+    EXPECT_EQ(seams.messages.shown[1].text, "系统自动生成了媒介订单:ME261214009.");
+    EXPECT_EQ(seams.messages.shown[2].icon, ui::Icon::Critical);
+    EXPECT_EQ(seams.messages.shown[2].title, "系统错误");
+    EXPECT_EQ(seams.messages.shown[2].text, "磁盘已满");
+
+    // The header alone: the purchase orders are not touched.
+    calls.clear();
+    seams.messages.clear();
+    QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "9");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+}
+
 TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
 {
     OrderDocument doc = sampleOrder();
@@ -355,6 +447,58 @@ TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
     EXPECT_TRUE(w.document().changes.lines);
     EXPECT_TRUE(w.document().changes.spots);
     EXPECT_EQ(w.lineGrid()->rowCount(), 3);
+}
+
+// After a delete the grid shows the document's lines and one empty entry
+// row, wherever the deleted line stood.
+TEST_P(OrderWindow, DeletedLineLeavesAnEmptyEntryRowLast)
+{
+    OrderDocument doc = sampleOrder();
+    OrderLine third = doc.lines[0];
+    third.programName = "晚间";
+    third.startTime = "2100";
+    third.endTime = "2130";
+    doc.lines.push_back(third);
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    for (int row : {2, 0, 1}) {
+        SCOPED_TRACE(row);
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_EQ(w.document().lines.size(), 3u);
+        rates::PricedLineGrid* lines = w.lineGrid();
+        grid::Grid* g = lines->grid();
+        g->setCurrentCell(row, g->columnByKey("Program_Name"));
+        seams.messages.answers = {ui::Answer::Yes};
+        w.findChild<QAction*>("mnuDelRow")->trigger();
+        const std::vector<OrderLine>& left = w.document().lines;
+        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(lines->rowCount(), 3);
+        EXPECT_TRUE(lines->isRowEmpty(lines->entryRow()))
+            << lines->text(lines->entryRow(), "Program_Name").toStdString();
+        EXPECT_FALSE(lines->isSlotLine(lines->entryRow()));
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(lines->text(r, "Program_Name"), left[size_t(r)].programName) << r;
+            EXPECT_EQ(lines->value(r, "Start_Time").toString(), left[size_t(r)].startTime) << r;
+        }
+    }
+}
+
+// A free line's weekday pop-up opens under its cell with every box in reach,
+// also when the weekday column stands at the right edge of the grid.
+TEST_P(OrderWindow, WeekdayPopupOpensUnderItsCellWithEveryBoxInReach)
+{
+    OrderDocument doc = sampleOrder();
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    OrderEditor w(OrderOpen{saved->orderId});
+    w.show();
+    child<QTabWidget>(&w, "tabMain")->setCurrentIndex(1);
+    grid::Grid* g = w.lineGrid()->grid();
+    ASSERT_TRUE(w.lineGrid()->isCellEditable(0, "Dayofweek"));
+    test::fitViewportTo(g, "Dayofweek", 12);
+    test::expectWeekdayPopupReachable(g, 0, "Dayofweek", {.rightAlign = true});
+    test::fitViewportTo(g, "Dayofweek", 1200);
+    test::expectWeekdayPopupReachable(g, 0, "Dayofweek");
 }
 
 // Print opens the output dialog on the saved order; with unsaved changes it asks for a save first.

@@ -1,6 +1,9 @@
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -190,6 +193,73 @@ TEST(DatabaseOpen, RefusesMissingAndForeignFiles)
     EXPECT_FALSE(db.open(s, &e));
     EXPECT_FALSE(e.text.isEmpty());
     EXPECT_EQ(QFileInfo(junk.fileName()).size(), 4096);  // untouched
+}
+
+// A file that exists but is no database is refused by name; an empty one
+// only becomes a database when the caller asks for a new one.
+TEST(DatabaseOpen, RefusesAnEmptyOrForeignFileByName)
+{
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.database = dir.filePath("k7velm.db");
+    const struct {
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {QByteArray(), "文件是空的(0 字节),不是数据库。"},
+        {QByteArray("SQLite format 2\n").repeated(512), "数据库文件已损坏,或者不是数据库文件。\nfile is not a database"},
+    };
+    for (const auto& c : cases) {
+        QFile f(s.database);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        Database db;
+        DbError e;
+        EXPECT_FALSE(db.open(s, &e)) << c.why;
+        EXPECT_TRUE(e.text.startsWith("不能使用数据库文件 " + QDir::toNativeSeparators(QFileInfo(s.database).absoluteFilePath()) + "\n"))
+            << e.text.toStdString();
+        EXPECT_TRUE(e.text.contains(QString::fromUtf8(c.why))) << e.text.toStdString();
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(QFileInfo(s.database).size(), c.bytes.size());  // untouched
+    }
+    // Making a new database may use an empty file.
+    QFile f(s.database);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    s.createIfMissing = true;
+    Database made;
+    ASSERT_TRUE(made.open(s));
+    EXPECT_TRUE(made.exec("CREATE TABLE t (x INTEGER)"));
+}
+
+TEST(DatabaseErrors, KnownDriverTextsComeAfterAChineseSentence)
+{
+    const struct {
+        const char* driver;
+        bool lost;
+        const char* lead;
+    } cases[] = {
+        {"file is not a database", false, "数据库文件已损坏,或者不是数据库文件。"},
+        {"database disk image is malformed Unable to fetch row", false, "数据库文件已损坏。"},
+        {"attempt to write a readonly database", false, "数据库是只读的,不能保存任何修改。"},
+        {"ERROR:  cannot execute INSERT in a read-only transaction", false, "数据库是只读的,不能保存任何修改。"},
+        {"database or disk is full", false, "磁盘已满,数据没有保存。"},
+        {"database is locked", false, "数据库正被其他程序占用,请稍后再试。"},
+        {"server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally", false,
+         "与数据库服务器的连接已中断。"},
+        {"FATAL:  terminating connection due to administrator command", false, "与数据库服务器的连接已中断。"},
+        {"some text the driver gives on a lost connection", true, "与数据库服务器的连接已中断。"},
+        {"ERROR:  duplicate key value violates unique constraint", false, ""},
+        {"no such table: sys_Nothing", false, ""},
+    };
+    for (const auto& c : cases) {
+        const QString driver = QString::fromUtf8(c.driver), lead = QString::fromUtf8(c.lead);
+        EXPECT_EQ(DbErrorLead(driver, c.lost), lead) << c.driver;
+        const QString shown = ExplainDbError(driver, c.lost);
+        EXPECT_EQ(shown, lead.isEmpty() ? driver : lead + "\n" + driver) << c.driver;
+        EXPECT_EQ(ExplainDbError(shown, c.lost), shown) << "explained once: " << c.driver;
+    }
 }
 
 TEST(Migrations, SplitsStatementsOutsideQuotes)

@@ -1,10 +1,6 @@
 #include "platform/database/KeyAllocator.h"
+#include "support/LockWait.h"
 #include "support/TestDb.h"
-
-#include <QElapsedTimer>
-#include <QThread>
-#include <atomic>
-#include <thread>
 
 using namespace k7;
 
@@ -187,6 +183,8 @@ TEST_P(KeyAllocatorTest, MonthlyNumbers)
 // open waits for it and then continues after the first one's key.
 TEST_P(KeyAllocatorTest, ASecondConnectionWaitsForTheFirstSave)
 {
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite: see TheFirstSaveHoldsTheOneWriteLockFromItsBegin";
     Transaction tx(db());
     ASSERT_TRUE(tx.started());
     KeyAllocator keys(db());
@@ -194,36 +192,59 @@ TEST_P(KeyAllocatorTest, ASecondConnectionWaitsForTheFirstSave)
     ASSERT_EQ(mine, 1);
     ASSERT_TRUE(db().exec("INSERT INTO re_News (News_ID, Title) VALUES (?, 'first')", {*mine}));
 
-    std::atomic<qint64> theirs{-1};
-    std::atomic<bool> gotKey{false};
+    qint64 theirs = -1;
     QString failure;
-    const ConnectionSettings settings = testDb().settings();
-    std::thread other([&] {
-        Database second;
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
         DbError e;
-        if (!second.open(settings, &e)) {
+        Transaction t2(second, &e);
+        KeyAllocator k2(second);
+        const auto id = t2.started() ? k2.nextKey("re_News", "News_ID", &e) : std::nullopt;
+        if (!id || !second.exec("INSERT INTO re_News (News_ID, Title) VALUES (?, 'second')", {*id}, &e)
+            || !t2.commit(&e)) {
             failure = e.text;
             return;
         }
-        {
-            Transaction t2(second, &e);
-            KeyAllocator k2(second);
-            const auto id = t2.started() ? k2.nextKey("re_News", "News_ID", &e) : std::nullopt;
-            gotKey = true;
-            if (!id || !second.exec("INSERT INTO re_News (News_ID, Title) VALUES (?, 'second')", {*id}, &e)
-                || !t2.commit(&e)) {
-                failure = e.text;
-                return;
-            }
-            theirs = *id;
-        }
-        second.close();
+        theirs = *id;
     });
-    QThread::msleep(400);
-    EXPECT_FALSE(gotKey.load()) << "the second save must wait for the first";
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("re_News")))
+        << "the second save must wait for the first";
     ASSERT_TRUE(tx.commit());
     other.join();
+    EXPECT_EQ(other.openError(), "");
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(theirs.load(), 2);
+    EXPECT_EQ(theirs, 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News").toInt(), 2);
+}
+
+// SQLite has no lock table to watch: a second writer that does not wait is
+// refused at its begin while the first save is open, and numbers after it.
+TEST_P(KeyAllocatorTest, TheFirstSaveHoldsTheOneWriteLockFromItsBegin)
+{
+    if (GetParam() != "sqlite")
+        GTEST_SKIP() << "PostgreSQL: see ASecondConnectionWaitsForTheFirstSave";
+    Database second;
+    ASSERT_TRUE(second.open(testDb().settings()));
+    ASSERT_TRUE(second.exec("PRAGMA busy_timeout = 0"));
+
+    Transaction tx(db());
+    ASSERT_TRUE(tx.started());
+    KeyAllocator keys(db());
+    ASSERT_EQ(keys.nextKey("re_News", "News_ID", nullptr), 1);
+    ASSERT_TRUE(db().exec("INSERT INTO re_News (News_ID, Title) VALUES (1, 'first')"));
+    {
+        DbError e;
+        Transaction t2(second, &e);
+        EXPECT_FALSE(t2.started()) << "a second save began while the first was open";
+        EXPECT_TRUE(e.text.contains("locked")) << e.text.toStdString();
+    }
+    ASSERT_TRUE(tx.commit());
+
+    DbError e;
+    Transaction t2(second, &e);
+    ASSERT_TRUE(t2.started()) << e.text.toStdString();
+    KeyAllocator k2(second);
+    EXPECT_EQ(k2.nextKey("re_News", "News_ID", &e), 2);
+    ASSERT_TRUE(second.exec("INSERT INTO re_News (News_ID, Title) VALUES (2, 'second')", {}, &e)) << e.text.toStdString();
+    ASSERT_TRUE(t2.commit(&e)) << e.text.toStdString();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News").toInt(), 2);
 }

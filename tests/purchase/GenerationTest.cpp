@@ -1,8 +1,7 @@
 #include "PurchaseFixture.h"
+#include "platform/database/KeyAllocator.h"
 #include "purchase/data/PurchaseGeneration.h"
-
-#include <QThread>
-#include <thread>
+#include "support/LockWait.h"
 
 namespace k7::test {
 namespace {
@@ -82,24 +81,38 @@ TEST_P(Generation, StaleOnesOfThisOrderGoLockedAndAuditedStayOtherOrdersUntouche
     addPurchase("P-LOCK", "BK1", 7, "202610", 1);             // locked
     addPurchase("P-AUD", "BK1", 8, "202609");                 // audited instalment
     addPayment(51, "P-AUD", "100", 1);
-    addPurchase("P-DEC", "BK1", 7, "202612", 0, "50");        // existing, discount 50
+    addPurchase("P-DEC", "BK1", 7, "202612", 0, "50");        // existing, unlocked, with spots
     addPurchase("P-JANL", "BK1", 8, "202701", 1);             // locked, has spots
 
     auto r = GeneratePurchaseOrders(db(), user(), "BK1");
     ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
     EXPECT_EQ(r->created, QStringList({"ME261214008", "ME261214009"}));
     EXPECT_EQ(r->removed, QStringList({"P-STALE"}));
+    // Those that stay keep their figures, unlocked or not: the totals are not generation's.
     EXPECT_EQ(purchases("BK1"), QStringList({
                                     "ME261214008|7|202701|20270105|20270105|3|4.50|310.00|310.00",
                                     "ME261214009|8|202612|20261210|20261210|1|2.00|200.00|200.00",
                                     "P-AUD|8|202609|||9|0.00|999.00|999.00",
-                                    "P-DEC|7|202612|20261201|20261215|3|4.50|320.00|270.00",
+                                    "P-DEC|7|202612|||9|0.00|999.00|999.00",
                                     "P-JANL|8|202701|||9|0.00|999.00|999.00",
                                     "P-LOCK|7|202610|||9|0.00|999.00|999.00",
                                 }));
     EXPECT_EQ(purchases("BK2"), QStringList({"ME261214007|7|202612|||9|0.00|999.00|999.00"}));
     EXPECT_EQ(column("SELECT ID FROM ad_Purchase_Payment ORDER BY ID"), QStringList({"51"}));
-    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK1'"), Money::fromInt(3777));
+    // The media cost counts what is left after the removal.
+    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK1'"), Money::fromInt(4506));
+}
+
+TEST_P(Generation, ARemovalAloneLeavesTheMediaCostWithoutTheRemovedOne)
+{
+    twoVendorsTwoMonths("BK1");
+    ASSERT_TRUE(GeneratePurchaseOrders(db(), user(), "BK1").ok());
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = 2 AND Show_Date = '20270120'"));
+    auto r = GeneratePurchaseOrders(db(), user(), "BK1");
+    ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
+    EXPECT_TRUE(r->created.isEmpty());
+    EXPECT_EQ(r->removed, QStringList({"ME261214004"}));
+    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK1'"), Money::fromInt(830));
 }
 
 TEST_P(Generation, PackageHeaderCountsMoneyNotSpotsAndLineDatesWithoutDailySpots)
@@ -117,21 +130,50 @@ TEST_P(Generation, PackageHeaderCountsMoneyNotSpotsAndLineDatesWithoutDailySpots
     EXPECT_EQ(purchases("BK3"), QStringList({"ME261214001|7|202612|20261115|20270131|3|5.00|1000.00|1000.00"}));
 }
 
-TEST_P(Generation, TotalsAloneCreateAndRemoveNothing)
+TEST_P(Generation, TotalsFollowEveryPurchaseOrderWithSpotsAndCreateOrRemoveNothing)
 {
     twoVendorsTwoMonths("BK1");
     ASSERT_TRUE(GeneratePurchaseOrders(db(), user(), "BK1").ok());
     ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = 2"));
     ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Price_Net_Media = 150 WHERE Item = 1"));
+    // A locked one follows as well; the editor's discount stays and nets the cost.
     ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214002'"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = 50, Cost_Net = 1 WHERE Purchase_ID = 'ME261214001'"));
     ASSERT_TRUE(UpdatePurchaseTotals(db(), user(), "BK1").ok());
+    // Vendor 8 has no spots left: its purchase orders keep their figures and still count.
     EXPECT_EQ(purchases("BK1"), QStringList({
-                                    "ME261214001|7|202612|20261201|20261215|3|4.50|470.00|470.00",
-                                    "ME261214002|7|202701|20270105|20270105|3|4.50|310.00|310.00",
+                                    "ME261214001|7|202612|20261201|20261215|3|4.50|470.00|420.00",
+                                    "ME261214002|7|202701|20270105|20270105|3|4.50|460.00|460.00",
                                     "ME261214003|8|202612|20261210|20261210|1|2.00|200.00|200.00",
                                     "ME261214004|8|202701|20270120|20270120|2|4.00|400.00|400.00",
                                 }));
-    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK1'"), Money::fromInt(1380));
+    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK1'"), Money::fromInt(1480));
+}
+
+TEST_P(Generation, TotalsKeepStoredDatesWhereTheChosenOnesAreEmptyAndLeaveAnOrderWithoutSpots)
+{
+    // Quantity media type: the lines' dates count; the line has no start date.
+    addOrder("BK3", "20261201", "20270131", "户外");
+    addLine({.item = 1, .order = "BK3", .vendor = 7, .net = "100", .start = "", .end = "20261231"});
+    addSpots(1, {"20261205"}, 4);
+    addPurchase("P-OUT", "BK3", 7, "202612");
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Start_Date = '20261101', End_Date = '20261130' WHERE Purchase_ID = 'P-OUT'"));
+    ASSERT_TRUE(UpdatePurchaseTotals(db(), user(), "BK3").ok());
+    EXPECT_EQ(purchases("BK3"), QStringList({"P-OUT|7|202612|20261101|20261231|4|0.00|400.00|400.00"}));
+
+    // Spots only on a line without a vendor still make a group: the media cost is written.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Vendor_ID = 0 WHERE Item = 1"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Cost_Media = 1 WHERE Order_ID = 'BK3'"));
+    ASSERT_TRUE(UpdatePurchaseTotals(db(), user(), "BK3").ok());
+    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK3'"), Money::fromInt(400));
+
+    // No spot row at all: nothing is written, the media cost included.
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Cost_Media = 1 WHERE Order_ID = 'BK3'"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Cost_Net = 7 WHERE Purchase_ID = 'P-OUT'"));
+    ASSERT_TRUE(UpdatePurchaseTotals(db(), user(), "BK3").ok());
+    EXPECT_EQ(money("SELECT Cost_Media FROM ad_Order WHERE Order_ID = 'BK3'"), Money::fromInt(1));
+    EXPECT_EQ(purchases("BK3"), QStringList({"P-OUT|7|202612|20261101|20261231|4|0.00|400.00|7.00"}));
 }
 
 TEST_P(Generation, InsideTheCallersTransactionARollbackUndoesIt)
@@ -159,17 +201,12 @@ TEST_P(Generation, TwoConnectionsAtOnceCreateEachPurchaseOrderOnce)
     ASSERT_EQ(a->created.size(), 4);
     std::optional<Result<purchase::GenerationResult>> b;
     const UserContext u = user();
-    const ConnectionSettings other = testDb().settings();
-    std::thread second([&] {
-        Database db2;
-        ASSERT_TRUE(db2.open(other));
-        b = GeneratePurchaseOrders(db2, u, "BK1");
-        db2.close();
-    });
-    QThread::msleep(300);  // the second now waits on the numbering lock
-    EXPECT_FALSE(b.has_value());
+    test::SecondConnection second(testDb().settings(), [&](Database& db2) { b = GeneratePurchaseOrders(db2, u, "BK1"); });
+    // The second waits on the numbering lock the first holds.
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), advisoryLock(KeyAllocator::lockKey("ad_Purchase")));
     ASSERT_TRUE(first.commit());
     second.join();
+    EXPECT_EQ(second.openError(), "");
     ASSERT_TRUE(b.has_value() && b->ok()) << (b ? b->error().text.toStdString() : "");
     EXPECT_TRUE((*b)->created.isEmpty());
     EXPECT_EQ(purchases("BK1").size(), 4);

@@ -13,7 +13,7 @@ class PurchaseListViews : public PurchaseDbTest {
 protected:
     QStringList listed(PurchaseView view, const QString& today, int startDays = 7, int endDays = 3)
     {
-        SqlFragment q = PurchaseListSelect() + " " + PurchaseScopeCondition() +
+        SqlFragment q = PurchaseListSelect() + " " + PurchaseScopeCondition(UserContext::fromSession(session())) +
                         PurchaseViewCondition(view, "ann", today, startDays, endDays) + " Order By P.Purchase_ID";
         Recordset rs;
         EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();

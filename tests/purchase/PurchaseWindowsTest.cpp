@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,35 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(2260));
     EXPECT_EQ(cell("SELECT Booking_Flag FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "1");
     EXPECT_FALSE(w.isChanged());
+}
+
+// The purchase order's totals and payable plan add up media prices: the
+// media switch decides them, the client switch does not.
+TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmounts)
+{
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        PurchaseEditor w("ME261214001", 0);
+        ASSERT_TRUE(w.record().has_value());
+        for (int f : {17, 18, 19}) {
+            QLineEdit* box = w.field(f);
+            EXPECT_EQ(box->isVisibleTo(&w), c.media) << f;
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                if (label->buddy() == box) {
+                    EXPECT_EQ(label->isVisibleTo(&w), c.media) << f;
+                }
+            }
+        }
+        EXPECT_TRUE(w.field(12)->isVisibleTo(&w));
+        grid::Grid* plan = w.paymentGrid();
+        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.media);
+        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
+    }
 }
 
 TEST_P(PurchaseWindows, LockedPurchaseOrderOpensReadOnly)

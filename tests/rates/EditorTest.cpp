@@ -5,6 +5,7 @@
 #include "rates/RatecardDialog.h"
 #include "rates/SlotPicker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace k7;
 using namespace k7::rates;
@@ -57,6 +59,43 @@ protected:
     }
 };
 K7_DB_TEST_SUITE(EditorTest);
+
+// A failed read of the slots is reported with the database's text; no
+// empty picker stands in for it.
+TEST_P(EditorTest, SlotImportReportsAFailedReadInsteadOfAnEmptyList)
+{
+    RatecardDialog d(RecordRequest::newRecord());
+    header(d);
+    ASSERT_TRUE(db().exec("ALTER TABLE s_Daypart RENAME TO s_Daypart_Gone"));
+    const auto expectReported = [&] {
+        ASSERT_FALSE(seams.messages.shown.empty());
+        const auto& m = seams.messages.shown.back();
+        EXPECT_EQ(m.icon, ui::Icon::Critical);
+        EXPECT_EQ(m.title, "错误");
+        EXPECT_TRUE(m.text.contains("s_Daypart", Qt::CaseInsensitive)) << m.text.toStdString();
+        seams.messages.clear();
+    };
+    {
+        SlotPicker picker(db(), *d.lines(), "TV1", 7, 2026);
+        EXPECT_FALSE(picker.loaded());
+        expectReported();
+    }
+    // Through the editor's button: the message, and no picker to close.
+    bool pickerShown = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* p = qobject_cast<SlotPicker*>(QApplication::activeModalWidget())) {
+            pickerShown = true;
+            p->reject();
+        }
+    });
+    closer.start(0);
+    d.button("cmdImport")->click();
+    EXPECT_FALSE(pickerShown);
+    expectReported();
+    EXPECT_EQ(d.lines()->lineCount(), 0);
+}
 
 TEST_P(EditorTest, RatecardFromTypedAndImportedLinesSavesReopensAndSavesAs)
 {

@@ -288,6 +288,34 @@ TEST_F(PricedLineGridTest, RightClickOverALineOpensTheRowMenu)
     lines.rowMenu()->hide();
 }
 
+// A right click on a cell being typed in opens the row menu, not the text
+// box's own menu, and keeps what was typed; so do the Menu key and Shift+F10.
+TEST_F(PricedLineGridTest, RowMenuOverTheOpenEditorAndFromTheKeys)
+{
+    const int name = g()->columnByKey("Program_Name");
+    g()->setCurrentCell(1, name);
+    QTest::keyClick(view(), Qt::Key_F2);
+    QLineEdit* le = editor();
+    ASSERT_NE(le, nullptr);
+    le->setText(QStringLiteral("新节目"));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, le->rect().center(), le->mapToGlobal(le->rect().center()));
+    QApplication::sendEvent(le, &e);
+    EXPECT_EQ(QApplication::activePopupWidget(), lines.rowMenu());
+    EXPECT_EQ(lines.text(1, "Program_Name"), QStringLiteral("新节目"));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->hide();
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, mods] : keys) {
+        g()->setCurrentCell(2, name);
+        QTest::keyClick(view(), key, mods);
+        EXPECT_EQ(QApplication::activePopupWidget(), lines.rowMenu()) << key;
+        EXPECT_EQ(g()->currentRow(), 2);
+        lines.rowMenu()->hide();
+    }
+}
+
 TEST_F(PricedLineGridTest, LengthPickFillsTheLengthCellsAndPricesCopy)
 {
     const QModelIndex idx = g()->model()->index(0, g()->columnByKey("Length_Name"));

@@ -31,8 +31,9 @@ protected:
         session().strTempPath = temp.path();
         ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
                               "Material_Remark) VALUES ('RA261213001', 'TV1', 7, '20261201', '20261231', '15秒标版')"));
-        // 37 lines, entered in reverse: they print by Item.
-        for (int i = 37; i >= 1; --i)
+        // 38 lines, entered in reverse: they print by Item. Line 2 has no
+        // length of the medium and is left out, so 37 lines print.
+        for (int i = 38; i >= 1; --i)
             ASSERT_TRUE(db().exec("INSERT INTO s_Ratecard_Detail (Ratecard_ID, Item, Start_Time, End_Time, Program_Name, "
                                   "Length_ID, Price, Discount, Price_Media, Discount_Media) "
                                   "VALUES ('RA261213001', ?, '0830', '1905', ?, ?, ?, 0.9, ?, 0.8)",
@@ -65,11 +66,11 @@ TEST_P(QuotationTest, ThirtySevenLinesMoveThePartyBlockDown)
     EXPECT_EQ(cell(book, "G8")["v"].toString(), "15秒");
     EXPECT_DOUBLE_EQ(cell(book, "H8")["v"].toDouble(), 501);
     EXPECT_DOUBLE_EQ(cell(book, "I8")["v"].toDouble(), 0.8);
-    // A line whose length is gone still prints, without its length.
-    EXPECT_EQ(cell(book, "A9")["v"].toString(), "节目2");
-    EXPECT_TRUE(cell(book, "G9")["v"].toString().isEmpty());
+    // A line whose length is gone is left out; the next one moves up.
+    EXPECT_EQ(cell(book, "A9")["v"].toString(), "节目3");
+    EXPECT_EQ(cell(book, "G9")["v"].toString(), "15秒");
     // The 37th line goes to an inserted copy of row 43; the rows below move down one.
-    EXPECT_EQ(cell(book, "A44")["v"].toString(), "节目37");
+    EXPECT_EQ(cell(book, "A44")["v"].toString(), "节目38");
     EXPECT_EQ(cell(book, "H44")["fmt"].toString(), "#,##0.00");
     EXPECT_EQ(cell(book, "A45")["v"].toString(), "以上价格为刊例价,实际执行价格以双方签订的合同为准。");
     EXPECT_EQ(cell(book, "B47")["v"].toString(), "一台广告部");
@@ -79,7 +80,7 @@ TEST_P(QuotationTest, ThirtySevenLinesMoveThePartyBlockDown)
     EXPECT_EQ(cell(book, "A47")["v"].toString(), "报价单位:");
 }
 
-TEST_P(QuotationTest, ClientQuotationAndWhatTheSwitchesOffer)
+TEST_P(QuotationTest, ClientQuotationAndBothReportsWhateverThePriceSwitches)
 {
     // A user without a company: the party block stays as the template has it.
     QuotationPrint print("RA261213001");
@@ -90,28 +91,48 @@ TEST_P(QuotationTest, ClientQuotationAndWhatTheSwitchesOffer)
     EXPECT_DOUBLE_EQ(cell(book, "I8")["v"].toDouble(), 0.9);
     EXPECT_TRUE(cell(book, "B47")["v"].isNull());
 
-    session().blnCostShowClient = false;
-    QuotationPrint mediaOnly("RA261213001");
-    ASSERT_EQ(mediaOnly.reports()->count(), 1);
-    EXPECT_EQ(mediaOnly.reports()->item(0)->text(), "媒介报价单");
-    session().blnCostShowVendor = false;
+    for (bool client : {true, false})
+        for (bool media : {true, false}) {
+            session().blnCostShowClient = client;
+            session().blnCostShowVendor = media;
+            QuotationPrint offered("RA261213001");
+            ASSERT_EQ(offered.reports()->count(), 2) << client << media;
+            EXPECT_EQ(offered.reports()->item(0)->text(), "客户报价单");
+            EXPECT_EQ(offered.reports()->item(1)->text(), "媒介报价单");
+            EXPECT_EQ(offered.reports()->currentRow(), 0);
+        }
     QuotationPrint none("RA261213001");
-    EXPECT_EQ(none.reports()->count(), 0);
+    none.reports()->setCurrentRow(-1);
     none.accept();
     EXPECT_EQ(seams.messages.texts(), QStringList{"请选择要打印的报表!"});
 }
 
-TEST_P(QuotationTest, CancelStopsTheLinesAndAMissingTemplateIsNamed)
+TEST_P(QuotationTest, ACancelCountsBeforeTheHeadingAndTheLinesOnlyAndAMissingTemplateIsNamed)
 {
     auto q = readQuotation(db(), "RA261213001", QuotationKind::Media, "ann");
     ASSERT_TRUE(q);
-    auto wb = xl::Workbook::open(xl::templatePath("ra_tv"));
-    ASSERT_TRUE(wb);
-    xl::Worksheet ws = wb->sheet(0);
-    int lines = 0;
-    writeQuotation(ws, *q, QDateTime::currentDateTime(), [&] { return ++lines <= 3; });
-    EXPECT_EQ(ws.text(10, 1), "节目3");
-    EXPECT_TRUE(ws.text(11, 1).isEmpty());
+    ASSERT_EQ(q->lines.size(), 37u);
+    struct Case { int cancelAtAsk; bool heading; int lines; };
+    // Asks: 1 before the heading, 2 before the lines; a cancel after that
+    // (pressed while the lines are written) does not stop them.
+    for (const Case& c : {Case{1, false, 0}, Case{2, true, 0}, Case{3, true, 37}}) {
+        auto wb = xl::Workbook::open(xl::templatePath("ra_tv"));
+        ASSERT_TRUE(wb);
+        xl::Worksheet ws = wb->sheet(0);
+        int asks = 0, done = 0;
+        bool pressed = false;
+        writeQuotation(ws, *q, QDateTime::currentDateTime(),
+                       {.cancelled = [&] { return pressed || ++asks >= c.cancelAtAsk; },
+                        .headed = {},
+                        .lineDone = [&] {
+                            ++done;
+                            pressed = true;
+                        }});
+        EXPECT_EQ(ws.text(4, 2) == "一台", c.heading) << c.cancelAtAsk;
+        EXPECT_EQ(done, c.lines) << c.cancelAtAsk;
+        EXPECT_EQ(ws.text(8, 1) == "节目1", c.lines > 0) << c.cancelAtAsk;
+        EXPECT_EQ(ws.text(44, 1) == "节目38", c.lines > 0) << c.cancelAtAsk;
+    }
 
     session().strAppPath = temp.path();
     QuotationPrint print("RA261213001");

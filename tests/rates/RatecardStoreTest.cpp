@@ -2,8 +2,7 @@
 
 #include "platform/database/Dialect.h"
 
-#include <QThread>
-#include <atomic>
+#include <latch>
 #include <thread>
 
 using namespace k7;
@@ -132,17 +131,18 @@ TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)
     const UserContext who = user();
     const Ratecard card{cardHeader(), {line({{"Program_Name", "并发"}})}};
     const auto lens = lengths();
-    std::atomic<bool> go{false};
     QString numbers[2], failures[2];
+    // Both start saving only once both are connected.
+    std::latch connected(2);
     auto saver = [&](int i) {
         Database mine;
         DbError e;
-        if (!mine.open(settings, &e)) {
+        const bool open = mine.open(settings, &e);
+        connected.arrive_and_wait();
+        if (!open) {
             failures[i] = e.text;
             return;
         }
-        while (!go.load())
-            QThread::usleep(100);
         const auto saved = RatecardStore(mine, who).save(card, true, false, lens);
         if (saved)
             numbers[i] = *saved;
@@ -151,8 +151,6 @@ TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)
         mine.close();
     };
     std::thread a(saver, 0), b(saver, 1);
-    QThread::msleep(200);
-    go = true;
     a.join();
     b.join();
     EXPECT_TRUE(failures[0].isEmpty()) << failures[0].toStdString();

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -86,6 +88,27 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     EXPECT_EQ(s.count(0, s.dayOf(QDate(2027, 1, 7))), 4);
     EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 2, 12))));  // a Friday
     EXPECT_EQ(w.document().header.spots, 8);
+}
+
+// Each line's spots stand level with the line on screen: the spot header
+// is as high as the line grid's two header rows.
+TEST_P(OrderSpotsTest, SpotRowsStandLevelWithTheirLines)
+{
+    auto saved = store().save(sampleOrder(), orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    w.show();
+    QCoreApplication::processEvents();
+    QTableView* lines = w.lineGrid()->grid()->view();
+    QTableView* spots = OrderSpots::of(w)->grid()->view();
+    EXPECT_EQ(spots->horizontalHeader()->height(), lines->horizontalHeader()->height());
+    for (int row : {0, 1}) {
+        const QRect line = lines->visualRect(lines->model()->index(row, 1));
+        const QRect spot = spots->visualRect(spots->model()->index(row, 1));
+        EXPECT_EQ(spots->viewport()->mapTo(&w, spot.topLeft()).y(), lines->viewport()->mapTo(&w, line.topLeft()).y())
+            << "row " << row;
+    }
 }
 
 TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -135,6 +138,44 @@ TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
     EXPECT_EQ(shown(0, 8), "5");
     EXPECT_EQ(shown(0, 9), "3");
     EXPECT_EQ(shown(1, 8), "5");
+}
+
+// The menu "次数" opens at the current cell from the Menu key and Shift+F10,
+// and over the open editor instead of the editor's own menu (keeping the
+// count being typed); a closed day offers nothing.
+TEST_F(SpotGridTest, MenuOpensFromTheKeysAndOverTheOpenEditor)
+{
+    const auto popped = [] {
+        QStringList items;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            items << menu->title();
+            for (QAction* a : menu->actions())
+                items << a->text();
+            menu->hide();
+        }
+        return items;
+    };
+    const QStringList spotMenu{"次数", "输入档次", "粘贴"};
+    const SpotSheet& sheet = grid.model()->sheet();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, mods] : keys) {
+        grid.setCurrentCell(1, sheet.dayOf(QDate(2026, 12, 7)));
+        QTest::keyClick(grid.view(), key, mods);
+        EXPECT_EQ(popped(), spotMenu) << key;
+    }
+    grid.setCurrentCell(0, sheet.dayOf(QDate(2026, 12, 8)));
+    QTest::keyClick(grid.view(), Qt::Key_Menu);
+    EXPECT_EQ(popped(), QStringList());
+
+    grid.setCurrentCell(1, sheet.dayOf(QDate(2026, 12, 9)));
+    QTest::keyClick(grid.view(), Qt::Key_4);
+    auto* edit = grid.view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &e);
+    EXPECT_EQ(popped(), spotMenu);
+    EXPECT_EQ(shown(1, 9), "4");
 }
 
 TEST_F(SpotGridTest, WeekdayPopUpKeepsDaysWithSpots)

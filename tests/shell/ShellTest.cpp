@@ -15,8 +15,13 @@
 #include "shell/Registration.h"
 #include "support/TestDb.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QToolBar>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QMdiArea>
@@ -252,6 +257,61 @@ TEST_F(LayoutTest, ToolbarSendsKeystrokesToTheActiveChild)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(seams.messages.shown.empty());
+}
+
+// A modal dialog blocks mouse and keys, not a screen reader's actions: a
+// tool pressed under the dialog does nothing, and acts again once it closed.
+TEST_F(LayoutTest, ToolsDoNothingWhileAModalDialogIsOpen)
+{
+    MainWindow main;
+    main.show();
+    CommandBar& bar = *main.commandBar();
+    int made = 0;
+    main.router()->setWindow("frm0301", [&made](QWidget*) {
+        ++made;
+        return new Child("客户关系");
+    });
+    session.strRights = "1111";
+    auto* child = new Child("甲");
+    core::ShowChildWindow(child);
+    QPointer<Child> alive(child);
+    // What a reader does: the press action of the toolbar's button.
+    auto press = [&](const char* tool) {
+        auto* toolbar = qobject_cast<QToolBar*>(bar.band("ToolBar")->widget());
+        QWidget* button = toolbar->widgetForAction(bar.tool("ToolBar", tool)->action());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    int signIns = 0;
+    main.signInDialog = [&signIns](QWidget*) { ++signIns; };
+    session.strRights = "0101";
+    {
+        QDialog dialog(child);
+        QTimer::singleShot(0, &dialog, [&] {
+            for (const char* tool : {"mnuNew", "mnuForward", "mnuPrint", "mnuLog", "mnuClose"})
+                press(tool);
+            bar.tool("menuCRM", "mnuCRM")->action()->trigger();
+            bar.tool("menuWindows", "mnuTileVertical")->action()->trigger();
+            bar.tool("menuSystem", "mnuLogin")->action()->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            dialog.reject();
+        });
+        dialog.exec();
+    }
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(child->ran.empty());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(session.strRights, "0101");
+    EXPECT_EQ(signIns, 0);
+    EXPECT_TRUE(seams.messages.shown.empty());
+
+    press("mnuNew");
+    press("mnuForward");
+    EXPECT_EQ(child->ran, (std::vector<core::ToolbarKey>{core::ToolbarKey::New, core::ToolbarKey::Forward}));
+    bar.tool("menuCRM", "mnuCRM")->action()->trigger();
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(LayoutTest, WindowArrangement)

@@ -110,6 +110,30 @@ TEST_P(VendorData, TheListQueryBindsTheQuickSearchOnTopOfFilterAndScope)
     EXPECT_EQ(names(store.listQuery({}, false, name, "", true)), (QStringList{"O'Brien 传媒", "100%_广告"}));
 }
 
+TEST_P(VendorData, AStoreAnswersForTheUserItWasMadeForNotTheSignedInOne)
+{
+    // Made for "me" (own vendors, one medium granted), then the session goes to
+    // "ann", who sees every vendor and medium: the store keeps to "me".
+    ASSERT_TRUE(db().exec("INSERT INTO security_Media (User_ID, Media_ID) VALUES ('me', 'TV2')"));
+    session().blnAllMedia = false;
+    const UserContext mine = me();
+    const WorkspaceStore workspace(db(), mine);
+    const VendorStore vendors(db(), mine);
+    session().strUserID = "ann";
+    session().blnAllVendors = session().blnAllMedia = true;
+
+    EXPECT_EQ(names(workspace.listQuery({}, false, 0, "", false)), (QStringList{"O'Brien 传媒", "100%_广告"}));
+    EXPECT_EQ(names(workspace.listQuery({}, false, 0, "", true)), (QStringList{"O'Brien 传媒", "100%_广告"}));
+    const SqlFragment media = vendors.mediaPickQuery();
+    Recordset rs;
+    ASSERT_TRUE(db().select(media.text, media.params, rs)) << media.text.toStdString();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), "TV2");
+
+    // And a store made for "ann" sees what she sees.
+    EXPECT_EQ(names(WorkspaceStore(db(), me()).listQuery({}, false, 0, "", false)).size(), 3);
+}
+
 TEST_P(VendorData, TheFilterListsComeFromTheLookupTables)
 {
     for (const char* sql : {"DELETE FROM t_Vendor_Level", "DELETE FROM t_Vendor_Type",

@@ -3,12 +3,14 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 #include "core/WindowRegistry.h"
+#include "dialogs/PickList.h"
 #include "lists/ListHooks.h"
 #include "vendors/Registration.h"
 #include "vendors/VendorDialog.h"
 #include "vendors/VendorWorkspace.h"
 #include "vendors/WeeklyReportDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +127,31 @@ TEST_P(VendorWindows, TheNameLengthSettingRefusesShortNames)
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
 }
 
+TEST_P(VendorWindows, AStoredVendorTakesAnyNameAndAnyUserAsOwner)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name, Flag_Vendor, Is_Active) VALUES ('gone', '离职', 0, 0)"));
+    VendorDialog d(RecordRequest::edit("2"));
+    // The owner pick list holds users who no longer sign in too.
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<dialogs::PickList*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        QStringList ids;
+        for (int r = 0; r < p->list()->rowCount(); ++r)
+            ids << p->list()->value(r, 1).toString();
+        EXPECT_EQ(ids, (QStringList{"admin", "ann", "gone", "me"}));
+        p->list()->setCurrentCell(int(ids.indexOf("gone")), 1);
+        p->confirm();
+    });
+    d.ownerButton()->click();
+    EXPECT_EQ(d.ownerBox()->text(), "离职");
+    // Another vendor's name is not refused for a stored vendor.
+    d.box("Vendor_Name")->setText("安的台");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(text("SELECT Vendor_Name || '/' || Create_User FROM sms_Vendor WHERE Vendor_ID = 2"), "安的台/gone");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Vendor WHERE Vendor_Name = '安的台'"), 2);
+}
+
 TEST_P(VendorWindows, TheWorkspaceNarrowsItsListAndReadsAPageOncePerVendor)
 {
     contact(1, 1, "张");
@@ -160,6 +188,26 @@ TEST_P(VendorWindows, TheWorkspaceNarrowsItsListAndReadsAPageOncePerVendor)
     EXPECT_EQ(w.toolbarState(), "111011000100");
     w.tabs()->setCurrentIndex(5);
     EXPECT_EQ(w.toolbarState(), "000010000100");
+}
+
+// A screen reader checks the options through their accessible toggle
+// action, without a click: the list follows all the same.
+TEST_P(VendorWindows, TheListFollowsAScreenReadersToggleOfItsOptions)
+{
+    session().blnAllVendors = true;  // 全部供应商 adds 安的台 of another owner
+    VendorWorkspace w;
+    ASSERT_EQ(listed(w), QStringList{"O'Brien 传媒"});
+    auto toggle = [](QWidget* button) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(w.todayBox());
+    EXPECT_FALSE(w.todayBox()->isChecked());
+    EXPECT_EQ(listed(w).size(), 2);
+    toggle(w.allButton());
+    EXPECT_TRUE(w.allButton()->isChecked());
+    EXPECT_EQ(listed(w).size(), 3);
 }
 
 TEST_P(VendorWindows, TotalRowsStayLastAfterAHeaderSort)

@@ -8,7 +8,7 @@ int GridSource::rowCount() const { return m_grid.headerRowCount() + m_grid.rowCo
 int GridSource::colCount() const { return m_grid.columnCount(); }
 int GridSource::fixedRows() const { return m_grid.headerRowCount(); }
 bool GridSource::colHidden(int col) const { return m_grid.isColumnHidden(col); }
-int GridSource::colWidthTwips(int col) const { return m_grid.columnWidth(col) * 15; }  // 15 twips a pixel
+int GridSource::colWidthTwips(int col) const { return grid::pixelsToTwips(m_grid.columnWidth(col)); }
 bool GridSource::colIsCheckBox(int col) const { return m_grid.column(col).type == grid::DataType::Boolean; }
 bool GridSource::colMerge(int col) const { return m_grid.columnMerge(col); }
 bool GridSource::rowMerge(int row) const { return row < fixedRows() && m_grid.headerRowMerge(row); }

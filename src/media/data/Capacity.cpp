@@ -3,10 +3,8 @@
 #include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 
 namespace k7::media {
 
@@ -95,115 +93,32 @@ private:
 
 } // namespace
 
-bool regenerateCapacity(Database& db, const CapacitySource& src, const QString& keepBefore, CapacityWrites* writes,
-                        DbError* error)
+bool regenerateCapacity(Database& db, const CapacitySource& src, DbError* error)
 {
-    CapacityWrites w;
     const QVariant id = src.daypartId;
 
-    // What is stored now, and which dates carry extensions.
-    Recordset rs;
-    if (!db.select(QStringLiteral("Select %1, Length From s_Daypart_Length Where Daypart_ID=?").arg(dateCol()), {id},
-                   rs, error))
+    // Every row goes, past dates and extension-only dates included: what the
+    // slot no longer covers keeps no capacity that approval could book.
+    if (!db.exec(QStringLiteral("DELETE FROM s_Daypart_Length WHERE Daypart_ID=?"), {id}, error))
         return false;
-    QHash<QString, int> stored;
-    stored.reserve(rs.size());
-    for (int i = 0; i < rs.size(); ++i)
-        stored.insert(rs.text(i, 0), rs.integer(i, QStringLiteral("Length")));
-    Recordset ext;
-    if (!db.select(QStringLiteral("Select DISTINCT %1 From s_Daypart_Append Where Daypart_ID=?").arg(dateCol()), {id},
-                   ext, error))
-        return false;
-    QSet<QString> extended;
-    for (int i = 0; i < ext.size(); ++i)
-        extended.insert(ext.text(i, 0));
 
-    const auto kept = [&](const QString& date) { return !keepBefore.isEmpty() && date < keepBefore; };
-
-    // Wanted rows from now on; past ones only where missing.
-    QSet<QString> wanted;
     CapacityInserter inserter(db, src.daypartId);
-    std::vector<QString> changed;
     for (const QDate& d : runningDates(src.start, src.end, src.mask)) {
-        const QString date = d.toString(QStringLiteral("yyyyMMdd"));
-        wanted.insert(date);
-        const auto it = stored.constFind(date);
-        if (it == stored.constEnd()) {
-            if (!inserter.add(date, src.length, error))
-                return false;
-            ++w.inserted;
-        } else if (!kept(date) && *it != src.length) {
-            changed.push_back(date);
-        }
+        if (!inserter.add(d.toString(QStringLiteral("yyyyMMdd")), src.length, error))
+            return false;
     }
     if (!inserter.flush(error))
         return false;
 
-    if (!changed.empty()) {
-        QSqlQuery q(db.handle());
-        if (!q.prepare(QStringLiteral("UPDATE s_Daypart_Length SET Length=? WHERE Daypart_ID=? AND %1=?").arg(dateCol()))) {
-            if (error)
-                *error = Database::describe(q.lastError(), db.handle());
-            return false;
-        }
-        for (const QString& date : changed) {
-            q.addBindValue(src.length);
-            q.addBindValue(id);
-            q.addBindValue(date);
-            if (!q.exec()) {
-                if (error)
-                    *error = Database::describe(q.lastError(), db.handle());
-                return false;
-            }
-            ++w.updated;
-        }
-    }
-
-    // Dates no longer covered: gone, unless extensions still count there.
-    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
-        const QString& date = it.key();
-        if (kept(date) || wanted.contains(date))
-            continue;
-        if (extended.contains(date)) {
-            if (*it != 0) {
-                if (!db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length=0 WHERE Daypart_ID=? AND %1=?")
-                                 .arg(dateCol()),
-                             {id, date}, error))
-                    return false;
-                ++w.updated;
-            }
-        } else {
-            if (!db.exec(QStringLiteral("DELETE FROM s_Daypart_Length WHERE Daypart_ID=? AND %1=?").arg(dateCol()),
-                         {id, date}, error))
-                return false;
-            ++w.deleted;
-        }
-    }
-
-    if (!extended.isEmpty()) {
-        // Totals that differ from their extensions, then dates without a row.
-        const QString sum = QStringLiteral("(SELECT SUM(A.Length) FROM s_Daypart_Append A WHERE "
-                                           "A.Daypart_ID=s_Daypart_Length.Daypart_ID AND A.%1=s_Daypart_Length.%1)")
-                                .arg(dateCol());
-        int n = 0;
-        if (!db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=%1 WHERE Daypart_ID=? AND "
-                                    "Length_Append<>%1")
-                         .arg(sum),
-                     {id}, error, &n))
-            return false;
-        w.updated += n;
-        if (!db.exec(QStringLiteral("INSERT INTO s_Daypart_Length (Daypart_ID, %1, Length, Length_Append) "
-                                    "SELECT A.Daypart_ID, A.%1, 0, SUM(A.Length) FROM s_Daypart_Append A "
-                                    "WHERE A.Daypart_ID=? AND NOT EXISTS (SELECT * FROM s_Daypart_Length L "
-                                    "WHERE L.Daypart_ID=A.Daypart_ID AND L.%1=A.%1) GROUP BY A.Daypart_ID, A.%1")
-                         .arg(dateCol()),
-                     {id}, error, &n))
-            return false;
-        w.inserted += n;
-    }
-    if (writes)
-        *writes = w;
-    return true;
+    // The extensions of the dates that kept a row count again; the extension
+    // records themselves stay, for a later period that covers their date.
+    return db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=(SELECT SUM(A.Length) "
+                                  "FROM s_Daypart_Append A WHERE A.Daypart_ID=s_Daypart_Length.Daypart_ID "
+                                  "AND A.%1=s_Daypart_Length.%1) WHERE Daypart_ID=? AND EXISTS (SELECT * "
+                                  "FROM s_Daypart_Append A WHERE A.Daypart_ID=s_Daypart_Length.Daypart_ID "
+                                  "AND A.%1=s_Daypart_Length.%1)")
+                       .arg(dateCol()),
+                   {id}, error);
 }
 
 } // namespace k7::media

@@ -14,17 +14,10 @@ struct CapacitySource {
     int length = 0;
 };
 
-// Rows a regeneration wrote, by kind.
-struct CapacityWrites {
-    int inserted = 0, updated = 0, deleted = 0;
-};
-
-// Brings the slot's capacity rows in line with `src` inside the caller's
-// transaction, writing only rows that differ. Rows dated before `keepBefore`
-// (yyyymmdd; empty keeps none) stay as they are; a missing one of a running
-// day is added. A date that has extensions keeps a row (capacity 0 when the
-// slot does not run then), and every extension total is summed again.
-bool regenerateCapacity(Database& db, const CapacitySource& src, const QString& keepBefore, CapacityWrites* writes,
-                        DbError* error);
+// Makes the slot's capacity rows again inside the caller's transaction:
+// every stored row goes, whatever its date, then each running day of the
+// period gets a row at `src.length`, and a row on a date with extensions
+// takes their sum as its extension total.
+bool regenerateCapacity(Database& db, const CapacitySource& src, DbError* error);
 
 } // namespace k7::media

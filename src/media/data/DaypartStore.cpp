@@ -230,7 +230,7 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                 const CapacitySource src{key, QDate::fromString(e.slot.startDate, QStringLiteral("yyyyMMdd")),
                                          QDate::fromString(e.slot.endDate, QStringLiteral("yyyyMMdd")),
                                          e.slot.dayofweek, static_cast<int>(wholeValue(e.slot.length))};
-                if (!regenerateCapacity(m_db, src, e.slot.id ? m_user.today : QString(), nullptr, &out.error))
+                if (!regenerateCapacity(m_db, src, &out.error))
                     return out;
             }
             keys[static_cast<size_t>(r)] = key;

@@ -71,8 +71,8 @@ public:
                                                 const std::vector<ColumnSetting>& settings);
 
     // Writes the changed rows of the medium in one transaction: new rows get
-    // consecutive keys in row order, rows marked `regenerate` get their
-    // capacity rows again (rows before today kept). A row another user has
+    // consecutive keys in row order, rows marked `regenerate` get all their
+    // capacity rows again, past dates included. A row another user has
     // deleted refuses the whole save. After the commit new rows take their
     // keys, marks are cleared and each written row gets its log row.
     // `settings` give the required fields and the captions of the log text.

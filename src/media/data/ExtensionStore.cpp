@@ -1,11 +1,8 @@
 #include "media/data/ExtensionStore.h"
 
 #include "media/data/SlotRecords.h"
-#include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
-
-#include <QDate>
 
 namespace k7::media {
 
@@ -91,19 +88,14 @@ std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in,
     if (in.length.trimmed().toLongLong() == 0)
         return ExtensionIssue{ExtensionField::Length, QStringLiteral("扩版长度不能为0!")};
 
+    // The date may lie outside the slot's period or weekdays: such an
+    // extension gets a row of its own with capacity 0.
     Recordset rs;
-    if (!m_db.select(QStringLiteral("Select Start_Date, End_Date, Dayofweek From s_Daypart "
-                                    "Where Is_Active=1 And Daypart_ID=?"),
+    if (!m_db.select(QStringLiteral("Select Daypart_ID From s_Daypart Where Is_Active=1 And Daypart_ID=?"),
                      {slotCode(in.code)}, rs, error))
         return ExtensionIssue{ExtensionField::Code, error ? error->text : QString()};
     if (rs.empty())
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号输入不正确!")};
-    const QString start = rs.text(0, 0), end = rs.text(0, 1);
-    if (in.date < start || in.date > end)
-        return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不在该时段的播出周期内!")};
-    const QDate d = QDate::fromString(in.date, QStringLiteral("yyyyMMdd"));
-    if (!d.isValid() || !runsOn(rs.text(0, 2), d.dayOfWeek()))
-        return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不是该时段的播出日!")};
     return std::nullopt;
 }
 

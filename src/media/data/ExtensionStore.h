@@ -50,8 +50,8 @@ public:
     // The "浏览" log row of an opened record.
     bool logBrowse(const Extension& e, DbError* error = nullptr);
 
-    // The code must name an active slot, the date must be one of its running
-    // days within its period, and the length must not be 0.
+    // The code must name an active slot, a date must be chosen and the
+    // length must not be 0; any date will do, running day of the slot or not.
     std::optional<ExtensionIssue> validate(const ExtensionInput& in, DbError* error = nullptr);
 
     // id 0 adds a record; otherwise updates record `id`. The extension

@@ -4,6 +4,7 @@
 #include "platform/database/KeyAllocator.h"
 
 #include <QHash>
+#include <optional>
 
 namespace k7::orderlist {
 
@@ -138,7 +139,7 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                                  "Where O.Is_Active=1 And O.Cancel_Status=0 And O.Media_Type=? And O.Client_ID=? "
                                  "And O.Product_ID=? And O.Start_Date>=? And O.End_Date<=? And O.End_Date>=? "),
                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
-    if (const SqlFragment scope = orderScope(); !scope.isEmpty())
+    if (const SqlFragment scope = orderScope(user()); !scope.isEmpty())
         q += QStringLiteral("And ") + scope + QStringLiteral(" ");
     q += notListed(QStringLiteral("O.Order_ID"), listed);
     q += QStringLiteral("Order By M.Code,O.Order_ID");
@@ -209,6 +210,10 @@ Result<QStringList> ScheduleGroupStore::mediaTypes() const
 
 Status ScheduleGroupStore::sync(const QString& groupId) const
 {
+    DbError e;
+    Transaction t(db(), &e);
+    if (!t.started())
+        return StoreError::database(e);
     // Members, and which of them receive copies.
     auto members = read(QStringLiteral("Select O.Order_ID,O.Market_ID,O.Start_Date,O.End_Date,O.Lock_Status,"
                                        "O.Order_Status,COALESCE(M.Monitor_ACN,0) As Monitor_ACN,M.Code "
@@ -223,6 +228,7 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
     const int firstStep = first->empty() ? 0 : first->value(0, 0).toInt();
     struct Target {
         QString id, market, start, end;
+        std::optional<Recordset> kept;  // its earlier copies' rating points and places
     };
     std::vector<Target> targets;
     QStringList open;  // members whose lines may change
@@ -235,13 +241,26 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
         open << id;
         if (members->integer(i, QStringLiteral("Monitor_ACN")) == 1)
             targets.push_back({id, members->text(i, QStringLiteral("Market_ID")), members->text(i, QStringLiteral("Start_Date")),
-                               members->text(i, QStringLiteral("End_Date"))});
+                               members->text(i, QStringLiteral("End_Date")), std::nullopt});
     }
 
-    DbError e;
-    Transaction t(db(), &e);
-    if (!t.started())
-        return StoreError::database(e);
+    // Rating points and places typed on earlier copies survive.
+    for (Target& tg : targets) {
+        auto kept = read(QStringLiteral("Select Parent_Order,Parent_Item,GRPs,Second_GRPs,\"row\" From ad_Order_Detail "
+                                        "Where Order_ID=? And Kind=0"),
+                         {tg.id});
+        if (!kept)
+            return kept.error();
+        tg.kept = std::move(kept.value());
+    }
+    // Every copy of every open member goes, also of one no longer monitored.
+    for (const QString& id : open)
+        if (!db().exec(QStringLiteral("Delete From ad_Order_Spot Where Item IN (Select Item From ad_Order_Detail "
+                                      "Where Order_ID=? And Kind=0)"),
+                       {id}, &e) ||
+            !db().exec(QStringLiteral("Delete From ad_Order_Detail Where Order_ID=? And Kind=0"), {id}, &e))
+            return StoreError::database(e);
+
     KeyAllocator keys(db());
     const QString copied = QStringLiteral(
         "Media_ID,Vendor_ID,Start_Date,End_Date,Start_Time,End_Time,Program_Name,Program_Type,Position,PIB,"
@@ -249,16 +268,11 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
         "c_Field3,c_Field4,c_Field5,n_Field1,n_Field2,n_Field3,n_Field4,n_Field5,Spot_Type,Project,Project_Detail,"
         "Vendor_Code");
     for (const Target& tg : targets) {
-        // Rating points and places typed on earlier copies survive.
-        auto kept = read(QStringLiteral("Select Parent_Order,Parent_Item,GRPs,Second_GRPs,\"row\" From ad_Order_Detail "
-                                        "Where Order_ID=? And Kind=0"),
-                         {tg.id});
-        if (!kept)
-            return kept.error();
+        const Recordset& kept = *tg.kept;
         QHash<QString, int> keptAt;
-        for (int i = 0; i < kept->size(); ++i)
-            keptAt.insert(kept->text(i, QStringLiteral("Parent_Order")) + QLatin1Char('\t') +
-                              kept->text(i, QStringLiteral("Parent_Item")),
+        for (int i = 0; i < kept.size(); ++i)
+            keptAt.insert(kept.text(i, QStringLiteral("Parent_Order")) + QLatin1Char('\t') +
+                              kept.text(i, QStringLiteral("Parent_Item")),
                           i);
         auto sources = read(QStringLiteral("Select D.Item,D.Order_ID From ad_Order_Detail D "
                                            "Inner Join ad_Order S ON S.Order_ID=D.Order_ID "
@@ -270,11 +284,6 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
                             {groupId, tg.id, tg.market});
         if (!sources)
             return sources.error();
-        if (!db().exec(QStringLiteral("Delete From ad_Order_Spot Where Item IN (Select Item From ad_Order_Detail "
-                                      "Where Order_ID=? And Kind=0)"),
-                       {tg.id}, &e) ||
-            !db().exec(QStringLiteral("Delete From ad_Order_Detail Where Order_ID=? And Kind=0"), {tg.id}, &e))
-            return StoreError::database(e);
         for (int i = 0; i < sources->size(); ++i) {
             const QString parent = sources->text(i, QStringLiteral("Order_ID"));
             const QVariant parentItem = sources->value(i, QStringLiteral("Item"));
@@ -283,9 +292,9 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
                 return StoreError::database(e);
             QVariant grps = 0, second = 0, row = i + 1;
             if (auto at = keptAt.find(parent + QLatin1Char('\t') + parentItem.toString()); at != keptAt.end()) {
-                grps = kept->value(*at, QStringLiteral("GRPs"));
-                second = kept->value(*at, QStringLiteral("Second_GRPs"));
-                row = kept->value(*at, QStringLiteral("row"));
+                grps = kept.value(*at, QStringLiteral("GRPs"));
+                second = kept.value(*at, QStringLiteral("Second_GRPs"));
+                row = kept.value(*at, QStringLiteral("row"));
             }
             if (!db().exec(QStringLiteral("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Parent_Order,Parent_Item,"
                                           "\"row\",GRPs,Second_GRPs,%1) Select ?,?,0,?,?,?,?,?,%1 From ad_Order_Detail "
@@ -325,14 +334,6 @@ Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, c
     if (e.isSet())
         return StoreError::database(e);
     return v.toInt();
-}
-
-std::pair<int, int> airingDays(Database& db)
-{
-    Recordset rs;
-    if (!db.select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) || rs.empty())
-        return {0, 0};
-    return {rs.integer(0, QStringLiteral("Start_Date")), rs.integer(0, QStringLiteral("End_Date"))};
 }
 
 Result<AiringFlags> airingFlags(Database& db, const QString& userId)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -75,8 +76,8 @@ public:
 // starting (ending) from today to `days` after it.
 Result<int> countAiring(Database& db, const SqlFragment& scope, bool starting, const QString& today, int days);
 
-// Days ahead the starting and ending views look (sys_System); 0, 0 when unset.
-std::pair<int, int> airingDays(Database& db);
+// Shared with the purchase folder, in core (below both).
+using core::airingDays;
 
 // The reminders a user asked for at sign-in (sys_User); Missing without the user.
 struct AiringFlags {

@@ -1,6 +1,7 @@
 #include "orderlist/data/OrderFlow.h"
 
 #include "core/DbHelpers.h"
+#include "media/data/SlotApproval.h"
 #include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
@@ -20,12 +21,6 @@ QString serverTimeText(const Database& db)
 }
 
 } // namespace
-
-PurchaseGenerator& purchaseGenerator()
-{
-    static PurchaseGenerator g = [](Database&, const QString&, int) { return true; };
-    return g;
-}
 
 // ---------------------------------------------------------------- steps
 
@@ -447,10 +442,8 @@ Result<FlowNotice> OrderFlowStore::submit(const Submission& s) const
         notice.mailTo.clear();
     if (!s.message)
         notice.userIds.clear();
-    if (approve && s.target == steps.booking) {
-        purchaseGenerator()(db(), s.orderId, spotFlag(s.orderId));
-        notice.purchaseGenerated = true;
-    }
+    if (approve && s.target == steps.booking)
+        notice.purchases = generatePurchases(s.orderId);
     return notice;
 }
 
@@ -474,33 +467,8 @@ QString OrderFlowStore::mailBody(const QString& userName, FlowAction action, con
 
 Status OrderFlowStore::autoAuditDayparts(const QString& orderId) const
 {
-    DbError e;
-    // Slots that need no audit.
-    if (!db().exec(QStringLiteral("Update ad_Order_Detail Set Daypart_Flag=1 Where Order_ID=? And Daypart_Flag=0 "
-                                  "And Daypart_ID>0 And Daypart_ID IN (Select Daypart_ID From s_Daypart Where Audit_Flag=0)"),
-                   {orderId}, &e))
-        return StoreError::database(e);
-    // Slots that audit themselves while capacity remains: one line at a time,
-    // so that lines of this order in one slot count each other; every spot
-    // date must hold the line's own length on top of what is audited.
-    auto lines = read(QStringLiteral("Select D.Item From ad_Order_Detail D Inner Join s_Daypart S ON "
-                                     "S.Daypart_ID=D.Daypart_ID Where D.Order_ID=? And D.Daypart_Flag=0 And "
-                                     "D.Daypart_ID>0 And S.Audit_Flag=1 And S.Auto_Flag=1 Order By D.Item"),
-                      {orderId});
-    if (!lines)
-        return lines.error();
-    for (int i = 0; i < lines->size(); ++i) {
-        if (!db().exec(QStringLiteral(
-                           "Update ad_Order_Detail Set Daypart_Flag=1 Where Item=? And Daypart_Flag=0 "
-                           "And Exists (Select * From ad_Order_Spot OS Where OS.Item=ad_Order_Detail.Item And OS.Spot>0) "
-                           "And Not Exists (Select * From ad_Order_Spot OS Where OS.Item=ad_Order_Detail.Item "
-                           "And OS.Spot>0 And Not Exists (Select * From v_DaypartLength1 V "
-                           "Where V.Daypart_ID=ad_Order_Detail.Daypart_ID And V.\"date\"=OS.Show_Date "
-                           "And V.Length_Audit+ad_Order_Detail.Length*OS.Spot<=V.Length_All))"),
-                       {lines->value(i, 0)}, &e))
-            return StoreError::database(e);
-    }
-    return ok();
+    // Counted and locked per slot exactly as the order save does.
+    return media::approveSlotLines(db(), orderId);
 }
 
 Status OrderFlowStore::checkDayparts(const QString& orderId) const
@@ -623,38 +591,6 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
                             QStringLiteral("]"));
 }
 
-Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
-                           const PurchaseDeletionWords& words)
-{
-    Database& db = store.db();
-    DbError e;
-    Transaction t(db, &e);
-    if (!t.started())
-        return StoreError::database(e);
-    Recordset rs;
-    if (!db.select(QStringLiteral("Select P.Lock_Status,(Select Count(*) From ad_Purchase_Payment Where "
-                                  "Purchase_ID=P.Purchase_ID And Audit_Flag=1) As Audited From ad_Purchase P "
-                                  "Where P.Purchase_ID=?"),
-                   {purchaseId}, rs, &e))
-        return StoreError::database(e);
-    if (rs.empty())
-        return StoreError::missing();
-    if (rs.integer(0, QStringLiteral("Lock_Status")) != 0)
-        return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
-    if (rs.integer(0, QStringLiteral("Audited")) != 0)
-        return StoreError::refused(words.audited);
-    if (!db.exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {purchaseId}, &e) ||
-        !db.exec(QStringLiteral("Delete From ad_Purchase Where Purchase_ID=?"), {purchaseId}, &e))
-        return StoreError::database(e);
-    if (Status l = store.writeLog(QStringLiteral("MediaOrder"), purchaseId, QStringLiteral("删除"),
-                                  words.logEntry.arg(purchaseId, vendorName));
-        !l)
-        return l;
-    if (!t.commit(&e))
-        return StoreError::database(e);
-    return ok();
-}
-
 Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
 {
     return deletePurchaseOrder(*this, purchaseId, vendorName,
@@ -695,13 +631,9 @@ Result<std::pair<QString, QString>> OrderFlowStore::flowLog(const QString& order
                                        rs->text(0, QStringLiteral("Audit_Result")));
 }
 
-int OrderFlowStore::spotFlag(const QString& orderId) const
+Result<core::PurchaseGeneration> OrderFlowStore::generatePurchases(const QString& orderId) const
 {
-    auto rs = read(QStringLiteral("Select S.Spot_Flag From ad_Order O Inner Join re_Media_Type R ON "
-                                  "O.Media_Type=R.Media_Type Inner Join sys_MediaType_Control S ON "
-                                  "R.Media_Type_SYS=S.Media_Type_SYS Where O.Order_ID=?"),
-                   {orderId});
-    return rs && !rs->empty() ? rs->integer(0, QStringLiteral("Spot_Flag")) : 0;
+    return core::purchaseHooks().generate(db(), user(), orderId);
 }
 
 } // namespace k7::orderlist

@@ -1,10 +1,13 @@
 #pragma once
+#include "core/PurchaseHooks.h"
+#include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,27 +96,14 @@ struct FlowNotice {
     QStringList userIds;  // the handlers, in order
     QString mailTo;       // non-empty addresses joined by ","
     QString mailBody;
-    bool purchaseGenerated = false;
+    // An approval reaching the booking step: what the generation of the
+    // purchase orders made, or why it failed (the submission stands).
+    std::optional<Result<core::PurchaseGeneration>> purchases;
 };
 
-// The purchase-order generation run when an approval reaches the booking
-// step (its own transaction, after the submission's). `spotFlag` 1: dates
-// from the spots. Returns false on failure. A no-op until set.
-using PurchaseGenerator = std::function<bool(Database& db, const QString& orderId, int spotFlag)>;
-PurchaseGenerator& purchaseGenerator();
-
-// What deleting a purchase order says: the refusal while one of its
-// instalments is audited, and the log row (%1 the purchase order, %2 the vendor).
-struct PurchaseDeletionWords {
-    QString audited;
-    QString logEntry;
-};
-
-// Deletes a purchase order with its instalments and writes the log row as
-// `store`'s user, in one transaction. Refused while it is locked or has an
-// audited instalment; Missing when it is gone.
-Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
-                           const PurchaseDeletionWords& words);
+// Shared with the purchase folder, in core (below both).
+using core::deletePurchaseOrder;
+using core::PurchaseDeletionWords;
 
 // The list filter's drop-down lists: workflow steps (number and title) and
 // media types, in the grid's combo-list text.
@@ -167,8 +157,9 @@ public:
     Status deletePurchase(const QString& purchaseId, const QString& vendorName) const;
     // Names of those who acted and the flow log; empty texts without a log row.
     Result<std::pair<QString, QString>> flowLog(const QString& orderId) const;
-    // The spot flag of the order's system media type (0 when none).
-    int spotFlag(const QString& orderId) const;
+    // Creates the order's missing purchase orders (core::purchaseHooks) in
+    // a transaction of its own.
+    Result<core::PurchaseGeneration> generatePurchases(const QString& orderId) const;
 
     // The mail body of a submission.
     static QString mailBody(const QString& userName, FlowAction action, const QString& opinion,

@@ -7,13 +7,13 @@
 
 namespace k7::orderlist {
 
-SqlFragment orderScope()
+SqlFragment orderScope(const UserContext& user)
 {
     // The unary plus keeps SQLite from driving the list by the client index:
     // read in the order of the order number, the first rows come without a sort.
-    SqlFragment s = core::ClientScopeCondition(QStringLiteral("+O.Client_ID"));
-    s = s.andWith(core::MediaTypeScopeCondition(QStringLiteral("O.Media_Type")));
-    return s.andWith(core::MarketScopeCondition(QStringLiteral("O.Market_ID")));
+    SqlFragment s = core::ClientScopeCondition(user, QStringLiteral("+O.Client_ID"));
+    s = s.andWith(core::MediaTypeScopeCondition(user, QStringLiteral("O.Media_Type")));
+    return s.andWith(core::MarketScopeCondition(user, QStringLiteral("O.Market_ID")));
 }
 
 SqlFragment orderListCondition(const SqlFragment& scope)

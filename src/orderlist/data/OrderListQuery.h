@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/SqlFragment.h"
+#include "platform/session/UserContext.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +10,9 @@ namespace k7::orderlist {
 // The six views of the order list.
 enum class OrderView { Pending = 0, Handled = 1, All = 2, Mine = 3, Starting = 4, Ending = 5 };
 
-// The user's client, media-type and market scopes on the order alias O, from
-// the signed-in session; empty for a user who sees every order.
-SqlFragment orderScope();
+// The client, media-type and market scopes of `user` on the order alias O;
+// empty for a user who sees every order.
+SqlFragment orderScope(const UserContext& user);
 
 // " Where <scope> " (or " Where 1=1 "): the list's own condition, which every
 // filter starts from again.

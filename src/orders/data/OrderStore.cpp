@@ -1,5 +1,6 @@
 #include "orders/data/OrderStore.h"
 #include "core/RowScopes.h"
+#include "media/data/SlotApproval.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QDateTime>
@@ -343,6 +344,19 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
     if (!tx.commit(&e)) return StoreError::database(e);
 
     const OrderHeader& h = doc.header;
+    // The purchase orders follow the committed lines and spots. The stored
+    // flag counts: they may have been made since the window read the order.
+    if (!out.created && (doc.changes.lines || doc.changes.spots)) {
+        DbError pe;
+        const QVariant flag = db().scalar("SELECT Purchase_Flag FROM ad_Order WHERE Order_ID = ?", {out.orderId}, &pe);
+        if (pe.isSet()) {
+            out.purchases = k7::Result<k7::core::PurchaseGeneration>(StoreError::database(pe));
+        } else if (flag.toInt() == 1) {
+            const k7::core::PurchaseHooks& hooks = k7::core::purchaseHooks();
+            out.purchases = hooks.generate(db(), user(), out.orderId);
+            out.purchaseTotals = hooks.updateTotals(db(), user(), out.orderId);
+        }
+    }
     // The log follows the commit; its failure does not undo the save.
     (void)writeLog(h.isClientOrder() ? "Order" : "Plan", out.orderId, out.created ? "新增" : "编辑",
                    "媒体类型 [" + h.mediaType + "] 客户名称 [" + h.clientName + "] 产品名称 [" + h.productName +
@@ -538,46 +552,8 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     }
 
     // Automatic resource approval.
-    if (flow.daypart == 0 || h.orderStatus >= flow.daypart - 1) {
-        Recordset cand;
-        if (!d.select("SELECT D.Item, D.Daypart_ID, D.Length, P.Audit_Flag, P.Auto_Flag FROM ad_Order_Detail D "
-                      "INNER JOIN s_Daypart P ON P.Daypart_ID = D.Daypart_ID "
-                      "WHERE D.Order_ID = ? AND D.Daypart_Flag = 0 AND D.Daypart_ID > 0 ORDER BY D.Daypart_ID, D.Item",
-                      {id}, cand, &e))
-            return fail();
-        qint64 lockedSlot = 0;
-        for (int i = 0; i < cand.size(); ++i) {
-            const qint64 item = cand.value(i, "Item").toLongLong();
-            const qint64 slot = cand.value(i, "Daypart_ID").toLongLong();
-            bool approve = cand.integer(i, "Audit_Flag") == 0;
-            if (!approve && cand.integer(i, "Auto_Flag") == 1) {
-                // One saver at a time per slot: the capacity read below must
-                // see what another save approved on it.
-                if (d.driver() == k7::DbDriver::Postgres && slot != lockedSlot) {
-                    Recordset ignored;
-                    if (!d.select("SELECT pg_advisory_xact_lock(?)", {k7::KeyAllocator::lockKey("s_Daypart:" + QString::number(slot))},
-                                  ignored, &e))
-                        return fail();
-                    lockedSlot = slot;
-                }
-                Recordset days;
-                if (!d.select("SELECT S.Show_Date, SUM(S.Spot) AS N, MAX(L.Length_All) AS Length_All, "
-                              "MAX(L.Length_Audit) AS Length_Audit, COUNT(L.Daypart_ID) AS Found "
-                              "FROM ad_Order_Spot S LEFT JOIN v_DaypartLength1 L ON L.Daypart_ID = ? AND L.\"date\" = S.Show_Date "
-                              "WHERE S.Item = ? GROUP BY S.Show_Date",
-                              {slot, item}, days, &e))
-                    return fail();
-                const Money length = Money::fromInt(cand.integer(i, "Length"));
-                approve = !days.empty();
-                for (int k = 0; approve && k < days.size(); ++k) {
-                    if (days.integer(k, "Found") == 0) { approve = false; break; }
-                    const Money booked = Money::fromVariant(days.value(k, "Length_Audit")) + length * days.integer(k, "N");
-                    approve = booked <= Money::fromVariant(days.value(k, "Length_All"));
-                }
-            }
-            if (approve && !d.exec("UPDATE ad_Order_Detail SET Daypart_Flag = 1 WHERE Item = ?", {item}, &e)) return fail();
-        }
-    }
+    if (flow.daypart == 0 || h.orderStatus >= flow.daypart - 1)
+        if (Status a = k7::media::approveSlotLines(d, id); !a) return a;
 
     if (spotKey > 0) {
         QStringList sets;
@@ -663,9 +639,9 @@ k7::SqlFragment paymentItemPickQuery()
     return k7::SqlFragment("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1");
 }
 
-k7::SqlFragment mediaPickQuery(const QString& mediaType, const QString& marketId)
+k7::SqlFragment mediaPickQuery(const k7::UserContext& user, const QString& mediaType, const QString& marketId)
 {
-    k7::SqlFragment q = k7::core::LookupListSQL(QStringLiteral("Media"), QString(), 0);
+    k7::SqlFragment q = k7::core::LookupListSQL(user, QStringLiteral("Media"), QString(), 0);
     q.append(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?", {mediaType, marketId});
     return q;
 }

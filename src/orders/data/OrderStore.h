@@ -1,10 +1,12 @@
 #pragma once
+#include "core/PurchaseHooks.h"
 #include "orders/data/OrderDocument.h"
 #include "orders/data/OrderRules.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace orders {
@@ -18,6 +20,11 @@ struct SaveOutcome {
     std::vector<qint64> lineItems;     // per document line, its number
     std::vector<qint64> paymentIds;    // per document instalment, its ID
     std::vector<bool> approved;        // per document line, its approval
+    // After the commit, for an order with purchase orders whose lines or
+    // spots changed: what their generation made (or why it failed) and
+    // whether their totals followed. Unset when they did not run.
+    std::optional<k7::Result<k7::core::PurchaseGeneration>> purchases;
+    std::optional<k7::Status> purchaseTotals;
     void apply(OrderDocument& doc) const;
 };
 
@@ -32,7 +39,7 @@ struct MediaTypeChoice {
 k7::SqlFragment paymentItemPickQuery();
 k7::SqlFragment userPickQuery();
 // Active media of the order's media type and market.
-k7::SqlFragment mediaPickQuery(const QString& mediaType, const QString& marketId);
+k7::SqlFragment mediaPickQuery(const k7::UserContext& user, const QString& mediaType, const QString& marketId);
 // Versions of the product and media type not yet on the order.
 k7::SqlFragment versionPickQuery(qint64 productId, const QString& mediaType, const QVariantList& excludedIds);
 
@@ -50,7 +57,10 @@ public:
     // Writes the order in one transaction: a new order whole, a saved one
     // its header and the changed parts. Nothing is written when nothing
     // changed (the outcome then has no order number). Validation is the
-    // caller's (validateOrder) before this.
+    // caller's (validateOrder) before this. After the commit, when the
+    // order has purchase orders and its lines or spots changed, they follow
+    // (core::purchaseHooks: generation, then totals); their failures leave
+    // the save standing and come back in the outcome.
     k7::Result<SaveOutcome> save(const OrderDocument& doc, const FlowSteps& flow) const;
 
     // The media types a new order may take: those whose system type is

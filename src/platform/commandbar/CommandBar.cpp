@@ -93,6 +93,9 @@ void Tool::showButton()
     const bool blank = m_kind == ToolKind::Label && m_caption.trimmed().isEmpty()
         && (m_style == StyleCaption || m_icon.isNull());
     m_button->setHidden(!m_visible || blank);
+    // Hidden items are still in the reader's tree; one without a caption
+    // is named by what it is for (an empty name reads the caption).
+    m_button->setAccessibleName(m_caption.trimmed().isEmpty() ? m_blankName : QString());
 }
 
 void Tool::setEnabled(bool enabled)
@@ -187,6 +190,7 @@ Tool* CommandBar::addTool(const QString& bandName, const ToolSpec& spec)
     t->m_tooltip = spec.tooltip;
     t->m_icon = spec.icon;
     t->m_subBand = spec.subBand;
+    t->m_blankName = spec.blankName;
     t->m_band = b;
 
     if (b->kind() == BandKind::StatusBar) {

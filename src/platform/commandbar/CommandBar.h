@@ -54,7 +54,7 @@ private:
     friend class CommandBar;
     void applyStyle();
     void showButton();
-    QString m_name, m_caption, m_category, m_tag, m_tooltip, m_subBand;
+    QString m_name, m_caption, m_category, m_tag, m_tooltip, m_subBand, m_blankName;
     ToolKind m_kind = ToolKind::Button;
     int m_style = StyleStandard;
     bool m_visible = true, m_enabled = true;
@@ -102,6 +102,8 @@ public:
         QString tooltip;
         QIcon icon;
         QString subBand;  // menu-bar entries: the pop-up band they open
+        // Status-bar tools: what a screen reader calls the tool while its caption is blank.
+        QString blankName;
     };
 
     Band* addBand(const QString& name, BandKind kind, const QString& caption = QString());

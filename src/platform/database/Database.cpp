@@ -39,6 +39,55 @@ bool looksLost(const QString& text)
 }
 } // namespace
 
+QString DbErrorLead(const QString& driverText, bool connectionLost)
+{
+    static const struct {
+        const char* mark;
+        const char* lead;
+    } leads[] = {
+        {"file is not a database", "数据库文件已损坏,或者不是数据库文件。"},
+        {"database disk image is malformed", "数据库文件已损坏。"},
+        {"attempt to write a readonly database", "数据库是只读的,不能保存任何修改。"},
+        {"read-only transaction", "数据库是只读的,不能保存任何修改。"},
+        {"unable to open database file", "无法打开数据库文件:文件夹不存在,或者没有访问权限。"},
+        {"database or disk is full", "磁盘已满,数据没有保存。"},
+        {"database is locked", "数据库正被其他程序占用,请稍后再试。"},
+        {"password authentication failed", "数据库的登录代号或密码错误。"},
+    };
+    for (const auto& l : leads)
+        if (driverText.contains(QLatin1String(l.mark), Qt::CaseInsensitive))
+            return QString::fromUtf8(l.lead);
+    if (connectionLost || looksLost(driverText))
+        return QStringLiteral("与数据库服务器的连接已中断。");
+    return QString();
+}
+
+QString ExplainDbError(const QString& driverText, bool connectionLost)
+{
+    const QString lead = DbErrorLead(driverText, connectionLost);
+    if (lead.isEmpty() || driverText.startsWith(lead))
+        return driverText;
+    return lead + QLatin1Char('\n') + driverText;
+}
+
+namespace {
+QString sqliteFile(const ConnectionSettings& settings)
+{
+    QString path = settings.database.trimmed();
+    if (QFileInfo(path).isRelative() && !settings.baseDir.isEmpty())
+        path = QDir(settings.baseDir).filePath(path);
+    return path;
+}
+} // namespace
+
+QString DatabaseLocation(const ConnectionSettings& settings)
+{
+    if (settings.driver == DbDriver::Sqlite)
+        return QDir::toNativeSeparators(QFileInfo(sqliteFile(settings)).absoluteFilePath());
+    const QString server = settings.server.trimmed();
+    return server.isEmpty() ? settings.database : settings.database + QLatin1Char('@') + server;
+}
+
 int Recordset::indexOf(const QString& name) const
 {
     if (const auto it = m_index.constFind(name); it != m_index.cend())
@@ -123,12 +172,13 @@ DbError Database::describe(const QSqlError& e, const QSqlDatabase& db)
         bool ok = false;
         const int code = out.code.toInt(&ok) & 0xFF;
         out.connectionLost = ok && (code == 10 || code == 14);
-        return out;
+    } else {
+        out.connectionLost = e.type() == QSqlError::ConnectionError || out.code.startsWith(QLatin1String("08"))
+            || out.code == QLatin1String("57P01") || out.code == QLatin1String("57P02")
+            || out.code == QLatin1String("57P03") || looksLost(e.text())
+            || (db.isValid() && !db.isOpen());
     }
-    out.connectionLost = e.type() == QSqlError::ConnectionError || out.code.startsWith(QLatin1String("08"))
-        || out.code == QLatin1String("57P01") || out.code == QLatin1String("57P02")
-        || out.code == QLatin1String("57P03") || looksLost(e.text())
-        || (db.isValid() && !db.isOpen());
+    out.text = ExplainDbError(text, out.connectionLost);
     return out;
 }
 
@@ -153,9 +203,17 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
             return fail(QStringLiteral("SQLite 数据库驱动未安装"));
         if (settings.database.trimmed().isEmpty())
             return fail(QStringLiteral("没有指定数据库文件"));
-        QString path = settings.database.trimmed();
-        if (QFileInfo(path).isRelative() && !settings.baseDir.isEmpty())
-            path = QDir(settings.baseDir).filePath(path);
+        const QString path = sqliteFile(settings);
+        const int busyMs = settings.commandTimeoutSeconds > 0 ? settings.commandTimeoutSeconds * 1000 : 60000;
+        const QString shown = DatabaseLocation(settings);
+        // Refused at once: a file that is there but cannot serve. SQLite would
+        // take an empty file for a new database, and a read-only one would
+        // fail only at the first save.
+        auto refuse = [&](const QString& why) {
+            return fail(QStringLiteral("不能使用数据库文件 %1\n%2").arg(shown, why));
+        };
+        if (const QFileInfo file(path); file.isFile() && file.size() == 0 && !settings.createIfMissing)
+            return refuse(QStringLiteral("文件是空的(0 字节),不是数据库。"));
         if (!QFileInfo::exists(path)) {
             if (!settings.createIfMissing)
                 return fail(QStringLiteral("数据库文件不存在: %1").arg(QDir::toNativeSeparators(path)));
@@ -169,19 +227,38 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
             m_registered = true;
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             db.setDatabaseName(path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                                     .arg(settings.commandTimeoutSeconds > 0 ? settings.commandTimeoutSeconds * 1000 : 60000));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
             if (!db.open()) {
                 const DbError e = describe(db.lastError(), db);
                 db = QSqlDatabase();
-                return fail(e.text);
+                return refuse(e.text);
             }
         }
         // A file that is not a database only shows itself on the first read.
         DbError probe;
         Recordset rs;
         if (!select(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, rs, &probe))
-            return fail(probe.text);
+            return refuse(probe.text);
+        // A file SQLite could open only for reading shows it at the first
+        // page written: one write, rolled back. Without waiting: a write
+        // lock another program holds answers "busy" and skips the probe.
+        QString readOnly;
+        {
+            QSqlDatabase db = handle();
+            QSqlQuery q(db);
+            const auto isReadOnly = [&q] { return (q.lastError().nativeErrorCode().toInt() & 0xFF) == 8; };
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+            if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                if (!q.exec(QStringLiteral("CREATE TABLE k7_write_probe (x INTEGER)")) && isReadOnly())
+                    readOnly = describe(q.lastError(), db).text;
+                q.exec(QStringLiteral("ROLLBACK"));
+            } else if (isReadOnly()) {
+                readOnly = describe(q.lastError(), db).text;
+            }
+            q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyMs));
+        }
+        if (!readOnly.isEmpty())
+            return refuse(readOnly);
         execSetting(QStringLiteral("PRAGMA journal_mode=WAL"));
         return true;
     }
@@ -219,6 +296,11 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         }
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
+    // A database the server keeps read-only (a standby, or read-only by
+    // default) would fail only at the first save.
+    if (scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("on"))
+        return fail(QStringLiteral("不能使用数据库 %1\n%2")
+                        .arg(DatabaseLocation(settings), DbErrorLead(QStringLiteral("read-only transaction"))));
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
     // The lists' queries are short; compiling them costs seconds before the first row.
     execSetting(QStringLiteral("SET jit = off"));

@@ -26,7 +26,18 @@ struct ConnectionSettings {
     bool createIfMissing = false;   // SQLite: make a new file instead of refusing
 };
 
+// The Chinese sentence shown before a driver's own (English) text for the
+// faults a user can act on: a damaged or read-only file, a full disk, a lost
+// server. Empty for any other text.
+QString DbErrorLead(const QString& driverText, bool connectionLost = false);
+// The driver's text with its lead sentence first when there is one.
+QString ExplainDbError(const QString& driverText, bool connectionLost = false);
+// Where a connection leads, for messages: the SQLite file's full path, or
+// the PostgreSQL database and its server.
+QString DatabaseLocation(const ConnectionSettings& settings);
+
 struct DbError {
+    // What the user is shown: the driver's text behind its lead sentence.
     QString text;
     QString code;           // the driver's native code (SQLSTATE on PostgreSQL)
     bool connectionLost = false;

@@ -7,10 +7,44 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace k7::grid {
+
+double twipScale()
+{
+    // Digits 6 px and a Chinese character 12 px wide at 15 twips a pixel.
+    constexpr double digitWidth = 6.0;
+    constexpr double charWidth = 12.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 1.0;  // nothing to measure with
+    static QFont measured;
+    static double scale = 0;
+    const QFont font = QApplication::font();
+    if (scale > 0 && font == measured)
+        return scale;
+    const QFontMetricsF fm(font);
+    const double digits = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10.0 / digitWidth;
+    const double chinese = fm.horizontalAdvance(QStringLiteral("中")) / charWidth;
+    measured = font;
+    scale = std::clamp(std::max(digits, chinese), 0.5, 4.0);
+    return scale;
+}
+
+int twips(int t) { return qRound(t / 15.0 * twipScale()); }
+
+int pixelsToTwips(int px) { return qRound(px * 15.0 / twipScale()); }
+
+bool isMenuKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
 
 Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
 {
@@ -583,13 +617,8 @@ void Grid::setToolTipProvider(std::function<QString(int, int)> provider) { m_too
 
 QPair<int, int> Grid::cellAt(const QPoint& gridPos) const
 {
-    QTableView* v = m_view;
-    QPoint p = m_view->viewport()->mapFrom(this, gridPos);
-    if (m_frozenView && m_frozenView->isVisible() && m_frozenView->geometry().contains(m_view->mapFrom(this, gridPos))) {
-        v = m_frozenView;
-        p = m_frozenView->viewport()->mapFrom(this, gridPos);
-    }
-    const QModelIndex idx = v->indexAt(p);
+    // The view answers for the frozen overlay too.
+    const QModelIndex idx = m_view->indexAt(m_view->viewport()->mapFrom(this, gridPos));
     return idx.isValid() ? qMakePair(idx.row(), idx.column()) : qMakePair(-1, -1);
 }
 
@@ -835,6 +864,46 @@ void Grid::moveRight()
         col = usable.first();
     }
     setCurrentCell(row, col);
+}
+
+// ---------------------------------------------------------------- row menu
+
+void Grid::setRowMenuProvider(RowMenuProvider provider) { m_rowMenu = std::move(provider); }
+
+bool Grid::showRowMenu()
+{
+    const QModelIndex cur = m_view->currentIndex();
+    return cur.isValid() && popRowMenu(cur.row(), cur.column(), nullptr);
+}
+
+bool Grid::popRowMenu(int row, int c, const QPoint* globalPos)
+{
+    if (!m_rowMenu || row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
+        return false;
+    // The menu's commands act on the rows: what is typed goes in first.
+    m_view->finishEditing();
+    if (m_frozenView)
+        m_frozenView->finishEditing();
+    QMenu* menu = m_rowMenu(row, c);
+    if (!menu)
+        return false;
+    QPoint at;
+    if (globalPos) {
+        at = *globalPos;
+    } else {
+        // From the keyboard: just below the current cell, where the eye is.
+        QModelIndex idx = m_view->currentIndex();
+        if (!idx.isValid())
+            idx = m_model->index(row, c);
+        m_view->scrollTo(idx);
+        const QRect vp = m_view->viewport()->rect();
+        QRect r = m_view->visualRect(idx) & vp;
+        if (r.isEmpty())
+            r = QRect(vp.topLeft(), QSize(1, 1));
+        at = m_view->viewport()->mapToGlobal(QPoint(r.left() + 4, r.bottom()));
+    }
+    menu->popup(at);
+    return true;
 }
 
 // ---------------------------------------------------------------- clipboard

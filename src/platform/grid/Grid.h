@@ -5,6 +5,8 @@
 #include <functional>
 
 class QHeaderView;
+class QKeyEvent;
+class QMenu;
 class QTableView;
 
 namespace k7::grid {
@@ -13,8 +15,17 @@ class GridView;
 class GridHeader;
 class GridDelegate;
 
-// Widths are kept in pixels; layouts written in twips convert here.
-constexpr int twips(int t) { return (t + 7) / 15; }
+// Widths are kept in pixels; layouts written in twips convert here. The
+// layouts were drawn for a small font (a 12-pixel em, digits 6 pixels wide:
+// 15 twips a pixel); the program writes with a wider one, so the pixels are
+// scaled by how much wider the application's font writes digits and Chinese
+// characters, and a column keeps room for as many characters as it was given.
+double twipScale();               // measured once per application font
+int twips(int t);                 // twips of the layout -> pixels on screen
+int pixelsToTwips(int px);        // the other way: widths saved or exported as twips
+
+// The keys that open a row menu from the keyboard: the Menu key and Shift+F10.
+bool isMenuKey(const QKeyEvent* event);
 
 // A rectangle of cells: rows are body rows, columns are model columns.
 struct CellRange {
@@ -169,6 +180,18 @@ public:
     void setTopRow(int row);
     void setLeftColumn(int c);
 
+    // --- row menu
+    // The window's menu for a body cell. Asked when the user right-clicks a
+    // cell (its open editor included), presses the Menu key or Shift+F10, or
+    // a screen reader asks for the grid's menu; (row, column) is the cell under
+    // the pointer or the current one. An open editor keeps its value first. The
+    // provider may move the current cell; nullptr shows nothing.
+    using RowMenuProvider = std::function<QMenu*(int row, int column)>;
+    void setRowMenuProvider(RowMenuProvider provider);
+    bool hasRowMenu() const { return bool(m_rowMenu); }
+    // Pops the row menu up below the current cell, as the keys do; false when none opens.
+    bool showRowMenu();
+
     // --- clipboard
     QString selectionText() const;  // TAB-separated lines, CRLF
     void copySelection() const;
@@ -213,6 +236,7 @@ private:
     void saveHeaderState();
     void restoreHeaderState();
     void moveRight();
+    bool popRowMenu(int row, int c, const QPoint* globalPos);
 
     GridModel* m_model;
     GridView* m_view;
@@ -221,6 +245,7 @@ private:
     std::function<bool(int, int)> m_editGuard;
     std::function<bool(int, int, int, int)> m_fillGuard;
     std::function<QString(int, int)> m_toolTip;
+    RowMenuProvider m_rowMenu;
     SortMode m_sortMode = SortMode::Grid;
     MergeScope m_mergeScope = MergeScope::Header;
     int m_sortColumn = -1;

@@ -30,6 +30,8 @@ QString columnTitle(const Grid* g, int c)
     return words.join(QLatin1Char(' '));
 }
 
+QStringList menuKeys() { return {QStringLiteral("Menu"), QStringLiteral("Shift+F10")}; }
+
 QAccessibleInterface* tableOf(const GridView* view)
 {
     return QAccessible::queryAccessibleInterface(view->grid()->view());
@@ -176,6 +178,8 @@ public:
         QStringList names{setFocusAction()};
         if (m_index.flags().testFlag(Qt::ItemIsUserCheckable))
             names << toggleAction();
+        if (m_view->grid()->hasRowMenu())
+            names << showMenuAction();
         return names;
     }
     void doAction(const QString& name) override
@@ -185,6 +189,11 @@ public:
         if (name == setFocusAction()) {
             m_view->setCurrentIndex(m_index);
             m_view->setFocus();
+        } else if (name == showMenuAction()) {
+            m_view->setFocus();
+            if (m_view->currentIndex() != QModelIndex(m_index))
+                m_view->setCurrentIndex(m_index);
+            m_view->grid()->showRowMenu();
         } else if (name == toggleAction() && m_index.flags().testFlag(Qt::ItemIsUserCheckable)) {
             const bool on = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
             m_view->model()->setData(m_index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
@@ -192,6 +201,8 @@ public:
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
+        if (name == showMenuAction())
+            return menuKeys();
         return name == toggleAction() ? QStringList{QStringLiteral("Space")} : QStringList();
     }
 
@@ -448,6 +459,34 @@ void* GridAccessible::interface_cast(QAccessible::InterfaceType t)
     if (t == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
+}
+
+QStringList GridAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (grid()->hasRowMenu())
+        names << showMenuAction();
+    return names;
+}
+
+void GridAccessible::doAction(const QString& name)
+{
+    if (name != showMenuAction()) {
+        QAccessibleWidget::doAction(name);
+        return;
+    }
+    m_view->setFocus();
+    if (!m_view->currentIndex().isValid()) {
+        // No cell yet: the first one shown.
+        if (QAccessibleInterface* first = cellAt(0, 0))
+            m_view->setCurrentIndex(static_cast<Cell*>(first)->index());
+    }
+    grid()->showRowMenu();
+}
+
+QStringList GridAccessible::keyBindingsForAction(const QString& name) const
+{
+    return name == showMenuAction() ? menuKeys() : QAccessibleWidget::keyBindingsForAction(name);
 }
 
 int GridAccessible::selectedCellCount() const

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader sees of a grid: a table of the columns and rows the
 // user sees (hidden ones left out), its header cells, then the widgets that
-// stand on the cells (the open cell editor, a cell's button).
+// stand on the cells (the open cell editor, a cell's button). The grid and
+// each cell offer the row menu as the ShowMenu action.
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QList>
@@ -30,6 +31,10 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
+    // A grid with a row menu offers it as the ShowMenu action (at the current cell).
+    QStringList actionNames() const override;
+    void doAction(const QString& name) override;
+    QStringList keyBindingsForAction(const QString& name) const override;
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }

@@ -1,4 +1,5 @@
 #include "platform/grid/GridEditors.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "platform/money/Money.h"
 
@@ -22,7 +23,7 @@ DateCellEditor::DateCellEditor(bool optional, QWidget* parent) : QWidget(parent)
         m_check->setAccessibleName(tr("Date"));
         lay->addWidget(m_check);
     }
-    m_date = new QDateEdit(this);
+    m_date = new k7::ui::DateEdit(this);
     m_date->setDisplayFormat(fmt::DateDisplay);
     m_date->setCalendarPopup(true);
     m_date->setDate(QDate::currentDate());

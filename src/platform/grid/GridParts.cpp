@@ -147,6 +147,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     }
     editor->setObjectName(QStringLiteral("cellEditor"));
+    if (m_grid->hasRowMenu()) {
+        // A right click on the editor is one on its cell: the row menu, not the box's own.
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        for (QWidget* w : editor->findChildren<QWidget*>())
+            w->setContextMenuPolicy(Qt::NoContextMenu);
+    }
     nameEditor(editor, col, m_grid);
     if (col.keyFilter != KeyFilter::None) {
         QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
@@ -201,12 +207,52 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         model->setData(index, v, Qt::EditRole);
 }
 
-void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
 {
     QRect r = option.rect;
-    if (qobject_cast<WeekdayMaskEditor*>(editor) || qobject_cast<DateCellEditor*>(editor))
+    if (qobject_cast<WeekdayMaskEditor*>(editor)) {
+        editor->setGeometry(weekdayPopupRect(editor, option, index));
+        editor->raise();
+        return;
+    }
+    if (qobject_cast<DateCellEditor*>(editor))
         r.setWidth(std::max(r.width(), editor->sizeHint().width()));
     editor->setGeometry(r);
+}
+
+// The weekday boxes open just below the cell, at its left edge, or at its
+// right edge when the column is the last or next-to-last one in view. The
+// editor lives in the viewport, which clips it: it is kept inside the part
+// of the viewport that shows (right of the frozen columns), above the cell
+// when there is no room below, so that every box can be reached.
+QRect GridDelegate::weekdayPopupRect(const QWidget* editor, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    const QRect cell = option.rect;
+    const QSize size = editor->sizeHint().expandedTo(QSize(cell.width(), 0));
+    const QWidget* port = editor->parentWidget();
+    const auto* view = dynamic_cast<const GridView*>(option.widget);
+    int x = cell.left();
+    if (view) {
+        const QHeaderView* header = view->horizontalHeader();
+        int last = view->columnAt(port ? port->width() - 1 : cell.right());
+        if (last < 0)  // the columns end inside the viewport: the last one shown
+            for (int v = header->count() - 1; v >= 0 && last < 0; --v)
+                if (!header->isSectionHidden(header->logicalIndex(v)))
+                    last = header->logicalIndex(v);
+        if (last >= 0 && header->visualIndex(last) < header->visualIndex(index.column()) + 2)
+            x = cell.right() + 1 - size.width();
+    }
+    int y = cell.bottom() + 1;
+    if (!port)
+        return QRect(QPoint(x, y), size);
+    const int left = view && view != m_grid->m_frozenView && port == view->viewport() ? view->frozenWidth() : 0;
+    x = std::max(left, std::min(x, port->width() - size.width()));
+    if (y + size.height() > port->height())
+        y = cell.top() - size.height();
+    y = std::max(0, std::min(y, port->height() - size.height()));
+    return QRect(QPoint(x, y), size);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
@@ -380,6 +426,10 @@ QRect GridView::outlineGlyph(const QModelIndex& index) const
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // A frozen cell is edited on the overlay that shows it: under it the
+    // editor would be hidden.
+    if (index.isValid() && shownByOverlay(index.column()))
+        return m_grid->m_frozenView->edit(index, trigger, event);
     const bool opens = trigger != NoEditTriggers && (trigger == AllEditTriggers || (editTriggers() & trigger))
                        && (index.flags() & Qt::ItemIsEditable) && state() != EditingState;
     if (opens && !m_grid->canEdit(index.row(), index.column()))
@@ -387,8 +437,28 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
+void GridView::commitData(QWidget* editor)
+{
+    if (editor && editor->parentWidget() == viewport())
+        QTableView::commitData(editor);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!editor || editor->parentWidget() != viewport())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
+    QTableView::closeEditor(editor, hint);
+    // The overlay takes no focus: the keys go back to the grid.
+    if (m_frozen && hadFocus)
+        m_grid->view()->setFocus();
+}
+
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if (isMenuKey(event) && m_grid->showRowMenu())
+        return;
     if (event->matches(QKeySequence::Copy)) {
         m_grid->copySelection();
         return;
@@ -524,6 +594,20 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool GridView::viewportEvent(QEvent* event)
 {
+    if (!m_frozen && event->type() == QEvent::ContextMenu && m_grid->hasRowMenu()) {
+        // Right clicks land here from the cells, the frozen overlay and the
+        // open editor (which leaves them to its parent, see createEditor).
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        if (e->reason() == QContextMenuEvent::Mouse) {
+            const QModelIndex idx = indexAt(e->pos());
+            const QPoint at = e->globalPos();
+            if (idx.isValid())
+                m_grid->popRowMenu(idx.row(), idx.column(), &at);
+        } else {
+            m_grid->showRowMenu();
+        }
+        return true;
+    }
     if (m_frozen && event->type() == QEvent::ContextMenu) {
         // The frozen columns are the grid's own: their right click reaches whoever
         // listens on the main view's viewport, at the same spot in its coordinates.
@@ -574,6 +658,10 @@ void GridView::updateGeometries()
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // Home goes to the first column: the frozen ones keep the view where it
+    // is, so bring the rest back to their start as well.
+    if (!m_frozen && action == MoveHome && current.isValid())
+        horizontalScrollBar()->setValue(0);
     const int fw = frozenWidth();
     if (!m_frozen && fw > 0 && action == MoveLeft && current.isValid()) {
         const int x = visualRect(current).left();
@@ -603,6 +691,42 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int x = columnViewportPosition(index.column());
     if (fw > 0 && x < fw)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+}
+
+bool GridView::shownByOverlay(int column) const
+{
+    const GridView* f = m_grid->m_frozenView;
+    return !m_frozen && f && f->isVisible() && !f->isColumnHidden(column);
+}
+
+QRect GridView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || !shownByOverlay(index.column()))
+        return QTableView::visualRect(index);
+    const GridView* f = m_grid->m_frozenView;
+    const QPoint offset = f->viewport()->mapTo(this, QPoint()) - viewport()->mapTo(this, QPoint());
+    return f->visualRect(index).translated(offset);
+}
+
+QModelIndex GridView::indexAt(const QPoint& point) const
+{
+    const GridView* f = m_grid->m_frozenView;
+    if (!m_frozen && f && f->isVisible()) {
+        const QPoint at = f->viewport()->mapFrom(this, viewport()->mapTo(this, point));
+        if (f->viewport()->rect().contains(at))
+            return f->indexAt(at);
+    }
+    return QTableView::indexAt(point);
+}
+
+void GridView::finishEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // Qt's own focus and selection notices number the children as if no column

@@ -32,6 +32,8 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    QRect weekdayPopupRect(const QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
@@ -50,9 +52,18 @@ public:
     QRect fillHandle(const QModelIndex& index) const;
     QRect outlineGlyph(const QModelIndex& index) const;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The main view answers for the frozen columns where the overlay shows
+    // them, not where they would lie scrolled out of sight.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // Takes the open editor's value and closes it.
+    void finishEditing();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Both views share the delegate and hear of every editor: each acts on its own.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,6 +78,7 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    bool shownByOverlay(int column) const;  // main view: a column the frozen overlay draws
     enum class Drag { None, RowPending, Row, Fill };
     Grid* m_grid;
     bool m_frozen;

@@ -62,6 +62,14 @@ bool FieldBehaviour::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void hideField(QWidget* field)
+{
+    field->hide();
+    for (QLabel* label : field->window()->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            label->hide();
+}
+
 QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* label)
 {
     auto* e = new QLineEdit(parent);

@@ -40,6 +40,10 @@ protected:
 // the caption without its colon.
 QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* label);
 
+// Hides a field together with the labels that name it, so that neither the
+// box nor its caption is left standing alone.
+void hideField(QWidget* field);
+
 // A push button carrying its caption and the control name as objectName.
 QPushButton* namedButton(QWidget* parent, const QString& objectName, const QString& caption);
 // The row of a dialog's buttons, right-aligned.

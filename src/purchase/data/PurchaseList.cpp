@@ -1,7 +1,7 @@
 #include "purchase/data/PurchaseList.h"
 
 #include "core/RowScopes.h"
-#include "orderlist/data/OrderFlow.h"
+#include "core/PurchaseOrders.h"
 
 #include <QDate>
 
@@ -20,13 +20,13 @@ SqlFragment PurchaseListSelect()
         "Left Join m_Company M ON C.Company_ID=M.Company_ID"));
 }
 
-SqlFragment PurchaseScopeCondition()
+SqlFragment PurchaseScopeCondition(const UserContext& user)
 {
     SqlFragment c(QStringLiteral("Where 1=1 "));
-    for (const SqlFragment& s : {core::ClientScopeCondition(QStringLiteral("O.Client_ID")),
-                                 core::VendorScopeCondition(QStringLiteral("P.Vendor_ID")),
-                                 core::MediaTypeScopeCondition(QStringLiteral("O.Media_Type")),
-                                 core::MarketScopeCondition(QStringLiteral("O.Market_ID"))}) {
+    for (const SqlFragment& s : {core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")),
+                                 core::VendorScopeCondition(user, QStringLiteral("P.Vendor_ID")),
+                                 core::MediaTypeScopeCondition(user, QStringLiteral("O.Media_Type")),
+                                 core::MarketScopeCondition(user, QStringLiteral("O.Market_ID"))}) {
         if (!s.isEmpty())
             c += SqlFragment(QStringLiteral(" And ")) + s + QStringLiteral(" ");
     }
@@ -76,7 +76,7 @@ Status PurchaseListStore::setLock(const QString& purchaseId, bool lock) const
 
 Status PurchaseListStore::remove(const QString& purchaseId, const QString& vendorName) const
 {
-    return orderlist::deletePurchaseOrder(*this, purchaseId, vendorName,
+    return core::deletePurchaseOrder(*this, purchaseId, vendorName,
                                           {QStringLiteral("付款信息入帐已审核,不能删除!"),
                                            QStringLiteral("媒介订单[%1] 供应商名称[%2]")});
 }

@@ -10,8 +10,8 @@ enum class PurchaseView { Pending = 0, Handled = 1, All = 2, Mine = 3, FirstAiri
 
 // The list's select (without condition and order).
 SqlFragment PurchaseListSelect();
-// "Where 1=1" and the user's row scopes.
-SqlFragment PurchaseScopeCondition();
+// "Where 1=1" and the row scopes of `user`.
+SqlFragment PurchaseScopeCondition(const UserContext& user);
 // The view's own condition for `today` ("yyyymmdd").
 SqlFragment PurchaseViewCondition(PurchaseView view, const QString& userId, const QString& today, int startDays,
                                   int endDays);

@@ -70,7 +70,7 @@ Result<Recordset> VendorAssignmentStore::loadLines(const QString& orderId) const
 
 SqlFragment VendorAssignmentStore::vendorPickQuery(const QStringList& media) const
 {
-    return core::MediaVendorLookupSQL(media);
+    return core::MediaVendorLookupSQL(user(), media);
 }
 
 Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) const
@@ -244,6 +244,9 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
             return gen.error();
         out.regenerated = true;
         out.generation = *gen;
+        // Generation leaves the purchase orders that stay as they were.
+        if (Status t = UpdatePurchaseTotals(db(), user(), r.orderId); !t)
+            return t.error();
     }
     const Status log = writeLog(QStringLiteral("MediaOrder"), r.orderId, QStringLiteral("设置供应商"),
                                 QStringLiteral("客户订单[%1] 供应商名称[%2] 日期范围[%3-%4]")

@@ -36,7 +36,7 @@ std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<R
                                          const std::function<QString(const QString&)>& caption);
 
 // The media of a package line: of the package's media type, sold by its vendor.
-SqlFragment packageMediaPickQuery(const QString& mediaType, int vendorId);
+SqlFragment packageMediaPickQuery(const UserContext& user, const QString& mediaType, int vendorId);
 
 class PackageStore : public Store {
 public:

@@ -73,7 +73,7 @@ Result<Quotation> readQuotation(Database& db, const QString& ratecardId, Quotati
     Recordset lines;
     if (!db.select(QStringLiteral("Select R.Start_Time, R.End_Time, R.Program_Name, R.Position, R.Dayofweek, R.PIB, "
                                   "R.c_Field2, R.Remark, L.Length_Name, L.Remark As Length_Remark, %1 "
-                                  "From s_Ratecard_Detail R Left Join m_Media_Length L On L.Length_ID=R.Length_ID "
+                                  "From s_Ratecard_Detail R Inner Join m_Media_Length L On L.Length_ID=R.Length_ID "
                                   "Where R.Ratecard_ID=? Order By R.Item")
                        .arg(prices),
                    {ratecardId}, lines, &err))
@@ -89,8 +89,11 @@ Result<Quotation> readQuotation(Database& db, const QString& ratecardId, Quotati
     return q;
 }
 
-void writeQuotation(xl::Worksheet& ws, const Quotation& q, const QDateTime& printTime, const std::function<bool()>& next)
+void writeQuotation(xl::Worksheet& ws, const Quotation& q, const QDateTime& printTime, const QuotationSteps& steps)
 {
+    auto cancelled = [&steps] { return steps.cancelled && steps.cancelled(); };
+    if (cancelled())
+        return;
     ws.setText(4, 2, q.mediaName);
     ws.setText(4, 6, slashDate(q.startDate) + u'-' + slashDate(q.endDate));
     ws.setText(4, 10, printTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
@@ -101,11 +104,13 @@ void writeQuotation(xl::Worksheet& ws, const Quotation& q, const QDateTime& prin
         ws.setText(46, 9, q.party->tel);
         ws.setText(47, 9, q.party->fax);
     }
+    if (steps.headed)
+        steps.headed();
+    if (cancelled())
+        return;
     const bool times = q.systemType == QLatin1String("TV") || q.systemType == QLatin1String("RD");
     const bool press = q.systemType == QLatin1String("NP") || q.systemType == QLatin1String("MG");
     for (size_t k = 0; k < q.lines.size(); ++k) {
-        if (next && !next())
-            return;
         const int row = kFirstLineRow + int(k);
         if (int(k) >= kPreparedLines)
             ws.insertRowCopies(row - 1);
@@ -133,6 +138,8 @@ void writeQuotation(xl::Worksheet& ws, const Quotation& q, const QDateTime& prin
         ws.setNumber(row, 8, l.value(QStringLiteral("Price")).toDouble());
         ws.setNumber(row, 9, l.value(QStringLiteral("Discount")).toDouble());
         text(10, "Remark");
+        if (steps.lineDone)
+            steps.lineDone();
     }
 }
 

@@ -23,7 +23,7 @@ TEST(GridSource, TheGridAsTheExportReadsIt)
     client.key = QStringLiteral("client");
     client.headers = {QStringLiteral("客户"), QStringLiteral("客户")};
     client.merge = true;
-    client.width = 100;
+    client.width = k7::grid::twips(1500);
     Column id;
     id.key = QStringLiteral("id");
     id.hidden = true;
@@ -64,5 +64,7 @@ TEST(GridSource, TheGridAsTheExportReadsIt)
     for (const QJsonValue& m : book["data"].toObject()[T].toObject()["merges"].toArray())
         merges << m.toString();
     EXPECT_EQ(merges, (QStringList{QStringLiteral("A1:D1"), QStringLiteral("A4:A5"), QStringLiteral("B4:C4")}));
-    EXPECT_DOUBLE_EQ(book["data"].toObject()[T].toObject()["widths"].toObject()["A"].toDouble(), 100 * 15 / 100.0);
+    // The layout's width comes back in twips (a hundredth of them), whatever the font drawn.
+    EXPECT_NEAR(book["data"].toObject()[T].toObject()["widths"].toObject()["A"].toDouble(), 15.0,
+                0.15 / k7::grid::twipScale());
 }

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
+#include <QWindow>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -181,6 +183,45 @@ TEST_F(GridReader, FocusNoticesCountOnlyWhatIsShown)
     EXPECT_EQ(table()->child(child)->text(QAccessible::Name), "tel3");
     EXPECT_EQ(acc->childIndex(grid->model()->index(0, grid->columnByKey("Tel"))), -1);
     EXPECT_EQ(acc->childIndex(grid->model()->index(3, grid->columnByKey("Owner_ID"))), -1);
+}
+
+// A grid with a row menu offers it to a reader as ShowMenu, on the table (at
+// the current cell) and on each cell (which becomes current); the menu pops
+// up as a window of its own that lists its named commands.
+TEST_F(GridReader, TheRowMenuIsAShowMenuAction)
+{
+    const QString show = QAccessibleActionInterface::showMenuAction();
+    EXPECT_FALSE(table()->actionInterface()->actionNames().contains(show));
+    EXPECT_FALSE(tableIf()->cellAt(0, 0)->actionInterface()->actionNames().contains(show));
+
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("插入行"));
+    menu.addAction(QStringLiteral("删除行"));
+    grid->setRowMenuProvider([&](int, int) { return &menu; });
+    ASSERT_TRUE(table()->actionInterface()->actionNames().contains(show));
+    EXPECT_EQ(table()->actionInterface()->keyBindingsForAction(show), (QStringList{"Menu", "Shift+F10"}));
+
+    grid->setCurrentCell(1, grid->columnByKey("Tel"));
+    table()->actionInterface()->doAction(show);
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(&menu);
+    EXPECT_EQ(popup->role(), QAccessible::PopupMenu);
+    QStringList items;
+    for (int i = 0; i < popup->childCount(); ++i)
+        items << popup->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(items, (QStringList{"插入行", "删除行"}));
+    EXPECT_EQ(menu.windowHandle()->transientParent(), window.windowHandle());
+    menu.hide();
+
+    // Hidden columns and rows do not shift which cell it is.
+    grid->setRowHidden(0, true);
+    QAccessibleInterface* cell = tableIf()->cellAt(2, 1);  // 乙's 电话
+    ASSERT_TRUE(cell->actionInterface()->actionNames().contains(show));
+    cell->actionInterface()->doAction(show);
+    EXPECT_EQ(QApplication::activePopupWidget(), &menu);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), grid->columnByKey("Tel"));
+    menu.hide();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "support/WeekdayPopup.h"
 
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QApplication>
@@ -11,6 +13,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +71,12 @@ protected:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() - 4));
     }
     QPoint cellCenter(int r, int c) const { return view()->visualRect(grid.model()->index(r, c)).center(); }
+    // As the window system sends a right click: to the widget under the pointer.
+    static void rightClick(QWidget* w, const QPoint& at)
+    {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &e);
+    }
 
     Grid grid;
 };
@@ -476,6 +487,196 @@ TEST_F(GridTest, RightClickOverFrozenColumnsReachesTheMainViewport)
     EXPECT_EQ(view()->indexAt(asked.at(0).at(0).toPoint()).row(), 2);
 }
 
+// After a sideways scroll the frozen columns are still drawn at the left by
+// their overlay; the view answers for their cells there (not where they lie
+// scrolled out of sight), so a click at a cell's place lands on it, a reader
+// finds it there, and typing opens an editor the overlay does not cover.
+TEST_F(GridTest, FrozenCellsAnswerWhereTheyAreShownAfterASidewaysScroll)
+{
+    grid.addColumn({.key = "", .headers = {""}, .width = 20}, "Name");
+    grid.setFixedColumns(1);
+    grid.setFrozenColumns(1);
+    grid.setEditable(true);
+    const int name = grid.columnByKey("Name");
+    grid.setColumnWidth(grid.columnByKey("Amount"), 2000);
+    QCoreApplication::processEvents();
+    grid.setCurrentCell(0, grid.columnByKey("Length_ID"));
+    ASSERT_GT(view()->horizontalScrollBar()->value(), 0);
+    QTableView* frozen = nullptr;
+    for (QTableView* v : view()->findChildren<QTableView*>())
+        if (v != view() && v->isVisible())
+            frozen = v;
+    ASSERT_NE(frozen, nullptr);
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (const int c : {0, name}) {
+            const QModelIndex idx = grid.model()->index(r, c);
+            const QRect drawn(frozen->viewport()->mapToGlobal(frozen->visualRect(idx).topLeft()),
+                              frozen->visualRect(idx).size());
+            const QRect told(view()->viewport()->mapToGlobal(view()->visualRect(idx).topLeft()),
+                             view()->visualRect(idx).size());
+            EXPECT_EQ(told, drawn) << r << "," << c;
+            EXPECT_EQ(view()->indexAt(view()->viewport()->mapFromGlobal(drawn.center())), idx) << r << "," << c;
+            EXPECT_EQ(grid.cellAt(grid.mapFromGlobal(drawn.center())), qMakePair(r, c));
+            QAccessibleInterface* cell = table->tableInterface()->cellAt(r, c == 0 ? 0 : 1);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->rect(), drawn) << r << "," << c;
+            EXPECT_EQ(table->childAt(drawn.center().x(), drawn.center().y()), cell) << r << "," << c;
+        }
+    }
+
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(grid.model()->index(2, name)).center());
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.currentColumn(), name);
+
+    // A right click on the overlay names the frozen cell, not the one scrolled under it.
+    QList<QPair<int, int>> asked;
+    grid.setRowMenuProvider([&](int r, int c) {
+        asked.append({r, c});
+        return nullptr;
+    });
+    rightClick(frozen->viewport(), frozen->visualRect(grid.model()->index(1, name)).center());
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, name}}));
+
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_X);
+    QWidget* typing = editor();
+    ASSERT_NE(typing, nullptr);
+    EXPECT_EQ(grid.childAt(typing->mapTo(&grid, typing->rect().center())), typing);
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(grid.text(2, "Name"), "x");
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(view()->hasFocus());  // the keys go on to the grid, not nowhere
+}
+
+// Home goes to the first column and brings the scrolled columns back with it.
+TEST_F(GridTest, HomeScrollsBackToTheFirstColumn)
+{
+    grid.addColumn({.key = "", .headers = {""}, .width = 20}, "Name");
+    grid.setFixedColumns(1);
+    grid.setFrozenColumns(1);
+    grid.setColumnWidth(grid.columnByKey("Amount"), 2000);
+    QCoreApplication::processEvents();
+    const struct {
+        Qt::KeyboardModifiers keys;
+        int row;
+    } cases[] = {{Qt::NoModifier, 1}, {Qt::ControlModifier, 0}};
+    for (const auto& c : cases) {
+        grid.setCurrentCell(1, grid.columnByKey("Length_ID"));
+        ASSERT_GT(view()->horizontalScrollBar()->value(), 0);
+        QTest::keyClick(view(), Qt::Key_Home, c.keys);
+        EXPECT_EQ(grid.currentRow(), c.row) << c.keys;
+        EXPECT_EQ(grid.currentColumn(), 0) << c.keys;
+        EXPECT_EQ(view()->horizontalScrollBar()->value(), 0) << c.keys;
+    }
+}
+
+// The window's row menu opens from a right click on a cell, from the Menu key
+// and Shift+F10 at the current cell, and from a right click on the open
+// editor, which keeps what was typed and closes first.
+TEST_F(GridTest, RowMenuOpensFromTheMouseTheKeysAndTheOpenEditor)
+{
+    QMenu menu(&grid);
+    menu.addAction(QStringLiteral("插入行"));
+    QList<QPair<int, int>> asked;
+    grid.setRowMenuProvider([&](int r, int c) {
+        asked.append({r, c});
+        return &menu;
+    });
+    const auto opened = [&menu] {
+        const bool shown = menu.isVisible() && QApplication::activePopupWidget() == &menu;
+        menu.hide();
+        return shown;
+    };
+
+    rightClick(view()->viewport(), cellCenter(2, 1));
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(asked.value(0), qMakePair(2, 1));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool opens;
+    } keys[] = {{Qt::Key_Menu, Qt::NoModifier, true},
+                {Qt::Key_F10, Qt::ShiftModifier, true},
+                {Qt::Key_F10, Qt::NoModifier, false},
+                {Qt::Key_Menu, Qt::ControlModifier, false}};
+    for (const auto& k : keys) {
+        grid.setCurrentCell(1, 0);
+        asked.clear();
+        QTest::keyClick(view(), k.key, k.mods);
+        EXPECT_EQ(opened(), k.opens) << k.key << " " << k.mods;
+        const QList<QPair<int, int>> expected = k.opens ? QList<QPair<int, int>>{{1, 0}} : QList<QPair<int, int>>{};
+        EXPECT_EQ(asked, expected);
+    }
+
+    grid.setEditable(true);
+    grid.setCurrentCell(0, 0);
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* le = qobject_cast<QLineEdit*>(editor());
+    ASSERT_NE(le, nullptr);
+    le->setText("z");
+    asked.clear();
+    rightClick(le, le->rect().center());
+    EXPECT_TRUE(opened());  // not the box's own cut-and-paste menu
+    EXPECT_EQ(asked.value(0), qMakePair(0, 0));
+    EXPECT_EQ(grid.text(0, "Name"), "z");
+    EXPECT_EQ(editor(), nullptr);
+
+    // Shift+F10 in the editor reaches the grid the same way.
+    QTest::keyClick(view(), Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(editor(), nullptr);
+
+    // A window may decline: nothing opens.
+    grid.setRowMenuProvider([](int, int) { return nullptr; });
+    rightClick(view()->viewport(), cellCenter(1, 1));
+    QTest::keyClick(view(), Qt::Key_Menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A width written in twips for the layout's small font keeps room for the
+// characters it was meant to hold at the font the program draws with.
+TEST(GridTwips, ColumnWidthsFollowTheDrawnFont)
+{
+    const QFont before = QApplication::font();
+    QList<QFont> fonts{before};
+    if (QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+        fonts << QFont(QStringLiteral("Noto Sans CJK SC"), 10);  // what the program sets at start
+    QFont big = before;
+    if (before.pointSizeF() > 0)
+        big.setPointSizeF(before.pointSizeF() * 1.6);
+    else
+        big.setPixelSize(before.pixelSize() * 8 / 5);
+    fonts << big;
+    for (const QFont& font : fonts) {
+        QApplication::setFont(font);
+        Grid grid;
+        grid.setColumns({{.key = "Order_ID", .headers = {"订单号"}, .width = twips(1200)},
+                         {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1000)}});
+        grid.setRowCount(1);
+        grid.setText(0, "Order_ID", "BK270101001");
+        grid.setText(0, "Start_Date", "2026-12-14");
+        // The text of a cell gets its width less the item view's margins.
+        QTableView* view = grid.view();
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QFontMetrics fm(view->font());
+        for (const char* key : {"Order_ID", "Start_Date"}) {
+            const int c = grid.columnByKey(key);
+            EXPECT_LE(fm.horizontalAdvance(grid.text(0, c)) + margins, grid.columnWidth(c))
+                << key << " in " << font.toString().toStdString();
+        }
+        // What is saved or exported in twips comes back as the layout gave it.
+        EXPECT_NEAR(pixelsToTwips(twips(1200)), 1200, 15.0 / twipScale());
+    }
+    QApplication::setFont(before);
+}
+
 TEST_F(GridTest, ToolTipsComeFromTheCellUnderThePointer)
 {
     QList<QPair<int, int>> asked;
@@ -530,6 +731,64 @@ TEST_F(GridTest, EditorsFollowTheColumnKind)
     ASSERT_NE(we, nullptr);
     we->box(3)->click();  // each box writes the mask at once
     EXPECT_EQ(grid.value(0, "Dayofweek").toString(), QStringLiteral("..三...."));
+}
+
+TEST_F(GridTest, ADateTypedIntoADateCellIsThatDate)
+{
+    grid.setColumns({{.key = "Start_Date", .headers = {"开始"}, .type = DataType::Date, .format = "####-##-##",
+                      .editor = Editor::Date}});
+    grid.setEditable(true);
+    for (const char* typed : {"2027-01-01", "20270101", "2027/1/1"}) {
+        grid.setValue(0, "Start_Date", "20261214");
+        grid.setCurrentCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* de = qobject_cast<DateCellEditor*>(editor());
+        ASSERT_NE(de, nullptr);
+        QTest::keyClicks(de->dateEdit(), typed);
+        QTest::keyClick(de->dateEdit(), Qt::Key_Return);
+        EXPECT_EQ(grid.value(0, "Start_Date").toString(), "20270101") << typed;
+    }
+}
+
+// The weekday pop-up opens under its cell, or over it at the foot of the
+// grid, and stays where its boxes can be clicked.
+TEST_F(GridTest, WeekdayPopupStaysWhereItsBoxesCanBeClicked)
+{
+    grid.setColumns({
+        {.key = "", .headers = {""}, .width = 30},
+        {.key = "Name", .headers = {"名称"}, .width = 200},
+        {.key = "Amount", .headers = {"金额"}, .width = 200},
+        {.key = "Dayofweek", .headers = {"播出星期"}, .width = 90, .editor = Editor::WeekdayMask},
+        {.key = "Note", .headers = {"备注"}, .width = 60},
+        {.key = "Remark", .headers = {"说明"}, .width = 60},
+        {.key = "Code", .headers = {"编号"}, .width = 60},
+    });
+    grid.setFixedColumns(1);
+    grid.setRowCount(40);
+    grid.setEditable(true);
+    grid.setDefaultRowHeight(30);
+    grid.resize(900, 300);
+    // Eight whole rows in view and nothing below the eighth.
+    for (int i = 0; i < 6 && view()->viewport()->height() != 240; ++i) {
+        grid.resize(grid.width(), grid.height() + 240 - view()->viewport()->height());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(view()->viewport()->height(), 240);
+    // Room to the right and below, and more than one column after it.
+    k7::test::expectWeekdayPopupReachable(&grid, 0, "Dayofweek");
+    // The next-to-last column: right-aligned with its cell.
+    grid.setColumnHidden(grid.columnByKey("Remark"), true);
+    grid.setColumnHidden(grid.columnByKey("Code"), true);
+    k7::test::expectWeekdayPopupReachable(&grid, 0, "Dayofweek", {.rightAlign = true});
+    grid.setColumnHidden(grid.columnByKey("Remark"), false);
+    grid.setColumnHidden(grid.columnByKey("Code"), false);
+    // The weekday column next to the last one in view.
+    k7::test::fitViewportTo(&grid, "Dayofweek", 10);
+    k7::test::expectWeekdayPopupReachable(&grid, 1, "Dayofweek", {.rightAlign = true});
+    // The last row in view: no room below.
+    view()->verticalScrollBar()->setValue(0);
+    ASSERT_EQ(view()->rowAt(239), 7);
+    k7::test::expectWeekdayPopupReachable(&grid, 7, "Dayofweek", {.below = false, .rightAlign = true});
 }
 
 TEST_F(GridTest, ColoursPicturesAndAttachedData)
