@@ -12,8 +12,7 @@ namespace {
 // has passed its show time, so whole seconds would hide it for up to one.
 QString preciseNow(const Database& db)
 {
-    return db.driver() == DbDriver::Postgres ? QStringLiteral("LOCALTIMESTAMP")
-                                             : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')");
+    return db.dialect().preciseNow();
 }
 
 bool forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before, DbError* error)

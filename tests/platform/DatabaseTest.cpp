@@ -53,6 +53,19 @@ TEST_P(DatabaseTest, ServerClockAndReservedNamesWork)
     const QDateTime t = db().scalar("SELECT Action_Time FROM Log").toDateTime();
     ASSERT_TRUE(t.isValid());
     EXPECT_LT(qAbs(t.secsTo(QDateTime::currentDateTime())), 120);
+
+    // The precise clock keeps its milliseconds and agrees with the plain one;
+    // a locking select runs on either engine inside a transaction.
+    const QString precise = db().scalar("SELECT " + db().dialect().preciseNow()).toString();
+    EXPECT_TRUE(precise.contains('.')) << precise.toStdString();
+    const QDateTime p = db().scalar("SELECT " + db().dialect().preciseNow()).toDateTime();
+    ASSERT_TRUE(p.isValid()) << precise.toStdString();
+    EXPECT_LT(qAbs(p.secsTo(QDateTime::currentDateTime())), 120);
+    Transaction tx(db());
+    ASSERT_TRUE(tx.started());
+    Recordset rs;
+    EXPECT_TRUE(db().select("SELECT Program_ID FROM Log WHERE Program_ID = ?" + db().dialect().forUpdate(), {"P"}, rs));
+    EXPECT_EQ(rs.size(), 1);
 }
 
 TEST_P(DatabaseTest, MigratingAnOlderDatabaseKeepsItsRows)

@@ -480,8 +480,9 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         QHash<qint64, bool> storedAudited;
         if (!isNew) {
             Recordset stored;
-            const QString lock = d.driver() == k7::DbDriver::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
-            if (!d.select("SELECT ID, Audit_Flag FROM ad_Order_Payment WHERE Order_ID = ?" + lock, {id}, stored, &e)) return fail();
+            if (!d.select("SELECT ID, Audit_Flag FROM ad_Order_Payment WHERE Order_ID = ?" + d.dialect().forUpdate(), {id},
+                          stored, &e))
+                return fail();
             for (int i = 0; i < stored.size(); ++i)
                 storedAudited.insert(stored.value(i, "ID").toLongLong(), stored.integer(i, "Audit_Flag") != 0);
         }

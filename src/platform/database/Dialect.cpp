@@ -10,6 +10,17 @@ QString Dialect::now() const
                                           : QStringLiteral("datetime('now','localtime')");
 }
 
+QString Dialect::preciseNow() const
+{
+    return m_driver == DbDriver::Postgres ? QStringLiteral("LOCALTIMESTAMP")
+                                          : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')");
+}
+
+QString Dialect::forUpdate() const
+{
+    return m_driver == DbDriver::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QString Dialect::quote(const QString& identifier)
 {
     // Lower case inside the quotes: PostgreSQL folds unquoted names to lower

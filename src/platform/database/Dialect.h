@@ -14,6 +14,11 @@ public:
     DbDriver driver() const { return m_driver; }
     // The database's own clock, local time, as an expression.
     QString now() const;
+    // The same to the millisecond, for times compared with one just written.
+    QString preciseNow() const;
+    // " FOR UPDATE" where a select can lock the rows it reads, else nothing
+    // (SQLite's writing transaction holds the whole database already).
+    QString forUpdate() const;
     // A name that is a reserved word somewhere ("Key", "User", "Read" ...).
     static QString quote(const QString& identifier);
     // Case-insensitive LIKE operator.
