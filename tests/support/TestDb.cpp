@@ -124,7 +124,9 @@ std::unique_ptr<TestDb> TestDb::create(const QString& backend, bool demo)
             T.built[key] = tpl;
         }
         const QString name = QStringLiteral("k7t_%1_%2").arg(tag()).arg(n);
-        if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, T.built[key]), {}, &e))
+        // A file copy and a checkpoint (cheap with fsync off) beat logging
+        // every block of the template: half the cost of a test on PostgreSQL.
+        if (!admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, T.built[key]), {}, &e))
             throw std::runtime_error(e.text.toStdString());
         t->m_dropName = name;
         t->m_settings = pgSettings(name);
