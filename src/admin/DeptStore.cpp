@@ -46,13 +46,25 @@ Result<DeptChoices> DeptStore::choices(const QString& key) const
     return c;
 }
 
+const RecordTable<Dept>& deptTable()
+{
+    static const RecordTable<Dept> t(QStringLiteral("m_Dept"), {
+        col(&Dept::id, "Dept_ID", Text()).key(),
+        col(&Dept::name, "Dept_Name", Text()),
+        col(&Dept::companyId, "Company_ID", Text()),
+        col(&Dept::parentId, "Parent_Dept", Text()),
+        col(&Dept::remark, "Remark", Text()),
+    });
+    return t;
+}
+
 Result<Dept> DeptStore::load(const QString& id) const
 {
-    auto rs = readOne(QStringLiteral("SELECT Dept_ID, Dept_Name, Company_ID, Parent_Dept, Remark FROM m_Dept WHERE Dept_ID = ?"),
-                      {id});
+    const SqlFragment q = deptTable().select({QStringLiteral("Dept_ID = ?"), {id}});
+    auto rs = readOne(q.text, q.params);
     if (!rs)
         return rs.error();
-    return Dept{rs->text(0, 0), rs->text(0, 1), rs->text(0, 2), rs->text(0, 3), rs->text(0, 4)};
+    return deptTable().read(*rs, 0);
 }
 
 Status DeptStore::check(const Dept& d, bool isNew) const
@@ -76,12 +88,8 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    bool ok = false;
-    if (isNew) {
-        ok = db().exec(QStringLiteral("INSERT INTO m_Dept (Dept_ID, Dept_Name, Company_ID, Parent_Dept, Remark) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {key, trimmed(d.name), trimmed(d.companyId), trimmed(d.parentId), trimmed(d.remark)}, &e);
-    } else {
+    Dept row = d;
+    if (!isNew) {
         Recordset rs;
         if (!db().select(QStringLiteral("SELECT Parent_Dept FROM m_Dept WHERE Dept_ID = ?"), {key}, rs, &e))
             return StoreError::database(e);
@@ -91,11 +99,11 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
         Recordset children;
         if (!db().select(QStringLiteral("SELECT 1 FROM m_Dept WHERE Parent_Dept = ? LIMIT 1"), {key}, children, &e))
             return StoreError::database(e);
-        const QString parent = children.empty() ? trimmed(d.parentId) : rs.text(0, 0);
-        ok = db().exec(QStringLiteral("UPDATE m_Dept SET Dept_Name = ?, Company_ID = ?, Parent_Dept = ?, Remark = ? "
-                                      "WHERE Dept_ID = ?"),
-                       {trimmed(d.name), trimmed(d.companyId), parent, trimmed(d.remark), key}, &e);
+        if (!children.empty())
+            row.parentId = rs.text(0, 0);
     }
+    const SqlFragment write = isNew ? deptTable().insert(row, user()) : deptTable().update(row, user());
+    const bool ok = db().exec(write.text, write.params, &e);
     if (!ok || !tx.commit(&e))
         return StoreError::database(e);
     return key;

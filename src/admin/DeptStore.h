@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QStringList>
@@ -8,6 +9,8 @@ namespace k7::admin {
 struct Dept {
     QString id, name, companyId, parentId, remark;
 };
+
+const RecordTable<Dept>& deptTable();
 
 // What the two lists of the department dialog offer.
 struct DeptChoices {

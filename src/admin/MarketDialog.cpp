@@ -72,6 +72,12 @@ MarketDialog::MarketDialog(const RecordRequest& request, QWidget* parent)
     if (currentUser().keyUseUpper)
         for (int i : {0, 6, 7})
             typeCapitals(field(i));
+    // The parent box shows the parent's name; its key travels beside it.
+    m_fields.emplace(marketTable(), this);
+    m_fields->unbind(QStringLiteral("Parent_Market"));
+    m_fields->bind(QStringLiteral("Monitor_ACN"), m_acn);
+    m_fields->bind(QStringLiteral("Monitor_Sofres"), m_sofres);
+    m_fields->bind(QStringLiteral("Is_Active"), m_active);
     m_boxes[3]->installEventFilter(this);
     m_boxes[4]->installEventFilter(this);
     connect(m_help[1], &QPushButton::clicked, this, &MarketDialog::pickType);
@@ -95,17 +101,8 @@ void MarketDialog::LoadMarket()
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return;
     }
-    field(0)->setText(m->id);
-    field(1)->setText(m->name);
-    field(2)->setText(m->englishName);
-    field(3)->setText(m->type);
+    m_fields->fill(*m);
     chooseParent(m->parentId, m->parentName);
-    field(6)->setText(m->acn);
-    field(7)->setText(m->sofres);
-    field(8)->setText(m->remark);
-    m_acn->setChecked(m->monitorAcn);
-    m_sofres->setChecked(m->monitorSofres);
-    m_active->setChecked(m->active);
     if (m->monitorSofres)
         field(7)->setStyleSheet(QStringLiteral("background-color: palette(button);"));
     // A market with children keeps its parent.
@@ -169,17 +166,8 @@ bool MarketDialog::eventFilter(QObject* watched, QEvent* event)
 bool MarketDialog::saveRecord(QString& savedKey)
 {
     Market m;
-    m.id = field(0)->text();
-    m.name = field(1)->text();
-    m.englishName = field(2)->text();
-    m.type = field(3)->text();
+    m_fields->collect(m);
     m.parentId = parentKey();
-    m.acn = field(6)->text();
-    m.sofres = field(7)->text();
-    m.remark = field(8)->text();
-    m.monitorAcn = m_acn->isChecked();
-    m.monitorSofres = m_sofres->isChecked();
-    m.active = m_active->isChecked();
     ui::BusyCursor busy;
     auto saved = m_store.save(m, request().isNew());
     if (!saved) {

@@ -1,7 +1,9 @@
 #pragma once
 #include "admin/MarketStore.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -37,6 +39,7 @@ private:
     void pickParent();
 
     MarketStore m_store;
+    std::optional<ui::RecordBinding<Market>> m_fields;
     std::vector<QLineEdit*> m_boxes;  // indexes as the control array: 0..8, 5 unused
     QPushButton* m_help[2];
     QCheckBox* m_acn;

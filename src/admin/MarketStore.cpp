@@ -41,6 +41,26 @@ Result<Drawn> drawCode(Database& db, const QString& parent)
 
 } // namespace
 
+const RecordTable<Market>& marketTable()
+{
+    static const RecordTable<Market> t(QStringLiteral("m_Market"), {
+        col(&Market::id, "Market_ID", Text(30)).key(),
+        col(&Market::name, "Market_Name", Text(30)),
+        col(&Market::englishName, "English_Name", Text(50)),
+        col(&Market::type, "Market_Type", Text()),
+        col(&Market::parentId, "Parent_Market", Text()),
+        col(&Market::acn, "Market_ACN", Text(20)),
+        col(&Market::sofres, "Market_Sofres", Text(20)),
+        col(&Market::remark, "Remark", Text(50)),
+        col(&Market::monitorAcn, "Monitor_ACN", Flag()),
+        col(&Market::monitorSofres, "Monitor_Sofres", Flag()),
+        col(&Market::active, "Is_Active", Flag()),
+        col(&Market::code, "Code", Text()).readOnly(),
+        col(&Market::level, "Level", Integer()).readOnly(),
+    }, Stamps::ModifyAndCreate);
+    return t;
+}
+
 QString nextMarketCode(const QString& prefix, const QString& highestSibling)
 {
     const int n = highestSibling.right(3).toInt();
@@ -54,22 +74,8 @@ Result<Market> MarketStore::load(const QString& id) const
                       {id});
     if (!rs)
         return rs.error();
-    const Recordset& r = *rs;
-    Market m;
-    m.id = r.text(0, QStringLiteral("Market_ID"));
-    m.name = r.text(0, QStringLiteral("Market_Name"));
-    m.englishName = r.text(0, QStringLiteral("English_Name"));
-    m.type = r.text(0, QStringLiteral("Market_Type"));
-    m.parentId = r.text(0, QStringLiteral("Parent_Market"));
-    m.parentName = r.text(0, QStringLiteral("PName"));
-    m.acn = r.text(0, QStringLiteral("Market_ACN"));
-    m.sofres = r.text(0, QStringLiteral("Market_Sofres"));
-    m.remark = r.text(0, QStringLiteral("Remark"));
-    m.monitorAcn = r.integer(0, QStringLiteral("Monitor_ACN")) == 1;
-    m.monitorSofres = r.integer(0, QStringLiteral("Monitor_Sofres")) == 1;
-    m.active = r.integer(0, QStringLiteral("Is_Active")) == 1;
-    m.code = r.text(0, QStringLiteral("Code"));
-    m.level = r.integer(0, QStringLiteral("Level"));
+    Market m = marketTable().read(*rs, 0);
+    m.parentName = rs->text(0, QStringLiteral("PName"));
     return m;
 }
 
@@ -138,36 +144,14 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
             return d.error();
         drawn = *d;
     }
-    const QVariantList common = {trimmed(m.name),  trimmed(m.englishName), trimmed(m.type),
-                                 parent,           trimmed(m.acn),         trimmed(m.sofres),
-                                 trimmed(m.remark), m.monitorAcn ? 1 : 0,  m.monitorSofres ? 1 : 0,
-                                 m.active ? 1 : 0, user().today,           user().userId};
-    bool done = false;
-    if (isNew) {
-        QVariantList v = {key, drawn->code, drawn->level};
-        v += common;
-        v << user().userId << user().today;
-        done = db().exec(QStringLiteral("INSERT INTO m_Market (Market_ID, Code, %1, Market_Name, English_Name, Market_Type, "
-                                        "Parent_Market, Market_ACN, Market_Sofres, Remark, Monitor_ACN, Monitor_Sofres, "
-                                        "Is_Active, Modify_Date, Modify_User, Create_User, Create_Date) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(level()),
-                         v, &e);
-    } else {
-        QVariantList v = common;
-        QString codeSet;
-        if (drawn) {
-            codeSet = QStringLiteral(", Code = ?, %1 = ?").arg(level());
-            v << drawn->code << drawn->level;
-        }
-        v << key;
-        done = db().exec(QStringLiteral("UPDATE m_Market SET Market_Name = ?, English_Name = ?, Market_Type = ?, "
-                                        "Parent_Market = ?, Market_ACN = ?, Market_Sofres = ?, Remark = ?, "
-                                        "Monitor_ACN = ?, Monitor_Sofres = ?, Is_Active = ?, Modify_Date = ?, "
-                                        "Modify_User = ?%1 WHERE Market_ID = ?")
-                             .arg(codeSet),
-                         v, &e);
-    }
+    Market row = m;
+    row.parentId = parent;
+    std::vector<ColumnValue> drawnValues;
+    if (drawn)
+        drawnValues = {{QStringLiteral("Code"), drawn->code}, {QStringLiteral("Level"), drawn->level}};
+    const SqlFragment write = isNew ? marketTable().insert(row, user(), drawnValues)
+                                    : marketTable().update(row, user(), drawnValues);
+    const bool done = db().exec(write.text, write.params, &e);
     if (!done)
         return StoreError::database(e);
     if (!db().exec(QStringLiteral("UPDATE m_Market SET Is_End = CASE WHEN EXISTS (SELECT 1 FROM m_Market C "

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QStringList>
@@ -13,6 +14,9 @@ struct Market {
     QString code;
     int level = 0;
 };
+
+// m_Market: Code and Level are drawn by the save, never typed.
+const RecordTable<Market>& marketTable();
 
 // The code of a market under a parent whose code is `prefix` (empty for
 // the top level), after the highest code of its siblings: three digits per

@@ -61,6 +61,10 @@ ProductDialog::ProductDialog(const RecordRequest& request, QWidget* parent)
     for (QLineEdit* b : m_boxes)
         track({b});
     track({m_active});
+    // The client box shows the client's name; its key travels beside it.
+    m_fields.emplace(productTable(), this);
+    m_fields->unbind(QStringLiteral("Client_ID"));
+    m_fields->bind(QStringLiteral("Is_Active"), m_active);
     m_boxes[8]->installEventFilter(this);
     m_boxes[10]->installEventFilter(this);
     connect(m_help[0], &QPushButton::clicked, this, &ProductDialog::pickClient);
@@ -79,18 +83,8 @@ void ProductDialog::LoadProduct()
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return;
     }
-    field(0)->setText(p->id);
-    field(1)->setText(p->name);
-    field(2)->setText(p->brand);
-    field(3)->setText(p->linkMan);
-    field(4)->setText(p->address);
-    field(5)->setText(p->fax);
-    field(6)->setText(p->mail);
-    field(7)->setText(p->remark);
-    field(9)->setText(p->tel);
-    field(10)->setText(p->categoryId);
+    m_fields->fill(*p);
     chooseClient(p->clientId, p->clientName);
-    m_active->setChecked(p->active);
     logOrReport(this, m_store, QStringLiteral("Product"), p->id, QStringLiteral("浏览"),
                 QStringLiteral("产品信息[") + p->name + QStringLiteral("]"));
 }
@@ -142,16 +136,7 @@ bool ProductDialog::eventFilter(QObject* watched, QEvent* event)
 bool ProductDialog::saveRecord(QString& savedKey)
 {
     Product p;
-    p.id = field(0)->text();
-    p.name = field(1)->text();
-    p.brand = field(2)->text();
-    p.linkMan = field(3)->text();
-    p.address = field(4)->text();
-    p.fax = field(5)->text();
-    p.mail = field(6)->text();
-    p.remark = field(7)->text();
-    p.tel = field(9)->text();
-    p.categoryId = field(10)->text();
+    m_fields->collect(p);
     p.clientId = field(8)->property("key").toLongLong();
     p.clientName = field(8)->text();
     p.active = m_active->isChecked();

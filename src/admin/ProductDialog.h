@@ -1,7 +1,9 @@
 #pragma once
 #include "admin/ProductStore.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -34,6 +36,7 @@ private:
     void pickCategory();
 
     ProductStore m_store;
+    std::optional<ui::RecordBinding<Product>> m_fields;
     std::vector<QLineEdit*> m_boxes;  // 0..10 as the control array
     QPushButton* m_help[2];
     QCheckBox* m_active;

@@ -4,6 +4,25 @@
 
 namespace k7::admin {
 
+const RecordTable<Product>& productTable()
+{
+    static const RecordTable<Product> t(QStringLiteral("m_Product"), {
+        col(&Product::id, "Product_ID", Integer()).key(),
+        col(&Product::name, "Product_Name", Text(20)),
+        col(&Product::brand, "Brand", Text(20)),
+        col(&Product::clientId, "Client_ID", Integer()),
+        col(&Product::categoryId, "Category_ID", Text(20)),
+        col(&Product::linkMan, "Link_Man", Text(30)),
+        col(&Product::fax, "Fax", Text(30)),
+        col(&Product::mail, "Mail", Text(50)),
+        col(&Product::tel, "Tel", Text(30)),
+        col(&Product::address, "Address", Text(200)),
+        col(&Product::remark, "Remark", Text(50)),
+        col(&Product::active, "Is_Active", Flag()),
+    });
+    return t;
+}
+
 Result<Product> ProductStore::load(const QString& id) const
 {
     bool number = false;
@@ -15,24 +34,12 @@ Result<Product> ProductStore::load(const QString& id) const
                       {key});
     if (!rs)
         return rs.error();
-    const Recordset& r = *rs;
-    Product p;
-    p.id = r.text(0, QStringLiteral("Product_ID"));
-    p.name = r.text(0, QStringLiteral("Product_Name"));
-    p.brand = r.text(0, QStringLiteral("Brand"));
-    p.categoryId = r.text(0, QStringLiteral("Category_ID"));
-    p.linkMan = r.text(0, QStringLiteral("Link_Man"));
-    p.tel = r.text(0, QStringLiteral("Tel"));
-    p.fax = r.text(0, QStringLiteral("Fax"));
-    p.mail = r.text(0, QStringLiteral("Mail"));
-    p.address = r.text(0, QStringLiteral("Address"));
-    p.remark = r.text(0, QStringLiteral("Remark"));
-    p.active = r.integer(0, QStringLiteral("Is_Active")) == 1;
+    Product p = productTable().read(*rs, 0);
     // A client that no longer exists leaves the product without one: the save asks for it.
-    if (!r.value(0, QStringLiteral("Client_Name")).isNull()) {
-        p.clientId = r.value(0, QStringLiteral("Client_ID")).toLongLong();
-        p.clientName = r.text(0, QStringLiteral("Client_Name"));
-    }
+    if (rs->value(0, QStringLiteral("Client_Name")).isNull())
+        p.clientId = 0;
+    else
+        p.clientName = rs->text(0, QStringLiteral("Client_Name"));
     return p;
 }
 
@@ -61,10 +68,6 @@ Result<QString> ProductStore::save(const Product& p) const
     if (!tx.started())
         return StoreError::database(e);
     qint64 key = p.id.toLongLong();
-    const QVariantList values = {trimmed(p.name), trimmed(p.brand), p.clientId,        trimmed(p.categoryId),
-                                 trimmed(p.linkMan), trimmed(p.fax), trimmed(p.mail), trimmed(p.tel),
-                                 trimmed(p.address), trimmed(p.remark), p.active ? 1 : 0};
-    bool done = false;
     if (isNew) {
         if (Status s = lockKeysOf(db(), QStringLiteral("m_Product")); !s)
             return s.error();
@@ -72,22 +75,17 @@ Result<QString> ProductStore::save(const Product& p) const
         if (!next)
             return next.error();
         key = *next;
-        done = db().exec(QStringLiteral("INSERT INTO m_Product (Product_Name, Brand, Client_ID, Category_ID, Link_Man, "
-                                        "Fax, Mail, Tel, Address, Remark, Is_Active, Product_ID) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         values + QVariantList{key}, &e);
     } else {
         Recordset rs;
         if (!db().select(QStringLiteral("SELECT 1 FROM m_Product WHERE Product_ID = ?"), {key}, rs, &e))
             return StoreError::database(e);
         if (rs.empty())
             return StoreError::missing();
-        done = db().exec(QStringLiteral("UPDATE m_Product SET Product_Name = ?, Brand = ?, Client_ID = ?, Category_ID = ?, "
-                                        "Link_Man = ?, Fax = ?, Mail = ?, Tel = ?, Address = ?, Remark = ?, "
-                                        "Is_Active = ? WHERE Product_ID = ?"),
-                         values + QVariantList{key}, &e);
     }
-    if (!done || !tx.commit(&e))
+    Product row = p;
+    row.id = QString::number(key);
+    const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
+    if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return QString::number(key);
 }

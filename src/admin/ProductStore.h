@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QStringList>
@@ -12,6 +13,9 @@ struct Product {
     QString clientName;  // empty when the client no longer exists
     bool active = true;
 };
+
+// m_Product; the client's name comes from crm_Client.
+const RecordTable<Product>& productTable();
 
 // Data work of the product dialog.
 class ProductStore : public Store {

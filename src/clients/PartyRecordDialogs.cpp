@@ -159,6 +159,8 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     for (QLineEdit* b : std::as_const(m_boxes))
         track({b});
     track({m_sex, m_main, m_remark});
+    m_fields.emplace(contactColumns(), this);
+    m_fields->bind(QStringLiteral("Flag"), m_main);
     connect(m_birthday->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
     connect(m_birthday->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
     if (m_store.user().keyUseUpper)
@@ -186,18 +188,8 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
         } else {
             const Contact& ct = *loaded;
             m_party = ct.party;
-            const std::pair<const char*, QString> texts[] = {
-                {"Linkman", ct.linkman},         {"Name1", ct.name1},       {"Dept", ct.dept},
-                {"Title", ct.title},             {"Tel_Office", ct.telOffice}, {"Tel_House", ct.telHouse},
-                {"Mail_Office", ct.mailOffice},  {"Mail_Private", ct.mailPrivate}, {"Address", ct.address},
-                {"Postcode", ct.postcode},       {"OICQ", ct.oicq},         {"MSN", ct.msn},
-                {"Contact_P1", ct.p1},           {"Contact_P2", ct.p2}};
-            for (const auto& [column, value] : texts)
-                box(QString::fromLatin1(column))->setText(value);
-            m_remark->setPlainText(ct.remark);
+            m_fields->fill(ct);
             m_birthday->setValue(ct.birthday);
-            m_main->setChecked(ct.main);
-            m_sex->setCurrentIndex(std::max(0, m_sex->findData(ct.sex)));
             if (m_store.kind().nameFixed)
                 box(QStringLiteral("Linkman"))->setReadOnly(true);
             admin::logOrReport(this, m_store, m_store.link().logProgram, QString::number(m_party), QStringLiteral("浏览"),
@@ -234,27 +226,10 @@ void ContactDialog::pick(const QString& column)
 Contact ContactDialog::fromFields() const
 {
     Contact c;
+    m_fields->collect(c);
     c.id = request().isNew() ? 0 : request().key.toLongLong();
     c.party = m_party;
-    auto t = [this](const char* column) { return box(QString::fromLatin1(column))->text(); };
-    c.linkman = t("Linkman");
-    c.sex = m_sex->currentData().toInt();
-    c.name1 = t("Name1");
     c.birthday = m_birthday->value();
-    c.dept = t("Dept");
-    c.title = t("Title");
-    c.telOffice = t("Tel_Office");
-    c.telHouse = t("Tel_House");
-    c.mailOffice = t("Mail_Office");
-    c.mailPrivate = t("Mail_Private");
-    c.address = t("Address");
-    c.postcode = t("Postcode");
-    c.oicq = t("OICQ");
-    c.msn = t("MSN");
-    c.main = m_main->isChecked();
-    c.p1 = t("Contact_P1");
-    c.p2 = t("Contact_P2");
-    c.remark = m_remark->toPlainText();
     return c;
 }
 
@@ -544,6 +519,7 @@ DocumentDialog::DocumentDialog(DocumentKind kind, const RecordRequest& request, 
     layout->addWidget(tabs);
     layout->addLayout(recordButtons());
     track({m_path, m_name, m_type, m_remark});
+    m_fields.emplace(documentColumns(), this);
     connect(m_pathButton, &QPushButton::clicked, this, &DocumentDialog::choosePath);
     connect(typeButton, &QPushButton::clicked, this, [this] {
         const QString v = dialogs::PickFirstCell(QStringLiteral("FileType"), this);
@@ -563,10 +539,7 @@ DocumentDialog::DocumentDialog(DocumentKind kind, const RecordRequest& request, 
     }
     m_party = loaded->party;
     m_chance = loaded->chance;
-    m_path->setText(loaded->path);
-    m_name->setText(loaded->name);
-    m_type->setText(loaded->type);
-    m_remark->setPlainText(loaded->remark);
+    m_fields->fill(*loaded);
     if (Status s = m_store.log(m_party, m_chance, QStringLiteral("浏览"), QStringLiteral("相关文档["), loaded->name); !s)
         ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
 }
@@ -589,10 +562,7 @@ Document DocumentDialog::fromFields() const
     d.id = request().isNew() ? 0 : request().key.toLongLong();
     d.party = m_party;
     d.chance = m_chance;
-    d.path = m_path->text();
-    d.name = m_name->text();
-    d.type = m_type->text();
-    d.remark = m_remark->toPlainText();
+    m_fields->collect(d);
     return d;
 }
 

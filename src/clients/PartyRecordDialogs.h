@@ -1,8 +1,10 @@
 #pragma once
 #include "clients/PartyRecords.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <QHash>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +56,7 @@ private:
     QComboBox* m_sex;
     QCheckBox* m_main;
     grid::DateCellEditor* m_birthday;
+    std::optional<ui::RecordBinding<Contact>> m_fields;
 };
 
 // How a contact record dialog takes its way and category.
@@ -142,6 +145,7 @@ private:
     QLineEdit* m_type;
     QPlainTextEdit* m_remark;
     QPushButton* m_pathButton;
+    std::optional<ui::RecordBinding<Document>> m_fields;
 };
 
 } // namespace k7::clients

@@ -79,6 +79,32 @@ Result<qint64> newId(Database& db, const QString& table)
 
 // ---------------------------------------------------------------- contacts
 
+const RecordTable<Contact>& contactColumns()
+{
+    static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
+        col(&Contact::id, "ID", Integer()).key(),
+        col(&Contact::linkman, "Linkman", Text(30)),
+        col(&Contact::sex, "Sex", Integer()),
+        col(&Contact::name1, "Name1", Text(30)),
+        col(&Contact::birthday, "Brithday", Date()),
+        col(&Contact::dept, "Dept", Text(30)),
+        col(&Contact::title, "Title", Text(30)),
+        col(&Contact::telOffice, "Tel_Office", Text(30)),
+        col(&Contact::telHouse, "Tel_House", Text(30)),
+        col(&Contact::mailOffice, "Mail_Office", Text(50)),
+        col(&Contact::mailPrivate, "Mail_Private", Text(50)),
+        col(&Contact::address, "Address", Text(100)),
+        col(&Contact::postcode, "Postcode", Text(6)),
+        col(&Contact::oicq, "OICQ", Text(20)),
+        col(&Contact::msn, "MSN", Text(50)),
+        col(&Contact::main, "Flag", Flag()),
+        col(&Contact::p1, "Contact_P1", Text(20)),
+        col(&Contact::p2, "Contact_P2", Text(20)),
+        col(&Contact::remark, "Remark", Text(200)),
+    });
+    return t;
+}
+
 ContactStore::ContactStore(Database& db, UserContext user, ContactKind kind)
     : PartyRecordStore(db, std::move(user), kind.link), m_kind(std::move(kind))
 {
@@ -107,29 +133,9 @@ Result<Contact> ContactStore::load(qint64 id) const
         return rs.error();
     if (rs->empty())
         return StoreError::missing();
-    const Recordset& r = *rs;
-    auto t = [&](const char* column) { return r.text(0, QString::fromLatin1(column)); };
-    Contact c;
+    Contact c = contactColumns().read(*rs, 0);
     c.id = id;
-    c.party = r.value(0, link().parentColumn).toLongLong();
-    c.linkman = t("Linkman");
-    c.sex = r.integer(0, QStringLiteral("Sex"));
-    c.name1 = t("Name1");
-    c.birthday = t("Brithday");
-    c.dept = t("Dept");
-    c.title = t("Title");
-    c.telOffice = t("Tel_Office");
-    c.telHouse = t("Tel_House");
-    c.mailOffice = t("Mail_Office");
-    c.mailPrivate = t("Mail_Private");
-    c.address = t("Address");
-    c.postcode = t("Postcode");
-    c.oicq = t("OICQ");
-    c.msn = t("MSN");
-    c.main = r.integer(0, QStringLiteral("Flag")) != 0;
-    c.p1 = t("Contact_P1");
-    c.p2 = t("Contact_P2");
-    c.remark = t("Remark");
+    c.party = rs->value(0, link().parentColumn).toLongLong();
     return c;
 }
 
@@ -180,52 +186,44 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     if (c.main && !db().exec(QStringLiteral("UPDATE %1 SET Flag = 0 WHERE %2 = ?").arg(m_kind.table, link().parentColumn),
                              {party}, &e))
         return StoreError::database(e);
-    const QStringList columns{
-        QStringLiteral("Linkman"),    QStringLiteral("Sex"),        QStringLiteral("Name1"),      QStringLiteral("Brithday"),
-        QStringLiteral("Dept"),       QStringLiteral("Title"),      QStringLiteral("Tel_Office"), QStringLiteral("Tel_House"),
-        QStringLiteral("Mail_Office"), QStringLiteral("Mail_Private"), QStringLiteral("Address"), QStringLiteral("Postcode"),
-        QStringLiteral("OICQ"),       QStringLiteral("MSN"),        QStringLiteral("Flag"),       QStringLiteral("Contact_P1"),
-        QStringLiteral("Contact_P2"), QStringLiteral("Create_Date"), QStringLiteral("Create_User"), QStringLiteral("Remark")};
-    QVariantList values{linkman,
-                        c.sex,
-                        trimmed(c.name1),
-                        trimmed(c.birthday),
-                        trimmed(c.dept),
-                        trimmed(c.title),
-                        trimmed(c.telOffice),
-                        trimmed(c.telHouse),
-                        trimmed(c.mailOffice),
-                        trimmed(c.mailPrivate),
-                        trimmed(c.address),
-                        trimmed(c.postcode),
-                        trimmed(c.oicq),
-                        trimmed(c.msn),
-                        c.main ? 1 : 0,
-                        trimmed(c.p1),
-                        trimmed(c.p2),
-                        trimmed(user().today),
-                        trimmed(user().userId),
-                        trimmed(c.remark)};
-    QString sql;
+    Contact row = c;
+    row.linkman = linkman;
+    // Every save stamps the contact as made now, by this user.
+    std::vector<ColumnValue> stamp{{QStringLiteral("Create_Date"), trimmed(user().today)},
+                                   {QStringLiteral("Create_User"), trimmed(user().userId)}};
+    const RecordTable<Contact> table = contactColumns().in(m_kind.table);
+    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
-        values.prepend(party);
-        values.prepend(*id);
-        sql = QStringLiteral("INSERT INTO %1 (ID, %2, %3) VALUES (%4)")
-                  .arg(m_kind.table, link().parentColumn, columns.join(QLatin1Char(',')),
-                       QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        row.id = *id;
+        stamp.push_back({link().parentColumn, party});
+        write = table.insert(row, user(), stamp);
     } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(m_kind.table, columns.join(QStringLiteral(" = ?, ")));
-        values << c.id;
+        write = table.update(row, user(), stamp);
     }
-    if (!db().exec(sql, values, &e) || !tx.commit(&e))
+    if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return party;
 }
 
 // ---------------------------------------------------------- contact records
+
+const RecordTable<Visit>& visitColumns()
+{
+    static const RecordTable<Visit> t(QStringLiteral("crm_Visit"), {
+        col(&Visit::id, "ID", Integer()).key(),
+        col(&Visit::chance, "Chance_ID", Integer()).insertOnly(),
+        col(&Visit::linkman, "Linkman", Integer()),
+        col(&Visit::type, "Visit_Type", Text()),
+        col(&Visit::kind, "Visit_Kind", Text()),
+        col(&Visit::userId, "User_ID", Text()),
+        col(&Visit::remark, "Remark", Text()),
+        col(&Visit::valid, "Flag", Flag()),
+    });
+    return t;
+}
 
 VisitStore::VisitStore(Database& db, UserContext user, VisitKind kind)
     : PartyRecordStore(db, std::move(user), kind.link), m_kind(std::move(kind))
@@ -261,16 +259,9 @@ Result<Visit> VisitStore::load(qint64 id) const
         return rs.error();
     if (rs->empty())
         return StoreError::missing();
-    Visit v;
+    Visit v = visitColumns().read(*rs, 0);
     v.id = id;
     v.party = rs->value(0, link().parentColumn).toLongLong();
-    v.chance = rs->value(0, QStringLiteral("Chance_ID")).toLongLong();
-    v.linkman = rs->value(0, QStringLiteral("Linkman")).toLongLong();
-    v.kind = rs->text(0, QStringLiteral("Visit_Kind"));
-    v.type = rs->text(0, QStringLiteral("Visit_Type"));
-    v.userId = rs->text(0, QStringLiteral("User_ID"));
-    v.remark = rs->text(0, QStringLiteral("Remark"));
-    v.valid = rs->integer(0, QStringLiteral("Flag")) == 1;
     v.nextContact = nextContact(v.party);
     return v;
 }
@@ -300,32 +291,24 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (!tx.started())
         return StoreError::database(e);
     qint64 party = v.party;
-    const QVariantList texts{v.linkman, trimmed(v.type), trimmed(v.kind), v.userId, trimmed(v.remark), v.valid ? 1 : 0};
+    const RecordTable<Visit> table = visitColumns().in(m_kind.table);
+    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
-        QVariantList values{*id, party};
-        values += texts;
-        values << v.chance;
-        if (!db().exec(QStringLiteral("INSERT INTO %1 (ID, %2, Linkman, Visit_Type, Visit_Kind, User_ID, Remark, Flag, Chance_ID) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(m_kind.table, link().parentColumn),
-                       values, &e))
-            return StoreError::database(e);
+        Visit row = v;
+        row.id = *id;
+        write = table.insert(row, user(), {{link().parentColumn, party}});
     } else {
         auto was = reread(m_kind.table, v.id);
         if (!was)
             return was.error();
         party = *was;
-        QVariantList values = texts;
-        values << v.id;
-        if (!db().exec(QStringLiteral("UPDATE %1 SET Linkman = ?, Visit_Type = ?, Visit_Kind = ?, User_ID = ?, Remark = ?, "
-                                      "Flag = ? WHERE ID = ?")
-                           .arg(m_kind.table),
-                       values, &e))
-            return StoreError::database(e);
+        write = table.update(v, user());
     }
+    if (!db().exec(write.text, write.params, &e))
+        return StoreError::database(e);
     // The first contact is stamped once; the last one never goes back.
     const QString now = db().dialect().now();
     int rows = 0;
@@ -344,6 +327,19 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
 
 // ---------------------------------------------------------------- documents
 
+const RecordTable<Document>& documentColumns()
+{
+    static const RecordTable<Document> t(QStringLiteral("crm_File"), {
+        col(&Document::id, "ID", Integer()).key(),
+        col(&Document::chance, "Chance_ID", Integer()).insertOnly(),
+        col(&Document::path, "File_Path", Text()),
+        col(&Document::name, "File_Name", Text()),
+        col(&Document::type, "File_Type", Text()),
+        col(&Document::remark, "Remark", Text()),
+    });
+    return t;
+}
+
 DocumentStore::DocumentStore(Database& db, UserContext user, DocumentKind kind)
     : PartyRecordStore(db, std::move(user), kind.link), m_kind(std::move(kind))
 {
@@ -356,14 +352,9 @@ Result<Document> DocumentStore::load(qint64 id) const
         return rs.error();
     if (rs->empty())
         return StoreError::missing();
-    Document d;
+    Document d = documentColumns().read(*rs, 0);
     d.id = id;
     d.party = rs->value(0, link().parentColumn).toLongLong();
-    d.chance = rs->value(0, QStringLiteral("Chance_ID")).toLongLong();
-    d.path = rs->text(0, QStringLiteral("File_Path"));
-    d.name = rs->text(0, QStringLiteral("File_Name"));
-    d.type = rs->text(0, QStringLiteral("File_Type"));
-    d.remark = rs->text(0, QStringLiteral("Remark"));
     return d;
 }
 
@@ -394,30 +385,27 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
     if (!tx.started())
         return StoreError::database(e);
     qint64 party = d.party;
-    const QVariantList texts{trimmed(d.path), trimmed(d.name), trimmed(d.type), trimmed(d.remark)};
+    const RecordTable<Document> table = documentColumns().in(m_kind.table);
+    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
-        QVariantList values{*id, trimmed(user().today), trimmed(user().userId), party, d.chance};
-        values += texts;
-        if (!db().exec(QStringLiteral("INSERT INTO %1 (ID, Create_Date, Create_User, %2, Chance_ID, File_Path, File_Name, "
-                                      "File_Type, Remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(m_kind.table, link().parentColumn),
-                       values, &e))
-            return StoreError::database(e);
+        Document row = d;
+        row.id = *id;
+        write = table.insert(row, user(),
+                             {{QStringLiteral("Create_Date"), trimmed(user().today)},
+                              {QStringLiteral("Create_User"), trimmed(user().userId)},
+                              {link().parentColumn, party}});
     } else {
         auto was = reread(m_kind.table, d.id);
         if (!was)
             return was.error();
         party = *was;
-        QVariantList values = texts;
-        values << d.id;
-        if (!db().exec(QStringLiteral("UPDATE %1 SET File_Path = ?, File_Name = ?, File_Type = ?, Remark = ? WHERE ID = ?")
-                           .arg(m_kind.table),
-                       values, &e))
-            return StoreError::database(e);
+        write = table.update(d, user());
     }
+    if (!db().exec(write.text, write.params, &e))
+        return StoreError::database(e);
     if (!tx.commit(&e))
         return StoreError::database(e);
     return party;

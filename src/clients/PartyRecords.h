@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -69,6 +70,10 @@ struct Contact {
     QString p1, p2, remark;
 };
 
+// The columns of a contact, a contact record and a document; the table and
+// the party's column are the kind's.
+const RecordTable<Contact>& contactColumns();
+
 class ContactStore : public PartyRecordStore {
 public:
     ContactStore(Database& db, UserContext user, ContactKind kind);
@@ -105,6 +110,8 @@ struct Visit {
     QString nextContact;  // the party's next contact date, "yyyymmdd" or empty
 };
 
+const RecordTable<Visit>& visitColumns();
+
 class VisitStore : public PartyRecordStore {
 public:
     VisitStore(Database& db, UserContext user, VisitKind kind);
@@ -138,6 +145,8 @@ struct Document {
     qint64 id = 0, party = 0, chance = 0;
     QString path, name, type, remark;
 };
+
+const RecordTable<Document>& documentColumns();
 
 class DocumentStore : public PartyRecordStore {
 public:

@@ -10,6 +10,7 @@
 #include "messages/LogViewer.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "platform/grid/GridRecords.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -274,31 +275,11 @@ void TimeSlotWindow::LoadDaypartMediaList()
 
 void TimeSlotWindow::fillRow(int r, const Daypart& d)
 {
-    auto set = [&](const char* key, const QVariant& v) { m_slots->setValue(r, QString::fromLatin1(key), v); };
-    set("Daypart_ID", QString::number(d.id));
-    set("Vendor_ID", d.vendorId ? QVariant(QString::number(d.vendorId)) : QVariant());
-    set("Vendor_Name", d.vendorName);
-    set("Start_Date", d.startDate);
-    set("End_Date", d.endDate);
-    set("Start_Time", d.startTime);
-    set("End_Time", d.endTime);
-    set("Program_Name", d.programName);
-    set("Program_Type", d.programType);
-    set("Position", d.position);
-    set("Project", d.project);
-    set("Project_Detail", d.projectDetail);
-    set("Dayofweek", d.dayofweek);
-    set("Length", d.length.isEmpty() ? QVariant() : QVariant(d.length.toLongLong()));
-    set("Is_Active", d.active ? 1 : 0);
-    set("Audit_Flag", d.audit ? 1 : 0);
-    set("Auto_Flag", d.autoAudit ? 1 : 0);
-    for (int i = 0; i < 5; ++i) {
-        m_slots->setValue(r, QStringLiteral("c_Field%1").arg(i + 1), d.cField[i]);
-        m_slots->setValue(r, QStringLiteral("n_Field%1").arg(i + 1),
-                          d.nField[i].isEmpty() ? QVariant() : QVariant(d.nField[i].toDouble()));
-    }
-    set("Vendor_Code", d.vendorCode);
-    set("Remark", d.remark);
+    grid::putRecord(*m_slots, r, daypartTable(), d);
+    // The key shows as text; no vendor leaves its cell empty.
+    m_slots->setValue(r, QStringLiteral("Daypart_ID"), QString::number(d.id));
+    m_slots->setValue(r, QStringLiteral("Vendor_ID"), d.vendorId ? QVariant(QString::number(d.vendorId)) : QVariant());
+    m_slots->setValue(r, QStringLiteral("Vendor_Name"), d.vendorName);
 }
 
 void TimeSlotWindow::LoadDayparts()
@@ -375,33 +356,9 @@ void TimeSlotWindow::cellChanged(int row, int column)
 DaypartEdit TimeSlotWindow::rowEdit(int r) const
 {
     auto t = [&](const char* key) { return text(m_slots->value(r, QString::fromLatin1(key))); };
-    auto on = [&](const char* key) { return m_slots->value(r, QString::fromLatin1(key)).toInt() != 0; };
     DaypartEdit e;
-    Daypart& d = e.slot;
-    d.id = t("Daypart_ID").toLongLong();
-    d.vendorId = t("Vendor_ID").toLongLong();
-    d.vendorName = t("Vendor_Name");
-    d.startDate = t("Start_Date");
-    d.endDate = t("End_Date");
-    d.startTime = t("Start_Time");
-    d.endTime = t("End_Time");
-    d.programName = t("Program_Name");
-    d.programType = t("Program_Type");
-    d.position = t("Position");
-    d.project = t("Project");
-    d.projectDetail = t("Project_Detail");
-    d.dayofweek = t("Dayofweek");
-    d.length = t("Length");
-    d.active = on("Is_Active");
-    d.audit = on("Audit_Flag");
-    d.autoAudit = on("Auto_Flag");
-    for (int i = 0; i < 5; ++i) {
-        d.cField[i] = text(m_slots->value(r, QStringLiteral("c_Field%1").arg(i + 1)));
-        const QVariant n = m_slots->value(r, QStringLiteral("n_Field%1").arg(i + 1));
-        d.nField[i] = n.isValid() && !n.isNull() ? QString::number(n.toDouble(), 'g', 15) : QString();
-    }
-    d.vendorCode = t("Vendor_Code");
-    d.remark = t("Remark");
+    e.slot = grid::takeRecord(*m_slots, r, daypartTable());
+    e.slot.vendorName = t("Vendor_Name");
     e.changed = t("Flag") == QLatin1String("1");
     e.regenerate = t("Source") == QLatin1String("1");
     return e;

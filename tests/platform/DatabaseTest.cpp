@@ -440,3 +440,87 @@ TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnectio
         EXPECT_LT(read, 2000);
     }
 }
+
+class BulkInsertTest : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        ASSERT_TRUE(db().exec("CREATE TABLE t_Bulk (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(20) NULL, "
+                              + Dialect::quote("Key") + " INTEGER NULL)"));
+    }
+    std::vector<QVariantList> rows(int from, int count)
+    {
+        std::vector<QVariantList> out;
+        for (int i = from; i < from + count; ++i)
+            out.push_back({i, QStringLiteral("n%1").arg(i), i * 10});
+        return out;
+    }
+    QStringList columns() const { return {"ID", "Name", Dialect::quote("Key")}; }
+    // "id:name:key" for every row, in key order; NULL shows as "~".
+    QStringList stored()
+    {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT ID, Name, " + Dialect::quote("Key") + " FROM t_Bulk ORDER BY ID", {}, rs));
+        QStringList out;
+        for (int r = 0; r < rs.size(); ++r) {
+            QStringList parts;
+            for (int f = 0; f < 3; ++f)
+                parts << (rs.value(r, f).isNull() ? QStringLiteral("~") : rs.value(r, f).toString());
+            out << parts.join(':');
+        }
+        return out;
+    }
+};
+K7_DB_TEST_SUITE(BulkInsertTest);
+
+TEST_P(BulkInsertTest, EveryRowArrivesAcrossChunkBoundaries)
+{
+    // Six values a statement: two rows each on PostgreSQL, so 1..5 ends on a
+    // short chunk and 6..9 on a full one.
+    struct Case { int from, count; };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{7, 4}}) {
+        DbError e;
+        ASSERT_TRUE(db().insertRows("t_Bulk", columns(), rows(c.from, c.count), &e, 6)) << e.text.toStdString();
+    }
+    QStringList expected;
+    for (int i = 1; i <= 10; ++i)
+        expected << QStringLiteral("%1:n%1:%2").arg(i).arg(i * 10);
+    EXPECT_EQ(stored(), expected);
+    // Nothing to insert is no statement and no error.
+    EXPECT_TRUE(db().insertRows("t_Bulk", columns(), {}, nullptr, 6));
+}
+
+TEST_P(BulkInsertTest, NullStaysNullAndANullTextIsStoredEmpty)
+{
+    // As with exec(): QVariant() is NULL, a null QString the empty text.
+    const std::vector<QVariantList> in = {{1, QVariant(), QVariant()}, {2, QString(), 0}, {3, QStringLiteral(""), 5}};
+    for (int per : {3, 6, 100}) {
+        ASSERT_TRUE(db().exec("DELETE FROM t_Bulk"));
+        ASSERT_TRUE(db().insertRows("t_Bulk", columns(), in, nullptr, per)) << per;
+        EXPECT_EQ(stored(), QStringList({"1:~:~", "2::0", "3::5"})) << per;
+    }
+}
+
+TEST_P(BulkInsertTest, AFailingRowReportsTheDriversErrorAndTheTransactionKeepsNothing)
+{
+    ASSERT_TRUE(db().insertRows("t_Bulk", columns(), rows(3, 1)));
+    for (int per : {3, 6, 100}) {
+        Transaction tx(db());
+        ASSERT_TRUE(tx.started());
+        DbError e;
+        // Row 3 is already there: the statement holding it fails, early or late.
+        EXPECT_FALSE(db().insertRows("t_Bulk", columns(), rows(1, 5), &e, per)) << per;
+        EXPECT_TRUE(e.isSet()) << per;
+        EXPECT_FALSE(e.connectionLost);
+    }
+    EXPECT_EQ(stored(), QStringList({"3:n3:30"}));
+
+    // A row of the wrong width is refused before anything is written.
+    std::vector<QVariantList> bad = rows(10, 3);
+    bad[2].removeLast();
+    DbError e;
+    EXPECT_FALSE(db().insertRows("t_Bulk", columns(), bad, &e, 6));
+    EXPECT_TRUE(e.text.contains("t_Bulk")) << e.text.toStdString();
+    EXPECT_EQ(stored(), QStringList({"3:n3:30"}));
+}

@@ -3,9 +3,6 @@
 #include "media/data/Weekdays.h"
 #include "platform/database/Dialect.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace k7::media {
 
 namespace {
@@ -15,81 +12,6 @@ const QString& dateCol()
     static const QString c = Dialect::quote(QStringLiteral("Date"));
     return c;
 }
-
-// Inserts (Daypart_ID, date, Length) rows through prepared statements kept
-// for the whole run. PostgreSQL takes many rows to a statement (one round
-// trip each); SQLite one, since Qt looks every parameter up by name there and
-// long statements cost more than they save.
-class CapacityInserter {
-public:
-    CapacityInserter(Database& db, qint64 daypartId)
-        : m_db(db), m_id(daypartId), m_chunk(db.driver() == DbDriver::Postgres ? 100 : 1)
-    {
-    }
-
-    bool add(const QString& date, int length, DbError* error)
-    {
-        m_dates.push_back(date);
-        m_lengths.push_back(length);
-        if (m_dates.size() == m_chunk)
-            return flush(error);
-        return true;
-    }
-
-    bool flush(DbError* error)
-    {
-        if (m_dates.isEmpty())
-            return true;
-        const int n = static_cast<int>(m_dates.size());
-        QSqlQuery* q = nullptr;
-        if (n == m_chunk) {
-            if (!m_full) {
-                m_full = std::make_unique<QSqlQuery>(m_db.handle());
-                if (!m_full->prepare(statement(n)))
-                    return fail(*m_full, error);
-            }
-            q = m_full.get();
-        } else {
-            m_rest = std::make_unique<QSqlQuery>(m_db.handle());
-            if (!m_rest->prepare(statement(n)))
-                return fail(*m_rest, error);
-            q = m_rest.get();
-        }
-        for (int i = 0; i < n; ++i) {
-            q->addBindValue(m_id);
-            q->addBindValue(m_dates.at(i));
-            q->addBindValue(m_lengths.at(i));
-        }
-        if (!q->exec())
-            return fail(*q, error);
-        m_dates.clear();
-        m_lengths.clear();
-        return true;
-    }
-
-private:
-    static QString statement(int rows)
-    {
-        QString sql = QStringLiteral("INSERT INTO s_Daypart_Length (Daypart_ID, %1, Length) VALUES ").arg(dateCol());
-        sql.reserve(sql.size() + rows * 8);
-        for (int i = 0; i < rows; ++i)
-            sql += i ? QStringLiteral(",(?,?,?)") : QStringLiteral("(?,?,?)");
-        return sql;
-    }
-    bool fail(const QSqlQuery& q, DbError* error)
-    {
-        if (error)
-            *error = Database::describe(q.lastError(), m_db.handle());
-        return false;
-    }
-
-    Database& m_db;
-    qint64 m_id;
-    QStringList m_dates;
-    QList<int> m_lengths;
-    const int m_chunk;
-    std::unique_ptr<QSqlQuery> m_full, m_rest;
-};
 
 } // namespace
 
@@ -102,12 +24,11 @@ bool regenerateCapacity(Database& db, const CapacitySource& src, DbError* error)
     if (!db.exec(QStringLiteral("DELETE FROM s_Daypart_Length WHERE Daypart_ID=?"), {id}, error))
         return false;
 
-    CapacityInserter inserter(db, src.daypartId);
-    for (const QDate& d : runningDates(src.start, src.end, src.mask)) {
-        if (!inserter.add(d.toString(QStringLiteral("yyyyMMdd")), src.length, error))
-            return false;
-    }
-    if (!inserter.flush(error))
+    std::vector<QVariantList> rows;
+    for (const QDate& d : runningDates(src.start, src.end, src.mask))
+        rows.push_back({id, d.toString(QStringLiteral("yyyyMMdd")), src.length});
+    if (!db.insertRows(QStringLiteral("s_Daypart_Length"), {QStringLiteral("Daypart_ID"), dateCol(), QStringLiteral("Length")},
+                       rows, error, 300))
         return false;
 
     // The extensions of the dates that kept a row count again; the extension

@@ -9,58 +9,9 @@ namespace k7::media {
 
 namespace {
 
-// The columns a save writes besides Daypart_ID and Media_ID, in the order
-// of `values()`.
-const QStringList& writtenColumns()
-{
-    static const QStringList cols = {
-        QStringLiteral("Vendor_ID"),    QStringLiteral("Start_Date"),   QStringLiteral("End_Date"),
-        QStringLiteral("Start_Time"),   QStringLiteral("End_Time"),     QStringLiteral("Program_Name"),
-        QStringLiteral("Program_Type"), QStringLiteral("Position"),     QStringLiteral("Project"),
-        QStringLiteral("Project_Detail"), QStringLiteral("Dayofweek"),  QStringLiteral("Length"),
-        QStringLiteral("Is_Active"),    QStringLiteral("Audit_Flag"),   QStringLiteral("Auto_Flag"),
-        QStringLiteral("c_Field1"),     QStringLiteral("c_Field2"),     QStringLiteral("c_Field3"),
-        QStringLiteral("c_Field4"),     QStringLiteral("c_Field5"),     QStringLiteral("n_Field1"),
-        QStringLiteral("n_Field2"),     QStringLiteral("n_Field3"),     QStringLiteral("n_Field4"),
-        QStringLiteral("n_Field5"),     QStringLiteral("Vendor_Code"),  QStringLiteral("Remark"),
-    };
-    return cols;
-}
-
-QString plainNumber(QString t)
-{
-    return t.remove(QLatin1Char(',')).trimmed();
-}
-
 qint64 wholeValue(const QString& t)
 {
-    return static_cast<qint64>(plainNumber(t).toDouble());
-}
-
-double numberValue(const QString& t)
-{
-    return plainNumber(t).toDouble();
-}
-
-QVariantList values(const Daypart& d)
-{
-    QVariantList v{d.vendorId, d.startDate, d.endDate, d.startTime, d.endTime, d.programName,
-                   d.programType, d.position, d.project, d.projectDetail, d.dayofweek, wholeValue(d.length),
-                   d.active ? 1 : 0, d.audit ? 1 : 0, d.autoAudit ? 1 : 0};
-    for (const QString& c : d.cField)
-        v << c;
-    for (const QString& n : d.nField)
-        v << numberValue(n);
-    v << d.vendorCode << d.remark;
-    return v;
-}
-
-QString numberText(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    const double d = v.toString().toDouble();
-    return d == 0 ? QString() : QString::number(d, 'g', 15);
+    return static_cast<qint64>(QString(t).remove(QLatin1Char(',')).trimmed().toDouble());
 }
 
 QString captionOf(const std::vector<ColumnSetting>& settings, const QString& key, const QString& fallback)
@@ -73,37 +24,60 @@ QString captionOf(const std::vector<ColumnSetting>& settings, const QString& key
 
 } // namespace
 
+const RecordTable<Daypart>& daypartTable()
+{
+    // Texts are written as the grid holds them; numbers kept as text are 0
+    // when blank.
+    static const RecordTable<Daypart> t(QStringLiteral("s_Daypart"), {
+        col(&Daypart::id, "Daypart_ID", Integer()).key(),
+        col(&Daypart::vendorId, "Vendor_ID", Integer()),
+        col(&Daypart::startDate, "Start_Date", Date()),
+        col(&Daypart::endDate, "End_Date", Date()),
+        col(&Daypart::startTime, "Start_Time", Time()),
+        col(&Daypart::endTime, "End_Time", Time()),
+        col(&Daypart::programName, "Program_Name", RawText()),
+        col(&Daypart::programType, "Program_Type", RawText()),
+        col(&Daypart::position, "Position", RawText()),
+        col(&Daypart::project, "Project", RawText()),
+        col(&Daypart::projectDetail, "Project_Detail", RawText()),
+        col(&Daypart::dayofweek, "Dayofweek", RawText()),
+        col(&Daypart::length, "Length", Integer()),
+        col(&Daypart::active, "Is_Active", Flag()),
+        col(&Daypart::audit, "Audit_Flag", Flag()),
+        col(&Daypart::autoAudit, "Auto_Flag", Flag()),
+        col(&Daypart::cField, 0, "c_Field1", RawText()),
+        col(&Daypart::cField, 1, "c_Field2", RawText()),
+        col(&Daypart::cField, 2, "c_Field3", RawText()),
+        col(&Daypart::cField, 3, "c_Field4", RawText()),
+        col(&Daypart::cField, 4, "c_Field5", RawText()),
+        col(&Daypart::nField, 0, "n_Field1", NumberText()),
+        col(&Daypart::nField, 1, "n_Field2", NumberText()),
+        col(&Daypart::nField, 2, "n_Field3", NumberText()),
+        col(&Daypart::nField, 3, "n_Field4", NumberText()),
+        col(&Daypart::nField, 4, "n_Field5", NumberText()),
+        col(&Daypart::vendorCode, "Vendor_Code", RawText()),
+        col(&Daypart::remark, "Remark", RawText()),
+    });
+    return t;
+}
+
 QString Daypart::field(const QString& key) const
 {
-    const QString k = key.toLower();
     auto is = [&](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Daypart_ID"))
         return id ? QString::number(id) : QString();
     if (is("Vendor_ID"))
         return vendorId ? QString::number(vendorId) : QString();
-    if (is("Vendor_Name")) return vendorName;
-    if (is("Start_Date")) return startDate;
-    if (is("End_Date")) return endDate;
-    if (is("Start_Time")) return startTime;
-    if (is("End_Time")) return endTime;
-    if (is("Program_Name")) return programName;
-    if (is("Program_Type")) return programType;
-    if (is("Position")) return position;
-    if (is("Project")) return project;
-    if (is("Project_Detail")) return projectDetail;
-    if (is("Dayofweek")) return dayofweek;
-    if (is("Length")) return length;
-    if (is("Is_Active")) return active ? QStringLiteral("1") : QStringLiteral("0");
-    if (is("Audit_Flag")) return audit ? QStringLiteral("1") : QStringLiteral("0");
-    if (is("Auto_Flag")) return autoAudit ? QStringLiteral("1") : QStringLiteral("0");
-    if (is("Vendor_Code")) return vendorCode;
-    if (is("Remark")) return remark;
-    if (k.size() == 8 && (k.startsWith(QLatin1String("c_field")) || k.startsWith(QLatin1String("n_field")))) {
-        const int i = k.at(7).digitValue() - 1;
-        if (i >= 0 && i < 5)
-            return k.at(0) == QLatin1Char('c') ? cField[i] : nField[i];
-    }
-    return QString();
+    if (is("Vendor_Name"))
+        return vendorName;
+    const RecordColumn<Daypart>* c = daypartTable().column(key);
+    if (!c)
+        return QString();
+    // Texts as held, flags as 1/0.
+    const QVariant v = c->get(*this);
+    if (c->type.kind == ColumnKind::Flag)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
 }
 
 bool DaypartStore::load(const QString& mediaId, ActiveFilter filter, std::vector<Daypart>& out, DbError* error)
@@ -118,35 +92,10 @@ bool DaypartStore::load(const QString& mediaId, ActiveFilter filter, std::vector
     Recordset rs;
     if (!m_db.select(q.text, q.params, rs, error))
         return false;
-    out.reserve(static_cast<size_t>(rs.size()));
-    for (int r = 0; r < rs.size(); ++r) {
-        auto t = [&](const char* c) { return rs.text(r, QString::fromLatin1(c)); };
-        Daypart d;
-        d.id = rs.value(r, QStringLiteral("Daypart_ID")).toLongLong();
-        d.vendorId = rs.value(r, QStringLiteral("Vendor_ID")).toLongLong();
-        d.vendorName = t("Vendor_Name_");
-        d.startDate = t("Start_Date");
-        d.endDate = t("End_Date");
-        d.startTime = t("Start_Time");
-        d.endTime = t("End_Time");
-        d.programName = t("Program_Name");
-        d.programType = t("Program_Type");
-        d.position = t("Position");
-        d.project = t("Project");
-        d.projectDetail = t("Project_Detail");
-        d.dayofweek = t("Dayofweek");
-        d.length = t("Length");
-        d.active = rs.integer(r, QStringLiteral("Is_Active")) != 0;
-        d.audit = rs.integer(r, QStringLiteral("Audit_Flag")) != 0;
-        d.autoAudit = rs.integer(r, QStringLiteral("Auto_Flag")) != 0;
-        for (int i = 0; i < 5; ++i) {
-            d.cField[i] = rs.text(r, QStringLiteral("c_Field%1").arg(i + 1));
-            d.nField[i] = numberText(rs.value(r, QStringLiteral("n_Field%1").arg(i + 1)));
-        }
-        d.vendorCode = t("Vendor_Code");
-        d.remark = t("Remark");
-        out.push_back(std::move(d));
-    }
+    out = daypartTable().readAll(rs);
+    const int vendorName = rs.indexOf(QStringLiteral("Vendor_Name_"));
+    for (int r = 0; r < rs.size(); ++r)
+        out[static_cast<size_t>(r)].vendorName = rs.text(r, vendorName);
     return true;
 }
 
@@ -189,13 +138,6 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
     if (out.issue)
         return out;
 
-    const QStringList& cols = writtenColumns();
-    QString insert = QStringLiteral("INSERT INTO s_Daypart (Daypart_ID, Media_ID, ") + cols.join(QStringLiteral(", "))
-        + QStringLiteral(") VALUES (?, ?") + QStringLiteral(", ?").repeated(static_cast<int>(cols.size()))
-        + QLatin1Char(')');
-    QString update = QStringLiteral("UPDATE s_Daypart SET ") + cols.join(QStringLiteral("=?, "))
-        + QStringLiteral("=? WHERE Daypart_ID=?");
-
     std::vector<qint64> keys(rows.size(), 0);
     {
         Transaction tx(m_db, &out.error);
@@ -208,18 +150,21 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                 continue;
             out.failedRow = r;
             qint64 key = e.slot.id;
-            const QVariantList v = values(e.slot);
             if (key == 0) {
                 const std::optional<qint64> k = allocator.nextKey(QStringLiteral("s_Daypart"), QStringLiteral("Daypart_ID"),
                                                              &out.error);
                 if (!k)
                     return out;
                 key = *k;
-                if (!m_db.exec(insert, QVariantList{key, mediaId} + v, &out.error))
+                Daypart row = e.slot;
+                row.id = key;
+                const SqlFragment insert = daypartTable().insert(row, m_user, {{QStringLiteral("Media_ID"), mediaId}});
+                if (!m_db.exec(insert.text, insert.params, &out.error))
                     return out;
             } else {
                 int n = 0;
-                if (!m_db.exec(update, v + QVariantList{key}, &out.error, &n))
+                const SqlFragment update = daypartTable().update(e.slot, m_user);
+                if (!m_db.exec(update.text, update.params, &out.error, &n))
                     return out;
                 if (n == 0) {
                     out.error.text = kDeletedText;

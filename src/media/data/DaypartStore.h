@@ -3,6 +3,7 @@
 #include "media/data/ColumnSettings.h"
 #include "media/data/Resources.h"
 #include "platform/database/Database.h"
+#include "platform/store/RecordTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ struct Daypart {
     // The cell text of grid column `key` (case ignored); "" for others.
     QString field(const QString& key) const;
 };
+
+// s_Daypart as the slot grid and the save see it; the vendor's name comes
+// from a join and Media_ID from the medium being edited.
+const RecordTable<Daypart>& daypartTable();
 
 // A grid row with its marks: changed since loaded or saved, and whether its
 // period, weekdays or capacity changed (its capacity rows are made again).

@@ -17,6 +17,29 @@ int leadingNumber(const QString& text)
     return m.hasMatch() ? m.captured(1).left(9).toInt() : 0;
 }
 
+const RecordTable<Medium>& mediumTable()
+{
+    static const RecordTable<Medium> t(QStringLiteral("m_Media"), {
+        col(&Medium::id, "Media_ID", Text()).key(),
+        col(&Medium::name, "Media_Name", Text()),
+        col(&Medium::englishName, "English_Name", Text()),
+        col(&Medium::mediaType, "Media_Type", RawText()),
+        col(&Medium::marketId, "Market_ID", Text()),
+        col(&Medium::remark, "Remark", Text()),
+        col(&Medium::level, "Media_Level", Text()),
+        col(&Medium::prebuyAcn, "Prebuy_ACN", Text()),
+        col(&Medium::prebuySofres, "Prebuy_Sofres", Text()),
+        col(&Medium::postbuyAcn, "Postbuy_ACN", Text()),
+        col(&Medium::postbuySofres, "Postbuy_Sofres", Text()),
+        col(&Medium::active, "Is_Active", Flag()),
+        col(&Medium::daypart, "Daypart_Flag", Flag()),
+        col(&Medium::unit, "Unit", Text()).readOnly(),
+        col(&Medium::unitName1, "Unit_Name1", RawText()),
+        col(&Medium::unitName2, "Unit_Name2", RawText()),
+    }, Stamps::Modify);
+    return t;
+}
+
 Result<Medium> MediaStore::load(const QString& id) const
 {
     // The market is joined: a medium whose market is gone cannot be shown.
@@ -27,26 +50,8 @@ Result<Medium> MediaStore::load(const QString& id) const
         return rs.error();
     if (rs->empty())
         return StoreError::missing();
-    const Recordset& r = *rs;
-    auto t = [&r](const char* column) { return r.text(0, QString::fromLatin1(column)); };
-    Medium m;
-    m.id = t("Media_ID");
-    m.name = t("Media_Name");
-    m.englishName = t("English_Name");
-    m.mediaType = t("Media_Type");
-    m.marketId = t("Market_ID");
-    m.marketName = t("Market_Name_");
-    m.remark = t("Remark");
-    m.level = t("Media_Level");
-    m.prebuyAcn = t("Prebuy_ACN");
-    m.prebuySofres = t("Prebuy_Sofres");
-    m.postbuyAcn = t("Postbuy_ACN");
-    m.postbuySofres = t("Postbuy_Sofres");
-    m.active = r.integer(0, QStringLiteral("Is_Active")) == 1;
-    m.daypart = r.integer(0, QStringLiteral("Daypart_Flag")) == 1;
-    m.unit = t("Unit");
-    m.unitName1 = t("Unit_Name1");
-    m.unitName2 = t("Unit_Name2");
+    Medium m = mediumTable().read(*rs, 0);
+    m.marketName = rs->text(0, QStringLiteral("Market_Name_"));
 
     if (!m.level.isEmpty()) {
         auto lv = read(QStringLiteral("SELECT Media_Level_Name FROM re_Media_Level WHERE Media_Level = ?"), {m.level});
@@ -184,22 +189,11 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
             return StoreError::missing();
     }
 
-    const QVariantList header = {trimmed(m.name),      trimmed(m.englishName),  m.mediaType,
-                                 trimmed(m.marketId),  trimmed(m.remark),       trimmed(m.level),
-                                 trimmed(m.prebuyAcn), trimmed(m.prebuySofres), trimmed(m.postbuyAcn),
-                                 trimmed(m.postbuySofres), m.active ? 1 : 0,    user().userId,
-                                 user().today,         m.daypart ? 1 : 0,       leadingNumber(m.unit),
-                                 orEmpty(m.unitName1),  orEmpty(m.unitName2),   code};
-    const QString sql = isNew
-        ? QStringLiteral("INSERT INTO m_Media (Media_Name, English_Name, Media_Type, Market_ID, Remark, Media_Level, "
-                         "Prebuy_ACN, Prebuy_Sofres, Postbuy_ACN, Postbuy_Sofres, Is_Active, Modify_User, "
-                         "Modify_Date, Daypart_Flag, Unit, Unit_Name1, Unit_Name2, Media_ID) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        : QStringLiteral("UPDATE m_Media SET Media_Name = ?, English_Name = ?, Media_Type = ?, Market_ID = ?, "
-                         "Remark = ?, Media_Level = ?, Prebuy_ACN = ?, Prebuy_Sofres = ?, Postbuy_ACN = ?, "
-                         "Postbuy_Sofres = ?, Is_Active = ?, Modify_User = ?, Modify_Date = ?, Daypart_Flag = ?, "
-                         "Unit = ?, Unit_Name1 = ?, Unit_Name2 = ? WHERE Media_ID = ?");
-    if (!db().exec(sql, header, &e))
+    Medium row = m;
+    row.id = code;
+    const std::vector<ColumnValue> unit{{QStringLiteral("Unit"), leadingNumber(m.unit)}};
+    const SqlFragment write = isNew ? mediumTable().insert(row, user(), unit) : mediumTable().update(row, user(), unit);
+    if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);
 
     if (!db().exec(QStringLiteral("DELETE FROM m_Media_Vendor WHERE Media_ID = ?"), {code}, &e))

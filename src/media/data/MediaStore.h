@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QStringList>
@@ -42,6 +43,9 @@ struct Medium {
     std::vector<MediaLength> lengths;
     std::vector<CoverageRow> coverage;  // every market; only ticked ones are stored
 };
+
+// m_Media; Unit is written as the leading number of what was typed.
+const RecordTable<Medium>& mediumTable();
 
 // Data work of the media dialog: m_Media with its vendors, lengths and
 // covered markets.

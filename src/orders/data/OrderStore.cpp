@@ -6,8 +6,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace orders {
 
@@ -21,7 +19,6 @@ using k7::StoreError;
 namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
-constexpr int kValuesPerStatement = 100;
 
 Money dec(const Recordset& rs, int r, const char* field) { return Money::fromVariant(rs.value(r, QString::fromLatin1(field))); }
 qint64 i64(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toLongLong(); }
@@ -33,44 +30,6 @@ Money percentOf(const Money& fraction) { return Money::fromUnits(fraction.units(
 QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.rounded(2).units() / 100).toVariant(); }
 
 QVariant money(const Money& m) { return m.toVariant(); }
-
-// Rows inserted through one prepared statement, reused for every full chunk:
-// on PostgreSQL a chunk holds a few rows, so a large order's save is a few
-// hundred round trips instead of tens of thousands; SQLite has no round trip
-// and binds a one-row statement fastest, so there a chunk is one row.
-bool insertRows(k7::Database& db, const QString& table, const QStringList& columns,
-                const std::vector<QVariantList>& rows, DbError* e)
-{
-    if (rows.empty()) return true;
-    // The driver looks each bound value up by position, so a statement of
-    // very many values costs more per value than several short ones.
-    const size_t perStatement = db.driver() == k7::DbDriver::Sqlite
-                                    ? 1
-                                    : size_t(std::max(1, kValuesPerStatement / int(columns.size())));
-    const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    auto statement = [&](size_t n) { return head + QStringList(int(n), one).join(QLatin1Char(',')); };
-    QSqlQuery full(db.handle());
-    const size_t fullChunks = rows.size() / perStatement;
-    if (fullChunks > 0 && !full.prepare(statement(perStatement))) {
-        *e = k7::Database::describe(full.lastError(), db.handle());
-        return false;
-    }
-    for (size_t chunk = 0; chunk < fullChunks; ++chunk) {
-        for (size_t i = chunk * perStatement; i < (chunk + 1) * perStatement; ++i)
-            for (const QVariant& v : rows[i])  // a null text is stored as the empty text, as Database binds it
-                full.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
-        if (!full.exec()) {
-            *e = k7::Database::describe(full.lastError(), db.handle());
-            return false;
-        }
-    }
-    const size_t rest = rows.size() - fullChunks * perStatement;
-    if (rest == 0) return true;
-    QVariantList params;
-    for (size_t i = fullChunks * perStatement; i < rows.size(); ++i) params += rows[i];
-    return db.exec(statement(rest), params, e);
-}
 
 const QStringList& lineColumns()
 {
@@ -432,7 +391,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         QStringList cols;
         QVariantList params;
         for (const auto& [c, v] : values) { cols << c; params << v; }
-        if (!insertRows(d, "ad_Order", cols, {params}, &e)) return fail();
+        if (!d.insertRows("ad_Order", cols, {params}, &e)) return fail();
     } else {
         QStringList sets;
         QVariantList params;
@@ -470,7 +429,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const OrderVersion& v = doc.versions[i];
             rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0, v.remark, int(i) + 1});
         }
-        if (!insertRows(d, "ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
+        if (!d.insertRows("ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
             return fail();
     }
 
@@ -513,7 +472,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
                 inserts.push_back({pid, id, p.payment1, p.payment2, p.deadline, money(p.cost), p.remark, row, 0});
             }
         }
-        if (!insertRows(d, "ad_Order_Payment",
+        if (!d.insertRows("ad_Order_Payment",
                         {"ID", "Order_ID", "Payment1", "Payment2", "Deadline", "Cost", "Remark", kRow, "Audit_Flag"},
                         inserts, &e))
             return fail();
@@ -531,7 +490,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             }
             rows.push_back(lineValues(l, out.lineItems[i], id, int(i) + 2));
         }
-        if (!insertRows(d, "ad_Order_Detail", lineColumns(), rows, &e)) return fail();
+        if (!d.insertRows("ad_Order_Detail", lineColumns(), rows, &e)) return fail();
     }
 
     if (writeSpots) {
@@ -549,7 +508,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             for (const auto& [date, count] : l.spots)
                 for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
         }
-        if (!insertRows(d, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
+        if (!d.insertRows("ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
     }
 
     // Automatic resource approval.

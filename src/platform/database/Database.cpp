@@ -3,6 +3,7 @@
 #include "platform/database/PgRows.h"
 
 #include <QAtomicInt>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -393,6 +394,64 @@ bool Database::exec(const QString& sql, const QVariantList& params, DbError* err
     }
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool Database::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+                          DbError* error, int valuesPerStatement)
+{
+    if (rows.empty())
+        return true;
+    if (refuseCutOff(error))
+        return false;
+    QSqlDatabase db = handle();
+    if (!usable(db, error))
+        return false;
+    const qsizetype width = columns.size();
+    const size_t perStatement = driver() == DbDriver::Sqlite || width == 0
+                                    ? 1
+                                    : size_t(std::max<qsizetype>(1, valuesPerStatement / width));
+    const QString one = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
+    auto statement = [&](size_t n) { return head + QStringList(qsizetype(n), one).join(QLatin1Char(',')); };
+    auto fail = [&](const QSqlQuery& q) {
+        if (error)
+            *error = describe(q.lastError(), db);
+        return false;
+    };
+
+    // A short row would shift every value after it into the wrong column.
+    for (const QVariantList& row : rows) {
+        if (row.size() != width) {
+            if (error)
+                *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
+                                     .arg(table).arg(row.size()).arg(width), {}, false};
+            return false;
+        }
+    }
+
+    QSqlQuery full(db);
+    full.setForwardOnly(true);
+    const size_t fullChunks = rows.size() / perStatement;
+    if (fullChunks > 0 && !full.prepare(statement(perStatement)))
+        return fail(full);
+    for (size_t chunk = 0; chunk < fullChunks; ++chunk) {
+        for (size_t i = chunk * perStatement; i < (chunk + 1) * perStatement; ++i) {
+            for (const QVariant& v : rows[i])
+                full.addBindValue(bindable(v));
+        }
+        if (!full.exec())
+            return fail(full);
+    }
+    const size_t rest = rows.size() - fullChunks * perStatement;
+    if (rest == 0)
+        return true;
+    QVariantList params;
+    for (size_t i = fullChunks * perStatement; i < rows.size(); ++i)
+        params += rows[i];
+    QSqlQuery q(db);
+    if (!run(q, statement(rest), params, true))
+        return fail(q);
     return true;
 }
 

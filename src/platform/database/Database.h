@@ -165,6 +165,15 @@ public:
     // Calls `row` for each row until it returns false; nothing is stored.
     bool forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Cursor&)>& row,
                     DbError* error = nullptr);
+    // Inserts rows of `columns` (names as written in SQL, quoted where they
+    // need it) through one prepared statement reused for every full chunk.
+    // PostgreSQL takes many rows to a statement, about `valuesPerStatement`
+    // values each, since every statement is a round trip; SQLite has no round
+    // trip and binds a one-row statement fastest, so there a chunk is one row.
+    // Stops at the first failing statement; the caller's transaction decides
+    // what stays.
+    bool insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+                    DbError* error = nullptr, int valuesPerStatement = 100);
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 

@@ -1,21 +1,25 @@
 #include "rates/data/SlotChoices.h"
 
+#include "media/data/DaypartStore.h"
 #include "rates/data/LineColumns.h"
 
 namespace k7::rates {
 
 const QStringList& slotColumns()
 {
-    static const QStringList cols = {
-        QStringLiteral("Daypart_ID"), QStringLiteral("Start_Time"), QStringLiteral("End_Time"),
-        QStringLiteral("Position"),   QStringLiteral("Program_Name"), QStringLiteral("Media_ID"),
-        QStringLiteral("Program_Type"), QStringLiteral("Dayofweek"), QStringLiteral("Project"),
-        QStringLiteral("Project_Detail"), QStringLiteral("c_Field1"), QStringLiteral("c_Field2"),
-        QStringLiteral("c_Field3"),   QStringLiteral("c_Field4"),   QStringLiteral("c_Field5"),
-        QStringLiteral("n_Field1"),   QStringLiteral("n_Field2"),   QStringLiteral("n_Field3"),
-        QStringLiteral("n_Field4"),   QStringLiteral("n_Field5"),   QStringLiteral("Vendor_Code"),
-        QStringLiteral("Remark"),
-    };
+    // The slot's own columns but its vendor, period, capacity and marks,
+    // which a line takes from elsewhere; and the medium.
+    static const QStringList cols = [] {
+        const QStringList notOnLine = {QStringLiteral("Vendor_ID"),  QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+                                       QStringLiteral("Length"),     QStringLiteral("Is_Active"),  QStringLiteral("Audit_Flag"),
+                                       QStringLiteral("Auto_Flag")};
+        QStringList out;
+        for (const RecordColumn<media::Daypart>& c : media::daypartTable().columns())
+            if (!notOnLine.contains(c.name))
+                out << c.name;
+        out << QStringLiteral("Media_ID");
+        return out;
+    }();
     return cols;
 }
 

@@ -1,0 +1,144 @@
+#include "platform/store/RecordTable.h"
+
+namespace k7 {
+
+namespace {
+
+QString cleanText(const QString& s, bool keepBlanks, bool nullWhenEmpty)
+{
+    const QString t = keepBlanks ? s : s.trimmed();
+    if (t.isEmpty())
+        return nullWhenEmpty ? QString() : QStringLiteral("");
+    return t;
+}
+
+} // namespace
+
+QVariant storedValue(const ColumnType& type, const QVariant& member)
+{
+    const int id = member.typeId();
+    switch (type.kind) {
+    case ColumnKind::Text: {
+        const QString t = cleanText(member.toString(), type.keepBlanks, type.nullWhenEmpty);
+        return t.isNull() ? QVariant() : QVariant(t);
+    }
+    case ColumnKind::Integer:
+    case ColumnKind::Real: {
+        double number = 0;
+        if (id == QMetaType::QString) {
+            const QString t = member.toString().remove(QLatin1Char(',')).trimmed();
+            if (t.isEmpty() && type.nullWhenEmpty)
+                return QVariant();
+            number = t.toDouble();
+        } else if (type.kind == ColumnKind::Integer) {
+            return QVariant(member.toLongLong());
+        } else {
+            number = member.toDouble();
+        }
+        if (type.kind == ColumnKind::Integer)
+            return QVariant(static_cast<qlonglong>(number));
+        return QVariant(number);
+    }
+    case ColumnKind::Amount:
+        return id == QMetaType::QString ? Money::fromVariant(member).toVariant() : member;
+    case ColumnKind::Flag:
+        return QVariant(member.toBool() ? 1 : 0);
+    case ColumnKind::Date:
+        if (id == QMetaType::QDate)
+            return member.toDate().isValid() ? member.toDate().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("");
+        return cleanText(member.toString(), false, false);
+    case ColumnKind::Time:
+        if (id == QMetaType::QTime)
+            return member.toTime().isValid() ? member.toTime().toString(QStringLiteral("hhmm")) : QStringLiteral("");
+        return cleanText(member.toString(), false, false);
+    case ColumnKind::DateTime:
+        return member.toDateTime().isValid() ? QVariant(member.toDateTime()) : QVariant();
+    }
+    return member;
+}
+
+QString storedText(const ColumnType& type, const QVariant& stored)
+{
+    if (stored.isNull())
+        return QString();
+    switch (type.kind) {
+    case ColumnKind::Integer:
+        return QString::number(stored.toLongLong());
+    case ColumnKind::Real: {
+        const double d = stored.toDouble();
+        return d == 0 && type.zeroIsBlank ? QString() : QString::number(d, 'g', 15);
+    }
+    case ColumnKind::Amount:
+        return Money::fromVariant(stored).toPlain(2);
+    case ColumnKind::Flag:
+        return stored.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return stored.toString();
+    }
+}
+
+SqlFragment RecordTableBase::selectOf(const QStringList& names, const SqlFragment& where) const
+{
+    QStringList cols;
+    for (const QString& n : names)
+        cols << Dialect::quote(n);
+    SqlFragment s(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table);
+    if (!where.isEmpty())
+        s += QStringLiteral(" WHERE ") + where;
+    return s;
+}
+
+SqlFragment RecordTableBase::insertOf(std::vector<ColumnValue> values, const UserContext& user) const
+{
+    if (m_stamps != Stamps::None) {
+        values.push_back({QStringLiteral("Modify_User"), user.userId});
+        values.push_back({QStringLiteral("Modify_Date"), user.today});
+    }
+    if (m_stamps == Stamps::ModifyAndCreate) {
+        values.push_back({QStringLiteral("Create_User"), user.userId});
+        values.push_back({QStringLiteral("Create_Date"), user.today});
+    }
+    QStringList cols, marks;
+    QVariantList params;
+    for (const ColumnValue& v : values) {
+        cols << Dialect::quote(v.name);
+        marks << QStringLiteral("?");
+        params << v.value;
+    }
+    return SqlFragment(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       params);
+}
+
+SqlFragment RecordTableBase::updateOf(std::vector<ColumnValue> sets, const std::vector<ColumnValue>& keys,
+                                      const UserContext& user) const
+{
+    if (m_stamps != Stamps::None) {
+        sets.push_back({QStringLiteral("Modify_User"), user.userId});
+        sets.push_back({QStringLiteral("Modify_Date"), user.today});
+    }
+    QStringList assigns, where;
+    QVariantList params;
+    for (const ColumnValue& v : sets) {
+        assigns << Dialect::quote(v.name) + QStringLiteral(" = ?");
+        params << v.value;
+    }
+    for (const ColumnValue& k : keys) {
+        where << Dialect::quote(k.name) + QStringLiteral(" = ?");
+        params << k.value;
+    }
+    return SqlFragment(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(m_table, assigns.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                       params);
+}
+
+std::vector<int> RecordTableBase::indexesIn(const QStringList& names, const std::function<int(const QString&)>& indexOf)
+{
+    std::vector<int> at;
+    at.reserve(static_cast<size_t>(names.size()));
+    for (const QString& n : names)
+        at.push_back(indexOf(n));
+    return at;
+}
+
+} // namespace k7

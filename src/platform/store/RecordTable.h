@@ -1,0 +1,339 @@
+#pragma once
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/money/Money.h"
+#include "platform/session/UserContext.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace k7 {
+
+// A table of plain records declared once: its columns, the record member
+// each maps to and how the value is stored. Statements, their bound values
+// and the row -> record read are all made from that one list, so a column
+// is never spelled out again in a store.
+//
+//     const RecordTable<Market>& marketTable()
+//     {
+//         static const RecordTable<Market> t(QStringLiteral("m_Market"), {
+//             col(&Market::id, "Market_ID", Text(30)).key(),
+//             col(&Market::name, "Market_Name", Text(30)),
+//             col(&Market::active, "Is_Active", Flag()),
+//         }, Stamps::ModifyAndCreate);
+//         return t;
+//     }
+
+// How a column stores its value.
+enum class ColumnKind {
+    Text,      // text; written without leading and trailing blanks, never NULL
+    Integer,   // whole number
+    Real,      // floating point
+    Amount,    // Money, exact
+    Flag,      // yes/no stored 1/0
+    Date,      // yyyymmdd text
+    Time,      // hhmm text
+    DateTime,  // a date-time value
+};
+
+struct ColumnType {
+    ColumnKind kind = ColumnKind::Text;
+    int width = 0;            // text: most characters a box takes (0: no limit)
+    bool keepBlanks = false;  // text: written exactly as typed
+    bool nullWhenEmpty = false;  // text, or a number kept as text: empty is stored as NULL
+    bool zeroIsBlank = false;    // a number kept as text: 0 reads as the empty text
+};
+
+inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
+// Text stored exactly as typed, blanks included (passwords, free text).
+inline ColumnType RawText(int width = 0) { return {ColumnKind::Text, width, true}; }
+// Text whose empty value is NULL (optional references).
+inline ColumnType OptionalText(int width = 0) { return {ColumnKind::Text, width, false, true}; }
+inline ColumnType Integer() { return {ColumnKind::Integer}; }
+inline ColumnType Real() { return {ColumnKind::Real}; }
+// A number kept as the text typed: blank is stored as 0 and 0 reads blank.
+inline ColumnType NumberText() { return {ColumnKind::Real, 0, false, false, true}; }
+inline ColumnType Amount() { return {ColumnKind::Amount}; }
+inline ColumnType Flag() { return {ColumnKind::Flag}; }
+inline ColumnType Date() { return {ColumnKind::Date}; }
+inline ColumnType Time() { return {ColumnKind::Time}; }
+inline ColumnType DateTime() { return {ColumnKind::DateTime}; }
+
+// The value of `v` as stored for a column of `type`, from the member's own
+// form (QString, bool, qint64, double, Money, QDate, QTime, QDateTime). A
+// number kept as text loses its thousands separators; blank is 0.
+QVariant storedValue(const ColumnType& type, const QVariant& member);
+// The text a QString member reads from a stored value; NULL is empty.
+QString storedText(const ColumnType& type, const QVariant& stored);
+
+template <class R>
+struct RecordColumn {
+    enum Role : unsigned {
+        Key = 1,         // names the row in an update
+        InsertOnly = 2,  // written by an insert, never changed by an update
+        ReadOnly = 4,    // read, never written (the store writes it itself)
+    };
+
+    QString name;  // as in the table, unquoted
+    ColumnType type;
+    unsigned roles = 0;
+    // The member in its own form, as a QVariant, and back.
+    std::function<QVariant(const R&)> get;
+    std::function<void(R&, const QVariant&)> put;
+    // The member from a stored value.
+    std::function<void(R&, const QVariant&)> read;
+
+    bool is(Role r) const { return (roles & r) != 0; }
+    QVariant stored(const R& record) const { return storedValue(type, get(record)); }
+
+    RecordColumn key() const { return with(Key); }
+    RecordColumn insertOnly() const { return with(InsertOnly); }
+    RecordColumn readOnly() const { return with(ReadOnly); }
+
+private:
+    RecordColumn with(Role r) const
+    {
+        RecordColumn c = *this;
+        c.roles |= r;
+        return c;
+    }
+};
+
+namespace detail {
+
+// The member `m` of a record from a stored value of `kind`.
+template <class M>
+M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
+{
+    if constexpr (std::is_same_v<M, QString>) {
+        return storedText(type, v);
+    } else if constexpr (std::is_same_v<M, bool>) {
+        return v.toInt() != 0;
+    } else if constexpr (std::is_same_v<M, Money>) {
+        return Money::fromVariant(v);
+    } else if constexpr (std::is_same_v<M, QDate>) {
+        return QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd"));
+    } else if constexpr (std::is_same_v<M, QTime>) {
+        return QTime::fromString(v.toString(), QStringLiteral("hhmm"));
+    } else if constexpr (std::is_same_v<M, QDateTime>) {
+        return v.toDateTime();
+    } else if constexpr (std::is_floating_point_v<M>) {
+        return static_cast<M>(v.toDouble());
+    } else {
+        static_assert(std::is_integral_v<M>, "a record member of a kind the table cannot store");
+        return static_cast<M>(v.toLongLong());
+    }
+}
+
+template <class M>
+QVariant toVariant(const M& m)
+{
+    if constexpr (std::is_same_v<M, Money>)
+        return m.toVariant();
+    else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
+        return QVariant(static_cast<qlonglong>(m));
+    else
+        return QVariant::fromValue(m);
+}
+
+template <class M>
+M fromVariant(const QVariant& v)
+{
+    if constexpr (std::is_same_v<M, Money>)
+        return Money::fromVariant(v);
+    else if constexpr (std::is_same_v<M, QString>)
+        return v.toString();
+    else if constexpr (std::is_same_v<M, bool>)
+        return v.toBool();
+    else if constexpr (std::is_floating_point_v<M>)
+        return static_cast<M>(v.toDouble());
+    else if constexpr (std::is_integral_v<M>)
+        return static_cast<M>(v.toLongLong());
+    else if constexpr (std::is_same_v<M, QDate> || std::is_same_v<M, QTime>)
+        // Controls hand dates as yyyymmdd and times as hhmm, as stored.
+        return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : v.value<M>();
+    else
+        return v.value<M>();
+}
+
+} // namespace detail
+
+// One column: the member, the column's name and how it is stored.
+template <class R, class M>
+RecordColumn<R> col(M R::*member, const char* name, ColumnType type)
+{
+    RecordColumn<R> c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.get = [member](const R& r) { return detail::toVariant(r.*member); };
+    c.put = [member](R& r, const QVariant& v) { r.*member = detail::fromVariant<M>(v); };
+    c.read = [member, type](R& r, const QVariant& v) { r.*member = detail::fromStored<M>(v, type); };
+    return c;
+}
+
+// One element of an array member (c_Field1..c_Field5 from cField[0..4]).
+template <class R, class M, size_t N>
+RecordColumn<R> col(M (R::*array)[N], size_t index, const char* name, ColumnType type)
+{
+    RecordColumn<R> c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.get = [array, index](const R& r) { return detail::toVariant((r.*array)[index]); };
+    c.put = [array, index](R& r, const QVariant& v) { (r.*array)[index] = detail::fromVariant<M>(v); };
+    c.read = [array, index, type](R& r, const QVariant& v) { (r.*array)[index] = detail::fromStored<M>(v, type); };
+    return c;
+}
+
+// Who changed a row and when, from the user's context (user id, today as
+// yyyymmdd): Modify_User/Modify_Date on every write, Create_User/Create_Date
+// on an insert too.
+enum class Stamps { None, Modify, ModifyAndCreate };
+
+// A column written by the store itself, with its value (codes it draws,
+// keys from the allocator).
+struct ColumnValue {
+    QString name;
+    QVariant value;
+};
+
+class RecordTableBase {
+public:
+    const QString& table() const { return m_table; }
+
+protected:
+    RecordTableBase(QString table, Stamps stamps) : m_table(std::move(table)), m_stamps(stamps) {}
+    // The statements from names and values already in stored form.
+    SqlFragment selectOf(const QStringList& names, const SqlFragment& where) const;
+    SqlFragment insertOf(std::vector<ColumnValue> values, const UserContext& user) const;
+    SqlFragment updateOf(std::vector<ColumnValue> sets, const std::vector<ColumnValue>& keys,
+                         const UserContext& user) const;
+    // Indexes of `names` among the fields of a row (-1 when absent).
+    static std::vector<int> indexesIn(const QStringList& names, const std::function<int(const QString&)>& indexOf);
+
+    QString m_table;
+    Stamps m_stamps;
+};
+
+template <class R>
+class RecordTable : public RecordTableBase {
+public:
+    RecordTable(QString table, std::initializer_list<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
+        : RecordTableBase(std::move(table), stamps), m_columns(columns)
+    {
+        for (const RecordColumn<R>& c : m_columns)
+            m_names << c.name;
+    }
+
+    // The same columns in another table of the same shape (a client's and a
+    // vendor's contacts).
+    RecordTable in(const QString& table) const
+    {
+        RecordTable t = *this;
+        t.m_table = table;
+        return t;
+    }
+
+    const std::vector<RecordColumn<R>>& columns() const { return m_columns; }
+    // The column of that name (case ignored), or null.
+    const RecordColumn<R>* column(const QString& name) const
+    {
+        for (const RecordColumn<R>& c : m_columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+
+    // SELECT of every declared column, with an optional condition
+    // ("Is_Active = ?" and its values; ORDER BY may follow it).
+    SqlFragment select(const SqlFragment& where = {}) const { return selectOf(m_names, where); }
+    // WHERE of the key columns, for the record's key.
+    SqlFragment whereKey(const R& record) const
+    {
+        SqlFragment w;
+        for (const ColumnValue& k : keyValues(record))
+            w = w.andWith(SqlFragment(quoted(k.name) + QStringLiteral(" = ?"), {k.value}));
+        return w;
+    }
+    // INSERT of every written column, the stamps and `extra`.
+    SqlFragment insert(const R& record, const UserContext& user, std::vector<ColumnValue> extra = {}) const
+    {
+        std::vector<ColumnValue> values;
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly))
+                values.push_back({c.name, c.stored(record)});
+        for (ColumnValue& v : extra)
+            values.push_back(std::move(v));
+        return insertOf(std::move(values), user);
+    }
+    // UPDATE of the written columns but the key and insert-only ones, the
+    // modify stamps and `extra`, for the record's key.
+    SqlFragment update(const R& record, const UserContext& user, std::vector<ColumnValue> extra = {}) const
+    {
+        std::vector<ColumnValue> sets;
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly) && !c.is(RecordColumn<R>::Key) && !c.is(RecordColumn<R>::InsertOnly))
+                sets.push_back({c.name, c.stored(record)});
+        for (ColumnValue& v : extra)
+            sets.push_back(std::move(v));
+        return updateOf(std::move(sets), keyValues(record), user);
+    }
+
+    // The members of the declared columns present in the row; the others
+    // stay as they are.
+    void read(const Recordset& rs, int row, R& record) const
+    {
+        const std::vector<int> at = indexesIn(m_names, [&](const QString& n) { return rs.indexOf(n); });
+        readRow(at, [&](int f) { return rs.value(row, f); }, record);
+    }
+    R read(const Recordset& rs, int row) const
+    {
+        R r;
+        read(rs, row, r);
+        return r;
+    }
+    // Every row, each field looked up once.
+    std::vector<R> readAll(const Recordset& rs) const
+    {
+        const std::vector<int> at = indexesIn(m_names, [&](const QString& n) { return rs.indexOf(n); });
+        std::vector<R> out(static_cast<size_t>(rs.size()));
+        for (int row = 0; row < rs.size(); ++row)
+            readRow(at, [&](int f) { return rs.value(row, f); }, out[static_cast<size_t>(row)]);
+        return out;
+    }
+    void read(const Cursor& cursor, R& record) const
+    {
+        const std::vector<int> at = indexesIn(m_names, [&](const QString& n) { return cursor.indexOf(n); });
+        readRow(at, [&](int f) { return cursor.value(f); }, record);
+    }
+
+    // The column name as written in statements.
+    static QString quoted(const QString& name) { return Dialect::quote(name); }
+
+private:
+    std::vector<ColumnValue> keyValues(const R& record) const
+    {
+        std::vector<ColumnValue> keys;
+        for (const RecordColumn<R>& c : m_columns)
+            if (c.is(RecordColumn<R>::Key))
+                keys.push_back({c.name, c.stored(record)});
+        return keys;
+    }
+    template <class Value>
+    void readRow(const std::vector<int>& at, const Value& value, R& record) const
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (at[i] >= 0)
+                m_columns[i].read(record, value(at[i]));
+    }
+
+    std::vector<RecordColumn<R>> m_columns;
+    QStringList m_names;
+};
+
+} // namespace k7

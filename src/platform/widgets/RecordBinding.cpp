@@ -1,0 +1,96 @@
+#include "platform/widgets/RecordBinding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace k7::ui {
+
+namespace {
+
+// The text a box shows for a value of that kind: a date or time as stored,
+// a flag as 1/0, an amount in its plain form.
+QString boxText(const ColumnType& type, const QVariant& value)
+{
+    switch (type.kind) {
+    case ColumnKind::Date:
+    case ColumnKind::Time:
+        return storedValue(type, value).toString();
+    case ColumnKind::Amount:
+        return value.isNull() ? QString() : Money::fromVariant(value).toPlain(2);
+    case ColumnKind::Flag:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+void showInControl(QWidget* control, const ColumnType& type, const QVariant& value)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(boxText(type, value));
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+        text->setPlainText(boxText(type, value));
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(type.kind == ColumnKind::Flag ? value.toBool() : value.toInt() != 0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const QString t = boxText(type, value);
+        int at = -1;
+        for (int i = 0; i < combo->count() && at < 0; ++i) {
+            const QVariant d = combo->itemData(i);
+            if (d.isValid() ? d.toString() == t : combo->itemText(i) == t)
+                at = i;
+        }
+        if (at < 0 && combo->isEditable())
+            combo->setEditText(t);
+        else
+            combo->setCurrentIndex(at);
+    } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
+        const QDate d = QDate::fromString(storedValue(ColumnType{ColumnKind::Date}, value).toString(),
+                                          QStringLiteral("yyyyMMdd"));
+        date->setDate(d.isValid() ? d : date->minimumDate());
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(value.toInt());
+    }
+}
+
+QVariant valueOfControl(const QWidget* control, const ColumnType& type)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    if (auto* check = qobject_cast<const QCheckBox*>(control))
+        return check->isChecked();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        const QVariant d = combo->currentData();
+        return d.isValid() && !combo->isEditable() ? QVariant(d.toString()) : QVariant(combo->currentText());
+    }
+    if (auto* date = qobject_cast<const QDateEdit*>(control)) {
+        // The least date is the box's "none".
+        const QDate d = date->date();
+        return d.isValid() && d != date->minimumDate() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("");
+    }
+    if (auto* spin = qobject_cast<const QSpinBox*>(control))
+        return type.kind == ColumnKind::Text ? QVariant(QString::number(spin->value())) : QVariant(spin->value());
+    return {};
+}
+
+QWidget* controlOfColumn(const QWidget* root, const QString& column)
+{
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (w->property("column").toString().compare(column, Qt::CaseInsensitive) == 0)
+            return w;
+    for (QWidget* w : all)
+        if (w->objectName().compare(column, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+} // namespace k7::ui

@@ -1,0 +1,243 @@
+#include "platform/store/RecordTable.h"
+#include "support/TestDb.h"
+
+using namespace k7;
+
+namespace {
+
+struct Probe {
+    qint64 id = 0;
+    QString name, note, optional, dayText;
+    int count = 0;
+    double ratio = 0;
+    Money amount;
+    bool flag = false;
+    QDate day;
+    QTime at;
+    QDateTime when;
+    QString createdBy;
+};
+
+const RecordTable<Probe>& probeTable()
+{
+    static const RecordTable<Probe> t(QStringLiteral("t_Sample"), {
+        col(&Probe::id, "Sample_ID", Integer()).key(),
+        col(&Probe::name, "Sample_Name", Text(20)),
+        col(&Probe::note, "Note", RawText()),
+        col(&Probe::optional, "Ref_ID", OptionalText(10)),
+        col(&Probe::count, "Key", Integer()),  // a reserved word
+        col(&Probe::ratio, "Ratio", Real()),
+        col(&Probe::amount, "Amount", Amount()),
+        col(&Probe::flag, "Is_Active", Flag()),
+        col(&Probe::day, "Start_Date", Date()),
+        col(&Probe::dayText, "End_Date", Date()),
+        col(&Probe::at, "Start_Time", Time()),
+        col(&Probe::when, "Stamp", DateTime()),
+        col(&Probe::createdBy, "Origin", Text()).insertOnly(),
+    }, Stamps::ModifyAndCreate);
+    return t;
+}
+
+Probe filledProbe()
+{
+    Probe s;
+    s.id = 7;
+    s.name = QStringLiteral("  甲方 ");
+    s.note = QStringLiteral(" as typed ");
+    s.optional = QString();
+    s.dayText = QStringLiteral("20260131");
+    s.count = 42;
+    s.ratio = 0.25;
+    s.amount = Money::fromString(QStringLiteral("1234.5678"));
+    s.flag = true;
+    s.day = QDate(2026, 12, 15);
+    s.at = QTime(9, 30);
+    s.when = QDateTime(QDate(2026, 12, 15), QTime(10, 11, 12));
+    s.createdBy = QStringLiteral("first");
+    return s;
+}
+
+UserContext stampUser(const QString& id, const QString& today)
+{
+    UserContext u;
+    u.userId = id;
+    u.today = today;
+    return u;
+}
+
+} // namespace
+
+TEST(RecordTable, StatementsNameEveryColumnQuotedWithTheirValuesInOrder)
+{
+    const Probe s = filledProbe();
+    const SqlFragment ins = probeTable().insert(s, stampUser("U1", "20261215"), {{"Code", "001"}});
+    EXPECT_EQ(ins.text,
+              "INSERT INTO t_Sample (\"sample_id\", \"sample_name\", \"note\", \"ref_id\", \"key\", \"ratio\", "
+              "\"amount\", \"is_active\", \"start_date\", \"end_date\", \"start_time\", \"stamp\", \"origin\", "
+              "\"code\", \"modify_user\", \"modify_date\", \"create_user\", \"create_date\") "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    ASSERT_EQ(ins.params.size(), 18);
+    EXPECT_EQ(ins.params[0].toLongLong(), 7);
+    EXPECT_EQ(ins.params[1].toString(), "甲方");             // trimmed
+    EXPECT_EQ(ins.params[2].toString(), " as typed ");      // kept as typed
+    EXPECT_TRUE(ins.params[3].isNull());                    // optional and empty: NULL
+    EXPECT_EQ(ins.params[7].toInt(), 1);                    // flag as 1
+    EXPECT_EQ(ins.params[8].toString(), "20261215");        // date as yyyymmdd
+    EXPECT_EQ(ins.params[10].toString(), "0930");           // time as hhmm
+    EXPECT_EQ(ins.params[13].toString(), "001");            // the store's own value
+    EXPECT_EQ(ins.params[14].toString(), "U1");
+    EXPECT_EQ(ins.params[17].toString(), "20261215");
+
+    // An update leaves the key, the insert-only column and the create stamps
+    // alone and names the row by its key.
+    const SqlFragment upd = probeTable().update(s, stampUser("U2", "20261216"));
+    EXPECT_EQ(upd.text,
+              "UPDATE t_Sample SET \"sample_name\" = ?, \"note\" = ?, \"ref_id\" = ?, \"key\" = ?, \"ratio\" = ?, "
+              "\"amount\" = ?, \"is_active\" = ?, \"start_date\" = ?, \"end_date\" = ?, \"start_time\" = ?, "
+              "\"stamp\" = ?, \"modify_user\" = ?, \"modify_date\" = ? WHERE \"sample_id\" = ?");
+    ASSERT_EQ(upd.params.size(), 14);
+    EXPECT_EQ(upd.params[11].toString(), "U2");
+    EXPECT_EQ(upd.params[13].toLongLong(), 7);
+
+    const SqlFragment sel = probeTable().select({"\"key\" > ?", {3}});
+    EXPECT_TRUE(sel.text.startsWith("SELECT \"sample_id\", \"sample_name\"")) << sel.text.toStdString();
+    EXPECT_TRUE(sel.text.endsWith(" FROM t_Sample WHERE \"key\" > ?")) << sel.text.toStdString();
+    EXPECT_EQ(sel.params, QVariantList{3});
+}
+
+TEST(RecordTable, EmptyValuesAreStoredByKind)
+{
+    struct Case {
+        ColumnType type;
+        QVariant member;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {Text(), QString(), QString("")},          // never NULL
+        {Text(), QString("  "), QString("")},
+        {OptionalText(), QString(" "), QVariant()},
+        {Integer(), QString(""), qlonglong(0)},   // a number kept as text: blank is 0
+        {Integer(), QString("1,200"), qlonglong(1200)},
+        {NumberText(), QString(" 2.5 "), 2.5},
+        {Flag(), false, 0},
+        {Date(), QDate(), QString("")},
+        {Date(), QString(" 20260101 "), QString("20260101")},
+        {Time(), QTime(), QString("")},
+        {DateTime(), QDateTime(), QVariant()},
+        {Amount(), QString("1,000.5"), QString("1000.5000")},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = storedValue(c.type, c.member);
+        EXPECT_EQ(v.isNull(), c.stored.isNull()) << c.member.toString().toStdString();
+        EXPECT_EQ(v.toString(), c.stored.toString()) << c.member.toString().toStdString();
+    }
+}
+
+class RecordTableDbTest : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        ASSERT_TRUE(db().exec("CREATE TABLE t_Sample (Sample_ID INTEGER NOT NULL PRIMARY KEY, "
+                              "Sample_Name VARCHAR(20) NOT NULL, Note VARCHAR(50) NULL, Ref_ID VARCHAR(10) NULL, "
+                              + Dialect::quote("Key") + " INTEGER NULL, Ratio REAL NULL, Amount NUMERIC(18,4) NULL, "
+                              "Is_Active INTEGER NULL, Start_Date VARCHAR(8) NULL, End_Date VARCHAR(8) NULL, "
+                              "Start_Time VARCHAR(4) NULL, Stamp TIMESTAMP NULL, Origin VARCHAR(20) NULL, "
+                              "Modify_User VARCHAR(20) NULL, Modify_Date VARCHAR(8) NULL, "
+                              "Create_User VARCHAR(20) NULL, Create_Date VARCHAR(8) NULL)"));
+    }
+    bool run(const SqlFragment& f)
+    {
+        DbError e;
+        const bool done = db().exec(f.text, f.params, &e);
+        EXPECT_TRUE(done) << e.text.toStdString();
+        return done;
+    }
+    Recordset fetch(const SqlFragment& f)
+    {
+        Recordset rs;
+        DbError e;
+        EXPECT_TRUE(db().select(f.text, f.params, rs, &e)) << e.text.toStdString();
+        return rs;
+    }
+};
+K7_DB_TEST_SUITE(RecordTableDbTest);
+
+TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
+{
+    const Probe s = filledProbe();
+    ASSERT_TRUE(run(probeTable().insert(s, stampUser("U1", "20261215"))));
+    Probe other;
+    other.id = 8;
+    ASSERT_TRUE(run(probeTable().insert(other, stampUser("U1", "20261215"))));
+
+    const Recordset rs = fetch(probeTable().select({"Sample_ID = ?", {7}}));
+    ASSERT_EQ(rs.size(), 1);
+    const Probe back = probeTable().read(rs, 0);
+    EXPECT_EQ(back.id, 7);
+    EXPECT_EQ(back.name, "甲方");
+    EXPECT_EQ(back.note, " as typed ");
+    EXPECT_EQ(back.optional, "");
+    EXPECT_EQ(back.count, 42);
+    EXPECT_DOUBLE_EQ(back.ratio, 0.25);
+    EXPECT_EQ(back.amount.units(), s.amount.units());
+    EXPECT_TRUE(back.flag);
+    EXPECT_EQ(back.day, s.day);
+    EXPECT_EQ(back.dayText, "20260131");
+    EXPECT_EQ(back.at, s.at);
+    EXPECT_EQ(back.when, s.when);
+    EXPECT_EQ(back.createdBy, "first");
+
+    // What is stored, NULL included.
+    Recordset raw;
+    ASSERT_TRUE(db().select("SELECT Ref_ID, Is_Active, Modify_User, Create_Date FROM t_Sample ORDER BY Sample_ID", {}, raw));
+    ASSERT_EQ(raw.size(), 2);
+    EXPECT_TRUE(raw.value(0, 0).isNull());
+    EXPECT_EQ(raw.value(0, 1).toInt(), 1);
+    EXPECT_EQ(raw.value(1, 1).toInt(), 0);
+    EXPECT_EQ(raw.text(0, 2), "U1");
+    EXPECT_EQ(raw.text(0, 3), "20261215");
+
+    // The same through a cursor, and every row at once.
+    Cursor cursor;
+    const SqlFragment all = probeTable().select() + " ORDER BY Sample_ID";
+    ASSERT_TRUE(db().openCursor(cursor, all.text, all.params));
+    ASSERT_TRUE(cursor.next());
+    Probe viaCursor;
+    probeTable().read(cursor, viaCursor);
+    EXPECT_EQ(viaCursor.name, back.name);
+    EXPECT_EQ(viaCursor.amount.units(), back.amount.units());
+    EXPECT_EQ(viaCursor.day, back.day);
+    cursor.close();
+    const std::vector<Probe> rows = probeTable().readAll(fetch(all));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].count, 42);
+    EXPECT_EQ(rows[1].id, 8);
+    EXPECT_FALSE(rows[1].flag);
+    EXPECT_FALSE(rows[1].when.isValid());
+}
+
+TEST_P(RecordTableDbTest, AnUpdateKeepsInsertOnlyColumnsAndCreateStamps)
+{
+    Probe s = filledProbe();
+    ASSERT_TRUE(run(probeTable().insert(s, stampUser("U1", "20261215"))));
+    s.name = QStringLiteral("乙方");
+    s.flag = false;
+    s.createdBy = QStringLiteral("second");
+    s.amount = Money::fromInt(-3);
+    ASSERT_TRUE(run(probeTable().update(s, stampUser("U2", "20261216"))));
+
+    const Recordset rs = fetch(probeTable().select() + " ORDER BY Sample_ID");
+    ASSERT_EQ(rs.size(), 1);
+    const Probe back = probeTable().read(rs, 0);
+    EXPECT_EQ(back.name, "乙方");
+    EXPECT_FALSE(back.flag);
+    EXPECT_EQ(back.amount.units(), Money::fromInt(-3).units());
+    EXPECT_EQ(back.createdBy, "first");
+    Recordset raw;
+    ASSERT_TRUE(db().select("SELECT Modify_User, Modify_Date, Create_User, Create_Date FROM t_Sample", {}, raw));
+    EXPECT_EQ(raw.text(0, 0), "U2");
+    EXPECT_EQ(raw.text(0, 1), "20261216");
+    EXPECT_EQ(raw.text(0, 2), "U1");
+    EXPECT_EQ(raw.text(0, 3), "20261215");
+}
