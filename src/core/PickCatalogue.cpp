@@ -172,7 +172,7 @@ std::vector<PickDef> build()
                                   "Dept_ID As 所属部门,Title As 职务,Mail As 邮件,Mobile_Phone As 移动电话,"
                                   "Remark As 备注 From sys_User U"),
          .where = QStringLiteral("Is_Active=1 "),
-         .order = QStringLiteral("Order By User_ID")});
+         .order = QStringLiteral(" Order By User_ID")});
     // Live orders of a schedule group's type, client and product inside its
     // period (type, client, product, start, end, start); the caller adds the
     // order scope and the orders already listed.
@@ -184,7 +184,7 @@ std::vector<PickDef> build()
          .where = QStringLiteral("O.Is_Active=1 And O.Cancel_Status=0"),
          .narrow = QStringLiteral(" And O.Media_Type=? And O.Client_ID=? And O.Product_ID=? And O.Start_Date>=? "
                                   "And O.End_Date<=? And O.End_Date>=? "),
-         .order = QStringLiteral("Order By M.Code,O.Order_ID")});
+         .order = QStringLiteral(" Order By M.Code,O.Order_ID")});
 
     // The versions of one product and media type (product, type); the caller
     // leaves out those already on the order.

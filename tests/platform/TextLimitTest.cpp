@@ -16,7 +16,8 @@ TEST(TextLimit, TypedOrPastedTextStopsAtTheLimit)
     box.show();
     box.setFocus();
 
-    QTest::keyClicks(&box, QStringLiteral("备注abc"));
+    box.insertPlainText(QStringLiteral("备注"));
+    QTest::keyClicks(&box, QStringLiteral("abc"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("备注abc"));
     QTest::keyClicks(&box, QStringLiteral("d"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("备注abc"));
