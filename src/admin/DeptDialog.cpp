@@ -4,6 +4,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,13 +91,7 @@ DeptDialog::DeptDialog(const RecordRequest& request, QWidget* parent)
     if (currentUser().keyUseUpper)
         typeCapitals(m_id);
     // The description box holds at most its column's width.
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > kRemarkLimit) {
-            m_remark->setPlainText(t.left(kRemarkLimit));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, kRemarkLimit);
 
     Loading loading(*this);
     FillDepartmentLists();

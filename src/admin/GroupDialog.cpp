@@ -5,6 +5,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,13 +69,7 @@ GroupDialog::GroupDialog(const RecordRequest& request, QWidget* parent)
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_remark->setTabChangesFocus(true);
     remarkLabel->setBuddy(m_remark);
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > kRemarkLimit) {
-            m_remark->setPlainText(t.left(kRemarkLimit));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, kRemarkLimit);
     form->addWidget(remarkLabel, 3, 0, Qt::AlignTop);
     form->addWidget(m_remark, 3, 1);
     m_tabs->addTab(general, QStringLiteral("常规"));

@@ -31,7 +31,7 @@ GroupList::GroupList(QWidget* parent) : dialogs::ListWindow(parent)
     });
     grid()->setAccessibleName(kCaption);
     grid()->setStretchLastColumn(true);
-    setQuery(SqlFragment(QStringLiteral("Select Group_ID, Group_Name, Remark, Is_Active From sys_Group")), SqlFragment());
+    setQuery(GroupStore::listSelect(), SqlFragment());
     setOrderBy({{"Group_ID", "Group_ID"}, {"Group_Name", "Group_Name"}, {"Is_Active", "Is_Active"}, {"Remark", "Remark"}});
     setOrder(QStringLiteral("Group_ID"));
     setKeyColumn(QStringLiteral("Group_ID"));
@@ -39,7 +39,7 @@ GroupList::GroupList(QWidget* parent) : dialogs::ListWindow(parent)
     id[core::SlotFieldId] = QStringLiteral("Group_ID");
     id[core::SlotFieldName] = QStringLiteral("组代号");
     id[core::SlotFieldType] = QStringLiteral("STRING");
-    id[core::SlotSqlHelp] = QStringLiteral("Select Group_ID As 用户组, Group_Name As 组名称 From sys_Group");
+    id[core::SlotSqlHelp] = GroupStore::keyHelp();
     id[core::SlotAllowMulit] = QStringLiteral("1");
     name[core::SlotFieldId] = QStringLiteral("Group_Name");
     name[core::SlotFieldName] = QStringLiteral("组名称");

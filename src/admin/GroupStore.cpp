@@ -64,11 +64,21 @@ QString RightsTable::rightsString(int row) const
     return s;
 }
 
+SqlFragment GroupStore::listSelect()
+{
+    return SqlFragment(QStringLiteral("Select Group_ID, Group_Name, Remark, Is_Active From sys_Group"));
+}
+
+QString GroupStore::keyHelp()
+{
+    return QStringLiteral("Select Group_ID As 用户组, Group_Name As 组名称 From sys_Group");
+}
+
 GroupStore::Loaded GroupStore::load(const QString& groupId, GroupValues& out, DbError* error)
 {
     out = GroupValues();
     Recordset rs;
-    if (!m_db.select(QStringLiteral("SELECT Group_ID, Group_Name, Remark, Is_Active FROM sys_Group WHERE Group_ID=?"),
+    if (!db().select(QStringLiteral("SELECT Group_ID, Group_Name, Remark, Is_Active FROM sys_Group WHERE Group_ID=?"),
                      {groupId}, rs, error))
         return Loaded::Failed;
     if (rs.empty())
@@ -89,7 +99,7 @@ bool GroupStore::loadRights(const QString& groupId, RightsTable& rights, DbError
                        "FROM sys_Program_List P LEFT JOIN Security_Group S ON S.Program_ID=P.Program_ID AND S.Group_ID=? "
                        "ORDER BY P.Order_ID, P.Program_ID")
             .arg(rightColumn(Right::Read), rightColumn(Right::Lock));
-    if (!m_db.select(sql, {groupId}, rs, error))
+    if (!db().select(sql, {groupId}, rs, error))
         return false;
     rights.rows.reserve(size_t(rs.size()));
     for (int r = 0; r < rs.size(); ++r) {
@@ -106,7 +116,7 @@ bool GroupStore::loadRights(const QString& groupId, RightsTable& rights, DbError
 
 bool GroupStore::logView(const QString& groupId, const QString& groupName, DbError* error)
 {
-    return InsertLogRow(m_db, m_user, kProgram, groupId, QStringLiteral("浏览"),
+    return InsertLogRow(db(), user(), kProgram, groupId, QStringLiteral("浏览"),
                         QStringLiteral("用户组[") + groupName + QLatin1Char(']'), error);
 }
 
@@ -118,7 +128,7 @@ GroupStore::Problem GroupStore::check(const GroupValues& v, bool isNew, bool rig
         return Problem::EmptyName;
     if (isNew) {
         Recordset rs;
-        if (!m_db.select(QStringLiteral("SELECT 1 FROM sys_Group WHERE Group_ID=?"), {v.groupId}, rs, error))
+        if (!db().select(QStringLiteral("SELECT 1 FROM sys_Group WHERE Group_ID=?"), {v.groupId}, rs, error))
             return Problem::ReadFailed;
         if (!rs.empty())
             return Problem::IdExists;
@@ -152,16 +162,16 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
     if (p != Problem::None)
         return false;
 
-    Transaction tx(m_db, e);
+    Transaction tx(db(), e);
     if (!tx.started())
         return false;
     if (isNew) {
-        if (!m_db.exec(QStringLiteral("INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active, Remark) VALUES (?,?,?,?)"),
+        if (!db().exec(QStringLiteral("INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active, Remark) VALUES (?,?,?,?)"),
                        {v.groupId, v.groupName, v.active ? 1 : 0, v.remark}, e))
             return false;
     } else {
         int affected = 0;
-        if (!m_db.exec(QStringLiteral("UPDATE sys_Group SET Group_Name=?, Is_Active=?, Remark=? WHERE Group_ID=?"),
+        if (!db().exec(QStringLiteral("UPDATE sys_Group SET Group_Name=?, Is_Active=?, Remark=? WHERE Group_ID=?"),
                        {v.groupName, v.active ? 1 : 0, v.remark, v.groupId}, e, &affected))
             return false;
         if (affected == 0) {
@@ -188,13 +198,13 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
             for (int x : pr.value)
                 params << (x != 0 ? 1 : 0);
         }
-        if (!m_db.exec(QStringLiteral("INSERT INTO Security_Group (Group_ID, Program_ID, %1) VALUES %2 "
+        if (!db().exec(QStringLiteral("INSERT INTO Security_Group (Group_ID, Program_ID, %1) VALUES %2 "
                                       "ON CONFLICT (Group_ID, Program_ID) DO UPDATE SET %3")
                            .arg(cols.join(QStringLiteral(", ")), values, update),
                        params, e))
             return false;
     }
-    if (!InsertLogRow(m_db, m_user, kProgram, v.groupId, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+    if (!InsertLogRow(db(), user(), kProgram, v.groupId, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                       QStringLiteral("用户组[") + v.groupName + QLatin1Char(']'), e))
         return false;
     return tx.commit(e);
@@ -225,12 +235,12 @@ bool GroupStore::remove(const QString& groupId, const QString& groupName, DbErro
 {
     DbError local;
     DbError* e = error ? error : &local;
-    Transaction tx(m_db, e);
+    Transaction tx(db(), e);
     if (!tx.started())
         return false;
-    if (!DeleteGroupRows(m_db, groupId, e))
+    if (!DeleteGroupRows(db(), groupId, e))
         return false;
-    if (!InsertLogRow(m_db, m_user, kProgram, groupId, QStringLiteral("删除"),
+    if (!InsertLogRow(db(), user(), kProgram, groupId, QStringLiteral("删除"),
                       QStringLiteral("用户组[") + groupName + QLatin1Char(']'), e))
         return false;
     return tx.commit(e);

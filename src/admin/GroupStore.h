@@ -1,5 +1,7 @@
 #pragma once
 #include "admin/UserContext.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <array>
@@ -43,12 +45,16 @@ public:
     QString rightsString(int row) const;
 };
 
-class GroupStore {
+class GroupStore : public Store {
 public:
     enum class Loaded { Row, Missing, Failed };
     enum class Problem { None, EmptyId, EmptyName, IdExists, RightsUnread, ReadFailed };
 
-    GroupStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
+    using Store::Store;
+
+    // The group list's rows, and the pick list of group keys its filter offers.
+    static SqlFragment listSelect();
+    static QString keyHelp();
 
     Loaded load(const QString& groupId, GroupValues& out, DbError* error = nullptr);
     // Every program of the catalogue in its order with the group's rights
@@ -74,10 +80,6 @@ public:
     static bool DeleteGroupRows(Database& db, const QString& groupId, DbError* error);
 
     static constexpr int kBatchRows = 50;
-
-private:
-    Database& m_db;
-    UserContext m_user;
 };
 
 inline const QString kGroupInUseText = QStringLiteral("该记录已被使用,不能删除!");

@@ -1,5 +1,6 @@
 #include "admin/LookupCatalogue.h"
 
+#include "admin/LookupTableStore.h"
 #include "core/FilterFields.h"
 #include "dialogs/SummariesEditor.h"
 #include "platform/grid/Grid.h"
@@ -21,7 +22,7 @@ LookupCatalogue::LookupCatalogue(int kind, QWidget* parent) : dialogs::ListWindo
                     {.key = "Table_Name", .headers = {QStringLiteral("表名称")}, .width = twips(1500)},
                     {.key = "Remark", .headers = {QStringLiteral("备注")}, .width = twips(900)}});
     setColumnShares({{QStringLiteral("Table_ID"), 0.25}, {QStringLiteral("Table_Name"), 0.3}});
-    setQuery(SqlFragment("Select * From sys_T_Table"), SqlFragment("Where Kind=? ", {kind}));
+    setQuery(LookupTableStore::listSelect(), LookupTableStore::kindCondition(kind));
     setOrderBy({{"Table_ID", "Table_ID"}, {"Table_Name", "Table_Name"}, {"Remark", "Remark"}});
     setOrder(QStringLiteral("Table_ID"));
     setKeyColumn(QStringLiteral("Table_ID"));

@@ -8,6 +8,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -153,13 +154,7 @@ void UserDialog::buildGeneral(QWidget* page)
     m_remark->setFixedHeight(m_remark->fontMetrics().lineSpacing() * 3 + 12);
     m_remark->setTabChangesFocus(true);
     remarkLabel->setBuddy(m_remark);
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > kRemarkLimit) {
-            m_remark->setPlainText(t.left(kRemarkLimit));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, kRemarkLimit);
     form->addWidget(remarkLabel, 7, 0, Qt::AlignTop);
     form->addWidget(m_remark, 7, 1, 1, 3);
 

@@ -409,7 +409,7 @@ void PartyDialog::chooseOwner(const QString& userId, const QString& userName)
 
 void PartyDialog::pickOwner()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("用户查询"), PartyStore::ownerPickQuery(), QString(), 0, this);
+    const auto a = dialogs::ShowCataloguePick(QStringLiteral("PartyOwner"), this);
     if (a && !a->isEmpty() && a->first().size() >= 2)
         chooseOwner(a->first().at(0), a->first().at(1));
 }

@@ -6,6 +6,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,13 +65,7 @@ QPlainTextEdit* notes(QWidget* parent, const QString& name, const QString& acces
     t->setObjectName(name);
     t->setAccessibleName(accessible);
     t->setProperty("column", column);
-    QObject::connect(t, &QPlainTextEdit::textChanged, t, [t, limit] {
-        const QString s = t->toPlainText();
-        if (s.size() > limit) {
-            t->setPlainText(s.left(limit));
-            t->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(t, limit);
     return t;
 }
 

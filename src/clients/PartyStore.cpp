@@ -96,12 +96,6 @@ Result<std::vector<NumberedEntry>> PartyStore::cities(std::optional<int> provinc
     return out;
 }
 
-SqlFragment PartyStore::ownerPickQuery()
-{
-    return SqlFragment(QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "
-                                      "Title AS \"职务\" FROM sys_User ORDER BY User_ID"));
-}
-
 Result<Party> PartyStore::load(qint64 id) const
 {
     auto rs = read(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn), {id});

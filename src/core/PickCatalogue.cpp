@@ -13,6 +13,15 @@ std::vector<PickDef> build()
 {
     std::vector<PickDef> c;
     auto add = [&c](PickDef d) { c.push_back(std::move(d)); };
+    const QString media = QStringLiteral("Select Media_ID As \"媒体代号\",Media_Name As \"媒体名称\",Media_Type As \"媒体类型\","
+                                         "Market_ID As \"所属市场\",Remark As \"备注\" From m_Media");
+    const std::vector<std::pair<PickScope, QString>> mediaScopes = {
+        {Media, QStringLiteral("Media_ID")}, {MediaType, QStringLiteral("Media_Type")}, {Market, QStringLiteral("Market_ID")}};
+    const QString vendor = QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
+                                          "Vendor_Level As \"供应商级别\",Remark As \"备注\"  From sms_Vendor");
+    const QString daypart = QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
+                                           "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
+                                           "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID");
 
     // Master data, narrowed by the user's row scopes.
     add({.key = QStringLiteral("Client"), .caption = QStringLiteral("客户查询"),
@@ -35,21 +44,43 @@ std::vector<PickDef> build()
          .select = QStringLiteral("SELECT Market_ID as \"市场代码\", Market_Name as \"市场名称\",Market_Type As \"市场类型\","
                                   "Parent_Market As \"所属地区\",Remark As \"备注\" FROM m_Market"),
          .scopes = {{Market, QStringLiteral("Market_ID")}}});
-    add({.key = QStringLiteral("Media"), .caption = QStringLiteral("媒体查询"),
-         .select = QStringLiteral("Select Media_ID As \"媒体代号\",Media_Name As \"媒体名称\",Media_Type As \"媒体类型\","
-                                  "Market_ID As \"所属市场\",Remark As \"备注\" From m_Media"),
-         .scopes = {{Media, QStringLiteral("Media_ID")}, {MediaType, QStringLiteral("Media_Type")},
-                    {Market, QStringLiteral("Market_ID")}}});
-    add({.key = QStringLiteral("Vendor"), .caption = QStringLiteral("供应商信息查询"),
-         .select = QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
-                                  "Vendor_Level As \"供应商级别\",Remark As \"备注\"  From sms_Vendor"),
+    add({.key = QStringLiteral("Media"), .caption = QStringLiteral("媒体查询"), .select = media, .scopes = mediaScopes});
+    add({.key = QStringLiteral("Vendor"), .caption = QStringLiteral("供应商信息查询"), .select = vendor,
          .scopes = {{Vendor, QStringLiteral("Vendor_ID")}},
          .narrow = QStringLiteral(" And Checked_Flag=1 ")});
-    add({.key = QStringLiteral("Daypart"), .caption = QStringLiteral("时段查询"),
-         .select = QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
-                                  "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
-                                  "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID"),
+    add({.key = QStringLiteral("Daypart"), .caption = QStringLiteral("时段查询"), .select = daypart,
          .scopes = {{Daypart, QStringLiteral("D.Daypart_ID")}, {Media, QStringLiteral("M.Media_ID")}}});
+
+    // The same master data narrowed for one window.
+    // Media a vendor sells, of one media type (type, vendor).
+    add({.key = QStringLiteral("PackageMedia"), .caption = QStringLiteral("媒体代号查询"), .select = media,
+         .scopes = mediaScopes,
+         .narrow = QStringLiteral(" And Media_Type=? And Exists (Select * From m_Media_Vendor "
+                                  "Where Media_ID=m_Media.Media_ID And Vendor_ID=?)")});
+    // Active media of one type and market (type, market).
+    add({.key = QStringLiteral("OrderMedia"), .caption = QStringLiteral("媒体资料查询"), .select = media,
+         .scopes = mediaScopes,
+         .narrow = QStringLiteral(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?")});
+    // Checked vendors that sell every one of the media given.
+    add({.key = QStringLiteral("MediaVendors"), .caption = QStringLiteral("供应商信息查询"), .select = vendor,
+         .scopes = {{Vendor, QStringLiteral("Vendor_ID")}}, .where = QStringLiteral("Checked_Flag=1"),
+         .narrow = QStringLiteral(" And Vendor_ID IN (SELECT MV.Vendor_ID FROM m_Media_Vendor MV WHERE MV.Media_ID = ?)"),
+         .narrowEach = true});
+    // Checked vendors of one medium.
+    add({.key = QStringLiteral("SlotVendor"), .caption = QStringLiteral("媒体供应商查询"), .select = vendor,
+         .scopes = {{Vendor, QStringLiteral("Vendor_ID")}}, .where = QStringLiteral("Checked_Flag=1"),
+         .narrow = QStringLiteral(" And Exists (Select * From m_Media_Vendor MV Where MV.Vendor_ID=sms_Vendor.Vendor_ID "
+                                  "And MV.Media_ID=?)"),
+         .order = QStringLiteral(" Order By Vendor_ID")});
+    // Active slots of the media sold by slot.
+    add({.key = QStringLiteral("Slot"), .caption = QStringLiteral("时段查询"), .select = daypart,
+         .scopes = {{Daypart, QStringLiteral("D.Daypart_ID")}, {Media, QStringLiteral("M.Media_ID")}},
+         .where = QStringLiteral("D.Is_Active=1 And M.Daypart_Flag=1"),
+         .order = QStringLiteral(" Order By D.Daypart_ID")});
+    add({.key = QStringLiteral("VendorMedium"), .caption = QStringLiteral("媒体查询"),
+         .select = QStringLiteral("SELECT Media_ID AS \"媒体代号\", Media_Name AS \"媒体简称\" FROM m_Media"),
+         .scopes = {{Media, QStringLiteral("Media_ID")}},
+         .order = QStringLiteral(" ORDER BY Media_ID")});
 
     // Phrases of the contact, visit and document records.
     add({.key = QStringLiteral("ContactDept"), .caption = QStringLiteral("部门查询"),
@@ -122,6 +153,51 @@ std::vector<PickDef> build()
          .narrow = QStringLiteral(" WHERE Is_Active = 1"),
          .order = QStringLiteral(" ORDER BY User_ID")});
 
+    // The owner of a client or vendor record.
+    add({.key = QStringLiteral("PartyOwner"), .caption = QStringLiteral("用户查询"),
+         .select = QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "
+                                  "Title AS \"职务\" FROM sys_User"),
+         .order = QStringLiteral(" ORDER BY User_ID")});
+    // Every user, in the table's order: the filter's help on a user column.
+    add({.key = QStringLiteral("UserHelp"), .caption = QStringLiteral("用户查询"),
+         .select = QStringLiteral("Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\","
+                                  "Remark As \"备注\" From sys_User")});
+    // The sales person of an order.
+    add({.key = QStringLiteral("OrderUser"), .caption = QStringLiteral("用户信息查询"),
+         .select = QStringLiteral("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Company_ID AS 所属公司, "
+                                  "Dept_ID AS 所属部门, Title AS 职位, Remark AS 备注 FROM sys_User")});
+    // The users a step of an order's workflow may pass to; the step adds its limits.
+    add({.key = QStringLiteral("FlowCandidate"), .caption = QStringLiteral("选择用户"),
+         .select = QStringLiteral("Select User_ID As 用户代号,User_Name As 用户名称,Company_ID As 所属公司,"
+                                  "Dept_ID As 所属部门,Title As 职务,Mail As 邮件,Mobile_Phone As 移动电话,"
+                                  "Remark As 备注 From sys_User U"),
+         .where = QStringLiteral("Is_Active=1 "),
+         .order = QStringLiteral(" Order By User_ID")});
+    // Live orders of a schedule group's type, client and product inside its
+    // period (type, client, product, start, end, start); the caller adds the
+    // order scope and the orders already listed.
+    add({.key = QStringLiteral("GroupOrders"), .caption = QStringLiteral("广告排期查询"),
+         .select = QStringLiteral("Select O.Order_ID As 订单编号,M.Market_Name As 市场名称,O.Start_Date As 开始日期,"
+                                  "O.End_Date As 结束日期,S.Flow_Title As 订单状态,O.Remark As 备注 "
+                                  "From ad_Order O Inner Join m_Market M ON M.Market_ID=O.Market_ID "
+                                  "Inner Join sys_Flow S ON O.Order_Status=S.Item"),
+         .where = QStringLiteral("O.Is_Active=1 And O.Cancel_Status=0"),
+         .narrow = QStringLiteral(" And O.Media_Type=? And O.Client_ID=? And O.Product_ID=? And O.Start_Date>=? "
+                                  "And O.End_Date<=? And O.End_Date>=? "),
+         .order = QStringLiteral(" Order By M.Code,O.Order_ID")});
+
+    // The versions of one product and media type (product, type); the caller
+    // leaves out those already on the order.
+    add({.key = QStringLiteral("OrderVersion"), .caption = QStringLiteral("广告版本查询"),
+         .select = QStringLiteral("SELECT CAST(Material_ID AS VARCHAR(20)) AS 版本代号, Material_Name AS 版本名称, "
+                                  "Length AS 规格, Length_Name AS 规格描述, Length_Remark AS 备注 FROM m_Material"),
+         .narrow = QStringLiteral(" WHERE Product_ID = ? AND Media_Type = ?")});
+    // Payment items of client orders and of purchases.
+    add({.key = QStringLiteral("ClientPayment"), .caption = QStringLiteral("付款项目查询"),
+         .select = QStringLiteral("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1")});
+    add({.key = QStringLiteral("VendorPayment"), .caption = QStringLiteral("付款项目查询"),
+         .select = QStringLiteral("Select Payment1 As \"付款项目\" From t_Vendor_Payment1")});
+
     // Drop-down lists of the slot grid.
     add({.key = QStringLiteral("Project"), .caption = QStringLiteral("项目查询"),
          .select = QStringLiteral("Select Project From t_Project")});
@@ -177,33 +253,66 @@ SqlFragment PickScopeCondition(PickScope scope, const QString& column, const Use
     return SqlFragment();
 }
 
+namespace {
+
+// The select with its fixed condition and the user's scopes.
+SqlFragment scopedSelect(const PickDef& d, const UserContext& user)
+{
+    SqlFragment q(d.select);
+    if (d.scopes.empty() && d.where.isEmpty())
+        return q;
+    q += QStringLiteral(" Where ");
+    bool any = false;
+    if (!d.where.isEmpty()) {
+        q += d.where;
+        any = true;
+    }
+    for (const auto& [scope, column] : d.scopes) {
+        const SqlFragment c = PickScopeCondition(scope, column, user);
+        if (c.isEmpty())
+            continue;
+        if (any)
+            q += QStringLiteral(" And ");
+        q += c;
+        any = true;
+    }
+    if (!any)
+        q += QStringLiteral("1=1 ");
+    return q;
+}
+
+} // namespace
+
 SqlFragment PickQuery(const QString& key, const UserContext& user, bool narrowed, const QVariant& argument)
 {
     const PickDef* d = FindPick(key);
     if (!d)
         return SqlFragment();
-    SqlFragment q(d->select);
-    if (!d->scopes.empty()) {
-        q += QStringLiteral(" Where ");
-        bool any = false;
-        for (const auto& [scope, column] : d->scopes) {
-            const SqlFragment c = PickScopeCondition(scope, column, user);
-            if (c.isEmpty())
-                continue;
-            if (any)
-                q += QStringLiteral(" And ");
-            q += c;
-            any = true;
-        }
-        if (!any)
-            q += QStringLiteral("1=1 ");
-    }
+    SqlFragment q = scopedSelect(*d, user);
     if (narrowed && !d->narrow.isEmpty()) {
         if (d->narrow.contains(QLatin1Char('?')))
             q.append(d->narrow, {argument});
         else
             q += d->narrow;
     }
+    q += d->order;
+    return q;
+}
+
+SqlFragment NarrowedPickQuery(const QString& key, const UserContext& user, const QVariantList& arguments,
+                              const SqlFragment& more)
+{
+    const PickDef* d = FindPick(key);
+    if (!d)
+        return SqlFragment();
+    SqlFragment q = scopedSelect(*d, user);
+    if (d->narrowEach) {
+        for (const QVariant& a : arguments)
+            q.append(d->narrow, {a});
+    } else if (!d->narrow.isEmpty()) {
+        q.append(d->narrow, arguments);
+    }
+    q += more;
     q += d->order;
     return q;
 }

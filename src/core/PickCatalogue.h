@@ -25,8 +25,13 @@ struct PickDef {
     // (" Where 1=1" for a user who sees everything) so that callers may go on
     // with " And ...".
     std::vector<std::pair<PickScope, QString>> scopes;
-    // The narrowed list's extra condition; a "?" in it is bound to the argument.
+    // A condition every query of the list keeps, before the scopes.
+    QString where;
+    // The narrowed list's extra condition; its "?" marks are bound in order
+    // to the arguments.
     QString narrow;
+    // The narrow repeats once for each argument (one "?" each), none without.
+    bool narrowEach = false;
     QString order;          // " Order By ..." after every condition
     QString hiddenColumns;  // as dialogs::PickList takes them
 };
@@ -40,6 +45,12 @@ const PickDef* FindPick(const QString& key);
 // `narrowed`, with `argument` bound to its "?". Empty for an unknown key.
 SqlFragment PickQuery(const QString& key, const UserContext& user, bool narrowed = false,
                       const QVariant& argument = QVariant());
+
+// The narrowed query of pick list `key` for `user` with `arguments` bound to
+// the narrow, then `more` (conditions that begin with " And "), then the
+// order. Empty for an unknown key.
+SqlFragment NarrowedPickQuery(const QString& key, const UserContext& user, const QVariantList& arguments,
+                              const SqlFragment& more = SqlFragment());
 
 // The condition "<column> IN (...)" of one scope kind for `user`, empty when
 // the user sees every row of the kind.

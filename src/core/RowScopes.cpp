@@ -141,15 +141,11 @@ SqlFragment DaypartScopeSQL(const UserContext& user)
 
 SqlFragment MediaVendorLookupSQL(const UserContext& user, const QStringList& media)
 {
-    SqlFragment q = LookupListSQL(user, QStringLiteral("Vendor"), QString(), 1);
-    QStringList distinct;
+    QVariantList distinct;
     for (const QString& m : media)
         if (!distinct.contains(m))
             distinct << m;
-    for (const QString& m : distinct)
-        q.append(QStringLiteral(" And Vendor_ID IN (SELECT MV.Vendor_ID FROM m_Media_Vendor MV WHERE MV.Media_ID = ?)"),
-                 {m});
-    return q;
+    return NarrowedPickQuery(QStringLiteral("MediaVendors"), user, distinct);
 }
 
 double LeadingNumber(const QString& text)

@@ -230,6 +230,15 @@ std::optional<PickAnswer> ShowCataloguePick(const QString& key, QWidget* parent,
     return ShowAutoComplete(caption.isEmpty() ? d->caption : caption, query, d->hiddenColumns, 0, parent);
 }
 
+std::optional<PickAnswer> ShowNarrowedPick(const QString& key, const UserContext& user, const QVariantList& arguments,
+                                           QWidget* parent)
+{
+    const core::PickDef* d = core::FindPick(key);
+    if (!d)
+        return std::nullopt;
+    return ShowAutoComplete(d->caption, core::NarrowedPickQuery(key, user, arguments), d->hiddenColumns, 0, parent);
+}
+
 QString PickFirstCell(const QString& key, QWidget* parent)
 {
     const auto a = ShowCataloguePick(key, parent);

@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace k7 {
+struct UserContext;
+}
+
 namespace k7::grid {
 class Grid;
 }
@@ -81,6 +85,10 @@ std::optional<PickAnswer> ShowComplete(const QString& caption, const SqlFragment
 // for the signed-in user, under the list's caption or `caption` when given.
 std::optional<PickAnswer> ShowCataloguePick(const QString& key, QWidget* parent = nullptr,
                                             const QString& caption = QString());
+// Opens the single-choice pick list `key` narrowed to `arguments` for `user`
+// (core::NarrowedPickQuery), under the list's caption.
+std::optional<PickAnswer> ShowNarrowedPick(const QString& key, const UserContext& user, const QVariantList& arguments,
+                                           QWidget* parent = nullptr);
 // The first cell of the row chosen from `key`; a null text when cancelled.
 QString PickFirstCell(const QString& key, QWidget* parent = nullptr);
 

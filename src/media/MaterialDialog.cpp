@@ -9,6 +9,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -165,13 +166,7 @@ void MaterialDialog::build()
             track({b});
     track({m_remark, m_type});
     m_boxes[2]->installEventFilter(this);
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > kRemarkLimit) {
-            m_remark->setPlainText(t.left(kRemarkLimit));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, kRemarkLimit);
     connect(m_productHelp, &QPushButton::clicked, this, &MaterialDialog::pickProduct);
     connect(m_add, &QPushButton::clicked, this, &MaterialDialog::addFile);
     connect(m_del, &QPushButton::clicked, this, &MaterialDialog::deleteFile);

@@ -9,6 +9,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,13 +281,7 @@ void MediaDialog::build()
         for (int i : {0, 5, 6})
             typeCapitals(field(i));
     m_boxes[4]->installEventFilter(this);
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > kRemarkLimit) {
-            m_remark->setPlainText(t.left(kRemarkLimit));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, kRemarkLimit);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeChosen(); });
     connect(m_marketHelp, &QPushButton::clicked, this, &MediaDialog::pickMarket);

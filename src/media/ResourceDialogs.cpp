@@ -8,6 +8,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -172,8 +173,7 @@ void SlotCodeField::codeLeft()
 
 void SlotCodeField::pick()
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("时段查询"), slotPickQuery(currentUser()), QString(), 0,
-                                             m_dialog);
+    const auto a = dialogs::ShowNarrowedPick(QStringLiteral("Slot"), currentUser(), {}, m_dialog);
     if (a && !a->isEmpty() && a->first().size() >= 3)
         setSlot(a->first().at(0), a->first().at(2), true);
     m_code->setFocus();
@@ -318,13 +318,7 @@ MaintenanceDialog::MaintenanceDialog(const RecordRequest& request, bool timeSlot
         });
     }
     // The remark holds at most what the table keeps.
-    connect(m_remark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_remark->toPlainText();
-        if (t.size() > MaintenanceStore::kRemarkLength) {
-            m_remark->setPlainText(t.left(MaintenanceStore::kRemarkLength));
-            m_remark->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitText(m_remark, MaintenanceStore::kRemarkLength);
 
     Loading loading(*this);
     QStringList reasons;

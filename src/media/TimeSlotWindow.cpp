@@ -463,8 +463,7 @@ void TimeSlotWindow::PickVendor(int row)
 {
     if (!rights().startsWith(QLatin1Char('1')) || row < 0 || row >= m_slots->rowCount())
         return;
-    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体供应商查询"),
-                                                  vendorPickQuery(user(), m_mediumId), QString(), 0, this);
+    const auto answer = dialogs::ShowNarrowedPick(QStringLiteral("SlotVendor"), user(), {m_mediumId}, this);
     if (!answer || answer->isEmpty() || answer->first().size() < 2)
         return;
     const QStringList& chosen = answer->first();

@@ -1,5 +1,6 @@
 #include "orderlist/OrderAuditDialog.h"
 
+#include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -31,7 +32,8 @@ std::function<std::vector<Handler>(QWidget*, const SqlFragment&)>& OrderAuditDia
     static std::function<std::vector<Handler>(QWidget*, const SqlFragment&)> pick =
         [](QWidget* parent, const SqlFragment& query) {
             std::vector<Handler> out;
-            const auto rows = dialogs::ShowComplete(QStringLiteral("选择用户"), query, QString(), parent);
+            const auto rows = dialogs::ShowComplete(core::FindPick(QStringLiteral("FlowCandidate"))->caption, query, QString(),
+                                                    parent);
             if (!rows)
                 return out;
             for (const QStringList& r : *rows)

@@ -1,6 +1,7 @@
 #include "orderlist/OrderGroupDialog.h"
 #include "platform/widgets/DateEdit.h"
 
+#include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/money/Money.h"
@@ -30,7 +31,7 @@ std::function<QStringList(QWidget*, const SqlFragment&)>& OrderGroupDialog::pick
 {
     static std::function<QStringList(QWidget*, const SqlFragment&)> pick = [](QWidget* parent, const SqlFragment& q) {
         QStringList out;
-        if (const auto rows = dialogs::ShowComplete(QStringLiteral("广告排期查询"), q, QString(), parent))
+        if (const auto rows = dialogs::ShowComplete(core::FindPick(QStringLiteral("GroupOrders"))->caption, q, QString(), parent))
             for (const QStringList& r : *rows)
                 out << r.value(0);
         return out;

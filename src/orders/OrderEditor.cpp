@@ -2,6 +2,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include "core/Hooks.h"
+#include "core/PickCatalogue.h"
 #include "core/PurchaseHooks.h"
 #include "core/RowScopes.h"
 #include "core/WindowRegisters.h"
@@ -552,7 +553,7 @@ void OrderEditor::buildVersionsAndPlan(QWidget* page, QGridLayout* pageLayout)
     });
     connect(m_payments, &grid::Grid::cellButtonClicked, this, [this](int row, int c) {
         if (m_payments->columnKey(c) != "Payment1" || isDocumentReadOnly()) return;
-        auto a = pick(QStringLiteral("付款项目查询"), paymentItemPickQuery(), false);
+        auto a = pick(QStringLiteral("付款项目查询"), k7::core::PickQuery(QStringLiteral("ClientPayment"), m_store.user()), false);
         if (!a || a->isEmpty()) return;
         m_payments->setValue(row, c, a->first().value(0));
         if (row < int(m_doc.payments.size())) m_doc.payments[size_t(row)].payment1 = a->first().value(0);
@@ -1008,7 +1009,7 @@ void OrderEditor::lineLookup(int row, const QString& key)
     readLineRow(row);
     OrderLine& line = m_doc.lines[size_t(row)];
     if (key == "Media_Name" || key == "Media_ID") {
-        auto a = pick(QStringLiteral("媒体资料查询"), mediaPickQuery(m_store.user(), m_doc.header.mediaType, m_doc.header.marketId), false);
+        auto a = pick(QStringLiteral("媒体资料查询"), k7::core::NarrowedPickQuery(QStringLiteral("OrderMedia"), m_store.user(), {m_doc.header.mediaType, m_doc.header.marketId}), false);
         if (!a || a->isEmpty() || a->first().value(0) == line.mediaId) return;
         line.mediaId = a->first().value(0);
         line.mediaName = a->first().value(1);
@@ -1240,7 +1241,7 @@ void OrderEditor::pickMarket()
 void OrderEditor::pickUser(int field)
 {
     auto a = pick(QStringLiteral("用户信息查询"),
-                  userPickQuery(), false);
+                  k7::core::PickQuery(QStringLiteral("OrderUser"), m_store.user()), false);
     if (!a || a->isEmpty()) return;
     QString& key = field == 5 ? m_doc.header.ae : m_doc.header.buyer;
     QString& name = field == 5 ? m_doc.header.aeName : m_doc.header.buyerName;

@@ -247,8 +247,8 @@ void OrderVendorDialog::pickVendor()
         ui::information(this, windowTitle(), QStringLiteral("请选择需要设置的时段!"));
         return;
     }
-    const auto pick = dialogs::ShowAutoComplete(QStringLiteral("供应商信息查询"), store().vendorPickQuery(media),
-                                                QString(), 0, this);
+    const auto pick = dialogs::ShowNarrowedPick(QStringLiteral("MediaVendors"), store().user(),
+                                                QVariantList(media.begin(), media.end()), this);
     if (pick && !pick->isEmpty() && pick->first().size() >= 2)
         chooseVendor(pick->first().at(0).toLongLong(), pick->first().at(1));
     m_vendor->setFocus();

@@ -261,9 +261,7 @@ void PurchaseEditor::build()
     connect(m_payment, &grid::Grid::cellButtonClicked, this, [this](int r, int c) {
         if (m_payment->columnKey(c) != QLatin1String("Payment1"))
             return;
-        const auto pick = dialogs::ShowAutoComplete(
-            QStringLiteral("付款项目查询"),
-            paymentItemPickQuery(), QString(), 0, this);
+        const auto pick = dialogs::ShowCataloguePick(QStringLiteral("VendorPayment"), this);
         if (!pick || pick->isEmpty() || pick->first().isEmpty())
             return;
         m_payment->setValue(r, c, pick->first().first());

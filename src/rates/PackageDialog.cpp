@@ -138,8 +138,8 @@ void PackageDialog::vendorChanged()
 
 void PackageDialog::pickLineMedia(int row)
 {
-    const auto answer = dialogs::ShowAutoComplete(QStringLiteral("媒体代号查询"),
-                                                  packageMediaPickQuery(UserContext::fromSession(Session::current()), m_kind.mediaType, m_vendorId), QString(), 0, this);
+    const auto answer = dialogs::ShowNarrowedPick(QStringLiteral("PackageMedia"), UserContext::fromSession(Session::current()),
+                                                  {m_kind.mediaType, m_vendorId}, this);
     if (answer && !answer->isEmpty() && !answer->first().isEmpty())
         m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
 }

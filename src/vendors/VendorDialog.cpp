@@ -110,7 +110,7 @@ int VendorDialog::rowOf(const QString& code, int except) const
 
 void VendorDialog::pickMedium(int row)
 {
-    const auto a = dialogs::ShowAutoComplete(QStringLiteral("媒体查询"), vendors().mediaPickQuery(), QString(), 0, this);
+    const auto a = dialogs::ShowNarrowedPick(QStringLiteral("VendorMedium"), vendors().user(), {}, this);
     if (a && !a->isEmpty() && !a->first().isEmpty())
         chooseMedium(row, a->first().first());
 }

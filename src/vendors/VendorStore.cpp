@@ -74,16 +74,6 @@ Result<std::vector<VendorMedium>> VendorStore::media(qint64 vendor) const
     return out;
 }
 
-SqlFragment VendorStore::mediaPickQuery() const
-{
-    SqlFragment q(QStringLiteral("SELECT Media_ID AS \"媒体代号\", Media_Name AS \"媒体简称\" FROM m_Media"));
-    const SqlFragment scope = core::MediaScopeCondition(user(), QStringLiteral("Media_ID"));
-    if (!scope.isEmpty())
-        q += SqlFragment(QStringLiteral(" WHERE ")) + scope;
-    q += QStringLiteral(" ORDER BY Media_ID");
-    return q;
-}
-
 Result<QString> VendorStore::mediumName(const QString& code) const
 {
     auto rs = read(QStringLiteral("SELECT Media_Name FROM m_Media WHERE Media_ID = ?"), {code.trimmed()});

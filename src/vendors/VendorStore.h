@@ -29,7 +29,6 @@ public:
     // The vendor's media in code order.
     Result<std::vector<VendorMedium>> media(qint64 vendor) const;
     // The media pick list: the media of the user's media scope.
-    SqlFragment mediaPickQuery() const;
     // The name of a medium; Refused when there is no such medium.
     Result<QString> mediumName(const QString& code) const;
     // The codes of the list, in order: each a medium, none twice.

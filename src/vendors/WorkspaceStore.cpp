@@ -1,5 +1,7 @@
 #include "vendors/WorkspaceStore.h"
 
+#include "core/PickCatalogue.h"
+
 #include "core/DbHelpers.h"
 #include "core/RowScopes.h"
 #include "platform/money/Money.h"
@@ -83,8 +85,7 @@ Result<VendorFilterLists> WorkspaceStore::filterLists() const
 
 QString WorkspaceStore::ownerPickQuery()
 {
-    return QStringLiteral(
-        "Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\",Remark As \"备注\" From sys_User");
+    return core::PickQuery(QStringLiteral("UserHelp"), UserContext()).text;
 }
 
 SqlFragment WorkspaceStore::listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value,

@@ -1,4 +1,5 @@
 #include "clients/ClientDialog.h"
+#include "core/PickCatalogue.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 #include "support/TestDb.h"
@@ -223,7 +224,7 @@ TEST_P(ClientRecords, AnOwnerChangeWritesOneHistoryRowAndGrantsOnlyWhatIsMissing
 
     // The owner pick list offers every user, active or not.
     Recordset users;
-    const SqlFragment q = PartyStore::ownerPickQuery();
+    const SqlFragment q = core::PickQuery("PartyOwner", UserContext());
     ASSERT_TRUE(db().select(q.text, q.params, users));
     QStringList ids;
     for (int i = 0; i < users.size(); ++i)

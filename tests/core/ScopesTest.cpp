@@ -8,6 +8,7 @@
 #include "platform/session/UserContext.h"
 
 #include <QSet>
+#include <map>
 
 using namespace k7;
 using namespace k7::core;
@@ -204,6 +205,30 @@ TEST_P(Scopes, PickCatalogue)
         EXPECT_TRUE(db().select(PickQuery(d.key, everything).text, {}, rs)) << d.key.toStdString();
         EXPECT_GT(rs.fieldCount(), 0) << d.key.toStdString();
     }
+    // Each narrowed list reads with arguments of the types its callers bind.
+    const std::map<QString, QVariantList> narrowArgs = {
+        {"Client", {}},
+        {"Product", {3}},
+        {"Vendor", {}},
+        {"MediaTypeLength", {"TV"}},
+        {"Users", {}},
+        {"PackageMedia", {"TV", 7}},
+        {"OrderMedia", {"TV", "BJ"}},
+        {"MediaVendors", {"TV1", "TV2"}},
+        {"SlotVendor", {"TV1"}},
+        {"GroupOrders", {"TV", 1, 2, "20260101", "20261231", "20260101"}},
+        {"OrderVersion", {1, "TV"}},
+    };
+    for (const PickDef& d : PickCatalogue()) {
+        if (d.narrow.isEmpty())
+            continue;
+        const auto args = narrowArgs.find(d.key);
+        ASSERT_NE(args, narrowArgs.end()) << "no arguments for " << d.key.toStdString();
+        const SqlFragment q = NarrowedPickQuery(d.key, everything, args->second);
+        EXPECT_EQ(q.params.size(), q.text.count(QLatin1Char('?'))) << d.key.toStdString();
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << d.key.toStdString() << ": " << q.text.toStdString();
+    }
     EXPECT_EQ(FindPick("usergroup"), FindPick("UserGroup"));
     EXPECT_EQ(FindPick("nothing"), nullptr);
     EXPECT_TRUE(PickQuery("nothing", everything).isEmpty());
@@ -234,6 +259,45 @@ TEST_P(Scopes, PickCatalogue)
     EXPECT_TRUE(PickQuery("Product", everything, false, 12).params.isEmpty());
     // Fixed conditions and order stay in place.
     EXPECT_TRUE(PickQuery("UserGroup", everything).text.endsWith("Where Is_Active=1 Order By Group_ID"));
+}
+
+TEST_P(Scopes, NarrowedPickListsKeepTheirConditionScopeAndOrder)
+{
+    // v1 a'x's, v2 nobody's, v3 b's and granted to a'x but not audited.
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media_Vendor (Media_ID, Vendor_ID) VALUES "
+                          "('TV1', 1), ('TV1', 2), ('TV1', 3), ('TV2', 1), ('TV2', 2), ('NP1', 2), ('NP1', 3)"));
+    UserContext all = me();
+    all.userId = "a'x";
+    all.allVendors = true;
+    UserContext mine = all;
+    mine.allVendors = false;
+    struct Case {
+        const char* key;
+        const UserContext* user;
+        QVariantList arguments;
+        QList<int> expected;
+    } cases[] = {
+        // Audited vendors selling every medium given.
+        {"MediaVendors", &all, {}, {1, 2}},
+        {"MediaVendors", &all, {"TV1", "TV2"}, {1, 2}},
+        {"MediaVendors", &all, {"TV1", "NP1"}, {2}},
+        {"MediaVendors", &mine, {"TV1"}, {1}},
+        {"MediaVendors", &mine, {"NP1"}, {}},
+        // Audited vendors of one medium.
+        {"SlotVendor", &all, {"NP1"}, {2}},
+        {"SlotVendor", &mine, {"NP1"}, {}},
+        {"SlotVendor", &mine, {"TV2"}, {1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(db(), NarrowedPickQuery(c.key, *c.user, c.arguments)), c.expected)
+            << c.key << " " << c.user->allVendors << " " << c.arguments.size();
+
+    // A store's own conditions come after the narrowing and before the order.
+    const SqlFragment q = NarrowedPickQuery("SlotVendor", all, {"TV1"}, SqlFragment(" And Vendor_ID<>?", {1}));
+    EXPECT_EQ(q.params, (QVariantList{"TV1", 1}));
+    EXPECT_TRUE(q.text.endsWith(" And Vendor_ID<>? Order By Vendor_ID")) << q.text.toStdString();
+    EXPECT_EQ(ids(db(), q), (QList<int>{2}));
+    EXPECT_TRUE(NarrowedPickQuery("nothing", all, {}).isEmpty());
 }
 
 TEST_P(Scopes, FilterFieldDefinitions)

@@ -6,6 +6,7 @@
 #include "dialogs/SchemeNamePrompt.h"
 #include "dialogs/SummariesEditor.h"
 #include "platform/grid/Grid.h"
+#include "platform/session/UserContext.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -361,4 +362,30 @@ TEST(ExportProgressWindowTest, StepsAndCancel)
     none.progress().window()->reject();
     EXPECT_TRUE(none.cancelled()) << "without a prompt 取消 stops at once";
     EXPECT_EQ(seams.messages.shown.size(), 2u);
+}
+
+TEST_P(FilterDb, NarrowedCataloguePickOpensUnderTheListsCaption)
+{
+    UserContext user;
+    user.userId = "me";
+    user.allClients = true;
+    QString caption;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* pick = qobject_cast<PickList*>(QApplication::activeModalWidget());
+        ASSERT_NE(pick, nullptr);
+        caption = pick->windowTitle();
+        rows = pick->list()->rowCount();
+        pick->list()->setCurrentCell(0, 1);
+        pick->confirm();
+    });
+    // The products of client 3 only.
+    const auto answer = ShowNarrowedPick("Product", user, {3});
+    EXPECT_EQ(caption, "产品查询");
+    EXPECT_GE(rows, 1);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->size(), 1);
+    EXPECT_EQ(answer->first().value(0), "2");
+    EXPECT_EQ(answer->first().value(2), "coffee");
+    EXPECT_FALSE(ShowNarrowedPick("nothing", user, {}).has_value());
 }

@@ -1,5 +1,6 @@
 // Slots of a medium: load, checks, save with capacity, deletion.
 #include "MediaFixture.h"
+#include "core/PickCatalogue.h"
 #include "media/data/DaypartStore.h"
 #include "media/data/ExtensionStore.h"
 
@@ -329,8 +330,8 @@ TEST_P(SlotStore, MediaAndPickListsFollowTheScopes)
         return out;
     };
     // Active slots within the grants only.
-    EXPECT_EQ(firstColumn(slotPickQuery(user())), QStringList({"1"}));
+    EXPECT_EQ(firstColumn(core::NarrowedPickQuery("Slot", user(), {})), QStringList({"1"}));
     // Audited vendors linked to the medium.
-    EXPECT_EQ(firstColumn(vendorPickQuery(user(), "TV1")), QStringList({"7"}));
-    EXPECT_TRUE(firstColumn(vendorPickQuery(user(), "NP1")).isEmpty());
+    EXPECT_EQ(firstColumn(core::NarrowedPickQuery("SlotVendor", user(), {"TV1"})), QStringList({"7"}));
+    EXPECT_TRUE(firstColumn(core::NarrowedPickQuery("SlotVendor", user(), {"NP1"})).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "ReadBack.h"
+#include "core/PickCatalogue.h"
 #include "VendorFixture.h"
 #include "platform/workbook/Output.h"
 #include "vendors/VendorStore.h"
@@ -124,7 +125,7 @@ TEST_P(VendorData, AStoreAnswersForTheUserItWasMadeForNotTheSignedInOne)
 
     EXPECT_EQ(names(workspace.listQuery({}, false, 0, "", false)), (QStringList{"O'Brien 传媒", "100%_广告"}));
     EXPECT_EQ(names(workspace.listQuery({}, false, 0, "", true)), (QStringList{"O'Brien 传媒", "100%_广告"}));
-    const SqlFragment media = vendors.mediaPickQuery();
+    const SqlFragment media = core::PickQuery("VendorMedium", vendors.user());
     Recordset rs;
     ASSERT_TRUE(db().select(media.text, media.params, rs)) << media.text.toStdString();
     ASSERT_EQ(rs.size(), 1);

@@ -1,49 +1,11 @@
 #include "media/data/Resources.h"
 
+#include "core/RowScopes.h"
 #include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
 #include "platform/session/Session.h"
 
 namespace k7::media {
-
-namespace {
-// Sub-selects " (Select ...) " to follow IN, bound to the context's user
-// rather than the signed-in session.
-SqlFragment plainScope(bool all, const QString& allText, const QString& restricted, const QString& user)
-{
-    if (all)
-        return SqlFragment(allText);
-    return SqlFragment(restricted + QStringLiteral("User_ID=?) "), {user});
-}
-
-SqlFragment mediaScope(const UserContext& user)
-{
-    return plainScope(user.allMedia, QStringLiteral(" (Select Media_ID From m_Media) "),
-                      QStringLiteral(" (Select Media_ID From security_Media Where "), user.userId);
-}
-
-SqlFragment mediaTypeScope(const UserContext& user)
-{
-    return plainScope(user.allMediaTypes, QStringLiteral(" (Select Media_Type From re_Media_Type) "),
-                      QStringLiteral(" (Select Media_Type From security_Media_Type Where "), user.userId);
-}
-
-SqlFragment daypartScope(const UserContext& user)
-{
-    return plainScope(user.allDayparts, QStringLiteral(" (Select Daypart_ID From s_Daypart) "),
-                      QStringLiteral(" (Select Daypart_ID From security_Daypart Where "), user.userId);
-}
-
-SqlFragment vendorScope(const UserContext& user)
-{
-    if (user.allVendors)
-        return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
-    return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
-                                      "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
-                                      "And SV.User_ID=?)) "),
-                       {user.userId, user.userId});
-}
-} // namespace
 
 bool sellsTimeSlots(const QString& systemType)
 {
@@ -56,10 +18,10 @@ bool listResourceMedia(Database& db, const UserContext& user, std::vector<Resour
     SqlFragment q(QStringLiteral("Select M.Media_ID, M.Media_Name, M.Unit_Name2, M.Media_Type, S.Media_Type_SYS "
                                  "From m_Media M Inner Join re_Media_Type S ON M.Media_Type=S.Media_Type "
                                  "Where M.Is_Active=1 And M.Daypart_Flag=1"));
-    if (!user.allMedia)
-        q += QStringLiteral(" And M.Media_ID IN") + mediaScope(user);
-    if (!user.allMediaTypes)
-        q += QStringLiteral(" And M.Media_Type IN") + mediaTypeScope(user);
+    for (const SqlFragment& scope : {core::MediaScopeCondition(user, QStringLiteral("M.Media_ID")),
+                                     core::MediaTypeScopeCondition(user, QStringLiteral("M.Media_Type"))})
+        if (!scope.isEmpty())
+            q += QStringLiteral(" And ") + scope;
     Recordset rs;
     if (!db.select(q.text, q.params, rs, error))
         return false;
@@ -69,32 +31,6 @@ bool listResourceMedia(Database& db, const UserContext& user, std::vector<Resour
                        rs.text(i, QStringLiteral("Unit_Name2")), rs.text(i, QStringLiteral("Media_Type")),
                        rs.text(i, QStringLiteral("Media_Type_SYS"))});
     return true;
-}
-
-SqlFragment slotPickQuery(const UserContext& user)
-{
-    SqlFragment q(QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",M.Media_Name As \"媒体名称\","
-                                 "D.Program_Name As \"节目/版面\",D.Position As \"位置\" "
-                                 "From s_Daypart D Inner Join m_Media M ON D.Media_ID=M.Media_ID "
-                                 "Where D.Is_Active=1 And M.Daypart_Flag=1"));
-    if (!user.allDayparts)
-        q += QStringLiteral(" And D.Daypart_ID IN") + daypartScope(user);
-    if (!user.allMedia)
-        q += QStringLiteral(" And M.Media_ID IN") + mediaScope(user);
-    q += QStringLiteral(" Order By D.Daypart_ID");
-    return q;
-}
-
-SqlFragment vendorPickQuery(const UserContext& user, const QString& mediaId)
-{
-    SqlFragment q(QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(10)) As \"供应商代号\",Vendor_Name As \"供应商名称\","
-                                 "Vendor_Level As \"供应商级别\",Remark As \"备注\" From sms_Vendor "
-                                 "Where Checked_Flag=1 And Vendor_ID IN"));
-    q += vendorScope(user);
-    q.append(QStringLiteral(" And Exists (Select * From m_Media_Vendor MV Where MV.Vendor_ID=sms_Vendor.Vendor_ID "
-                            "And MV.Media_ID=?) Order By Vendor_ID"),
-             {mediaId});
-    return q;
 }
 
 QString activeSlotName(Database& db, qint64 daypartId, DbError* error)

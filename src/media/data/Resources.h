@@ -25,13 +25,6 @@ bool sellsTimeSlots(const QString& systemType);
 bool listResourceMedia(Database& db, const UserContext& user, std::vector<ResourceMedium>& out,
                        DbError* error = nullptr);
 
-// Pick list of slots: active slots within the user's slot and media scopes,
-// columns 时段代号, 媒体名称, 节目/版面, 位置.
-SqlFragment slotPickQuery(const UserContext& user);
-// Audited vendors in the user's scope linked to `mediaId`, by key; columns
-// 供应商代号, 供应商名称, 供应商级别, 备注.
-SqlFragment vendorPickQuery(const UserContext& user, const QString& mediaId);
-
 // An active slot's programme or page name; empty when there is no such
 // active slot (or no name).
 QString activeSlotName(Database& db, qint64 daypartId, DbError* error = nullptr);

@@ -1,5 +1,6 @@
 #include "orderlist/data/OrderExtras.h"
 
+#include "core/PickCatalogue.h"
 #include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -132,18 +133,12 @@ Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
 
 SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QStringList& listed) const
 {
-    SqlFragment q(QStringLiteral("Select O.Order_ID As 订单编号,M.Market_Name As 市场名称,O.Start_Date As 开始日期,"
-                                 "O.End_Date As 结束日期,S.Flow_Title As 订单状态,O.Remark As 备注 "
-                                 "From ad_Order O Inner Join m_Market M ON M.Market_ID=O.Market_ID "
-                                 "Inner Join sys_Flow S ON O.Order_Status=S.Item "
-                                 "Where O.Is_Active=1 And O.Cancel_Status=0 And O.Media_Type=? And O.Client_ID=? "
-                                 "And O.Product_ID=? And O.Start_Date>=? And O.End_Date<=? And O.End_Date>=? "),
-                  {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate});
+    SqlFragment more;
     if (const SqlFragment scope = orderScope(user()); !scope.isEmpty())
-        q += QStringLiteral("And ") + scope + QStringLiteral(" ");
-    q += notListed(QStringLiteral("O.Order_ID"), listed);
-    q += QStringLiteral("Order By M.Code,O.Order_ID");
-    return q;
+        more += QStringLiteral("And ") + scope + QStringLiteral(" ");
+    more += notListed(QStringLiteral("O.Order_ID"), listed);
+    return core::NarrowedPickQuery(QStringLiteral("GroupOrders"), user(),
+                                   {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate}, more);
 }
 
 StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const

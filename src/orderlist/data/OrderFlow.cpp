@@ -1,6 +1,7 @@
 #include "orderlist/data/OrderFlow.h"
 
 #include "core/DbHelpers.h"
+#include "core/PickCatalogue.h"
 #include "media/data/SlotApproval.h"
 #include "orderlist/data/OrderListQuery.h"
 #include "platform/database/KeyAllocator.h"
@@ -207,9 +208,7 @@ Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& 
                    {item});
     if (!rs || rs->empty())
         return StoreError::refused(QStringLiteral("系统流程错误,请联系管理员!"));
-    SqlFragment q(QStringLiteral("Select User_ID As 用户代号,User_Name As 用户名称,Company_ID As 所属公司,"
-                                 "Dept_ID As 所属部门,Title As 职务,Mail As 邮件,Mobile_Phone As 移动电话,"
-                                 "Remark As 备注 From sys_User U Where Is_Active=1 "));
+    SqlFragment q;
     const QString me = user().userId;
     if (rs->integer(0, QStringLiteral("Dept_Flag")) == 1)
         q.append(QStringLiteral("And Dept_ID=(Select Dept_ID From sys_User Where User_ID=?) "), {me});
@@ -225,8 +224,7 @@ Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& 
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Group Where Group_ID=U.Group_ID And Item=?) "),
                  {item});
     q += notListed(QStringLiteral("User_ID"), listed);
-    q += QStringLiteral("Order By User_ID");
-    return q;
+    return core::NarrowedPickQuery(QStringLiteral("FlowCandidate"), user(), {}, q);
 }
 
 // ---------------------------------------------------------------- actions
@@ -610,7 +608,7 @@ Result<OrderFilterLists> OrderFlowStore::filterLists() const
 
 QString OrderFlowStore::salesPickQuery()
 {
-    return QStringLiteral("Select User_ID As 用户代号,User_Name As 用户名称,Dept_ID As 所属部门,Remark As 备注 From sys_User");
+    return core::PickQuery(QStringLiteral("UserHelp"), UserContext()).text;
 }
 
 Result<Recordset> OrderFlowStore::purchases(const QString& orderId) const

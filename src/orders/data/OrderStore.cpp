@@ -1,4 +1,5 @@
 #include "orders/data/OrderStore.h"
+#include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
 #include "media/data/SlotApproval.h"
 #include "platform/database/KeyAllocator.h"
@@ -594,35 +595,15 @@ Result<std::vector<RequiredColumn>> OrderStore::requiredColumns(const QString& s
     return out;
 }
 
-k7::SqlFragment paymentItemPickQuery()
-{
-    return k7::SqlFragment("SELECT Payment1 AS 付款项目 FROM t_Client_Payment1");
-}
-
-k7::SqlFragment mediaPickQuery(const k7::UserContext& user, const QString& mediaType, const QString& marketId)
-{
-    k7::SqlFragment q = k7::core::LookupListSQL(user, QStringLiteral("Media"), QString(), 0);
-    q.append(" And Is_Active = 1 And Media_Type = ? And Market_ID = ?", {mediaType, marketId});
-    return q;
-}
-
-k7::SqlFragment userPickQuery()
-{
-    return k7::SqlFragment("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Company_ID AS 所属公司, "
-                           "Dept_ID AS 所属部门, Title AS 职位, Remark AS 备注 FROM sys_User");
-}
-
 k7::SqlFragment versionPickQuery(qint64 productId, const QString& mediaType, const QVariantList& excludedIds)
 {
-    k7::SqlFragment q("SELECT CAST(Material_ID AS VARCHAR(20)) AS 版本代号, Material_Name AS 版本名称, Length AS 规格, "
-                      "Length_Name AS 规格描述, Length_Remark AS 备注 FROM m_Material WHERE Product_ID = ? AND Media_Type = ?",
-                      {productId, mediaType});
+    k7::SqlFragment more;
     if (!excludedIds.isEmpty()) {
         QStringList marks;
         for (int i = 0; i < excludedIds.size(); ++i) marks << QStringLiteral("?");
-        q.append(" AND Material_ID NOT IN (" + marks.join(',') + ")", excludedIds);
+        more.append(" AND Material_ID NOT IN (" + marks.join(',') + ")", excludedIds);
     }
-    return q;
+    return k7::core::NarrowedPickQuery(QStringLiteral("OrderVersion"), k7::UserContext(), {productId, mediaType}, more);
 }
 
 } // namespace orders

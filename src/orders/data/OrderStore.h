@@ -35,11 +35,6 @@ struct MediaTypeChoice {
     bool daySpots = true;
 };
 
-// Pick-list queries of the order editor.
-k7::SqlFragment paymentItemPickQuery();
-k7::SqlFragment userPickQuery();
-// Active media of the order's media type and market.
-k7::SqlFragment mediaPickQuery(const k7::UserContext& user, const QString& mediaType, const QString& marketId);
 // Versions of the product and media type not yet on the order.
 k7::SqlFragment versionPickQuery(qint64 productId, const QString& mediaType, const QVariantList& excludedIds);
 

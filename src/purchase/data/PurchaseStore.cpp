@@ -49,11 +49,6 @@ PurchaseFigures PurchaseRecord::figures() const
     return f;
 }
 
-SqlFragment paymentItemPickQuery()
-{
-    return SqlFragment(QStringLiteral("Select Payment1 As \"付款项目\" From t_Vendor_Payment1"));
-}
-
 std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract, int orderStatus,
                                                  int flowPayment)
 {

@@ -68,11 +68,6 @@ Result<Recordset> VendorAssignmentStore::loadLines(const QString& orderId) const
                 {orderId});
 }
 
-SqlFragment VendorAssignmentStore::vendorPickQuery(const QStringList& media) const
-{
-    return core::MediaVendorLookupSQL(user(), media);
-}
-
 Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) const
 {
     if (!user().rights.startsWith(QLatin1Char('1')))

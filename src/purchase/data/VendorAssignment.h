@@ -42,7 +42,6 @@ public:
     // The order's own lines with Media_Name, Vendor_Name, Length_Name, Length_Remark.
     Result<Recordset> loadLines(const QString& orderId) const;
     // Audited vendors of the user's scope that sell every one of `media`.
-    SqlFragment vendorPickQuery(const QStringList& media) const;
 
     // The checks (in the order the user meets them; `field` names the entry
     // to focus: "vendor", "from", "to") and the write, all in one transaction.

@@ -37,15 +37,6 @@ std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<R
     return std::nullopt;
 }
 
-SqlFragment packageMediaPickQuery(const UserContext& user, const QString& mediaType, int vendorId)
-{
-    SqlFragment query = core::LookupListSQL(user, QStringLiteral("Media"));
-    query.append(QStringLiteral(" And Media_Type=? And Exists (Select * From m_Media_Vendor "
-                                "Where Media_ID=m_Media.Media_ID And Vendor_ID=?)"),
-                 {mediaType, vendorId});
-    return query;
-}
-
 Result<Package> PackageStore::load(const QString& id) const
 {
     // A package last saved by a user since deleted still opens.
