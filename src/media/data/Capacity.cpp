@@ -23,7 +23,7 @@ const QString& dateCol()
 class CapacityInserter {
 public:
     CapacityInserter(Database& db, qint64 daypartId)
-        : m_db(db), m_id(daypartId), m_chunk(db.driver() == DbDriver::Postgres ? 100 : 1)
+        : m_db(db), m_id(daypartId), m_chunk(db.dialect().rowsPerInsert(3, 300))
     {
     }
 

@@ -44,9 +44,7 @@ bool insertRows(k7::Database& db, const QString& table, const QStringList& colum
     if (rows.empty()) return true;
     // The driver looks each bound value up by position, so a statement of
     // very many values costs more per value than several short ones.
-    const size_t perStatement = db.driver() == k7::DbDriver::Sqlite
-                                    ? 1
-                                    : size_t(std::max(1, kValuesPerStatement / int(columns.size())));
+    const size_t perStatement = size_t(db.dialect().rowsPerInsert(int(columns.size()), kValuesPerStatement));
     const QString one = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
     auto statement = [&](size_t n) { return head + QStringList(int(n), one).join(QLatin1Char(',')); };
