@@ -2,6 +2,7 @@
 
 #include "core/Hooks.h"
 #include "core/Settings.h"
+#include "core/StoreCalls.h"
 #include "platform/database/Migrations.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -25,26 +26,6 @@ QString ClientVersion()
 
 namespace {
 const QString kSystemTip = QStringLiteral("系统提示");
-
-// Runs a read; when the connection was lost, reconnects and tries once more.
-// Each failure is shown.
-template <typename Read>
-bool withOneReconnect(QWidget* parent, Read read)
-{
-    DbError e;
-    if (read(&e))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), e.text);
-    if (!e.connectionLost)
-        return false;
-    if (hooks().reconnect)
-        hooks().reconnect(parent);
-    DbError again;
-    if (read(&again))
-        return true;
-    ui::critical(parent, QStringLiteral("错误"), again.text);
-    return false;
-}
 
 bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* parent)
 {
@@ -113,32 +94,46 @@ bool ConnectDatabase(QWidget* parent)
     return true;
 }
 
+Result<Recordset> ReadShared(const QString& sql, const QVariantList& params)
+{
+    Recordset rs;
+    DbError e;
+    if (!Session::current().db().select(sql, params, rs, &e))
+        return StoreError::database(e);
+    return rs;
+}
+
 bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params, int mode, QWidget* parent)
 {
     rs.clear();
     if (mode < 0 || mode > 2)
         return false;
-    return withOneReconnect(parent, [&](DbError* e) { return Session::current().db().select(sql, params, rs, e); });
+    auto read = Reported(parent, [&] { return ReadShared(sql, params); });
+    if (!read)
+        return false;
+    rs = std::move(read.value());
+    return true;
 }
 
 bool OpenCursor(Cursor& cursor, const QString& sql, const QVariantList& params, QWidget* parent)
 {
-    return withOneReconnect(parent,
-                            [&](DbError* e) { return Session::current().db().openCursor(cursor, sql, params, e); });
+    return Reported(parent, [&]() -> Status {
+               DbError e;
+               if (!Session::current().db().openCursor(cursor, sql, params, &e))
+                   return StoreError::database(e);
+               return ok();
+           })
+        .ok();
 }
 
 void ReportReadError(QWidget* parent, const DbError& error)
 {
-    ui::critical(parent, QStringLiteral("错误"), error.text);
-    if (error.connectionLost && hooks().reconnect)
-        hooks().reconnect(parent);
+    ReportReadError(parent, StoreError::database(error));
 }
 
 void ReportWriteError(QWidget* parent, const QString& title, const DbError& error)
 {
-    ui::critical(parent, title, error.text);
-    if (error.connectionLost && hooks().reconnect)
-        hooks().reconnect(parent);
+    ReportWriteError(parent, title, StoreError::database(error));
 }
 
 } // namespace k7::core

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/Database.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <QVariantList>
@@ -16,10 +17,14 @@ QString ClientVersion();
 // own failures; true when the client may work with this database.
 bool ConnectDatabase(QWidget* parent = nullptr);
 
-// Reads `sql` with bound `params` on the shared connection. Mode 0..2 (the
-// lock kind; every read here is a static snapshot), other modes fail
-// silently. Reports a failure under "错误"; on a lost connection shows the
-// reconnect dialog and tries once more.
+// Reads `sql` with bound `params` on the session's connection; a failure
+// comes back, nothing is shown.
+Result<Recordset> ReadShared(const QString& sql, const QVariantList& params = {});
+
+// ReadShared for a window: mode 0..2 (the lock kind; every read here is a
+// static snapshot), other modes fail silently. Reports a failure under
+// "错误"; on a lost connection shows the reconnect dialog and tries once
+// more (Reported).
 bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params = {}, int mode = 0,
                    QWidget* parent = nullptr);
 

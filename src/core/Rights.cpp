@@ -1,9 +1,9 @@
 #include "core/Rights.h"
 
-#include "core/Connection.h"
+#include "core/AccessStore.h"
 #include "core/MainFrame.h"
 #include "platform/commandbar/CommandBar.h"
-#include "platform/database/Dialect.h"
+#include "core/StoreCalls.h"
 #include "platform/session/Session.h"
 
 namespace k7::core {
@@ -16,15 +16,8 @@ MainFrame& mainFrame()
 
 QString GetProgramRights(const QString& programId, QWidget* parent)
 {
-    Recordset rs;
-    const QString sql = QStringLiteral("SELECT Change, %1, Print, %2 FROM Security_Group WHERE Program_ID = ? AND Group_ID = ?")
-                            .arg(Dialect::quote(QStringLiteral("Read")), Dialect::quote(QStringLiteral("Lock")));
-    if (!OpenRecordset(rs, sql, {programId, Session::current().strGroupID}, 0, parent) || rs.empty())
-        return kNoRights;
-    QString out;
-    for (int i = 0; i < 4; ++i)
-        out += rs.value(0, i).toInt() != 0 ? QLatin1Char('1') : QLatin1Char('0');
-    return out;
+    const auto rights = Reported(parent, [&] { return SessionStore<AccessStore>().programRights(programId); });
+    return rights ? rights.value() : kNoRights;
 }
 
 QString AndFlags(const QString& a, const QString& b, int length)

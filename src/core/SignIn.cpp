@@ -1,8 +1,10 @@
 #include "core/SignIn.h"
 
+#include "core/AccessStore.h"
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/Passwords.h"
+#include "core/StoreCalls.h"
 #include "core/SystemSettings.h"
 #include "core/UserSession.h"
 #include "platform/seams/Seams.h"
@@ -33,34 +35,25 @@ SignIn::Result SignIn::attempt(const QString& userId, const QString& password, c
         return r;
 
     ++m_counter;
-    Recordset rs;
-    const bool read = OpenRecordset(rs,
-                                    QStringLiteral("SELECT U.Password FROM sys_User U INNER JOIN sys_Group G ON U.Group_ID = G.Group_ID "
-                                                   "WHERE G.Is_Active = 1 AND U.Is_Active = 1 AND U.User_ID = ?"),
-                                    {userId}, 0, parent);
-    if (read) {
+    const auto verdict = Reported(parent, [&] { return SignInStore(s.db()).verify(userId, password); });
+    if (verdict) {
         QString shortMsg, longMsg;
-        if (rs.empty()) {
+        switch (verdict.value()) {
+        case SignInStore::Verdict::UnknownUser:
             shortMsg = QStringLiteral("用户代号输入错误!");
             longMsg = QStringLiteral("用户代号输入错误,请联系系统管理员!");
             r.focus = Field::UserId;
-        } else {
-            const QString stored = rs.text(0, 0);
-            if (VerifyPassword(stored, password)) {
-                r.signedIn = true;
-                r.closeDialog = true;
-                r.focus = Field::None;
-                // A password kept from before hashing is replaced by its hash now.
-                if (!IsPasswordHash(stored)) {
-                    const QString hash = HashPassword(password);
-                    if (!hash.isEmpty())
-                        s.db().exec(QStringLiteral("UPDATE sys_User SET Password = ? WHERE User_ID = ?"), {hash, userId});
-                }
-            } else {
-                shortMsg = QStringLiteral("登录密码输入错误!");
-                longMsg = QStringLiteral("登录密码输入错误,请联系系统管理员!");
-                r.focus = Field::Password;
-            }
+            break;
+        case SignInStore::Verdict::WrongPassword:
+            shortMsg = QStringLiteral("登录密码输入错误!");
+            longMsg = QStringLiteral("登录密码输入错误,请联系系统管理员!");
+            r.focus = Field::Password;
+            break;
+        case SignInStore::Verdict::Accepted:
+            r.signedIn = true;
+            r.closeDialog = true;
+            r.focus = Field::None;
+            break;
         }
         if (!r.signedIn) {
             if (m_counter < kMaxAttempts) {

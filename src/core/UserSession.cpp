@@ -1,11 +1,12 @@
 #include "core/UserSession.h"
 
-#include "core/Connection.h"
+#include "core/AccessStore.h"
 #include "core/Hooks.h"
 #include "core/KeyFilters.h"
 #include "core/MainFrame.h"
 #include "core/Menus.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -17,15 +18,10 @@ namespace k7::core {
 
 bool LoadUserValues(QWidget* parent)
 {
-    Session& s = Session::current();
-    Recordset rs;
-    if (!OpenRecordset(rs,
-                       QStringLiteral("SELECT U.*, G.Group_Name FROM sys_User U INNER JOIN sys_Group G ON U.Group_ID = G.Group_ID "
-                                      "WHERE U.User_ID = ?"),
-                       {s.strUserID}, 0, parent)
-        || rs.empty())
+    const auto row = Reported(parent, [] { return SessionStore<AccessStore>().userRow(); });
+    if (!row)
         return false;
-    ApplyUserRow(s, rs);
+    ApplyUserRow(Session::current(), row.value());
     return true;
 }
 
@@ -43,7 +39,6 @@ QString PasswordAgeMessage(int pwStatus, const QString& pwDate, const QDate& tod
 
 void InitUserSession(QWidget* parent)
 {
-    Session& s = Session::current();
     // The main window refuses input while its menus change under it.
     QWidget* frame = mainFrame().window;
     struct InputOff {
@@ -71,12 +66,9 @@ void InitUserSession(QWidget* parent)
         }
     }
 
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT PW_Status, PW_Date FROM sys_User WHERE User_ID = ?"), {s.strUserID}, 0,
-                      parent)
-        && !rs.empty()) {
-        const QString msg = PasswordAgeMessage(rs.integer(0, QStringLiteral("PW_Status")),
-                                               rs.text(0, QStringLiteral("PW_Date")), QDate::currentDate());
+    const auto pw = Reported(parent, [] { return SessionStore<AccessStore>().passwordState(); });
+    if (pw) {
+        const QString msg = PasswordAgeMessage(pw->status, pw->changed, QDate::currentDate());
         if (!msg.isEmpty()) {
             ui::information(parent, QStringLiteral("密码修改"), msg);
             if (hooks().changePassword)

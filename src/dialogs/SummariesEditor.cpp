@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -14,67 +15,6 @@
 namespace k7::dialogs {
 
 using grid::Grid;
-
-bool SummaryStore::load(const QString& table, QWidget* parent)
-{
-    m_table.clear();
-    m_column.clear();
-    m_values.clear();
-    // The table name only ever comes from the catalogue.
-    Recordset cat;
-    if (!core::IsPlainIdentifier(table)
-        || !core::OpenRecordset(cat, QStringLiteral("SELECT Table_ID FROM sys_T_Table WHERE Table_ID = ?"), {table}, 0, parent)
-        || cat.empty())
-        return false;
-    Recordset rs;
-    if (!core::OpenRecordset(rs, QStringLiteral("SELECT * FROM %1").arg(table), {}, 0, parent))
-        return false;
-    // Rewriting would lose further columns: such a table stays read-only.
-    if (rs.fieldCount() != 1 || !core::IsPlainIdentifier(rs.fieldName(0)))
-        return false;
-    m_table = table;
-    m_column = rs.fieldName(0);
-    for (int r = 0; r < rs.size(); ++r)
-        m_values << rs.text(r, 0);
-    return true;
-}
-
-bool SummaryStore::save(const QStringList& values, const QString& title, QWidget* parent)
-{
-    if (m_table.isEmpty())
-        return false;
-    Database& db = Session::current().db();
-    DbError e;
-    Transaction tx(db, &e);
-    bool ok = tx.started() && db.exec(QStringLiteral("DELETE FROM %1").arg(m_table), {}, &e);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_table, m_column);
-    for (int i = 0; ok && i < values.size(); ++i)
-        ok = db.exec(insert, {values[i].trimmed()}, &e);
-    if (ok)
-        ok = tx.commit(&e);
-    if (!ok) {
-        core::ReportWriteError(parent, title, e);
-        return false;
-    }
-    m_values = values;
-    return true;
-}
-
-int SummaryStore::check(const QStringList& values, const QString& title, QString* message)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        if (values[i].trimmed().isEmpty()) {
-            *message = title + QStringLiteral("不能为空!");
-            return i;
-        }
-        for (int j = i + 1; j < values.size(); ++j)
-            if (values[j].toUpper() == values[i].toUpper()) {
-                *message = title + QStringLiteral("重复!");
-                return j;
-            }
-    }
-    return -1;
-}
 
 SummariesEditor::SummariesEditor(const QString& openKey, bool readOnly, QWidget* parent)
     : QDialog(parent), m_readOnly(readOnly)
@@ -119,15 +59,18 @@ SummariesEditor::SummariesEditor(const QString& openKey, bool readOnly, QWidget*
         m_title = parts[1];
         setWindowTitle(QStringLiteral("常用摘要-") + m_title);
         m_grid->setHeaderText(0, 1, m_title);
-        loaded = m_store.load(m_table, this);
+        const auto read = core::Reported(this, [this] { return core::SessionStore<SummaryStore>().load(m_table); });
+        if (read)
+            m_data = read.value();
+        loaded = read.ok();
     }
     if (!loaded)
         m_readOnly = true;
     {
         Grid::UpdateBlock block(m_grid);
-        m_grid->setRowCount(static_cast<int>(m_store.values().size()) + 1);
-        for (int r = 0; r < m_store.values().size(); ++r)
-            m_grid->setValue(r, 1, m_store.values()[r]);
+        m_grid->setRowCount(static_cast<int>(m_data.values.size()) + 1);
+        for (int r = 0; r < m_data.values.size(); ++r)
+            m_grid->setValue(r, 1, m_data.values[r]);
     }
     if (loaded)
         core::WriteLog(QStringLiteral("Summary"), m_table, QStringLiteral("浏览"), m_title, this);
@@ -191,8 +134,14 @@ bool SummariesEditor::save()
         return false;
     }
     ui::BusyCursor busy;
-    if (!m_store.save(list, windowTitle(), this))
+    if (m_data.table.isEmpty())
         return false;
+    const Status saved = core::SessionStore<SummaryStore>().save(m_data, list);
+    if (!saved) {
+        core::ReportWriteError(this, windowTitle(), saved.error());
+        return false;
+    }
+    m_data.values = list;
     core::WriteLog(QStringLiteral("Summary"), m_table, QStringLiteral("编辑"), m_title, this);
     m_changed = false;
     ui::information(this, windowTitle(), QStringLiteral("修改保存成功!"));

@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/data/SummaryStore.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -9,28 +11,6 @@ class Grid;
 }
 
 namespace k7::dialogs {
-
-// Reading and rewriting one lookup table of the catalogue (sys_T_Table).
-// Only catalogued one-column tables are read or written.
-class SummaryStore {
-public:
-    // False (with nothing read) for a table the catalogue does not list or
-    // that has more columns than its value column.
-    bool load(const QString& table, QWidget* parent = nullptr);
-    const QString& column() const { return m_column; }
-    const QStringList& values() const { return m_values; }
-    // Deletes every row and writes `values` trimmed, in one transaction;
-    // reports a failure under `title`.
-    bool save(const QStringList& values, const QString& title, QWidget* parent = nullptr);
-
-    // The message of the first empty or repeated value and its index; -1 when all pass.
-    static int check(const QStringList& values, const QString& title, QString* message);
-
-private:
-    QString m_table;
-    QString m_column;
-    QStringList m_values;
-};
 
 // Edits the values of one lookup table; opened on "table TAB title".
 class SummariesEditor : public QDialog {
@@ -53,7 +33,7 @@ private:
     QStringList values() const;
     void ensureEmptyLast();
 
-    SummaryStore m_store;
+    SummaryTable m_data;
     QString m_table, m_title;
     bool m_readOnly;
     bool m_changed = false;

@@ -2,6 +2,7 @@
 #include "platform/session/UserContext.h"
 
 #include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "core/RowScopes.h"
 #include "core/Rights.h"
 #include "platform/grid/Grid.h"
@@ -467,18 +468,7 @@ bool TemplateEditDialog::TestListQuery()
     if (!m_txt[14]->text().isEmpty())
         statement += QStringLiteral(" Order By ") + m_txt[14]->text();
 
-    // The statement is typed by an administrator: it runs inside a
-    // transaction that is always rolled back, so it can change nothing.
-    Database& db = Session::current().db();
-    DbError e;
-    if (!db.begin(&e)) {
-        ui::critical(this, QStringLiteral("错误"), e.text);
-        return false;
-    }
-    Recordset rs;
-    const bool ok = core::OpenRecordset(rs, statement, 0, this);
-    db.rollback();
-    return ok;
+    return core::Reported(this, [&] { return TryStatement(Session::current().db(), statement); }).ok();
 }
 
 bool TemplateEditDialog::SaveDefinition()

@@ -1,6 +1,7 @@
 #include "lists/TemplateList.h"
 
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "core/WindowRegisters.h"
 #include "core/FilterFields.h"
 #include "dialogs/ListFeed.h"
@@ -144,11 +145,11 @@ bool TemplateList::fillRows()
         return false;
     if (!m_store->hasSubtotals() && !m_store->hasTotal())
         return dialogs::ListWindow::fillRows();
-    std::vector<ListRow> rows;
     m_store->setCondition(condition());
-    const bool ok = m_store->fetch(rows, this);
-    if (!ok)
+    const auto read = core::Reported(this, [this] { return m_store->fetch(Session::current().db()); });
+    if (!read)
         return false;
+    const std::vector<ListRow>& rows = read.value();
     grid::Grid::UpdateBlock block(m_grid);
     m_grid->setRowCount(0);
     m_grid->setRowCount(static_cast<int>(rows.size()));
@@ -261,8 +262,8 @@ void TemplateList::DeleteRecord()
         cells << m_grid->text(row, c);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = m_store->deleteRecord(m_grid->value(row, d.keyCol).toString(),
-                                            LogDescription(d.logCol, headers, cells), this);
+    const bool done = DeleteListRecord(*m_store, m_grid->value(row, d.keyCol).toString(),
+                                       LogDescription(d.logCol, headers, cells), this);
     if (done) {
         m_grid->removeRow(row);
         setStateFromRows(true);

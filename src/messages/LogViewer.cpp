@@ -2,6 +2,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include "dialogs/ListFeed.h"
+#include "core/StoreCalls.h"
 #include "messages/MessageHooks.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/grid/Grid.h"
@@ -122,9 +123,8 @@ LogViewer::LogViewer(QWidget* parent, const QString& programId, const QString& k
     m_program->addItems({QStringLiteral("所有"), QStringLiteral("系统登录")});
     m_programIds = {QStringLiteral("所有"), QStringLiteral("Login")};
     int selected = 0;
-    std::vector<LogProgram> programs;
-    LogStore::programs(programs, this);
-    for (const LogProgram& p : programs) {
+    const auto programs = core::Reported(this, [] { return core::SessionStore<LogStore>().programs(); });
+    for (const LogProgram& p : programs ? programs.value() : std::vector<LogProgram>{}) {
         if (p.id.compare(QLatin1String("Login"), Qt::CaseInsensitive) == 0)
             continue;  // offered as "系统登录" already
         m_programIds << p.id;

@@ -1,5 +1,5 @@
 #pragma once
-#include "messages/LogStore.h"
+#include "messages/data/LogStore.h"
 
 #include <QDialog>
 

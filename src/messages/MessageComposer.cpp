@@ -1,6 +1,6 @@
 #include "messages/MessageComposer.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "messages/MessageHooks.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/seams/Seams.h"
@@ -44,18 +44,18 @@ MessageComposer::MessageComposer(QWidget* parent, qint64 id, Box box)
     m_cancel->setText(QStringLiteral("关闭"));
     m_ok->hide();
     m_userType->setText(box == Box::Inbox ? QStringLiteral("发件人") : QStringLiteral("收件人"));
-    MessageDetail d;
-    if (!MessageStore::loadOne(id, box, d, this)) {
+    const auto d = core::Reported(this, [&] { return core::SessionStore<MessageStore>().loadOne(id, box); });
+    if (!d) {
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
     } else {
-        m_list->addItem(d.name);
-        m_text->setPlainText(d.content);
-        if (box == Box::Inbox && !d.read) {
-            DbError e;
-            if (MessageStore::markRead(id, &e))
+        m_list->addItem(d->name);
+        m_text->setPlainText(d->content);
+        if (box == Box::Inbox && !d->read) {
+            const Status marked = core::SessionStore<MessageStore>().markRead(id);
+            if (marked)
                 --Session::current().lngMessageCount;
             else
-                core::ReportWriteError(this, windowTitle(), e);
+                core::ReportWriteError(this, windowTitle(), marked.error());
         }
     }
     m_changed = false;
@@ -151,11 +151,10 @@ bool MessageComposer::deliver()
     if (!checkInput())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DbError e;
-    const bool ok = MessageStore::send(m_ids, m_text->toPlainText(), &e);
+    const Status sent = core::SessionStore<MessageStore>().send(m_ids, m_text->toPlainText());
     QApplication::restoreOverrideCursor();
-    if (!ok) {
-        core::ReportWriteError(this, windowTitle(), e);
+    if (!sent) {
+        core::ReportWriteError(this, windowTitle(), sent.error());
         return false;
     }
     markSaved();

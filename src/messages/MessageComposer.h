@@ -1,5 +1,5 @@
 #pragma once
-#include "messages/MessageStore.h"
+#include "messages/data/MessageStore.h"
 
 #include "platform/widgets/RecordDialog.h"
 

@@ -1,6 +1,6 @@
 #include "messages/MessageWindow.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "dialogs/FindDialog.h"
 #include "messages/MessageComposer.h"
 #include "messages/MessageHooks.h"
@@ -121,9 +121,14 @@ void MessageWindow::LoadMessageBox(Box box)
     grid::Grid* g = grid(box);
     if (box == Box::Outbox)
         g->clearRows();
-    std::vector<MessageRow> rows;
-    const bool ok = MessageStore::load(box, rows, this);
+    if (box == Box::Inbox)
+        Session::current().lngMessageCount = 0;
+    const auto read = core::Reported(this, [&] { return store().load(box); });
+    const bool ok = read.ok();
     if (ok) {
+        const std::vector<MessageRow>& rows = read.value();
+        if (box == Box::Inbox)
+            Session::current().lngMessageCount = MessageStore::unreadIn(rows);
         grid::Grid::UpdateBlock block(g);
         g->setRowCount(int(rows.size()));
         for (int i = 0; i < int(rows.size()); ++i) {
@@ -206,16 +211,21 @@ void MessageWindow::reply()
         LoadMessageBox(Box::Inbox);
 }
 
-void MessageWindow::reportError(const DbError& e)
+MessageStore MessageWindow::store() const
+{
+    return core::SessionStore<MessageStore>();
+}
+
+void MessageWindow::reportError(const StoreError& e)
 {
     core::ReportWriteError(this, kTitle, e);
 }
 
 void MessageWindow::setRead()
 {
-    DbError e;
-    if (!MessageStore::setReadFlag(tickedIds(Box::Inbox), 1, &e)) {
-        reportError(e);
+    const Status done = store().setReadFlag(tickedIds(Box::Inbox), 1);
+    if (!done) {
+        reportError(done.error());
         return;
     }
     LoadMessageBox(Box::Inbox);
@@ -228,9 +238,9 @@ void MessageWindow::resend()
         ui::information(this, kTitle, QStringLiteral("没有选择要重发的消息!"));
         return;
     }
-    DbError e;
-    if (!MessageStore::setReadFlag(ids, 0, &e)) {
-        reportError(e);
+    const Status done = store().setReadFlag(ids, 0);
+    if (!done) {
+        reportError(done.error());
         return;
     }
     LoadMessageBox(Box::Outbox);
@@ -289,9 +299,9 @@ void MessageWindow::DeleteMessages()
         QList<qint64> ids;
         for (int r : rows)
             ids << g->value(r, "ID").toLongLong();
-        DbError e;
-        if (!MessageStore::remove(ids, &e)) {
-            reportError(e);
+        const Status done = store().remove(ids);
+        if (!done) {
+            reportError(done.error());
         } else {
             for (int r : rows) {
                 if (m_box == Box::Inbox && g->text(r, "ReadFlag") == kUnread)

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ChildWindow.h"
-#include "messages/MessageStore.h"
+#include "messages/data/MessageStore.h"
 
 class QPushButton;
 class QTabWidget;
@@ -54,7 +54,8 @@ private:
     grid::Grid* makeGrid(Box box);
     QList<qint64> tickedIds(Box box) const;
     void applyState(Box box);
-    void reportError(const DbError& e);
+    void reportError(const StoreError& e);
+    MessageStore store() const;
 
     QTabWidget* m_tabs;
     grid::Grid* m_in;

@@ -3,8 +3,9 @@
 
 #include "core/Connection.h"
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "messages/MessageHooks.h"
-#include "messages/NewsStore.h"
+#include "messages/data/NewsStore.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
@@ -114,11 +115,12 @@ NewsEditor::NewsEditor(const RecordRequest& request, QWidget* parent)
 
 void NewsEditor::LoadNews()
 {
-    NewsItem item;
-    if (!NewsStore::load(m_id, item, this)) {
+    const auto read = core::Reported(this, [this] { return core::SessionStore<NewsStore>().load(m_id); });
+    if (!read) {
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return;
     }
+    const NewsItem& item = read.value();
     m_title->setText(item.title);
     if (fromYmd(item.startDate).isValid())
         m_date[0]->setDate(fromYmd(item.startDate));
@@ -147,18 +149,13 @@ bool NewsEditor::SaveNews()
     if (!CheckNewsInput())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DbError e;
-    int rows = 0;
-    const bool ok = NewsStore::save(m_existing ? m_id : 0, m_title->text(), m_body->toPlainText(), m_date[0]->date(),
-                                    m_date[1]->date(), &e, &rows);
+    const Status saved = core::SessionStore<NewsStore>().save(m_existing ? m_id : 0, m_title->text(),
+                                                              m_body->toPlainText(), m_date[0]->date(),
+                                                              m_date[1]->date());
     QApplication::restoreOverrideCursor();
-    if (!ok) {
-        core::ReportWriteError(this, windowTitle(), e);
-        return false;
-    }
-    if (m_existing && rows == 0) {
-        // Another user deleted the item meanwhile: nothing was saved.
-        ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
+    if (!saved) {
+        // A deleted item is told under the window's caption, as a failure is.
+        core::ReportWriteError(this, windowTitle(), saved.error());
         return false;
     }
     markSaved(m_existing ? QString::number(m_id) : QString());
@@ -216,17 +213,16 @@ void NewsReader::LoadNewsItem(qint64 id)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_text->clear();
-    NewsItem item;
-    Recordset probe;
-    // A failed read is reported by the recordset; a vanished item shows nothing.
-    if (!core::OpenRecordset(probe, QStringLiteral("SELECT News_ID FROM re_News WHERE News_ID = ?"), {id}, 0, this)) {
+    const auto item = core::Reported(this, [&] { return core::SessionStore<NewsStore>().load(id); });
+    // A failed read is reported, then told as gone; a vanished item shows nothing.
+    if (!item && item.error().kind == StoreError::Kind::Database) {
         QApplication::restoreOverrideCursor();
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return;
     }
-    if (!probe.empty() && NewsStore::load(id, item, this)) {
-        m_text->setPlainText(item.body);
-        NewsStore::markRead(id);  // a failed receipt leaves the item unread; no message
+    if (item) {
+        m_text->setPlainText(item->body);
+        core::SessionStore<NewsStore>().markRead(id);  // a failed receipt leaves the item unread; no message
     }
     QApplication::restoreOverrideCursor();
 }

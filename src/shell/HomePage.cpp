@@ -1,9 +1,10 @@
 #include "shell/HomePage.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
+#include "core/Rights.h"
 #include "messages/LogViewer.h"
 #include "messages/NewsEditor.h"
-#include "messages/NewsStore.h"
+#include "messages/data/NewsStore.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
 #include "shell/Commands.h"
@@ -166,7 +167,7 @@ HomePage::HomePage(QWidget* parent)
     layout->addWidget(m_split, 1);
     BuildShortcuts();
     // News now, the counts after the first paint.
-    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    readNews();
     fillNews();
     m_news->view()->viewport()->installEventFilter(this);
     QApplication::restoreOverrideCursor();
@@ -176,7 +177,9 @@ QString HomePage::rightsOf(const QString& band, const QString& tool) const
 {
     if (hooks().rights)
         return hooks().rights(band, tool);
-    return HomePageStore::toolRights(band, tool, const_cast<HomePage*>(this));
+    QWidget* parent = const_cast<HomePage*>(this);
+    const auto program = core::Reported(parent, [&] { return store().programOfTool(band, tool); });
+    return program && !program->isEmpty() ? core::GetProgramRights(program.value(), parent) : QString();
 }
 
 void HomePage::BuildShortcuts()
@@ -232,8 +235,11 @@ void HomePage::BuildShortcuts()
     m_menu->view()->installEventFilter(this);
     m_news->view()->installEventFilter(this);
 
-    HomePageStore::readLookAhead(m_startDays, m_endDays, this);
-    m_switches = HomePageStore::readSwitches(this);
+    const auto ahead = core::Reported(this, [this] { return store().lookAhead(); });
+    m_startDays = ahead ? ahead->startDays : 0;
+    m_endDays = ahead ? ahead->endDays : 0;
+    const auto switches = core::Reported(this, [this] { return store().switches(); });
+    m_switches = switches ? switches.value() : ReminderSwitches{};
 
     m_news->setHeaderRowCount(0);
     m_news->setColumns({{.key = "Tree", .width = twips(330), .alignment = Qt::AlignCenter},
@@ -251,13 +257,35 @@ void HomePage::BuildShortcuts()
     connect(m_news, &grid::Grid::rowDoubleClicked, this, &HomePage::activateEntry, Qt::UniqueConnection);
 }
 
+HomePageStore HomePage::store() const
+{
+    return core::SessionStore<HomePageStore>();
+}
+
+std::vector<Reminder> HomePage::readReminders()
+{
+    const QString today = Session::current().strToday;
+    return HomePageStore::remindersOf(m_switches, [&](int code) {
+        return core::Reported(this, [&] { return store().count(code, today, m_startDays, m_endDays); });
+    });
+}
+
+void HomePage::readNews()
+{
+    const auto news = core::Reported(this, [] {
+        return core::SessionStore<messages::NewsStore>().current(Session::current().strToday);
+    });
+    if (news)
+        m_headlines = news.value();
+}
+
 void HomePage::LoadReminders()
 {
     m_countsRequested = true;
-    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_reminders = readReminders();
     m_countsReady = true;
     m_headlines.clear();
-    messages::NewsStore::current(Session::current().strToday, m_headlines, this);
+    readNews();
     fillNews();
     emit remindersLoaded();
 }
@@ -266,7 +294,7 @@ void HomePage::loadCounts()
 {
     if (m_countsReady)
         return;
-    m_reminders = HomePageStore::reminders(m_switches, Session::current().strToday, m_startDays, m_endDays, this);
+    m_reminders = readReminders();
     m_countsReady = true;
     fillNews();
     emit remindersLoaded();

@@ -1,6 +1,6 @@
 #pragma once
-#include "messages/NewsStore.h"
-#include "shell/HomePageStore.h"
+#include "messages/data/NewsStore.h"
+#include "shell/data/HomePageStore.h"
 
 #include <QWidget>
 #include <functional>
@@ -74,6 +74,9 @@ private:
     QString rightsOf(const QString& band, const QString& tool) const;
     void loadCounts();
     void fillNews();
+    HomePageStore store() const;
+    std::vector<Reminder> readReminders();
+    void readNews();
 
     QLabel* m_logo;
     QSplitter* m_split;

@@ -1,7 +1,8 @@
 #include "shell/MessagePoll.h"
 
+#include "core/StoreCalls.h"
 #include "messages/MessageAlert.h"
-#include "messages/MessageStore.h"
+#include "messages/data/MessageStore.h"
 #include "platform/session/Session.h"
 
 #include <QApplication>
@@ -36,9 +37,9 @@ void MessagePoll::tick()
 bool MessagePoll::check()
 {
     Session& s = Session::current();
-    long n = messages::MessageStore::countUnread(QApplication::activeWindow());
-    if (n < 0)
-        n = 0;
+    const auto unread = core::Reported(QApplication::activeWindow(),
+                                       [] { return core::SessionStore<messages::MessageStore>().countUnread(); });
+    const long n = unread ? unread.value() : 0;
     if (n == s.lngMessageCount)
         return false;
     s.lngMessageCount = n;

@@ -1,8 +1,8 @@
 #include "shell/ReminderSettingsDialog.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "platform/seams/Seams.h"
-#include "shell/HomePageStore.h"
+#include "shell/data/HomePageStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +43,8 @@ ReminderSettingsDialog::ReminderSettingsDialog(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReminderSwitches sw = HomePageStore::readSwitches(this);
+    const auto read = core::Reported(this, [] { return core::SessionStore<HomePageStore>().switches(); });
+    const ReminderSwitches sw = read ? read.value() : ReminderSwitches{};
     for (int i = 0; i < 6; ++i)
         m_flags[i]->setChecked(sw[size_t(i)] == 1);
     QApplication::restoreOverrideCursor();
@@ -55,13 +56,12 @@ void ReminderSettingsDialog::save()
     for (int i = 0; i < 6; ++i)
         sw[size_t(i)] = m_flags[i]->isChecked() ? 1 : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DbError e;
-    const bool ok = HomePageStore::writeSwitches(sw, &e);
+    const Status written = core::SessionStore<HomePageStore>().writeSwitches(sw);
     QApplication::restoreOverrideCursor();
-    if (ok)
+    if (written)
         ui::information(this, windowTitle(), QStringLiteral("自定义设置成功!"));
     else
-        core::ReportWriteError(this, windowTitle(), e);
+        core::ReportWriteError(this, windowTitle(), written.error());
     accept();
 }
 

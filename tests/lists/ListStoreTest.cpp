@@ -1,6 +1,7 @@
 // The data side of the generic lists on both databases.
 #include "lists/ListDefinition.h"
 #include "core/RowScopes.h"
+#include "support/StoreResults.h"
 #include "support/TestDb.h"
 
 using namespace k7;
@@ -90,11 +91,11 @@ TEST_P(ListStoreDemo, EveryMenuDefinitionRuns)
         for (const ListColumn& c : d.columns)
             EXPECT_GE(rs.indexOf(c.key), 0) << c.key.toStdString();
         std::vector<ListRow> rows;
-        ASSERT_TRUE(store.fetch(rows));
+        ASSERT_TRUE(test::take(store.fetch(db()), rows));
 
         for (const ListColumn& c : d.columns) {
             store.setOrder(c.field, true);
-            ASSERT_TRUE(store.fetch(rows)) << c.field.toStdString();
+            ASSERT_TRUE(test::take(store.fetch(db()), rows)) << c.field.toStdString();
         }
         for (const ListFilterField& f : d.filters) {
             SCOPED_TRACE(f.fieldId.toStdString());
@@ -103,7 +104,7 @@ TEST_P(ListStoreDemo, EveryMenuDefinitionRuns)
             cond.append(f.fieldId + " = ?", {f.fieldType == "STRING" || f.fieldType == "DATE" ? QVariant("x")
                                                                                             : QVariant(1)});
             store.setCondition(cond);
-            ASSERT_TRUE(store.fetch(rows));
+            ASSERT_TRUE(test::take(store.fetch(db()), rows));
             if (!f.comboSql.isEmpty()) {
                 ASSERT_TRUE(db().select(f.comboSql, {}, rs)) << f.comboSql.toStdString();
             }
@@ -154,7 +155,7 @@ TEST_P(ListStore, SubtotalAndTotalRows)
         d.totalField = c.totalField;
         GenericListStore store(d, UserContext::fromSession(session()));
         std::vector<ListRow> out;
-        ASSERT_TRUE(store.fetch(out));
+        ASSERT_TRUE(test::take(store.fetch(db()), out));
         std::vector<int> kinds;
         std::vector<QString> sums;
         for (const ListRow& r : out) {
@@ -179,7 +180,7 @@ TEST_P(ListStore, ScopedListHidesRowsOutsideTheUsersScope)
     std::vector<ListRow> rows;
     const auto names = [&] {
         GenericListStore store(d, UserContext::fromSession(session()));
-        EXPECT_TRUE(store.fetch(rows));
+        EXPECT_TRUE(test::take(store.fetch(db()), rows));
         QStringList out;
         for (const ListRow& r : rows)
             out << r.cells.at(1);
@@ -208,7 +209,7 @@ TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)
     ASSERT_EQ(LoadDefinition("Product", product), LoadResult::Loaded);
 
     // A text key with an apostrophe is bound as it reads.
-    EXPECT_TRUE(GenericListStore(company, UserContext::fromSession(session())).deleteRecord("C'1", "公司代号[C'1]"));
+    EXPECT_TRUE(DeleteListRecord(GenericListStore(company, UserContext::fromSession(session())), "C'1", "公司代号[C'1]"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Company"), 1);
     Recordset log;
     ASSERT_TRUE(db().select(QString("SELECT Program_ID, %1, Action_Name, Description, User_ID FROM Log")
@@ -221,14 +222,14 @@ TEST_P(ListStore, DeleteGoesThroughTheRoutineAndWritesItsLogRow)
     EXPECT_EQ(log.text(0, 4), "me");
 
     // Refused while a material refers to the product: message, no delete, no log.
-    EXPECT_FALSE(GenericListStore(product, UserContext::fromSession(session())).deleteRecord("5", "产品名称[品]"));
+    EXPECT_FALSE(DeleteListRecord(GenericListStore(product, UserContext::fromSession(session())), "5", "产品名称[品]"));
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].text, kInUseText);
     EXPECT_EQ(seams.messages.shown[0].title, "产品信息");
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 1);
     ASSERT_TRUE(db().exec("DELETE FROM m_Material"));
-    EXPECT_TRUE(GenericListStore(product, UserContext::fromSession(session())).deleteRecord("5", "产品名称[品]"));
+    EXPECT_TRUE(DeleteListRecord(GenericListStore(product, UserContext::fromSession(session())), "5", "产品名称[品]"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Product"), 0);
 
     // A statement that is neither a routine nor the plain form never runs.

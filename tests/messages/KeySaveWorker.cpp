@@ -2,8 +2,9 @@
 // on its input, then saves messages, news and field schemes in turn and
 // prints a line for every save that failed.
 #include "core/FilterFields.h"
-#include "messages/MessageStore.h"
-#include "messages/NewsStore.h"
+#include "core/StoreCalls.h"
+#include "messages/data/MessageStore.h"
+#include "messages/data/NewsStore.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -58,12 +59,13 @@ int main(int argc, char** argv)
     const QDate today = QDate::currentDate();
     for (int i = 0; i < rounds; ++i) {
         const QString tag = QStringLiteral("%1-%2").arg(worker).arg(i);
-        e = {};
-        if (!messages::MessageStore::send({QStringLiteral("admin")}, tag, &e))
-            failed("message", e.text);
-        e = {};
-        if (!messages::NewsStore::save(0, tag, QStringLiteral("body"), today, today, &e))
-            failed("news", e.text);
+        if (const Status sent = core::SessionStore<messages::MessageStore>().send({QStringLiteral("admin")}, tag);
+            !sent)
+            failed("message", sent.error().text);
+        if (const Status saved =
+                core::SessionStore<messages::NewsStore>().save(0, tag, QStringLiteral("body"), today, today);
+            !saved)
+            failed("news", saved.error().text);
         seams.messages.clear();
         const std::vector<core::FieldSchemeRow> fields{{QStringLiteral("F1"), QStringLiteral("名称"),
                                                         QStringLiteral("Name"), QString(), QString(), 1, QString()}};

@@ -3,7 +3,7 @@
 #include "messages/MessageAlert.h"
 #include "messages/MessageComposer.h"
 #include "messages/MessageHooks.h"
-#include "messages/MessageStore.h"
+#include "messages/data/MessageStore.h"
 #include "messages/MessageWindow.h"
 #include "platform/grid/Grid.h"
 
@@ -37,8 +37,7 @@ protected:
     void sendAs(Session& from, const QStringList& to, const QString& text)
     {
         test::as(from, session(), [&] {
-            DbError e;
-            ASSERT_TRUE(MessageStore::send(to, text, &e)) << e.text.toStdString();
+            ASSERT_TRUE(test::messageStore().send(to, text));
         });
     }
     std::unique_ptr<test::OtherUser> bo;
@@ -47,42 +46,40 @@ K7_DB_TEST_SUITE(Messages);
 
 TEST_P(Messages, TravelBetweenUsersAndFollowTheCount)
 {
-    DbError e;
-    ASSERT_TRUE(MessageStore::send({"b'o", "b'o", "cy"}, "It's here", &e)) << e.text.toStdString();
+    ASSERT_TRUE(test::messageStore().send({"b'o", "b'o", "cy"}, "It's here"));
     test::letClockPass();
 
     std::vector<MessageRow> rows;
-    ASSERT_TRUE(MessageStore::load(Box::Outbox, rows));
+    ASSERT_TRUE(test::take(test::messageStore().load(Box::Outbox), rows));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(MessageStore::countUnread(), 0);
+    EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 0);
 
     Session& b = bo->session();
     test::as(b, session(), [&] {
-        EXPECT_EQ(MessageStore::countUnread(), 2);
-        ASSERT_TRUE(MessageStore::load(Box::Inbox, rows));
+        EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 2);
+        ASSERT_TRUE(test::take(test::messageStore().load(Box::Inbox), rows));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].userName, "安");
         EXPECT_EQ(rows[0].content, "It's here");
         EXPECT_FALSE(rows[0].read);
-        EXPECT_EQ(b.lngMessageCount, 2);
+        EXPECT_EQ(MessageStore::unreadIn(rows), 2);
 
         MessageDetail d;
-        ASSERT_TRUE(MessageStore::loadOne(rows[0].id, Box::Inbox, d));
+        ASSERT_TRUE(test::take(test::messageStore().loadOne(rows[0].id, Box::Inbox), d));
         EXPECT_EQ(d.name, "安");
-        ASSERT_TRUE(MessageStore::setReadFlag({rows[0].id}, 1, &e));
-        EXPECT_EQ(MessageStore::countUnread(), 1);
-        ASSERT_TRUE(MessageStore::remove({rows[1].id}, &e));
-        EXPECT_EQ(MessageStore::countUnread(), 0);
+        ASSERT_TRUE(test::messageStore().setReadFlag({rows[0].id}, 1));
+        EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 1);
+        ASSERT_TRUE(test::messageStore().remove({rows[1].id}));
+        EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 0);
     });
     // One row serves both boxes: the recipient's deletion removes it from the outbox too.
-    ASSERT_TRUE(MessageStore::load(Box::Outbox, rows));
+    ASSERT_TRUE(test::take(test::messageStore().load(Box::Outbox), rows));
     EXPECT_EQ(rows.size(), 2u);
 }
 
 TEST_P(Messages, ResendMarksOnlyTickedMessagesUnread)
 {
-    DbError e;
-    ASSERT_TRUE(MessageStore::send({"b'o"}, "旧消息", &e)) << e.text.toStdString();
+    ASSERT_TRUE(test::messageStore().send({"b'o"}, "旧消息"));
     test::letClockPass();
     ASSERT_TRUE(db().exec("UPDATE ass_Message SET Read_Flag = 1"));
     MessageWindow w;
@@ -109,11 +106,11 @@ TEST_P(Messages, FutureShowTimeAndSystemSenders)
                                   "(3, 'gone', 'nobody', 'ann', %1, '2000-01-01 00:00:00')")
                               .arg(db().dialect().now())));
     std::vector<MessageRow> rows;
-    ASSERT_TRUE(MessageStore::load(Box::Inbox, rows));
+    ASSERT_TRUE(test::take(test::messageStore().load(Box::Inbox), rows));
     ASSERT_EQ(rows.size(), 2u);
     for (const MessageRow& r : rows)
         EXPECT_EQ(r.userName, "系统消息");
-    EXPECT_EQ(MessageStore::countUnread(), 2);
+    EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 2);
 
     // A system message cannot be answered; a read one cannot be signed for again.
     MessageWindow w;
@@ -123,7 +120,7 @@ TEST_P(Messages, FutureShowTimeAndSystemSenders)
     EXPECT_FALSE(w.replyButton()->isEnabled());
     EXPECT_TRUE(w.setReadButton()->isEnabled());
     w.setRead();
-    EXPECT_EQ(MessageStore::countUnread(), 1);
+    EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 1);
     EXPECT_EQ(session().lngMessageCount, 1);
     EXPECT_EQ(MessageStore::boxState(false), "100000000100");
     EXPECT_EQ(MessageStore::boxState(true), "111001000100");
@@ -211,7 +208,7 @@ TEST_P(Messages, WindowTicksRepliesAndDeletes)
     });
     w.OpenMessage();
     EXPECT_EQ(session().lngMessageCount, 0);
-    EXPECT_EQ(MessageStore::countUnread(), 0);
+    EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 0);
 }
 
 TEST_P(Messages, ComposerChecksBeforeSending)
@@ -280,4 +277,20 @@ TEST_P(Messages, AlertCountsDownAndOpensTheWindow)
     alert.yesButton()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(seams.messages.texts(), QStringList{"无法跳转到在线消息窗口,因为主窗口当前无效!"});
+}
+
+TEST_P(Messages, AMessageDeletedMeanwhileIsToldAsGoneAndLeavesTheCount)
+{
+    sendAs(bo->session(), {"ann"}, "收回");
+    test::letClockPass();
+    const qint64 id = db().scalar("SELECT ID FROM ass_Message").toLongLong();
+    MessageWindow w;
+    EXPECT_EQ(session().lngMessageCount, 1);
+    ASSERT_TRUE(db().exec("DELETE FROM ass_Message WHERE ID = ?", {id}));
+    EXPECT_EQ(test::messageStore().loadOne(id, Box::Inbox).error().kind, StoreError::Kind::Missing);
+
+    seams.messages.clear();
+    MessageComposer viewer(nullptr, id, Box::Inbox);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被删除,请重新查询!"});
+    EXPECT_EQ(session().lngMessageCount, 1);  // nothing was marked read
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include "core/StoreCalls.h"
+#include "messages/data/MessageStore.h"
+#include "messages/data/NewsStore.h"
+#include "support/StoreResults.h"
 #include "support/TestDb.h"
 
 #include <QDate>
@@ -24,6 +28,10 @@ public:
 private:
     Session m_session;
 };
+
+// The stores of whoever is the current session.
+inline messages::MessageStore messageStore() { return core::SessionStore<messages::MessageStore>(); }
+inline messages::NewsStore newsStore() { return core::SessionStore<messages::NewsStore>(); }
 
 // Runs `body` with `s` as the current session, then restores `back`.
 inline void as(Session& s, Session& back, const std::function<void()>& body)

@@ -2,7 +2,7 @@
 #include "MessagesTestUtil.h"
 #include "messages/LogViewer.h"
 #include "messages/NewsEditor.h"
-#include "messages/NewsStore.h"
+#include "messages/data/NewsStore.h"
 #include "platform/grid/Grid.h"
 
 #include <QComboBox>
@@ -24,10 +24,9 @@ protected:
     }
     qint64 addNews(const QString& title, const QString& from, const QString& to)
     {
-        DbError e;
-        EXPECT_TRUE(NewsStore::save(0, title, "正文", QDate::fromString(from, "yyyyMMdd"),
-                                    QDate::fromString(to, "yyyyMMdd"), &e))
-            << e.text.toStdString();
+        const Status saved = test::newsStore().save(0, title, "正文", QDate::fromString(from, "yyyyMMdd"),
+                                                    QDate::fromString(to, "yyyyMMdd"));
+        EXPECT_TRUE(saved) << saved.error().text.toStdString();
         return db().scalar("SELECT MAX(News_ID) FROM re_News").toLongLong();
     }
     int receipts(qint64 id) { return db().scalar("SELECT COUNT(*) FROM re_News_User WHERE News_ID = ?", {id}).toInt(); }
@@ -48,7 +47,7 @@ TEST_P(NewsLog, CurrentNewsUnreadFirstAndOneReceiptPerUser)
     EXPECT_EQ(receipts(1), 1);
 
     std::vector<NewsHeadline> news;
-    ASSERT_TRUE(NewsStore::current("20261214", news));
+    ASSERT_TRUE(test::take(test::newsStore().current("20261214"), news));
     ASSERT_EQ(news.size(), 2u);
     EXPECT_EQ(news[0].title, "It's new");
     EXPECT_FALSE(news[0].read);
@@ -57,8 +56,8 @@ TEST_P(NewsLog, CurrentNewsUnreadFirstAndOneReceiptPerUser)
 
     test::OtherUser other(testDb().settings(), "o'neil");
     test::as(other.session(), session(), [&] {
-        ASSERT_TRUE(NewsStore::markRead(1));
-        ASSERT_TRUE(NewsStore::markRead(1));
+        ASSERT_TRUE(test::newsStore().markRead(1));
+        ASSERT_TRUE(test::newsStore().markRead(1));
     });
     EXPECT_EQ(receipts(1), 2);
 }
@@ -91,7 +90,7 @@ TEST_P(NewsLog, EditorChecksSavesAndLogsOpening)
     dlg.okButton()->click();
     EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
     NewsItem item;
-    ASSERT_TRUE(NewsStore::load(id, item));
+    ASSERT_TRUE(test::take(test::newsStore().load(id), item));
     EXPECT_EQ(item.body, "新的正文");
     EXPECT_EQ(item.createUser, "ann");
     EXPECT_EQ(db().scalar(QString("SELECT COUNT(*) FROM Log WHERE Program_ID = 'News' AND %1 = '标题' "
@@ -136,4 +135,30 @@ TEST_P(NewsLog, ViewerListsOneProgramAndKey)
     all.dateEdit(0)->setDate(QDate::currentDate().addDays(1));
     all.showButton()->click();
     EXPECT_EQ(all.logGrid()->rowCount(), 0);
+}
+
+TEST_P(NewsLog, AnItemDeletedMeanwhileIsToldAsGoneAndNothingIsWritten)
+{
+    const qint64 id = addNews("标题", "20261214", "20261214");
+    NewsEditor dlg(RecordRequest::edit(QString::number(id)));
+    ASSERT_TRUE(db().exec("DELETE FROM re_News WHERE News_ID = ?", {id}));
+
+    const Status saved = test::newsStore().save(id, "t", "x", QDate(2026, 12, 14), QDate(2026, 12, 14));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(test::newsStore().load(id).error().kind, StoreError::Kind::Missing);
+
+    seams.messages.clear();
+    dlg.bodyEdit()->setPlainText("新的正文");
+    dlg.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被删除,请重新查询!"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News").toInt(), 0);
+
+    // The reader shows nothing for it, and writes no receipt.
+    seams.messages.clear();
+    NewsReader reader;
+    reader.LoadNewsItem(id);
+    EXPECT_TRUE(reader.textBox()->toPlainText().isEmpty());
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(receipts(id), 0);
 }

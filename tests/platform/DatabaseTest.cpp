@@ -275,6 +275,40 @@ TEST(DatabaseErrors, KnownDriverTextsComeAfterAChineseSentence)
     }
 }
 
+TEST(DialectRows, OnePerInsertOnSqliteAndTheBudgetOnPostgres)
+{
+    const struct {
+        DbDriver driver;
+        int columns, budget, rows;
+    } cases[] = {
+        {DbDriver::Sqlite, 7, 100, 1},   {DbDriver::Sqlite, 0, 100, 1},
+        {DbDriver::Postgres, 7, 100, 14}, {DbDriver::Postgres, 3, 300, 100},
+        {DbDriver::Postgres, 150, 100, 1},  // wider than the budget: still one row
+        {DbDriver::Postgres, 0, 100, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dialect(c.driver).rowsPerInsert(c.columns, c.budget), c.rows)
+            << Dialect::driverName(c.driver).toStdString() << " " << c.columns;
+    EXPECT_TRUE(Dialect(DbDriver::Sqlite).transactionLock().isEmpty());
+}
+
+TEST_P(DatabaseTest, TheTransactionLockHoldsASecondConnectionUntilTheEnd)
+{
+    const QString lock = db().dialect().transactionLock();
+    if (lock.isEmpty())
+        GTEST_SKIP() << "SQLite's writing transaction holds the whole database";
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    Transaction tx(db());
+    ASSERT_TRUE(tx.started());
+    ASSERT_TRUE(db().exec(lock, {qint64(4711)}));
+    // The other connection cannot take the same number, only another one.
+    EXPECT_FALSE(other.scalar("SELECT pg_try_advisory_xact_lock(CAST(? AS BIGINT))", {qint64(4711)}).toBool());
+    EXPECT_TRUE(other.scalar("SELECT pg_try_advisory_xact_lock(CAST(? AS BIGINT))", {qint64(4712)}).toBool());
+    ASSERT_TRUE(tx.commit());
+    EXPECT_TRUE(other.scalar("SELECT pg_try_advisory_xact_lock(CAST(? AS BIGINT))", {qint64(4711)}).toBool());
+}
+
 TEST(Migrations, SplitsStatementsOutsideQuotes)
 {
     const auto parts = Migrations::splitStatements(

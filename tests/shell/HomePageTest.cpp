@@ -1,9 +1,11 @@
 // Home page reminders and news, reminder switches and the message poll.
-#include "messages/MessageStore.h"
-#include "messages/NewsStore.h"
+#include "messages/data/MessageStore.h"
+#include "messages/data/NewsStore.h"
 #include "platform/grid/Grid.h"
 #include "shell/HomePage.h"
-#include "shell/HomePageStore.h"
+#include "core/StoreCalls.h"
+#include "shell/data/HomePageStore.h"
+#include "support/StoreResults.h"
 #include "shell/Messaging.h"
 #include "messages/MessageWindow.h"
 #include "core/Hooks.h"
@@ -39,20 +41,27 @@ protected:
 };
 K7_DB_TEST_SUITE(HomePageDb);
 
+HomePageStore homeStore() { return core::SessionStore<HomePageStore>(); }
+messages::NewsStore newsStore() { return core::SessionStore<messages::NewsStore>(); }
+ReminderSwitches switches() { return test::valueOr(homeStore().switches(), ReminderSwitches{9, 9, 9, 9, 9, 9}); }
+long count(int code, const QString& today, int startDays, int endDays)
+{
+    return test::valueOr(homeStore().count(code, today, startDays, endDays), -1L);
+}
+
 TEST_P(HomePageDb, EmptyDatabaseCountsZeroAndSwitchesRoundTrip)
 {
-    ReminderSwitches sw = HomePageStore::readSwitches();
+    ReminderSwitches sw = switches();
     EXPECT_EQ(sw, (ReminderSwitches{1, 1, 1, 1, 0, 0}));
-    const auto all = HomePageStore::reminders({1, 1, 1, 1, 1, 1}, "20261214", 3, 3);
+    const auto all = homeStore().reminders({1, 1, 1, 1, 1, 1}, "20261214", 3, 3);
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[0].text, "需要联系客户: 0 家");
     EXPECT_EQ(all[5].text, "截播订单: 0 张");
     EXPECT_TRUE(seams.messages.shown.empty());
 
-    DbError e;
-    ASSERT_TRUE(HomePageStore::writeSwitches({0, 1, 0, 1, 0, 1}, &e)) << e.text.toStdString();
-    EXPECT_EQ(HomePageStore::readSwitches(), (ReminderSwitches{0, 1, 0, 1, 0, 1}));
-    const auto some = HomePageStore::reminders(HomePageStore::readSwitches(), "20261214", 0, 0);
+    ASSERT_TRUE(homeStore().writeSwitches({0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(switches(), (ReminderSwitches{0, 1, 0, 1, 0, 1}));
+    const auto some = homeStore().reminders(switches(), "20261214", 0, 0);
     ASSERT_EQ(some.size(), 3u);
     EXPECT_EQ(some[1].code, 4);
     EXPECT_EQ(HomePageStore::addDays("20261229", 7), "20270105");
@@ -71,12 +80,12 @@ TEST_P(HomePageDb, OrderCountsFollowTheClientScope)
     };
     for (const Case& c : cases) {
         session().blnAllClients = c.all;
-        EXPECT_EQ(HomePageStore::count(c.code, "20261214", c.days, c.days), c.expected)
+        EXPECT_EQ(count(c.code, "20261214", c.days, c.days), c.expected)
             << c.code << " " << c.days << " " << c.all;
     }
     ASSERT_TRUE(db().exec("INSERT INTO security_Client (User_ID, Client_ID) VALUES ('an''n', 2)"));
     session().blnAllClients = false;
-    EXPECT_EQ(HomePageStore::count(5, "20261214", 3, 3), 2);
+    EXPECT_EQ(count(5, "20261214", 3, 3), 2);
 }
 
 TEST_P(HomePageDb, OrdersWaitingForTheUsersStepCountOncePerOrder)
@@ -94,13 +103,13 @@ TEST_P(HomePageDb, OrdersWaitingForTheUsersStepCountOncePerOrder)
                           "('O3', 1, 1, 'an''n', 0), ('O4', 1, 1, 'an''n', 0), ('O5', 1, 2, 'an''n', 0), "
                           "('O6', 1, 1, 'an''n', 1), ('O6', 2, 1, 'bo', 0)"));
     session().blnAllClients = true;
-    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 2);
+    EXPECT_EQ(count(4, "20261214", 0, 0), 2);
     session().blnAllClients = false;
-    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 1);
+    EXPECT_EQ(count(4, "20261214", 0, 0), 1);
     session().strUserID = "bo";
-    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 0);  // O6 only, a client of an'n
+    EXPECT_EQ(count(4, "20261214", 0, 0), 0);  // O6 only, a client of an'n
     session().blnAllClients = true;
-    EXPECT_EQ(HomePageStore::count(4, "20261214", 0, 0), 1);
+    EXPECT_EQ(count(4, "20261214", 0, 0), 1);
 }
 
 TEST_P(HomePageDb, PollAlertsOnlyWhenTheCountChangesAboveZero)
@@ -120,8 +129,7 @@ TEST_P(HomePageDb, PollAlertsOnlyWhenTheCountChangesAboveZero)
     bo.newDb().open(testDb().settings());
     bo.strUserID = "bo";
     Session::install(&bo);
-    DbError e;
-    ASSERT_TRUE(messages::MessageStore::send({"an'n", "an'n", "an'n"}, "hi", &e));
+    ASSERT_TRUE(core::SessionStore<messages::MessageStore>().send({"an'n", "an'n", "an'n"}, "hi"));
     Session::install(&session());
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
 
@@ -141,18 +149,17 @@ TEST_P(HomePageDb, PollAlertsOnlyWhenTheCountChangesAboveZero)
 
 TEST_P(HomePageDb, NewsValidTodayUnreadFirst)
 {
-    DbError e;
     const QDate today(2026, 12, 14);
-    ASSERT_TRUE(messages::NewsStore::save(0, "一", "b", today.addDays(-3), today, &e));
-    ASSERT_TRUE(messages::NewsStore::save(0, "二", "b", today, today, &e));
-    ASSERT_TRUE(messages::NewsStore::save(0, "明", "b", today.addDays(1), today.addDays(2), &e));
+    ASSERT_TRUE(newsStore().save(0, "一", "b", today.addDays(-3), today));
+    ASSERT_TRUE(newsStore().save(0, "二", "b", today, today));
+    ASSERT_TRUE(newsStore().save(0, "明", "b", today.addDays(1), today.addDays(2)));
     ASSERT_TRUE(db().exec("UPDATE re_News SET Create_Date = '20261201' WHERE News_ID = 2"));
     std::vector<messages::NewsHeadline> news;
-    ASSERT_TRUE(messages::NewsStore::current("20261214", news));
+    ASSERT_TRUE(test::take(newsStore().current("20261214"), news));
     ASSERT_EQ(news.size(), 2u);
     EXPECT_EQ(news[0].title, "一");
-    ASSERT_TRUE(messages::NewsStore::markRead(1));
-    ASSERT_TRUE(messages::NewsStore::current("20261214", news));
+    ASSERT_TRUE(newsStore().markRead(1));
+    ASSERT_TRUE(test::take(newsStore().current("20261214"), news));
     EXPECT_EQ(news[0].title, "二");
     EXPECT_TRUE(news[1].read);
 }
@@ -167,11 +174,11 @@ TEST_P(HomePageDb, ReminderSettingsDialogWritesTheBoxes)
         dlg.flag(5)->setChecked(true);
         dlg.cancelButton()->click();
     }
-    EXPECT_EQ(HomePageStore::readSwitches(), (ReminderSwitches{1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(switches(), (ReminderSwitches{1, 1, 1, 1, 0, 0}));
     ReminderSettingsDialog dlg;
     dlg.flag(0)->setChecked(false);
     dlg.okButton()->click();
-    EXPECT_EQ(HomePageStore::readSwitches(), (ReminderSwitches{0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(switches(), (ReminderSwitches{0, 1, 1, 1, 0, 0}));
     EXPECT_EQ(seams.messages.texts(), QStringList{"自定义设置成功!"});
 }
 
@@ -180,12 +187,11 @@ TEST_P(HomePageDb, ShortcutsFollowTheChangeRightAndNewsShowUnreadFirst)
     ASSERT_TRUE(db().exec("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
                           "VALUES ('G1', 'Client', 0, 1, 1, 1), ('G1', 'Order', 1, 1, 1, 1)"));
     session().strGroupID = "G1";
-    DbError e;
     const QDate today(2026, 12, 14);
-    ASSERT_TRUE(messages::NewsStore::save(0, "已读", "b", today, today, &e));
-    ASSERT_TRUE(messages::NewsStore::save(0, "未读", "b", today, today, &e));
-    ASSERT_TRUE(messages::NewsStore::markRead(1));
-    ASSERT_TRUE(HomePageStore::writeSwitches({1, 0, 0, 0, 0, 0}, &e));
+    ASSERT_TRUE(newsStore().save(0, "已读", "b", today, today));
+    ASSERT_TRUE(newsStore().save(0, "未读", "b", today, today));
+    ASSERT_TRUE(newsStore().markRead(1));
+    ASSERT_TRUE(homeStore().writeSwitches({1, 0, 0, 0, 0, 0}));
 
     std::vector<QString> opened;
     HomePage::hooks().openTile = [&](const HomeTile& t) { opened.push_back(t.caption); };

@@ -30,13 +30,14 @@ Status approveSlotLines(Database& db, const QString& orderId)
                                   "AND P.Audit_Flag = 1 AND P.Auto_Flag = 1 ORDER BY D.Daypart_ID, D.Item"),
                    {orderId}, lines, &e))
         return StoreError::database(e);
+    const QString lock = db.dialect().transactionLock();
     qint64 lockedSlot = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const qint64 item = lines.value(i, 0).toLongLong();
         const qint64 slot = lines.value(i, 1).toLongLong();
         // Slots in key order, so two approvals never wait on each other crosswise.
-        if (db.driver() == DbDriver::Postgres && slot != lockedSlot) {
-            if (!db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {slotLockKey(slot)}, &e))
+        if (!lock.isEmpty() && slot != lockedSlot) {
+            if (!db.exec(lock, {slotLockKey(slot)}, &e))
                 return StoreError::database(e);
             lockedSlot = slot;
         }

@@ -408,9 +408,7 @@ bool Database::insertRows(const QString& table, const QStringList& columns, cons
     if (!usable(db, error))
         return false;
     const qsizetype width = columns.size();
-    const size_t perStatement = driver() == DbDriver::Sqlite || width == 0
-                                    ? 1
-                                    : size_t(std::max<qsizetype>(1, valuesPerStatement / width));
+    const size_t perStatement = size_t(dialect().rowsPerInsert(int(width), valuesPerStatement));
     const QString one = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
     auto statement = [&](size_t n) { return head + QStringList(qsizetype(n), one).join(QLatin1Char(',')); };

@@ -1,6 +1,7 @@
 #include "platform/database/Dialect.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace k7 {
 
@@ -19,6 +20,19 @@ QString Dialect::preciseNow() const
 QString Dialect::forUpdate() const
 {
     return m_driver == DbDriver::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString Dialect::transactionLock() const
+{
+    return m_driver == DbDriver::Postgres ? QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))")
+                                          : QString();
+}
+
+int Dialect::rowsPerInsert(int columns, int valuesPerStatement) const
+{
+    if (m_driver != DbDriver::Postgres)
+        return 1;
+    return columns > 0 ? std::max(1, valuesPerStatement / columns) : 1;
 }
 
 QString Dialect::quote(const QString& identifier)

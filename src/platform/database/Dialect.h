@@ -21,6 +21,15 @@ public:
     QString forUpdate() const;
     // A name that is a reserved word somewhere ("Key", "User", "Read" ...).
     static QString quote(const QString& identifier);
+    // A statement taking a lock on one number (its only bound value) until
+    // the transaction ends; empty on SQLite, whose writing transaction holds
+    // the whole database already.
+    QString transactionLock() const;
+    // Rows one prepared INSERT of `columns` columns carries. PostgreSQL:
+    // as many as `valuesPerStatement` bound values allow (one round trip per
+    // statement); SQLite: one, since it has no round trip and binds short
+    // statements fastest.
+    int rowsPerInsert(int columns, int valuesPerStatement) const;
     // Case-insensitive LIKE operator.
     QString ilike() const;
     // Portable DDL to this database's own (BLOB becomes BYTEA on PostgreSQL).

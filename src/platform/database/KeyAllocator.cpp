@@ -72,8 +72,8 @@ bool KeyAllocator::prepare(const QString& table, const QStringList& columns, DbE
     if (m_locked.contains(key))
         return true;
     // SQLite: BEGIN IMMEDIATE already holds the one write lock.
-    if (m_db.driver() == DbDriver::Postgres
-        && !m_db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {lockKey(table)}, error))
+    const QString lock = m_db.dialect().transactionLock();
+    if (!lock.isEmpty() && !m_db.exec(lock, {lockKey(table)}, error))
         return false;
     m_locked.insert(key, true);
     return true;

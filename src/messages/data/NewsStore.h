@@ -1,11 +1,9 @@
 #pragma once
-#include "platform/database/Database.h"
+#include "platform/store/Store.h"
 
 #include <QDate>
 #include <QString>
 #include <vector>
-
-class QWidget;
 
 namespace k7::messages {
 
@@ -27,23 +25,24 @@ struct NewsHeadline {
     bool read = false;
 };
 
-class NewsStore {
+class NewsStore : public Store {
 public:
+    using Store::Store;
+
     enum class Check { Ok, TitleBlank, BodyBlank, StartAfterEnd };
     // Title, body and dates in the order the editor checks them.
     static Check check(const QString& title, const QString& body, const QDate& start, const QDate& end);
     static QString checkText(Check c);
 
-    // false when unreadable or gone.
-    static bool load(qint64 id, NewsItem& item, QWidget* parent = nullptr);
-    // id 0 inserts (key max + 1, created today by the signed-in user);
-    // otherwise updates title, body and dates. `rows` gets the rows changed.
-    static bool save(qint64 id, const QString& title, const QString& body, const QDate& start, const QDate& end,
-                     DbError* error, int* rows = nullptr);
-    // The signed-in user's read mark, written once per item.
-    static bool markRead(qint64 id, DbError* error = nullptr);
+    // Missing when the item is gone.
+    Result<NewsItem> load(qint64 id) const;
+    // id 0 inserts (a new key, created today by the store's user); otherwise
+    // updates title, body and dates, missing when the item is gone.
+    Status save(qint64 id, const QString& title, const QString& body, const QDate& start, const QDate& end) const;
+    // The user's read mark, written once per item.
+    Status markRead(qint64 id) const;
     // Items valid on `today` (yyyymmdd), unread first, newest first within each part.
-    static bool current(const QString& today, std::vector<NewsHeadline>& out, QWidget* parent = nullptr);
+    Result<std::vector<NewsHeadline>> current(const QString& today) const;
 };
 
 } // namespace k7::messages

@@ -1,6 +1,5 @@
-#include "messages/LogStore.h"
+#include "messages/data/LogStore.h"
 
-#include "core/Connection.h"
 #include "platform/database/Dialect.h"
 
 #include <QStringList>
@@ -14,16 +13,15 @@ QStringList LogStore::actions()
             QStringLiteral("改变状态")};
 }
 
-bool LogStore::programs(std::vector<LogProgram>& out, QWidget* parent)
+Result<std::vector<LogProgram>> LogStore::programs() const
 {
-    Recordset rs;
-    if (!core::OpenRecordset(rs, QStringLiteral("SELECT Program_ID, Program_Name FROM sys_Program_List ORDER BY Order_ID"),
-                             {}, 0, parent))
-        return false;
-    out.clear();
-    for (int i = 0; i < rs.size(); ++i)
-        out.push_back({rs.text(i, "Program_ID"), rs.text(i, "Program_Name")});
-    return true;
+    auto rs = read(QStringLiteral("SELECT Program_ID, Program_Name FROM sys_Program_List ORDER BY Order_ID"));
+    if (!rs)
+        return rs.error();
+    std::vector<LogProgram> out;
+    for (int i = 0; i < rs->size(); ++i)
+        out.push_back({rs->text(i, "Program_ID"), rs->text(i, "Program_Name")});
+    return out;
 }
 
 SqlFragment LogStore::query(const LogFilter& f)
@@ -63,18 +61,19 @@ SqlFragment LogStore::query(const LogFilter& f)
     return SqlFragment(sql, params);
 }
 
-bool LogStore::list(const LogFilter& f, std::vector<LogRow>& out, QWidget* parent)
+Result<std::vector<LogRow>> LogStore::list(const LogFilter& f) const
 {
     const SqlFragment q = query(f);
-    Recordset rs;
-    if (!core::OpenRecordset(rs, q.text, q.params, 0, parent))
-        return false;
-    out.clear();
-    out.reserve(size_t(rs.size()));
-    for (int i = 0; i < rs.size(); ++i)
-        out.push_back({rs.text(i, "Program_Name"), rs.text(i, "Key"), rs.text(i, "User_ID"),
-                       rs.text(i, "Action_Name"), rs.value(i, "Action_Time").toDateTime(), rs.text(i, "Description")});
-    return true;
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<LogRow> out;
+    out.reserve(size_t(rs->size()));
+    for (int i = 0; i < rs->size(); ++i)
+        out.push_back({rs->text(i, "Program_Name"), rs->text(i, "Key"), rs->text(i, "User_ID"),
+                       rs->text(i, "Action_Name"), rs->value(i, "Action_Time").toDateTime(),
+                       rs->text(i, "Description")});
+    return out;
 }
 
 } // namespace k7::messages

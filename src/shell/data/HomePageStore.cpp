@@ -1,13 +1,7 @@
-#include "shell/HomePageStore.h"
+#include "shell/data/HomePageStore.h"
 
-#include "platform/session/UserContext.h"
-
-#include "core/Connection.h"
-#include "core/DbHelpers.h"
-#include "core/Rights.h"
+#include "core/AccessStore.h"
 #include "core/RowScopes.h"
-#include "platform/database/Dialect.h"
-#include "platform/session/Session.h"
 
 #include <QDate>
 
@@ -27,54 +21,50 @@ const QStringList& HomePageStore::switchCaptions()
     return c;
 }
 
-void HomePageStore::readLookAhead(int& startDays, int& endDays, QWidget* parent)
+Result<LookAhead> HomePageStore::lookAhead() const
 {
-    startDays = endDays = 0;
-    Recordset rs;
-    if (core::OpenRecordset(rs, QStringLiteral("SELECT Start_Date, End_Date FROM sys_System"), {}, 0, parent)
-        && !rs.empty()) {
-        startDays = rs.integer(0, "Start_Date");
-        endDays = rs.integer(0, "End_Date");
-    }
+    auto rs = read(QStringLiteral("SELECT Start_Date, End_Date FROM sys_System"));
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return LookAhead{};
+    return LookAhead{rs->integer(0, "Start_Date"), rs->integer(0, "End_Date")};
 }
 
-ReminderSwitches HomePageStore::readSwitches(QWidget* parent)
+Result<ReminderSwitches> HomePageStore::switches() const
 {
+    auto rs = readOne(QStringLiteral("SELECT %1 FROM sys_User WHERE User_ID = ?").arg(switchColumns().join(',')),
+                      {user().userId});
+    if (!rs)
+        return rs.error();
     ReminderSwitches sw{};
-    Recordset rs;
-    if (core::OpenRecordset(rs, QStringLiteral("SELECT %1 FROM sys_User WHERE User_ID = ?").arg(switchColumns().join(',')),
-                            {Session::current().strUserID}, 0, parent)
-        && !rs.empty()) {
-        for (int i = 0; i < 6; ++i)
-            sw[size_t(i)] = rs.integer(0, switchColumns()[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        sw[size_t(i)] = rs->integer(0, switchColumns()[i]);
     return sw;
 }
 
-bool HomePageStore::writeSwitches(const ReminderSwitches& sw, DbError* error)
+Status HomePageStore::writeSwitches(const ReminderSwitches& sw) const
 {
-    Database& db = Session::current().db();
     QStringList sets;
     QVariantList params;
     for (int i = 0; i < 6; ++i) {
         sets << switchColumns()[i] + QStringLiteral(" = ?");
         params << (sw[size_t(i)] ? 1 : 0);
     }
-    params << Session::current().strUserID;
-    Transaction t(db, error);
-    if (!t.started())
-        return false;
-    if (!db.exec(QStringLiteral("UPDATE sys_User SET %1 WHERE User_ID = ?").arg(sets.join(QStringLiteral(", "))),
-                 params, error))
-        return false;
-    return t.commit(error);
+    params << user().userId;
+    DbError e;
+    Transaction t(db(), &e);
+    if (!t.started()
+        || !db().exec(QStringLiteral("UPDATE sys_User SET %1 WHERE User_ID = ?").arg(sets.join(QStringLiteral(", "))),
+                      params, &e)
+        || !t.commit(&e))
+        return StoreError::database(e);
+    return ok();
 }
 
-QString HomePageStore::toolRights(const QString& band, const QString& tool, QWidget* parent)
+Result<QString> HomePageStore::programOfTool(const QString& band, const QString& tool) const
 {
-    const QString program = core::GetFieldValue(
-        QStringLiteral("SELECT Program_ID FROM sys_Program_List WHERE Band_ID = ? AND Menu_ID = ?"), {band, tool});
-    return program.isEmpty() ? QString() : core::GetProgramRights(program, parent);
+    return core::AccessStore(db(), user()).programOfTool(band, tool);
 }
 
 QString HomePageStore::addDays(const QString& yyyymmdd, int days)
@@ -82,9 +72,9 @@ QString HomePageStore::addDays(const QString& yyyymmdd, int days)
     return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd")).addDays(days).toString(QStringLiteral("yyyyMMdd"));
 }
 
-long HomePageStore::count(int code, const QString& today, int startDays, int endDays, QWidget* parent)
+Result<long> HomePageStore::count(int code, const QString& today, int startDays, int endDays) const
 {
-    const UserContext ctx = UserContext::fromSession(Session::current());
+    const UserContext& ctx = user();
     const QString user = ctx.userId;
     SqlFragment where;
     QString what = QStringLiteral("COUNT(*)");
@@ -126,13 +116,15 @@ long HomePageStore::count(int code, const QString& today, int startDays, int end
         break;
     }
     default:
-        return -1;
+        return StoreError::refused(QStringLiteral("unknown reminder %1").arg(code));
     }
-    Recordset rs;
-    const SqlFragment sql = SqlFragment(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ")) + where;
-    if (!core::OpenRecordset(rs, sql, 0, parent))
-        return -1;
-    return rs.empty() ? 0 : long(rs.value(0, 0).toLongLong());
+    const SqlFragment sql =
+        SqlFragment(QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE "))
+        + where;
+    auto rs = read(sql.text, sql.params);
+    if (!rs)
+        return rs.error();
+    return rs->empty() ? 0L : long(rs->value(0, 0).toLongLong());
 }
 
 QString HomePageStore::entryText(int code, long n)
@@ -150,17 +142,9 @@ QString HomePageStore::entryText(int code, long n)
 }
 
 std::vector<Reminder> HomePageStore::reminders(const ReminderSwitches& sw, const QString& today, int startDays,
-                                               int endDays, QWidget* parent)
+                                               int endDays) const
 {
-    std::vector<Reminder> out;
-    for (int code = 1; code <= 6; ++code) {
-        if (sw[size_t(code - 1)] != 1)
-            continue;
-        const long n = count(code, today, startDays, endDays, parent);
-        if (n >= 0)
-            out.push_back({code, entryText(code, n)});
-    }
-    return out;
+    return remindersOf(sw, [&](int code) { return count(code, today, startDays, endDays); });
 }
 
 } // namespace k7::shell

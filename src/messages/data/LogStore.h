@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
 #include <QDate>
 #include <QDateTime>
-#include "platform/database/SqlFragment.h"
 
 #include <QString>
 #include <vector>
-
-class QWidget;
 
 namespace k7::messages {
 
@@ -32,17 +32,19 @@ struct LogRow {
     QString description;
 };
 
-class LogStore {
+class LogStore : public Store {
 public:
+    using Store::Store;
+
     // The action list of the viewer, "所有" first.
     static QStringList actions();
     // The program catalogue in its order.
-    static bool programs(std::vector<LogProgram>& out, QWidget* parent = nullptr);
+    Result<std::vector<LogProgram>> programs() const;
     // The read of the log rows of catalogued programs matching the filter,
     // newest first; its fields carry the viewer's column keys.
     static SqlFragment query(const LogFilter& filter);
     // Log rows of catalogued programs matching the filter, newest first.
-    static bool list(const LogFilter& filter, std::vector<LogRow>& out, QWidget* parent = nullptr);
+    Result<std::vector<LogRow>> list(const LogFilter& filter) const;
 };
 
 } // namespace k7::messages

@@ -1,13 +1,11 @@
 #pragma once
-#include "platform/database/Database.h"
+#include "platform/store/Store.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-class QWidget;
 
 namespace k7::messages {
 
@@ -30,29 +28,36 @@ struct MessageDetail {
     bool read = false;
 };
 
-// The internal messages of the signed-in user (Session::current()).
-class MessageStore {
+// The internal messages of the store's user.
+class MessageStore : public Store {
 public:
+    using Store::Store;
+
     // Sender name of a message no user sent.
     static QString systemSender() { return QStringLiteral("系统消息"); }
     // Toolbar state of a box: New and Refresh always, Open, Delete and Find with rows.
     static QString boxState(bool hasRows);
+    // Unread rows of a listed inbox.
+    static long unreadIn(const std::vector<MessageRow>& rows);
 
-    // Inbox: to me and already shown, newest first; also recounts the
-    // session's unread count. Outbox: from me to existing users.
-    static bool load(Box box, std::vector<MessageRow>& rows, QWidget* parent = nullptr);
-    // Unread messages to me whose show time has passed; -1 when unreadable.
-    static long countUnread(QWidget* parent = nullptr);
+    // Inbox: to me and already shown, newest first. Outbox: from me to
+    // existing users.
+    Result<std::vector<MessageRow>> load(Box box) const;
+    // Unread messages to me whose show time has passed.
+    Result<long> countUnread() const;
     // Read_Flag of the given messages, in one transaction.
-    static bool setReadFlag(const QList<qint64>& ids, int flag, DbError* error);
+    Status setReadFlag(const QList<qint64>& ids, int flag) const;
     // Removes the messages by ID, in one transaction.
-    static bool remove(const QList<qint64>& ids, DbError* error);
+    Status remove(const QList<qint64>& ids) const;
     // One row per recipient (a user listed twice gets two), one transaction,
     // stamped with the server's clock.
-    static bool send(const QStringList& recipients, const QString& content, DbError* error);
-    // One message; false when it cannot be read or is gone.
-    static bool loadOne(qint64 id, Box box, MessageDetail& detail, QWidget* parent = nullptr);
-    static bool markRead(qint64 id, DbError* error);
+    Status send(const QStringList& recipients, const QString& content) const;
+    // One message; missing when it is gone.
+    Result<MessageDetail> loadOne(qint64 id, Box box) const;
+    Status markRead(qint64 id) const;
+
+private:
+    Status forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before) const;
 };
 
 } // namespace k7::messages

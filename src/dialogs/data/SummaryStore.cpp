@@ -1,0 +1,59 @@
+#include "dialogs/data/SummaryStore.h"
+
+#include "core/DbHelpers.h"
+
+namespace k7::dialogs {
+
+Result<SummaryTable> SummaryStore::load(const QString& table) const
+{
+    // The table name only ever comes from the catalogue.
+    if (!core::IsPlainIdentifier(table))
+        return StoreError::missing();
+    auto cat = readOne(QStringLiteral("SELECT Table_ID FROM sys_T_Table WHERE Table_ID = ?"), {table});
+    if (!cat)
+        return cat.error();
+    auto rs = read(QStringLiteral("SELECT * FROM %1").arg(table));
+    if (!rs)
+        return rs.error();
+    if (rs->fieldCount() != 1 || !core::IsPlainIdentifier(rs->fieldName(0)))
+        return StoreError::refused(QStringLiteral("%1 has more than one column").arg(table));
+    SummaryTable out{table, rs->fieldName(0), {}};
+    for (int r = 0; r < rs->size(); ++r)
+        out.values << rs->text(r, 0);
+    return out;
+}
+
+Status SummaryStore::save(const SummaryTable& t, const QStringList& values) const
+{
+    if (t.table.isEmpty() || !core::IsPlainIdentifier(t.table) || !core::IsPlainIdentifier(t.column))
+        return StoreError::refused(QStringLiteral("no table"));
+    DbError e;
+    Transaction tx(db(), &e);
+    bool ok = tx.started() && db().exec(QStringLiteral("DELETE FROM %1").arg(t.table), {}, &e);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t.table, t.column);
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = db().exec(insert, {values[i].trimmed()}, &e);
+    if (ok)
+        ok = tx.commit(&e);
+    if (!ok)
+        return StoreError::database(e);
+    return k7::ok();
+}
+
+int SummaryStore::check(const QStringList& values, const QString& title, QString* message)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i].trimmed().isEmpty()) {
+            *message = title + QStringLiteral("不能为空!");
+            return i;
+        }
+        for (int j = i + 1; j < values.size(); ++j)
+            if (values[j].toUpper() == values[i].toUpper()) {
+                *message = title + QStringLiteral("重复!");
+                return j;
+            }
+    }
+    return -1;
+}
+
+} // namespace k7::dialogs

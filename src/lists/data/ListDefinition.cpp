@@ -1,0 +1,522 @@
+#include "lists/data/ListDefinition.h"
+
+#include "core/DbHelpers.h"
+#include "core/RowScopes.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace k7::lists {
+
+QList<int> ColumnList(const QString& text)
+{
+    QList<int> out;
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = item.trimmed().toInt(&ok);
+        if (ok)
+            out.append(n);
+    }
+    return out;
+}
+
+namespace {
+
+const QString kRow = QStringLiteral("\"row\"");
+
+void readHeader(const Recordset& rs, ListDefinition& d)
+{
+    d.programId = rs.text(0, QStringLiteral("Program_ID"));
+    d.programName = rs.text(0, QStringLiteral("Program_Name"));
+    d.sql = rs.text(0, QStringLiteral("SQL"));
+    d.sqlWhere = rs.text(0, QStringLiteral("SQLWhere"));
+    d.clientField = rs.text(0, QStringLiteral("ClientField"));
+    d.vendorField = rs.text(0, QStringLiteral("VendorField"));
+    d.marketField = rs.text(0, QStringLiteral("MarketField"));
+    d.mediaField = rs.text(0, QStringLiteral("MediaField"));
+    d.projectField = rs.text(0, QStringLiteral("ProjectField"));
+    d.mediaTypeField = rs.text(0, QStringLiteral("MediaTypeField"));
+    d.keyType = rs.integer(0, QStringLiteral("KeyType"));
+    d.keyCol = rs.integer(0, QStringLiteral("KeyCol"));
+    d.logCol = rs.text(0, QStringLiteral("LogCol"));
+    d.delSql = rs.text(0, QStringLiteral("DelSQL"));
+    d.delMulit = rs.integer(0, QStringLiteral("DelMulit"));
+    d.cols = rs.integer(0, QStringLiteral("Cols"));
+    d.status = rs.text(0, QStringLiteral("Status"));
+    d.orderField = rs.text(0, QStringLiteral("OrderField"));
+    d.subCol = rs.text(0, QStringLiteral("SubCol"));
+    d.subField = rs.text(0, QStringLiteral("SubField"));
+    d.subType = rs.text(0, QStringLiteral("SubType"));
+    d.totalField = rs.text(0, QStringLiteral("TotalField"));
+    d.totalType = rs.text(0, QStringLiteral("TotalType"));
+    d.extendCol = rs.integer(0, QStringLiteral("ExtendCol"));
+    d.dataStatus = rs.integer(0, QStringLiteral("DataStatus"));
+    d.frozenCol = rs.integer(0, QStringLiteral("FrozenCol"));
+}
+
+} // namespace
+
+Status TryStatement(Database& db, const SqlFragment& statement)
+{
+    DbError e;
+    if (!db.begin(&e))
+        return StoreError::database(e);
+    Recordset rs;
+    const bool read = db.select(statement.text, statement.params, rs, &e);
+    db.rollback();
+    if (!read)
+        return StoreError::database(e);
+    return ok();
+}
+
+Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters)
+{
+    ListDefinition out;
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("Select * From sys_Template Where Program_ID=?"), {programId}, rs, &e))
+        return StoreError::database(e);
+    if (rs.empty())
+        return StoreError::missing();
+    readHeader(rs, out);
+
+    Recordset cols;
+    if (!db.select(QStringLiteral("Select * From sys_Template_Col Where Program_ID=? Order By Col"), {programId}, cols,
+                   &e))
+        return StoreError::database(e);
+    for (int i = 0; i < cols.size(); ++i) {
+        ListColumn c;
+        c.col = cols.integer(i, QStringLiteral("Col"));
+        c.key = cols.text(i, QStringLiteral("Col_Key"));
+        c.format = cols.text(i, QStringLiteral("Col_Format"));
+        c.field = cols.text(i, QStringLiteral("Col_Field"));
+        c.width = cols.integer(i, QStringLiteral("Col_Width"));
+        c.hidden = cols.integer(i, QStringLiteral("Col_Hide")) != 0;
+        c.text = cols.text(i, QStringLiteral("Col_Text"));
+        c.dataType = cols.integer(i, QStringLiteral("Col_DataType"));
+        c.alignment = cols.integer(i, QStringLiteral("Col_Alignment"));
+        out.columns.push_back(c);
+    }
+    if (!withFilters)
+        return out;
+
+    Recordset fs;
+    if (!db.select(QStringLiteral("Select * From sys_Filter Where Program_ID=? Order By ") + kRow, {programId}, fs, &e))
+        return StoreError::database(e);
+    for (int i = 0; i < fs.size(); ++i) {
+        ListFilterField f;
+        f.fieldId = fs.text(i, QStringLiteral("Field_ID"));
+        f.fieldName = fs.text(i, QStringLiteral("Field_Name"));
+        f.fieldType = fs.text(i, QStringLiteral("Field_Type"));
+        f.comboSql = fs.text(i, QStringLiteral("Combo_SQL"));
+        f.comboList = fs.text(i, QStringLiteral("Combo_List"));
+        f.sqlHelp = fs.text(i, QStringLiteral("SQL_Help"));
+        f.sqlExists = fs.text(i, QStringLiteral("SQL_Exists"));
+        f.conditionType = fs.text(i, QStringLiteral("Condition_Type"));
+        f.allowEmpty = fs.integer(i, QStringLiteral("Allow_Empty")) != 0;
+        f.allowMulit = fs.integer(i, QStringLiteral("Allow_Mulit")) != 0;
+        f.defaultFlag = fs.integer(i, QStringLiteral("Field_Default_Flag"));
+        f.defaultValue = fs.text(i, QStringLiteral("Field_Default"));
+        f.defaultFlag1 = fs.integer(i, QStringLiteral("Field_Default_Flag1"));
+        f.defaultValue1 = fs.text(i, QStringLiteral("Field_Default1"));
+        out.filters.push_back(f);
+    }
+    return out;
+}
+
+bool DefinitionExists(Database& db, const QString& programId)
+{
+    return db.scalar(QStringLiteral("Select Count(*) From sys_Template Where Program_ID=?"), {programId}).toInt() > 0;
+}
+
+bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
+{
+    Transaction tx(db, error);
+    if (!tx.started())
+        return false;
+    for (const char* table : {"sys_Template", "sys_Template_Col", "sys_Filter"}) {
+        if (!db.exec(QStringLiteral("Delete From %1 Where Program_ID=?").arg(QLatin1String(table)), {d.programId}, error))
+            return false;
+    }
+    if (!db.exec(QStringLiteral(
+                     "Insert Into sys_Template (Program_ID, Program_Name, SQL, SQLWhere, ClientField, VendorField, "
+                     "MarketField, MediaField, ProjectField, MediaTypeField, KeyType, KeyCol, LogCol, DelSQL, DelMulit, "
+                     "Cols, Status, OrderField, SubCol, SubField, SubType, TotalField, TotalType, ExtendCol, DataStatus, "
+                     "FrozenCol) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 {d.programId, d.programName, d.sql, d.sqlWhere, d.clientField, d.vendorField, d.marketField,
+                  d.mediaField, d.projectField, d.mediaTypeField, d.keyType, d.keyCol, d.logCol, d.delSql, d.delMulit,
+                  d.cols, d.status, d.orderField, d.subCol, d.subField, d.subType, d.totalField, d.totalType,
+                  d.extendCol, d.dataStatus, d.frozenCol},
+                 error))
+        return false;
+    int n = 0;
+    for (const ListColumn& c : d.columns) {
+        if (!db.exec(QStringLiteral("Insert Into sys_Template_Col (Program_ID, Col, Col_Key, Col_Format, Col_Field, "
+                                    "Col_Width, Col_Hide, Col_Text, Col_DataType, Col_Alignment) "
+                                    "Values (?,?,?,?,?,?,?,?,?,?)"),
+                     {d.programId, ++n, c.key, c.format, c.field, c.width, c.hidden ? 1 : 0, c.text, c.dataType,
+                      c.alignment},
+                     error))
+            return false;
+    }
+    n = 0;
+    for (const ListFilterField& f : d.filters) {
+        if (!db.exec(QStringLiteral("Insert Into sys_Filter (Program_ID, Field_ID, Field_Name, Field_Type, Filter_Type, "
+                                    "Combo_SQL, Combo_List, SQL_Help, SQL_Exists, Condition_Type, Allow_Empty, "
+                                    "Allow_Mulit, Field_Default_Flag, Field_Default_Flag1, Field_Default, "
+                                    "Field_Default1, ") + kRow +
+                         QStringLiteral(") Values (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     {d.programId, f.fieldId, f.fieldName, f.fieldType, f.comboSql, f.comboList, f.sqlHelp,
+                      f.sqlExists, f.conditionType, f.allowEmpty ? 1 : 0, f.allowMulit ? 1 : 0, f.defaultFlag,
+                      f.defaultFlag1, f.defaultValue, f.defaultValue1, ++n},
+                     error))
+            return false;
+    }
+    return tx.commit(error);
+}
+
+QVariant KeyValue(int keyType, const QString& keyText)
+{
+    if (keyType == 0)
+        return keyText;
+    return static_cast<qlonglong>(LeadingAmount(keyText).wholePart());
+}
+
+QString LogDescription(const QString& logCol, const QStringList& headers, const QStringList& cells)
+{
+    QStringList parts;
+    for (int c : ColumnList(logCol)) {
+        if (c <= 0)
+            continue;
+        parts << headers.value(c - 1) + QLatin1Char('[') + cells.value(c - 1) + QLatin1Char(']');
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+Money LeadingAmount(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char(','));
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d{0,4}|\\.\\d{1,4})"));
+    const auto m = lead.match(t);
+    Money out;
+    if (m.hasMatch())
+        Money::parse(m.captured(0), &out);
+    return out;
+}
+
+// ---------------------------------------------------------------- store
+
+GenericListStore::GenericListStore(ListDefinition def, UserContext user)
+    : m_def(std::move(def)), m_user(std::move(user))
+{
+    m_condition = baseCondition();
+    m_order = m_def.orderField;
+}
+
+SqlFragment GenericListStore::baseCondition() const
+{
+    SqlFragment where(m_def.sqlWhere);
+    // A scope the user sees whole adds nothing.
+    const auto add = [&](const QString& field, SqlFragment (*condition)(const UserContext&, const QString&)) {
+        if (field.trimmed().isEmpty())
+            return;
+        const SqlFragment scope = condition(m_user, field);
+        if (scope.isEmpty())
+            return;
+        where += where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" And ");
+        where += scope;
+        where += QStringLiteral(" ");
+    };
+    add(m_def.clientField, [](const UserContext& u, const QString& f) { return core::ClientScopeCondition(u, f); });
+    add(m_def.marketField, core::MarketScopeCondition);
+    add(m_def.mediaTypeField, core::MediaTypeScopeCondition);
+    add(m_def.vendorField, [](const UserContext& u, const QString& f) { return core::VendorScopeCondition(u, f); });
+    add(m_def.mediaField, core::MediaScopeCondition);
+    return where;
+}
+
+void GenericListStore::setOrder(const QString& expression, bool descending)
+{
+    m_order = expression;
+    m_desc = descending;
+}
+
+SqlFragment GenericListStore::query() const
+{
+    SqlFragment q(m_def.sql + QStringLiteral(" "));
+    q += m_condition;
+    if (!m_order.isEmpty())
+        q += QStringLiteral(" Order By ") + m_order + (m_desc ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
+    return q;
+}
+
+Result<std::vector<ListRow>> GenericListStore::fetch(Database& db) const
+{
+    const SqlFragment q = query();
+    Recordset rs;
+    DbError e;
+    if (!db.select(q.text, q.params, rs, &e))
+        return StoreError::database(e);
+    return buildRows(rs);
+}
+
+std::vector<ListRow> GenericListStore::buildRows(const Recordset& rs) const
+{
+    const int n = static_cast<int>(m_def.columns.size());
+    std::vector<int> fieldOf(static_cast<size_t>(n), -1);
+    for (int c = 0; c < n; ++c)
+        fieldOf[static_cast<size_t>(c)] = rs.indexOf(m_def.columns[static_cast<size_t>(c)].key);
+
+    const auto valid = [n](const QList<int>& list) {
+        QList<int> out;
+        for (int c : list)
+            if (c >= 1 && c <= n)
+                out.append(c - 1);
+        return out;
+    };
+    const QList<int> groupCols = valid(ColumnList(m_def.subCol));
+    const QList<int> subCols = valid(ColumnList(m_def.subField));
+    const QList<int> totalCols = valid(ColumnList(m_def.totalField));
+    const bool subtotals = hasSubtotals();
+    const bool total = hasTotal();
+
+    std::vector<ListRow> rows;
+    rows.reserve(static_cast<size_t>(rs.size()) + 2);
+    std::vector<Money> subSums(static_cast<size_t>(n)), totalSums(static_cast<size_t>(n));
+
+    const auto sumRow = [n](ListRow::Kind kind, const QString& label, const std::vector<Money>& sums,
+                            const QList<int>& cols) {
+        ListRow r;
+        r.kind = kind;
+        r.cells = QStringList();
+        for (int c = 0; c < n; ++c)
+            r.cells << QString();
+        if (n > 0)
+            r.cells[0] = label;
+        r.sums = sums;
+        r.summed = cols;
+        return r;
+    };
+
+    QString previous = QStringLiteral("$%*&@#_");
+    for (int i = 0; i < rs.size(); ++i) {
+        ListRow r;
+        for (int c = 0; c < n; ++c) {
+            const int f = fieldOf[static_cast<size_t>(c)];
+            r.cells << (f >= 0 ? rs.text(i, f) : QString());
+        }
+        if (subtotals) {
+            QString key;
+            for (int c : groupCols)
+                key += QLatin1Char('\t') + r.cells.at(c);
+            if (key != previous) {
+                previous = key;
+                if (i > 0) {
+                    rows.push_back(sumRow(ListRow::Subtotal, QStringLiteral("小计:"), subSums, subCols));
+                    std::fill(subSums.begin(), subSums.end(), Money());
+                }
+            }
+        }
+        for (int c : subCols)
+            subSums[static_cast<size_t>(c)] += LeadingAmount(r.cells.at(c));
+        for (int c : totalCols)
+            totalSums[static_cast<size_t>(c)] += LeadingAmount(r.cells.at(c));
+        rows.push_back(std::move(r));
+    }
+    if (subtotals)
+        rows.push_back(sumRow(ListRow::Subtotal, QStringLiteral("小计:"), subSums, subCols));
+    if (total)
+        rows.push_back(sumRow(ListRow::Total, QStringLiteral("合计:"), totalSums, totalCols));
+    return rows;
+}
+
+// ---------------------------------------------------------------- deletes
+
+Status GenericListStore::remove(Database& db, const QString& keyText) const
+{
+    DbError e;
+    if (!DeleteRecord(db, m_def.delSql, KeyValue(m_def.keyType, keyText), &e))
+        return StoreError::database(e);
+    return ok();
+}
+
+namespace {
+
+QHash<QString, DeleteRoutine>& routines()
+{
+    static QHash<QString, DeleteRoutine> r;
+    return r;
+}
+
+bool plainDelete(const QString& delSql, QString* table, QString* column)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*Delete\\s+From\\s+(\\w+)\\s+Where\\s+(\\w+)\\s*=\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(delSql);
+    if (!m.hasMatch())
+        return false;
+    *table = m.captured(1);
+    *column = m.captured(2);
+    return true;
+}
+
+bool runCheck(Database& db, const DeletionCheck& check, const QVariant& key, DbError* error)
+{
+    if (!check.refusedWhen.isEmpty()) {
+        const QVariant hit = db.scalar(QStringLiteral("Select Count(*) From %1 Where %2=? And (%3)")
+                                           .arg(check.table, check.keyColumn, check.refusedWhen),
+                                       {key}, error);
+        if (error && error->isSet())
+            return false;
+        if (hit.toInt() > 0) {
+            if (error)
+                error->text = kInUseText;
+            return false;
+        }
+    }
+    for (const auto& ref : check.refusedBy) {
+        const QVariant hit = db.scalar(
+            QStringLiteral("Select Count(*) From %1 Where %2=?").arg(ref.table, ref.column), {key}, error);
+        if (error && error->isSet())
+            return false;
+        if (hit.toInt() > 0) {
+            if (error)
+                error->text = kInUseText;
+            return false;
+        }
+    }
+    for (const auto& ref : check.deletedWith) {
+        if (!db.exec(QStringLiteral("Delete From %1 Where %2=?").arg(ref.table, ref.column), {key}, error))
+            return false;
+    }
+    return db.exec(QStringLiteral("Delete From %1 Where %2=?").arg(check.table, check.keyColumn), {key}, error);
+}
+
+} // namespace
+
+const std::vector<std::pair<QString, DeletionCheck>>& DeletionChecks()
+{
+    using R = DeletionCheck::Ref;
+    static const std::vector<std::pair<QString, DeletionCheck>> checks = {
+        {QStringLiteral("dt_deleteClient_withcheck"),
+         {"crm_Client", "Client_ID",
+          {R{"ad_Order", "Client_ID"}, R{"ad_Keep", "Client_ID"}, R{"fa_Client_Balance", "Client_ID"},
+           R{"fa_Client_Alter", "Client_ID"}, R{"fa_Client_Bad", "Client_ID"}, R{"fa_Client_Invoice", "Client_ID"},
+           R{"ad_Group", "Client_ID"}},
+          {R{"crm_Contact", "Client_ID"}, R{"crm_Visit", "Client_ID"}, R{"crm_File", "Client_ID"},
+           R{"crm_Client_Chance", "Client_ID"}, R{"crm_Client_Change", "Client_ID"}, R{"Security_Client", "Client_ID"},
+           R{"m_Product", "Client_ID"}}}},
+        {QStringLiteral("dt_deleteProduct_withcheck"),
+         {"m_Product", "Product_ID",
+          {R{"ad_Order", "Product_ID"}, R{"ad_Keep", "Product_ID"}, R{"m_Material", "Product_ID"},
+           R{"ad_Group", "Product_ID"}},
+          {}}},
+        {QStringLiteral("dt_deleteVendor_withcheck"),
+         {"sms_Vendor", "Vendor_ID",
+          {R{"ad_Order_Detail", "Vendor_ID"}, R{"ad_Purchase", "Vendor_ID"}, R{"s_Daypart", "Vendor_ID"},
+           R{"s_Ratecard", "Vendor_ID"}, R{"s_Package", "Vendor_ID"}, R{"fa_Vendor_Balance", "Vendor_ID"},
+           R{"fa_Vendor_App", "Vendor_ID"}, R{"fa_Vendor_Alter", "Vendor_ID"}, R{"ad_Order", "Vendor_ID"}},
+          {R{"sms_Contact", "Vendor_ID"}, R{"sms_Visit", "Vendor_ID"}, R{"sms_File", "Vendor_ID"},
+           R{"sms_Vendor_Change", "Vendor_ID"}, R{"m_Media_Vendor", "Vendor_ID"}, R{"Security_Vendor", "Vendor_ID"}}}},
+        {QStringLiteral("dt_DeleteVendorAlter_withcheck"),
+         {"fa_Vendor_Alter", "Alter_ID", {}, {R{"fa_Vendor_Alter_Detail", "Alter_ID"}}, "Status<>0"}},
+        {QStringLiteral("dt_deleteMaterial"),
+         {"m_Material", "Material_ID", {R{"ad_Order_Material", "Material_ID"}},
+          {R{"m_Material_Attach", "Material_ID"}}}},
+        {QStringLiteral("dt_deleteMedia"),
+         {"m_Media", "Media_ID",
+          {R{"s_Daypart", "Media_ID"}, R{"s_Ratecard", "Media_ID"}, R{"s_Package", "Media_ID"},
+           R{"ad_Order_Detail", "Media_ID"}},
+          {R{"m_Media_Vendor", "Media_ID"}, R{"m_Media_Length", "Media_ID"}, R{"m_Media_Market", "Media_ID"},
+           R{"Security_Media", "Media_ID"}}}},
+        {QStringLiteral("dt_deleteRatecard"),
+         {"s_Ratecard", "Ratecard_ID", {}, {R{"s_Ratecard_Detail", "Ratecard_ID"}}}},
+        {QStringLiteral("dt_deletePackage"),
+         {"s_Package", "Package_ID", {R{"ad_Order_Detail", "Package_ID"}},
+          {R{"s_Package_Detail", "Package_ID"}, R{"s_Package_Price", "Package_ID"}}}},
+        {QStringLiteral("dt_deleteGroup"),
+         {"sys_Group", "Group_ID", {R{"sys_User", "Group_ID"}},
+          {R{"Security_Group", "Group_ID"}, R{"Security_Plan_Status", "Group_ID"}, R{"sys_Flow_Group", "Group_ID"}}}},
+        {QStringLiteral("dt_deleteUser"),
+         {"sys_User", "User_ID", {},
+          {R{"Security_Client", "User_ID"}, R{"Security_Vendor", "User_ID"}, R{"Security_Market", "User_ID"},
+           R{"security_City", "User_ID"}, R{"Security_Media", "User_ID"}, R{"Security_Media_Type", "User_ID"},
+           R{"security_Daypart", "User_ID"}, R{"security_Company", "User_ID"}, R{"security_Dept", "User_ID"},
+           R{"security_User", "User_ID"}, R{"sys_Flow_User", "User_ID"}}}},
+        {QStringLiteral("dt_deleteNews"), {"re_News", "News_ID", {}, {R{"re_News_User", "News_ID"}}}},
+    };
+    return checks;
+}
+
+void RegisterDeleteRoutine(const QString& name, DeleteRoutine routine)
+{
+    routines().insert(name.trimmed().toUpper(), std::move(routine));
+}
+
+namespace {
+
+DeleteRoutine findRoutine(const QString& delSql)
+{
+    const QString name = delSql.trimmed().toUpper();
+    if (auto it = routines().constFind(name); it != routines().constEnd())
+        return *it;
+    for (const auto& [n, check] : DeletionChecks()) {
+        if (n.toUpper() == name)
+            return [c = check](Database& db, const QVariant& key, DbError* e) { return runCheck(db, c, key, e); };
+    }
+    QString table, column;
+    if (plainDelete(delSql, &table, &column)) {
+        return [table, column](Database& db, const QVariant& key, DbError* e) {
+            // Names from a definition run only when the schema knows them.
+            if (!db.columnExists(table, column)) {
+                if (e)
+                    e->text = QStringLiteral("删除语句无效!");
+                return false;
+            }
+            return runCheck(db, DeletionCheck{table, column, {}, {}}, key, e);
+        };
+    }
+    return {};
+}
+
+} // namespace
+
+bool HasDeleteRoutine(const QString& delSql)
+{
+    return static_cast<bool>(findRoutine(delSql));
+}
+
+bool DeleteRecord(Database& db, const QString& delSql, const QVariant& key, DbError* error)
+{
+    DbError local;
+    DbError* e = error ? error : &local;
+    const DeleteRoutine routine = findRoutine(delSql);
+    if (!routine) {
+        e->text = QStringLiteral("删除语句无效!");
+        return false;
+    }
+    Transaction tx(db, e);
+    if (!tx.started())
+        return false;
+    if (!routine(db, key, e))
+        return false;
+    return tx.commit(e);
+}
+
+bool SaveColumnWidths(Database& db, const QString& programId, const std::vector<std::pair<QString, int>>& keyWidths,
+                      DbError* error)
+{
+    Transaction tx(db, error);
+    if (!tx.started())
+        return false;
+    for (const auto& [key, width] : keyWidths) {
+        if (!db.exec(QStringLiteral("Update sys_Template_Col Set Col_Width=? Where Program_ID=? And Col_Key=?"),
+                     {width, programId, key}, error))
+            return false;
+    }
+    return tx.commit(error);
+}
+
+} // namespace k7::lists
