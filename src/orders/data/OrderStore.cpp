@@ -318,18 +318,27 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
 
     // Every stored spot, also dated outside the period: a later narrowing of
     // the period is the user's choice, not the load's.
-    auto sp = read("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
-                   "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
-                   "GROUP BY S.Item, S.Show_Date",
-                   {orderId});
-    if (!sp) return sp.error();
-    // By position: a large order has tens of thousands of these rows.
-    for (int i = 0; i < sp->size(); ++i) {
-        const QSqlRecord& row = sp->row(i);
-        auto it = byItem.constFind(row.value(0).toLongLong());
-        const int n = row.value(2).toInt();
-        if (it != byItem.constEnd() && n > 0) doc.lines[*it].spots[row.value(1).toString()] += n;
+    // A large order has tens of thousands of these rows: they are read
+    // forward-only by position on the order's own connection (no record per
+    // row), and a line's dates, which mostly arrive in order, are appended.
+    QSqlQuery sp(db().handle());
+    sp.setForwardOnly(true);
+    if (!sp.prepare("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
+                    "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
+                    "GROUP BY S.Item, S.Show_Date"))
+        return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
+    sp.addBindValue(orderId);
+    if (!sp.exec()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
+    while (sp.next()) {
+        auto it = byItem.constFind(sp.value(0).toLongLong());
+        const int n = sp.value(2).toInt();
+        if (it == byItem.constEnd() || n <= 0) continue;
+        std::map<QString, int>& spots = doc.lines[*it].spots;
+        QString date = sp.value(1).toString();
+        if (spots.empty() || spots.rbegin()->first < date) spots.emplace_hint(spots.end(), std::move(date), n);
+        else spots[date] += n;
     }
+    if (sp.lastError().isValid()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
     return doc;
 }
 
