@@ -1,6 +1,7 @@
 // An order of 300 lines over 92 days with a spot on every day: the store's
 // save (new, and after one spot change) against prepared statements writing
-// the same rows in one transaction; the window's load against the raw
+// the same rows in one transaction (on PostgreSQL as many rows to an
+// execution as the store sends); the window's load against the raw
 // queries plus a bare grid fill, whose reads must agree with what the window
 // loaded (any difference stops the run). SQLite always; PostgreSQL too when
 // K7_BENCH_PG holds "host=... port=... user=...". Each side's rows are
