@@ -1,7 +1,9 @@
 // The client list (the generic list "Client") against the raw read of its
 // own query, forward-only: first screen, full load, memory. SQLite, and
 // PostgreSQL too when K7_BENCH_PG holds "host=... port=... user=..." of a
-// server where databases may be created.
+// server where databases may be created. Every value the list holds is
+// compared, in order, with the query read apart from the timing; any
+// difference stops the run (exit 1).
 //   bench_lists [rows...]   (default 10000 100000 1000000)
 #include "../PaintWatch.h"
 #include "../BenchDb.h"
@@ -63,6 +65,41 @@ qint64 weigh(const QVariant& v)
     }
 }
 
+// One value's part of the content hash: null and the empty text alike (the
+// grid keeps no difference), numbers by value whatever their integer type.
+quint64 valueHash(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        return t.isEmpty() ? 0 : qHash(t, 0) | 1;
+    }
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool: return qHash(v.toLongLong(), 0) ^ 2;
+    case QMetaType::Double: return qHash(v.toDouble(), 0) ^ 4;
+    default: return v.isNull() ? 0 : qHash(v.toString(), 0) ^ 8;
+    }
+}
+
+// Folds a row's values in order into the running hash of the whole content.
+struct ContentHash {
+    quint64 h = 1469598103934665603ull;
+    void add(const QVariant& v) { h = (h ^ valueHash(v)) * 1099511628211ull; }
+};
+
+// Every value of the query in order, hashed; read apart from the timing.
+quint64 queryContent(const SqlFragment& q, qint64& rows)
+{
+    ContentHash c;
+    rows = 0;
+    Session::current().db().forEachRow(q.text, q.params, [&](const Cursor& cur) {
+        for (int f = 0; f < cur.fieldCount(); ++f)
+            c.add(cur.value(f));
+        ++rows;
+        return true;
+    });
+    return c.h;
+}
+
 // The raw read: every field of every row of the list's own query,
 // forward-only, each value taken as the type the grid keeps (a text, a
 // 64-bit number) and weighed.
@@ -83,6 +120,7 @@ using k7::bench::PaintWatch;
 struct ListRun {
     double firstScreenMs = 0, fullMs = 0;
     qint64 rows = 0, checksum = 0;
+    quint64 content = 0;
     long rssMb = 0;
 };
 
@@ -104,9 +142,14 @@ ListRun listLoad(bool keepForRss)
     r.fullMs = t.nsecsElapsed() / 1e6;
     grid::Grid* g = w->grid();
     r.rows = g->rowCount();
+    ContentHash content;
     for (int row = 0; row < g->rowCount(); ++row)
-        for (int c = 1; c < g->columnCount(); ++c)
-            r.checksum += weigh(g->value(row, c));
+        for (int c = 1; c < g->columnCount(); ++c) {
+            const QVariant v = g->value(row, c);
+            r.checksum += weigh(v);
+            content.add(v);
+        }
+    r.content = content.h;
     if (keepForRss)
         r.rssMb = residentMb();
     return r;
@@ -140,6 +183,12 @@ bool runBackend(Session& session, ConnectionSettings cs, const std::vector<int>&
             probe.feed()->stop();
             return probe.store()->query();
         }();
+        qint64 expectedRows = 0;
+        const quint64 expected = queryContent(query, expectedRows);
+        if (expectedRows != n) {
+            std::fprintf(stderr, "query read %lld rows of %d\n", expectedRows, n);
+            return false;
+        }
         const int rounds = n >= 1000000 ? 3 : 5;
         std::vector<double> raw, first, full, ratios;
         long rss = 0;
@@ -152,8 +201,10 @@ bool runBackend(Session& session, ConnectionSettings cs, const std::vector<int>&
                 t.start();
                 const qint64 rows = rawRead(query, sum);
                 rawMs = t.nsecsElapsed() / 1e6;
-                if (rows != n)
+                if (rows != n) {
                     std::fprintf(stderr, "raw read %lld rows of %d\n", rows, n);
+                    std::exit(1);
+                }
                 return sum;
             };
             qint64 rawSum = 0;
@@ -164,8 +215,11 @@ bool runBackend(Session& session, ConnectionSettings cs, const std::vector<int>&
                 l = listLoad(round == rounds - 1);
                 rawSum = doRaw();
             }
-            if (l.rows != n || l.checksum != rawSum)
-                std::fprintf(stderr, "list differs: %lld rows, checksum %lld vs %lld\n", l.rows, l.checksum, rawSum);
+            if (l.rows != n || l.checksum != rawSum || l.content != expected) {
+                std::fprintf(stderr, "list differs from the query: %lld rows, weight %lld vs %lld, content %s\n", l.rows,
+                             l.checksum, rawSum, l.content == expected ? "equal" : "differs");
+                std::exit(1);
+            }
             raw.push_back(rawMs);
             first.push_back(l.firstScreenMs);
             full.push_back(l.fullMs);

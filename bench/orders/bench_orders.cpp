@@ -1,10 +1,13 @@
 // An order of 300 lines over 92 days with a spot on every day: the store's
 // save (new, and after one spot change) against prepared statements writing
-// the same rows in one transaction; the window's load against the raw
-// queries plus a bare grid fill. SQLite always; PostgreSQL too when
+// the same rows in one transaction (on PostgreSQL as many rows to an
+// execution as the store sends); the window's load against the raw
+// queries plus a bare grid fill, whose reads must agree with what the window
+// loaded (any difference stops the run). SQLite always; PostgreSQL too when
 // K7_BENCH_PG holds "host=... port=... user=...". Each side's rows are
 // checked; the figure is the median of paired ratios over the rounds,
 // alternating which side runs first.
+#include "../BenchBatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "orders/OrderEditor.h"
@@ -17,12 +20,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace k7;
 using namespace orders;
@@ -118,6 +124,14 @@ void run(QSqlQuery& q, const QVariantList& values)
     if (!q.exec()) die(q.lastError().text());
 }
 
+// Values per execution of a batched insert on PostgreSQL, as the store sends.
+constexpr int kPgValues = 100;
+
+bench::BatchInsert batch(Database& db, const QString& table, const QStringList& cols)
+{
+    return bench::BatchInsert(db, table, cols, kPgValues / int(cols.size()));
+}
+
 // The same rows as a new order's save, one prepared statement per table.
 void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
 {
@@ -134,18 +148,19 @@ void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
     qint64 item = db.scalar("SELECT COALESCE(MAX(Item), 0) FROM ad_Order_Detail").toLongLong();
     QStringList cols = {"Item", "Order_ID", "Kind", "\"row\"", "Media_ID", "Vendor_ID", "Start_Time", "End_Time", "Program_Name",
                         "Version", "Material_ID", "Length", "Price", "Discount", "Price_Net", "GRPs"};
-    QSqlQuery line = prepared(db, "INSERT INTO ad_Order_Detail (" + cols.join(',') + ") VALUES (" +
-                                      QStringList(cols.size(), "?").join(',') + ")");
-    QSqlQuery spot = prepared(db, "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, \"row\") VALUES (?,?,?,?,?)");
+    bench::BatchInsert line = batch(db, "ad_Order_Detail", cols);
+    bench::BatchInsert spot = batch(db, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", "\"row\""});
     int row = 2;
     for (const OrderLine& l : doc.lines) {
         ++item;
-        run(line, {item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version, l.materialId,
-                   l.length, l.price.toVariant(), l.discount.toVariant(), l.priceNet.toVariant(), l.grps.toVariant()});
+        line.add({item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version, l.materialId,
+                  l.length, l.price.toVariant(), l.discount.toVariant(), l.priceNet.toVariant(), l.grps.toVariant()});
         for (const auto& [date, n] : l.spots)
-            for (int k = 1; k <= n; ++k) run(spot, {item, date, k, 1, row});
+            for (int k = 1; k <= n; ++k) spot.add({item, date, k, 1, row});
         ++row;
     }
+    line.finish();
+    spot.finish();
     QSqlQuery user = prepared(db, "INSERT INTO ad_Order_User (Order_ID, \"row\", Item, User_ID) VALUES (?,1,0,?)");
     run(user, {id, "ann"});
     QSqlQuery audit = prepared(db, "INSERT INTO ad_Order_Audit (Order_ID, Audit_Item, Audit_Result) VALUES (?,?,?)");
@@ -162,13 +177,14 @@ void baselineSpots(Database& db, const OrderDocument& doc)
     run(head, {doc.header.costNet.toVariant(), "20261214", doc.header.orderId});
     QSqlQuery del = prepared(db, "DELETE FROM ad_Order_Spot WHERE Item IN (SELECT Item FROM ad_Order_Detail WHERE Order_ID = ?)");
     run(del, {doc.header.orderId});
-    QSqlQuery spot = prepared(db, "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, \"row\") VALUES (?,?,?,?,?)");
+    bench::BatchInsert spot = batch(db, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", "\"row\""});
     int row = 2;
     for (const OrderLine& l : doc.lines) {
         for (const auto& [date, n] : l.spots)
-            for (int k = 1; k <= n; ++k) run(spot, {l.item, date, k, 1, row});
+            for (int k = 1; k <= n; ++k) spot.add({l.item, date, k, 1, row});
         ++row;
     }
+    spot.finish();
     must(tx.commit(&e), "commit", e);
 }
 
@@ -224,6 +240,88 @@ void saveBench(Database& db, const QString& label, int rounds)
         << median(changeBase) << " ms, median ratio " << median(changeRatio) << Qt::endl;
 }
 
+// What the baseline read, kept for the comparison after the timing.
+struct RawSpot {
+    qint64 item;
+    QString date;
+    int n;
+};
+struct RawOrder {
+    Recordset head, vers, pays, lines;
+    std::vector<RawSpot> spots;
+};
+
+// Cells of the window's line grid that hold numbers (compared as amounts).
+bool numericLineKey(const QString& key)
+{
+    static const QSet<QString> keys = {
+        "Daypart_ID", "Package_Item", "Package_Index", "GRPs", "Material_ID", "Length", "Qty", "Price", "Discount",
+        "Price_Net", "Production", "Price_Media", "Discount_Media", "Price_Net_Media", "Production_Media",
+        "Client_Booking", "Daypart_Flag", "n_Field1", "n_Field2", "n_Field3", "n_Field4", "n_Field5", "Item",
+        "Parent_Item", "Vendor_ID", "Kind", "Flag", "Second_GRPs"};
+    return keys.contains(key);
+}
+
+// Where the window's load differs from what the raw queries read: the
+// header, versions, plan, every line cell the raw line query has, and every
+// line's spots per date. Empty when they agree.
+QString loadDifference(OrderEditor& w, const RawOrder& raw)
+{
+    const OrderDocument& doc = w.document();
+    const OrderHeader& h = doc.header;
+    if (raw.head.size() != 1) return "header rows";
+    const auto headText = [&](const char* f) { return raw.head.text(0, QString::fromLatin1(f)); };
+    if (h.clientName != headText("Client_Name") || h.productName != headText("Product_Name") ||
+        h.marketName != headText("Market_Name") || h.startDate != headText("Start_Date") ||
+        h.endDate != headText("End_Date") || h.mediaType != headText("Media_Type") ||
+        h.costNet != Money::fromVariant(raw.head.value(0, "Cost_Net")))
+        return "header";
+    if (int(doc.versions.size()) != raw.vers.size()) return "version count";
+    for (int i = 0; i < raw.vers.size(); ++i)
+        if (doc.versions[size_t(i)].version != raw.vers.text(i, "Version") ||
+            doc.versions[size_t(i)].materialId != raw.vers.value(i, "Material_ID").toLongLong() ||
+            doc.versions[size_t(i)].materialName != raw.vers.text(i, "Material_Name"))
+            return QStringLiteral("version %1").arg(i);
+    if (int(doc.payments.size()) != raw.pays.size()) return "plan rows";
+    for (int i = 0; i < raw.pays.size(); ++i)
+        if (doc.payments[size_t(i)].payment1 != raw.pays.text(i, "Payment1") ||
+            doc.payments[size_t(i)].deadline != raw.pays.text(i, "Deadline") ||
+            doc.payments[size_t(i)].cost != Money::fromVariant(raw.pays.value(i, "Cost")))
+            return QStringLiteral("plan row %1").arg(i);
+
+    const rates::PricedLineGrid* g = w.lineGrid();
+    if (g->lineCount() != raw.lines.size() || int(doc.lines.size()) != raw.lines.size()) return "line count";
+    int compared = 0;
+    for (const QString& key : lineKeys()) {
+        const int f = raw.lines.indexOf(key);
+        if (f < 0) continue;
+        ++compared;
+        for (int r = 0; r < raw.lines.size(); ++r) {
+            const QString shown = g->value(r, key).toString();
+            const QVariant stored = raw.lines.value(r, f);
+            const bool same = numericLineKey(key) ? leadingNumber(shown) == Money::fromVariant(stored)
+                                                  : shown == stored.toString();
+            if (!same)
+                return QStringLiteral("line %1 %2: %3 vs %4").arg(r).arg(key, shown, stored.toString());
+        }
+    }
+    if (compared < 30) return QStringLiteral("only %1 line columns compared").arg(compared);
+
+    std::map<qint64, std::map<QString, int>> spots;
+    for (const RawSpot& x : raw.spots)
+        spots[x.item][x.date] = x.n;
+    qsizetype withSpots = 0;
+    for (const OrderLine& l : doc.lines) {
+        const auto it = spots.find(l.item);
+        const std::map<QString, int> none;
+        if (l.spots != (it == spots.end() ? none : it->second))
+            return QStringLiteral("spots of line %1").arg(l.item);
+        withSpots += it == spots.end() ? 0 : 1;
+    }
+    if (withSpots != qsizetype(spots.size())) return "spots of lines not loaded";
+    return {};
+}
+
 void loadBench(Database& db, const QString& label, int rounds)
 {
     clearOrders(db);
@@ -239,42 +337,54 @@ void loadBench(Database& db, const QString& label, int rounds)
     std::vector<double> ratio, ours, base;
     for (int r = 0; r < rounds; ++r) {
         double a = 0, b = 0;
-        QString ourCheck, baseCheck;
+        // Both sides are taken apart after the comparison, outside the timing.
+        std::unique_ptr<OrderEditor> w;
+        std::unique_ptr<grid::Grid> g;
+        RawOrder raw;
         auto runOurs = [&] {
             a = timeIt([&] {
-                OrderEditor w(OrderOpen{id});
-                if (!w.loaded()) die("load failed");
-                ourCheck = QString::number(w.lineGrid()->lineCount()) + "/" + w.lineGrid()->text(kLines - 1, "Program_Name");
+                w = std::make_unique<OrderEditor>(OrderOpen{id});
+                if (!w->loaded()) die("load failed");
             });
         };
         auto runBase = [&] {
             b = timeIt([&] {
-                Recordset head, vers, pays, lines, spots;
                 must(db.select("SELECT O.*, C.Client_Name, P.Product_Name, M.Market_Name FROM ad_Order O "
                                "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
-                               "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID WHERE O.Order_ID = ?", {id}, head), "head");
-                must(db.select("SELECT * FROM ad_Order_Material OM INNER JOIN m_Material M ON M.Material_ID = OM.Material_ID WHERE OM.Order_ID = ?", {id}, vers), "versions");
-                must(db.select("SELECT * FROM ad_Order_Payment WHERE Order_ID = ?", {id}, pays), "plan");
+                               "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID WHERE O.Order_ID = ?", {id}, raw.head), "head");
+                must(db.select("SELECT * FROM ad_Order_Material OM INNER JOIN m_Material M ON M.Material_ID = OM.Material_ID "
+                               "WHERE OM.Order_ID = ? ORDER BY OM.\"row\"", {id}, raw.vers), "versions");
+                must(db.select("SELECT * FROM ad_Order_Payment WHERE Order_ID = ? ORDER BY \"row\"", {id}, raw.pays), "plan");
                 must(db.select("SELECT D.*, MD.Media_Name, V.Vendor_Name FROM ad_Order_Detail D INNER JOIN m_Media MD ON MD.Media_ID = D.Media_ID "
-                               "LEFT JOIN sms_Vendor V ON V.Vendor_ID = D.Vendor_ID WHERE D.Order_ID = ? ORDER BY D.Kind, D.\"row\"", {id}, lines), "lines");
-                must(db.select("SELECT S.Item, S.Show_Date, SUM(S.Spot) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D ON D.Item = S.Item "
-                               "WHERE D.Order_ID = ? GROUP BY S.Item, S.Show_Date", {id}, spots), "spots");
-                grid::Grid g;
+                               "LEFT JOIN sms_Vendor V ON V.Vendor_ID = D.Vendor_ID WHERE D.Order_ID = ? ORDER BY D.Kind, D.\"row\"", {id}, raw.lines), "lines");
+                // The many spot rows forward-only, by position.
+                QSqlQuery sp(db.handle());
+                sp.setForwardOnly(true);
+                if (!sp.prepare("SELECT S.Item, S.Show_Date, SUM(S.Spot) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D "
+                                "ON D.Item = S.Item WHERE D.Order_ID = ? GROUP BY S.Item, S.Show_Date"))
+                    die(sp.lastError().text());
+                sp.addBindValue(id);
+                if (!sp.exec()) die(sp.lastError().text());
+                while (sp.next()) raw.spots.push_back({sp.value(0).toLongLong(), sp.value(1).toString(), sp.value(2).toInt()});
+                g = std::make_unique<grid::Grid>();
                 std::vector<grid::Column> cols;
                 for (const QString& k : keys) cols.push_back({.key = k, .headers = {k, k}});
-                g.setColumns(cols);
-                g.setHeaderRowCount(2);
-                g.setRowCount(lines.size() + 1);
-                for (int row = 0; row < lines.size(); ++row)
-                    for (int c = 0; c < g.columnCount(); ++c) {
-                        const int f = lines.indexOf(keys[c]);
-                        if (f >= 0) g.setValue(row, c, lines.value(row, f));
-                    }
-                baseCheck = QString::number(lines.size()) + "/" + g.text(kLines - 1, "Program_Name");
+                g->setColumns(cols);
+                g->setHeaderRowCount(2);
+                g->setRowCount(raw.lines.size() + 1);
+                std::vector<int> fields;
+                for (const QString& k : keys) fields.push_back(raw.lines.indexOf(k));
+                grid::Grid::UpdateBlock bulk(g.get());
+                for (int row = 0; row < raw.lines.size(); ++row)
+                    for (int c = 0; c < g->columnCount(); ++c)
+                        if (fields[size_t(c)] >= 0) g->setValue(row, c, raw.lines.value(row, fields[size_t(c)]));
             });
         };
         bench::alternate(r, runOurs, runBase);
-        if (ourCheck != baseCheck) die("loads differ: " + ourCheck + " vs " + baseCheck);
+        const QString diff = loadDifference(*w, raw);
+        if (!diff.isEmpty()) die("loads differ: " + diff);
+        if (g->text(kLines - 1, "Program_Name") != w->lineGrid()->text(kLines - 1, "Program_Name"))
+            die("bare grid differs");
         ours.push_back(a); base.push_back(b); ratio.push_back(a / b);
     }
     out << label << " load into the window: window " << median(ours) << " ms, raw queries + bare grid " << median(base)

@@ -1,10 +1,11 @@
-// Capacity generation of a year for 500 slots against one prepared insert
-// per row in one transaction; the month view of 1 000 slots (its query into
+// Capacity generation of a year for 500 slots against a prepared insert in
+// one transaction (batches of rows on PostgreSQL, one row on SQLite); the month view of 1 000 slots (its query into
 // rows, then the grid) against the raw query filling the same grid straight
 // from the cursor. SQLite always; PostgreSQL too when K7_BENCH_PG holds
 // "host=... port=... user=..." of a server where databases may be created.
 // Each side's result is checked; the figure is the median of paired ratios
 // over the rounds, alternating which side runs first.
+#include "../BenchBatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "media/MonthGrid.h"
@@ -97,18 +98,13 @@ void capacityBench(Database& db, const QString& label, int rounds)
     auto baseline = [&] {
         DbError e;
         Transaction tx(db, &e);
-        QSqlQuery q(db.handle());
-        if (!q.prepare(QStringLiteral("INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length) VALUES (?, ?, ?)")))
-            die(q.lastError().text());
-        for (int i = 1; i <= kSlots; ++i) {
-            for (const QDate& d : media::runningDates(kYearStart, kYearEnd, QString())) {
-                q.addBindValue(i);
-                q.addBindValue(d.toString(QStringLiteral("yyyyMMdd")));
-                q.addBindValue(30 + i % 10);
-                if (!q.exec())
-                    die(q.lastError().text());
-            }
-        }
+        // 100 rows to an execution on PostgreSQL, as the generator sends.
+        bench::BatchInsert insert(db, QStringLiteral("s_Daypart_Length"),
+                                  {QStringLiteral("Daypart_ID"), QStringLiteral("\"date\""), QStringLiteral("Length")}, 100);
+        for (int i = 1; i <= kSlots; ++i)
+            for (const QDate& d : media::runningDates(kYearStart, kYearEnd, QString()))
+                insert.add({i, d.toString(QStringLiteral("yyyyMMdd")), 30 + i % 10});
+        insert.finish();
         must(tx.commit(&e), "commit", e);
     };
 
@@ -132,7 +128,7 @@ void capacityBench(Database& db, const QString& label, int rounds)
         baseMs.push_back(b);
         ratios.push_back(a / b);
     }
-    out << label << " capacity, " << expected.first << " rows: generation " << median(oursMs) << " ms, prepared insert "
+    out << label << " capacity, " << expected.first << " rows: generation " << median(oursMs) << " ms, prepared insert (batched on PostgreSQL) "
         << median(baseMs) << " ms, median ratio " << median(ratios) << Qt::endl;
 }
 

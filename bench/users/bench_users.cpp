@@ -1,9 +1,10 @@
 // Opens and saves a user whose client grid holds 20 000 clients, 10 000 of
 // them newly ticked, against inserting the same 10 000 grants with one
-// prepared statement in one transaction. SQLite always; PostgreSQL too when
+// prepared statement in one transaction (batches of rows on PostgreSQL). SQLite always; PostgreSQL too when
 // K7_BENCH_PG holds "host=... port=... user=..." of a server where databases
 // may be created. Rounds alternate which side runs first; each side's rows
-// are checked after it ran.
+// are checked after it ran and any difference stops the run (exit 1).
+#include "../BenchBatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "admin/UserStore.h"
@@ -63,15 +64,11 @@ bool tickedKey(int id) { return id % 2 == 0; }
 void run(const QString& label, const ConnectionSettings& cs)
 {
     const core::NewDatabase made = core::CreateDatabase(cs, false, QStringLiteral("bench-pw"));
-    if (!made.ok) {
-        QTextStream(stderr) << label << ": " << made.error << Qt::endl;
-        return;
-    }
+    if (!made.ok)
+        bench::die(label + QStringLiteral(": ") + made.error);
     Database db;
-    if (!db.open(cs) || !fill(db)) {
-        QTextStream(stderr) << label << ": cannot fill" << Qt::endl;
-        return;
-    }
+    if (!db.open(cs) || !fill(db))
+        bench::die(label + QStringLiteral(": cannot fill"));
     qint64 expectedSum = 0;
     for (int i = 1; i <= kClients; ++i)
         if (tickedKey(i))
@@ -79,14 +76,11 @@ void run(const QString& label, const ConnectionSettings& cs)
 
     UserStore store(db, {.userId = "admin", .userName = "管理员", .today = "20261214"});
     std::vector<double> opens, saves, plains, ratios;
-    bool checked = true;
     auto check = [&](const char* side) {
         qint64 sum = 0;
         const int n = grants(db, &sum);
-        if (n != kTicked || sum != expectedSum) {
-            QTextStream(stderr) << label << " " << side << ": " << n << " rows, sum " << sum << Qt::endl;
-            checked = false;
-        }
+        if (n != kTicked || sum != expectedSum)
+            bench::die(QStringLiteral("%1 %2: %3 rows, sum %4").arg(label, QLatin1String(side)).arg(n).arg(sum));
         db.exec("DELETE FROM Security_Client WHERE User_ID='bench'");
     };
     auto viaStore = [&] {
@@ -102,7 +96,7 @@ void run(const QString& label, const ConnectionSettings& cs)
         t.restart();
         DbError e;
         if (!store.save({false, a, QString(), false}, lists, nullptr, nullptr, &e))
-            QTextStream(stderr) << label << ": " << e.text << Qt::endl;
+            bench::die(label + QStringLiteral(": ") + e.text);
         const double ms = t.nsecsElapsed() / 1e6;
         check("store");
         return ms;
@@ -111,15 +105,13 @@ void run(const QString& label, const ConnectionSettings& cs)
         QElapsedTimer t;
         t.start();
         Transaction tx(db);
-        QSqlQuery q(db.handle());
-        q.prepare("INSERT INTO Security_Client (User_ID, Client_ID) VALUES (?, ?)");
-        for (int i = 1; i <= kClients; ++i) {
-            if (!tickedKey(i))
-                continue;
-            q.addBindValue(QStringLiteral("bench"));
-            q.addBindValue(i);
-            q.exec();
-        }
+        // 50 rows to an execution on PostgreSQL, as the store sends.
+        bench::BatchInsert insert(db, QStringLiteral("Security_Client"),
+                                  {QStringLiteral("User_ID"), QStringLiteral("Client_ID")}, 50);
+        for (int i = 1; i <= kClients; ++i)
+            if (tickedKey(i))
+                insert.add({QStringLiteral("bench"), i});
+        insert.finish();
         tx.commit();
         const double ms = t.nsecsElapsed() / 1e6;
         check("prepared");
@@ -145,7 +137,7 @@ void run(const QString& label, const ConnectionSettings& cs)
                         << " ms; save " << QString::number(median(saves), 'f', 1) << " ms; one prepared insert "
                         << QString::number(median(plains), 'f', 1) << " ms; median paired ratio "
                         << QString::number(median(ratios), 'f', 2) << " over " << kRounds << " rounds"
-                        << (checked ? "" : " (OUTPUT CHECK FAILED)") << Qt::endl;
+                        << Qt::endl;
 }
 
 } // namespace

@@ -737,7 +737,7 @@ bool OrderEditor::loadOrder(const QString& orderId)
         ui::information(this, windowTitle(), loaded.error().text);
         return false;
     }
-    m_doc = *loaded;
+    m_doc = std::move(loaded.value());
     const int index = m_mediaTypeBox->findText(m_doc.header.mediaType.toUpper());
     if (index >= 0) {
         m_mediaTypeBox->setCurrentIndex(index);

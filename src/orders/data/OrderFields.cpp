@@ -36,10 +36,18 @@ QString storedTime(const QString& shown)
 struct Table {
     QStringList keys;
     QHash<QString, Field> byKey;  // lower-case key
+    QHash<QString, Field> exact;  // as in `keys`: a window filling its grid asks by these, cell by cell
     void add(const QString& key, Field f)
     {
         keys << key;
+        exact.insert(key, f);
         byKey.insert(key.toLower(), std::move(f));
+    }
+    const Field* find(const QString& key) const
+    {
+        if (auto it = exact.constFind(key); it != exact.constEnd()) return &*it;
+        auto it = byKey.constFind(key.toLower());
+        return it == byKey.constEnd() ? nullptr : &*it;
     }
 };
 
@@ -122,8 +130,8 @@ const Table& table()
 
 QString lineText(const OrderLine& line, const QString& key)
 {
-    auto it = table().byKey.constFind(key.toLower());
-    return it == table().byKey.constEnd() ? QString() : it->get(line);
+    const Field* f = table().find(key);
+    return f ? f->get(line) : QString();
 }
 
 bool setLineText(OrderLine& line, const QString& key, const QString& text)

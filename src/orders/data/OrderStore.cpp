@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+#include <unordered_map>
+
 namespace orders {
 
 using k7::DbError;
@@ -31,6 +34,47 @@ Money percentOf(const Money& fraction) { return Money::fromUnits(fraction.units(
 QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.rounded(2).units() / 100).toVariant(); }
 
 QVariant money(const Money& m) { return m.toVariant(); }
+
+// The same readers by field position.
+Money dec(const Recordset& rs, int r, int f) { return Money::fromVariant(rs.value(r, f)); }
+qint64 i64(const Recordset& rs, int r, int f) { return rs.value(r, f).toLongLong(); }
+QString txt(const Recordset& rs, int r, int f) { return rs.text(r, f); }
+bool flag(const Recordset& rs, int r, int f) { return rs.value(r, f).toInt() != 0; }
+int wholeAt(const Recordset& rs, int r, int f)  // as Recordset::integer
+{
+    const QVariant v = rs.value(r, f);
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (ok) return n;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? static_cast<int>(d) : 0;
+}
+
+// Field positions of one record set by name, each looked up once (the
+// names are literals, so their addresses tell them apart).
+class FieldAt {
+public:
+    explicit FieldAt(const Recordset& rs) : m_rs(rs)
+    {
+        for (int k = 0; k < 5; ++k) {
+            cField[size_t(k)] = rs.indexOf(QStringLiteral("c_Field%1").arg(k + 1));
+            nField[size_t(k)] = rs.indexOf(QStringLiteral("n_Field%1").arg(k + 1));
+        }
+    }
+    int operator()(const char* name) const
+    {
+        if (const auto it = m_pos.find(name); it != m_pos.end()) return it->second;
+        const int f = m_rs.indexOf(QString::fromLatin1(name));
+        m_pos.emplace(name, f);
+        return f;
+    }
+    std::array<int, 5> cField{}, nField{};
+
+private:
+    const Recordset& m_rs;
+    mutable std::unordered_map<const char*, int> m_pos;
+};
 
 const QStringList& lineColumns()
 {
@@ -216,60 +260,61 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
                   {orderId});
     if (!l) return l.error();
     QHash<qint64, size_t> byItem;
-    for (int i = 0; i < l->size(); ++i) {
-        const Recordset& s = *l;
+    const Recordset& s = *l;
+    const FieldAt at(s);  // a line has some sixty fields: each name is found once
+    for (int i = 0; i < s.size(); ++i) {
         OrderLine line;
-        line.item = i64(s, i, "Item");
-        line.kind = s.integer(i, "Kind");
-        line.parentOrder = txt(s, i, "Parent_Order");
-        line.parentItem = i64(s, i, "Parent_Item");
-        line.mediaId = txt(s, i, "Media_ID");
-        line.mediaName = txt(s, i, "Media_Name");
-        line.vendorId = i64(s, i, "Vendor_ID");
-        line.vendorName = txt(s, i, "Vendor_Name");
-        line.daypartId = i64(s, i, "Daypart_ID");
+        line.item = i64(s, i, at("Item"));
+        line.kind = wholeAt(s, i, at("Kind"));
+        line.parentOrder = txt(s, i, at("Parent_Order"));
+        line.parentItem = i64(s, i, at("Parent_Item"));
+        line.mediaId = txt(s, i, at("Media_ID"));
+        line.mediaName = txt(s, i, at("Media_Name"));
+        line.vendorId = i64(s, i, at("Vendor_ID"));
+        line.vendorName = txt(s, i, at("Vendor_Name"));
+        line.daypartId = i64(s, i, at("Daypart_ID"));
         if (line.daypartId > 0) {
-            line.daypartFlag = flag(s, i, "Daypart_Flag");
-            const int autoFlag = s.integer(i, "Slot_Auto");
+            line.daypartFlag = flag(s, i, at("Daypart_Flag"));
+            const int autoFlag = wholeAt(s, i, at("Slot_Auto"));
             if (autoFlag >= 0) line.slotAutoApproved = autoFlag == 1;
         }
-        line.startDate = txt(s, i, "Start_Date");
-        line.endDate = txt(s, i, "End_Date");
-        line.startTime = txt(s, i, "Start_Time");
-        line.endTime = txt(s, i, "End_Time");
-        line.programName = txt(s, i, "Program_Name");
-        line.programType = txt(s, i, "Program_Type");
-        line.position = txt(s, i, "Position");
-        line.pib = txt(s, i, "PIB");
-        line.dayOfWeek = txt(s, i, "Dayofweek");
-        line.version = txt(s, i, "Version");
-        line.materialId = i64(s, i, "Material_ID");
-        line.length = s.integer(i, "Length");
-        line.lengthName = txt(s, i, "Length_Name");
-        line.lengthRemark = txt(s, i, "Length_Remark");
-        line.typeCode = txt(s, i, "Type_Code");
-        line.qty = dec(s, i, "Qty");
-        line.price = dec(s, i, "Price");
-        line.discount = dec(s, i, "Discount");
-        line.priceNet = dec(s, i, "Price_Net");
-        line.production = dec(s, i, "Production");
-        line.priceMedia = dec(s, i, "Price_Media");
-        line.discountMedia = dec(s, i, "Discount_Media");
-        line.priceNetMedia = dec(s, i, "Price_Net_Media");
-        line.productionMedia = dec(s, i, "Production_Media");
-        line.grps = dec(s, i, "GRPs");
-        line.secondGrps = dec(s, i, "Second_GRPs");
-        line.clientBooking = flag(s, i, "Client_Booking");
-        line.packageId = txt(s, i, "Package_ID");
-        line.packageItem = s.integer(i, "Package_Item");
-        line.packageIndex = s.integer(i, "Package_Index");
-        line.spotType = txt(s, i, "Spot_Type");
-        line.project = txt(s, i, "Project");
-        line.projectDetail = txt(s, i, "Project_Detail");
-        line.vendorCode = txt(s, i, "Vendor_Code");
+        line.startDate = txt(s, i, at("Start_Date"));
+        line.endDate = txt(s, i, at("End_Date"));
+        line.startTime = txt(s, i, at("Start_Time"));
+        line.endTime = txt(s, i, at("End_Time"));
+        line.programName = txt(s, i, at("Program_Name"));
+        line.programType = txt(s, i, at("Program_Type"));
+        line.position = txt(s, i, at("Position"));
+        line.pib = txt(s, i, at("PIB"));
+        line.dayOfWeek = txt(s, i, at("Dayofweek"));
+        line.version = txt(s, i, at("Version"));
+        line.materialId = i64(s, i, at("Material_ID"));
+        line.length = wholeAt(s, i, at("Length"));
+        line.lengthName = txt(s, i, at("Length_Name"));
+        line.lengthRemark = txt(s, i, at("Length_Remark"));
+        line.typeCode = txt(s, i, at("Type_Code"));
+        line.qty = dec(s, i, at("Qty"));
+        line.price = dec(s, i, at("Price"));
+        line.discount = dec(s, i, at("Discount"));
+        line.priceNet = dec(s, i, at("Price_Net"));
+        line.production = dec(s, i, at("Production"));
+        line.priceMedia = dec(s, i, at("Price_Media"));
+        line.discountMedia = dec(s, i, at("Discount_Media"));
+        line.priceNetMedia = dec(s, i, at("Price_Net_Media"));
+        line.productionMedia = dec(s, i, at("Production_Media"));
+        line.grps = dec(s, i, at("GRPs"));
+        line.secondGrps = dec(s, i, at("Second_GRPs"));
+        line.clientBooking = flag(s, i, at("Client_Booking"));
+        line.packageId = txt(s, i, at("Package_ID"));
+        line.packageItem = wholeAt(s, i, at("Package_Item"));
+        line.packageIndex = wholeAt(s, i, at("Package_Index"));
+        line.spotType = txt(s, i, at("Spot_Type"));
+        line.project = txt(s, i, at("Project"));
+        line.projectDetail = txt(s, i, at("Project_Detail"));
+        line.vendorCode = txt(s, i, at("Vendor_Code"));
         for (int k = 0; k < 5; ++k) {
-            line.cField[size_t(k)] = s.text(i, QStringLiteral("c_Field%1").arg(k + 1));
-            line.nField[size_t(k)] = Money::fromVariant(s.value(i, QStringLiteral("n_Field%1").arg(k + 1)));
+            line.cField[size_t(k)] = s.text(i, at.cField[size_t(k)]);
+            line.nField[size_t(k)] = Money::fromVariant(s.value(i, at.nField[size_t(k)]));
         }
         doc.packageIndex = std::max(doc.packageIndex, line.packageIndex);
         byItem.insert(line.item, doc.lines.size());
@@ -278,18 +323,27 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
 
     // Every stored spot, also dated outside the period: a later narrowing of
     // the period is the user's choice, not the load's.
-    auto sp = read("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
-                   "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
-                   "GROUP BY S.Item, S.Show_Date",
-                   {orderId});
-    if (!sp) return sp.error();
-    // By position: a large order has tens of thousands of these rows.
-    for (int i = 0; i < sp->size(); ++i) {
-        const QSqlRecord& row = sp->row(i);
-        auto it = byItem.constFind(row.value(0).toLongLong());
-        const int n = row.value(2).toInt();
-        if (it != byItem.constEnd() && n > 0) doc.lines[*it].spots[row.value(1).toString()] += n;
+    // A large order has tens of thousands of these rows: they are read
+    // forward-only by position on the order's own connection (no record per
+    // row), and a line's dates, which mostly arrive in order, are appended.
+    QSqlQuery sp(db().handle());
+    sp.setForwardOnly(true);
+    if (!sp.prepare("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
+                    "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
+                    "GROUP BY S.Item, S.Show_Date"))
+        return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
+    sp.addBindValue(orderId);
+    if (!sp.exec()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
+    while (sp.next()) {
+        auto it = byItem.constFind(sp.value(0).toLongLong());
+        const int n = sp.value(2).toInt();
+        if (it == byItem.constEnd() || n <= 0) continue;
+        std::map<QString, int>& spots = doc.lines[*it].spots;
+        QString date = sp.value(1).toString();
+        if (spots.empty() || spots.rbegin()->first < date) spots.emplace_hint(spots.end(), std::move(date), n);
+        else spots[date] += n;
     }
+    if (sp.lastError().isValid()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
     return doc;
 }
 

@@ -465,9 +465,18 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
             *error = describe(q.lastError(), db);
         return false;
     }
-    out.setFields(q.record());
-    while (q.next())
-        out.append(q.record());
+    // Each row is a copy of the fields read once, with its values set: the
+    // PostgreSQL driver builds a record's fields (names, types) anew at every
+    // call, which cost more than the values on large reads.
+    const QSqlRecord fields = q.record();
+    out.setFields(fields);
+    const int width = fields.count();
+    while (q.next()) {
+        QSqlRecord row = fields;
+        for (int f = 0; f < width; ++f)
+            row.setValue(f, q.value(f));
+        out.append(row);
+    }
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError) {
         if (error)
             *error = describe(q.lastError(), db);

@@ -67,6 +67,15 @@ void* reallocate(void* p, size_t oldBytes, size_t newBytes, size_t used)
             madvise(p, mapped(newBytes), MADV_HUGEPAGE);
             return p;
         }
+        // Else the pages move to the start of a new aligned block: the
+        // kernel hands them over whole, nothing is copied or touched anew
+        // (the columns of a grid grow side by side, so a block seldom has
+        // free addresses after it).
+        if (void* q = mapBig(newBytes)) {
+            if (mremap(p, mapped(oldBytes), mapped(oldBytes), MREMAP_MAYMOVE | MREMAP_FIXED, q) != MAP_FAILED)
+                return q;
+            munmap(q, mapped(newBytes));
+        }
     }
     void* q = allocate(newBytes);
     if (!q)

@@ -23,6 +23,11 @@ void GridModel::rebuildKeys()
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (!m_columns[i].key.isEmpty())
             m_keys.insert(m_columns[i].key.toLower(), int(i));
+    // Keys as written, each to the column its lower case finds.
+    m_exactKeys.clear();
+    for (const Column& c : m_columns)
+        if (!c.key.isEmpty())
+            m_exactKeys.insert(c.key, m_keys.value(c.key.toLower()));
     m_combos.clear();
     for (const Column& c : m_columns)
         m_combos.push_back(ComboList::parse(c.comboList));
@@ -61,6 +66,9 @@ void GridModel::columnChanged(int c)
 
 int GridModel::columnByKey(const QString& key) const
 {
+    // Windows ask by the key as written, cell after cell: no lower-case copy then.
+    if (const auto it = m_exactKeys.constFind(key); it != m_exactKeys.constEnd())
+        return *it;
     return m_keys.value(key.toLower(), -1);
 }
 

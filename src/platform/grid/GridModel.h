@@ -200,6 +200,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<ComboList> m_combos;
     QHash<QString, int> m_keys;
+    QHash<QString, int> m_exactKeys;
     std::vector<Row, BigAllocator<Row>> m_rows;
     std::vector<CellStore> m_cells;
     std::vector<bool> m_headerMerge;

@@ -2,6 +2,7 @@
 // overwrites (and the pool's compaction), inserts, moves and sorts.
 #include "platform/grid/GridCells.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/PodArray.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -173,4 +174,28 @@ TEST(GridCells, LargeStoresKeepEveryValueAcrossGrowth)
     EXPECT_EQ(m.value(kRows - 1, 0).toString(), QStringLiteral("改0"));
     EXPECT_EQ(m.value(kRows - 1001, 0).toString(), QStringLiteral("改1000"));
     EXPECT_EQ(m.value(kRows - 1002, 0).toString(), QStringLiteral("客户1001广告"));
+}
+
+// Large stores that grow side by side (as a grid's columns do) leave no free
+// addresses after each other's blocks: their pages must move to a new block
+// with every value kept, on a huge-page boundary.
+TEST(GridCells, LargeStoresGrowingSideBySideKeepTheirValues)
+{
+    PodArray<std::uint64_t> a, b;
+    const size_t step = 64 * 1024;
+    for (size_t n = step; n <= 3 * 1024 * 1024; n += step) {
+        for (PodArray<std::uint64_t>* p : {&a, &b}) {
+            const size_t from = p->size();
+            p->resize(n);
+            for (size_t i = from; i < n; ++i)
+                (*p)[i] = i * 2654435761u + (p == &a ? 1 : 2);
+        }
+    }
+    for (const PodArray<std::uint64_t>* p : {&a, &b}) {
+        size_t wrong = 0;
+        for (size_t i = 0; i < p->size(); ++i)
+            wrong += (*p)[i] != i * 2654435761u + (p == &a ? 1 : 2);
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p->data()) % (size_t(2) << 20), 0u);
+    }
 }
