@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <array>
 #include <unordered_map>
