@@ -2,6 +2,7 @@
 // plan, line edits and row commands, save and reopen, read-only mode.
 #include "OrderFixture.h"
 #include "orders/OrderEditor.h"
+#include "orders/OrderPart.h"
 #include "orders/Registration.h"
 #include "core/PurchaseHooks.h"
 #include "core/WindowRegisters.h"
@@ -524,7 +525,7 @@ TEST_P(OrderWindow, PrintOpensTheOutputDialogOfTheSavedOrder)
         return keys;
     };
     EXPECT_EQ(print(), QStringList{saved->orderId});
-    w.document().changes.modified = true;
+    w.markChanged(parts::kHeader);
     EXPECT_TRUE(print().isEmpty());
     EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
 }
