@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,9 +64,17 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabMain"));
+    // The header page scrolls: with a tall font or a small work area the
+    // window would otherwise grow past it and hide 保存 and 关闭.
+    auto* generalScroll = new QScrollArea;
+    generalScroll->setObjectName(QStringLiteral("scrGeneral"));
+    generalScroll->setAccessibleName(QStringLiteral("常规"));
+    generalScroll->setFrameShape(QFrame::NoFrame);
+    generalScroll->setWidgetResizable(true);
     auto* general = new QWidget;
+    generalScroll->setWidget(general);
     auto* schedule = new QWidget;
-    m_tabs->addTab(general, QStringLiteral("常规"));
+    m_tabs->addTab(generalScroll, QStringLiteral("常规"));
     m_tabs->addTab(schedule, QStringLiteral("广告排期"));
     outer->addWidget(m_tabs, 1);
     m_header = new OrderHeaderPart(*this);
