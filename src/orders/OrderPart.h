@@ -2,6 +2,13 @@
 #include <QObject>
 #include <QString>
 
+class QGroupBox;
+class QWidget;
+
+namespace k7::grid {
+class Grid;
+}
+
 namespace orders {
 
 class OrderEditor;
@@ -39,5 +46,9 @@ protected:
 private:
     QString m_name;
 };
+
+// A captioned box holding one grid of the header page's right column.
+k7::grid::Grid* addOrderGridBox(QWidget* page, const QString& caption, const QString& boxName, const QString& gridName,
+                                QGroupBox*& box);
 
 } // namespace orders

@@ -17,20 +17,6 @@ namespace grid = k7::grid;
 namespace ui = k7::ui;
 using Filling = k7::core::DocumentWindow::Loading;
 
-grid::Grid* addOrderGridBox(QWidget* page, const QString& caption, const QString& boxName, const QString& gridName,
-                            QGroupBox*& box)
-{
-    box = new QGroupBox(caption, page);
-    box->setObjectName(boxName);
-    auto* layout = new QVBoxLayout(box);
-    auto* g = new grid::Grid(box);
-    g->setObjectName(gridName);
-    g->setAccessibleName(caption);
-    g->setFixedColumns(1);
-    layout->addWidget(g);
-    return g;
-}
-
 OrderPaymentsPart::OrderPaymentsPart(OrderEditor& window) : OrderPart(window, parts::kPayments) {}
 
 QGroupBox* OrderPaymentsPart::build(QWidget* page)

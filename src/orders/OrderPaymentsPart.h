@@ -38,8 +38,4 @@ private:
     QPushButton* m_remove = nullptr;  // cmdPayment_1
 };
 
-// A captioned box holding one grid of the header page's right column.
-k7::grid::Grid* addOrderGridBox(QWidget* page, const QString& caption, const QString& boxName, const QString& gridName,
-                                QGroupBox*& box);
-
 } // namespace orders

@@ -1,7 +1,6 @@
 #include "orders/OrderVersionsPart.h"
 #include "orders/OrderEditor.h"
 #include "orders/OrderLinesPart.h"
-#include "orders/OrderPaymentsPart.h"
 
 #include "core/RowScopes.h"
 #include "lists/ListHooks.h"
