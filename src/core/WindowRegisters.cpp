@@ -106,10 +106,12 @@ void BringChildToFront(QWidget* window)
 
 namespace {
 
-// A dead entry (a window gone without telling) is dropped before opening a new one.
-bool openRegistered(WindowRegister& reg, const QString& key, int mode, const std::function<QWidget*()>& make)
+// Brings the open window forward, or makes one, shows it and lets `enter`
+// put it into its register. False when none is open and none can be made.
+bool bringForwardOrMake(QWidget* open, const std::function<QWidget*()>& make,
+                        const std::function<void(QWidget*)>& enter)
 {
-    if (QWidget* open = reg.find(key, mode)) {
+    if (open) {
         BringChildToFront(open);
         return true;
     }
@@ -118,9 +120,8 @@ bool openRegistered(WindowRegister& reg, const QString& key, int mode, const std
     QWidget* window = make();
     if (!window)
         return false;
-    reg.remove(key, mode);
     ShowChildWindow(window);
-    reg.add(key, mode, window);
+    enter(window);
     return true;
 }
 
@@ -129,26 +130,20 @@ bool openRegistered(WindowRegister& reg, const QString& key, int mode, const std
 bool OpenTemplateWindow(const QString& programId)
 {
     const auto& f = windowFactories().templateWindow;
-    return openRegistered(templateRegister(), programId, 0,
-                          f ? std::function<QWidget*()>([&] { return f(programId); }) : nullptr);
+    WindowRegister& reg = templateRegister();
+    // A dead entry (a window gone without telling) gives way to the new one.
+    return bringForwardOrMake(reg.find(programId), f ? std::function<QWidget*()>([&] { return f(programId); }) : nullptr,
+                              [&](QWidget* window) {
+                                  reg.remove(programId);
+                                  reg.add(programId, 0, window);
+                              });
 }
 
 void CloseTemplateWindow(const QString& programId) { templateRegister().remove(programId, 0); }
 
 bool DocumentRegister::open(const QString& kind, const QString& key, int mode, const std::function<QWidget*()>& make)
 {
-    if (QWidget* open = find(kind, key, mode)) {
-        BringChildToFront(open);
-        return true;
-    }
-    if (!make)
-        return false;
-    QWidget* window = make();
-    if (!window)
-        return false;
-    ShowChildWindow(window);
-    add(kind, key, mode, window);
-    return true;
+    return bringForwardOrMake(find(kind, key, mode), make, [&](QWidget* window) { add(kind, key, mode, window); });
 }
 
 bool OpenOrderWindow(const QString& orderNo, int mode, bool readOnly)

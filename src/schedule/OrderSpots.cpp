@@ -25,7 +25,8 @@ OrderSpots::OrderSpots(orders::OrderEditor& window) : QObject(&window), m_window
 
     connect(m_grid, &SpotGrid::spotsChanged, this, [this](const SpotChange& change) {
         orders::OrderDocument& doc = m_window.document();
-        storeRows(m_grid->sheet(), doc, change);
+        if (storeRows(m_grid->sheet(), doc, change))
+            m_window.markSpotsChanged();
         applyTotals(doc);
         m_window.showTotals();
     });
@@ -121,8 +122,8 @@ void OrderSpots::addRatecardLines()
     const auto picked = RatecardPicker::pick(Session::current().db(), pickerContext(), &m_window);
     if (!picked)
         return;
-    m_window.document().changes.modified = true;
     schedule::addRatecardLines(m_window.document(), current, *picked);
+    m_window.markLinesChanged();
     m_window.reloadLines();
     m_window.showTotals();
 }
@@ -133,8 +134,8 @@ void OrderSpots::addPackage()
     const auto picked = PackagePicker::pick(Session::current().db(), pickerContext(), &m_window);
     if (!picked)
         return;
-    m_window.document().changes.modified = true;
     schedule::addPackageLines(m_window.document(), current, *picked);
+    m_window.markLinesChanged();
     m_window.reloadLines();
     m_window.showTotals();
 }

@@ -33,6 +33,20 @@ public:
             w->setContextMenuPolicy(Qt::NoContextMenu);
         return w;
     }
+
+protected:
+    // Enter in the editor is the grid's Enter: the step to the next day
+    // commits and closes the editor. The delegate's own Enter would commit
+    // once more later, with an editor the view has let go by then.
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
 };
 
 } // namespace
@@ -215,8 +229,11 @@ bool SpotGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Moving on commits an open edit; on the last day it is ended here.
             if (i.isValid() && i.column() + 1 < m_model->columnCount())
                 m_view->setCurrentIndex(m_model->index(i.row(), i.column() + 1));
+            else
+                finishEditing();
             return true;
         }
         if (key->key() == Qt::Key_Left && i.isValid() && i.column() == 1) {

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -519,3 +520,34 @@ TEST_P(OrderRoad, FromTheRateCardToThePurchaseOrderSheet)
 }
 
 } // namespace
+
+// At the main window's own size a new order shows whole enough that 保存 and
+// 关闭 can be clicked, also with a desktop font taller than the test's own:
+// the window fits into the work area and its header page scrolls.
+TEST_P(OrderRoad, TheOrderWindowsCommandsAreInReachAtTheDefaultSize)
+{
+    const QFont before = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{before};
+    QFont tall = before;
+    tall.setPixelSize(20);
+    QApplication::setFont(tall);
+    start(QStringLiteral("zhangwei"));
+    command("menuImplement", "mnuOrder");
+    press("mnuRefresh");
+    press("mnuNew");
+    auto* editor = active<orders::OrderEditor>();
+    ASSERT_NE(editor, nullptr) << "新建 opened no order";
+    settle();
+    QWidget* area = main->mdiArea()->viewport();
+    for (const char* name : {"cmdOk", "cmdCancel"}) {
+        auto* button = child<QPushButton>(editor, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        const QRect shown(button->mapTo(area, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(button->isVisible() && area->rect().contains(shown))
+            << name << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height()
+            << " outside the work area of " << area->width() << "x" << area->height();
+    }
+}

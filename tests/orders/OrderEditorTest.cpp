@@ -2,6 +2,7 @@
 // plan, line edits and row commands, save and reopen, read-only mode.
 #include "OrderFixture.h"
 #include "orders/OrderEditor.h"
+#include "orders/OrderPart.h"
 #include "orders/Registration.h"
 #include "core/PurchaseHooks.h"
 #include "core/WindowRegisters.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <deque>
+#include <functional>
 
 using namespace k7;
 using namespace k7::test;
@@ -524,7 +526,54 @@ TEST_P(OrderWindow, PrintOpensTheOutputDialogOfTheSavedOrder)
         return keys;
     };
     EXPECT_EQ(print(), QStringList{saved->orderId});
-    w.document().changes.modified = true;
+    w.markChanged(parts::kHeader);
     EXPECT_TRUE(print().isEmpty());
     EXPECT_EQ(seams.messages.texts().last(), "请先保存修改!");
+}
+
+// An edit in one part of a stored order marks that part alone, so that the
+// save rewrites it; a header edit marks the order without any part.
+TEST_P(OrderWindow, EachPartReportsItsOwnEdits)
+{
+    auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    struct Case {
+        const char* part;
+        std::function<void(OrderEditor&)> edit;
+        OrderChanges expected;
+    };
+    const std::vector<Case> cases = {
+        {"header", [](OrderEditor& w) { QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "HT9"); },
+         OrderChanges{.modified = true}},
+        {"payments", [](OrderEditor& w) { child<QPushButton>(&w, "cmdPayment_0")->click(); },
+         OrderChanges{.modified = true, .payments = true}},
+        {"versions",
+         [this](OrderEditor& w) {
+             answers = {{{"103", "版本3", "30", "30秒", ""}}};
+             child<QPushButton>(&w, "cmdMaterial_0")->click();
+         },
+         OrderChanges{.modified = true, .versions = true}},
+        {"lines",
+         [this](OrderEditor& w) {
+             grid::Grid* g = w.lineGrid()->grid();
+             typeInto(g, g->rowCount() - 1, "Program_Name", "午间");
+         },
+         OrderChanges{.modified = true, .lines = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_TRUE(w.loaded());
+        EXPECT_FALSE(w.isChanged());
+        c.edit(w);
+        const OrderChanges got = w.changes();
+        EXPECT_EQ(got.modified, c.expected.modified);
+        EXPECT_EQ(got.lines, c.expected.lines);
+        EXPECT_EQ(got.spots, c.expected.spots);
+        EXPECT_EQ(got.payments, c.expected.payments);
+        EXPECT_EQ(got.versions, c.expected.versions);
+        // The document handed out carries the same flags.
+        EXPECT_EQ(w.document().changes.payments, c.expected.payments);
+        EXPECT_EQ(w.document().changes.versions, c.expected.versions);
+    }
 }

@@ -99,6 +99,54 @@ TEST_F(SpotGridTest, HeadersColoursAndTyping)
     EXPECT_FALSE(grid.isEditableHere());
 }
 
+namespace {
+
+// The warnings Qt prints while alive.
+class QtWarnings {
+public:
+    QtWarnings() { s_texts.clear(), m_before = qInstallMessageHandler(&QtWarnings::take); }
+    ~QtWarnings() { qInstallMessageHandler(m_before); }
+    QStringList texts() const { return s_texts; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg) s_texts << text;
+    }
+    static inline QStringList s_texts;
+    QtMessageHandler m_before = nullptr;
+};
+
+} // namespace
+
+// Enter in a cell's editor commits the count once, through the grid, on
+// every day up to the last; the view never hears of an editor it let go.
+TEST_F(SpotGridTest, EnterInTheEditorCommitsOnceWithoutWarnings)
+{
+    struct Case {
+        int day;
+        int nextColumn;
+    };
+    for (const Case& c : {Case{9, col(10)}, Case{31, col(31)}}) {
+        SCOPED_TRACE(c.day);
+        QSignalSpy changed(&grid, &SpotGrid::spotsChanged);
+        QtWarnings warnings;
+        grid.view()->setFocus();
+        grid.setCurrentCell(1, col(c.day) - 1);
+        QTest::keyClicks(grid.view(), "2");
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid.view());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shown(1, c.day), "2");
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(grid.view()->currentIndex().column(), c.nextColumn);
+        EXPECT_EQ(grid.view()->indexWidget(grid.view()->currentIndex()), nullptr);
+        EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join(" / ").toStdString();
+    }
+}
+
 TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
 {
     SpotModel* m = grid.model();

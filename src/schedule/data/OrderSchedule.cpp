@@ -87,7 +87,7 @@ void loadSheet(SpotSheet& sheet, const orders::OrderDocument& doc, int daypartSt
     }
 }
 
-void storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotChange& change)
+bool storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotChange& change)
 {
     const int rows = std::min(sheet.rowCount(), static_cast<int>(doc.lines.size()));
     for (int r = std::max(change.firstRow, 0); r <= change.lastRow && r < rows; ++r) {
@@ -100,10 +100,12 @@ void storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotCha
     for (int r : change.approvalReset)
         if (r < rows)
             doc.lines[static_cast<size_t>(r)].daypartFlag = false;
-    if (change.changed() || !change.approvalReset.empty()) {
+    const bool changed = change.changed() || !change.approvalReset.empty();
+    if (changed) {
         doc.changes.spots = true;
         doc.changes.modified = true;
     }
+    return changed;
 }
 
 TotalsInput totalsInputOf(const orders::OrderDocument& doc)

@@ -14,8 +14,8 @@ SpotContext spotContextOf(const orders::OrderDocument& doc, int daypartStep, boo
 // Lays the sheet out from the order period and fills it from every line.
 void loadSheet(SpotSheet& sheet, const orders::OrderDocument& doc, int daypartStep, bool readOnly);
 // Writes the rows an entry changed back into the lines: their spots and a
-// slot approval that went back to be asked again.
-void storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotChange& change);
+// slot approval that went back to be asked again. True when a line changed.
+bool storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotChange& change);
 
 // The totals of the order into its header: airings, GRPs, amount and
 // contract amount. Spots count on the days of the order period; in
