@@ -3,6 +3,7 @@
 #include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridRecords.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
@@ -218,13 +219,7 @@ void OrderAuditDialog::appendHandler(const Handler& h)
     const int r = m_grid->rowCount();
     m_grid->setRowCount(r + 1);
     m_grid->setValue(r, 0, r + 1);
-    m_grid->setValue(r, QStringLiteral("User_ID"), h.userId);
-    m_grid->setValue(r, QStringLiteral("User_Name"), h.userName);
-    m_grid->setValue(r, QStringLiteral("Company_ID"), h.companyId);
-    m_grid->setValue(r, QStringLiteral("Dept_ID"), h.deptId);
-    m_grid->setValue(r, QStringLiteral("Title"), h.title);
-    m_grid->setValue(r, QStringLiteral("Mail"), h.mail);
-    m_grid->setValue(r, QStringLiteral("Mobile_Phone"), h.mobile);
+    k7::grid::putRecord(*m_grid, r, handlerRow(), h);
 }
 
 void OrderAuditDialog::renumber()
@@ -269,10 +264,7 @@ void OrderAuditDialog::confirm()
     s.target = targetItem();
     s.returnHere = m_action == FlowAction::Reject && m_returnHere->isChecked();
     for (int r = 0; r < m_grid->rowCount(); ++r)
-        s.handlers.push_back({m_grid->text(r, QStringLiteral("User_ID")), m_grid->text(r, QStringLiteral("User_Name")),
-                              m_grid->text(r, QStringLiteral("Company_ID")), m_grid->text(r, QStringLiteral("Dept_ID")),
-                              m_grid->text(r, QStringLiteral("Title")), m_grid->text(r, QStringLiteral("Mail")),
-                              m_grid->text(r, QStringLiteral("Mobile_Phone"))});
+        s.handlers.push_back(k7::grid::takeRecord(*m_grid, r, handlerRow()));
     s.opinion = m_opinion->toPlainText();
     s.message = m_alert[0]->isChecked();
     s.mail = m_alert[1]->isChecked();

@@ -180,6 +180,22 @@ Result<SubmissionSetup> OrderFlowStore::loadSubmission(const QString& orderId, F
     return s;
 }
 
+const k7::RecordTable<Handler>& handlerRow()
+{
+    using k7::col;
+    using k7::RawText;
+    static const k7::RecordTable<Handler> t(QStringLiteral("sys_User"), {
+        col(&Handler::userId, "User_ID", RawText()),
+        col(&Handler::userName, "User_Name", RawText()),
+        col(&Handler::companyId, "Company_ID", RawText()),
+        col(&Handler::deptId, "Dept_ID", RawText()),
+        col(&Handler::title, "Title", RawText()),
+        col(&Handler::mail, "Mail", RawText()),
+        col(&Handler::mobile, "Mobile_Phone", RawText()),
+    });
+    return t;
+}
+
 Result<std::vector<Handler>> OrderFlowStore::stepHandlers(const QString& orderId, int item) const
 {
     auto rs = read(QStringLiteral("Select U.User_ID,U.User_Name,U.Company_ID,U.Dept_ID,U.Title,U.Mail,U.Mobile_Phone "
@@ -188,13 +204,7 @@ Result<std::vector<Handler>> OrderFlowStore::stepHandlers(const QString& orderId
                    {orderId, item});
     if (!rs)
         return rs.error();
-    std::vector<Handler> out;
-    for (int i = 0; i < rs->size(); ++i)
-        out.push_back({rs->text(i, QStringLiteral("User_ID")), rs->text(i, QStringLiteral("User_Name")),
-                       rs->text(i, QStringLiteral("Company_ID")), rs->text(i, QStringLiteral("Dept_ID")),
-                       rs->text(i, QStringLiteral("Title")), rs->text(i, QStringLiteral("Mail")),
-                       rs->text(i, QStringLiteral("Mobile_Phone"))});
-    return out;
+    return handlerRow().readAll(*rs);
 }
 
 Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& listed) const

@@ -2,6 +2,7 @@
 #include "core/PurchaseHooks.h"
 #include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -67,6 +68,8 @@ ForwardKind forwardKind(const ListedOrder& o, const FlowSteps& steps, const QStr
 struct Handler {
     QString userId, userName, companyId, deptId, title, mail, mobile;
 };
+// A handler as a user's row reads and as the submission dialog's grid shows it.
+const k7::RecordTable<Handler>& handlerRow();
 
 enum class FlowAction { Approve, Reject };
 
