@@ -1,10 +1,42 @@
 #include "schedule/data/PickerQueries.h"
 
+#include "platform/store/RecordTable.h"
+
 #include <QStringList>
 
 namespace k7::schedule {
 
 namespace {
+
+// A package on offer and one of its prices, as their queries read them.
+const RecordTable<PackageChoice>& packageRow()
+{
+    static const RecordTable<PackageChoice> t(QStringLiteral("s_Package"), {
+        col(&PackageChoice::packageId, "Package_ID", RawText()),
+        col(&PackageChoice::packageName, "Package_Name", RawText()),
+        col(&PackageChoice::mediaId, "Media_ID", RawText()),
+        col(&PackageChoice::mediaName, "Media_Name", RawText()),
+        col(&PackageChoice::vendorId, "Vendor_ID", Integer()),
+        col(&PackageChoice::vendorName, "Vendor_Name", RawText()),
+        col(&PackageChoice::startDate, "Start_Date", RawText()),
+        col(&PackageChoice::endDate, "End_Date", RawText()),
+        col(&PackageChoice::discount, "Discount", Amount()),
+        col(&PackageChoice::discountMedia, "Discount_Media", Amount()),
+        col(&PackageChoice::remark, "Remark", RawText()),
+    });
+    return t;
+}
+
+const RecordTable<PackagePrice>& packagePriceRow()
+{
+    static const RecordTable<PackagePrice> t(QStringLiteral("s_Package_Price"), {
+        col(&PackagePrice::length, "Length", Integer()),
+        col(&PackagePrice::lengthName, "Length_Name", RawText()),
+        col(&PackagePrice::price, "Price", Amount()),
+        col(&PackagePrice::priceMedia, "Price_Media", Amount()),
+    });
+    return t;
+}
 
 const QString kDetailColumns = QStringLiteral(
     "D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, D.Program_Type, "
@@ -145,22 +177,7 @@ Result<std::vector<PackageChoice>> PickerQueries::packages(const PickerFilter& f
     auto rs = read(sql, params);
     if (!rs)
         return rs.error();
-    std::vector<PackageChoice> out;
-    for (int i = 0; i < rs->size(); ++i) {
-        PackageChoice p;
-        p.packageId = rs->text(i, QStringLiteral("Package_ID"));
-        p.packageName = rs->text(i, QStringLiteral("Package_Name"));
-        p.mediaId = rs->text(i, QStringLiteral("Media_ID"));
-        p.mediaName = rs->text(i, QStringLiteral("Media_Name"));
-        p.vendorId = rs->integer(i, QStringLiteral("Vendor_ID"));
-        p.vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
-        p.startDate = rs->text(i, QStringLiteral("Start_Date"));
-        p.endDate = rs->text(i, QStringLiteral("End_Date"));
-        p.discount = Money::fromVariant(rs->value(i, QStringLiteral("Discount")));
-        p.discountMedia = Money::fromVariant(rs->value(i, QStringLiteral("Discount_Media")));
-        p.remark = rs->text(i, QStringLiteral("Remark"));
-        out.push_back(std::move(p));
-    }
+    std::vector<PackageChoice> out = packageRow().readAll(*rs);
     for (PackageChoice& p : out) {
         auto lines = read(QStringLiteral("SELECT D.Item, D.Media_ID, D.Remark, M.Media_Name, ") + kDetailColumns
                               + QStringLiteral(" FROM s_Package_Detail D JOIN m_Media M ON M.Media_ID = D.Media_ID"
@@ -191,16 +208,7 @@ Result<std::vector<PackagePrice>> PickerQueries::packagePrices(const QString& pa
                    {packageId});
     if (!rs)
         return rs.error();
-    std::vector<PackagePrice> out;
-    for (int i = 0; i < rs->size(); ++i) {
-        PackagePrice p;
-        p.length = rs->integer(i, QStringLiteral("Length"));
-        p.lengthName = rs->text(i, QStringLiteral("Length_Name"));
-        p.price = Money::fromVariant(rs->value(i, QStringLiteral("Price")));
-        p.priceMedia = Money::fromVariant(rs->value(i, QStringLiteral("Price_Media")));
-        out.push_back(p);
-    }
-    return out;
+    return packagePriceRow().readAll(*rs);
 }
 
 Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const PackageChoice& package, int length) const
