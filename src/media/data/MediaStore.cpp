@@ -1,6 +1,7 @@
 #include "media/data/MediaStore.h"
 
 #include "admin/KeyDraw.h"
+#include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QRegularExpression>
@@ -99,6 +100,12 @@ Result<QString> MediaStore::systemType(const QString& mediaType) const
     if (!rs)
         return rs.error();
     return rs->empty() ? QString() : rs->text(0, 0).trimmed();
+}
+
+Result<QStringList> MediaStore::mediaTypes() const
+{
+    const SqlFragment q = core::LookupListSQL(user(), QStringLiteral("MediaType"));
+    return readColumn(q.text, q.params);
 }
 
 Result<QStringList> MediaStore::parentMarkets() const

@@ -61,6 +61,8 @@ public:
     Result<QString> systemType(const QString& mediaType) const;
     // Every distinct non-empty parent market, in order.
     Result<QStringList> parentMarkets() const;
+    // The media types the user may choose, in list order.
+    Result<QStringList> mediaTypes() const;
 
     // The row that twins an earlier one in length, name and description,
     // -1 when none. The empty entry row below the data rows takes part as
