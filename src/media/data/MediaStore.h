@@ -46,6 +46,8 @@ struct Medium {
 
 // m_Media; Unit is written as the leading number of what was typed.
 const RecordTable<Medium>& mediumTable();
+// m_Media_Length rows of one medium; its key is written beside each row.
+const RecordTable<MediaLength>& mediaLengthTable();
 
 // Data work of the media dialog: m_Media with its vendors, lengths and
 // covered markets.
