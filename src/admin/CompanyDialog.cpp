@@ -20,9 +20,24 @@
 namespace k7::admin {
 
 namespace {
-const char* const kCaptions[18] = {"公司代号:*", "所属集团:", "中文名称:*", "英文名称:", "注册地址:", "营业地址:",
-                                   "邮编:",      "公司帐号:", "开户名称:",  "开户银行:", "营业执照:", "联系人:",
-                                   "电话号码:",  "传真号码:", "电子邮件:",  "备注:",     "税务登记号:", "邮编:"};
+// The boxes in the order they stand, each with its caption; a box's number
+// names its controls (txtField_n, labCaption_n).
+struct CompanyBox {
+    int box;
+    const char* column;
+    const char* caption;
+};
+const CompanyBox kCompanyBoxes[] = {
+    {0, "Company_ID", "公司代号:*"},        {1, "Company_Group", "所属集团:"},
+    {2, "Company_Name", "中文名称:*"},      {3, "English_Name", "英文名称:"},
+    {4, "Add_Register", "注册地址:"},       {6, "Postcode_Register", "邮编:"},
+    {5, "Add_Invoice", "营业地址:"},        {17, "Postcode_Invoice", "邮编:"},
+    {7, "Account_ID", "公司帐号:"},         {8, "Account_Name", "开户名称:"},
+    {9, "Bank_Name", "开户银行:"},          {16, "Tax_No", "税务登记号:"},
+    {10, "Business_Licence", "营业执照:"},  {11, "Corporation", "联系人:"},
+    {12, "Tel", "电话号码:"},               {13, "Fax", "传真号码:"},
+    {14, "Mail", "电子邮件:"},              {15, "Description", "备注:"},
+};
 } // namespace
 
 CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
@@ -37,13 +52,14 @@ CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
     auto* form = new QGridLayout(page);
     m_boxes.resize(18);
     int row = 0;
-    for (const CompanyColumn& c : companyColumns()) {
+    for (const CompanyBox& c : kCompanyBoxes) {
         // The postcodes stand beside their addresses.
         const bool beside = c.box == 6 || c.box == 17;
         if (beside)
             --row;
-        m_boxes[static_cast<size_t>(c.box)] = formBox(page, form, c.box, QString::fromUtf8(kCaptions[c.box]), c.column,
-                                                      c.limit, row, beside ? 2 : 0);
+        const RecordColumn<Company>* column = companyTable().column(QString::fromLatin1(c.column));
+        m_boxes[static_cast<size_t>(c.box)] = formBox(page, form, c.box, QString::fromUtf8(c.caption), c.column,
+                                                      column ? column->type.width : 0, row, beside ? 2 : 0);
         ++row;
     }
     m_logo = new LogoBox(QStringLiteral("公司商标"),
@@ -55,6 +71,8 @@ CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(recordButtons());
+    // Bound once the page is under the dialog: the boxes are found by their column.
+    m_fields.emplace(companyTable(), this);
     for (QLineEdit* b : m_boxes)
         track({b});
     if (currentUser().keyUseUpper)
@@ -77,8 +95,7 @@ void CompanyDialog::LoadCompany()
                                               : QStringLiteral("数据已被删除,请重新查询!"));
         return;
     }
-    for (const CompanyColumn& col : companyColumns())
-        field(col.box)->setText((*c).*col.member);
+    m_fields->fill(*c);
     if (!c->logo.isEmpty()) {
         // The stored picture goes through a temporary file, deleted once shown.
         const QString path = core::SaveIconToTemp(QStringLiteral("Company"), c->id);
@@ -95,8 +112,7 @@ void CompanyDialog::LoadCompany()
 Company CompanyDialog::fromBoxes() const
 {
     Company c;
-    for (const CompanyColumn& col : companyColumns())
-        c.*col.member = field(col.box)->text();
+    m_fields->collect(c);
     return c;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "admin/CompanyStore.h"
 #include "admin/LogoBox.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -33,6 +35,7 @@ private:
 
     CompanyStore m_store;
     std::vector<QLineEdit*> m_boxes;
+    std::optional<ui::RecordBinding<Company>> m_fields;
     LogoBox* m_logo;
 };
 

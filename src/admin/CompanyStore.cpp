@@ -4,47 +4,51 @@
 #include "platform/workbook/Workbook.h"
 
 #include <QFile>
-#include <QStringList>
 
 namespace k7::admin {
 
-const std::vector<CompanyColumn>& companyColumns()
+const RecordTable<Company>& companyTable()
 {
-    static const std::vector<CompanyColumn> cols = {
-        {0, "Company_ID", &Company::id, 15},
-        {1, "Company_Group", &Company::group, 50},
-        {2, "Company_Name", &Company::name, 50},
-        {3, "English_Name", &Company::englishName, 50},
-        {4, "Add_Register", &Company::addRegister, 200},
-        {6, "Postcode_Register", &Company::postcodeRegister, 6},
-        {5, "Add_Invoice", &Company::addInvoice, 200},
-        {17, "Postcode_Invoice", &Company::postcodeInvoice, 6},
-        {7, "Account_ID", &Company::accountId, 50},
-        {8, "Account_Name", &Company::accountName, 50},
-        {9, "Bank_Name", &Company::bankName, 30},
-        {16, "Tax_No", &Company::taxNo, 30},
-        {10, "Business_Licence", &Company::licence, 30},
-        {11, "Corporation", &Company::corporation, 30},
-        {12, "Tel", &Company::tel, 30},
-        {13, "Fax", &Company::fax, 30},
-        {14, "Mail", &Company::mail, 50},
-        {15, "Description", &Company::description, 200},
-    };
-    return cols;
+    // The key is stored as typed: other programs match it with its blanks.
+    static const RecordTable<Company> t(QStringLiteral("m_Company"), {
+        col(&Company::id, "Company_ID", RawText(15)).key(),
+        col(&Company::group, "Company_Group", Text(50)),
+        col(&Company::name, "Company_Name", Text(50)),
+        col(&Company::englishName, "English_Name", Text(50)),
+        col(&Company::addRegister, "Add_Register", Text(200)),
+        col(&Company::postcodeRegister, "Postcode_Register", Text(6)),
+        col(&Company::addInvoice, "Add_Invoice", Text(200)),
+        col(&Company::postcodeInvoice, "Postcode_Invoice", Text(6)),
+        col(&Company::accountId, "Account_ID", Text(50)),
+        col(&Company::accountName, "Account_Name", Text(50)),
+        col(&Company::bankName, "Bank_Name", Text(30)),
+        col(&Company::taxNo, "Tax_No", Text(30)),
+        col(&Company::licence, "Business_Licence", Text(30)),
+        col(&Company::corporation, "Corporation", Text(30)),
+        col(&Company::tel, "Tel", Text(30)),
+        col(&Company::fax, "Fax", Text(30)),
+        col(&Company::mail, "Mail", Text(50)),
+        col(&Company::description, "Description", Text(200)),
+        col(&Company::logoType, "IconFileType", Text()).readOnly(),
+    });
+    return t;
 }
 
 Result<Company> CompanyStore::load(const QString& id) const
 {
-    auto rs = readOne(QStringLiteral("SELECT * FROM m_Company WHERE Company_ID = ?"), {id});
+    const SqlFragment q = companyTable().select({QStringLiteral("Company_ID = ?"), {id}});
+    auto rs = readOne(q.text, q.params);
     if (!rs)
         return rs.error();
-    Company c;
-    for (const CompanyColumn& col : companyColumns())
-        c.*col.member = rs->text(0, QString::fromLatin1(col.column));
-    const QVariant logo = rs->value(0, QStringLiteral("IconFile"));
-    c.logoType = rs->text(0, QStringLiteral("IconFileType"));
-    if (!c.logoType.isEmpty() && !logo.isNull())
-        c.logo = logo.toByteArray();
+    Company c = companyTable().read(*rs, 0);
+    if (c.logoType.isEmpty())
+        return c;
+    // The picture is read only when the row says it has one.
+    auto logo = readOne(QStringLiteral("SELECT IconFile FROM m_Company WHERE Company_ID = ?"), {id});
+    if (!logo)
+        return logo.error();
+    if (const QVariant bytes = logo->value(0, 0); !bytes.isNull())
+        c.logo = bytes.toByteArray();
     return c;
 }
 
@@ -80,33 +84,14 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
     if (!isNew)
         if (auto stored = readOne(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}); !stored)
             return stored.error();
-    QStringList names;
-    QVariantList values;
-    for (const CompanyColumn& col : companyColumns()) {
-        if (QLatin1String(col.column) == QLatin1String("Company_ID"))
-            continue;
-        names << QString::fromLatin1(col.column);
-        values << trimmed(c.*col.member);
-    }
+    std::vector<ColumnValue> logoValues;
     if (logo) {
-        names << QStringLiteral("IconFileType") << QStringLiteral("IconFile");
-        values << (logo->isEmpty() ? QStringLiteral("") : logoTypeText)
-               << (logo->isEmpty() ? QVariant(QByteArray("")) : QVariant(*logo));
+        logoValues.push_back({QStringLiteral("IconFileType"), logo->isEmpty() ? QStringLiteral("") : logoTypeText});
+        logoValues.push_back({QStringLiteral("IconFile"), logo->isEmpty() ? QVariant(QByteArray("")) : QVariant(*logo)});
     }
-    QString sql;
-    if (isNew) {
-        names.prepend(QStringLiteral("Company_ID"));
-        values.prepend(key);
-        sql = QStringLiteral("INSERT INTO m_Company (%1) VALUES (%2)")
-                  .arg(names.join(QLatin1Char(',')), QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE m_Company SET %1 WHERE Company_ID = ?").arg(sets.join(QLatin1Char(',')));
-        values << key;
-    }
-    if (!db().exec(sql, values, &e) || !tx.commit(&e))
+    const SqlFragment w = isNew ? companyTable().insert(c, user(), std::move(logoValues))
+                                : companyTable().update(c, user(), std::move(logoValues));
+    if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return key;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QByteArray>
@@ -17,15 +18,8 @@ struct Company {
     QByteArray logo;    // the picture's bytes; empty without a logo
 };
 
-// The text columns of m_Company and the member each one fills, in the
-// dialog's box order (index = the box's number).
-struct CompanyColumn {
-    int box;
-    const char* column;
-    QString Company::*member;
-    int limit;
-};
-const std::vector<CompanyColumn>& companyColumns();
+// The text columns of m_Company; the logo travels beside them.
+const RecordTable<Company>& companyTable();
 
 // Data work of the company dialog.
 class CompanyStore : public Store {

@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 #include "lists/ListDefinition.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridRecords.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
@@ -106,37 +107,14 @@ bool ClientDialog::productsShown() const
 
 void ClientDialog::showRow(int row, const Product& p)
 {
-    m_grid->setValue(row, QStringLiteral("Product_ID"), p.id);
-    m_grid->setText(row, QStringLiteral("Product_Name"), p.name);
-    m_grid->setText(row, QStringLiteral("Brand"), p.brand);
-    m_grid->setText(row, QStringLiteral("Category_ID"), p.category);
-    m_grid->setText(row, QStringLiteral("Link_Man"), p.linkMan);
-    m_grid->setText(row, QStringLiteral("Tel"), p.tel);
-    m_grid->setText(row, QStringLiteral("Fax"), p.fax);
-    m_grid->setText(row, QStringLiteral("Mail"), p.mail);
-    m_grid->setText(row, QStringLiteral("Address"), p.address);
-    m_grid->setText(row, QStringLiteral("Remark"), p.remark);
-    m_grid->setChecked(row, m_grid->columnByKey(QStringLiteral("Is_Active")), p.active);
+    grid::putRecord(*m_grid, row, productTable(), p);
 }
 
 std::vector<Product> ClientDialog::rows() const
 {
     std::vector<Product> out;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        Product p;
-        p.id = m_grid->value(r, QStringLiteral("Product_ID")).toLongLong();
-        p.name = m_grid->text(r, QStringLiteral("Product_Name"));
-        p.brand = m_grid->text(r, QStringLiteral("Brand"));
-        p.category = m_grid->text(r, QStringLiteral("Category_ID"));
-        p.linkMan = m_grid->text(r, QStringLiteral("Link_Man"));
-        p.tel = m_grid->text(r, QStringLiteral("Tel"));
-        p.fax = m_grid->text(r, QStringLiteral("Fax"));
-        p.mail = m_grid->text(r, QStringLiteral("Mail"));
-        p.address = m_grid->text(r, QStringLiteral("Address"));
-        p.remark = m_grid->text(r, QStringLiteral("Remark"));
-        p.active = m_grid->isChecked(r, m_grid->columnByKey(QStringLiteral("Is_Active")));
-        out.push_back(p);
-    }
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        out.push_back(grid::takeRecord(*m_grid, r, productTable()));
     return out;
 }
 
@@ -149,9 +127,7 @@ void ClientDialog::loadDetails(qint64 key)
     }
     m_stored = *loaded;
     grid::Grid::UpdateBlock block(m_grid);
-    m_grid->setRowCount(static_cast<int>(m_stored.size()));
-    for (size_t i = 0; i < m_stored.size(); ++i)
-        showRow(static_cast<int>(i), m_stored[i]);
+    grid::fillRows(*m_grid, productTable(), m_stored);
 }
 
 void ClientDialog::addProduct()

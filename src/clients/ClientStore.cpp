@@ -8,30 +8,32 @@ namespace k7::clients {
 
 ClientStore::ClientStore(Database& db, UserContext user) : PartyStore(db, std::move(user), clientKind()) {}
 
+const RecordTable<Product>& productTable()
+{
+    static const RecordTable<Product> t(QStringLiteral("m_Product"), {
+        col(&Product::id, "Product_ID", Integer()).key(),
+        col(&Product::clientId, "Client_ID", Integer()).key(),
+        col(&Product::name, "Product_Name", RawText(50)),
+        col(&Product::brand, "Brand", RawText(30)),
+        col(&Product::category, "Category_ID", RawText()),
+        col(&Product::linkMan, "Link_Man", RawText(30)),
+        col(&Product::tel, "Tel", RawText(30)),
+        col(&Product::fax, "Fax", RawText(30)),
+        col(&Product::mail, "Mail", RawText(30)),
+        col(&Product::address, "Address", RawText(200)),
+        col(&Product::remark, "Remark", RawText(50)),
+        col(&Product::active, "Is_Active", Flag()),
+    });
+    return t;
+}
+
 Result<std::vector<Product>> ClientStore::products(qint64 clientId) const
 {
-    auto rs = read(QStringLiteral("SELECT Product_ID, Product_Name, Brand, Category_ID, Link_Man, Tel, Fax, Mail, "
-                                  "Address, Remark, Is_Active FROM m_Product WHERE Client_ID = ? ORDER BY Product_ID"),
-                   {clientId});
+    const SqlFragment q = productTable().select({QStringLiteral("Client_ID = ? ORDER BY Product_ID"), {clientId}});
+    auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
-    std::vector<Product> out;
-    for (int i = 0; i < rs->size(); ++i) {
-        Product p;
-        p.id = rs->value(i, 0).toLongLong();
-        p.name = rs->text(i, 1);
-        p.brand = rs->text(i, 2);
-        p.category = rs->text(i, 3);
-        p.linkMan = rs->text(i, 4);
-        p.tel = rs->text(i, 5);
-        p.fax = rs->text(i, 6);
-        p.mail = rs->text(i, 7);
-        p.address = rs->text(i, 8);
-        p.remark = rs->text(i, 9);
-        p.active = rs->integer(i, QStringLiteral("Is_Active")) != 0;
-        out.push_back(p);
-    }
-    return out;
+    return productTable().readAll(*rs);
 }
 
 Result<QStringList> ClientStore::categories() const
@@ -52,31 +54,23 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
 {
     DbError e;
     KeyAllocator keys(db());
-    for (const Product& p : rows) {
-        const QVariantList texts{p.name, p.brand, p.category, p.linkMan, p.tel, p.fax, p.mail, p.address, p.remark,
-                                 p.active ? 1 : 0};
+    for (Product p : rows) {
+        p.clientId = clientId;
         if (p.id == 0) {
             const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)
                 return StoreError::database(e);
-            QVariantList values{*next, clientId};
-            values += texts;
-            if (!db().exec(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name, Brand, Category_ID, "
-                                          "Link_Man, Tel, Fax, Mail, Address, Remark, Is_Active) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           values, &e))
+            p.id = *next;
+            const SqlFragment w = productTable().insert(p, user());
+            if (!db().exec(w.text, w.params, &e))
                 return StoreError::database(e);
             continue;
         }
         const auto was = std::find_if(stored.begin(), stored.end(), [&](const Product& s) { return s.id == p.id; });
         if (was != stored.end() && *was == p)
             continue;
-        QVariantList values = texts;
-        values << p.id << clientId;
-        if (!db().exec(QStringLiteral("UPDATE m_Product SET Product_Name = ?, Brand = ?, Category_ID = ?, Link_Man = ?, "
-                                      "Tel = ?, Fax = ?, Mail = ?, Address = ?, Remark = ?, Is_Active = ? "
-                                      "WHERE Product_ID = ? AND Client_ID = ?"),
-                       values, &e))
+        const SqlFragment w = productTable().update(p, user());
+        if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
     return ok();

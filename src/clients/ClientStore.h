@@ -1,5 +1,6 @@
 #pragma once
 #include "clients/PartyStore.h"
+#include "platform/store/RecordTable.h"
 
 #include <vector>
 
@@ -7,11 +8,15 @@ namespace k7::clients {
 
 // One product of a client as the products page edits it.
 struct Product {
-    qint64 id = 0;  // 0: not stored yet
+    qint64 id = 0;        // 0: not stored yet
+    qint64 clientId = 0;  // set by the store on a write
     QString name, brand, category, linkMan, tel, fax, mail, address, remark;
     bool active = true;
     bool operator==(const Product&) const = default;
 };
+
+// m_Product as the products page edits it: the texts as typed.
+const RecordTable<Product>& productTable();
 
 // The client dialog's data work: the party store for crm_Client and the
 // client's products.

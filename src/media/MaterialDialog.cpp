@@ -2,6 +2,7 @@
 #include "platform/session/UserContext.h"
 
 #include "admin/AdminUi.h"
+#include "core/StoreCalls.h"
 #include "core/RowScopes.h"
 #include "dialogs/PickList.h"
 #include "media/data/MaterialFiles.h"
@@ -67,11 +68,13 @@ MaterialDialog::MaterialDialog(const RecordRequest& request, QWidget* parent)
     setWindowTitle(QStringLiteral("广告材料管理"));
     ui::BusyCursor busy;
     build();
+    m_fields.emplace(materialTable(), this);
+    // The product box shows the name, its key rides beside it; a type outside the list is added first.
+    m_fields->unbind(QStringLiteral("Product_ID"));
+    m_fields->unbind(QStringLiteral("Media_Type"));
     Loading loading(*this);
-    Recordset rs;
-    if (core::OpenRecordset(rs, core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("MediaType")), 0, this))
-        for (int i = 0; i < rs.size(); ++i)
-            m_type->addItem(rs.text(i, 0));
+    if (auto types = core::Reported(this, [this] { return m_store.mediaTypes(); }))
+        m_type->addItems(*types);
     if (m_type->count() > 0)
         m_type->setCurrentIndex(0);
     if (!request.isNew())
@@ -183,14 +186,8 @@ void MaterialDialog::LoadMaterial()
     if (!m) {
         ui::critical(this, windowTitle(), m.error().text);
     } else {
-        field(0)->setText(QString::number(m->id));
-        field(1)->setText(m->name);
+        m_fields->fill(*m);
         chooseProduct(m->productId, m->productName);
-        m_remark->setPlainText(m->remark);
-        field(4)->setText(m->length);
-        field(5)->setText(m->lengthRemark);
-        field(6)->setText(m->typeCode);
-        field(7)->setText(m->lengthName);
         // A stored type outside the user's list still shows, and a save keeps it.
         if (m_type->findText(m->mediaType) < 0)
             m_type->addItem(m->mediaType);
@@ -390,16 +387,12 @@ void MaterialDialog::saveFileAs()
 bool MaterialDialog::saveRecord(QString& savedKey)
 {
     Material m;
-    m.id = request().isNew() ? 0 : field(0)->text().toLongLong();
-    m.name = field(1)->text();
+    m_fields->collect(m);
+    if (request().isNew())
+        m.id = 0;
     m.productId = field(2)->property("key").toLongLong();
     m.productName = field(2)->text();
     m.mediaType = m_type->currentText();
-    m.length = field(4)->text();
-    m.lengthName = field(7)->text();
-    m.lengthRemark = field(5)->text();
-    m.typeCode = field(6)->text();
-    m.remark = m_remark->toPlainText();
     if (Status s = MaterialStore::check(m); !s) {
         m_tabs->setCurrentIndex(0);
         showError(s.error());

@@ -1,9 +1,11 @@
 #pragma once
 #include "media/data/MaterialStore.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -63,6 +65,7 @@ private:
 
     MaterialStore m_store;
     std::vector<QLineEdit*> m_boxes;  // 0..7 as the control array; 3 is the remark box
+    std::optional<ui::RecordBinding<Material>> m_fields;
     QPlainTextEdit* m_remark = nullptr;
     QComboBox* m_type = nullptr;
     QTabWidget* m_tabs = nullptr;

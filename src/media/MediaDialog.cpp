@@ -4,6 +4,7 @@
 #include "admin/AdminUi.h"
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -319,10 +320,8 @@ void MediaDialog::build()
 
 void MediaDialog::fillLists()
 {
-    Recordset rs;
-    if (core::OpenRecordset(rs, core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("MediaType")), 0, this))
-        for (int i = 0; i < rs.size(); ++i)
-            m_type->addItem(rs.text(i, 0));
+    if (auto types = core::Reported(this, [this] { return m_store.mediaTypes(); }))
+        m_type->addItems(*types);
     if (m_type->count() > 0)
         m_type->setCurrentIndex(0);
     m_parent->addItem(kAll);

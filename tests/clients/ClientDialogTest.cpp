@@ -367,3 +367,42 @@ TEST_P(ClientRecords, AClientDeletedMeanwhileIsNotWrittenAgain)
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client"), 0);
     EXPECT_TRUE(d.isChanged());
 }
+
+TEST_P(ClientRecords, ProductsAreStoredAsTypedAndShownAgain)
+{
+    const qint64 key = storedClient("产品原样广告公司");
+    {
+        ClientDialog d(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+        d.addProduct();
+        grid::Grid* g = d.products();
+        g->setText(0, "Product_Name", " 果汁 ");
+        g->setText(0, "Brand", "鲜 ");
+        g->setText(0, "Category_ID", "饮料");
+        g->setText(0, "Tel", "010 ");
+        g->setText(0, "Remark", "  说明");
+        g->setChecked(0, g->columnByKey("Is_Active"), false);
+        d.okButton()->click();
+        EXPECT_EQ(shown().last(), "修改保存成功!");
+    }
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Client_ID, Product_Name, Brand, Category_ID, Tel, Remark, Is_Active, Mail "
+                            "FROM m_Product",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.value(0, 0).toLongLong(), key);
+    EXPECT_EQ(rs.text(0, 1), " 果汁 ");
+    EXPECT_EQ(rs.text(0, 2), "鲜 ");
+    EXPECT_EQ(rs.text(0, 3), "饮料");
+    EXPECT_EQ(rs.text(0, 4), "010 ");
+    EXPECT_EQ(rs.text(0, 5), "  说明");
+    EXPECT_EQ(rs.value(0, 6).toInt(), 0);
+    EXPECT_FALSE(rs.value(0, 7).isNull());
+
+    ClientDialog again(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+    grid::Grid* g = again.products();
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->text(0, "Product_Name"), " 果汁 ");
+    EXPECT_EQ(g->text(0, "Remark"), "  说明");
+    EXPECT_FALSE(g->isChecked(0, g->columnByKey("Is_Active")));
+    EXPECT_GT(g->value(0, "Product_ID").toLongLong(), 0);
+}

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -233,4 +234,61 @@ TEST_P(MaterialWindow, AStoredFileMarkedDeletedGoesOnlyWithTheSave)
     view.cancelButton()->click();
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Material_Attach"), 0);
+}
+
+TEST_P(MaterialWindow, TheHeaderIsStoredAsEachColumnKeepsItAndShownAgain)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO re_Media_Type (Media_Type, Media_Type_SYS, Order_ID) VALUES "
+                          "('新广播', 'RD', 9002), ('新电视', 'TV', 9001)"));
+    QString key;
+    {
+        MaterialDialog d(RecordRequest::newRecord());
+        const int n = d.typeList()->count();
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(d.typeList()->itemText(n - 2), "新电视");
+        EXPECT_EQ(d.typeList()->itemText(n - 1), "新广播");
+        d.typeList()->setCurrentIndex(n - 1);
+        fill(d, "  一版 ");
+        d.field(4)->setText("");
+        d.field(5)->setText("  宽幅 ");
+        d.field(6)->setText(" A-1 ");
+        d.remarkBox()->setPlainText(" 备注 ");
+        d.okButton()->click();
+        key = d.recordResult().savedKey;
+        ASSERT_FALSE(key.isEmpty()) << shown().join('|').toStdString();
+    }
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT Material_Name, Product_ID, Length, Length_Name, Length_Remark, Type_Code, Remark, "
+                            "Media_Type FROM m_Material WHERE Material_ID = ?",
+                            {key.toLongLong()}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), "一版");
+    EXPECT_EQ(rs.value(0, 1).toLongLong(), 3);
+    EXPECT_FALSE(rs.value(0, 2).isNull());
+    EXPECT_EQ(rs.value(0, 2).toLongLong(), 0);
+    EXPECT_EQ(rs.text(0, 3), "15秒");
+    EXPECT_EQ(rs.text(0, 4), "  宽幅 ");
+    EXPECT_EQ(rs.text(0, 5), "A-1");
+    EXPECT_EQ(rs.text(0, 6), "备注");
+    EXPECT_EQ(rs.text(0, 7), "新广播");
+
+    // A type since taken off the list still shows and is kept by a save.
+    ASSERT_TRUE(db().exec("UPDATE m_Material SET Media_Type = '户外', Length = 30 WHERE Material_ID = ?",
+                          {key.toLongLong()}));
+    MaterialDialog edit(RecordRequest::edit(key));
+    EXPECT_EQ(edit.field(0)->text(), key);
+    EXPECT_EQ(edit.field(1)->text(), "一版");
+    EXPECT_EQ(edit.field(2)->text(), "可乐");
+    EXPECT_EQ(edit.field(4)->text(), "30");
+    EXPECT_EQ(edit.field(5)->text(), "  宽幅 ");
+    EXPECT_EQ(edit.field(6)->text(), "A-1");
+    EXPECT_EQ(edit.remarkBox()->toPlainText(), "备注");
+    EXPECT_EQ(edit.typeList()->currentText(), "户外");
+    edit.field(6)->setText("B-2");
+    edit.okButton()->click();
+    EXPECT_EQ(edit.recordResult().savedKey, key);
+    EXPECT_EQ(db().scalar("SELECT Media_Type || '/' || Type_Code || '/' || Length FROM m_Material WHERE Material_ID = ?",
+                          {key.toLongLong()})
+                  .toString(),
+              "户外/B-2/30");
 }

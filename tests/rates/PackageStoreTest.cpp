@@ -41,6 +41,9 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
 {
     PackageStore store(db(), user());
     Package p = package();
+    ASSERT_EQ(p.prices.size(), 3u);
+    p.prices[1].price = 1500.5;
+    p.prices[1].priceMedia = 900.25;
     const auto id = store.save(p, true);
     ASSERT_TRUE(id) << id.error().text.toStdString();
     EXPECT_EQ(*id, "PA261213001");
@@ -49,7 +52,7 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
               QStringList({"1|晚间|44|3", "2|早间|0|0"}));
     EXPECT_EQ(rows("SELECT Length_ID, Price, Price_Media FROM s_Package_Price WHERE Package_ID = ? ORDER BY Length_ID",
                    {*id}),
-              QStringList({"12|0|0", "13|0|0", "14|0|0"}));
+              QStringList({"12|0|0", "13|1500.5|900.25", "14|0|0"}));
     EXPECT_EQ(rows("SELECT Discount, Audit_Flag, Modify_User FROM s_Package WHERE Package_ID = ?", {*id}),
               QStringList{"0.85|1|ann"});
 
@@ -61,7 +64,11 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     EXPECT_FALSE(loaded->lines[0].isSlotLine());
     EXPECT_DOUBLE_EQ(loaded->lines[0].number("n_Field1"), 12.5);
     EXPECT_EQ(loaded->lines[1].number("Daypart_ID"), 44);
-    EXPECT_EQ(loaded->prices.size(), 3u);
+    ASSERT_EQ(loaded->prices.size(), 3u);
+    for (const PackagePrice& price : loaded->prices) {
+        EXPECT_DOUBLE_EQ(price.price, price.lengthId == 13 ? 1500.5 : 0) << price.lengthId;
+        EXPECT_DOUBLE_EQ(price.priceMedia, price.lengthId == 13 ? 900.25 : 0) << price.lengthId;
+    }
 
     Package edited = *loaded;
     edited.lines[0].cells.insert("Remark", "改");

@@ -1,6 +1,7 @@
 #include "media/data/MaterialStore.h"
 
 #include "admin/KeyDraw.h"
+#include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QFile>
@@ -8,7 +9,22 @@
 
 namespace k7::media {
 
-using admin::trimmed;
+const RecordTable<Material>& materialTable()
+{
+    // The length description and the media type are kept as typed.
+    static const RecordTable<Material> t(QStringLiteral("m_Material"), {
+        col(&Material::id, "Material_ID", Integer()).key(),
+        col(&Material::name, "Material_Name", Text(50)),
+        col(&Material::productId, "Product_ID", Integer()),
+        col(&Material::remark, "Remark", Text(200)),
+        col(&Material::length, "Length", Integer()),
+        col(&Material::lengthName, "Length_Name", Text(50)),
+        col(&Material::typeCode, "Type_Code", Text(50)),
+        col(&Material::lengthRemark, "Length_Remark", RawText(50)),
+        col(&Material::mediaType, "Media_Type", RawText()),
+    });
+    return t;
+}
 
 Result<Material> MaterialStore::load(qint64 id) const
 {
@@ -17,20 +33,15 @@ Result<Material> MaterialStore::load(qint64 id) const
                       {id});
     if (!rs)
         return rs.error();
-    const Recordset& r = *rs;
-    auto t = [&r](const char* column) { return r.text(0, QString::fromLatin1(column)); };
-    Material m;
-    m.id = r.value(0, QStringLiteral("Material_ID")).toLongLong();
-    m.name = t("Material_Name");
-    m.productId = r.value(0, QStringLiteral("Product_ID")).toLongLong();
-    m.productName = t("Product_Name");
-    m.mediaType = t("Media_Type");
-    m.length = t("Length");
-    m.lengthName = t("Length_Name");
-    m.lengthRemark = t("Length_Remark");
-    m.typeCode = t("Type_Code");
-    m.remark = t("Remark");
+    Material m = materialTable().read(*rs, 0);
+    m.productName = rs->text(0, QStringLiteral("Product_Name"));
     return m;
+}
+
+Result<QStringList> MaterialStore::mediaTypes() const
+{
+    const SqlFragment q = core::LookupListSQL(user(), QStringLiteral("MediaType"));
+    return readColumn(q.text, q.params);
 }
 
 Result<std::vector<MaterialFile>> MaterialStore::files(qint64 materialId) const
@@ -91,20 +102,15 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
 
     Saved saved;
     saved.id = m.id;
-    const QVariantList values = {trimmed(m.name),     m.productId,        trimmed(m.remark),
-                                 m.length.trimmed().toLongLong(), trimmed(m.lengthName),
-                                 trimmed(m.typeCode), m.lengthRemark.isNull() ? QStringLiteral("") : m.lengthRemark,
-                                 m.mediaType.isNull() ? QStringLiteral("") : m.mediaType};
+    Material row = m;
     KeyAllocator keys(db());
     if (m.id == 0) {
         const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);
         if (!next)
             return StoreError::database(e);
-        saved.id = *next;
-        if (!db().exec(QStringLiteral("INSERT INTO m_Material (Material_Name, Product_ID, Remark, Length, Length_Name, "
-                                      "Type_Code, Length_Remark, Media_Type, Material_ID) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       values + QVariantList{saved.id}, &e))
+        saved.id = row.id = *next;
+        const SqlFragment w = materialTable().insert(row, user());
+        if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     } else {
         Recordset rs;
@@ -112,10 +118,8 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
             return StoreError::database(e);
         if (rs.empty())
             return StoreError::missing();
-        if (!db().exec(QStringLiteral("UPDATE m_Material SET Material_Name = ?, Product_ID = ?, Remark = ?, Length = ?, "
-                                      "Length_Name = ?, Type_Code = ?, Length_Remark = ?, Media_Type = ? "
-                                      "WHERE Material_ID = ?"),
-                       values + QVariantList{m.id}, &e))
+        const SqlFragment w = materialTable().update(row, user());
+        if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
 

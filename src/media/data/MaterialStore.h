@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ struct Material {
     QString lengthName, lengthRemark, typeCode, remark;
 };
 
+// m_Material; the product's name is read beside it.
+const RecordTable<Material>& materialTable();
+
 // A file row the save cannot take: the row to show and the text.
 struct FileProblem {
     int row = -1;
@@ -45,6 +49,8 @@ public:
     // The material with its product's name (one whose product is gone is
     // missing) and its stored files in key order.
     Result<Material> load(qint64 id) const;
+    // The media types the user may choose, in list order.
+    Result<QStringList> mediaTypes() const;
     Result<std::vector<MaterialFile>> files(qint64 materialId) const;
     // The stored content of a file; missing when someone deleted it.
     Result<QByteArray> content(qint64 fileId) const;

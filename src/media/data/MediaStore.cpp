@@ -1,6 +1,7 @@
 #include "media/data/MediaStore.h"
 
 #include "admin/KeyDraw.h"
+#include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QRegularExpression>
@@ -40,6 +41,18 @@ const RecordTable<Medium>& mediumTable()
     return t;
 }
 
+const RecordTable<MediaLength>& mediaLengthTable()
+{
+    // Names kept as typed; the length is written as its leading number.
+    static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
+        col(&MediaLength::lengthId, "Length_ID", Integer()),
+        col(&MediaLength::length, "Length", RawText()).readOnly(),
+        col(&MediaLength::name, "Length_Name", RawText()),
+        col(&MediaLength::remark, "Remark", RawText()),
+    });
+    return t;
+}
+
 Result<Medium> MediaStore::load(const QString& id) const
 {
     // The market is joined: a medium whose market is gone cannot be shown.
@@ -70,14 +83,12 @@ Result<Medium> MediaStore::load(const QString& id) const
     for (int i = 0; i < vendors->size(); ++i)
         m.vendors.push_back({vendors->value(i, 0).toLongLong(), vendors->text(i, 1)});
 
-    auto lengths = read(QStringLiteral("SELECT Length_ID, Length, Length_Name, Remark FROM m_Media_Length "
-                                       "WHERE Media_ID = ? ORDER BY Length_ID"),
-                        {m.id});
+    const SqlFragment lengthQuery =
+        mediaLengthTable().select({QStringLiteral("Media_ID = ? ORDER BY Length_ID"), {m.id}});
+    auto lengths = read(lengthQuery.text, lengthQuery.params);
     if (!lengths)
         return lengths.error();
-    for (int i = 0; i < lengths->size(); ++i)
-        m.lengths.push_back({lengths->value(i, 0).toLongLong(), lengths->text(i, 1), lengths->text(i, 2),
-                             lengths->text(i, 3)});
+    m.lengths = mediaLengthTable().readAll(*lengths);
 
     auto markets = read(QStringLiteral("SELECT K.Market_ID, K.Market_Name, K.Parent_Market, K.Monitor_ACN, "
                                        "CASE WHEN MM.Market_ID IS NULL THEN 0 ELSE 1 END AS Ticked "
@@ -99,6 +110,12 @@ Result<QString> MediaStore::systemType(const QString& mediaType) const
     if (!rs)
         return rs.error();
     return rs->empty() ? QString() : rs->text(0, 0).trimmed();
+}
+
+Result<QStringList> MediaStore::mediaTypes() const
+{
+    const SqlFragment q = core::LookupListSQL(user(), QStringLiteral("MediaType"));
+    return readColumn(q.text, q.params);
 }
 
 Result<QStringList> MediaStore::parentMarkets() const
@@ -146,12 +163,6 @@ Status MediaStore::check(const Medium& m, bool isNew) const
 }
 
 namespace {
-
-// Text as typed, never null: bound as ''.
-QString orEmpty(const QString& s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
 
 // True when a rate card line, a package price or an order line refers to the length.
 Result<bool> lengthInUse(Database& db, qint64 lengthId)
@@ -232,9 +243,11 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
                 return StoreError::database(e);
             id = *next;
         }
-        if (!db().exec(QStringLiteral("INSERT INTO m_Media_Length (Length_ID, Media_ID, Length_Name, Remark, Length) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {id, code, orEmpty(l.name), orEmpty(l.remark), leadingNumber(l.length)}, &e))
+        MediaLength row = l;
+        row.lengthId = id;
+        const SqlFragment w = mediaLengthTable().insert(
+            row, user(), {{QStringLiteral("Media_ID"), code}, {QStringLiteral("Length"), leadingNumber(l.length)}});
+        if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
 

@@ -46,6 +46,8 @@ struct Medium {
 
 // m_Media; Unit is written as the leading number of what was typed.
 const RecordTable<Medium>& mediumTable();
+// m_Media_Length rows of one medium; its key is written beside each row.
+const RecordTable<MediaLength>& mediaLengthTable();
 
 // Data work of the media dialog: m_Media with its vendors, lengths and
 // covered markets.
@@ -61,6 +63,8 @@ public:
     Result<QString> systemType(const QString& mediaType) const;
     // Every distinct non-empty parent market, in order.
     Result<QStringList> parentMarkets() const;
+    // The media types the user may choose, in list order.
+    Result<QStringList> mediaTypes() const;
 
     // The row that twins an earlier one in length, name and description,
     // -1 when none. The empty entry row below the data rows takes part as

@@ -37,6 +37,16 @@ std::optional<LineIssue> validatePackage(const Package& pkg, const std::vector<R
     return std::nullopt;
 }
 
+const RecordTable<PackagePrice>& packagePriceTable()
+{
+    static const RecordTable<PackagePrice> t(QStringLiteral("s_Package_Price"), {
+        col(&PackagePrice::lengthId, "Length_ID", Integer()),
+        col(&PackagePrice::price, "Price", Real()),
+        col(&PackagePrice::priceMedia, "Price_Media", Real()),
+    });
+    return t;
+}
+
 Result<Package> PackageStore::load(const QString& id) const
 {
     // A package last saved by a user since deleted still opens.
@@ -82,14 +92,11 @@ Result<Package> PackageStore::load(const QString& id) const
         l.cells.insert(QStringLiteral("Package_ID"), id);
         pkg.lines.push_back(std::move(l));
     }
-    auto prices = read(QStringLiteral("Select Length_ID, Price, Price_Media From s_Package_Price Where Package_ID=?"),
-                       {id});
+    const SqlFragment priceQuery = packagePriceTable().select({QStringLiteral("Package_ID = ?"), {id}});
+    auto prices = read(priceQuery.text, priceQuery.params);
     if (!prices)
         return prices.error();
-    for (int i = 0; i < prices->size(); ++i)
-        pkg.prices.push_back({prices->integer(i, QStringLiteral("Length_ID")),
-                              prices->value(i, QStringLiteral("Price")).toDouble(),
-                              prices->value(i, QStringLiteral("Price_Media")).toDouble()});
+    pkg.prices = packagePriceTable().readAll(*prices);
     writeLog(kProgram, id, QStringLiteral("浏览"), QStringLiteral("媒体[%1]").arg(p.mediaName));
     return pkg;
 }
@@ -137,11 +144,11 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);
         }
-        for (const PackagePrice& p : pkg.prices)
-            if (!db().exec(QStringLiteral("Insert Into s_Package_Price (Package_ID, Length_ID, Price, Price_Media) "
-                                          "Values (?,?,?,?)"),
-                           {id, p.lengthId, p.price, p.priceMedia}, &err))
+        for (const PackagePrice& p : pkg.prices) {
+            const SqlFragment w = packagePriceTable().insert(p, user(), {{QStringLiteral("Package_ID"), id}});
+            if (!db().exec(w.text, w.params, &err))
                 return StoreError::database(err);
+        }
         if (!tx.commit(&err))
             return StoreError::database(err);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/SqlFragment.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 #include "rates/data/RatecardStore.h"
 
@@ -23,6 +24,9 @@ struct PackagePrice {
     int lengthId = 0;
     double price = 0, priceMedia = 0;
 };
+
+// s_Package_Price; the package's key is written beside each row.
+const RecordTable<PackagePrice>& packagePriceTable();
 
 struct Package {
     PackageHeader header;
