@@ -266,20 +266,15 @@ bool UserStore::writeScope(const QString& userId, const ScopeList& list, DbError
     }
     // Another window may have granted the same row meanwhile: keep one.
     const QStringList added = list.addedKeys();
-    for (qsizetype at = 0; at < added.size(); at += kBatchRows) {
-        const qsizetype n = std::min<qsizetype>(kBatchRows, added.size() - at);
-        QString values;
-        QVariantList params;
-        params.reserve(n * 2);
-        for (qsizetype i = 0; i < n; ++i) {
-            values += i ? QStringLiteral(",(?,?)") : QStringLiteral("(?,?)");
-            params << userId << keyValue(spec, added[at + i]);
-        }
-        if (!m_db.exec(QStringLiteral("INSERT INTO %1 (User_ID, %2) VALUES %3 ON CONFLICT DO NOTHING")
-                           .arg(spec.table, spec.column, values),
-                       params, error))
-            return false;
-    }
+    // One prepared statement for every full batch: a fresh statement per
+    // batch costs PostgreSQL a prepare and a release besides the insert.
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(added.size()));
+    for (const QString& key : added)
+        rows.push_back({userId, keyValue(spec, key)});
+    if (!m_db.insertRowsSkippingDuplicates(spec.table, {QStringLiteral("User_ID"), spec.column}, rows, error,
+                                           kBatchRows * 2))
+        return false;
     return true;
 }
 

@@ -151,8 +151,17 @@ void OrderLinesPart::fill()
     k7::rates::PricedLineGrid::Loading loading(*m_lines);
     Filling quiet(m_window);
     const OrderDocument& d = doc();
-    m_lines->setLineCount(int(d.lines.size()));
-    for (int r = 0; r < int(d.lines.size()); ++r) fillRow(r, d.lines[size_t(r)]);
+    grid::Grid* g = m_lines->grid();
+    // Cell by cell, a large order told the view of every one of its cells;
+    // in one block it hears of the whole fill once, which also drops the
+    // cursor, so it goes back where it stood (at most the entry row).
+    const int row = g->currentRow(), column = g->currentColumn();
+    {
+        grid::Grid::UpdateBlock block(g);
+        m_lines->setLineCount(int(d.lines.size()));
+        for (int r = 0; r < int(d.lines.size()); ++r) fillRow(r, d.lines[size_t(r)]);
+    }
+    if (row >= 0 && column >= 0) g->setCurrentCell(std::min(row, g->rowCount() - 1), column);
 }
 
 void OrderLinesPart::refreshRows()

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -482,6 +483,41 @@ TEST_P(OrderWindow, DeletedLineLeavesAnEmptyEntryRowLast)
             EXPECT_EQ(lines->text(r, "Program_Name"), left[size_t(r)].programName) << r;
             EXPECT_EQ(lines->value(r, "Start_Time").toString(), left[size_t(r)].startTime) << r;
         }
+    }
+}
+
+// Reloading the lines refills the grid in one piece: the view is told once
+// (a reset), not of every cell, and the cursor stays where it stood, or on
+// the entry row when its line is gone.
+TEST_P(OrderWindow, ReloadedLinesReachTheViewInOnePieceAndKeepTheCursor)
+{
+    OrderDocument doc = sampleOrder();
+    OrderLine third = doc.lines[0];
+    third.programName = "晚间";
+    doc.lines.push_back(third);
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    struct Case { int cursorRow; size_t keepLines; int expectedRow; };
+    for (const Case c : {Case{1, 3, 1}, Case{2, 1, 1}}) {
+        SCOPED_TRACE(c.cursorRow);
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_EQ(w.document().lines.size(), 3u);
+        rates::PricedLineGrid* lines = w.lineGrid();
+        grid::Grid* g = lines->grid();
+        const int column = g->columnByKey("Program_Name");
+        g->setCurrentCell(c.cursorRow, column);
+        w.document().lines.resize(c.keepLines);
+        w.document().lines.back().programName = "重载";
+        QSignalSpy cells(g->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(g->model(), &QAbstractItemModel::modelReset);
+        w.reloadLines();
+        EXPECT_EQ(cells.count(), 0);
+        EXPECT_EQ(resets.count(), 1);
+        EXPECT_EQ(lines->rowCount(), int(c.keepLines) + 1);
+        EXPECT_EQ(lines->text(int(c.keepLines) - 1, "Program_Name"), "重载");
+        EXPECT_TRUE(lines->isRowEmpty(lines->entryRow()));
+        EXPECT_EQ(g->currentRow(), c.expectedRow);
+        EXPECT_EQ(g->currentColumn(), column);
     }
 }
 

@@ -558,3 +558,18 @@ TEST_P(BulkInsertTest, AFailingRowReportsTheDriversErrorAndTheTransactionKeepsNo
     EXPECT_TRUE(e.text.contains("t_Bulk")) << e.text.toStdString();
     EXPECT_EQ(stored(), QStringList({"3:n3:30"}));
 }
+
+TEST_P(BulkInsertTest, SkippingDuplicatesKeepsTheRowThereAndWritesTheRest)
+{
+    // Rows 3 and 6 exist with other names; full and short chunks both meet one.
+    for (int per : {3, 6, 100}) {
+        ASSERT_TRUE(db().exec("DELETE FROM t_Bulk"));
+        ASSERT_TRUE(db().insertRows("t_Bulk", columns(), {{3, QStringLiteral("old"), 1}, {6, QStringLiteral("old"), 2}}));
+        DbError e;
+        ASSERT_TRUE(db().insertRowsSkippingDuplicates("t_Bulk", columns(), rows(1, 7), &e, per))
+            << per << e.text.toStdString();
+        EXPECT_EQ(stored(), QStringList({"1:n1:10", "2:n2:20", "3:old:1", "4:n4:40", "5:n5:50", "6:old:2",
+                                         "7:n7:70"}))
+            << per;
+    }
+}

@@ -400,6 +400,19 @@ bool Database::exec(const QString& sql, const QVariantList& params, DbError* err
 bool Database::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                           DbError* error, int valuesPerStatement)
 {
+    return insertChunks(table, columns, rows, error, valuesPerStatement, QString());
+}
+
+bool Database::insertRowsSkippingDuplicates(const QString& table, const QStringList& columns,
+                                            const std::vector<QVariantList>& rows, DbError* error,
+                                            int valuesPerStatement)
+{
+    return insertChunks(table, columns, rows, error, valuesPerStatement, QStringLiteral(" ON CONFLICT DO NOTHING"));
+}
+
+bool Database::insertChunks(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+                            DbError* error, int valuesPerStatement, const QString& tail)
+{
     if (rows.empty())
         return true;
     if (refuseCutOff(error))
@@ -411,7 +424,7 @@ bool Database::insertRows(const QString& table, const QStringList& columns, cons
     const size_t perStatement = size_t(dialect().rowsPerInsert(int(width), valuesPerStatement));
     const QString one = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    auto statement = [&](size_t n) { return head + QStringList(qsizetype(n), one).join(QLatin1Char(',')); };
+    auto statement = [&](size_t n) { return head + QStringList(qsizetype(n), one).join(QLatin1Char(',')) + tail; };
     auto fail = [&](const QSqlQuery& q) {
         if (error)
             *error = describe(q.lastError(), db);

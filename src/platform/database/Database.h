@@ -174,6 +174,11 @@ public:
     // what stays.
     bool insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                     DbError* error = nullptr, int valuesPerStatement = 100);
+    // The same, but a row whose key is already there (written by another
+    // session meanwhile) is left out instead of failing the statement.
+    bool insertRowsSkippingDuplicates(const QString& table, const QStringList& columns,
+                                      const std::vector<QVariantList>& rows, DbError* error = nullptr,
+                                      int valuesPerStatement = 100);
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 
@@ -199,6 +204,8 @@ private:
     // Connection settings (SET, PRAGMA): they write nothing, so they run
     // even while a cut-off transaction waits for its rollback.
     bool execSetting(const QString& sql);
+    bool insertChunks(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+                      DbError* error, int valuesPerStatement, const QString& tail);
 
     QString m_name;
     ConnectionSettings m_settings;

@@ -32,6 +32,7 @@ public:
     void resize(size_t n);
     // Room for n rows without moving the tags and slots.
     void reserve(size_t n);
+    size_t capacity() const { return std::min(m_tag.capacity(), m_slot.capacity()); }
     void insert(size_t at, size_t count);
     void erase(size_t at, size_t count);
     void move(size_t from, size_t to);

@@ -265,6 +265,15 @@ int GridModel::appendRowsWhile(int maxRows, const std::function<bool(int row)>& 
     // doubling): making room for a whole batch up front wrote and then cut
     // back more cells than a short read fills.
     constexpr int kStep = 1024;
+    // Address space for the whole read (at least doubling what is there):
+    // pages cost nothing until written, and a store that outgrows its room
+    // a step at a time is moved again and again while small.
+    const size_t need = first + size_t(maxRows), want = std::max(need, 2 * first);
+    for (CellStore& cells : m_cells)
+        if (cells.capacity() < need)
+            cells.reserve(want);
+    if (m_rows.capacity() < need)
+        m_rows.reserve(want);
     int n = 0, room = 0;
     ++m_batch;
     while (n < maxRows) {

@@ -25,6 +25,7 @@ public:
     ~PodArray() { bigmem::release(m_data, m_capacity * sizeof(T)); }
 
     size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
     bool empty() const { return m_size == 0; }
     T* data() { return m_data; }
     const T* data() const { return m_data; }
