@@ -3,6 +3,7 @@
 
 #include "admin/AdminUi.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "media/data/MaterialFiles.h"
 #include "platform/grid/Grid.h"

@@ -4,6 +4,7 @@
 #include "admin/AdminUi.h"
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
