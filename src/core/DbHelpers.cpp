@@ -3,7 +3,6 @@
 #include "core/Connection.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <QRegularExpression>
@@ -103,8 +102,8 @@ Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantLi
     return comboListText(rs, displayCol, withBlank);
 }
 
-void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,
-              QWidget* parent)
+Status AppendLog(const QString& programId, const QString& key, const QString& actionName,
+                 const QString& description)
 {
     Session& s = Session::current();
     Database& db = s.db();
@@ -114,7 +113,8 @@ void WriteLog(const QString& programId, const QString& key, const QString& actio
             .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
     DbError e;
     if (!db.exec(sql, {programId, key, s.strUserID, actionName, description}, &e))
-        ui::critical(parent, QStringLiteral("写入日志文件错误"), e.text);
+        return StoreError::database(e);
+    return ok();
 }
 
 } // namespace k7::core

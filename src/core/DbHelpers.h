@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariantList>
 
-class QWidget;
-
 namespace k7::core {
 
 // Apostrophes doubled: for text that must stand as a literal somewhere
@@ -38,10 +36,10 @@ Result<QString> BuildComboList(const QString& sql, const QVariantList& params = 
 Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantList& params = {}, int displayCol = 0,
                               bool withBlank = false);
 
-// One row of the activity log, stamped with the database's clock. A failure
-// is shown under "写入日志文件错误" and otherwise ignored.
-void WriteLog(const QString& programId, const QString& key, const QString& actionName,
-              const QString& description, QWidget* parent = nullptr);
+// One row of the activity log, stamped with the database's clock, for the
+// signed-in user. Windows write it with WriteLog (core/StoreCalls.h).
+Status AppendLog(const QString& programId, const QString& key, const QString& actionName,
+                 const QString& description);
 
 // True for a plain SQL identifier (letters, digits, underscore).
 bool IsPlainIdentifier(const QString& name);

@@ -1,6 +1,7 @@
 #include "core/StoreCalls.h"
 
 #include "core/Connection.h"
+#include "core/DbHelpers.h"
 #include "core/Hooks.h"
 #include "platform/session/Session.h"
 
@@ -60,6 +61,13 @@ void ReportReadError(QWidget* parent, const DbError& error)
 void ReportWriteError(QWidget* parent, const QString& title, const DbError& error)
 {
     ReportWriteError(parent, title, StoreError::database(error));
+}
+
+void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,
+              QWidget* parent)
+{
+    if (const Status written = AppendLog(programId, key, actionName, description); !written)
+        ui::critical(parent, QStringLiteral("写入日志文件错误"), written.error().text);
 }
 
 } // namespace k7::core

@@ -73,4 +73,9 @@ void ReportReadError(QWidget* parent, const DbError& error);
 // A failed write of the caller's own transaction, rolled back already.
 void ReportWriteError(QWidget* parent, const QString& title, const DbError& error);
 
+// One row of the activity log (AppendLog); a failure is shown under
+// "写入日志文件错误" and otherwise ignored.
+void WriteLog(const QString& programId, const QString& key, const QString& actionName,
+              const QString& description, QWidget* parent = nullptr);
+
 } // namespace k7::core

@@ -89,6 +89,11 @@ TEST_P(CoreDb, WriteLogUsesServerClockAndReportsFailure)
     EXPECT_TRUE(seams.messages.shown.empty());
 
     ASSERT_TRUE(db().exec("DROP TABLE Log"));
+    // The data side hands the failure back; the window's WriteLog shows it.
+    const Status appended = AppendLog("Client", "C1", "删除", "");
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().kind, StoreError::Kind::Database);
+    EXPECT_TRUE(seams.messages.shown.empty());
     WriteLog("Client", "C1", "删除", "");
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].title, "写入日志文件错误");
