@@ -1,6 +1,6 @@
 #include "admin/FlowEditor.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"

@@ -1,6 +1,6 @@
 #include "admin/SystemDialog.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"

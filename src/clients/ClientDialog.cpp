@@ -1,7 +1,7 @@
 #include "clients/ClientDialog.h"
 
 #include "admin/AdminUi.h"
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "core/Rights.h"
 #include "lists/ListDefinition.h"
 #include "platform/grid/Grid.h"

@@ -2,6 +2,9 @@
 
 #include "core/PasswordChange.h"
 #include "core/Passwords.h"
+#include "core/StoreCalls.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QGridLayout>
@@ -43,16 +46,24 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
 
 void ChangePasswordDialog::onOk()
 {
-    PasswordChange::Result r;
+    Result<PasswordChange::Outcome> r = StoreError::missing();
     {
         ui::BusyCursor busy;
-        r = PasswordChange::apply(m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), this);
+        r = Reported(this, [this] {
+            return PasswordChange::apply(m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text());
+        });
     }
-    if (r.changed) {
+    if (!r) {
+        ui::critical(this, PasswordChange::kTitle, PasswordChange::missingUser(Session::current().strUserID));
+        return;
+    }
+    if (r->changed) {
+        ui::information(this, PasswordChange::kTitle, r->message);
         accept();
         return;
     }
-    const int focus = r.focus == PasswordChange::Field::Old ? 0 : r.focus == PasswordChange::Field::Confirm ? 2 : -1;
+    ui::critical(this, PasswordChange::kTitle, r->message);
+    const int focus = r->focus == PasswordChange::Field::Old ? 0 : r->focus == PasswordChange::Field::Confirm ? 2 : -1;
     if (focus >= 0)
         m_boxes[static_cast<size_t>(focus)]->setFocus();
 }

@@ -3,7 +3,6 @@
 #include "core/Connection.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <QRegularExpression>
@@ -23,7 +22,7 @@ bool IsPlainIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-bool RecordExists(const QString& field, const QString& table, const QString& value, const QString& kind)
+Result<bool> RecordExists(const QString& field, const QString& table, const QString& value, const QString& kind)
 {
     if (!IsPlainIdentifier(field) || !IsPlainIdentifier(table))
         return false;
@@ -35,15 +34,20 @@ bool RecordExists(const QString& field, const QString& table, const QString& val
             return false;
         bound = d;
     }
-    Recordset rs;
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, Dialect::quote(field));
-    return OpenRecordset(rs, sql, {bound}) && !rs.empty();
+    const auto read = ReadShared(sql, {bound});
+    if (!read)
+        return read.error();
+    return !read->empty();
 }
 
-QString GetFieldValue(const QString& sql, const QVariantList& params, int index)
+Result<QString> GetFieldValue(const QString& sql, const QVariantList& params, int index)
 {
-    Recordset rs;
-    if (!OpenRecordset(rs, sql, params) || rs.empty() || index < 0 || index >= rs.fieldCount())
+    const auto read = ReadShared(sql, params);
+    if (!read)
+        return read.error();
+    const Recordset& rs = read.value();
+    if (rs.empty() || index < 0 || index >= rs.fieldCount())
         return QString();
     return rs.text(0, index);
 }
@@ -83,12 +87,9 @@ QString comboListText(const Recordset& rs, int displayCol, bool withBlank)
 
 } // namespace
 
-QString BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)
+Result<QString> BuildComboList(const QString& sql, const QVariantList& params, int displayCol, bool withBlank)
 {
-    Recordset rs;
-    if (!OpenRecordset(rs, sql, params))
-        return QString();
-    return comboListText(rs, displayCol, withBlank);
+    return ReadComboList(Session::current().db(), sql, params, displayCol, withBlank);
 }
 
 Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantList& params, int displayCol,
@@ -101,8 +102,8 @@ Result<QString> ReadComboList(Database& db, const QString& sql, const QVariantLi
     return comboListText(rs, displayCol, withBlank);
 }
 
-void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,
-              QWidget* parent)
+Status AppendLog(const QString& programId, const QString& key, const QString& actionName,
+                 const QString& description)
 {
     Session& s = Session::current();
     Database& db = s.db();
@@ -112,7 +113,8 @@ void WriteLog(const QString& programId, const QString& key, const QString& actio
             .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
     DbError e;
     if (!db.exec(sql, {programId, key, s.strUserID, actionName, description}, &e))
-        ui::critical(parent, QStringLiteral("写入日志文件错误"), e.text);
+        return StoreError::database(e);
+    return ok();
 }
 
 } // namespace k7::core

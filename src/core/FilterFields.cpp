@@ -3,7 +3,6 @@
 #include "core/Connection.h"
 #include "platform/database/KeyAllocator.h"
 #include "core/DbHelpers.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 #include <cstdlib>
@@ -12,7 +11,7 @@ namespace k7::core {
 
 namespace {
 
-QString defaultValue(int flag, const QString& text)
+Result<QString> defaultValue(int flag, const QString& text)
 {
     if (flag == 1)
         return text;
@@ -23,15 +22,18 @@ QString defaultValue(int flag, const QString& text)
 
 } // namespace
 
-std::optional<FilterFieldTable> LoadFilterFields(const QString& programId)
+Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programId)
 {
-    Recordset rs;
     const QString sql = QStringLiteral(
         "SELECT Field_ID, Field_Name, Field_Type, Combo_SQL, Combo_List, SQL_Help, SQL_Exists, Condition_Type, "
         "Allow_Empty, Allow_Mulit, Field_Default_Flag, Field_Default, Field_Default_Flag1, Field_Default1 "
         "FROM sys_Filter WHERE Program_ID = ? ORDER BY %1").arg(Dialect::quote(QStringLiteral("Row")));
-    if (!OpenRecordset(rs, sql, {programId}) || rs.empty())
-        return std::nullopt;
+    const auto read = ReadShared(sql, {programId});
+    if (!read)
+        return read.error();
+    const Recordset& rs = read.value();
+    if (rs.empty())
+        return std::optional<FilterFieldTable>();
     FilterFieldTable table;
     table.reserve(rs.size());
     for (int r = 0; r < rs.size(); ++r) {
@@ -42,30 +44,43 @@ std::optional<FilterFieldTable> LoadFilterFields(const QString& programId)
         field[SlotFieldName] = rs.text(r, QStringLiteral("Field_Name"));
         field[SlotFieldType] = rs.text(r, QStringLiteral("Field_Type"));
         const QString comboSql = rs.text(r, QStringLiteral("Combo_SQL"));
-        field[SlotComboList] = comboSql.isEmpty() ? rs.text(r, QStringLiteral("Combo_List")) : BuildComboList(comboSql);
+        if (comboSql.isEmpty()) {
+            field[SlotComboList] = rs.text(r, QStringLiteral("Combo_List"));
+        } else {
+            const auto list = BuildComboList(comboSql);
+            if (!list)
+                return list.error();
+            field[SlotComboList] = list.value();
+        }
         field[SlotSqlHelp] = rs.text(r, QStringLiteral("SQL_Help"));
         field[SlotSqlExists] = rs.text(r, QStringLiteral("SQL_Exists"));
         field[SlotConditionType] = rs.text(r, QStringLiteral("Condition_Type"));
         field[SlotAllowEmpty] = rs.text(r, QStringLiteral("Allow_Empty"));
         field[SlotAllowMulit] = rs.text(r, QStringLiteral("Allow_Mulit"));
-        field[SlotDefault1] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag")),
-                                           rs.text(r, QStringLiteral("Field_Default")));
-        field[SlotDefault2] = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag1")),
-                                           rs.text(r, QStringLiteral("Field_Default1")));
+        const auto first = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag")),
+                                        rs.text(r, QStringLiteral("Field_Default")));
+        const auto second = defaultValue(rs.integer(r, QStringLiteral("Field_Default_Flag1")),
+                                         rs.text(r, QStringLiteral("Field_Default1")));
+        if (!first)
+            return first.error();
+        if (!second)
+            return second.error();
+        field[SlotDefault1] = first.value();
+        field[SlotDefault2] = second.value();
         table.push_back(field);
     }
-    return table;
+    return std::optional<FilterFieldTable>(std::move(table));
 }
 
-int SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
-                    const std::vector<FieldSchemeRow>& fields, QWidget* parent)
+Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
+                            const std::vector<FieldSchemeRow>& fields)
 {
     Database& db = Session::current().db();
     DbError e;
     Transaction tx(db, &e);
-    auto fail = [&]() {
-        ReportWriteError(parent, QStringLiteral("错误"), e);
-        return 0;
+    auto fail = [&]() -> Result<int> {
+        // Rolled back by the transaction's end before the caller sees it.
+        return StoreError::database(e);
     };
     if (!tx.started())
         return fail();

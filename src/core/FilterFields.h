@@ -1,11 +1,11 @@
 #pragma once
+#include "platform/store/Store.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace k7::core {
 
@@ -19,8 +19,9 @@ enum FilterSlot {
 using FilterFieldTable = QVector<QStringList>;
 
 // The filter fields that sys_Filter defines for a program, in Row order;
-// nullopt when it defines none or they cannot be read.
-std::optional<FilterFieldTable> LoadFilterFields(const QString& programId);
+// nullopt when it defines none. A failed read (the definitions, a field's
+// drop-down list or default query) comes back unshown.
+Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programId);
 
 // One field of a saved field scheme, as the analysis dialogs' field grid holds it.
 struct FieldSchemeRow {
@@ -31,8 +32,8 @@ struct FieldSchemeRow {
 
 // Writes a field scheme: id 0 adds a new scheme (program, name, owner; ""
 // for all users), another id replaces that scheme's fields. One
-// transaction; gives the scheme's id, or 0 after reporting a failure.
-int SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
-                    const std::vector<FieldSchemeRow>& fields, QWidget* parent = nullptr);
+// transaction; gives the scheme's id, or the failure (rolled back, unshown).
+Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
+                            const std::vector<FieldSchemeRow>& fields);
 
 } // namespace k7::core

@@ -2,36 +2,39 @@
 
 #include "core/Connection.h"
 #include "core/Passwords.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
 namespace k7::core {
 
-namespace {
-const QString kTitle = QStringLiteral("修改密码");
+const QString PasswordChange::kTitle = QStringLiteral("修改密码");
+
+QString PasswordChange::missingUser(const QString& userId)
+{
+    return QStringLiteral("用户[%1]不存在!").arg(userId);
 }
 
-PasswordChange::Result PasswordChange::apply(const QString& oldPassword, const QString& newPassword,
-                                             const QString& confirmation, QWidget* parent)
+Result<PasswordChange::Outcome> PasswordChange::apply(const QString& oldPassword, const QString& newPassword,
+                                                      const QString& confirmation)
 {
-    Result r;
+    Outcome r;
     Session& s = Session::current();
-    Recordset rs;
+    const auto read = ReadShared(QStringLiteral("SELECT Password FROM sys_User WHERE User_ID = ?"), {s.strUserID});
+    if (!read)
+        return read.error();
     // A user row that is gone is an error, not a silent success.
-    if (!OpenRecordset(rs, QStringLiteral("SELECT Password FROM sys_User WHERE User_ID = ?"), {s.strUserID}, 0, parent)
-        || rs.empty()) {
-        ui::critical(parent, kTitle, QStringLiteral("用户[%1]不存在!").arg(s.strUserID));
+    if (read->empty()) {
+        r.message = missingUser(s.strUserID);
         return r;
     }
-    if (!VerifyPassword(rs.text(0, 0), oldPassword)) {
-        ui::critical(parent, kTitle, QStringLiteral("旧密码输入错误!"));
+    if (!VerifyPassword(read->text(0, 0), oldPassword)) {
+        r.message = QStringLiteral("旧密码输入错误!");
         r.focus = Field::Old;
         return r;
     }
     // Exact comparison: a confirmation in other letter case could store a
     // password the user did not mean.
     if (confirmation != newPassword) {
-        ui::critical(parent, kTitle, QStringLiteral("两次密码输入不正确!"));
+        r.message = QStringLiteral("两次密码输入不正确!");
         r.focus = Field::Confirm;
         return r;
     }
@@ -47,14 +50,12 @@ PasswordChange::Result PasswordChange::apply(const QString& oldPassword, const Q
                  && db.exec(QStringLiteral("UPDATE sys_User SET Password = ?, PW_Status = 1, PW_Date = ? WHERE User_ID = ?"),
                             {hash, s.strToday, s.strUserID}, &e, &affected)
                  && affected == 1 && tx.commit(&e)) {
-            ui::information(parent, kTitle, QStringLiteral("密码修改成功!"));
+            r.message = QStringLiteral("密码修改成功!");
             r.changed = true;
             return r;
         }
     }
-    if (!e.isSet())
-        e.text = QStringLiteral("用户[%1]不存在!").arg(s.strUserID);
-    ui::critical(parent, kTitle, e.text);
+    r.message = e.isSet() ? e.text : missingUser(s.strUserID);
     return r;
 }
 

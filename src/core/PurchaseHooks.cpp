@@ -1,7 +1,5 @@
 #include "core/PurchaseHooks.h"
 
-#include "core/Hooks.h"
-#include "platform/seams/Seams.h"
 
 namespace k7::core {
 
@@ -21,33 +19,6 @@ QString purchaseGenerationMessage(const PurchaseGeneration& result, int messageM
     if (messageMode == 2)
         return {};
     return QStringLiteral("系统自动生成了媒介订单:") + result.created.join(QLatin1Char(',')) + QLatin1Char('.');
-}
-
-namespace {
-
-void reportFailure(QWidget* parent, const QString& title, const StoreError& e)
-{
-    ui::critical(parent, title, e.text);
-    if (e.connectionLost && hooks().reconnect)
-        hooks().reconnect(parent);
-}
-
-} // namespace
-
-void ReportPurchaseGeneration(QWidget* parent, const Result<PurchaseGeneration>& result, int messageMode)
-{
-    if (!result) {
-        reportFailure(parent, kPurchaseGenerationTitle, result.error());
-        return;
-    }
-    if (const QString text = purchaseGenerationMessage(*result, messageMode); !text.isEmpty())
-        ui::information(parent, kPurchaseGenerationTitle, text);
-}
-
-void ReportPurchaseTotals(QWidget* parent, const Status& totals)
-{
-    if (!totals)
-        reportFailure(parent, kPurchaseTotalsTitle, totals.error());
 }
 
 } // namespace k7::core

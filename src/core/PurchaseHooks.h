@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-class QWidget;
-
 namespace k7::core {
 
 // What one generation made of an order's purchase orders.
@@ -40,12 +38,5 @@ inline const QString kPurchaseTotalsTitle = QStringLiteral("系统错误");
 // some were created, 2 nothing. Empty when nothing is to be shown.
 QString purchaseGenerationMessage(const PurchaseGeneration& result, int messageMode);
 
-// Shows a generation's outcome under kPurchaseGenerationTitle: the
-// message of the mode, or its failure whatever the mode (after a lost
-// connection the reconnect dialog follows).
-void ReportPurchaseGeneration(QWidget* parent, const Result<PurchaseGeneration>& result, int messageMode);
-
-// Shows a failed recomputation of the totals under kPurchaseTotalsTitle.
-void ReportPurchaseTotals(QWidget* parent, const Status& totals);
 
 } // namespace k7::core

@@ -28,10 +28,6 @@ void ApplyUserRow(Session& s, const Recordset& rs, int row)
     s.blnCostChangeClient = flag("Cost_ChangeClient");
 }
 
-bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* parent)
-{
-    return OpenRecordset(rs, sql.text, sql.params, mode, parent);
-}
 
 namespace {
 

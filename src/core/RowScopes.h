@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 
 namespace k7 {
 class Session;
@@ -13,9 +12,6 @@ struct UserContext;
 }
 
 namespace k7::core {
-
-// Reads a bound fragment on the shared connection (see OpenRecordset).
-bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode = 0, QWidget* parent = nullptr);
 
 // Fills the session with a sys_User row's name, group, scope flags and price
 // switches (and the group's name when the row carries Group_Name).

@@ -1,7 +1,7 @@
 #include "core/SignIn.h"
 
 #include "core/AccessStore.h"
-#include "core/Connection.h"
+#include "core/ConnectDatabase.h"
 #include "core/DbHelpers.h"
 #include "core/Passwords.h"
 #include "core/StoreCalls.h"
@@ -69,7 +69,7 @@ SignIn::Result SignIn::attempt(const QString& userId, const QString& password, c
         s.strUserID = userId;
         s.intLoginState = 1;
         WriteLog(QStringLiteral("Login"), QStringLiteral("Login"), QString(), QStringLiteral("系统登录"), parent);
-        LoadSystemSettings(parent);
+        Reported(parent, [] { return LoadSystemSettings(); });
         InitUserSession(parent);
     } else {
         s.dropDb();

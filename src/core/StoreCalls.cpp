@@ -1,6 +1,9 @@
 #include "core/StoreCalls.h"
 
+#include "core/Connection.h"
+#include "core/DbHelpers.h"
 #include "core/Hooks.h"
+#include "platform/session/Session.h"
 
 namespace k7::core {
 
@@ -20,6 +23,51 @@ void ReportWriteError(QWidget* parent, const QString& title, const StoreError& e
 {
     ui::critical(parent, title, error.text);
     OfferReconnect(parent, error);
+}
+
+bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params, int mode, QWidget* parent)
+{
+    rs.clear();
+    if (mode < 0 || mode > 2)
+        return false;
+    auto read = Reported(parent, [&] { return ReadShared(sql, params); });
+    if (!read)
+        return false;
+    rs = std::move(read.value());
+    return true;
+}
+
+bool OpenRecordset(Recordset& rs, const SqlFragment& sql, int mode, QWidget* parent)
+{
+    return OpenRecordset(rs, sql.text, sql.params, mode, parent);
+}
+
+bool OpenCursor(Cursor& cursor, const QString& sql, const QVariantList& params, QWidget* parent)
+{
+    return Reported(parent, [&]() -> Status {
+               DbError e;
+               if (!Session::current().db().openCursor(cursor, sql, params, &e))
+                   return StoreError::database(e);
+               return ok();
+           })
+        .ok();
+}
+
+void ReportReadError(QWidget* parent, const DbError& error)
+{
+    ReportReadError(parent, StoreError::database(error));
+}
+
+void ReportWriteError(QWidget* parent, const QString& title, const DbError& error)
+{
+    ReportWriteError(parent, title, StoreError::database(error));
+}
+
+void WriteLog(const QString& programId, const QString& key, const QString& actionName, const QString& description,
+              QWidget* parent)
+{
+    if (const Status written = AppendLog(programId, key, actionName, description); !written)
+        ui::critical(parent, QStringLiteral("写入日志文件错误"), written.error().text);
 }
 
 } // namespace k7::core

@@ -6,10 +6,11 @@
 #include "platform/session/Session.h"
 
 #include <QDate>
+#include <optional>
 
 namespace k7::core {
 
-void LoadSystemSettings(QWidget* parent)
+Status LoadSystemSettings()
 {
     Session& s = Session::current();
     s.intFlowLock = s.intFlowPayment = s.intFlowDaypart = s.intFlowBooking = 0;
@@ -24,8 +25,12 @@ void LoadSystemSettings(QWidget* parent)
         WriteIni(QStringLiteral("Client"), QStringLiteral("NameLength"), QStringLiteral("8"), s.strIniFile);
     }
 
-    Recordset rs;
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sys_System"), {}, 0, parent)) {
+    std::optional<StoreError> failed;
+    const auto system = ReadShared(QStringLiteral("SELECT * FROM sys_System"));
+    if (!system)
+        failed = system.error();
+    if (system) {
+        const Recordset& rs = system.value();
         if (!rs.empty()) {
             s.intDisplayMode = rs.integer(0, QStringLiteral("DisplayMode"));
             s.intKeyUseUpper = rs.integer(0, QStringLiteral("KeyUseUpper"));
@@ -50,7 +55,11 @@ void LoadSystemSettings(QWidget* parent)
         }
     }
 
-    if (OpenRecordset(rs, QStringLiteral("SELECT * FROM sys_Flow ORDER BY Item"), {}, 0, parent) && !rs.empty()) {
+    const auto flow = ReadShared(QStringLiteral("SELECT * FROM sys_Flow ORDER BY Item"));
+    if (!flow && !failed)
+        failed = flow.error();
+    if (flow && !flow->empty()) {
+        const Recordset& rs = flow.value();
         s.strFlowTitle.clear();
         s.intFlowFlag.clear();
         s.lngFlowColor.clear();
@@ -69,6 +78,9 @@ void LoadSystemSettings(QWidget* parent)
 
     if (s.intCheckMessage == 1 && hooks().startMessageTimer)
         hooks().startMessageTimer();
+    if (failed)
+        return *failed;
+    return ok();
 }
 
 } // namespace k7::core

@@ -1,6 +1,6 @@
 #include "dialogs/ListFeed.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "platform/grid/Grid.h"
 
 #include <QScrollBar>

@@ -1,6 +1,7 @@
 #include "dialogs/ListWindow.h"
 
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "core/Hooks.h"
 #include "core/output/GridSource.h"
 #include "dialogs/FilterDialog.h"

@@ -2,6 +2,7 @@
 
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
 #include "platform/grid/Grid.h"

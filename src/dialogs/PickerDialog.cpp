@@ -1,6 +1,6 @@
 #include "dialogs/PickerDialog.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"

@@ -1,6 +1,5 @@
 #include "dialogs/SummariesEditor.h"
 
-#include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/StoreCalls.h"
 #include "platform/grid/Grid.h"

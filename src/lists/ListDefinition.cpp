@@ -1,6 +1,5 @@
 #include "lists/ListDefinition.h"
 
-#include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/StoreCalls.h"
 

@@ -1,7 +1,6 @@
 #include "lists/TemplateEditDialog.h"
 #include "platform/session/UserContext.h"
 
-#include "core/Connection.h"
 #include "core/StoreCalls.h"
 #include "core/RowScopes.h"
 #include "core/Rights.h"

@@ -136,7 +136,8 @@ SqlFragment TemplateList::listQuery() const
 
 std::optional<core::FilterFieldTable> TemplateList::filterFields() const
 {
-    return core::LoadFilterFields(m_programId);
+    const auto read = core::Reported(nullptr, [this] { return core::LoadFilterFields(m_programId); });
+    return read ? read.value() : std::nullopt;
 }
 
 bool TemplateList::fillRows()

@@ -4,6 +4,7 @@
 #include "admin/AdminUi.h"
 #include "core/StoreCalls.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "media/data/MaterialFiles.h"
 #include "platform/grid/Grid.h"

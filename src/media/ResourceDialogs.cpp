@@ -2,7 +2,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include "admin/AdminUi.h"
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"

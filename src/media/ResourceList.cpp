@@ -1,6 +1,6 @@
 #include "media/ResourceList.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "media/ColumnSettingsGrid.h"
 #include "media/data/ColumnSettings.h"
 #include "platform/grid/Grid.h"

@@ -1,6 +1,6 @@
 #include "media/ResourceMonthView.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "media/MonthGrid.h"
 #include "media/data/MonthCapacity.h"
 #include "platform/grid/Grid.h"

@@ -1,6 +1,6 @@
 #include "media/ResourceRecordLists.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "media/ResourceDialogs.h"
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"

@@ -1,6 +1,6 @@
 #include "media/TimeSlotWindow.h"
 
-#include "core/Connection.h"
+#include "core/StoreCalls.h"
 #include "core/DbHelpers.h"
 #include "core/PickCatalogue.h"
 #include "core/output/GridSource.h"
@@ -204,7 +204,8 @@ void TimeSlotWindow::setupEditors()
     };
     for (const auto& [key, pick] : lists) {
         const SqlFragment q = core::PickQuery(QString::fromLatin1(pick), user());
-        const QString list = core::BuildComboList(q.text, q.params);
+        const auto read = core::Reported(this, [&] { return core::BuildComboList(q.text, q.params); });
+        const QString list = read ? read.value() : QString();
         const int c = m_slots->columnByKey(QString::fromLatin1(key));
         if (!list.isEmpty() && c >= 0)
             m_slots->changeColumn(c, [&](Column& col) {

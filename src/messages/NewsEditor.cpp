@@ -1,7 +1,6 @@
 #include "messages/NewsEditor.h"
 #include "platform/widgets/DateEdit.h"
 
-#include "core/Connection.h"
 #include "core/DbHelpers.h"
 #include "core/StoreCalls.h"
 #include "messages/MessageHooks.h"

@@ -6,6 +6,7 @@
 #include "core/Hooks.h"
 #include "core/MainFrame.h"
 #include "core/PurchaseHooks.h"
+#include "core/PurchaseReports.h"
 #include "core/Rights.h"
 #include "core/WindowRegisters.h"
 #include "core/output/SendEmail.h"

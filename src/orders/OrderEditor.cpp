@@ -7,6 +7,7 @@
 
 #include "core/Hooks.h"
 #include "core/PurchaseHooks.h"
+#include "core/PurchaseReports.h"
 #include "core/WindowRegisters.h"
 #include "output/OutputDialogs.h"
 #include "orders/data/OrderFields.h"

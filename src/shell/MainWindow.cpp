@@ -2,6 +2,7 @@
 
 #include "core/ChildWindow.h"
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "core/Hooks.h"
 #include "core/LoginDialog.h"
 #include "core/MainFrame.h"

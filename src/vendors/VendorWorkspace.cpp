@@ -2,6 +2,7 @@
 
 #include "admin/AdminUi.h"
 #include "core/DbHelpers.h"
+#include "core/StoreCalls.h"
 #include "dialogs/ListFeed.h"
 #include "lists/ListDefinition.h"
 #include "platform/grid/Grid.h"

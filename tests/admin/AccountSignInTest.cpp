@@ -83,7 +83,9 @@ TEST_P(AccountSignIn, ANewMemberChangesTheInitialPasswordAndSeesOnlyWhatWasGrant
     bool asked = false;
     core::hooks().changePassword = [&](QWidget*) {
         asked = true;
-        EXPECT_TRUE(core::PasswordChange::apply("Init-pw1", "New-pw22", "New-pw22").changed);
+        const auto changed = core::PasswordChange::apply("Init-pw1", "New-pw22", "New-pw22");
+        ASSERT_TRUE(changed);
+        EXPECT_TRUE(changed->changed);
     };
     core::SignIn first;
     ASSERT_TRUE(first.attempt("zhang", "Init-pw1", "x").signedIn);

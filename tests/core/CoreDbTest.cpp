@@ -1,5 +1,6 @@
 // Core routines against a real database (SQLite and PostgreSQL).
 #include "CoreTestUtil.h"
+#include "core/ConnectDatabase.h"
 #include "core/Connection.h"
 #include "core/ConnectionDialog.h"
 #include "core/DbHelpers.h"
@@ -7,11 +8,15 @@
 #include "core/Hooks.h"
 #include "core/Passwords.h"
 #include "core/PasswordChange.h"
+#include "core/StoreCalls.h"
 #include "core/SystemSettings.h"
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -47,19 +52,20 @@ TEST_P(CoreDb, Helpers)
     db().rollback();
 
     ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('G''1', '甲'), ('G2', '乙')"));
-    EXPECT_TRUE(RecordExists("Group_ID", "sys_Group", "G'1"));
-    EXPECT_FALSE(RecordExists("Group_ID", "sys_Group", "G1"));
-    EXPECT_TRUE(RecordExists("Is_Active", "sys_Group", "1", "NUMBER"));
+    EXPECT_TRUE(RecordExists("Group_ID", "sys_Group", "G'1").value());
+    EXPECT_FALSE(RecordExists("Group_ID", "sys_Group", "G1").value());
+    EXPECT_TRUE(RecordExists("Is_Active", "sys_Group", "1", "NUMBER").value());
 
-    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"G2"}), "乙");
-    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"none"}), "");
+    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"G2"}).value(), "乙");
+    EXPECT_EQ(GetFieldValue("SELECT Group_Name FROM sys_Group WHERE Group_ID = ?", {"none"}).value(), "");
 
     const QString names = "SELECT Group_Name FROM sys_Group WHERE Group_ID IN ('G''1', 'G2') ORDER BY Group_ID";
-    EXPECT_EQ(BuildComboList(names), "甲|乙");
-    EXPECT_EQ(BuildComboList(names, {}, 0, true), "|甲|乙");
-    EXPECT_EQ(BuildComboList("SELECT Group_Name FROM sys_Group WHERE 1 = 0", {}, 0, true), "");
+    EXPECT_EQ(BuildComboList(names).value(), "甲|乙");
+    EXPECT_EQ(BuildComboList(names, {}, 0, true).value(), "|甲|乙");
+    EXPECT_EQ(BuildComboList("SELECT Group_Name FROM sys_Group WHERE 1 = 0", {}, 0, true).value(), "");
     EXPECT_EQ(BuildComboList("SELECT Group_ID, Group_Name FROM sys_Group WHERE Group_ID IN ('G''1', 'G2') ORDER BY Group_ID",
-                             {}, 1),
+                             {}, 1)
+                  .value(),
               "#1*1;G'1\t甲|#2;G2\t乙");
     // A store's read gives the same text and hands a failure back.
     EXPECT_EQ(ReadComboList(db(), names, {}, 0, true).value(), "|甲|乙");
@@ -83,6 +89,11 @@ TEST_P(CoreDb, WriteLogUsesServerClockAndReportsFailure)
     EXPECT_TRUE(seams.messages.shown.empty());
 
     ASSERT_TRUE(db().exec("DROP TABLE Log"));
+    // The data side hands the failure back; the window's WriteLog shows it.
+    const Status appended = AppendLog("Client", "C1", "删除", "");
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().kind, StoreError::Kind::Database);
+    EXPECT_TRUE(seams.messages.shown.empty());
     WriteLog("Client", "C1", "删除", "");
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].title, "写入日志文件错误");
@@ -259,7 +270,7 @@ TEST_P(CoreDb, OpenRecordsetModesAndErrors)
     EXPECT_FALSE(OpenRecordset(rs, "SELECT 1", {}, 3));
     EXPECT_TRUE(seams.messages.shown.empty());
     EXPECT_TRUE(OpenRecordset(rs, "SELECT User_ID FROM sys_User", {}, 1));
-    EXPECT_FALSE(OpenRecordset(rs, "SELECT nothing FROM nowhere"));
+    EXPECT_FALSE(OpenRecordset(rs, QStringLiteral("SELECT nothing FROM nowhere")));
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].title, "错误");
 }
@@ -292,7 +303,7 @@ TEST_P(CoreDb, LostConnectionReconnectsAndRepeatsTheRead)
     ASSERT_TRUE(admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()",
                            {testDb().settings().database}));
     seams.messages.clear();
-    EXPECT_FALSE(OpenRecordset(rs, "SELECT User_ID FROM sys_User"));
+    EXPECT_FALSE(OpenRecordset(rs, QStringLiteral("SELECT User_ID FROM sys_User")));
     EXPECT_EQ(reconnects, 2);
     EXPECT_EQ(seams.messages.shown.size(), 2u);
 }
@@ -304,7 +315,7 @@ TEST_P(CoreDb, ASaveWhoseServerDiesMidwayLeavesTheOldRowsAndTheSameConnection)
     QTemporaryDir dir;
     test::writeSettingsFile(session(), dir, testDb().settings());
     const std::vector<FieldSchemeRow> old = {{"C.Client_ID", "代号", "", "", "", 1, ""}};
-    const int id = SaveFieldScheme(0, "Client", "方案", "admin", old);
+    const int id = SaveFieldScheme(0, "Client", "方案", "admin", old).value();
     ASSERT_GT(id, 0);
     // The server ends this connection while the second new row goes in: the
     // old rows are already deleted inside the transaction by then.
@@ -323,7 +334,12 @@ TEST_P(CoreDb, ASaveWhoseServerDiesMidwayLeavesTheOldRowsAndTheSameConnection)
         EXPECT_TRUE(dlg.reconnected());
     };
     const std::vector<FieldSchemeRow> fresh = {{"C.Client_Name", "名称", "", "", "", 1, ""}, {"die", "x", "", "", "", 0, ""}};
-    EXPECT_EQ(SaveFieldScheme(id, "Client", "方案", "admin", fresh), 0);
+    // The failure comes back rolled back; the window reports it and offers the reconnect.
+    const auto died = SaveFieldScheme(id, "Client", "方案", "admin", fresh);
+    ASSERT_FALSE(died);
+    EXPECT_TRUE(died.error().connectionLost);
+    EXPECT_EQ(reconnects, 0);
+    ReportWriteError(nullptr, "错误", died.error());
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(&session().db(), shared) << "the transaction's connection object was replaced";
     ASSERT_TRUE(session().db().isOpen());
@@ -335,7 +351,7 @@ TEST_P(CoreDb, ASaveWhoseServerDiesMidwayLeavesTheOldRowsAndTheSameConnection)
     ASSERT_GE(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown[0].title, "错误");
     // The reopened connection saves again.
-    EXPECT_EQ(SaveFieldScheme(id, "Client", "方案", "admin", {fresh[0]}), id);
+    EXPECT_EQ(SaveFieldScheme(id, "Client", "方案", "admin", {fresh[0]}).value(), id);
 }
 
 TEST_P(CoreDb, SystemSettingsAndWorkflowSteps)
@@ -383,11 +399,20 @@ TEST_P(CoreDb, PasswordChange)
     ASSERT_TRUE(db().exec("UPDATE sys_User SET Password = ?, PW_Status = 0 WHERE User_ID = 'admin'", {HashPassword("old")}));
     session().strUserID = "admin";
     using F = PasswordChange::Field;
-    EXPECT_EQ(PasswordChange::apply("OLD", "n'ew", "n'ew").focus, F::Old);
+    const auto wrongOld = PasswordChange::apply("OLD", "n'ew", "n'ew");
+    ASSERT_TRUE(wrongOld);
+    EXPECT_EQ(wrongOld->focus, F::Old);
+    EXPECT_EQ(wrongOld->message, "旧密码输入错误!");
     // Letter case counts in the confirmation.
-    EXPECT_EQ(PasswordChange::apply("old", "n'ew", "N'EW").focus, F::Confirm);
-    EXPECT_EQ(seams.messages.texts(), QStringList({"旧密码输入错误!", "两次密码输入不正确!"}));
-    EXPECT_TRUE(PasswordChange::apply("old", "n'ew", "n'ew").changed);
+    const auto wrongCase = PasswordChange::apply("old", "n'ew", "N'EW");
+    ASSERT_TRUE(wrongCase);
+    EXPECT_EQ(wrongCase->focus, F::Confirm);
+    EXPECT_EQ(wrongCase->message, "两次密码输入不正确!");
+    const auto changed = PasswordChange::apply("old", "n'ew", "n'ew");
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->changed);
+    EXPECT_EQ(changed->message, "密码修改成功!");
+    EXPECT_TRUE(seams.messages.shown.empty()) << "the rules show nothing; the dialog does";
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT Password, PW_Status, PW_Date FROM sys_User WHERE User_ID = 'admin'", {}, rs));
     EXPECT_TRUE(VerifyPassword(rs.text(0, "Password"), "n'ew"));
@@ -397,6 +422,82 @@ TEST_P(CoreDb, PasswordChange)
 
     session().strUserID = "ghost";
     seams.messages.clear();
-    EXPECT_FALSE(PasswordChange::apply("", "x", "x").changed);
-    EXPECT_EQ(seams.messages.texts(), QStringList({"用户[ghost]不存在!"}));
+    const auto ghost = PasswordChange::apply("", "x", "x");
+    ASSERT_TRUE(ghost);
+    EXPECT_FALSE(ghost->changed);
+    EXPECT_EQ(ghost->message, "用户[ghost]不存在!");
+}
+
+// The data helpers of the shared connection hand a failed read back typed;
+// nothing reaches the user until a window reports it.
+TEST_P(CoreDb, DataHelpersHandAFailedReadBackUnshown)
+{
+    session().strUserID = "admin";
+    struct Case {
+        const char* name;
+        const char* breakIt;  // run inside a transaction that is rolled back afterwards
+        std::function<std::optional<StoreError>()> call;
+    };
+    auto failure = [](const auto& result) -> std::optional<StoreError> {
+        if (result)
+            return std::nullopt;
+        return result.error();
+    };
+    const QString gone = "SELECT nothing FROM nowhere";
+    const Case cases[] = {
+        {"RecordExists", "", [&] { return failure(RecordExists("Group_ID", "No_Such_Table", "x")); }},
+        {"GetFieldValue", "", [&] { return failure(GetFieldValue(gone)); }},
+        {"BuildComboList", "", [&] { return failure(BuildComboList(gone, {}, 0, true)); }},
+        {"LoadFilterFields definitions", "ALTER TABLE sys_Filter RENAME TO sys_Filter_Away",
+         [&] { return failure(LoadFilterFields("P1")); }},
+        {"LoadFilterFields drop-down list",
+         "INSERT INTO sys_Filter (Program_ID, \"row\", Field_ID, Field_Name, Field_Type, Combo_SQL) "
+         "VALUES ('P1', 1, 'C.One', 'one', 'STRING', 'SELECT nothing FROM nowhere')",
+         [&] { return failure(LoadFilterFields("P1")); }},
+        {"LoadFilterFields default query",
+         "INSERT INTO sys_Filter (Program_ID, \"row\", Field_ID, Field_Name, Field_Type, Combo_SQL, "
+         "Field_Default_Flag1, Field_Default1) VALUES ('P1', 1, 'C.One', 'one', 'STRING', '', 2, "
+         "'SELECT nothing FROM nowhere')",
+         [&] { return failure(LoadFilterFields("P1")); }},
+        {"LoadSystemSettings", "ALTER TABLE sys_Flow RENAME TO sys_Flow_Away",
+         [&] { return failure(LoadSystemSettings()); }},
+        {"PasswordChange", "ALTER TABLE sys_User RENAME TO sys_User_Away",
+         [&] { return failure(PasswordChange::apply("old", "new", "new")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.messages.clear();
+        ASSERT_TRUE(db().begin());
+        if (*c.breakIt) {
+            ASSERT_TRUE(db().exec(c.breakIt));
+        }
+        const std::optional<StoreError> e = c.call();
+        db().rollback();
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->kind, StoreError::Kind::Database);
+        EXPECT_FALSE(e->text.isEmpty());
+        EXPECT_FALSE(e->connectionLost);
+        EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join("\n").toStdString();
+    }
+}
+
+// A table that cannot be read does not stop the rest of the settings.
+TEST_P(CoreDb, SystemSettingsLoadTheRestPastAFailedTable)
+{
+    QTemporaryDir dir;
+    session().strIniFile = dir.filePath("config_R4.ini");
+    session().strFlowTitle.clear();
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET P2 = '行业'"));
+    // Outside a transaction: on PostgreSQL a failed read would spoil the rest of one.
+    ASSERT_TRUE(db().exec("ALTER TABLE sys_System RENAME TO sys_System_Away"));
+    const Status loaded = LoadSystemSettings();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(session().strFlowTitle.size(), 6) << "the workflow steps are still read";
+    EXPECT_TRUE(seams.messages.shown.empty());
+
+    // Through the window's adapter the failure is shown under the usual title.
+    EXPECT_FALSE(Reported(nullptr, [] { return LoadSystemSettings(); }));
+    ASSERT_TRUE(db().exec("ALTER TABLE sys_System_Away RENAME TO sys_System"));
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, "错误");
 }

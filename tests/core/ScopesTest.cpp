@@ -3,6 +3,7 @@
 #include "core/FilterFields.h"
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "platform/session/UserContext.h"
 #include "support/TestDb.h"
 #include "platform/session/UserContext.h"
@@ -302,7 +303,9 @@ TEST_P(Scopes, NarrowedPickListsKeepTheirConditionScopeAndOrder)
 
 TEST_P(Scopes, FilterFieldDefinitions)
 {
-    EXPECT_FALSE(LoadFilterFields("P1").has_value());
+    const auto none = LoadFilterFields("P1");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->has_value());
     ASSERT_TRUE(db().exec(
         "INSERT INTO sys_Filter (Program_ID, \"row\", Field_ID, Field_Name, Field_Type, Combo_SQL, Combo_List, "
         "Condition_Type, Allow_Mulit, Field_Default_Flag, Field_Default, Field_Default_Flag1, Field_Default1) VALUES "
@@ -310,7 +313,9 @@ TEST_P(Scopes, FilterFieldDefinitions)
         "('P1', 1, 'C.One', 'one', 'NUMBER', 'SELECT Client_Name FROM crm_Client WHERE Client_ID < 3 ORDER BY Client_ID', "
         "'ignored', '区间', 1, 1, 'fixed', 2, 'SELECT Client_Name FROM crm_Client WHERE Client_ID = 4'), "
         "('P1', 2, 'C.Two', 'two', 'DATE', '', ' |a|b', '', 0, 2, 'SELECT Client_Name FROM crm_Client WHERE 1 = 0', 0, '')"));
-    const auto t = LoadFilterFields("P1");
+    const auto read = LoadFilterFields("P1");
+    ASSERT_TRUE(read);
+    const auto& t = read.value();
     ASSERT_TRUE(t.has_value());
     ASSERT_EQ(t->size(), 3);
     EXPECT_EQ((*t)[0], (QStringList{"C.One", "one", "NUMBER", "one|two", "", "", "区间", "0", "1", "fixed", "four"}));
@@ -326,7 +331,9 @@ TEST_P(Scopes, SaveFieldSchemes)
         {"C.Client_Name || 'x''s'", "名称", "Name", "1", "升序", -1, ""},
         {"C.Client_ID", "代号", "ID", "0", "未排序", 0, "#,##0"},
     };
-    const int id = SaveFieldScheme(0, "frm0302_Filter", "方案", "u1", fields);
+    const auto saved = SaveFieldScheme(0, "frm0302_Filter", "方案", "u1", fields);
+    ASSERT_TRUE(saved);
+    const int id = saved.value();
     ASSERT_GT(id, 0);
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT Field_ID, Field_Flag, \"row\" FROM re_Filter_Detail WHERE ID = ? ORDER BY \"row\"", {id}, rs));
@@ -336,14 +343,17 @@ TEST_P(Scopes, SaveFieldSchemes)
     EXPECT_EQ(rs.value(1, 2).toInt(), 2);
 
     // Replacing keeps the header and the id; a header-only grid empties it.
-    EXPECT_EQ(SaveFieldScheme(id, "other", "other", "", {}), id);
+    EXPECT_EQ(SaveFieldScheme(id, "other", "other", "", {}).value(), id);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter_Detail WHERE ID = ?", {id}).toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT Program_Name FROM re_Filter WHERE ID = ?", {id}).toString(), "frm0302_Filter");
 
     // A refused detail row leaves no new header behind.
     ASSERT_TRUE(db().exec("DROP TABLE re_Filter_Detail"));
-    EXPECT_EQ(SaveFieldScheme(0, "frm0302_Filter", "坏", "", fields), 0);
+    // The failure comes back to the caller; the data side shows nothing.
+    const auto refused = SaveFieldScheme(0, "frm0302_Filter", "坏", "", fields);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Database);
+    EXPECT_FALSE(refused.error().text.isEmpty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter").toInt(), 1);
-    ASSERT_EQ(seams.messages.shown.size(), 1u);
-    EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(seams.messages.shown.empty());
 }

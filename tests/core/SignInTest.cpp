@@ -194,3 +194,50 @@ TEST_P(SignInTest, ChangePasswordDialog)
     EXPECT_EQ(seams.messages.texts(), QStringList({"密码修改成功!"}));
     EXPECT_TRUE(VerifyPassword(db().scalar("SELECT Password FROM sys_User WHERE User_ID = 'o''brien'").toString(), "Neu'1"));
 }
+
+// The dialog tells what the rules refused, under its own title; a failed read
+// of the user's row is shown as a read error first.
+TEST_P(SignInTest, ChangePasswordDialogTellsWhyNot)
+{
+    struct Case {
+        const char* user;
+        const char* oldPassword;
+        const char* confirmation;
+        bool tableGone;
+        QStringList titles;
+        QString lastText;
+    };
+    const Case cases[] = {
+        {"o'brien", "wrong", "Neu'1", false, {"修改密码"}, "旧密码输入错误!"},
+        {"o'brien", "Secret1", "neu'1", false, {"修改密码"}, "两次密码输入不正确!"},
+        {"ghost", "Secret1", "Neu'1", false, {"修改密码"}, "用户[ghost]不存在!"},
+        {"o'brien", "Secret1", "Neu'1", true, {"错误", "修改密码"}, "用户[o'brien]不存在!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastText.toStdString());
+        seams.messages.clear();
+        session().strUserID = c.user;
+        if (c.tableGone) {
+            ASSERT_TRUE(db().exec("ALTER TABLE sys_User RENAME TO sys_User_Away"));
+        }
+        ChangePasswordDialog dlg;
+        dlg.show();
+        QTest::keyClicks(dlg.box(0), c.oldPassword);
+        QTest::keyClicks(dlg.box(1), "Neu'1");
+        QTest::keyClicks(dlg.box(2), c.confirmation);
+        QTest::mouseClick(dlg.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        if (c.tableGone) {
+            ASSERT_TRUE(db().exec("ALTER TABLE sys_User_Away RENAME TO sys_User"));
+        }
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        QStringList titles;
+        for (const auto& shown : seams.messages.shown) {
+            titles << shown.title;
+            EXPECT_EQ(shown.icon, ui::Icon::Critical);
+        }
+        EXPECT_EQ(titles, c.titles);
+        ASSERT_FALSE(seams.messages.shown.empty());
+        EXPECT_EQ(seams.messages.shown.back().text, c.lastText);
+    }
+    EXPECT_TRUE(VerifyPassword(db().scalar("SELECT Password FROM sys_User WHERE User_ID = 'o''brien'").toString(), "Secret1"));
+}

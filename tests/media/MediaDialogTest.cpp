@@ -1,5 +1,6 @@
 // The media dialog as a user drives it: picks, grids, tabs and the save.
 #include "core/RowScopes.h"
+#include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
 #include "media/MaterialDialog.h"

@@ -69,8 +69,9 @@ int main(int argc, char** argv)
         seams.messages.clear();
         const std::vector<core::FieldSchemeRow> fields{{QStringLiteral("F1"), QStringLiteral("名称"),
                                                         QStringLiteral("Name"), QString(), QString(), 1, QString()}};
-        if (core::SaveFieldScheme(0, QStringLiteral("KeyTest"), tag, QStringLiteral("admin"), fields) == 0)
-            failed("filter", seams.messages.texts().join(QLatin1Char(' ')));
+        if (const auto scheme = core::SaveFieldScheme(0, QStringLiteral("KeyTest"), tag, QStringLiteral("admin"), fields);
+            !scheme)
+            failed("filter", scheme.error().text);
     }
     Session::install(nullptr);
     std::fflush(stdout);

@@ -1,0 +1,82 @@
+#include "core/ConnectDatabase.h"
+
+#include "core/Connection.h"
+#include "core/Settings.h"
+#include "core/StoreCalls.h"
+#include "platform/database/Migrations.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+
+namespace k7::core {
+
+namespace {
+const QString kSystemTip = QStringLiteral("系统提示");
+
+bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* parent)
+{
+    Migrations m;
+    const int have = Migrations::currentVersion(db);
+    const int want = m.targetVersion();
+    if (have == want)
+        return true;
+    // A database without any of our tables is made by --create-database,
+    // never at sign-in: built here it would have no user to sign in with.
+    if (have == 0 && !db.tableExists(QStringLiteral("sys_User"))) {
+        ui::critical(parent, kSystemTip,
+                     QStringLiteral("数据库 %1 中没有本系统的数据表,不能登录。\n请由系统管理员建立数据库"
+                                    "(k7velm --create-database)。")
+                         .arg(DatabaseLocation(cs)));
+        return false;
+    }
+    if (have > want) {
+        ui::messages().show(parent, ui::Icon::Information, kSystemTip,
+                            QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
+        return false;
+    }
+    DbError e;
+    if (!m.apply(db, &e)) {
+        ui::critical(parent, kSystemTip,
+                     QStringLiteral("数据库结构版本(%1)低于程序所需版本(%2),升级失败,数据库未作任何修改。请联系管理员!\n\n%3")
+                         .arg(have)
+                         .arg(want)
+                         .arg(e.text));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ConnectDatabase(QWidget* parent)
+{
+    Session& s = Session::current();
+    ConnectionSettings cs = ReadConnectionSettings(s.strIniFile, s.strAppPath);
+    cs.commandTimeoutSeconds = 40;
+    Database& db = s.newDb();
+    DbError e;
+    if (!db.open(cs, &e)) {
+        ui::critical(parent, kSystemTip, e.text);
+        s.dropDb();
+        return false;
+    }
+    if (!bringSchemaUpToDate(db, cs, parent)) {
+        s.dropDb();
+        return false;
+    }
+    const QString version = ClientVersion();
+    db.exec(QStringLiteral("UPDATE SoftwareVersion SET Version = ? WHERE Version < ?"), {version, version});
+    Recordset rs;
+    if (!OpenRecordset(rs, QStringLiteral("SELECT Version FROM SoftwareVersion ORDER BY Version DESC LIMIT 1"), {}, 0,
+                       parent))
+        return false;
+    if (rs.empty())
+        return true;
+    if (version < rs.text(0, 0)) {
+        ui::messages().show(parent, ui::Icon::Information, kSystemTip,
+                            QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
+        s.dropDb();
+        return false;
+    }
+    return true;
+}
+
+} // namespace k7::core
