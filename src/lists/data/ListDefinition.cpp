@@ -2,6 +2,7 @@
 
 #include "core/DbHelpers.h"
 #include "core/RowScopes.h"
+#include "platform/store/RecordTable.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -24,34 +25,79 @@ namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
 
-void readHeader(const Recordset& rs, ListDefinition& d)
+// The three tables of a definition, declared once for its read and its write.
+const RecordTable<ListDefinition>& templateTable()
 {
-    d.programId = rs.text(0, QStringLiteral("Program_ID"));
-    d.programName = rs.text(0, QStringLiteral("Program_Name"));
-    d.sql = rs.text(0, QStringLiteral("SQL"));
-    d.sqlWhere = rs.text(0, QStringLiteral("SQLWhere"));
-    d.clientField = rs.text(0, QStringLiteral("ClientField"));
-    d.vendorField = rs.text(0, QStringLiteral("VendorField"));
-    d.marketField = rs.text(0, QStringLiteral("MarketField"));
-    d.mediaField = rs.text(0, QStringLiteral("MediaField"));
-    d.projectField = rs.text(0, QStringLiteral("ProjectField"));
-    d.mediaTypeField = rs.text(0, QStringLiteral("MediaTypeField"));
-    d.keyType = rs.integer(0, QStringLiteral("KeyType"));
-    d.keyCol = rs.integer(0, QStringLiteral("KeyCol"));
-    d.logCol = rs.text(0, QStringLiteral("LogCol"));
-    d.delSql = rs.text(0, QStringLiteral("DelSQL"));
-    d.delMulit = rs.integer(0, QStringLiteral("DelMulit"));
-    d.cols = rs.integer(0, QStringLiteral("Cols"));
-    d.status = rs.text(0, QStringLiteral("Status"));
-    d.orderField = rs.text(0, QStringLiteral("OrderField"));
-    d.subCol = rs.text(0, QStringLiteral("SubCol"));
-    d.subField = rs.text(0, QStringLiteral("SubField"));
-    d.subType = rs.text(0, QStringLiteral("SubType"));
-    d.totalField = rs.text(0, QStringLiteral("TotalField"));
-    d.totalType = rs.text(0, QStringLiteral("TotalType"));
-    d.extendCol = rs.integer(0, QStringLiteral("ExtendCol"));
-    d.dataStatus = rs.integer(0, QStringLiteral("DataStatus"));
-    d.frozenCol = rs.integer(0, QStringLiteral("FrozenCol"));
+    using D = ListDefinition;
+    static const RecordTable<D> t(QStringLiteral("sys_Template"), {
+        col(&D::programId, "Program_ID", RawText()),
+        col(&D::programName, "Program_Name", RawText()),
+        col(&D::sql, "SQL", RawText()),
+        col(&D::sqlWhere, "SQLWhere", RawText()),
+        col(&D::clientField, "ClientField", RawText()),
+        col(&D::vendorField, "VendorField", RawText()),
+        col(&D::marketField, "MarketField", RawText()),
+        col(&D::mediaField, "MediaField", RawText()),
+        col(&D::projectField, "ProjectField", RawText()),
+        col(&D::mediaTypeField, "MediaTypeField", RawText()),
+        col(&D::keyType, "KeyType", Integer()),
+        col(&D::keyCol, "KeyCol", Integer()),
+        col(&D::logCol, "LogCol", RawText()),
+        col(&D::delSql, "DelSQL", RawText()),
+        col(&D::delMulit, "DelMulit", Integer()),
+        col(&D::cols, "Cols", Integer()),
+        col(&D::status, "Status", RawText()),
+        col(&D::orderField, "OrderField", RawText()),
+        col(&D::subCol, "SubCol", RawText()),
+        col(&D::subField, "SubField", RawText()),
+        col(&D::subType, "SubType", RawText()),
+        col(&D::totalField, "TotalField", RawText()),
+        col(&D::totalType, "TotalType", RawText()),
+        col(&D::extendCol, "ExtendCol", Integer()),
+        col(&D::dataStatus, "DataStatus", Integer()),
+        col(&D::frozenCol, "FrozenCol", Integer()),
+    });
+    return t;
+}
+
+// Col is the column's place, numbered by the write.
+const RecordTable<ListColumn>& columnTable()
+{
+    using C = ListColumn;
+    static const RecordTable<C> t(QStringLiteral("sys_Template_Col"), {
+        col(&C::col, "Col", Integer()).readOnly(),
+        col(&C::key, "Col_Key", RawText()),
+        col(&C::format, "Col_Format", RawText()),
+        col(&C::field, "Col_Field", RawText()),
+        col(&C::width, "Col_Width", Integer()),
+        col(&C::hidden, "Col_Hide", Flag()),
+        col(&C::text, "Col_Text", RawText()),
+        col(&C::dataType, "Col_DataType", Integer()),
+        col(&C::alignment, "Col_Alignment", Integer()),
+    });
+    return t;
+}
+
+const RecordTable<ListFilterField>& filterTable()
+{
+    using F = ListFilterField;
+    static const RecordTable<F> t(QStringLiteral("sys_Filter"), {
+        col(&F::fieldId, "Field_ID", RawText()),
+        col(&F::fieldName, "Field_Name", RawText()),
+        col(&F::fieldType, "Field_Type", RawText()),
+        col(&F::comboSql, "Combo_SQL", RawText()),
+        col(&F::comboList, "Combo_List", RawText()),
+        col(&F::sqlHelp, "SQL_Help", RawText()),
+        col(&F::sqlExists, "SQL_Exists", RawText()),
+        col(&F::conditionType, "Condition_Type", RawText()),
+        col(&F::allowEmpty, "Allow_Empty", Flag()),
+        col(&F::allowMulit, "Allow_Mulit", Flag()),
+        col(&F::defaultFlag, "Field_Default_Flag", Integer()),
+        col(&F::defaultValue, "Field_Default", RawText()),
+        col(&F::defaultFlag1, "Field_Default_Flag1", Integer()),
+        col(&F::defaultValue1, "Field_Default1", RawText()),
+    });
+    return t;
 }
 
 } // namespace
@@ -78,49 +124,20 @@ Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bo
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
-    readHeader(rs, out);
+    templateTable().read(rs, 0, out);
 
     Recordset cols;
     if (!db.select(QStringLiteral("Select * From sys_Template_Col Where Program_ID=? Order By Col"), {programId}, cols,
                    &e))
         return StoreError::database(e);
-    for (int i = 0; i < cols.size(); ++i) {
-        ListColumn c;
-        c.col = cols.integer(i, QStringLiteral("Col"));
-        c.key = cols.text(i, QStringLiteral("Col_Key"));
-        c.format = cols.text(i, QStringLiteral("Col_Format"));
-        c.field = cols.text(i, QStringLiteral("Col_Field"));
-        c.width = cols.integer(i, QStringLiteral("Col_Width"));
-        c.hidden = cols.integer(i, QStringLiteral("Col_Hide")) != 0;
-        c.text = cols.text(i, QStringLiteral("Col_Text"));
-        c.dataType = cols.integer(i, QStringLiteral("Col_DataType"));
-        c.alignment = cols.integer(i, QStringLiteral("Col_Alignment"));
-        out.columns.push_back(c);
-    }
+    out.columns = columnTable().readAll(cols);
     if (!withFilters)
         return out;
 
     Recordset fs;
     if (!db.select(QStringLiteral("Select * From sys_Filter Where Program_ID=? Order By ") + kRow, {programId}, fs, &e))
         return StoreError::database(e);
-    for (int i = 0; i < fs.size(); ++i) {
-        ListFilterField f;
-        f.fieldId = fs.text(i, QStringLiteral("Field_ID"));
-        f.fieldName = fs.text(i, QStringLiteral("Field_Name"));
-        f.fieldType = fs.text(i, QStringLiteral("Field_Type"));
-        f.comboSql = fs.text(i, QStringLiteral("Combo_SQL"));
-        f.comboList = fs.text(i, QStringLiteral("Combo_List"));
-        f.sqlHelp = fs.text(i, QStringLiteral("SQL_Help"));
-        f.sqlExists = fs.text(i, QStringLiteral("SQL_Exists"));
-        f.conditionType = fs.text(i, QStringLiteral("Condition_Type"));
-        f.allowEmpty = fs.integer(i, QStringLiteral("Allow_Empty")) != 0;
-        f.allowMulit = fs.integer(i, QStringLiteral("Allow_Mulit")) != 0;
-        f.defaultFlag = fs.integer(i, QStringLiteral("Field_Default_Flag"));
-        f.defaultValue = fs.text(i, QStringLiteral("Field_Default"));
-        f.defaultFlag1 = fs.integer(i, QStringLiteral("Field_Default_Flag1"));
-        f.defaultValue1 = fs.text(i, QStringLiteral("Field_Default1"));
-        out.filters.push_back(f);
-    }
+    out.filters = filterTable().readAll(fs);
     return out;
 }
 
@@ -138,40 +155,20 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
         if (!db.exec(QStringLiteral("Delete From %1 Where Program_ID=?").arg(QLatin1String(table)), {d.programId}, error))
             return false;
     }
-    if (!db.exec(QStringLiteral(
-                     "Insert Into sys_Template (Program_ID, Program_Name, SQL, SQLWhere, ClientField, VendorField, "
-                     "MarketField, MediaField, ProjectField, MediaTypeField, KeyType, KeyCol, LogCol, DelSQL, DelMulit, "
-                     "Cols, Status, OrderField, SubCol, SubField, SubType, TotalField, TotalType, ExtendCol, DataStatus, "
-                     "FrozenCol) Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {d.programId, d.programName, d.sql, d.sqlWhere, d.clientField, d.vendorField, d.marketField,
-                  d.mediaField, d.projectField, d.mediaTypeField, d.keyType, d.keyCol, d.logCol, d.delSql, d.delMulit,
-                  d.cols, d.status, d.orderField, d.subCol, d.subField, d.subType, d.totalField, d.totalType,
-                  d.extendCol, d.dataStatus, d.frozenCol},
-                 error))
+    const UserContext none;
+    const auto run = [&](const SqlFragment& f) { return db.exec(f.text, f.params, error); };
+    if (!run(templateTable().insert(d, none)))
         return false;
     int n = 0;
-    for (const ListColumn& c : d.columns) {
-        if (!db.exec(QStringLiteral("Insert Into sys_Template_Col (Program_ID, Col, Col_Key, Col_Format, Col_Field, "
-                                    "Col_Width, Col_Hide, Col_Text, Col_DataType, Col_Alignment) "
-                                    "Values (?,?,?,?,?,?,?,?,?,?)"),
-                     {d.programId, ++n, c.key, c.format, c.field, c.width, c.hidden ? 1 : 0, c.text, c.dataType,
-                      c.alignment},
-                     error))
+    for (const ListColumn& c : d.columns)
+        if (!run(columnTable().insert(c, none, {{QStringLiteral("Program_ID"), d.programId}, {QStringLiteral("Col"), ++n}})))
             return false;
-    }
     n = 0;
-    for (const ListFilterField& f : d.filters) {
-        if (!db.exec(QStringLiteral("Insert Into sys_Filter (Program_ID, Field_ID, Field_Name, Field_Type, Filter_Type, "
-                                    "Combo_SQL, Combo_List, SQL_Help, SQL_Exists, Condition_Type, Allow_Empty, "
-                                    "Allow_Mulit, Field_Default_Flag, Field_Default_Flag1, Field_Default, "
-                                    "Field_Default1, ") + kRow +
-                         QStringLiteral(") Values (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {d.programId, f.fieldId, f.fieldName, f.fieldType, f.comboSql, f.comboList, f.sqlHelp,
-                      f.sqlExists, f.conditionType, f.allowEmpty ? 1 : 0, f.allowMulit ? 1 : 0, f.defaultFlag,
-                      f.defaultFlag1, f.defaultValue, f.defaultValue1, ++n},
-                     error))
+    for (const ListFilterField& f : d.filters)
+        if (!run(filterTable().insert(f, none, {{QStringLiteral("Program_ID"), d.programId},
+                                                {QStringLiteral("Filter_Type"), QStringLiteral("")},
+                                                {QStringLiteral("row"), ++n}})))
             return false;
-    }
     return tx.commit(error);
 }
 
