@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <array>
 #include <unordered_map>
@@ -326,26 +324,26 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     // Every stored spot, also dated outside the period: a later narrowing of
     // the period is the user's choice, not the load's.
     // A large order has tens of thousands of these rows: they are read
-    // forward-only by position on the order's own connection (no record per
-    // row), and a line's dates, which mostly arrive in order, are appended.
-    QSqlQuery sp(db().handle());
-    sp.setForwardOnly(true);
-    if (!sp.prepare("SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
-                    "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
-                    "GROUP BY S.Item, S.Show_Date"))
-        return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
-    sp.addBindValue(orderId);
-    if (!sp.exec()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
-    while (sp.next()) {
-        auto it = byItem.constFind(sp.value(0).toLongLong());
-        const int n = sp.value(2).toInt();
-        if (it == byItem.constEnd() || n <= 0) continue;
-        std::map<QString, int>& spots = doc.lines[*it].spots;
-        QString date = sp.value(1).toString();
-        if (spots.empty() || spots.rbegin()->first < date) spots.emplace_hint(spots.end(), std::move(date), n);
-        else spots[date] += n;
-    }
-    if (sp.lastError().isValid()) return StoreError::database(k7::Database::describe(sp.lastError(), db().handle()));
+    // forward-only by position (no record per row), and a line's dates,
+    // which mostly arrive in order, are appended.
+    DbError spotError;
+    const bool spotsRead = db().forEachRow(
+        "SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
+        "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
+        "GROUP BY S.Item, S.Show_Date",
+        {orderId},
+        [&](const k7::Cursor& c) {
+            auto it = byItem.constFind(c.value(0).toLongLong());
+            const int n = c.value(2).toInt();
+            if (it == byItem.constEnd() || n <= 0) return true;
+            std::map<QString, int>& spots = doc.lines[*it].spots;
+            QString date = c.value(1).toString();
+            if (spots.empty() || spots.rbegin()->first < date) spots.emplace_hint(spots.end(), std::move(date), n);
+            else spots[date] += n;
+            return true;
+        },
+        &spotError);
+    if (!spotsRead) return StoreError::database(spotError);
     return doc;
 }
 
