@@ -63,14 +63,10 @@ bool ConnectDatabase(QWidget* parent)
         return false;
     }
     const QString version = ClientVersion();
-    db.exec(QStringLiteral("UPDATE SoftwareVersion SET Version = ? WHERE Version < ?"), {version, version});
-    Recordset rs;
-    if (!OpenRecordset(rs, QStringLiteral("SELECT Version FROM SoftwareVersion ORDER BY Version DESC LIMIT 1"), {}, 0,
-                       parent))
+    const auto stored = Reported(parent, [&] { return StampClientVersion(db, version); });
+    if (!stored)
         return false;
-    if (rs.empty())
-        return true;
-    if (version < rs.text(0, 0)) {
+    if (!stored->isEmpty() && version < *stored) {
         ui::messages().show(parent, ui::Icon::Information, kSystemTip,
                             QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
         s.dropDb();
