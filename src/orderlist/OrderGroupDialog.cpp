@@ -4,6 +4,7 @@
 #include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridRecords.h"
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -24,6 +25,20 @@ namespace {
 
 QDate day(const QString& yyyymmdd) { return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd")); }
 QString text(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+// The member grid's cells: the status column shows the step's title.
+const RecordTable<GroupMember>& memberCells()
+{
+    static const RecordTable<GroupMember> t(QStringLiteral("ad_Order"), {
+        col(&GroupMember::orderId, "Order_ID", RawText()),
+        col(&GroupMember::marketName, "Market_Name", RawText()),
+        col(&GroupMember::startDate, "Start_Date", RawText()),
+        col(&GroupMember::endDate, "End_Date", RawText()),
+        col(&GroupMember::statusTitle, "Order_Status", RawText()),
+        col(&GroupMember::remark, "Remark", RawText()),
+    });
+    return t;
+}
 
 } // namespace
 
@@ -157,12 +172,7 @@ void OrderGroupDialog::appendMember(const GroupMember& m)
 {
     const int r = m_grid->rowCount();
     m_grid->setRowCount(r + 1);
-    m_grid->setValue(r, QStringLiteral("Order_ID"), m.orderId);
-    m_grid->setValue(r, QStringLiteral("Market_Name"), m.marketName);
-    m_grid->setValue(r, QStringLiteral("Start_Date"), m.startDate);
-    m_grid->setValue(r, QStringLiteral("End_Date"), m.endDate);
-    m_grid->setValue(r, QStringLiteral("Order_Status"), m.statusTitle);
-    m_grid->setValue(r, QStringLiteral("Remark"), m.remark);
+    k7::grid::putRecord(*m_grid, r, memberCells(), m);
 }
 
 ScheduleGroup OrderGroupDialog::current() const
@@ -174,9 +184,7 @@ ScheduleGroup OrderGroupDialog::current() const
     g.endDate = text(m_end->date());
     g.members.clear();
     for (int r = 0; r < m_grid->rowCount(); ++r)
-        g.members.push_back({m_grid->text(r, QStringLiteral("Order_ID")), m_grid->text(r, QStringLiteral("Market_Name")),
-                             m_grid->value(r, QStringLiteral("Start_Date")).toString(),
-                             m_grid->value(r, QStringLiteral("End_Date")).toString(), m_grid->text(r, QStringLiteral("Remark"))});
+        g.members.push_back(k7::grid::takeRecord(*m_grid, r, memberCells()));
     return g;
 }
 

@@ -1,4 +1,5 @@
 #include "orderlist/data/OrderExtras.h"
+#include "platform/store/RecordTable.h"
 
 #include "core/PickCatalogue.h"
 #include "orderlist/data/OrderListQuery.h"
@@ -71,17 +72,19 @@ const QString MemberColumns = QStringLiteral(
     "Inner Join m_Product P ON O.Product_ID=P.Product_ID Inner Join m_Market M ON M.Market_ID=O.Market_ID "
     "Left Join sys_Flow S ON S.Item=O.Order_Status ");
 
-GroupMember member(const Recordset& rs, int i)
+// A member as MemberColumns read it.
+const RecordTable<GroupMember>& memberRow()
 {
-    GroupMember m;
-    m.orderId = rs.text(i, QStringLiteral("Order_ID"));
-    m.marketName = rs.text(i, QStringLiteral("Market_Name"));
-    m.startDate = rs.text(i, QStringLiteral("Start_Date"));
-    m.endDate = rs.text(i, QStringLiteral("End_Date"));
-    m.status = rs.integer(i, QStringLiteral("Order_Status"));
-    m.statusTitle = rs.text(i, QStringLiteral("Flow_Title"));
-    m.remark = rs.text(i, QStringLiteral("Remark"));
-    return m;
+    static const RecordTable<GroupMember> t(QStringLiteral("ad_Order"), {
+        col(&GroupMember::orderId, "Order_ID", RawText()),
+        col(&GroupMember::marketName, "Market_Name", RawText()),
+        col(&GroupMember::startDate, "Start_Date", RawText()),
+        col(&GroupMember::endDate, "End_Date", RawText()),
+        col(&GroupMember::status, "Order_Status", Integer()),
+        col(&GroupMember::statusTitle, "Flow_Title", RawText()),
+        col(&GroupMember::remark, "Remark", RawText()),
+    });
+    return t;
 }
 
 // Client, product, media type and dates: from a group's row, or from the
@@ -115,8 +118,7 @@ Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
                    {groupId});
     if (!rs)
         return rs.error();
-    for (int i = 0; i < rs->size(); ++i)
-        g.members.push_back(member(*rs, i));
+    g.members = memberRow().readAll(*rs);
     return g;
 }
 
@@ -127,7 +129,7 @@ Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
         return rs.error();
     ScheduleGroup g;
     readGroupHead(*rs, g);
-    g.members.push_back(member(*rs, 0));
+    g.members.push_back(memberRow().read(*rs, 0));
     return g;
 }
 
