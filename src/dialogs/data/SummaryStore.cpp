@@ -30,9 +30,10 @@ Status SummaryStore::save(const SummaryTable& t, const QStringList& values) cons
     DbError e;
     Transaction tx(db(), &e);
     bool ok = tx.started() && db().exec(QStringLiteral("DELETE FROM %1").arg(t.table), {}, &e);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(t.table, t.column);
-    for (int i = 0; ok && i < values.size(); ++i)
-        ok = db().exec(insert, {values[i].trimmed()}, &e);
+    std::vector<QVariantList> rows;
+    for (const QString& v : values)
+        rows.push_back({v.trimmed()});
+    ok = ok && db().insertRows(t.table, {t.column}, rows, &e);
     if (ok)
         ok = tx.commit(&e);
     if (!ok)
