@@ -1,0 +1,1 @@
+#include "bookings/data/BookingStore.h"
