@@ -17,7 +17,7 @@ struct ColumnSetting {
 };
 
 // Item of sys_MediaType_Control_Detail: the grid the settings are for.
-enum class ResourceGrid { RatecardLines = 0, PackageLines = 1, OrderLines = 2, Slots = 6, Lists = 7 };
+enum class ResourceGrid { RatecardLines = 0, PackageLines = 1, OrderLines = 2, Bookings = 3, Slots = 6, Lists = 7 };
 
 // The settings of `systemType` for `grid`, in their order.
 bool readColumnSettings(Database& db, const QString& systemType, ResourceGrid grid, std::vector<ColumnSetting>& out,
