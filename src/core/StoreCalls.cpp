@@ -25,6 +25,12 @@ void ReportWriteError(QWidget* parent, const QString& title, const StoreError& e
     OfferReconnect(parent, error);
 }
 
+void ReportLogError(QWidget* parent, const std::optional<StoreError>& error)
+{
+    if (error)
+        ui::critical(parent, QStringLiteral("写入日志文件错误"), error->text);
+}
+
 bool OpenRecordset(Recordset& rs, const QString& sql, const QVariantList& params, int mode, QWidget* parent)
 {
     rs.clear();

@@ -77,5 +77,7 @@ void ReportWriteError(QWidget* parent, const QString& title, const DbError& erro
 // "写入日志文件错误" and otherwise ignored.
 void WriteLog(const QString& programId, const QString& key, const QString& actionName,
               const QString& description, QWidget* parent = nullptr);
+// A store's log row that failed after its commit: shown the same way.
+void ReportLogError(QWidget* parent, const std::optional<StoreError>& error);
 
 } // namespace k7::core

@@ -182,6 +182,10 @@ void SpotGrid::pasteSpots()
     if (isReadOnly() || !i.isValid())
         return;
     const QString text = QApplication::clipboard()->text();
+    if (!m_pasteRefusal.isEmpty() && !SpotSheet::isCountBlock(text)) {
+        ui::information(this, title(), m_pasteRefusal);
+        return;
+    }
     if (!text.isEmpty())
         m_model->paste(i.row(), std::max(SpotModel::columnDay(i.column()), 0), text);
 }

@@ -48,6 +48,9 @@ public:
     QMenu* spotMenu() const { return m_menu; }
 
     void setCountPrompt(CountPrompt prompt) { m_prompt = std::move(prompt); }
+    // A paste whose cells are not all whole numbers is refused as a whole
+    // with this message (empty: such cells are skipped one by one).
+    void setPasteRefusal(const QString& message) { m_pasteRefusal = message; }
     // The caption the messages carry (the order window's).
     void setMessageTitle(const QString& title) { m_title = title; }
 
@@ -71,6 +74,7 @@ private:
     QMenu* m_menu;
     CountPrompt m_prompt;
     QString m_title;
+    QString m_pasteRefusal;
 };
 
 } // namespace k7::schedule

@@ -386,6 +386,19 @@ SpotChange SpotSheet::paste(int row, int day, const QString& block)
     return change;
 }
 
+bool SpotSheet::isCountBlock(const QString& block)
+{
+    bool any = false;
+    for (const QChar c : block) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(' '))
+            continue;
+        if (!c.isDigit() || c.unicode() >= 128)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QString SpotSheet::copy(const SpotRange& range) const
 {
     QStringList lines;

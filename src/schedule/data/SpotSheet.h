@@ -119,6 +119,9 @@ public:
     // A block of counts, TAB between cells and a line per row, from a top
     // left cell; a closed cell keeps its count and the block does not shift.
     SpotChange paste(int row, int day, const QString& block);
+    // Whether every cell of a pasted block is empty or a whole number
+    // (digits only); a block without any count is none.
+    static bool isCountBlock(const QString& block);
     // The block of a range as text for the clipboard.
     QString copy(const SpotRange& range) const;
 

@@ -1,0 +1,394 @@
+// The booking editor and list as a user drives them.
+#include "bookings/BookingEditor.h"
+#include "bookings/BookingList.h"
+#include "platform/grid/Grid.h"
+#include "schedule/SpotGrid.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace k7::test {
+namespace {
+
+using namespace k7::bookings;
+
+// A picked slot as the "选择时段" list gives it.
+QStringList slotRow(int id, const QString& mask)
+{
+    QStringList r = {QString::number(id), "0800", "0830", QStringLiteral("节目%1").arg(id), "A", mask, "600"};
+    for (int i = 0; i < 10; ++i)
+        r << QString();
+    return r;
+}
+
+class BookingWindows : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO crm_Client (Client_ID, Client_Name, Checked_Flag) VALUES (1, '江南食品', 1)",
+                 "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (11, 1, '酱油')",
+                 "INSERT INTO s_Daypart (Daypart_ID, Media_ID, Start_Time, End_Time, Program_Name, Dayofweek, Length) "
+                 "VALUES (101, 'TV1', '0800', '0830', '早间新闻', '一二三四五..', 600)",
+                 "INSERT INTO s_Daypart (Daypart_ID, Media_ID, Start_Time, End_Time, Program_Name, Dayofweek, Length) "
+                 "VALUES (102, 'TV1', '1900', '1930', '周日剧场', '......日', 600)",
+             })
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+        session().strUserID = "admin";
+        session().strToday = "20261215";
+        session().strRights = "1111";
+        session().intDisplayMode = 0;
+        session().blnAllClients = true;
+        BookingEditor::picker() = [this](QWidget*, const QString& caption, const SqlFragment&, const QString&, bool) {
+            picked << caption;
+            if (caption == QLatin1String("客户名称查询"))
+                return std::optional<dialogs::PickAnswer>(dialogs::PickAnswer{{"1", "", "江南食品"}});
+            if (caption == QLatin1String("产品名称查询"))
+                return std::optional<dialogs::PickAnswer>(dialogs::PickAnswer{{"11", "江南食品", "酱油"}});
+            return slotAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        BookingEditor::picker() = nullptr;
+        DbTest::TearDown();
+    }
+    QString cell(const QString& sql)
+    {
+        Recordset rs;
+        EXPECT_TRUE(db().select(sql, {}, rs)) << sql.toStdString();
+        return rs.size() ? rs.text(0, 0) : QString();
+    }
+    // A new booking of client 1 / product 11 with the two slots, lengths typed.
+    void fillNew(BookingEditor& e)
+    {
+        e.pickClient();
+        e.pickProduct();
+        slotAnswer = dialogs::PickAnswer{slotRow(101, "一二三四五.."), slotRow(102, "......日")};
+        e.addSlots();
+        ASSERT_EQ(e.slotGrid()->rowCount(), 2);
+        e.slotGrid()->setValue(0, "Length", "15");
+        e.slotGrid()->setValue(1, "Length", "30");
+    }
+    QStringList picked;
+    std::optional<dialogs::PickAnswer> slotAnswer;
+};
+
+TEST_P(BookingWindows, NewBookingOpensOnlyTheSlotsDaysTakesCountsAndSaves)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    // A month from today, a month long; the hold 15 days after the start.
+    EXPECT_EQ(e.dateBox(0)->date(), QDate(2027, 1, 15));
+    EXPECT_EQ(e.dateBox(1)->date(), QDate(2027, 2, 15));
+    EXPECT_EQ(e.dateBox(2)->date(), QDate(2027, 1, 30));
+    EXPECT_EQ(e.mediaTypeBox()->currentText(), "电视");
+    fillNew(e);
+    EXPECT_EQ(e.clientBox()->text(), "江南食品");
+    EXPECT_EQ(e.productBox()->text(), "酱油");
+
+    schedule::SpotSheet& sheet = e.spotGrid()->sheet();
+    ASSERT_EQ(sheet.dayCount(), 32);
+    for (int d = 0; d < sheet.dayCount(); ++d) {
+        const int weekday = sheet.date(d).dayOfWeek();
+        EXPECT_EQ(sheet.isOpen(0, d), weekday <= 5) << d;
+        EXPECT_EQ(sheet.isOpen(1, d), weekday == 7) << d;
+    }
+    // The same slot again is refused.
+    slotAnswer = dialogs::PickAnswer{slotRow(101, "一二三四五..")};
+    e.addSlots();
+    EXPECT_EQ(e.slotGrid()->rowCount(), 2);
+    EXPECT_EQ(seams.messages.texts().last(), duplicateSlotText(101));
+
+    // "输入档次" over the first week: only open cells take the count.
+    e.spotGrid()->setCountPrompt([](QWidget*, const QString&, const QString&, const QString&) {
+        return std::optional<QString>("2");
+    });
+    QTableView* v = e.spotGrid()->view();
+    v->selectionModel()->select(QItemSelection(v->model()->index(0, 1), v->model()->index(1, 7)),
+                                QItemSelectionModel::ClearAndSelect);
+    v->setCurrentIndex(v->model()->index(0, 1));
+    v->selectionModel()->select(QItemSelection(v->model()->index(0, 1), v->model()->index(1, 7)),
+                                QItemSelectionModel::ClearAndSelect);
+    e.spotGrid()->inputSpots();
+    int open0 = 0;
+    for (int d = 0; d < 7; ++d)
+        open0 += sheet.isOpen(0, d) ? 1 : 0;
+    EXPECT_EQ(sheet.total(0), 2 * open0);
+    EXPECT_EQ(sheet.total(1), 2);  // one Sunday in the first week
+
+    // A 3 × 4 spreadsheet block: open cells take it, closed ones keep theirs.
+    QApplication::clipboard()->setText("1\t1\t1\t1\r\n1\t1\t1\t1\r\n1\t1\t1\t1\r\n");
+    e.spotGrid()->setCurrentCell(0, 14);
+    e.spotGrid()->pasteSpots();
+    int pasted = 0;
+    for (int d = 14; d < 18; ++d)
+        pasted += sheet.isOpen(0, d) ? 1 : 0;
+    EXPECT_EQ(sheet.total(0), 2 * open0 + pasted);
+    // A cell that is no whole number refuses the whole block.
+    const int before = sheet.total(0);
+    QApplication::clipboard()->setText("1\t1.5\n");
+    e.spotGrid()->pasteSpots();
+    EXPECT_EQ(seams.messages.texts().last(), "剪贴板中未含表格以及档次内容!");
+    EXPECT_EQ(sheet.total(0), before);
+    EXPECT_TRUE(e.isChanged());
+
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    EXPECT_EQ(e.recordResult().savedKey, "KE261215001");
+    EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep_Spot WHERE Keep_ID='KE261215001' AND Daypart_ID=101"),
+              QString::number(open0 + pasted));
+    const int sundays = sheet.total(1);  // the first week's and the block's Sunday
+    EXPECT_EQ(sundays, 3);
+    EXPECT_EQ(cell("SELECT Sum(Spot) FROM ad_Keep_Spot WHERE Keep_ID='KE261215001'").toDouble(), double(before + sundays));
+    EXPECT_EQ(cell("SELECT Create_User FROM ad_Keep WHERE Keep_ID='KE261215001'"), "admin");
+
+    // Opened again it shows what was saved, unchanged.
+    BookingEditor again(RecordRequest::edit("KE261215001"));
+    ASSERT_EQ(again.slotGrid()->rowCount(), 2);
+    EXPECT_EQ(again.spotGrid()->sheet().total(0), before);
+    EXPECT_EQ(again.spotGrid()->sheet().total(1), sundays);
+    EXPECT_EQ(again.slotGrid()->text(1, "Length"), "30");
+    EXPECT_FALSE(again.dateBox(0)->isEnabled());
+    EXPECT_FALSE(again.isChanged());
+}
+
+TEST_P(BookingWindows, ChecksRefuseAndFocusTheFieldAtFault)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    e.remarkBox()->setPlainText("x");
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().last(), "客户名称不能不空!");
+    fillNew(e);
+    e.slotGrid()->setValue(1, "Length", "");
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().last(), "次数不能为于0!");  // row 0 has its length, no counts
+    EXPECT_EQ(e.spotGrid()->currentRow(), 0);
+    EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep"), "0");
+    EXPECT_TRUE(e.isChanged());
+}
+
+TEST_P(BookingWindows, ARefusedDateGoesBackAndKeepsTheRows)
+{
+    struct Case {
+        int box;
+        QDate date;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, QDate(2027, 3, 1), "开始日期不能大于结束日期!"},
+        {1, QDate(2027, 1, 1), "结束日期不能小于开始日期!"},
+        {0, QDate(2027, 2, 1), "开始日期不能大于保留期限!"},
+        {2, QDate(2027, 1, 10), "保留期限不能小于开始日期!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        BookingEditor e(RecordRequest::newRecord());
+        fillNew(e);
+        const QDate was = e.dateBox(c.box)->date();
+        e.dateBox(c.box)->setDate(c.date);
+        e.dateEdited(c.box);
+        EXPECT_EQ(seams.messages.texts().last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(e.dateBox(c.box)->date(), was);
+        EXPECT_EQ(e.slotGrid()->rowCount(), 2);
+    }
+    // An accepted new end lays the days out again without the rows.
+    BookingEditor e(RecordRequest::newRecord());
+    fillNew(e);
+    e.dateBox(1)->setDate(QDate(2027, 1, 31));
+    e.dateEdited(1);
+    EXPECT_EQ(e.slotGrid()->rowCount(), 0);
+    EXPECT_EQ(e.spotGrid()->sheet().dayCount(), 17);
+    EXPECT_TRUE(e.isChanged());
+}
+
+TEST_P(BookingWindows, ProposedPeriodFollowsTheCalendar)
+{
+    const std::pair<const char*, QDate> cases[] = {
+        {"20240131", QDate(2024, 2, 29)},  // leap year: the month's last day
+        {"20261215", QDate(2027, 1, 15)},
+    };
+    for (const auto& [today, start] : cases) {
+        session().strToday = QString::fromLatin1(today);
+        BookingEditor e(RecordRequest::newRecord());
+        EXPECT_EQ(e.dateBox(0)->date(), start) << today;
+        EXPECT_EQ(e.dateBox(1)->date(), start.addMonths(1)) << today;
+        EXPECT_EQ(e.dateBox(2)->date(), start.addDays(15)) << today;
+    }
+}
+
+TEST_P(BookingWindows, RowButtonsCopyPasteInsertAndDelete)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    fillNew(e);
+    e.slotGrid()->setCurrentCell(0, e.slotGrid()->columnByKey("Length"));
+    e.insertRow();
+    ASSERT_EQ(e.slotGrid()->rowCount(), 3);
+    EXPECT_EQ(e.slotGrid()->text(0, "Daypart_ID"), "");
+    e.slotGrid()->setCurrentCell(2, 3);
+    e.copyRow();
+    e.slotGrid()->setCurrentCell(0, 3);
+    e.pasteRow();
+    EXPECT_EQ(e.slotGrid()->text(0, "Daypart_ID"), "102");
+    // The pasted row opens the copied slot's days.
+    EXPECT_TRUE(e.spotGrid()->sheet().isOpen(0, 2));  // 2027-01-17 is a Sunday
+    e.deleteRow();
+    EXPECT_EQ(e.slotGrid()->rowCount(), 2);
+    e.slotGrid()->setCurrentCell(0, 3);
+    e.pasteRow();  // nothing copied any more
+    EXPECT_EQ(e.slotGrid()->text(0, "Daypart_ID"), "101");
+}
+
+// Which buttons a set of ticked rows offers.
+TEST(BookingStatusButtons, FollowTheTransitionTable)
+{
+    struct Case {
+        bool lock;
+        std::vector<TickedBooking> ticked;
+        StatusButtons want;
+    };
+    const QString u = statusName(0), a = statusName(1), v = statusName(2);
+    const Case cases[] = {
+        {true, {}, {true, true, true, true}},
+        {false, {}, {false, false, false, false}},
+        {false, {{u, 0}}, {false, false, false, false}},
+        {true, {{u, 0}}, {true, true, true, false}},
+        {true, {{u, 3}}, {true, false, false, false}},
+        {true, {{a, 3}}, {false, true, true, false}},
+        {true, {{v, 0}}, {false, true, true, true}},
+        {true, {{v, 2}}, {false, false, false, true}},
+        {true, {{u, 0}, {a, 1}}, {false, true, true, false}},
+        {true, {{v, 0}, {v, 0}}, {false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        const StatusButtons b = statusButtons(c.lock, c.ticked);
+        EXPECT_EQ(b.checked, c.want.checked);
+        EXPECT_EQ(b.unchecked, c.want.unchecked);
+        EXPECT_EQ(b.blankout, c.want.blankout);
+        EXPECT_EQ(b.reset, c.want.reset);
+    }
+}
+
+class BookingListWindow : public BookingWindows {
+protected:
+    void SetUp() override
+    {
+        BookingWindows::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, Keep_Dateline, "
+                 "Create_User, Create_Date, Status) VALUES ('KE261201001', 1, 11, '电视', '20270101', '20270107', "
+                 "'20270110', 'admin', '20261201', 0)",
+                 "INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, Keep_Dateline, "
+                 "Create_User, Create_Date, Status) VALUES ('KE261201002', 1, 11, '电视', '20270101', '20270107', "
+                 "'20270120', 'admin', '20261201', 1)",
+                 "INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot) "
+                 "VALUES ('KE261201001', 1, 101, '20270104', 15, 2)",
+                 "INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot) "
+                 "VALUES ('KE261201002', 1, 101, '20270105', 15, 1)",
+             })
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+    }
+    static void command(BookingList& l, const char* item)
+    {
+        QAction* a = l.gridMenu()->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+    static int rowOf(BookingList& l, const QString& key)
+    {
+        for (int r = 0; r < l.grid()->rowCount(); ++r)
+            if (l.grid()->text(r, "Keep_ID") == key)
+                return r;
+        return -1;
+    }
+};
+
+TEST_P(BookingListWindow, ListsByDeadlineAndChangesTheTickedStatuses)
+{
+    BookingList l;
+    ASSERT_EQ(l.grid()->rowCount(), 2);
+    EXPECT_EQ(l.grid()->text(0, "Keep_ID"), "KE261201002");  // the later deadline first
+    EXPECT_EQ(l.grid()->text(0, "Status_Name"), "已审核");
+    EXPECT_EQ(l.grid()->text(1, "Keep_Dateline"), "2027-01-10");
+    const int u = rowOf(l, "KE261201001");
+    // The unaudited booking has a spot of Value 0: it can be audited only.
+    l.setTicked(u, true);
+    EXPECT_TRUE(l.statusButton(0)->isEnabled());
+    EXPECT_FALSE(l.statusButton(1)->isEnabled());
+    EXPECT_FALSE(l.statusButton(2)->isEnabled());
+    EXPECT_FALSE(l.statusButton(3)->isEnabled());
+    seams.messages.answers = {ui::Answer::Yes};
+    l.changeStatus(0);
+    EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    EXPECT_EQ(cell("SELECT Status FROM ad_Keep WHERE Keep_ID='KE261201001'"), "1");
+    EXPECT_EQ(cell("SELECT Status FROM ad_Keep_Spot WHERE Keep_ID='KE261201001'"), "1");
+    EXPECT_EQ(cell("SELECT Audit_User FROM ad_Keep WHERE Keep_ID='KE261201001'"), "admin");
+    EXPECT_EQ(cell("SELECT Count(*) FROM Log WHERE Program_ID='TimeOrder' AND Action_Name='编辑' AND "
+                   "\"key\"='KE261201001' AND Description='设定已审核'"),
+              "1");
+    // Reloaded without ticks: the buttons follow Lock alone.
+    for (int r = 0; r < l.grid()->rowCount(); ++r)
+        EXPECT_FALSE(l.isTicked(r));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(l.statusButton(i)->isEnabled()) << i;
+    // No tick: nothing is written.
+    l.changeStatus(2);
+    EXPECT_EQ(seams.messages.texts().last(), "请选择要设定的预订单!");
+}
+
+TEST_P(BookingListWindow, WithoutLockTheStatusButtonsStayOff)
+{
+    session().strRights = "1110";
+    BookingList l;
+    ASSERT_EQ(l.grid()->rowCount(), 2);
+    l.setTicked(0, true);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(l.statusButton(i)->isEnabled()) << i;
+    l.refresh();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(l.statusButton(i)->isEnabled()) << i;
+}
+
+TEST_P(BookingListWindow, AnAuditedBookingOpensReadOnlyAndDeleteRemovesTheRow)
+{
+    BookingList l;
+    const int audited = rowOf(l, "KE261201002");
+    l.grid()->setCurrentCell(audited, 2);
+    bool readOnly = false, sawEditor = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<BookingEditor*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        sawEditor = true;
+        readOnly = editor->isReadOnly() && editor->okButton()->isHidden() && editor->cancelButton()->text() == "关闭";
+        editor->cancelButton()->click();
+    });
+    command(l, "mnuEdit");
+    EXPECT_TRUE(sawEditor);
+    EXPECT_TRUE(readOnly);
+
+    l.grid()->setCurrentCell(rowOf(l, "KE261201002"), 2);
+    seams.messages.answers = {ui::Answer::Yes};
+    command(l, "mnuDelete");
+    EXPECT_EQ(l.grid()->rowCount(), 1);
+    EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep_Spot WHERE Keep_ID='KE261201002'"), "0");
+    EXPECT_EQ(cell("SELECT Description FROM Log WHERE Program_ID='TimeOrder' AND Action_Name='删除'"),
+              "客户名称[江南食品] 产品名称[酱油]");
+}
+
+K7_DB_TEST_SUITE(BookingWindows);
+K7_DB_TEST_SUITE(BookingListWindow);
+
+} // namespace
+} // namespace k7::test
