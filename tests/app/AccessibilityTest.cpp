@@ -1,5 +1,7 @@
 // What a screen reader meets when it walks the program: every control it
 // can act on has a name to speak, and nothing hidden from the eye is read out.
+#include "bookings/BookingEditor.h"
+#include "bookings/BookingList.h"
 #include "core/Passwords.h"
 #include "core/Rights.h"
 #include "core/Settings.h"
@@ -691,4 +693,19 @@ TEST_P(Accessibility, PurchaseListEditorAndVendorDialog)
     Reader vendor = read(&dialog);
     EXPECT_TRUE(vendor.faults.isEmpty()) << vendor.faults.join("\n").toStdString();
     EXPECT_TRUE(vendor.named.contains(QStringLiteral("2b:设置"))) << vendor.named.join(",").toStdString();
+}
+
+TEST_P(AccessibilityDemo, BookingListAndEditorSpeak)
+{
+    session().intDisplayMode = 0;
+    auto* list = new bookings::BookingList;
+    main->mdiArea()->addSubWindow(list)->show();
+    Reader l = read(main.get());
+    EXPECT_TRUE(l.faults.isEmpty()) << l.faults.join("\n").toStdString();
+    EXPECT_TRUE(l.named.join(",").contains(QStringLiteral("设定已审核"))) << l.named.join(",").toStdString();
+    bookings::BookingEditor editor(RecordRequest::newRecord());
+    editor.show();
+    Reader e = read(&editor);
+    EXPECT_TRUE(e.faults.isEmpty()) << e.faults.join("\n").toStdString();
+    EXPECT_TRUE(e.named.join(",").contains(QStringLiteral("加入时段"))) << e.named.join(",").toStdString();
 }
