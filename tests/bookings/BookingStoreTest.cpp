@@ -241,6 +241,30 @@ TEST_P(BookingStoreTest, ABookingChangedMeanwhileIsNotWritten)
     }
 }
 
+// An audit that is under way when the editor saves: the save waits for it
+// and then refuses, instead of rewriting an audited booking.
+TEST_P(BookingStoreTest, ASaveWaitsForAStatusChangeUnderWayAndRefuses)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    addBooking("KE261101001");
+    addSpot("KE261101001", 1, 13, "20261205", 7);
+    Transaction audit(db());
+    ASSERT_TRUE(db().exec("UPDATE ad_Keep SET Status = 1 WHERE Keep_ID = 'KE261101001'"));
+
+    std::optional<Result<bookings::SavedBooking>> other;
+    const UserContext u = user();
+    const Booking b = booking({slot(11, "15", {{"20261201", 1}})}, "KE261101001");
+    SecondConnection second(testDb().settings(), [&](Database& db2) { other = bookings::BookingStore(db2, u).save(b); });
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(audit.commit());
+    second.join();
+    ASSERT_TRUE(other.has_value());
+    ASSERT_FALSE(other->ok());
+    EXPECT_EQ(other->error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(spots("KE261101001"), QStringList{"1|13|20261205|15|7|0"});
+}
+
 TEST_P(BookingStoreTest, LoadGivesSlotRowsInSlotOrderWithinThePeriod)
 {
     addBooking("KE261101001");
