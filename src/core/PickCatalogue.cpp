@@ -77,6 +77,17 @@ std::vector<PickDef> build()
          .scopes = {{Daypart, QStringLiteral("D.Daypart_ID")}, {Media, QStringLiteral("M.Media_ID")}},
          .where = QStringLiteral("D.Is_Active=1 And M.Daypart_Flag=1"),
          .order = QStringLiteral(" Order By D.Daypart_ID")});
+    // Slots of every medium for a booking row: what the booking grid shows of a slot.
+    add({.key = QStringLiteral("BookingSlot"), .caption = QStringLiteral("选择时段"),
+         .select = QStringLiteral("Select CAST(D.Daypart_ID AS VARCHAR(10)) As \"时段代号\",D.Start_Time As \"开始时间\","
+                                  "D.End_Time As \"结束时间\",D.Program_Name As \"节目名称\",D.Position As \"位置\","
+                                  "D.Dayofweek As \"播出星期\",D.Length As \"长度\",D.c_Field1 As \"c_Field1\","
+                                  "D.c_Field2 As \"c_Field2\",D.c_Field3 As \"c_Field3\",D.c_Field4 As \"c_Field4\","
+                                  "D.c_Field5 As \"c_Field5\",D.n_Field1 As \"n_Field1\",D.n_Field2 As \"n_Field2\","
+                                  "D.n_Field3 As \"n_Field3\",D.n_Field4 As \"n_Field4\",D.n_Field5 As \"n_Field5\" "
+                                  "From s_Daypart D"),
+         .where = QStringLiteral("D.Is_Active=1"),
+         .order = QStringLiteral(" Order By D.Daypart_ID")});
     add({.key = QStringLiteral("VendorMedium"), .caption = QStringLiteral("媒体查询"),
          .select = QStringLiteral("SELECT Media_ID AS \"媒体代号\", Media_Name AS \"媒体简称\" FROM m_Media"),
          .scopes = {{Media, QStringLiteral("Media_ID")}},

@@ -262,6 +262,29 @@ TEST_P(Scopes, PickCatalogue)
     EXPECT_TRUE(PickQuery("UserGroup", everything).text.endsWith("Where Is_Active=1 Order By Group_ID"));
 }
 
+// The booking grid's slot list: active slots of every medium, whatever the
+// user's slot scope, in slot order, headed as the booking grid's columns.
+TEST_P(Scopes, BookingSlotListShowsEveryActiveSlotInOrder)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart (Daypart_ID, Media_ID, Is_Active, Start_Time) VALUES "
+                          "(12, 'M2', 1, '1900'), (3, 'M1', 1, '0700'), (7, 'M1', 0, '0800'), (10, 'M9', 1, '2200')"));
+    UserContext scoped = me();
+    scoped.allDayparts = scoped.allMedia = false;
+    Recordset rs;
+    ASSERT_TRUE(db().select(PickQuery("BookingSlot", scoped).text, {}, rs));
+    QStringList names;
+    for (int f = 0; f < rs.fieldCount(); ++f)
+        names << rs.fieldName(f);
+    EXPECT_EQ(names, (QStringList{"时段代号", "开始时间", "结束时间", "节目名称", "位置", "播出星期", "长度", "c_Field1",
+                                  "c_Field2", "c_Field3", "c_Field4", "c_Field5", "n_Field1", "n_Field2", "n_Field3",
+                                  "n_Field4", "n_Field5"}));
+    QStringList rows;
+    for (int r = 0; r < rs.size(); ++r)
+        rows << rs.text(r, 0) + "|" + rs.text(r, 1);
+    EXPECT_EQ(rows, (QStringList{"3|0700", "10|2200", "12|1900"}));
+    EXPECT_EQ(FindPick("BookingSlot")->caption, "选择时段");
+}
+
 TEST_P(Scopes, NarrowedPickListsKeepTheirConditionScopeAndOrder)
 {
     // v1 a'x's, v2 nobody's, v3 b's and granted to a'x but not audited.

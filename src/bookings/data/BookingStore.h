@@ -130,12 +130,13 @@ public:
     // Item 1..n. The log row ("新增" / "编辑") follows the commit.
     Result<SavedBooking> save(const Booking& booking) const;
 
-    // Deletes the booking and its spots in one transaction, then the
-    // "删除" log row with the names as the list shows them.
+    // Deletes the booking and its spots in one transaction, whatever its
+    // status, then the "删除" log row with the names as the list shows them.
     Result<SavedBooking> remove(const QString& keepId, const QString& clientName, const QString& productName) const;
 
     // Sets the status of the bookings (header and spots, Audit_User and
-    // Audit_Date) in one transaction, then one "编辑" log row per booking.
+    // Audit_Date) in one transaction, then one "编辑" log row per booking;
+    // keepId holds the numbers joined by ",", logError the first failed row.
     Result<SavedBooking> setStatus(const QStringList& keepIds, const StatusChange& change) const;
 };
 

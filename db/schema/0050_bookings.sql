@@ -1,0 +1,2 @@
+-- The booking grid's column settings come as rows (seed of the same number);
+-- no table changes with them.
