@@ -52,9 +52,9 @@ protected:
         session().blnAllClients = true;
         BookingEditor::picker() = [this](QWidget*, const QString& caption, const SqlFragment&, const QString&, bool) {
             picked << caption;
-            if (caption == QLatin1String("客户名称查询"))
+            if (caption == QStringLiteral("客户名称查询"))
                 return std::optional<dialogs::PickAnswer>(dialogs::PickAnswer{{"1", "", "江南食品"}});
-            if (caption == QLatin1String("产品名称查询"))
+            if (caption == QStringLiteral("产品名称查询"))
                 return std::optional<dialogs::PickAnswer>(dialogs::PickAnswer{{"11", "江南食品", "酱油"}});
             return slotAnswer;
         };

@@ -34,7 +34,7 @@ int spotCount(const QVariant& v)
 
 Result<QStringList> BookingStore::mediaTypes() const
 {
-    return readColumn(QStringLiteral("Select Media_Type From re_Media_Type"));
+    return readColumn(QStringLiteral("Select Media_Type From re_Media_Type Order By Order_ID, Media_Type"));
 }
 
 Result<QString> BookingStore::systemMediaType(const QString& mediaType) const
