@@ -109,8 +109,9 @@ void BookingEditor::buildHeader()
     m_number = box(QStringLiteral("txtField_0"), QStringLiteral("Keep_ID"));
     m_number->setReadOnly(true);
     m_number->setMaxLength(12);
-    m_number->setBackgroundRole(QPalette::Button);
-    m_number->setAutoFillBackground(true);
+    QPalette grey = m_number->palette();  // locked: button face, as the form shows it
+    grey.setColor(QPalette::Base, grey.color(QPalette::Button));
+    m_number->setPalette(grey);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("cboType"));
     m_client = box(QStringLiteral("txtField_1"), QStringLiteral("client"));
@@ -218,7 +219,7 @@ void BookingEditor::buildGrid()
 
     m_spots = new schedule::SpotGrid(this);
     m_spots->setObjectName(QStringLiteral("vsgSpot"));
-    m_spots->setAccessibleName(QStringLiteral("每日次数"));
+    m_spots->view()->setAccessibleName(QStringLiteral("每日次数"));
     m_spots->setMessageTitle(kCaption);
     m_spots->setPasteRefusal(QStringLiteral("剪贴板中未含表格以及档次内容!"));
     // Rows stand level with the slot rows.
@@ -586,6 +587,7 @@ void BookingEditor::addSlots()
     const QString hidden = QStringLiteral("8,9,10,11,12,13,14,15,16,17");
     const auto a = picker()(this, QStringLiteral("选择时段"), core::PickQuery(QStringLiteral("BookingSlot"), m_store.user()),
                             hidden, true);
+    const int firstNew = m_slots->rowCount();
     if (a) {
         Loading quiet(*this);  // adding slots is no change yet
         for (const QStringList& cells : *a) {
@@ -605,14 +607,21 @@ void BookingEditor::addSlots()
             s.dayOfWeek = cells.value(5);
             for (int i = 0; i < 5; ++i) {
                 s.cFields << cells.value(7 + i);
-                s.nFields << cells.value(12 + i);
+                // A numeric description of 0 is none, as a loaded booking shows it.
+                const QString n = cells.value(12 + i);
+                s.nFields << (n.toDouble() == 0 ? QString() : n);
             }
             appendSlot(s);
         }
     }
-    if (m_slots->rowCount() > 0 && !isSlotRow(m_slots->currentRow()))
-        m_slots->setCurrentCell(0, m_slots->columnByKey(QStringLiteral("Length")));
+    // The user types the lengths next: the first new row's length is current.
+    if (m_slots->rowCount() > firstNew)
+        m_slots->setCurrentCell(firstNew, m_slots->columnByKey(QStringLiteral("Length")));
     updateRowButtons();
+    if (m_slots->rowCount() > 0) {
+        activateWindow();
+        m_slots->setFocus();
+    }
 }
 
 void BookingEditor::insertRow()

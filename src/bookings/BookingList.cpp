@@ -62,7 +62,9 @@ BookingList::BookingList(QWidget* parent) : dialogs::ListWindow(parent)
     }
     h->addStretch();
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
-    grid()->view()->viewport()->installEventFilter(this);
+    // The tick column stands in the grid's fixed part, a view of its own.
+    for (QTableView* v : grid()->findChildren<QTableView*>())
+        v->viewport()->installEventFilter(this);
     grid()->view()->installEventFilter(this);
 
     load();
@@ -118,12 +120,13 @@ void BookingList::updateStatusButtons()
 bool BookingList::eventFilter(QObject* watched, QEvent* event)
 {
     QTableView* view = grid()->view();
-    if (watched == view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* clicked = watched->parent() ? qobject_cast<QTableView*>(watched->parent()) : nullptr;
+    if (clicked && watched == clicked->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
-        const QModelIndex at = view->indexAt(m->position().toPoint());
+        const QModelIndex at = clicked->indexAt(m->position().toPoint());
         if (m->button() == Qt::LeftButton && at.isValid() && at.column() == 0) {
             setTicked(at.row(), !isTicked(at.row()));
-            view->setCurrentIndex(at);
+            grid()->setCurrentCell(at.row(), grid()->columnByKey(QStringLiteral("Keep_ID")));
             return true;
         }
     }
