@@ -318,7 +318,7 @@ TEST_P(BookingListWindow, ListsByDeadlineAndChangesTheTickedStatuses)
 {
     BookingList l;
     ASSERT_EQ(l.grid()->rowCount(), 2);
-    EXPECT_EQ(l.toolbarState(), "111011000111");
+    EXPECT_EQ(l.toolbarState(), "111011000110");  // Change: no read-only state
     EXPECT_EQ(l.grid()->text(0, "Keep_ID"), "KE261201002");  // the later deadline first
     EXPECT_EQ(l.grid()->text(0, "Status_Name"), "已审核");
     EXPECT_EQ(l.grid()->text(1, "Keep_Dateline"), "2027-01-10");
