@@ -24,6 +24,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -172,6 +174,8 @@ QString normal(const QVariant& v)
 
 using Rows = std::vector<QStringList>;
 
+int g_bookings = 100000;
+
 // The raw read: the query opened, its first 200 rows read forward-only,
 // every value taken as the grid would take it. The cursor is closed after the
 // timing (the list keeps its own open too).
@@ -268,7 +272,58 @@ double fullRead(const SqlFragment& q, qint64& rows)
     return t.nsecsElapsed() / 1e6;
 }
 
-int g_bookings = 100000;
+// What the first rows must be, from one whole read of the query: each
+// booking's row, and the order column's values in order. Bookings that tie
+// on the order column may come in any order, and a tie may be cut at row
+// 200 differently by two reads, so the rows are checked against these and
+// not against each other.
+struct Truth {
+    QHash<QString, QStringList> rowOf;
+    QStringList orderValues;
+};
+
+Truth readTruth(const SqlFragment& q, const QStringList& keys, const QString& orderKey, bool descending)
+{
+    Truth truth;
+    DbError e;
+    const int at = int(keys.indexOf(orderKey));
+    must(Session::current().db().forEachRow(q.text, q.params,
+                                            [&](const Cursor& c) {
+                                                QStringList row;
+                                                for (const QString& k : keys)
+                                                    row << normal(c.value(c.indexOf(k)));
+                                                truth.orderValues << row[at];
+                                                truth.rowOf.insert(row[0], row);
+                                                return true;
+                                            },
+                                            &e),
+         QStringLiteral("whole read"), e);
+    if (truth.rowOf.size() != g_bookings || truth.orderValues.size() != g_bookings)
+        die(QStringLiteral("the query read %1 rows, %2 bookings").arg(truth.orderValues.size()).arg(truth.rowOf.size()));
+    for (qsizetype i = 1; i < truth.orderValues.size(); ++i) {
+        const int cmp = truth.orderValues[i - 1].compare(truth.orderValues[i]);
+        if (descending ? cmp < 0 : cmp > 0)
+            die(QStringLiteral("the query is not in %1 order at row %2").arg(orderKey).arg(i));
+    }
+    return truth;
+}
+
+// A side's first rows: as many as the first batch, each booking once and as
+// the query has it, in the query's order.
+void check(const Rows& rows, const Truth& truth, const QStringList& keys, const QString& orderKey, const QString& what)
+{
+    const int at = int(keys.indexOf(orderKey));
+    QSet<QString> seen;
+    if (rows.size() != size_t(kFirstRows))
+        die(QStringLiteral("%1: %2 rows").arg(what).arg(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        if (seen.contains(row[0]) || truth.rowOf.value(row[0]) != row || row[at] != truth.orderValues[qsizetype(r)])
+            die(QStringLiteral("%1: row %2 (%3) differs from the query's").arg(what).arg(r).arg(row.join(QLatin1Char('|'))));
+        seen.insert(row[0]);
+    }
+}
+
 
 // Plans, then paired rounds of both orders, one table row each.
 void measure(const QString& label, Database& db, BookingList& w, const QStringList& keys, int rounds)
@@ -285,34 +340,28 @@ void measure(const QString& label, Database& db, BookingList& w, const QStringLi
                 "(median of paired) | whole query read once ms |\n|---|---|---|---|---|---|\n",
                 kFirstRows);
     for (const Order& order : orders) {
+        const QString orderKey = QString::fromLatin1(order.key);
+        w.sortBy(orderKey, order.descending);
+        const SqlFragment q = w.listQuery();
+        qint64 rows = 0;
+        const double whole = fullRead(q, rows);
+        if (rows != g_bookings)
+            die(QStringLiteral("the whole query read %1 rows").arg(rows));
+        const Truth truth = readTruth(q, keys, orderKey, order.descending);
         std::vector<double> raw, list, ratios;
         for (int round = 0; round < rounds; ++round) {
             Rows rawRows, listRows;
             double r = 0, l = 0;
-            w.sortBy(QString::fromLatin1(order.key), order.descending);
-            const SqlFragment q = w.listQuery();
             bench::alternate(
                 round, [&] { r = rawFirstRows(q, keys, rawRows); },
                 [&] { l = listFirstScreen(w, order, keys, listRows); });
-            if (rawRows.size() != size_t(kFirstRows) || listRows != rawRows) {
-                size_t at = 0;
-                while (at < rawRows.size() && at < listRows.size() && rawRows[at] == listRows[at])
-                    ++at;
-                die(QStringLiteral("%1, order by %2: the list's first rows differ from the query's at row %3 (%4 / %5 rows)")
-                        .arg(label, QString::fromLatin1(order.key))
-                        .arg(at)
-                        .arg(listRows.size())
-                        .arg(rawRows.size()));
-            }
+            const QString where = QStringLiteral("%1, order by %2, round %3").arg(label, orderKey).arg(round + 1);
+            check(rawRows, truth, keys, orderKey, where + QStringLiteral(", raw read"));
+            check(listRows, truth, keys, orderKey, where + QStringLiteral(", list"));
             raw.push_back(r);
             list.push_back(l);
             ratios.push_back(l / r);
         }
-        qint64 rows = 0;
-        w.sortBy(QString::fromLatin1(order.key), order.descending);
-        const double whole = fullRead(w.listQuery(), rows);
-        if (rows != g_bookings)
-            die(QStringLiteral("the whole query read %1 rows").arg(rows));
         std::printf("| %s | %s%s | %.1f | %.1f | %.2f | %.0f |\n", qPrintable(label), order.key,
                     order.descending ? " desc" : "", median(raw), median(list), median(ratios), whole);
         std::fflush(stdout);
