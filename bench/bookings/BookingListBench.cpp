@@ -3,8 +3,10 @@
 // grid of a list window (ListFeed, as the booking list reads), painted;
 // against the raw forward-only read of the same first rows of the same query.
 // Both for the default order (newest deadline first) and for a header sort
-// (client name). After every round both sides' rows are compared value by
-// value; any difference stops the run (exit 1). SQLite, and PostgreSQL too
+// (client name). After every round both sides' rows are checked value by
+// value against one whole read of the query, and the counts of spots of
+// value 0 against the fill; any difference stops the run (exit 1). SQLite
+// (without statistics, then after ANALYZE), and PostgreSQL too
 // when K7_BENCH_PG holds "host=... port=... user=..." of a server where
 // databases may be created (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_bookings [rounds] [bookings]
@@ -31,7 +33,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <array>
 #include <cstdio>
 
