@@ -17,6 +17,7 @@
 #include "bookings/data/BookingStore.h"
 #include "core/Startup.h"
 #include "dialogs/ListFeed.h"
+#include "bookings/BookingList.h"
 #include "dialogs/ListWindow.h"
 #include "platform/database/Migrations.h"
 #include "platform/grid/Grid.h"
@@ -124,36 +125,10 @@ void fill(Database& db, int bookings)
         must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
 }
 
-// A booking list as the list window declares it: the list's select, "Where
-// 1=1 ", its header keys' orders, first batch 200.
-class BookingList : public dialogs::ListWindow {
+// The program's booking list, with a way to set the order a header click sets.
+class BookingList : public bookings::BookingList {
 public:
-    BookingList()
-    {
-        setWindowTitle(bookings::kCaption);
-        setProgramId(bookings::kProgram);
-        using grid::twips;
-        using grid::DataType;
-        const auto col = [](const char* key, const char* caption, int width, DataType type = DataType::Text) {
-            grid::Column c;
-            c.key = QString::fromLatin1(key);
-            c.headers = {QString::fromUtf8(caption)};
-            c.width = twips(width);
-            c.type = type;
-            return c;
-        };
-        setListColumns({col("Keep_ID", "预订单号", 1400), col("Client_Name", "客户名称", 2400),
-                        col("Product_Name", "产品名称", 1800), col("Media_Type", "媒体类型", 900),
-                        col("Start_Date", "开始日期", 1100, DataType::Date), col("End_Date", "结束日期", 1100, DataType::Date),
-                        col("Keep_Dateline", "保留期限", 1100, DataType::Date), col("Status_Name", "审核状态", 900),
-                        col("ValueFlag", "未确认", 700, DataType::Integer), col("User_Name", "建立人员", 900),
-                        col("Create_Date", "建立日期", 1100, DataType::Date), col("Remark", "备注", 2000)});
-        setQuery(bookings::bookingListSelect(), SqlFragment(QStringLiteral("Where 1=1 ")));
-        setOrderBy(bookings::bookingOrderBy());
-        setOrder(QStringLiteral("Keep_Dateline"), true);
-        setKeyColumn(QStringLiteral("Keep_ID"));
-        feed()->setFirstBatch(kFirstRows);
-    }
+    BookingList() { feed()->setFirstBatch(kFirstRows); }
     void sortBy(const QString& key, bool descending) { setOrder(key, descending); }
 };
 
@@ -287,14 +262,14 @@ Truth readTruth(const SqlFragment& q, const QStringList& keys, const QString& or
 {
     Truth truth;
     DbError e;
-    const int at = int(keys.indexOf(orderKey));
+    const int at = int(keys.indexOf(orderKey)), id = int(keys.indexOf(QStringLiteral("Keep_ID")));
     must(Session::current().db().forEachRow(q.text, q.params,
                                             [&](const Cursor& c) {
                                                 QStringList row;
                                                 for (const QString& k : keys)
                                                     row << normal(c.value(c.indexOf(k)));
                                                 truth.orderValues << row[at];
-                                                truth.rowOf.insert(row[0], row);
+                                                truth.rowOf.insert(row[id], row);
                                                 return true;
                                             },
                                             &e),
@@ -313,15 +288,15 @@ Truth readTruth(const SqlFragment& q, const QStringList& keys, const QString& or
 // the query has it, in the query's order.
 void check(const Rows& rows, const Truth& truth, const QStringList& keys, const QString& orderKey, const QString& what)
 {
-    const int at = int(keys.indexOf(orderKey));
+    const int at = int(keys.indexOf(orderKey)), id = int(keys.indexOf(QStringLiteral("Keep_ID")));
     QSet<QString> seen;
     if (rows.size() != size_t(kFirstRows))
         die(QStringLiteral("%1: %2 rows").arg(what).arg(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
-        if (seen.contains(row[0]) || truth.rowOf.value(row[0]) != row || row[at] != truth.orderValues[qsizetype(r)])
+        if (seen.contains(row[id]) || truth.rowOf.value(row[id]) != row || row[at] != truth.orderValues[qsizetype(r)])
             die(QStringLiteral("%1: row %2 (%3) differs from the query's").arg(what).arg(r).arg(row.join(QLatin1Char('|'))));
-        seen.insert(row[0]);
+        seen.insert(row[id]);
     }
 }
 

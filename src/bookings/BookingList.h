@@ -4,6 +4,7 @@
 // ticked rows.
 #include "bookings/data/BookingStore.h"
 #include "dialogs/ListWindow.h"
+#include "platform/store/RecordRequest.h"
 
 class QPushButton;
 
