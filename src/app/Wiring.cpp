@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "admin/Registration.h"
+#include "airing/Registration.h"
 #include "bookings/Registration.h"
 #include "clients/Registration.h"
 #include "dialogs/Registration.h"
@@ -41,6 +42,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     schedule::registerWindows(router);
     orderlist::registerWindows(router);
     bookings::registerWindows(router);
+    airing::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {
