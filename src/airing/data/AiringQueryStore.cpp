@@ -1,0 +1,179 @@
+#include "airing/data/AiringQueryStore.h"
+
+#include "airing/data/Airing.h"
+#include "core/RowScopes.h"
+#include "platform/database/SqlFragment.h"
+
+namespace k7::airing {
+
+namespace {
+
+// Own lines of live orders: a group copy (Kind 0) repeats its sibling's
+// spots, and a cancelled or inactive order airs nothing.
+const QString kListedSpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString clockText(const QString& hhmm)
+{
+    const QString t = hhmm.trimmed();
+    if (t.isEmpty())
+        return QString();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 0)
+        return t;
+    return twoDigits(n / 100) + QLatin1Char(':') + twoDigits(n % 100);
+}
+
+std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots)
+{
+    std::vector<RundownRow> rows;
+    rows.reserve(spots.size() + spots.size() / 4 + 1);
+    size_t slotRow = 0;
+    bool inSlot = false;
+    int running = 0;
+    for (const RundownSpot& s : spots) {
+        if (!inSlot || rows[slotRow].daypartId != s.daypartId) {
+            RundownRow head;
+            head.slot = true;
+            head.daypartId = s.daypartId;
+            head.timePeriod = clockText(s.startTime) + QLatin1Char('-') + clockText(s.endTime);
+            head.program = s.position.isEmpty() ? s.programName : s.programName + QLatin1Char('/') + s.position;
+            head.capacity = s.capacity;
+            head.showDate = dayText(s.showDate);
+            head.mediaId = s.mediaId;
+            rows.push_back(head);
+            slotRow = rows.size() - 1;
+            inSlot = true;
+            running = 1;
+        }
+        RundownRow r;
+        r.daypartId = s.daypartId;
+        r.item = s.item;
+        r.id = s.id;
+        r.pos = s.pos;
+        r.outOfSequence = s.pos != running;
+        r.productName = s.materialName.isEmpty() ? s.productName : s.productName + QLatin1Char('-') + s.materialName;
+        r.length = s.length;
+        r.pib = s.pib;
+        r.typeCode = s.typeCode;
+        r.orderId = s.orderId;
+        r.orderRemark = s.orderRemark;
+        rows.push_back(r);
+        rows[slotRow].lengthSum += s.length;
+        ++running;
+    }
+    return rows;
+}
+
+Result<std::vector<QueryMedium>> AiringQueryStore::media(QueryMedia kind) const
+{
+    SqlFragment q(QStringLiteral("Select M.Media_ID, M.Media_Name, M.Media_Type, MT.Media_Type_SYS From m_Media M "
+                                 "Inner Join re_Media_Type MT ON MT.Media_Type=M.Media_Type "
+                                 "Where M.Daypart_Flag=1 And MT.Media_Type_SYS IN (?, ?)"),
+                  kind == QueryMedia::Broadcast ? QVariantList{QStringLiteral("TV"), QStringLiteral("RD")}
+                                                : QVariantList{QStringLiteral("NP"), QStringLiteral("MG")});
+    for (const SqlFragment& scope : {core::MediaScopeCondition(user(), QStringLiteral("M.Media_ID")),
+                                     core::MediaTypeScopeCondition(user(), QStringLiteral("M.Media_Type")),
+                                     core::MarketScopeCondition(user(), QStringLiteral("M.Market_ID"))})
+        if (!scope.isEmpty())
+            q += QStringLiteral(" And ") + scope;
+    q += QStringLiteral(" Order By M.Media_ID");
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<QueryMedium> out;
+    out.reserve(size_t(rs->size()));
+    for (int i = 0; i < rs->size(); ++i)
+        out.push_back({rs->text(i, QStringLiteral("Media_ID")), rs->text(i, QStringLiteral("Media_Name")),
+                       rs->text(i, QStringLiteral("Media_Type")), rs->text(i, QStringLiteral("Media_Type_SYS"))});
+    return out;
+}
+
+Result<qint64> AiringQueryStore::rundownKey(const QString& mediaId, const QString& showDate) const
+{
+    auto rs = read(QStringLiteral("Select List_ID From s_AdList Where Media_ID=? And Show_Date=? Order By List_ID"),
+                   {mediaId, showDate});
+    if (!rs)
+        return rs.error();
+    return rs->empty() ? qint64(0) : rs->value(0, 0).toLongLong();
+}
+
+Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
+{
+    auto rs = read(
+        QStringLiteral("Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
+                       "D.Length As Daypart_Length, D.Media_ID, OD.PIB, OD.Length, OD.Type_Code, OD.Item, OD.Order_ID, "
+                       "O.Order_Remark, M.Material_Name, P.Product_Name, OS.Pos, OS.Show_Date, OS.ID "
+                       "From s_Daypart D Inner Join ad_Order_Detail OD On D.Daypart_ID=OD.Daypart_ID "
+                       "Inner Join ad_Order_Spot OS On OD.Item=OS.Item "
+                       "Inner Join ad_Order O On OD.Order_ID=O.Order_ID "
+                       "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
+                       "Inner Join m_Product P On O.Product_ID=P.Product_ID "
+                       "Where OS.Pos>0 And OS.Show_Date=? And D.Media_ID=? And ")
+            + kListedSpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
+        {showDate, mediaId});
+    if (!rs)
+        return rs.error();
+    std::vector<RundownSpot> out;
+    out.reserve(size_t(rs->size()));
+    const auto num = [&](int i, const char* f) { return rs->value(i, QLatin1String(f)).toLongLong(); };
+    const auto txt = [&](int i, const char* f) { return rs->text(i, QLatin1String(f)); };
+    for (int i = 0; i < rs->size(); ++i) {
+        RundownSpot s;
+        s.daypartId = num(i, "Daypart_ID");
+        s.startTime = txt(i, "Start_Time");
+        s.endTime = txt(i, "End_Time");
+        s.programName = txt(i, "Program_Name");
+        s.position = txt(i, "Position");
+        s.capacity = num(i, "Daypart_Length");
+        s.mediaId = txt(i, "Media_ID");
+        s.pib = txt(i, "PIB");
+        s.length = num(i, "Length");
+        s.typeCode = txt(i, "Type_Code");
+        s.item = num(i, "Item");
+        s.orderId = txt(i, "Order_ID");
+        s.orderRemark = txt(i, "Order_Remark");
+        s.materialName = txt(i, "Material_Name");
+        s.productName = txt(i, "Product_Name");
+        s.pos = int(num(i, "Pos"));
+        s.showDate = txt(i, "Show_Date");
+        s.id = num(i, "ID");
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+Result<std::vector<PublishedRow>> AiringQueryStore::publishedRows(const QString& mediaId,
+                                                                  const QString& showDate) const
+{
+    auto rs = read(QStringLiteral("Select D.Daypart_ID, D.Program_Name, D.Position, M.Length_Name, M.Length_Remark, "
+                                  "OD.PIB, OD.Order_ID, O.Order_Remark, M.Material_Name, P.Product_Name "
+                                  "From s_Daypart D Inner Join ad_Order_Detail OD On D.Daypart_ID=OD.Daypart_ID "
+                                  "Inner Join ad_Order_Spot OS On OD.Item=OS.Item "
+                                  "Inner Join ad_Order O On OD.Order_ID=O.Order_ID "
+                                  "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
+                                  "Inner Join m_Product P On O.Product_ID=P.Product_ID "
+                                  "Where OD.Media_ID=? And OS.Show_Date=? And ")
+                       + kListedSpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
+                   {mediaId, showDate});
+    if (!rs)
+        return rs.error();
+    std::vector<PublishedRow> out;
+    out.reserve(size_t(rs->size()));
+    for (int i = 0; i < rs->size(); ++i) {
+        const auto txt = [&](const char* f) { return rs->text(i, QLatin1String(f)); };
+        out.push_back({rs->value(i, QStringLiteral("Daypart_ID")).toLongLong(), txt("Program_Name"), txt("Position"),
+                       txt("Product_Name"), txt("Material_Name"), txt("Length_Name"), txt("Length_Remark"),
+                       txt("PIB"), txt("Order_ID"), txt("Order_Remark")});
+    }
+    return out;
+}
+
+} // namespace k7::airing
