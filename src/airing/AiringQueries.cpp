@@ -1,5 +1,6 @@
 #include "airing/AiringQueries.h"
 
+#include "airing/RundownPrint.h"
 #include "airing/data/Airing.h"
 #include "core/Hooks.h"
 #include "core/StoreCalls.h"
@@ -26,7 +27,11 @@ constexpr Qt::Alignment kGeneral = Qt::AlignLeft | Qt::AlignVCenter;
 grid::Column queryColumn(const char* key, const QString& header, int twips, Qt::Alignment align, bool hidden,
                          Qt::Alignment headerAlign = Qt::AlignCenter)
 {
+    // Columns of whole numbers sort as numbers on a header click.
+    static const QStringList numeric = {"Item", "ID", "Daypart_ID", "Pos", "Length"};
     grid::Column c;
+    if (numeric.contains(QLatin1String(key)))
+        c.type = grid::DataType::Integer;
     c.key = QLatin1String(key);
     c.headers = {header};
     c.width = grid::twips(twips);
@@ -241,6 +246,18 @@ QString RundownQuery::logKey() const
 
 void RundownQuery::printQuery()
 {
+    // The rows in the order the grid shows them (a header sort included),
+    // for the medium and day of the last query.
+    RundownPrintJob job;
+    job.programId = kRundownQueryProgram;
+    job.caption = windowTitle();
+    job.mediaId = queriedMedia();
+    job.showDate = queriedDate();
+    job.listId = m_listId;
+    job.logText = QStringLiteral("打印广告播出串联单,媒体代号 [") + queriedMedia() + QStringLiteral("] 播出日期 [")
+                  + dayText(queriedDate()) + QLatin1Char(']');
+    job.rows = rundownPrintRows(*grid());
+    PrintRundown(this, job);
 }
 
 // ---------------------------------------------------------------- published

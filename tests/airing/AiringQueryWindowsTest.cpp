@@ -1,14 +1,17 @@
 // The run-down query and the published details query as a user drives them.
 #include "QueryFixture.h"
+#include "ReadBack.h"
 #include "airing/AiringQueries.h"
 #include "core/Hooks.h"
 #include "platform/grid/Grid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace k7::test {
@@ -22,6 +25,9 @@ protected:
     void SetUp() override
     {
         AiringQueryDb::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        session().strTempPath = tmp.path();
+        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
         core::hooks().showLog = [this](QWidget*, const QString& program, const QString& key) {
             logOpened << program + '|' + key;
         };
@@ -54,6 +60,7 @@ protected:
         w.dateBox()->setDate(day);
     }
     QStringList logOpened;
+    QTemporaryDir tmp;
 };
 
 TEST_P(AiringQueryWindows, RundownQueryShowsTodaysRundownOfTheFirstMediumUnderItsSlots)
@@ -152,6 +159,45 @@ TEST_P(AiringQueryWindows, PublishedQueryListsEverySpotOfThePrintMediumAndDate)
     g->setCurrentCell(0, 2);
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(logOpened, QStringList{"AdPosQuery|"});
+}
+
+TEST_P(AiringQueryWindows, RundownPrintLogsUnderTheQueryAndFollowsTheGridsOrder)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO s_AdList (List_ID, Media_ID, Show_Date, Create_User, Create_Date) "
+                          "VALUES (7, 'TV1', ?, 'ann', '20270110')",
+                          {kDay}));
+    RundownQuery w;
+    ASSERT_EQ(w.grid()->rowCount(), 9);
+    // The boxes changed since the query: the print keeps the queried day.
+    w.dateBox()->setDate(QDate(2027, 1, 16));
+    w.gridMenu()->findChild<QAction*>("mnuPrint")->trigger();
+    ASSERT_EQ(seams.desktop.opened.size(), 1);
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT \"key\", Description FROM Log WHERE Program_ID = 'AdListQuery' AND "
+                            "Action_Name = '打印'",
+                            {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), "7");
+    EXPECT_EQ(rs.text(0, 1), "打印广告播出串联单,媒体代号 [TV1] 播出日期 [2027-01-15]");
+    const auto sheetCell = [](const QJsonObject& b, const QString& ref) {
+        return cellOf(b, b["sheets"].toArray().first().toString(), ref).value("v").toVariant().toString();
+    };
+    QJsonObject b = readBack(seams.desktop.opened.last());
+    EXPECT_EQ(sheetCell(b, "B2"), "一套");
+    EXPECT_EQ(sheetCell(b, "F2"), "2027-01-15");
+    EXPECT_EQ(sheetCell(b, "A6"), "09:30-10:00");
+    EXPECT_EQ(sheetCell(b, "D7"), "米酒-样板间篇");
+    EXPECT_EQ(sheetCell(b, "E6"), "60");
+
+    // Sorted by a header click, the print takes the rows as shown.
+    w.grid()->sortByColumn(w.grid()->columnByKey("Length"), Qt::DescendingOrder);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(seams.desktop.opened.size(), 2);
+    b = readBack(seams.desktop.opened.last());
+    EXPECT_EQ(sheetCell(b, "E6"), "60");
+    EXPECT_EQ(sheetCell(b, "E7"), "30");
+    EXPECT_EQ(sheetCell(b, "D7"), "米酒");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM Log WHERE Program_ID = 'AdListQuery'"), "2");
 }
 
 TEST_P(AiringQueryWindows, DisplayModeOneOpensEmptyUntilRefresh)
