@@ -200,6 +200,19 @@ TEST_P(AiringQueryWindows, RundownPrintLogsUnderTheQueryAndFollowsTheGridsOrder)
     EXPECT_EQ(cell("SELECT COUNT(*) FROM Log WHERE Program_ID = 'AdListQuery'"), "2");
 }
 
+TEST_P(AiringQueryWindows, AFailedReadIsToldAndKeepsTheRowsShown)
+{
+    RundownQuery w;
+    ASSERT_EQ(w.grid()->rowCount(), 9);
+    ASSERT_TRUE(db().exec("ALTER TABLE ad_Order_Spot RENAME TO ad_Order_Spot_Gone"));
+    const auto told = seams.messages.texts().size();
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_GT(seams.messages.texts().size(), told);
+    EXPECT_EQ(w.grid()->rowCount(), 9);
+    EXPECT_TRUE(w.allows(C::Find));
+    EXPECT_TRUE(w.allows(C::Print));
+}
+
 TEST_P(AiringQueryWindows, DisplayModeOneOpensEmptyUntilRefresh)
 {
     session().intDisplayMode = 1;
