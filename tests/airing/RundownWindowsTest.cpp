@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFont>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -57,7 +58,7 @@ protected:
                 out << QStringLiteral("S %1 %2%3%4")
                            .arg(g->text(r, "TimePeriod"), g->text(r, "Program"),
                                 yellow ? QStringLiteral(" yellow") : QString(),
-                                g->isRowBold(r) ? QStringLiteral(" bold") : QString());
+                                cell.data(Qt::FontRole).value<QFont>().bold() ? QStringLiteral(" bold") : QString());
             } else {
                 const bool red = g->model()->index(r, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(255, 0, 0);
                 out << QStringLiteral("%1/%2 %3%4")
@@ -205,6 +206,36 @@ TEST_P(RundownWindows, TheNewRundownDialogOffersMediaAndAWeekAheadAndRefusesADup
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->mediaId() + " " + e->showDate(), "TV1 20270116");
     EXPECT_TRUE(e->isNewRundown());
+
+    // While it is open, Open and New only bring it forward: it keeps its run-down.
+    list.grid()->setCurrentCell(0, list.grid()->columnByKey("Media_Name"));
+    press(&list, Qt::Key_O, Qt::ControlModifier);
+    press(&list, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(list.addDialog(), nullptr);
+    EXPECT_EQ(RundownEditor::openEditor(), e);
+    EXPECT_EQ(e->mediaId() + " " + e->showDate(), "TV1 20270116");
+}
+
+TEST(RundownAddDialog, RefusesToConfirmWithoutAMedium)
+{
+    struct Case {
+        const char* name;
+        std::vector<airing::RundownMedium> media;
+        QStringList messages;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"no medium in scope", {}, {"媒体名称不能为空!"}, QDialog::Rejected},
+        {"a medium", {{"FM1", "交通台"}}, {}, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScopedSeams seams;
+        airing::RundownAddDialog d(c.media);
+        d.confirm();
+        EXPECT_EQ(seams.messages.texts(), c.messages);
+        EXPECT_EQ(d.result(), c.result);
+    }
 }
 
 TEST_P(RundownWindows, TheListShowsRundownsAndDeletesOne)

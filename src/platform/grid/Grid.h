@@ -128,7 +128,6 @@ public:
     QVariant rowData(int row) const;
     void setRowColors(int row, const QColor& back, const QColor& fore = QColor());
     void setRowBold(int row, bool bold);
-    bool isRowBold(int row) const;
     void setRowMerge(int row, bool on);
     void setDefaultRowHeight(int px);
 

@@ -136,11 +136,6 @@ public:
     void setRowData(int row, const QVariant& v) { look(row).data = v; }
     void setRowColors(int row, const QColor& back, const QColor& fore);
     void setRowBold(int row, bool bold);
-    bool isRowBold(int row) const
-    {
-        const Row& r = m_rows[size_t(row)];
-        return r.look && r.look->bold;
-    }
 
     // Per-cell extras
     void setCellColors(int row, int c, const QColor& back, const QColor& fore);
