@@ -1,15 +1,15 @@
 #include "airing/Registration.h"
 
 #include "airing/QueryRegistration.h"
-
+#include "airing/RundownRegistration.h"
 #include "core/WindowRegistry.h"
 
 namespace k7::airing {
 
 void registerWindows(core::WindowRegistry& registry)
 {
-    (void)registry;
     registerQueryWindows(registry);
+    registerRundownWindows(registry);
 }
 
 } // namespace k7::airing

@@ -574,6 +574,7 @@ RowKind Grid::rowKind(int row) const { return m_model->rowKind(row); }
 void Grid::setRowData(int row, const QVariant& v) { m_model->setRowData(row, v); }
 QVariant Grid::rowData(int row) const { return m_model->rowData(row); }
 void Grid::setRowColors(int row, const QColor& back, const QColor& fore) { m_model->setRowColors(row, back, fore); }
+void Grid::setRowBold(int row, bool bold) { m_model->setRowBold(row, bold); }
 
 void Grid::setRowMerge(int row, bool on)
 {

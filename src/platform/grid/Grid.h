@@ -127,6 +127,7 @@ public:
     void setRowData(int row, const QVariant& v);
     QVariant rowData(int row) const;
     void setRowColors(int row, const QColor& back, const QColor& fore = QColor());
+    void setRowBold(int row, bool bold);
     void setRowMerge(int row, bool on);
     void setDefaultRowHeight(int px);
 

@@ -1,6 +1,7 @@
 #include "platform/grid/GridModel.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <algorithm>
 #include <numeric>
@@ -425,6 +426,12 @@ void GridModel::setRowColors(int row, const QColor& back, const QColor& fore)
     rowChanged(row);
 }
 
+void GridModel::setRowBold(int row, bool bold)
+{
+    look(row).bold = bold;
+    rowChanged(row);
+}
+
 const GridModel::Extra* GridModel::extra(int row, int c) const
 {
     const Row& r = m_rows[size_t(row)];
@@ -606,6 +613,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return row.look->fore;
         return QVariant();
     }
+    case Qt::FontRole:
+        if (row.look && row.look->bold) {
+            QFont f = QApplication::font();
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
     case KindRole:
         return int(row.kind);
     case LevelRole:

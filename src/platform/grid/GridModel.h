@@ -135,6 +135,7 @@ public:
     }
     void setRowData(int row, const QVariant& v) { look(row).data = v; }
     void setRowColors(int row, const QColor& back, const QColor& fore);
+    void setRowBold(int row, bool bold);
 
     // Per-cell extras
     void setCellColors(int row, int c, const QColor& back, const QColor& fore);
@@ -174,6 +175,7 @@ private:
     struct RowLook {
         QColor back, fore;
         QVariant data;
+        bool bold = false;
     };
     // The values live in m_cells, one compact store per column.
     struct Row {
