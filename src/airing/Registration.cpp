@@ -1,6 +1,7 @@
 #include "airing/Registration.h"
 
 #include "airing/QueryRegistration.h"
+#include "airing/MakeupRegistration.h"
 #include "airing/RundownRegistration.h"
 #include "core/WindowRegistry.h"
 
@@ -10,6 +11,7 @@ void registerWindows(core::WindowRegistry& registry)
 {
     registerQueryWindows(registry);
     registerRundownWindows(registry);
+    registerMakeupWindows(registry);
 }
 
 } // namespace k7::airing

@@ -117,6 +117,10 @@ TEST_P(OrderStoreTest, LaterSavesRewriteOnlyWhatChangedAndKeepSpotResults)
     const qint64 freeItem = doc.lines[0].item;
     ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag = 1, Show_Remark = '已播' WHERE Item = ? AND Show_Date = '20270107'",
                           {freeItem}));
+    // A page block alone is a result too.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET C1 = 2, C2 = 1, C3 = 3, C4 = 4 WHERE Item = ? AND Show_Date = '20270106' "
+                          "AND ID = 1",
+                          {freeItem}));
 
     // Nothing changed: nothing written.
     auto idle = store().save(doc, FlowSteps{});
@@ -132,6 +136,13 @@ TEST_P(OrderStoreTest, LaterSavesRewriteOnlyWhatChangedAndKeepSpotResults)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item = ?", {freeItem}), 4);
     EXPECT_EQ(db().scalar("SELECT Show_Remark FROM ad_Order_Spot WHERE Item = ? AND Show_Date = '20270107'", {freeItem}).toString(),
               "已播");
+    Recordset block;
+    ASSERT_TRUE(db().select("SELECT C1, C2, C3, C4 FROM ad_Order_Spot WHERE Item = ? AND Show_Date = '20270106' AND ID = 1",
+                            {freeItem}, block));
+    ASSERT_EQ(block.size(), 1);
+    EXPECT_EQ(QStringList({block.text(0, 0), block.text(0, 1), block.text(0, 2), block.text(0, 3)}),
+              QStringList({"2", "1", "3", "4"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item = ? AND C1 <> 0", {freeItem}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM temp_ad_Order_Spot"), 0);
 
     // A new line and a removed one: kept numbers stay, the new one is numbered above.
