@@ -43,7 +43,7 @@ grid::Column queryColumn(const char* key, const QString& header, int twips, Qt::
 
 // Slot rows: light yellow over the data columns; a spot out of its running
 // number: red in the row-header column.
-const QColor kSlotBack(255, 255, 192);
+const QColor kQuerySlotBack(255, 255, 192);
 const QColor kOutOfSequence(255, 0, 0);
 
 } // namespace
@@ -199,14 +199,14 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
     auto spots = core::Reported(this, [&] { return store().rundownSpots(mediaId, showDate); });
     if (!spots)
         return false;
-    const std::vector<RundownRow> rows = rundownRows(*spots);
+    const std::vector<QueryRundownRow> rows = queryRundownRows(*spots);
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock block(g);
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     const int last = g->columnCount() - 1;
     for (int r = 0; r < int(rows.size()); ++r) {
-        const RundownRow& row = rows[size_t(r)];
+        const QueryRundownRow& row = rows[size_t(r)];
         g->setValue(r, QStringLiteral("Daypart_ID"), row.daypartId);
         if (row.slot) {
             g->setText(r, QStringLiteral("Kind"), QStringLiteral("1"));
@@ -217,7 +217,7 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
             g->setValue(r, QStringLiteral("Length"), row.lengthSum);
             g->setValue(r, QStringLiteral("PIB"), row.capacity);
             for (int c = 1; c <= last; ++c)
-                g->setCellColors(r, c, kSlotBack);
+                g->setCellColors(r, c, kQuerySlotBack);
             continue;
         }
         g->setText(r, QStringLiteral("Kind"), QStringLiteral("0"));

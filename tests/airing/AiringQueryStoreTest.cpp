@@ -20,7 +20,7 @@ protected:
         QStringList out;
         if (!spots)
             return out;
-        for (const RundownRow& r : rundownRows(*spots))
+        for (const QueryRundownRow& r : queryRundownRows(*spots))
             out << (r.slot ? QStringList{"slot", QString::number(r.daypartId), r.timePeriod, r.program,
                                          QString::number(r.lengthSum), QString::number(r.capacity), r.showDate,
                                          r.mediaId}

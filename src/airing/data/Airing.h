@@ -34,6 +34,10 @@ struct RundownPrintJob {
     std::vector<RundownPrintRow> rows;
 };
 
+// "hhmm" as "hh:mm", counted as a number of hours and minutes ("930" reads
+// 09:30, "2530" stays 25:30); an empty time stays empty.
+QString clockText(const QString& hhmm);
+
 // "yyyymmdd" as "yyyy-mm-dd"; other text as it is.
 QString dayText(const QString& yyyymmdd);
 

@@ -12,35 +12,19 @@ namespace {
 // spots, and a cancelled or inactive order airs nothing.
 const QString kListedSpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 } // namespace
 
-QString clockText(const QString& hhmm)
+std::vector<QueryRundownRow> queryRundownRows(const std::vector<PositionedSpot>& spots)
 {
-    const QString t = hhmm.trimmed();
-    if (t.isEmpty())
-        return QString();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok || n < 0)
-        return t;
-    return twoDigits(n / 100) + QLatin1Char(':') + twoDigits(n % 100);
-}
-
-std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots)
-{
-    std::vector<RundownRow> rows;
+    std::vector<QueryRundownRow> rows;
     rows.reserve(spots.size() + spots.size() / 4 + 1);
     size_t slotRow = 0;
     bool inSlot = false;
     int running = 0;
-    for (const RundownSpot& s : spots) {
+    for (const PositionedSpot& s : spots) {
         if (!inSlot || rows[slotRow].daypartId != s.daypartId) {
-            RundownRow head;
+            QueryRundownRow head;
             head.slot = true;
             head.daypartId = s.daypartId;
             head.timePeriod = clockText(s.startTime) + QLatin1Char('-') + clockText(s.endTime);
@@ -53,7 +37,7 @@ std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots)
             inSlot = true;
             running = 1;
         }
-        RundownRow r;
+        QueryRundownRow r;
         r.daypartId = s.daypartId;
         r.item = s.item;
         r.id = s.id;
@@ -105,7 +89,7 @@ Result<qint64> AiringQueryStore::rundownKey(const QString& mediaId, const QStrin
     return rs->empty() ? qint64(0) : rs->value(0, 0).toLongLong();
 }
 
-Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
+Result<std::vector<PositionedSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
 {
     auto rs = read(
         QStringLiteral("Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
@@ -121,12 +105,12 @@ Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& m
         {showDate, mediaId});
     if (!rs)
         return rs.error();
-    std::vector<RundownSpot> out;
+    std::vector<PositionedSpot> out;
     out.reserve(size_t(rs->size()));
     const auto num = [&](int i, const char* f) { return rs->value(i, QLatin1String(f)).toLongLong(); };
     const auto txt = [&](int i, const char* f) { return rs->text(i, QLatin1String(f)); };
     for (int i = 0; i < rs->size(); ++i) {
-        RundownSpot s;
+        PositionedSpot s;
         s.daypartId = num(i, "Daypart_ID");
         s.startTime = txt(i, "Start_Time");
         s.endTime = txt(i, "End_Time");

@@ -3,6 +3,7 @@
 // television or radio run-down, and every spot published in a newspaper or
 // magazine on one date. Both list own lines of active, not cancelled orders
 // only, so a group copy of a line is never listed twice.
+#include "airing/data/Airing.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ struct QueryMedium {
 enum class QueryMedia { Broadcast, Print };
 
 // One positioned spot as the run-down query reads it.
-struct RundownSpot {
+struct PositionedSpot {
     qint64 daypartId = 0;
     QString startTime, endTime;  // hhmm
     QString programName, position;
@@ -39,7 +40,7 @@ struct RundownSpot {
 };
 
 // One row of the run-down query's grid: a slot row heading its spot rows.
-struct RundownRow {
+struct QueryRundownRow {
     bool slot = false;
     qint64 daypartId = 0;
     // Slot rows
@@ -66,13 +67,9 @@ struct PublishedRow {
     QString pib, orderId, orderRemark;
 };
 
-// "hhmm" as "hh:mm", counted as a number of hours and minutes ("930" reads
-// 09:30, "2530" stays 25:30); an empty time stays empty.
-QString clockText(const QString& hhmm);
-
 // The grid rows of a run-down from its spots in airing order: a slot row
 // whenever the slot changes, each spot numbered from 1 within its slot.
-std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots);
+std::vector<QueryRundownRow> queryRundownRows(const std::vector<PositionedSpot>& spots);
 
 class AiringQueryStore : public Store {
 public:
@@ -87,7 +84,7 @@ public:
 
     // The spots with a position of the medium's slots on the day, by start
     // time, slot and position.
-    Result<std::vector<RundownSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
+    Result<std::vector<PositionedSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
 
     // Every spot of the medium's order lines on the date, placed on a page
     // or not, by the line's page name.

@@ -1,16 +1,11 @@
 #include "airing/data/RundownRows.h"
+#include "airing/data/Airing.h"
 
 #include <algorithm>
 
 namespace k7::airing {
 
 namespace {
-
-QString clockText(const QString& hhmm)
-{
-    const QString t = hhmm.trimmed().rightJustified(4, QLatin1Char('0'));
-    return t.left(2) + QLatin1Char(':') + t.mid(2, 2);
-}
 
 // Lengths are whole numbers in the medium's unit; a stored fraction adds as it is.
 double lengthValue(const QString& text) { return text.trimmed().toDouble(); }
