@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -386,6 +387,22 @@ TEST_P(BookingListWindow, AnAuditedBookingOpensReadOnlyAndDeleteRemovesTheRow)
     EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep_Spot WHERE Keep_ID='KE261201002'"), "0");
     EXPECT_EQ(cell("SELECT Description FROM Log WHERE Program_ID='TimeOrder' AND Action_Name='删除'"),
               "客户名称[江南食品] 产品名称[酱油]");
+}
+
+TEST_P(BookingListWindow, HeaderSortSurvivesARefreshAndPrintExportsAndLogs)
+{
+    BookingList l;
+    ASSERT_EQ(l.grid()->text(0, "Keep_ID"), "KE261201002");
+    l.grid()->sortByColumn(l.grid()->columnByKey("Keep_ID"), Qt::AscendingOrder);
+    EXPECT_EQ(l.grid()->text(0, "Keep_ID"), "KE261201001");
+    command(l, "mnuRefresh");
+    EXPECT_EQ(l.orderKey().toLower(), "keep_id");
+    EXPECT_EQ(l.grid()->text(0, "Keep_ID"), "KE261201001");
+
+    session().strTempPath = QDir::tempPath();
+    command(l, "mnuPrint");
+    EXPECT_EQ(seams.desktop.opened.size(), 1);
+    EXPECT_EQ(cell("SELECT Count(*) FROM Log WHERE Program_ID='TimeOrder' AND Action_Name='打印'"), "1");
 }
 
 K7_DB_TEST_SUITE(BookingWindows);
