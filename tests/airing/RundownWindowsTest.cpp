@@ -7,6 +7,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFont>
@@ -214,6 +215,24 @@ TEST_P(RundownWindows, TheNewRundownDialogOffersMediaAndAWeekAheadAndRefusesADup
     EXPECT_EQ(list.addDialog(), nullptr);
     EXPECT_EQ(RundownEditor::openEditor(), e);
     EXPECT_EQ(e->mediaId() + " " + e->showDate(), "TV1 20270116");
+}
+
+TEST_P(RundownWindows, PrintTakesTheGridAsShownAndTheSavedKey)
+{
+    session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    RundownEditor e("TV1", kDay, true, false);
+    QStringList rows;
+    for (const airing::RundownPrintRow& r : e.printJob().rows)
+        rows << (r.slot ? "S " + r.timePeriod + " " + r.program + " " + r.length + " " + r.pib
+                        : r.pos + " " + r.productName + " " + r.length + " " + r.pib + " " + r.typeCode);
+    EXPECT_EQ(rows, (QStringList{"S 06:55-07:00 早间新闻 5 60", "1 米酒-春节篇 5  ", "S 19:30-19:45 黄金剧场/B1 60 180",
+                                 "1 米酒-春节篇 15 第一位 T-101", "2 米酒-春节篇 15 第一位 T-101", "3 糕点 30  T-102"}));
+    EXPECT_EQ(e.printJob().listId, 0);
+    // Not saved yet: the print refuses.
+    press(&e, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"此播出编排尚未保存,请先保存再打印!"});
+    press(&e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(e.printJob().listId, 1);
 }
 
 TEST(RundownAddDialog, RefusesToConfirmWithoutAMedium)
