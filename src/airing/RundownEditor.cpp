@@ -1,5 +1,6 @@
 #include "airing/RundownEditor.h"
 
+#include "airing/RundownPrint.h"
 #include "airing/data/Airing.h"
 #include "core/Hooks.h"
 #include "core/StoreCalls.h"
@@ -260,6 +261,9 @@ void RundownEditor::documentCommand(core::ToolbarKey key)
             dialog.exec();
         }
         break;
+    case core::ToolbarKey::Print:
+        PrintRundown(this, printJob());
+        break;
     case core::ToolbarKey::Log:
         if (core::hooks().showLog)
             core::hooks().showLog(this, kRundownProgram, QString::number(m_listId));
@@ -267,6 +271,17 @@ void RundownEditor::documentCommand(core::ToolbarKey key)
     default:
         break;
     }
+}
+
+RundownPrintJob RundownEditor::printJob() const
+{
+    RundownPrintJob job;
+    job.caption = windowTitle();
+    job.mediaId = m_mediaId;
+    job.showDate = m_showDate;
+    job.listId = m_isNew ? 0 : m_listId;
+    job.rows = rundownPrintRows(*m_grid);
+    return job;
 }
 
 void RundownEditor::documentClosed()

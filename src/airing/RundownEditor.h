@@ -2,6 +2,7 @@
 // The run-down editor (frmAdListEdit), "广告播出编排": the spots of one
 // television or radio medium on one day under their slots; the user drags
 // spots within their slot and saves the positions. One window at a time.
+#include "airing/data/Airing.h"
 #include "airing/data/RundownStore.h"
 #include "core/DocumentWindow.h"
 
@@ -30,6 +31,8 @@ public:
     void reload();
     // Ctrl+S: checks the order and writes header and positions.
     bool saveRundown();
+    // What Ctrl+P prints: the grid as shown, the medium, day and key.
+    RundownPrintJob printJob() const;
 
     // The one open editor, if any.
     static RundownEditor* openEditor();

@@ -12,6 +12,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -48,6 +49,7 @@ RundownAddDialog::RundownAddDialog(const std::vector<RundownMedium>& media, QWid
     auto* form = new QFormLayout(page);
     m_media = new QComboBox(page);
     m_media->setObjectName(QStringLiteral("cboMedia"));
+    m_media->view()->setAccessibleName(QStringLiteral("媒体名称"));
     for (const RundownMedium& m : m_choices)
         m_media->addItem(m.mediaName, m.mediaId);
     if (m_media->count() > 0)

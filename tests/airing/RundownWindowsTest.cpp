@@ -3,12 +3,15 @@
 
 #include "airing/RundownEditor.h"
 #include "airing/RundownList.h"
+#include "core/Hooks.h"
 #include "platform/grid/Grid.h"
 #include "platform/widgets/DateEdit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFont>
 #include <QKeyEvent>
 #include <QTimer>
@@ -216,6 +219,24 @@ TEST_P(RundownWindows, TheNewRundownDialogOffersMediaAndAWeekAheadAndRefusesADup
     EXPECT_EQ(e->mediaId() + " " + e->showDate(), "TV1 20270116");
 }
 
+TEST_P(RundownWindows, PrintTakesTheGridAsShownAndTheSavedKey)
+{
+    session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    RundownEditor e("TV1", kDay, true, false);
+    QStringList rows;
+    for (const airing::RundownPrintRow& r : e.printJob().rows)
+        rows << (r.slot ? "S " + r.timePeriod + " " + r.program + " " + r.length + " " + r.pib
+                        : r.pos + " " + r.productName + " " + r.length + " " + r.pib + " " + r.typeCode);
+    EXPECT_EQ(rows, (QStringList{"S 06:55-07:00 早间新闻 5 60", "1 米酒-春节篇 5  ", "S 19:30-19:45 黄金剧场/B1 60 180",
+                                 "1 米酒-春节篇 15 第一位 T-101", "2 米酒-春节篇 15 第一位 T-101", "3 糕点 30  T-102"}));
+    EXPECT_EQ(e.printJob().listId, 0);
+    // Not saved yet: the print refuses.
+    press(&e, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"此播出编排尚未保存,请先保存再打印!"});
+    press(&e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(e.printJob().listId, 1);
+}
+
 TEST(RundownAddDialog, RefusesToConfirmWithoutAMedium)
 {
     struct Case {
@@ -254,6 +275,33 @@ TEST_P(RundownWindows, TheListShowsRundownsAndDeletesOne)
     EXPECT_EQ(rows("SELECT List_ID FROM s_AdList"), QStringList{"4"});
     EXPECT_EQ(positions().first(), "101|1|2");
     EXPECT_EQ(g->rowCount(), 1);
+
+    // Print exports the grid and writes no log row.
+    session().strTempPath = QDir::tempPath();
+    press(&list, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(seams.desktop.opened.size(), 1);
+    EXPECT_EQ(logRows(), QStringList{"3|删除|删除广告播出串联单，媒体代号[TV1] 播出日期[2027-01-15]"});
+}
+
+TEST_P(RundownWindows, ADayWithoutSpotsOffersRefreshAloneAndTheLogTakesTheKey)
+{
+    addRundown(9, "FM1", "20270116");
+    QStringList logged;
+    core::hooks().showLog = [&](QWidget*, const QString& program, const QString& key) { logged << program + " " + key; };
+    {
+        RundownEditor e("FM1", "20270116", false, false);
+        EXPECT_EQ(e.grid()->rowCount(), 0);
+        EXPECT_EQ(e.toolbarState(), "000000000100");
+        press(&e, Qt::Key_L, Qt::ControlModifier);
+        // A spot arrives; F5 brings it, and with it Save, Find and Print.
+        addSpot(107, "20270116", 1);
+        press(&e, Qt::Key_F5);
+        EXPECT_EQ(e.grid()->rowCount(), 2);
+        EXPECT_EQ(e.toolbarState(), "000101000110");
+        EXPECT_TRUE(e.isChanged());
+    }
+    core::hooks().showLog = nullptr;
+    EXPECT_EQ(logged, QStringList{"AdList 9"});
 }
 
 K7_DB_TEST_SUITE(RundownWindows);
