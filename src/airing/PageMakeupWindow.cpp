@@ -13,6 +13,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -85,14 +86,17 @@ PageMakeupWindow::PageMakeupWindow(QWidget* parent) : core::ChildWindow(parent)
     m_media = new QComboBox(frame);
     m_media->setObjectName(QStringLiteral("cboMedia"));
     mediaLabel->setBuddy(m_media);
+    m_media->view()->setAccessibleName(QStringLiteral("媒体名称"));
     m_mediaIds = new QComboBox(frame);
     m_mediaIds->setObjectName(QStringLiteral("cboMedia_1"));
     m_mediaIds->setAccessibleName(QStringLiteral("媒体代号"));
+    m_mediaIds->view()->setAccessibleName(QStringLiteral("媒体代号"));
     m_mediaIds->hide();
     auto* pageLabel = new QLabel(QStringLiteral("版面:"), frame);
     m_page = new QComboBox(frame);
     m_page->setObjectName(QStringLiteral("cboDaypart"));
     pageLabel->setBuddy(m_page);
+    m_page->view()->setAccessibleName(QStringLiteral("版面"));
     auto* dateLabel = new QLabel(QStringLiteral("刊登日期:"), frame);
     m_date = new ui::DateEdit(frame);
     m_date->setObjectName(QStringLiteral("dtpShowDate"));
@@ -349,6 +353,7 @@ void PageMakeupWindow::mergeSelection()
             for (int c = b->c2; c <= b->c4; ++c)
                 m_grid->setModule(r, c, QString::number(n));
         drawAd(-1, n);
+        m_grid->clearSelection();
     }
     m_grid->setUpdatesEnabled(true);
     if (made == PageBoard::Merge::Overlap)
