@@ -58,7 +58,7 @@ private:
     dialogs::ProgressClass m_p;
 };
 
-QString cellText(const QVariant& v)
+QString adCellText(const QVariant& v)
 {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
@@ -253,7 +253,7 @@ void PageMakeupWindow::LoadPageList()
 
 QString PageMakeupWindow::adText(int adRow) const
 {
-    auto v = [&](const char* key) { return cellText(m_ads->value(adRow, QLatin1String(key))); };
+    auto v = [&](const char* key) { return adCellText(m_ads->value(adRow, QLatin1String(key))); };
     return pageAdText(v("Product_Name"), v("Material_Name"), v("Length_Name"), v("PIB"), QLatin1Char('\r'));
 }
 
@@ -314,7 +314,6 @@ void PageMakeupWindow::LoadPageLayout()
         m_grid->setUpdatesEnabled(true);
     }
     m_loadedDate = date;
-    m_loadedMedia = m_mediaIds->currentText();
     m_dirty = false;
     const bool any = adRows() > 0;
     m_mask = QStringLiteral("000000000000");
@@ -441,7 +440,7 @@ bool PageMakeupWindow::SavePageLayout()
         return false;
     std::vector<PagePlacement> changed;
     for (int r = 0; r < adRows(); ++r) {
-        if (cellText(m_ads->value(r, QStringLiteral("Flag"))) != QLatin1String("1"))
+        if (adCellText(m_ads->value(r, QStringLiteral("Flag"))) != QLatin1String("1"))
             continue;
         auto n = [&](const char* key) { return m_ads->value(r, QLatin1String(key)).toInt(); };
         changed.push_back({m_ads->value(r, QStringLiteral("Item")).toLongLong(), n("ID"), n("c1"), n("c2"), n("c3"),
@@ -470,7 +469,7 @@ PagePrintJob PageMakeupWindow::printJob() const
     job.mediaText = m_media->currentText();
     job.pageText = m_page->currentText();
     for (int r = 0; r < adRows(); ++r) {
-        auto v = [&](const char* key) { return cellText(m_ads->value(r, QLatin1String(key))); };
+        auto v = [&](const char* key) { return adCellText(m_ads->value(r, QLatin1String(key))); };
         auto n = [&](const char* key) { return m_ads->value(r, QLatin1String(key)).toInt(); };
         job.ads.push_back({n("c1"), n("c2"), n("c3"), n("c4"), v("Product_Name"), v("Material_Name"),
                            v("Length_Name"), v("PIB")});
