@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +122,31 @@ TEST_P(PageWindow, QueryDrawsTheModulesAndTheStoredAdsAsLabelledBlocks)
     EXPECT_EQ(w.toolbarState()[5], '1');   // Find
     EXPECT_EQ(w.toolbarState()[10], '1');  // Print
     EXPECT_EQ(w.toolbarState()[3], '0');   // Save
+}
+
+TEST_P(PageWindow, BlocksStayOverTheirModulesAsTheGridScrolls)
+{
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET n_Field1 = 60, n_Field2 = 60 WHERE Daypart_ID = 10"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET C1 = 20, C2 = 20, C3 = 22, C4 = 24 WHERE Item = 1 AND ID = 1 "
+                          "AND Show_Date = '20270206'"));
+    PageMakeupWindow w;
+    w.resize(700, 400);
+    w.show();
+    query(w);
+    PageGrid* g = w.pageGrid();
+    PageBlockLabel* label = g->blockLabel(1);
+    ASSERT_TRUE(label);
+    auto covered = [&] {
+        return g->visualRect(g->model()->index(19, 19)).united(g->visualRect(g->model()->index(21, 23)));
+    };
+    const QRect before = label->geometry();
+    g->scrollTo(g->model()->index(21, 23), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_NE(label->geometry(), before);
+    EXPECT_EQ(label->geometry(), covered());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(label->geometry(), covered());
 }
 
 TEST_P(PageWindow, MergingMakesAnEmptyNumberedBlockOnlyOverFreeModules)
