@@ -246,6 +246,29 @@ TEST_P(PageWindow, TakingAnAdOffStoresZerosAndLeavesItListed)
     EXPECT_EQ(picture(w), "...../...../...../.....");
 }
 
+TEST_P(PageWindow, AQueryDropsUnsavedPlacementsAndADropOnFreeModulesPlacesNothing)
+{
+    PageMakeupWindow w;
+    query(w);
+    std::unique_ptr<QMimeData> data(w.dragData(1));
+    QDropEvent onFree(QPointF(w.pageGrid()->visualRect(w.pageGrid()->model()->index(3, 4)).center()), Qt::CopyAction,
+                      data.get(), Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w.pageGrid()->viewport(), &onFree);
+    EXPECT_FALSE(w.hasChanges());
+    EXPECT_TRUE(cell(w, 1, "c1").isEmpty());
+
+    w.takeOff(1);
+    ASSERT_TRUE(w.hasChanges());
+    query(w);  // no question, the placement is gone
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_FALSE(w.hasChanges());
+    EXPECT_EQ(picture(w), "111../111../...../.....");
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);  // printing needs no save now
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(seams.desktop.opened.size(), 1);
+    EXPECT_EQ(blockOf(1, "20270206", 1), "1,1,2,3");
+}
+
 TEST_P(PageWindow, WithoutTheChangeRightPlacementsCannotBeSaved)
 {
     session().strRights = "0111";
