@@ -33,9 +33,13 @@ PageBlockLabel::PageBlockLabel(int number, QWidget* parent) : QLabel(parent), m_
     setAcceptDrops(true);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Transparent, so the block's numbers show in its modules beneath the text.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QLabel { background: transparent; border: 2px solid #1f4e9c; color: #102a5c; }"));
+    // Modules are small; a smaller type lets more of the four lines show.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    setFont(f);
+    // See-through, so the block's numbers show in its modules beneath the text.
+    setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgba(255, 226, 140, 90); border: 2px solid #1f4e9c; color: #102a5c; }"));
     setAd(QString());
 }
 
@@ -93,7 +97,7 @@ void PageBlockLabel::dropEvent(QDropEvent* event)
 PageGrid::PageGrid(QWidget* parent) : QTableWidget(parent)
 {
     setObjectName(QStringLiteral("vsgDetail"));
-    setAccessibleName(QStringLiteral("版面"));
+    setAccessibleName(QStringLiteral("版面模块"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

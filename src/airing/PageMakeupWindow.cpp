@@ -13,6 +13,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,7 @@ private:
     dialogs::ProgressClass m_p;
 };
 
-QString cellText(const QVariant& v)
+QString adCellText(const QVariant& v)
 {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
@@ -85,14 +86,17 @@ PageMakeupWindow::PageMakeupWindow(QWidget* parent) : core::ChildWindow(parent)
     m_media = new QComboBox(frame);
     m_media->setObjectName(QStringLiteral("cboMedia"));
     mediaLabel->setBuddy(m_media);
+    m_media->view()->setAccessibleName(QStringLiteral("媒体名称"));
     m_mediaIds = new QComboBox(frame);
     m_mediaIds->setObjectName(QStringLiteral("cboMedia_1"));
     m_mediaIds->setAccessibleName(QStringLiteral("媒体代号"));
+    m_mediaIds->view()->setAccessibleName(QStringLiteral("媒体代号"));
     m_mediaIds->hide();
     auto* pageLabel = new QLabel(QStringLiteral("版面:"), frame);
     m_page = new QComboBox(frame);
     m_page->setObjectName(QStringLiteral("cboDaypart"));
     pageLabel->setBuddy(m_page);
+    m_page->view()->setAccessibleName(QStringLiteral("版面"));
     auto* dateLabel = new QLabel(QStringLiteral("刊登日期:"), frame);
     m_date = new ui::DateEdit(frame);
     m_date->setObjectName(QStringLiteral("dtpShowDate"));
@@ -249,7 +253,7 @@ void PageMakeupWindow::LoadPageList()
 
 QString PageMakeupWindow::adText(int adRow) const
 {
-    auto v = [&](const char* key) { return cellText(m_ads->value(adRow, QLatin1String(key))); };
+    auto v = [&](const char* key) { return adCellText(m_ads->value(adRow, QLatin1String(key))); };
     return pageAdText(v("Product_Name"), v("Material_Name"), v("Length_Name"), v("PIB"), QLatin1Char('\r'));
 }
 
@@ -310,7 +314,6 @@ void PageMakeupWindow::LoadPageLayout()
         m_grid->setUpdatesEnabled(true);
     }
     m_loadedDate = date;
-    m_loadedMedia = m_mediaIds->currentText();
     m_dirty = false;
     const bool any = adRows() > 0;
     m_mask = QStringLiteral("000000000000");
@@ -349,6 +352,7 @@ void PageMakeupWindow::mergeSelection()
             for (int c = b->c2; c <= b->c4; ++c)
                 m_grid->setModule(r, c, QString::number(n));
         drawAd(-1, n);
+        m_grid->clearSelection();
     }
     m_grid->setUpdatesEnabled(true);
     if (made == PageBoard::Merge::Overlap)
@@ -436,7 +440,7 @@ bool PageMakeupWindow::SavePageLayout()
         return false;
     std::vector<PagePlacement> changed;
     for (int r = 0; r < adRows(); ++r) {
-        if (cellText(m_ads->value(r, QStringLiteral("Flag"))) != QLatin1String("1"))
+        if (adCellText(m_ads->value(r, QStringLiteral("Flag"))) != QLatin1String("1"))
             continue;
         auto n = [&](const char* key) { return m_ads->value(r, QLatin1String(key)).toInt(); };
         changed.push_back({m_ads->value(r, QStringLiteral("Item")).toLongLong(), n("ID"), n("c1"), n("c2"), n("c3"),
@@ -465,7 +469,7 @@ PagePrintJob PageMakeupWindow::printJob() const
     job.mediaText = m_media->currentText();
     job.pageText = m_page->currentText();
     for (int r = 0; r < adRows(); ++r) {
-        auto v = [&](const char* key) { return cellText(m_ads->value(r, QLatin1String(key))); };
+        auto v = [&](const char* key) { return adCellText(m_ads->value(r, QLatin1String(key))); };
         auto n = [&](const char* key) { return m_ads->value(r, QLatin1String(key)).toInt(); };
         job.ads.push_back({n("c1"), n("c2"), n("c3"), n("c4"), v("Product_Name"), v("Material_Name"),
                            v("Length_Name"), v("PIB")});

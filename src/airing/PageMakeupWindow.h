@@ -93,7 +93,6 @@ private:
     PageBoard m_board;
     QString m_mask = QStringLiteral("000000000100");
     QString m_loadedDate;
-    QString m_loadedMedia;
     bool m_dirty = false;
     bool m_loading = false;
     int m_menuBlock = 0;

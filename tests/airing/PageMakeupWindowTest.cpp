@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +124,31 @@ TEST_P(PageWindow, QueryDrawsTheModulesAndTheStoredAdsAsLabelledBlocks)
     EXPECT_EQ(w.toolbarState()[3], '0');   // Save
 }
 
+TEST_P(PageWindow, BlocksStayOverTheirModulesAsTheGridScrolls)
+{
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET n_Field1 = 60, n_Field2 = 60 WHERE Daypart_ID = 10"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET C1 = 20, C2 = 20, C3 = 22, C4 = 24 WHERE Item = 1 AND ID = 1 "
+                          "AND Show_Date = '20270206'"));
+    PageMakeupWindow w;
+    w.resize(700, 400);
+    w.show();
+    query(w);
+    PageGrid* g = w.pageGrid();
+    PageBlockLabel* label = g->blockLabel(1);
+    ASSERT_TRUE(label);
+    auto covered = [&] {
+        return g->visualRect(g->model()->index(19, 19)).united(g->visualRect(g->model()->index(21, 23)));
+    };
+    const QRect before = label->geometry();
+    g->scrollTo(g->model()->index(21, 23), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_NE(label->geometry(), before);
+    EXPECT_EQ(label->geometry(), covered());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(label->geometry(), covered());
+}
+
 TEST_P(PageWindow, MergingMakesAnEmptyNumberedBlockOnlyOverFreeModules)
 {
     PageMakeupWindow w;
@@ -218,6 +244,29 @@ TEST_P(PageWindow, TakingAnAdOffStoresZerosAndLeavesItListed)
     query(w);
     EXPECT_EQ(w.adList()->rowCount(), 3);
     EXPECT_EQ(picture(w), "...../...../...../.....");
+}
+
+TEST_P(PageWindow, AQueryDropsUnsavedPlacementsAndADropOnFreeModulesPlacesNothing)
+{
+    PageMakeupWindow w;
+    query(w);
+    std::unique_ptr<QMimeData> data(w.dragData(1));
+    QDropEvent onFree(QPointF(w.pageGrid()->visualRect(w.pageGrid()->model()->index(3, 4)).center()), Qt::CopyAction,
+                      data.get(), Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w.pageGrid()->viewport(), &onFree);
+    EXPECT_FALSE(w.hasChanges());
+    EXPECT_TRUE(cell(w, 1, "c1").isEmpty());
+
+    w.takeOff(1);
+    ASSERT_TRUE(w.hasChanges());
+    query(w);  // no question, the placement is gone
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_FALSE(w.hasChanges());
+    EXPECT_EQ(picture(w), "111../111../...../.....");
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);  // printing needs no save now
+    EXPECT_TRUE(seams.messages.shown.empty());
+    EXPECT_EQ(seams.desktop.opened.size(), 1);
+    EXPECT_EQ(blockOf(1, "20270206", 1), "1,1,2,3");
 }
 
 TEST_P(PageWindow, WithoutTheChangeRightPlacementsCannotBeSaved)

@@ -13,10 +13,10 @@ namespace k7::airing {
 
 namespace {
 
-const unsigned kAllEdges = xl::EdgeTop | xl::EdgeLeft | xl::EdgeBottom | xl::EdgeRight;
+const unsigned kPageFrameEdges = xl::EdgeTop | xl::EdgeLeft | xl::EdgeBottom | xl::EdgeRight;
 
 // A range the sheet can hold; a block past its edge is a step that fails.
-bool fitsSheet(int row2, int col2)
+bool blockFitsSheet(int row2, int col2)
 {
     return row2 <= xl::MaxRows && col2 <= xl::MaxCols;
 }
@@ -49,20 +49,20 @@ PagePrintResult printPageLayout(const PagePrintJob& job, output::RunProgress* pr
         progress->setTitle(QStringLiteral("正在加载Excel,请稍候......"));
     }
     xl::Worksheet sheet = wb->sheet(0);
-    if (job.rows > 0 && job.cols > 0 && fitsSheet(job.rows, job.cols))
-        sheet.setEdge({1, 1, job.rows, job.cols}, kAllEdges, xl::Border::Medium);
+    if (job.rows > 0 && job.cols > 0 && blockFitsSheet(job.rows, job.cols))
+        sheet.setEdge({1, 1, job.rows, job.cols}, kPageFrameEdges, xl::Border::Medium);
     for (size_t i = 0; i < job.ads.size(); ++i) {
         if (progress && progress->cancelled()) {
             result.status = PagePrintResult::Status::Cancelled;
             return result;
         }
         const PagePrintAd& a = job.ads[i];
-        if (a.c1 > 0 && a.c2 > 0 && a.c3 > 0 && a.c4 > 0 && a.c1 <= a.c3 && a.c2 <= a.c4 && fitsSheet(a.c3, a.c4)) {
+        if (a.c1 > 0 && a.c2 > 0 && a.c3 > 0 && a.c4 > 0 && a.c1 <= a.c3 && a.c2 <= a.c4 && blockFitsSheet(a.c3, a.c4)) {
             const xl::Range r{a.c1, a.c2, a.c3, a.c4};
             if (r.row1 != r.row2 || r.col1 != r.col2)
                 sheet.merge(r);
             sheet.setText(a.c1, a.c2, pageAdText(a.productName, a.materialName, a.lengthName, a.pib, QLatin1Char('\n')));
-            sheet.setEdge(r, kAllEdges, xl::Border::Medium);
+            sheet.setEdge(r, kPageFrameEdges, xl::Border::Medium);
         }
         if (progress)
             progress->setValue(static_cast<int>(i) + 1);

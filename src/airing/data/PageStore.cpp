@@ -30,7 +30,7 @@ QString moduleCountProblem(const QVariant& v, int* out)
     return {};
 }
 
-int whole(const QVariant& v)
+int spotCoordinate(const QVariant& v)
 {
     return v.isValid() && !v.isNull() ? static_cast<int>(v.toDouble()) : 0;
 }
@@ -125,11 +125,11 @@ Result<PageLayout> PageStore::load(const QString& daypartId, const QString& show
         a.item = rs->value(i, 4).toLongLong();
         a.position = rs->text(i, 5);
         a.pib = rs->text(i, 6);
-        a.id = whole(rs->value(i, 7));
-        a.c1 = whole(rs->value(i, 8));
-        a.c2 = whole(rs->value(i, 9));
-        a.c3 = whole(rs->value(i, 10));
-        a.c4 = whole(rs->value(i, 11));
+        a.id = spotCoordinate(rs->value(i, 7));
+        a.c1 = spotCoordinate(rs->value(i, 8));
+        a.c2 = spotCoordinate(rs->value(i, 9));
+        a.c3 = spotCoordinate(rs->value(i, 10));
+        a.c4 = spotCoordinate(rs->value(i, 11));
         out.ads.push_back(std::move(a));
     }
     return out;
