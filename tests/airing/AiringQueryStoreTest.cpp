@@ -20,7 +20,7 @@ protected:
         QStringList out;
         if (!spots)
             return out;
-        for (const RundownRow& r : rundownRows(*spots))
+        for (const QueriedRundownRow& r : queriedRundownRows(*spots))
             out << (r.slot ? QStringList{"slot", QString::number(r.daypartId), r.timePeriod, r.program,
                                          QString::number(r.lengthSum), QString::number(r.capacity), r.showDate,
                                          r.mediaId}
@@ -164,13 +164,13 @@ TEST_P(AiringQueryStoreTest, AFailedReadComesBackAsAnError)
     EXPECT_FALSE(store().publishedRows("NP1", kDay).ok());
 }
 
-TEST(AiringClockText, ReadsTimesAsHoursAndMinutes)
+TEST(AiringHoursAndMinutes, ReadsTimesAsHoursAndMinutes)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"0930", "09:30"}, {"930", "09:30"}, {"2530", "25:30"}, {"0000", "00:00"}, {"", ""}, {" 1000 ", "10:00"},
         {"ab", "ab"}};
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(clockText(in), out) << in;
+        EXPECT_EQ(hoursAndMinutes(in), out) << in;
 }
 
 K7_DB_TEST_SUITE(AiringQueryStoreTest);

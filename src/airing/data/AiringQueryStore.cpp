@@ -10,16 +10,16 @@ namespace {
 
 // Own lines of live orders: a group copy (Kind 0) repeats its sibling's
 // spots, and a cancelled or inactive order airs nothing.
-const QString kListedSpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
+const QString kListedQuerySpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
 
-QString twoDigits(int n)
+QString twoDigitText(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString clockText(const QString& hhmm)
+QString hoursAndMinutes(const QString& hhmm)
 {
     const QString t = hhmm.trimmed();
     if (t.isEmpty())
@@ -28,22 +28,22 @@ QString clockText(const QString& hhmm)
     const int n = t.toInt(&ok);
     if (!ok || n < 0)
         return t;
-    return twoDigits(n / 100) + QLatin1Char(':') + twoDigits(n % 100);
+    return twoDigitText(n / 100) + QLatin1Char(':') + twoDigitText(n % 100);
 }
 
-std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots)
+std::vector<QueriedRundownRow> queriedRundownRows(const std::vector<QueriedSpot>& spots)
 {
-    std::vector<RundownRow> rows;
+    std::vector<QueriedRundownRow> rows;
     rows.reserve(spots.size() + spots.size() / 4 + 1);
     size_t slotRow = 0;
     bool inSlot = false;
     int running = 0;
-    for (const RundownSpot& s : spots) {
+    for (const QueriedSpot& s : spots) {
         if (!inSlot || rows[slotRow].daypartId != s.daypartId) {
-            RundownRow head;
+            QueriedRundownRow head;
             head.slot = true;
             head.daypartId = s.daypartId;
-            head.timePeriod = clockText(s.startTime) + QLatin1Char('-') + clockText(s.endTime);
+            head.timePeriod = hoursAndMinutes(s.startTime) + QLatin1Char('-') + hoursAndMinutes(s.endTime);
             head.program = s.position.isEmpty() ? s.programName : s.programName + QLatin1Char('/') + s.position;
             head.capacity = s.capacity;
             head.showDate = dayText(s.showDate);
@@ -53,7 +53,7 @@ std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots)
             inSlot = true;
             running = 1;
         }
-        RundownRow r;
+        QueriedRundownRow r;
         r.daypartId = s.daypartId;
         r.item = s.item;
         r.id = s.id;
@@ -105,7 +105,7 @@ Result<qint64> AiringQueryStore::rundownKey(const QString& mediaId, const QStrin
     return rs->empty() ? qint64(0) : rs->value(0, 0).toLongLong();
 }
 
-Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
+Result<std::vector<QueriedSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
 {
     auto rs = read(
         QStringLiteral("Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
@@ -117,16 +117,16 @@ Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& m
                        "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
                        "Inner Join m_Product P On O.Product_ID=P.Product_ID "
                        "Where OS.Pos>0 And OS.Show_Date=? And D.Media_ID=? And ")
-            + kListedSpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
+            + kListedQuerySpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
         {showDate, mediaId});
     if (!rs)
         return rs.error();
-    std::vector<RundownSpot> out;
+    std::vector<QueriedSpot> out;
     out.reserve(size_t(rs->size()));
     const auto num = [&](int i, const char* f) { return rs->value(i, QLatin1String(f)).toLongLong(); };
     const auto txt = [&](int i, const char* f) { return rs->text(i, QLatin1String(f)); };
     for (int i = 0; i < rs->size(); ++i) {
-        RundownSpot s;
+        QueriedSpot s;
         s.daypartId = num(i, "Daypart_ID");
         s.startTime = txt(i, "Start_Time");
         s.endTime = txt(i, "End_Time");
@@ -161,7 +161,7 @@ Result<std::vector<PublishedRow>> AiringQueryStore::publishedRows(const QString&
                                   "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
                                   "Inner Join m_Product P On O.Product_ID=P.Product_ID "
                                   "Where OD.Media_ID=? And OS.Show_Date=? And ")
-                       + kListedSpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
+                       + kListedQuerySpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
                    {mediaId, showDate});
     if (!rs)
         return rs.error();

@@ -22,7 +22,7 @@ struct QueryMedium {
 enum class QueryMedia { Broadcast, Print };
 
 // One positioned spot as the run-down query reads it.
-struct RundownSpot {
+struct QueriedSpot {
     qint64 daypartId = 0;
     QString startTime, endTime;  // hhmm
     QString programName, position;
@@ -39,7 +39,7 @@ struct RundownSpot {
 };
 
 // One row of the run-down query's grid: a slot row heading its spot rows.
-struct RundownRow {
+struct QueriedRundownRow {
     bool slot = false;
     qint64 daypartId = 0;
     // Slot rows
@@ -68,11 +68,11 @@ struct PublishedRow {
 
 // "hhmm" as "hh:mm", counted as a number of hours and minutes ("930" reads
 // 09:30, "2530" stays 25:30); an empty time stays empty.
-QString clockText(const QString& hhmm);
+QString hoursAndMinutes(const QString& hhmm);
 
 // The grid rows of a run-down from its spots in airing order: a slot row
 // whenever the slot changes, each spot numbered from 1 within its slot.
-std::vector<RundownRow> rundownRows(const std::vector<RundownSpot>& spots);
+std::vector<QueriedRundownRow> queriedRundownRows(const std::vector<QueriedSpot>& spots);
 
 class AiringQueryStore : public Store {
 public:
@@ -87,7 +87,7 @@ public:
 
     // The spots with a position of the medium's slots on the day, by start
     // time, slot and position.
-    Result<std::vector<RundownSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
+    Result<std::vector<QueriedSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
 
     // Every spot of the medium's order lines on the date, placed on a page
     // or not, by the line's page name.
