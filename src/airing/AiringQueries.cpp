@@ -22,7 +22,7 @@ namespace k7::airing {
 
 namespace {
 
-constexpr Qt::Alignment kGeneral = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kQueryGeneral = Qt::AlignLeft | Qt::AlignVCenter;
 
 grid::Column queryColumn(const char* key, const QString& header, int twips, Qt::Alignment align, bool hidden,
                          Qt::Alignment headerAlign = Qt::AlignCenter)
@@ -44,7 +44,7 @@ grid::Column queryColumn(const char* key, const QString& header, int twips, Qt::
 // Slot rows: light yellow over the data columns; a spot out of its running
 // number: red in the row-header column.
 const QColor kQuerySlotBack(255, 255, 192);
-const QColor kOutOfSequence(255, 0, 0);
+const QColor kQueryOutOfSequence(255, 0, 0);
 
 } // namespace
 
@@ -171,11 +171,11 @@ RundownQuery::RundownQuery(QWidget* parent)
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     setListColumns({
-        queryColumn("Flag", QStringLiteral("Flag"), 900, kGeneral, true, kGeneral),
-        queryColumn("Item", QStringLiteral("Item"), 900, kGeneral, true, kGeneral),
-        queryColumn("ID", QStringLiteral("ID"), 900, kGeneral, true, kGeneral),
-        queryColumn("Kind", QStringLiteral("Kind"), 900, kGeneral, true, kGeneral),
-        queryColumn("Daypart_ID", QStringLiteral("时段代号"), 900, kGeneral, true),
+        queryColumn("Flag", QStringLiteral("Flag"), 900, kQueryGeneral, true, kQueryGeneral),
+        queryColumn("Item", QStringLiteral("Item"), 900, kQueryGeneral, true, kQueryGeneral),
+        queryColumn("ID", QStringLiteral("ID"), 900, kQueryGeneral, true, kQueryGeneral),
+        queryColumn("Kind", QStringLiteral("Kind"), 900, kQueryGeneral, true, kQueryGeneral),
+        queryColumn("Daypart_ID", QStringLiteral("时段代号"), 900, kQueryGeneral, true),
         queryColumn("TimePeriod", QStringLiteral("时段"), 1320, left, false),
         queryColumn("Show_Date", QStringLiteral("播出日期"), 1200, left, true),
         queryColumn("Media_ID", QStringLiteral("媒体ID"), 1500, left, true),
@@ -199,14 +199,14 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
     auto spots = core::Reported(this, [&] { return store().rundownSpots(mediaId, showDate); });
     if (!spots)
         return false;
-    const std::vector<QueryRundownRow> rows = queryRundownRows(*spots);
+    const std::vector<QueriedRundownRow> rows = queriedRundownRows(*spots);
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock block(g);
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     const int last = g->columnCount() - 1;
     for (int r = 0; r < int(rows.size()); ++r) {
-        const QueryRundownRow& row = rows[size_t(r)];
+        const QueriedRundownRow& row = rows[size_t(r)];
         g->setValue(r, QStringLiteral("Daypart_ID"), row.daypartId);
         if (row.slot) {
             g->setText(r, QStringLiteral("Kind"), QStringLiteral("1"));
@@ -231,7 +231,7 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
         g->setText(r, QStringLiteral("Order_ID"), row.orderId);
         g->setText(r, QStringLiteral("Order_Remark"), row.orderRemark);
         if (row.outOfSequence)
-            g->setCellColors(r, 0, kOutOfSequence);
+            g->setCellColors(r, 0, kQueryOutOfSequence);
     }
     return true;
 }
@@ -269,7 +269,7 @@ PublishedQuery::PublishedQuery(QWidget* parent)
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     setListColumns({
         queryColumn("Media_ID", QStringLiteral("媒体"), 1005, left, true),
-        queryColumn("Daypart_ID", QStringLiteral("版面代号"), 900, kGeneral, false),
+        queryColumn("Daypart_ID", QStringLiteral("版面代号"), 900, kQueryGeneral, false),
         queryColumn("Program_Name", QStringLiteral("版面名称"), 1335, left, false),
         queryColumn("Position", QStringLiteral("位置"), 1095, left, false),
         queryColumn("Product_Name", QStringLiteral("广告产品"), 1935, left, false),

@@ -20,7 +20,7 @@ protected:
         QStringList out;
         if (!spots)
             return out;
-        for (const QueryRundownRow& r : queryRundownRows(*spots))
+        for (const QueriedRundownRow& r : queriedRundownRows(*spots))
             out << (r.slot ? QStringList{"slot", QString::number(r.daypartId), r.timePeriod, r.program,
                                          QString::number(r.lengthSum), QString::number(r.capacity), r.showDate,
                                          r.mediaId}
@@ -164,7 +164,7 @@ TEST_P(AiringQueryStoreTest, AFailedReadComesBackAsAnError)
     EXPECT_FALSE(store().publishedRows("NP1", kDay).ok());
 }
 
-TEST(AiringClockText, ReadsTimesAsHoursAndMinutes)
+TEST(AiringHoursAndMinutes, ReadsTimesAsHoursAndMinutes)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"0930", "09:30"}, {"930", "09:30"}, {"2530", "25:30"}, {"0000", "00:00"}, {"", ""}, {" 1000 ", "10:00"},

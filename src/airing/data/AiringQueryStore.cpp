@@ -10,21 +10,20 @@ namespace {
 
 // Own lines of live orders: a group copy (Kind 0) repeats its sibling's
 // spots, and a cancelled or inactive order airs nothing.
-const QString kListedSpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
-
+const QString kListedQuerySpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
 
 } // namespace
 
-std::vector<QueryRundownRow> queryRundownRows(const std::vector<PositionedSpot>& spots)
+std::vector<QueriedRundownRow> queriedRundownRows(const std::vector<QueriedSpot>& spots)
 {
-    std::vector<QueryRundownRow> rows;
+    std::vector<QueriedRundownRow> rows;
     rows.reserve(spots.size() + spots.size() / 4 + 1);
     size_t slotRow = 0;
     bool inSlot = false;
     int running = 0;
-    for (const PositionedSpot& s : spots) {
+    for (const QueriedSpot& s : spots) {
         if (!inSlot || rows[slotRow].daypartId != s.daypartId) {
-            QueryRundownRow head;
+            QueriedRundownRow head;
             head.slot = true;
             head.daypartId = s.daypartId;
             head.timePeriod = clockText(s.startTime) + QLatin1Char('-') + clockText(s.endTime);
@@ -37,7 +36,7 @@ std::vector<QueryRundownRow> queryRundownRows(const std::vector<PositionedSpot>&
             inSlot = true;
             running = 1;
         }
-        QueryRundownRow r;
+        QueriedRundownRow r;
         r.daypartId = s.daypartId;
         r.item = s.item;
         r.id = s.id;
@@ -89,7 +88,7 @@ Result<qint64> AiringQueryStore::rundownKey(const QString& mediaId, const QStrin
     return rs->empty() ? qint64(0) : rs->value(0, 0).toLongLong();
 }
 
-Result<std::vector<PositionedSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
+Result<std::vector<QueriedSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
 {
     auto rs = read(
         QStringLiteral("Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
@@ -101,16 +100,16 @@ Result<std::vector<PositionedSpot>> AiringQueryStore::rundownSpots(const QString
                        "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
                        "Inner Join m_Product P On O.Product_ID=P.Product_ID "
                        "Where OS.Pos>0 And OS.Show_Date=? And D.Media_ID=? And ")
-            + kListedSpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
+            + kListedQuerySpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
         {showDate, mediaId});
     if (!rs)
         return rs.error();
-    std::vector<PositionedSpot> out;
+    std::vector<QueriedSpot> out;
     out.reserve(size_t(rs->size()));
     const auto num = [&](int i, const char* f) { return rs->value(i, QLatin1String(f)).toLongLong(); };
     const auto txt = [&](int i, const char* f) { return rs->text(i, QLatin1String(f)); };
     for (int i = 0; i < rs->size(); ++i) {
-        PositionedSpot s;
+        QueriedSpot s;
         s.daypartId = num(i, "Daypart_ID");
         s.startTime = txt(i, "Start_Time");
         s.endTime = txt(i, "End_Time");
@@ -145,7 +144,7 @@ Result<std::vector<PublishedRow>> AiringQueryStore::publishedRows(const QString&
                                   "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
                                   "Inner Join m_Product P On O.Product_ID=P.Product_ID "
                                   "Where OD.Media_ID=? And OS.Show_Date=? And ")
-                       + kListedSpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
+                       + kListedQuerySpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
                    {mediaId, showDate});
     if (!rs)
         return rs.error();

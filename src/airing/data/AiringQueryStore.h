@@ -23,7 +23,7 @@ struct QueryMedium {
 enum class QueryMedia { Broadcast, Print };
 
 // One positioned spot as the run-down query reads it.
-struct PositionedSpot {
+struct QueriedSpot {
     qint64 daypartId = 0;
     QString startTime, endTime;  // hhmm
     QString programName, position;
@@ -40,7 +40,7 @@ struct PositionedSpot {
 };
 
 // One row of the run-down query's grid: a slot row heading its spot rows.
-struct QueryRundownRow {
+struct QueriedRundownRow {
     bool slot = false;
     qint64 daypartId = 0;
     // Slot rows
@@ -69,7 +69,7 @@ struct PublishedRow {
 
 // The grid rows of a run-down from its spots in airing order: a slot row
 // whenever the slot changes, each spot numbered from 1 within its slot.
-std::vector<QueryRundownRow> queryRundownRows(const std::vector<PositionedSpot>& spots);
+std::vector<QueriedRundownRow> queriedRundownRows(const std::vector<QueriedSpot>& spots);
 
 class AiringQueryStore : public Store {
 public:
@@ -84,7 +84,7 @@ public:
 
     // The spots with a position of the medium's slots on the day, by start
     // time, slot and position.
-    Result<std::vector<PositionedSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
+    Result<std::vector<QueriedSpot>> rundownSpots(const QString& mediaId, const QString& showDate) const;
 
     // Every spot of the medium's order lines on the date, placed on a page
     // or not, by the line's page name.
