@@ -342,7 +342,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
             else spots[date] += n;
             return true;
         },
-        &spotError);
+        &spotError, k7::Database::Fetch::Whole);
     if (!spotsRead) return StoreError::database(spotError);
     return doc;
 }

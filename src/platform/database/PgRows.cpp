@@ -1,5 +1,7 @@
 #include "platform/database/PgRows.h"
 
+#include "platform/database/Database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlField>
@@ -80,7 +82,7 @@ PgRows::~PgRows()
     close();
 }
 
-bool PgRows::start(const QString& sql, const QVariantList& params, QString* error, QString* code)
+bool PgRows::start(const QString& sql, const QVariantList& params, QString* error, QString* code, bool whole)
 {
     close();
     const auto failed = [&](PGresult* result) {
@@ -130,7 +132,8 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
     if (PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0) != 1)
         return failed(nullptr);
     m_running = true;
-    PQsetSingleRowMode(m_conn);
+    if (!whole)
+        PQsetSingleRowMode(m_conn);
     PGresult* first = PQgetResult(m_conn);
     const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
@@ -144,6 +147,10 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
     }
     if (status == PGRES_SINGLE_TUPLE) {
         m_pending = first;
+    } else if (whole) {
+        m_whole = first;
+        m_at = -1;
+        drain();
     } else {
         PQclear(first);
         drain();
@@ -163,6 +170,14 @@ void PgRows::fail(PGresult* result)
 
 bool PgRows::next()
 {
+    if (m_whole) {
+        if (++m_at < PQntuples(m_whole))
+            return true;
+        PQclear(m_whole);
+        m_whole = nullptr;
+        m_at = 0;
+        return false;
+    }
     if (m_row) {
         PQclear(m_row);
         m_row = nullptr;
@@ -207,7 +222,10 @@ void PgRows::close()
         PQclear(m_row);
     if (m_pending)
         PQclear(m_pending);
-    m_row = m_pending = nullptr;
+    if (m_whole)
+        PQclear(m_whole);
+    m_row = m_pending = m_whole = nullptr;
+    m_at = 0;
     if (m_running) {
         // Rows still coming: ask the server to stop rather than read them all.
         if (PGcancel* cancel = PQgetCancel(m_conn)) {
@@ -221,16 +239,66 @@ void PgRows::close()
     m_types.clear();
 }
 
+void PgRows::view(int field, FieldView& out, std::vector<char16_t>& buffer) const
+{
+    out = FieldView();
+    const PGresult* row = m_whole ? m_whole : m_row;
+    const int at = m_whole ? m_at : 0;
+    if (!row || at < 0 || field < 0 || field >= int(m_types.size()))
+        return;
+    const Oid type = Oid(m_types[size_t(field)]);
+    const int meta = metaTypeOf(type).id();
+    if (PQgetisnull(row, at, field)) {
+        // A null of another type is a typed null variant: value() makes it.
+        if (meta == QMetaType::QString)
+            out.kind = FieldView::NullText;
+        return;
+    }
+    const char* val = PQgetvalue(row, at, field);
+    const int length = PQgetlength(row, at, field);
+    switch (meta) {
+    case QMetaType::QString:
+        out.kind = FieldView::Text;
+        out.text = decodeUtf8(buffer, val, length);
+        return;
+    case QMetaType::Bool:
+        out.kind = FieldView::Bool;
+        out.bits = val[0] == 't' ? 1 : 0;
+        return;
+    case QMetaType::Int:
+        out.kind = FieldView::Int;
+        out.bits = std::uint64_t(std::int64_t(std::atoi(val)));
+        return;
+    case QMetaType::LongLong: {
+        // As value(): a number above zero reads unsigned.
+        bool ok = false;
+        if (val[0] == '-') {
+            out.bits = std::uint64_t(QByteArray::fromRawData(val, length).toLongLong(&ok));
+            out.kind = FieldView::LongLong;
+        } else {
+            out.bits = QByteArray::fromRawData(val, length).toULongLong(&ok);
+            out.kind = FieldView::ULongLong;
+        }
+        if (!ok)
+            out = FieldView();
+        return;
+    }
+    default: return;  // decimals, dates, times, bytes: through value()
+    }
+}
+
 QVariant PgRows::value(int field) const
 {
-    if (!m_row || field < 0 || field >= int(m_types.size()))
+    const PGresult* row = m_whole ? m_whole : m_row;
+    const int at = m_whole ? m_at : 0;
+    if (!row || at < 0 || field < 0 || field >= int(m_types.size()))
         return QVariant();
     const Oid type = Oid(m_types[size_t(field)]);
     const QMetaType meta = metaTypeOf(type);
-    if (PQgetisnull(m_row, 0, field))
+    if (PQgetisnull(row, at, field))
         return QVariant(meta, nullptr);
-    const char* val = PQgetvalue(m_row, 0, field);
-    const int length = PQgetlength(m_row, 0, field);
+    const char* val = PQgetvalue(row, at, field);
+    const int length = PQgetlength(row, at, field);
     switch (meta.id()) {
     case QMetaType::Bool: return QVariant(val[0] == 't');
     case QMetaType::QString: return QString::fromUtf8(val, length);

@@ -1,5 +1,7 @@
 #include "platform/grid/GridCells.h"
 
+#include "platform/database/Database.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -70,6 +72,8 @@ QVariant CellStore::get(size_t row) const
     switch (m_tag[row]) {
     case Int: return QVariant(int(std::int64_t(s)));
     case LongLong: return QVariant(qlonglong(std::int64_t(s)));
+    case ULongLong: return QVariant(qulonglong(s));
+    case NullText: return QVariant(QMetaType::fromType<QString>());
     case Double: {
         double d;
         std::memcpy(&d, &s, sizeof d);
@@ -89,6 +93,7 @@ bool CellStore::number(size_t row, double& out) const
     const std::uint64_t s = m_slot[row];
     switch (m_tag[row]) {
     case Int: case LongLong: out = double(std::int64_t(s)); return true;
+    case ULongLong: out = double(s); return true;
     case Bool: out = s ? 1 : 0; return true;
     case Double: std::memcpy(&out, &s, sizeof out); return true;
     case Null: out = 0; return true;
@@ -119,14 +124,15 @@ void CellStore::set(size_t row, const QVariant& v)
         put(row, Double, s);
         return;
     }
+    case QMetaType::ULongLong: put(row, ULongLong, *static_cast<const qulonglong*>(p)); return;
     case QMetaType::Bool: put(row, Bool, *static_cast<const bool*>(p) ? 1 : 0); return;
     case QMetaType::QString: {
         const QString& text = *static_cast<const QString*>(p);
-        if (!text.isNull()) {
+        if (!text.isNull())
             setText(row, text);
-            return;
-        }
-        break;
+        else
+            put(row, NullText, 0);
+        return;
     }
     default: break;
     }
@@ -145,6 +151,23 @@ void CellStore::setText(size_t row, QStringView text)
     }
     const std::uint64_t offset = intern(text.utf16(), size_t(text.size()));
     put(row, Text, (offset << kLengthBits) | std::uint64_t(text.size()));
+}
+
+bool CellStore::setView(size_t row, const FieldView& v)
+{
+    if (row >= m_tag.size())
+        return true;
+    switch (v.kind) {
+    case FieldView::NullText: put(row, NullText, 0); return true;
+    case FieldView::Int: put(row, Int, v.bits); return true;
+    case FieldView::LongLong: put(row, LongLong, v.bits); return true;
+    case FieldView::ULongLong: put(row, ULongLong, v.bits); return true;
+    case FieldView::Double: put(row, Double, v.bits); return true;
+    case FieldView::Bool: put(row, Bool, v.bits ? 1 : 0); return true;
+    case FieldView::Text: setText(row, v.text); return true;
+    case FieldView::Other: break;
+    }
+    return false;
 }
 
 void CellStore::put(size_t row, Tag tag, std::uint64_t slot)
