@@ -324,13 +324,14 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     // Every stored spot, also dated outside the period: a later narrowing of
     // the period is the user's choice, not the load's.
     // A large order has tens of thousands of these rows: they are read
-    // forward-only by position (no record per row), and a line's dates,
-    // which mostly arrive in order, are appended.
+    // forward-only by position (no record per row) and in date order, so a
+    // line's dates are appended to its map (PostgreSQL's grouping by hash
+    // gave them in no order, and filing each one cost more than reading it).
     DbError spotError;
     const bool spotsRead = db().forEachRow(
         "SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
         "INNER JOIN ad_Order_Detail D ON D.Item = S.Item WHERE D.Order_ID = ? "
-        "GROUP BY S.Item, S.Show_Date",
+        "GROUP BY S.Item, S.Show_Date ORDER BY S.Item, S.Show_Date",
         {orderId},
         [&](const k7::Cursor& c) {
             auto it = byItem.constFind(c.value(0).toLongLong());
