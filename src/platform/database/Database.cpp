@@ -477,7 +477,9 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     if (!usable(db, error))
         return false;
     QSqlQuery q(db);
-    if (!run(q, sql, params, true)) {
+    // Without values the statement runs as it stands: on PostgreSQL one
+    // round trip instead of three (prepare, execute, release).
+    if (!run(q, sql, params, false)) {
         if (error)
             *error = describe(q.lastError(), db);
         return false;

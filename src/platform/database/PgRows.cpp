@@ -8,6 +8,7 @@
 #include <QTime>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -93,21 +94,28 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
             *code = m_code;
         return false;
     };
-    // Prepared first, so each value can be written as the type the server
-    // gave its place (a number with a fraction where a whole number goes
-    // is rounded, as a literal would be).
+    // With a number with a fraction among the values, the statement is
+    // prepared first, so each value can be written as the type the server
+    // gave its place (such a number where a whole number goes is rounded, as
+    // a literal would be). Any other value's text does not depend on its
+    // place: then the statement goes with its values in one round trip.
     const QByteArray text = pgNumberedParams(sql).toUtf8();
-    PGresult* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        return failed(prepared);
-    PQclear(prepared);
-    PGresult* described = PQdescribePrepared(m_conn, "");
-    if (PQresultStatus(described) != PGRES_COMMAND_OK)
-        return failed(described);
+    const bool fractions = std::any_of(params.begin(), params.end(), [](const QVariant& v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    });
     std::vector<Oid> types(size_t(params.size()), 0);
-    for (int i = 0; i < std::min(int(params.size()), PQnparams(described)); ++i)
-        types[size_t(i)] = PQparamtype(described, i);
-    PQclear(described);
+    if (fractions) {
+        PGresult* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            return failed(prepared);
+        PQclear(prepared);
+        PGresult* described = PQdescribePrepared(m_conn, "");
+        if (PQresultStatus(described) != PGRES_COMMAND_OK)
+            return failed(described);
+        for (int i = 0; i < std::min(int(params.size()), PQnparams(described)); ++i)
+            types[size_t(i)] = PQparamtype(described, i);
+        PQclear(described);
+    }
 
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
@@ -129,7 +137,11 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
         lengths.push_back(int(texts.back().size()));
         formats.push_back(v.typeId() == QMetaType::QByteArray ? 1 : 0);  // bytes go as they are
     }
-    if (PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0) != 1)
+    const int sent = fractions
+        ? PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0)
+        : PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
+                            formats.data(), 0);
+    if (sent != 1)
         return failed(nullptr);
     m_running = true;
     if (!whole)
