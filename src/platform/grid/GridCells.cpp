@@ -18,6 +18,10 @@ constexpr std::uint64_t kMaxLength = (std::uint64_t(1) << kLengthBits) - 1;
 constexpr unsigned kBlockBits = 20;
 constexpr size_t kBlock = size_t(1) << kBlockBits;
 constexpr size_t kSmallBlock = size_t(1) << 15;
+// Texts looked up before a column's repeats are judged, and texts stored
+// without a look-up when they were too few.
+constexpr std::uint32_t kInternProbe = 1024;
+constexpr std::uint32_t kInternPause = 16384;
 } // namespace
 
 std::uint64_t CellStore::store(const char16_t* text, size_t length)
@@ -45,14 +49,28 @@ std::uint64_t CellStore::intern(const char16_t* text, size_t length)
 {
     if (length == 0 || length > 64)
         return store(text, length);
+    // A column whose texts hardly repeat (names, telephone numbers) skips
+    // the look-up for a while: hashing and comparing every text cost more
+    // than the few copies it saved.
+    if (m_internPause > 0) {
+        --m_internPause;
+        return store(text, length);
+    }
+    if (++m_internTries == kInternProbe) {
+        if (m_internHits * 16 < m_internTries)
+            m_internPause = kInternPause;
+        m_internTries = m_internHits = 0;
+    }
     std::uint64_t& recent = m_recent[qHash(QStringView(text, qsizetype(length))) % m_recent.size()];
     if (recent != 0) {
         // A shared text is counted as garbage once per cell overwritten: the
         // pool is then compacted a little early, never too late.
         const std::uint64_t slot = recent - 1;
         if (size_t(slot & kMaxLength) == length
-            && std::memcmp(at(slot >> kLengthBits), text, length * sizeof(char16_t)) == 0)
+            && std::memcmp(at(slot >> kLengthBits), text, length * sizeof(char16_t)) == 0) {
+            ++m_internHits;
             return slot >> kLengthBits;
+        }
     }
     const std::uint64_t offset = store(text, length);
     recent = ((offset << kLengthBits) | length) + 1;
@@ -261,6 +279,7 @@ void CellStore::clear()
     m_recent.fill(0);
     m_other.clear();
     m_textGarbage = 0;
+    m_internTries = m_internHits = m_internPause = 0;
 }
 
 void CellStore::compactIfWasteful()

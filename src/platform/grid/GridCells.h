@@ -66,6 +66,7 @@ private:
     std::vector<Block> m_blocks;
     size_t m_textSize = 0;  // characters in the blocks, live or not
     std::array<std::uint64_t, 64> m_recent{};  // by hash: offset << 24 | length, plus one; 0 for none
+    std::uint32_t m_internTries = 0, m_internHits = 0, m_internPause = 0;
     std::vector<QVariant> m_other;
     size_t m_textGarbage = 0;
 };

@@ -79,6 +79,29 @@ TEST(GridCells, ViewsFromACursorReadBackAsTheirVariants)
     EXPECT_EQ(s.get(0), QVariant(-7));
 }
 
+// A column switches between looking its texts up (few distinct ones) and
+// storing them as they come (hardly any repeat); every cell keeps its own
+// text through both, and through overwrites that compact the pool.
+TEST(GridCells, TextsThatRepeatOrNotKeepTheirValuesAcrossTheSwitch)
+{
+    const auto textOf = [](size_t i) {
+        // Unique names, then a few levels, then unique again.
+        if (i < 3000 || i >= 40000)
+            return QString("客户%1广告有限公司").arg(i);
+        return QString("级别%1").arg(i % 5);
+    };
+    CellStore s;
+    s.resize(50000);
+    for (size_t i = 0; i < s.size(); ++i)
+        s.setText(i, textOf(i));
+    for (size_t i = 0; i < 2000; ++i)
+        s.setText(i * 7, QString("改%1").arg(i % 3));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const QString expected = i % 7 == 0 && i / 7 < 2000 ? QString("改%1").arg((i / 7) % 3) : textOf(i);
+        ASSERT_EQ(s.textView(i), expected) << i;
+    }
+}
+
 TEST(GridCells, OverwritesInsertsMovesAndPermutationsKeepTheRightTexts)
 {
     CellStore s;
