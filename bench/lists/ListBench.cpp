@@ -59,7 +59,8 @@ qint64 weigh(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString: return v.toString().size();
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool: return v.toLongLong();
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Bool:
+        return v.toLongLong();
     case QMetaType::Double: return qint64(v.toDouble());
     default: return v.isNull() ? 0 : v.toString().size() + 1000000;
     }
@@ -74,7 +75,8 @@ quint64 valueHash(const QVariant& v)
         const QString t = v.toString();
         return t.isEmpty() ? 0 : qHash(t, 0) | 1;
     }
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool: return qHash(v.toLongLong(), 0) ^ 2;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Bool:
+        return qHash(v.toLongLong(), 0) ^ 2;
     case QMetaType::Double: return qHash(v.toDouble(), 0) ^ 4;
     default: return v.isNull() ? 0 : qHash(v.toString(), 0) ^ 8;
     }

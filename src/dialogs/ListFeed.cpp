@@ -102,7 +102,7 @@ int ListFeed::read(int maxRows)
                 continue;
             if (m_convertOfField[f])
                 model->setValue(r, c, m_convertOfField[f](m_cursor.value(int(f))));
-            else
+            else if (!model->setValue(r, c, m_cursor.view(int(f))))
                 model->setValue(r, c, m_cursor.value(int(f)));
         }
         return true;

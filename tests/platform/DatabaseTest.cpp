@@ -5,11 +5,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace k7;
 
 class DatabaseTest : public test::DbTest {};
+
+// The variant a cursor's value without a variant stands for.
+QVariant variantOf(const FieldView& v)
+{
+    switch (v.kind) {
+    case FieldView::Int: return QVariant(int(std::int64_t(v.bits)));
+    case FieldView::LongLong: return QVariant(qlonglong(v.bits));
+    case FieldView::ULongLong: return QVariant(qulonglong(v.bits));
+    case FieldView::Double: {
+        double d = 0;
+        std::memcpy(&d, &v.bits, sizeof d);
+        return QVariant(d);
+    }
+    case FieldView::Bool: return QVariant(v.bits != 0);
+    case FieldView::Text: return QVariant(v.text.toString());
+    case FieldView::NullText: return QVariant(QMetaType::fromType<QString>());
+    case FieldView::Other: break;
+    }
+    return QVariant();
+}
 K7_DB_TEST_SUITE(DatabaseTest);
 
 TEST_P(DatabaseTest, NewDatabaseIsAtTheProgramsVersion)
@@ -414,7 +435,7 @@ TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnectio
         for (int i = 0; i < 2000; ++i)
             ASSERT_TRUE(db().exec("INSERT INTO t_kinds (n, f, m, s, d, b) VALUES (?, ?, ?, ?, ?, ?)",
                                   {i, i % 2, i % 3 ? QVariant(QString("%1.25").arg(i)) : QVariant(),
-                                   i % 5 ? QVariant(QString("客户'%1?").arg(i)) : QVariant(),
+                                   i % 5 ? QVariant(QString("客户'%1?😀").arg(i)) : QVariant(),
                                    QDateTime(QDate(2026, 1, 1 + i % 28), QTime(8, i % 60, 5), Qt::UTC),
                                    i % 7 ? QVariant(QByteArray("\0\x01\xff", 3) + QByteArray::number(i)) : QVariant()}));
         ASSERT_TRUE(t.commit());
@@ -425,24 +446,39 @@ TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnectio
     Recordset whole;
     ASSERT_TRUE(db().select(sql, params, whole));
     ASSERT_EQ(whole.size(), 1997);
-    Cursor c;
-    DbError e;
-    ASSERT_TRUE(db().openCursor(c, sql, params, &e)) << e.text.toStdString();
-    ASSERT_EQ(c.fieldCount(), whole.fieldCount());
-    EXPECT_EQ(c.indexOf("MARK"), 7);
-    int row = 0;
-    while (c.next()) {
-        ASSERT_LT(row, whole.size());
-        for (int f = 0; f < c.fieldCount(); ++f) {
-            SCOPED_TRACE(QString("row %1 field %2").arg(row).arg(f).toStdString());
-            ASSERT_EQ(c.value(f).typeId(), whole.value(row, f).typeId());
-            ASSERT_EQ(c.value(f).isNull(), whole.value(row, f).isNull());
-            ASSERT_EQ(c.value(f), whole.value(row, f));
+    for (const Database::Fetch fetch : {Database::Fetch::RowByRow, Database::Fetch::Whole}) {
+        SCOPED_TRACE(fetch == Database::Fetch::Whole ? "whole" : "row by row");
+        Cursor c;
+        DbError e;
+        ASSERT_TRUE(db().openCursor(c, sql, params, &e, fetch)) << e.text.toStdString();
+        ASSERT_EQ(c.fieldCount(), whole.fieldCount());
+        EXPECT_EQ(c.indexOf("MARK"), 7);
+        int row = 0;
+        while (c.next()) {
+            ASSERT_LT(row, whole.size());
+            for (int f = 0; f < c.fieldCount(); ++f) {
+                SCOPED_TRACE(QString("row %1 field %2").arg(row).arg(f).toStdString());
+                ASSERT_EQ(c.value(f).typeId(), whole.value(row, f).typeId());
+                ASSERT_EQ(c.value(f).isNull(), whole.value(row, f).isNull());
+                ASSERT_EQ(c.value(f), whole.value(row, f));
+                // The value without a variant is the same value of the same type.
+                const FieldView v = c.view(f);
+                if (v.kind != FieldView::Other) {
+                    ASSERT_EQ(variantOf(v).typeId(), whole.value(row, f).typeId());
+                    ASSERT_EQ(variantOf(v).isNull(), whole.value(row, f).isNull());
+                    ASSERT_EQ(variantOf(v), whole.value(row, f));
+                }
+            }
+            // Keys, texts and counts are handed over without a variant.
+            EXPECT_NE(c.view(0).kind, FieldView::Other);
+            EXPECT_NE(c.view(3).kind, FieldView::Other);
+            EXPECT_NE(c.view(6).kind, FieldView::Other);
+            ++row;
         }
-        ++row;
+        EXPECT_EQ(row, whole.size());
+        EXPECT_FALSE(c.error().isSet());
+        EXPECT_FALSE(c.next());
     }
-    EXPECT_EQ(row, whole.size());
-    EXPECT_FALSE(c.error().isSet());
 
     // Stopped after a few rows of many, several times over: each next read
     // starts clean and sees all its rows.
@@ -472,6 +508,29 @@ TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnectio
         EXPECT_EQ(failing.error().code, "22012");
         EXPECT_FALSE(failing.error().connectionLost);
         EXPECT_LT(read, 2000);
+        // Read whole, the failure comes with the opening and the connection serves on.
+        DbError e;
+        EXPECT_FALSE(db().openCursor(failing, "SELECT n, 10 / (n - 1000) FROM t_kinds", {}, &e,
+                                     Database::Fetch::Whole));
+        EXPECT_EQ(e.code, "22012");
+        int seen = 0;
+        ASSERT_TRUE(db().forEachRow("SELECT n FROM t_kinds WHERE n < ? ORDER BY n", {10}, [&](const Cursor& r) {
+            EXPECT_EQ(r.value(0).toInt(), seen++);
+            return true;
+        }, nullptr, Database::Fetch::Whole));
+        EXPECT_EQ(seen, 10);
+    } else {
+        // SQLite divides by zero into NULL; an integer overflow fails the step.
+        Cursor overflow;
+        ASSERT_TRUE(db().openCursor(overflow, "SELECT n, CASE WHEN n < 1000 THEN n "
+                                              "ELSE abs(n - 1000 - 9223372036854775807 - 1) END FROM t_kinds ORDER BY n", {}));
+        int before = 0;
+        while (overflow.next())
+            ASSERT_EQ(overflow.value(1).toInt(), before++);
+        EXPECT_EQ(before, 1000);
+        EXPECT_TRUE(overflow.error().isSet());
+        EXPECT_FALSE(overflow.error().connectionLost);
+        EXPECT_FALSE(overflow.next());
     }
 }
 

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <unordered_map>
 
 namespace orders {
@@ -124,6 +126,39 @@ std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, con
         {"Vendor_ID", h.vendorId}, {"Order_Remark", h.orderRemark}, {"Pay_Remark", h.payRemark},
         {"Remark", h.remark}, {"Booking_Status", int(h.bookingStatus)},
         {"Modify_User", user.userId}, {"Modify_Date", user.today}};
+}
+
+// A spot row's key or count, and its date, without a variant each: an
+// order has tens of thousands of these rows.
+qint64 spotWhole(const k7::Cursor& c, int field)
+{
+    const k7::FieldView v = c.view(field);
+    switch (v.kind) {
+    case k7::FieldView::Int: case k7::FieldView::LongLong: case k7::FieldView::ULongLong: case k7::FieldView::Bool:
+        return qint64(v.bits);
+    default: return c.value(field).toLongLong();
+    }
+}
+
+// A "yyyymmdd" date as the number it reads (the same order as the text);
+// INT_MAX for any other text.
+int spotDay(const QString& date)
+{
+    if (date.size() != 8)
+        return INT_MAX;
+    int day = 0;
+    for (const QChar ch : date) {
+        if (ch < u'0' || ch > u'9')
+            return INT_MAX;
+        day = day * 10 + (ch.unicode() - u'0');
+    }
+    return day;
+}
+
+QString spotDate(const k7::Cursor& c, int field)
+{
+    const k7::FieldView v = c.view(field);
+    return v.kind == k7::FieldView::Text ? v.text.toString() : c.value(field).toString();
 }
 
 } // namespace
@@ -324,8 +359,17 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     // Every stored spot, also dated outside the period: a later narrowing of
     // the period is the user's choice, not the load's.
     // A large order has tens of thousands of these rows: they are read
-    // forward-only by position (no record per row), and a line's dates,
-    // which mostly arrive in order, are appended.
+    // forward-only by position (no record per row), put in order by line
+    // and day as numbers, then appended to each line's dates. PostgreSQL's
+    // grouping by hash gives them in no order, and filing each date into its
+    // map by comparing texts cost more than reading it.
+    struct SpotRow {
+        size_t line;
+        int day;  // yyyymmdd as a number; INT_MAX for a date of another form
+        int n;
+        QString date;
+    };
+    std::vector<SpotRow> spotRows;
     DbError spotError;
     const bool spotsRead = db().forEachRow(
         "SELECT S.Item, S.Show_Date, SUM(S.Spot) AS N FROM ad_Order_Spot S "
@@ -333,16 +377,23 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
         "GROUP BY S.Item, S.Show_Date",
         {orderId},
         [&](const k7::Cursor& c) {
-            auto it = byItem.constFind(c.value(0).toLongLong());
-            const int n = c.value(2).toInt();
+            auto it = byItem.constFind(spotWhole(c, 0));
+            const int n = int(spotWhole(c, 2));
             if (it == byItem.constEnd() || n <= 0) return true;
-            std::map<QString, int>& spots = doc.lines[*it].spots;
-            QString date = c.value(1).toString();
-            if (spots.empty() || spots.rbegin()->first < date) spots.emplace_hint(spots.end(), std::move(date), n);
-            else spots[date] += n;
+            QString date = spotDate(c, 1);
+            spotRows.push_back({*it, spotDay(date), n, std::move(date)});
             return true;
         },
-        &spotError);
+        &spotError, k7::Database::Fetch::Whole);
+    std::sort(spotRows.begin(), spotRows.end(),
+              [](const SpotRow& a, const SpotRow& b) { return a.line != b.line ? a.line < b.line : a.day < b.day; });
+    for (SpotRow& r : spotRows) {
+        std::map<QString, int>& spots = doc.lines[r.line].spots;
+        if (r.day != INT_MAX && (spots.empty() || spots.rbegin()->first < r.date))
+            spots.emplace_hint(spots.end(), std::move(r.date), r.n);
+        else
+            spots[r.date] += r.n;
+    }
     if (!spotsRead) return StoreError::database(spotError);
     return doc;
 }

@@ -4,12 +4,16 @@
 
 #include <QAtomicInt>
 #include <algorithm>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+#include <QStringDecoder>
+#include <sqlite3.h>
 
 namespace k7 {
 
@@ -473,7 +477,9 @@ bool Database::select(const QString& sql, const QVariantList& params, Recordset&
     if (!usable(db, error))
         return false;
     QSqlQuery q(db);
-    if (!run(q, sql, params, true)) {
+    // Without values the statement runs as it stands: on PostgreSQL one
+    // round trip instead of three (prepare, execute, release).
+    if (!run(q, sql, params, false)) {
         if (error)
             *error = describe(q.lastError(), db);
         return false;
@@ -526,6 +532,28 @@ bool Cursor::next()
     }
     if (!m_query || m_atEnd)
         return false;
+    if (m_stmt && m_started) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_atEnd = true;
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(m_stmt);
+            return false;
+        }
+        // As the driver reports it: a generic failure's own code comes from the reset.
+        int code = rc;
+        if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+            code = sqlite3_reset(m_stmt);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        if (rc != SQLITE_ERROR && rc != SQLITE_CONSTRAINT)
+            sqlite3_reset(m_stmt);
+        m_error = Database::describe(QSqlError(QStringLiteral("Unable to fetch row"), text,
+                                               QSqlError::ConnectionError, QString::number(code)),
+                                     QSqlDatabase::database(m_connection, false));
+        return false;
+    }
+    m_started = true;
     if (m_query->next())
         return true;
     m_atEnd = true;
@@ -535,11 +563,78 @@ bool Cursor::next()
     return false;
 }
 
+namespace {
+// The driver's types: whole numbers 64-bit, NULL a null text.
+QVariant sqliteValue(sqlite3_stmt* stmt, int field)
+{
+    switch (sqlite3_column_type(stmt, field)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, field)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, field));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, field)),
+                          sqlite3_column_bytes(stmt, field));
+    default:
+        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, field)),
+                       sqlite3_column_bytes16(stmt, field) / qsizetype(sizeof(QChar)));
+    }
+}
+} // namespace
+
 QVariant Cursor::value(int field) const
 {
     if (m_pg)
         return m_pg->value(field);
-    return m_query ? m_query->value(field) : QVariant();
+    if (!m_query || !m_started || m_atEnd)
+        return m_query ? m_query->value(field) : QVariant();
+    if (m_stmt && field >= 0 && field < m_fields.count())
+        return sqliteValue(m_stmt, field);
+    return m_query->value(field);
+}
+
+QStringView decodeUtf8(std::vector<char16_t>& buffer, const char* text, qsizetype bytes)
+{
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    if (buffer.size() < size_t(bytes) + 1)
+        buffer.resize(size_t(bytes) + 1);
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* begin = reinterpret_cast<QChar*>(buffer.data());
+    const QChar* end = decode.appendToBuffer(begin, QByteArrayView(text, bytes));
+    return QStringView(buffer.data(), end - begin);
+}
+
+FieldView Cursor::view(int field) const
+{
+    FieldView v;
+    if (m_pg) {
+        m_pg->view(field, v, m_buffer);
+        return v;
+    }
+    if (!m_stmt || !m_query || !m_started || m_atEnd || field < 0 || field >= m_fields.count())
+        return v;
+    switch (sqlite3_column_type(m_stmt, field)) {
+    case SQLITE_INTEGER:
+        v.kind = FieldView::LongLong;
+        v.bits = std::uint64_t(sqlite3_column_int64(m_stmt, field));
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(m_stmt, field);
+        v.kind = FieldView::Double;
+        std::memcpy(&v.bits, &d, sizeof d);
+        break;
+    }
+    case SQLITE_NULL: v.kind = FieldView::NullText; break;
+    case SQLITE_TEXT: {
+        // The stored UTF-8 as it lies; the driver would have SQLite make a
+        // UTF-16 copy, then a string of it, then a variant.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, field));
+        v.kind = FieldView::Text;
+        v.text = decodeUtf8(m_buffer, text, sqlite3_column_bytes(m_stmt, field));
+        break;
+    }
+    default: break;
+    }
+    return v;
 }
 
 QString Cursor::text(int field) const
@@ -555,9 +650,12 @@ void Cursor::close()
     m_lease.reset();
     m_fields = QSqlRecord();
     m_atEnd = false;
+    m_stmt = nullptr;
+    m_started = false;
 }
 
-bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error)
+bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error,
+                          Fetch fetch)
 {
     cursor.close();
     cursor.m_error = DbError();
@@ -582,7 +680,7 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
         if (native.isValid() && qstrcmp(native.typeName(), "pg_conn*") == 0) {
             auto rows = std::make_unique<PgRows>(*static_cast<pg_conn* const*>(native.constData()));
             QString text, code;
-            if (!rows->start(sql, params, &text, &code)) {
+            if (!rows->start(sql, params, &text, &code, fetch == Fetch::Whole)) {
                 const DbError e = describePg(*rows, text, code, db.connectionName());
                 if (error)
                     *error = e;
@@ -609,16 +707,22 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
     }
     cursor.m_fields = q->record();
     cursor.m_connection = db.connectionName();
+    // Qt's SQLite driver runs on the system's SQLite library, the one linked here.
+    if (m_settings.driver == DbDriver::Sqlite && q->result()) {
+        const QVariant native = q->result()->handle();
+        if (native.isValid() && qstrcmp(native.typeName(), "sqlite3_stmt*") == 0)
+            cursor.m_stmt = *static_cast<sqlite3_stmt* const*>(native.constData());
+    }
     cursor.m_lease = std::move(lease);
     cursor.m_query = std::move(q);
     return true;
 }
 
 bool Database::forEachRow(const QString& sql, const QVariantList& params,
-                          const std::function<bool(const Cursor&)>& row, DbError* error)
+                          const std::function<bool(const Cursor&)>& row, DbError* error, Fetch fetch)
 {
     Cursor c;
-    if (!openCursor(c, sql, params, error))
+    if (!openCursor(c, sql, params, error, fetch))
         return false;
     while (c.next())
         if (!row(c))

@@ -6,11 +6,13 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace k7 {
 
@@ -91,6 +93,17 @@ private:
 class Database;
 class PgRows;
 
+// A field's value as the engine holds it, for a reader that keeps values
+// its own way (the grid's column stores): no variant, and a text is a view
+// of the cursor's own buffer instead of a string of its own. The kind is the
+// type value() would give; Other means: read value().
+struct FieldView {
+    enum Kind : std::uint8_t { Other, NullText, Int, LongLong, ULongLong, Double, Bool, Text };
+    Kind kind = Other;
+    std::uint64_t bits = 0;  // Int, LongLong, ULongLong, Bool: the number; Double: its bits
+    QStringView text;        // valid until the cursor moves or views another field
+};
+
 // A forward-only read: rows come one at a time straight from the driver and
 // nothing is kept, so a list or an export holds only what it stores itself.
 // Field lookups by name ignore case, as in Recordset.
@@ -109,6 +122,8 @@ public:
     QString fieldName(int i) const { return m_fields.fieldName(i); }
     int indexOf(const QString& name) const { return m_fields.indexOf(name); }
     QVariant value(int field) const;
+    // The same value without a variant where the engine allows it.
+    FieldView view(int field) const;
     // Text of a value; NULL reads as the empty text.
     QString text(int field) const;
     const DbError& error() const { return m_error; }
@@ -119,6 +134,11 @@ private:
     std::shared_ptr<Database> m_lease;  // the read connection it holds; outlives m_query
     std::unique_ptr<QSqlQuery> m_query;
     std::unique_ptr<PgRows> m_pg;  // PostgreSQL: rows straight from libpq
+    // SQLite: the driver's statement, stepped here after the driver's first
+    // row (the driver turns every field of every row into a variant).
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_started = false;
+    mutable std::vector<char16_t> m_buffer;  // texts handed out by view()
     QSqlRecord m_fields;
     QString m_connection;
     DbError m_error;
@@ -161,10 +181,17 @@ public:
     // its own (a statement on a connection ends the row-by-row read of any
     // other), so other work may run while a list is still reading; it sees
     // what is committed.
-    bool openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error = nullptr);
+    //
+    // Fetch::Whole is for a bounded read wanted in full (an order's spots):
+    // on PostgreSQL its rows then arrive in one result instead of one
+    // result per row, which costs more than the rows themselves; the first
+    // row waits for the last. SQLite steps row by row either way.
+    enum class Fetch { RowByRow, Whole };
+    bool openCursor(Cursor& cursor, const QString& sql, const QVariantList& params, DbError* error = nullptr,
+                    Fetch fetch = Fetch::RowByRow);
     // Calls `row` for each row until it returns false; nothing is stored.
     bool forEachRow(const QString& sql, const QVariantList& params, const std::function<bool(const Cursor&)>& row,
-                    DbError* error = nullptr);
+                    DbError* error = nullptr, Fetch fetch = Fetch::RowByRow);
     // Inserts rows of `columns` (names as written in SQL, quoted where they
     // need it) through one prepared statement reused for every full chunk.
     // PostgreSQL takes many rows to a statement, about `valuesPerStatement`

@@ -1,11 +1,14 @@
 #include "platform/database/PgRows.h"
 
+#include "platform/database/Database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlField>
 #include <QTime>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -80,7 +83,7 @@ PgRows::~PgRows()
     close();
 }
 
-bool PgRows::start(const QString& sql, const QVariantList& params, QString* error, QString* code)
+bool PgRows::start(const QString& sql, const QVariantList& params, QString* error, QString* code, bool whole)
 {
     close();
     const auto failed = [&](PGresult* result) {
@@ -91,21 +94,28 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
             *code = m_code;
         return false;
     };
-    // Prepared first, so each value can be written as the type the server
-    // gave its place (a number with a fraction where a whole number goes
-    // is rounded, as a literal would be).
+    // With a number with a fraction among the values, the statement is
+    // prepared first, so each value can be written as the type the server
+    // gave its place (such a number where a whole number goes is rounded, as
+    // a literal would be). Any other value's text does not depend on its
+    // place: then the statement goes with its values in one round trip.
     const QByteArray text = pgNumberedParams(sql).toUtf8();
-    PGresult* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        return failed(prepared);
-    PQclear(prepared);
-    PGresult* described = PQdescribePrepared(m_conn, "");
-    if (PQresultStatus(described) != PGRES_COMMAND_OK)
-        return failed(described);
+    const bool fractions = std::any_of(params.begin(), params.end(), [](const QVariant& v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    });
     std::vector<Oid> types(size_t(params.size()), 0);
-    for (int i = 0; i < std::min(int(params.size()), PQnparams(described)); ++i)
-        types[size_t(i)] = PQparamtype(described, i);
-    PQclear(described);
+    if (fractions) {
+        PGresult* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            return failed(prepared);
+        PQclear(prepared);
+        PGresult* described = PQdescribePrepared(m_conn, "");
+        if (PQresultStatus(described) != PGRES_COMMAND_OK)
+            return failed(described);
+        for (int i = 0; i < std::min(int(params.size()), PQnparams(described)); ++i)
+            types[size_t(i)] = PQparamtype(described, i);
+        PQclear(described);
+    }
 
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
@@ -127,10 +137,15 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
         lengths.push_back(int(texts.back().size()));
         formats.push_back(v.typeId() == QMetaType::QByteArray ? 1 : 0);  // bytes go as they are
     }
-    if (PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0) != 1)
+    const int sent = fractions
+        ? PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0)
+        : PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
+                            formats.data(), 0);
+    if (sent != 1)
         return failed(nullptr);
     m_running = true;
-    PQsetSingleRowMode(m_conn);
+    if (!whole)
+        PQsetSingleRowMode(m_conn);
     PGresult* first = PQgetResult(m_conn);
     const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
@@ -144,6 +159,10 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
     }
     if (status == PGRES_SINGLE_TUPLE) {
         m_pending = first;
+    } else if (whole) {
+        m_whole = first;
+        m_at = -1;
+        drain();
     } else {
         PQclear(first);
         drain();
@@ -163,6 +182,14 @@ void PgRows::fail(PGresult* result)
 
 bool PgRows::next()
 {
+    if (m_whole) {
+        if (++m_at < PQntuples(m_whole))
+            return true;
+        PQclear(m_whole);
+        m_whole = nullptr;
+        m_at = 0;
+        return false;
+    }
     if (m_row) {
         PQclear(m_row);
         m_row = nullptr;
@@ -207,7 +234,10 @@ void PgRows::close()
         PQclear(m_row);
     if (m_pending)
         PQclear(m_pending);
-    m_row = m_pending = nullptr;
+    if (m_whole)
+        PQclear(m_whole);
+    m_row = m_pending = m_whole = nullptr;
+    m_at = 0;
     if (m_running) {
         // Rows still coming: ask the server to stop rather than read them all.
         if (PGcancel* cancel = PQgetCancel(m_conn)) {
@@ -221,16 +251,66 @@ void PgRows::close()
     m_types.clear();
 }
 
+void PgRows::view(int field, FieldView& out, std::vector<char16_t>& buffer) const
+{
+    out = FieldView();
+    const PGresult* row = m_whole ? m_whole : m_row;
+    const int at = m_whole ? m_at : 0;
+    if (!row || at < 0 || field < 0 || field >= int(m_types.size()))
+        return;
+    const Oid type = Oid(m_types[size_t(field)]);
+    const int meta = metaTypeOf(type).id();
+    if (PQgetisnull(row, at, field)) {
+        // A null of another type is a typed null variant: value() makes it.
+        if (meta == QMetaType::QString)
+            out.kind = FieldView::NullText;
+        return;
+    }
+    const char* val = PQgetvalue(row, at, field);
+    const int length = PQgetlength(row, at, field);
+    switch (meta) {
+    case QMetaType::QString:
+        out.kind = FieldView::Text;
+        out.text = decodeUtf8(buffer, val, length);
+        return;
+    case QMetaType::Bool:
+        out.kind = FieldView::Bool;
+        out.bits = val[0] == 't' ? 1 : 0;
+        return;
+    case QMetaType::Int:
+        out.kind = FieldView::Int;
+        out.bits = std::uint64_t(std::int64_t(std::atoi(val)));
+        return;
+    case QMetaType::LongLong: {
+        // As value(): a number above zero reads unsigned.
+        bool ok = false;
+        if (val[0] == '-') {
+            out.bits = std::uint64_t(QByteArray::fromRawData(val, length).toLongLong(&ok));
+            out.kind = FieldView::LongLong;
+        } else {
+            out.bits = QByteArray::fromRawData(val, length).toULongLong(&ok);
+            out.kind = FieldView::ULongLong;
+        }
+        if (!ok)
+            out = FieldView();
+        return;
+    }
+    default: return;  // decimals, dates, times, bytes: through value()
+    }
+}
+
 QVariant PgRows::value(int field) const
 {
-    if (!m_row || field < 0 || field >= int(m_types.size()))
+    const PGresult* row = m_whole ? m_whole : m_row;
+    const int at = m_whole ? m_at : 0;
+    if (!row || at < 0 || field < 0 || field >= int(m_types.size()))
         return QVariant();
     const Oid type = Oid(m_types[size_t(field)]);
     const QMetaType meta = metaTypeOf(type);
-    if (PQgetisnull(m_row, 0, field))
+    if (PQgetisnull(row, at, field))
         return QVariant(meta, nullptr);
-    const char* val = PQgetvalue(m_row, 0, field);
-    const int length = PQgetlength(m_row, 0, field);
+    const char* val = PQgetvalue(row, at, field);
+    const int length = PQgetlength(row, at, field);
     switch (meta.id()) {
     case QMetaType::Bool: return QVariant(val[0] == 't');
     case QMetaType::QString: return QString::fromUtf8(val, length);

@@ -6,11 +6,14 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
 
 namespace k7 {
+
+struct FieldView;
 
 class PgRows {
 public:
@@ -22,13 +25,17 @@ public:
     PgRows& operator=(const PgRows&) = delete;
 
     // Sends the statement ("?" marks its values) and waits for the first
-    // row. False with the server's message and SQLSTATE on failure.
-    bool start(const QString& sql, const QVariantList& params, QString* error, QString* code);
+    // row, or with `whole` for every row in one result (a bounded read
+    // wanted in full: a result per row costs more than the rows). False
+    // with the server's message and SQLSTATE on failure.
+    bool start(const QString& sql, const QVariantList& params, QString* error, QString* code, bool whole = false);
     const QSqlRecord& fields() const { return m_fields; }
     // False at the end or on a failure (then error() is set).
     bool next();
     // The value as the Qt driver of this connection gives it.
     QVariant value(int field) const;
+    // The same value without a variant where it can (see Cursor::view).
+    void view(int field, FieldView& out, std::vector<char16_t>& buffer) const;
     const QString& error() const { return m_error; }
     const QString& errorCode() const { return m_code; }
     // Whether the connection itself is gone (not only the statement).
@@ -43,11 +50,16 @@ private:
     pg_conn* m_conn;
     pg_result* m_row = nullptr;      // the current row
     pg_result* m_pending = nullptr;  // the first row, read by start()
+    pg_result* m_whole = nullptr;    // every row at once, m_at the current one
+    int m_at = 0;
     QSqlRecord m_fields;
     std::vector<int> m_types;
     bool m_running = false;
     QString m_error, m_code;
 };
+
+// Decodes UTF-8 into `buffer` (grown as needed); a view of the result.
+QStringView decodeUtf8(std::vector<char16_t>& buffer, const char* text, qsizetype bytes);
 
 // "?" marks (outside quotes) numbered $1, $2, ... as PostgreSQL wants them.
 QString pgNumberedParams(const QString& sql);

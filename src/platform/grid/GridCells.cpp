@@ -1,5 +1,7 @@
 #include "platform/grid/GridCells.h"
 
+#include "platform/database/Database.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -16,6 +18,10 @@ constexpr std::uint64_t kMaxLength = (std::uint64_t(1) << kLengthBits) - 1;
 constexpr unsigned kBlockBits = 20;
 constexpr size_t kBlock = size_t(1) << kBlockBits;
 constexpr size_t kSmallBlock = size_t(1) << 15;
+// Texts looked up before a column's repeats are judged, and texts stored
+// without a look-up when they were too few.
+constexpr std::uint32_t kInternProbe = 1024;
+constexpr std::uint32_t kInternPause = 16384;
 } // namespace
 
 std::uint64_t CellStore::store(const char16_t* text, size_t length)
@@ -43,14 +49,28 @@ std::uint64_t CellStore::intern(const char16_t* text, size_t length)
 {
     if (length == 0 || length > 64)
         return store(text, length);
+    // A column whose texts hardly repeat (names, telephone numbers) skips
+    // the look-up for a while: hashing and comparing every text cost more
+    // than the few copies it saved.
+    if (m_internPause > 0) {
+        --m_internPause;
+        return store(text, length);
+    }
+    if (++m_internTries == kInternProbe) {
+        if (m_internHits * 16 < m_internTries)
+            m_internPause = kInternPause;
+        m_internTries = m_internHits = 0;
+    }
     std::uint64_t& recent = m_recent[qHash(QStringView(text, qsizetype(length))) % m_recent.size()];
     if (recent != 0) {
         // A shared text is counted as garbage once per cell overwritten: the
         // pool is then compacted a little early, never too late.
         const std::uint64_t slot = recent - 1;
         if (size_t(slot & kMaxLength) == length
-            && std::memcmp(at(slot >> kLengthBits), text, length * sizeof(char16_t)) == 0)
+            && std::memcmp(at(slot >> kLengthBits), text, length * sizeof(char16_t)) == 0) {
+            ++m_internHits;
             return slot >> kLengthBits;
+        }
     }
     const std::uint64_t offset = store(text, length);
     recent = ((offset << kLengthBits) | length) + 1;
@@ -70,6 +90,8 @@ QVariant CellStore::get(size_t row) const
     switch (m_tag[row]) {
     case Int: return QVariant(int(std::int64_t(s)));
     case LongLong: return QVariant(qlonglong(std::int64_t(s)));
+    case ULongLong: return QVariant(qulonglong(s));
+    case NullText: return QVariant(QMetaType::fromType<QString>());
     case Double: {
         double d;
         std::memcpy(&d, &s, sizeof d);
@@ -89,6 +111,7 @@ bool CellStore::number(size_t row, double& out) const
     const std::uint64_t s = m_slot[row];
     switch (m_tag[row]) {
     case Int: case LongLong: out = double(std::int64_t(s)); return true;
+    case ULongLong: out = double(s); return true;
     case Bool: out = s ? 1 : 0; return true;
     case Double: std::memcpy(&out, &s, sizeof out); return true;
     case Null: out = 0; return true;
@@ -119,14 +142,15 @@ void CellStore::set(size_t row, const QVariant& v)
         put(row, Double, s);
         return;
     }
+    case QMetaType::ULongLong: put(row, ULongLong, *static_cast<const qulonglong*>(p)); return;
     case QMetaType::Bool: put(row, Bool, *static_cast<const bool*>(p) ? 1 : 0); return;
     case QMetaType::QString: {
         const QString& text = *static_cast<const QString*>(p);
-        if (!text.isNull()) {
+        if (!text.isNull())
             setText(row, text);
-            return;
-        }
-        break;
+        else
+            put(row, NullText, 0);
+        return;
     }
     default: break;
     }
@@ -145,6 +169,23 @@ void CellStore::setText(size_t row, QStringView text)
     }
     const std::uint64_t offset = intern(text.utf16(), size_t(text.size()));
     put(row, Text, (offset << kLengthBits) | std::uint64_t(text.size()));
+}
+
+bool CellStore::setView(size_t row, const FieldView& v)
+{
+    if (row >= m_tag.size())
+        return true;
+    switch (v.kind) {
+    case FieldView::NullText: put(row, NullText, 0); return true;
+    case FieldView::Int: put(row, Int, v.bits); return true;
+    case FieldView::LongLong: put(row, LongLong, v.bits); return true;
+    case FieldView::ULongLong: put(row, ULongLong, v.bits); return true;
+    case FieldView::Double: put(row, Double, v.bits); return true;
+    case FieldView::Bool: put(row, Bool, v.bits ? 1 : 0); return true;
+    case FieldView::Text: setText(row, v.text); return true;
+    case FieldView::Other: break;
+    }
+    return false;
 }
 
 void CellStore::put(size_t row, Tag tag, std::uint64_t slot)
@@ -238,6 +279,7 @@ void CellStore::clear()
     m_recent.fill(0);
     m_other.clear();
     m_textGarbage = 0;
+    m_internTries = m_internHits = m_internPause = 0;
 }
 
 void CellStore::compactIfWasteful()

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace k7 {
+struct FieldView;
+}
+
 namespace k7::grid {
 
 // The values of one grid column, compact: a type tag and eight bytes per
@@ -22,6 +26,9 @@ public:
     void set(size_t row, const QVariant& v);
     // Stores a text without a variant (a null view stores an empty text).
     void setText(size_t row, QStringView text);
+    // Stores a value read from a cursor without a variant; false for a kind
+    // it cannot take (FieldView::Other), which is then left to set().
+    bool setView(size_t row, const FieldView& v);
     // A text cell's characters in the pool, valid until the next change;
     // a null view for any other cell.
     QStringView textView(size_t row) const;
@@ -41,7 +48,8 @@ public:
     void clear();
 
 private:
-    enum Tag : std::uint8_t { Null, Int, LongLong, Double, Bool, Text, Other };
+    // NullText: a null text variant (SQLite's NULL); ULongLong: a key read unsigned.
+    enum Tag : std::uint8_t { Null, Int, LongLong, Double, Bool, Text, Other, NullText, ULongLong };
     void put(size_t row, Tag tag, std::uint64_t slot);
     // Copies a text into the pool; its offset (block << kBlockBits | position).
     std::uint64_t store(const char16_t* text, size_t length);
@@ -58,6 +66,7 @@ private:
     std::vector<Block> m_blocks;
     size_t m_textSize = 0;  // characters in the blocks, live or not
     std::array<std::uint64_t, 64> m_recent{};  // by hash: offset << 24 | length, plus one; 0 for none
+    std::uint32_t m_internTries = 0, m_internHits = 0, m_internPause = 0;
     std::vector<QVariant> m_other;
     size_t m_textGarbage = 0;
 };

@@ -273,8 +273,11 @@ int GridModel::appendRowsWhile(int maxRows, const std::function<bool(int row)>& 
     for (CellStore& cells : m_cells)
         if (cells.capacity() < need)
             cells.reserve(want);
+    // The row table cannot be remapped (its rows own pointers): each growth
+    // moves every row into fresh pages, so it takes room for far more rows
+    // at once; untouched room is address space only.
     if (m_rows.capacity() < need)
-        m_rows.reserve(want);
+        m_rows.reserve(std::max(need, 16 * first));
     int n = 0, room = 0;
     ++m_batch;
     while (n < maxRows) {

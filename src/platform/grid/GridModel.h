@@ -111,6 +111,18 @@ public:
         if (!m_batch)
             cellChanged(row, c);
     }
+    // A value straight from a cursor (see FieldView); false when the kind
+    // needs setValue with the cursor's variant.
+    bool setValue(int row, int c, const FieldView& v)
+    {
+        if (row < 0 || size_t(c) >= m_cells.size())
+            return true;
+        if (!m_cells[size_t(c)].setView(size_t(row), v))
+            return false;
+        if (!m_batch)
+            cellChanged(row, c);
+        return true;
+    }
     QString text(int row, int c) const;
     bool isCellEditable(int row, int c) const;
 

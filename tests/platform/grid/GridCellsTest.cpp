@@ -1,11 +1,13 @@
 // The compact cell store keeps every value as it was given, through
 // overwrites (and the pool's compaction), inserts, moves and sorts.
+#include "platform/database/Database.h"
 #include "platform/grid/GridCells.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/PodArray.h"
 
 #include <QDate>
 #include <QSignalSpy>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace k7::grid;
@@ -14,7 +16,7 @@ TEST(GridCells, ValuesComeBackWithTheirTypes)
 {
     const QVariant values[] = {QVariant(), QVariant(7), QVariant(qlonglong(1) << 40), QVariant(-2.5), QVariant(true),
                                QVariant(QStringLiteral("客户甲")), QVariant(QStringLiteral("")), QVariant(QString()),
-                               QVariant(QDate(2026, 12, 14))};
+                               QVariant(QDate(2026, 12, 14)), QVariant(qulonglong(1) << 63)};
     CellStore s;
     s.resize(std::size(values));
     for (size_t i = 0; i < std::size(values); ++i)
@@ -29,6 +31,75 @@ TEST(GridCells, ValuesComeBackWithTheirTypes)
     EXPECT_TRUE(s.number(3, d));
     EXPECT_EQ(d, -2.5);
     EXPECT_FALSE(s.number(5, d));
+}
+
+// A value a cursor hands over without a variant reads back as the variant
+// the cursor would have given, type included; kinds the store cannot take
+// are refused and leave the cell as it was.
+TEST(GridCells, ViewsFromACursorReadBackAsTheirVariants)
+{
+    const auto view = [](k7::FieldView::Kind kind, std::uint64_t bits, QStringView text = {}) {
+        k7::FieldView v;
+        v.kind = kind;
+        v.bits = bits;
+        v.text = text;
+        return v;
+    };
+    const double half = -0.5;
+    std::uint64_t halfBits = 0;
+    std::memcpy(&halfBits, &half, sizeof half);
+    const QString chinese = QStringLiteral("客户😀甲");
+    const struct {
+        k7::FieldView view;
+        QVariant expected;
+    } cases[] = {
+        {view(k7::FieldView::Int, std::uint64_t(std::int64_t(-7))), QVariant(-7)},
+        {view(k7::FieldView::LongLong, std::uint64_t(std::int64_t(-1) << 40)), QVariant(-(qlonglong(1) << 40))},
+        {view(k7::FieldView::ULongLong, std::uint64_t(1) << 63), QVariant(qulonglong(1) << 63)},
+        {view(k7::FieldView::Double, halfBits), QVariant(-0.5)},
+        {view(k7::FieldView::Bool, 1), QVariant(true)},
+        {view(k7::FieldView::Text, 0, chinese), QVariant(chinese)},
+        {view(k7::FieldView::Text, 0, QStringView(u"")), QVariant(QStringLiteral(""))},
+        {view(k7::FieldView::NullText, 0), QVariant(QMetaType::fromType<QString>())},
+    };
+    CellStore s;
+    s.resize(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(s.setView(i, cases[i].view)) << i;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.get(i).typeId(), cases[i].expected.typeId());
+        EXPECT_EQ(s.get(i).isNull(), cases[i].expected.isNull());
+        EXPECT_EQ(s.get(i), cases[i].expected);
+    }
+    double d = 0;
+    EXPECT_TRUE(s.number(2, d));
+    EXPECT_EQ(d, 9223372036854775808.0);
+    EXPECT_FALSE(s.setView(0, view(k7::FieldView::Other, 5)));
+    EXPECT_EQ(s.get(0), QVariant(-7));
+}
+
+// A column switches between looking its texts up (few distinct ones) and
+// storing them as they come (hardly any repeat); every cell keeps its own
+// text through both, and through overwrites that compact the pool.
+TEST(GridCells, TextsThatRepeatOrNotKeepTheirValuesAcrossTheSwitch)
+{
+    const auto textOf = [](size_t i) {
+        // Unique names, then a few levels, then unique again.
+        if (i < 3000 || i >= 40000)
+            return QString("客户%1广告有限公司").arg(i);
+        return QString("级别%1").arg(i % 5);
+    };
+    CellStore s;
+    s.resize(50000);
+    for (size_t i = 0; i < s.size(); ++i)
+        s.setText(i, textOf(i));
+    for (size_t i = 0; i < 2000; ++i)
+        s.setText(i * 7, QString("改%1").arg(i % 3));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const QString expected = i % 7 == 0 && i / 7 < 2000 ? QString("改%1").arg((i / 7) % 3) : textOf(i);
+        ASSERT_EQ(s.textView(i), expected) << i;
+    }
 }
 
 TEST(GridCells, OverwritesInsertsMovesAndPermutationsKeepTheRightTexts)
