@@ -3,7 +3,9 @@
 #include "core/Hooks.h"
 #include "platform/grid/Grid.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace k7::dialogs {
 
@@ -32,6 +34,11 @@ OutlineListWindow::OutlineListWindow(QWidget* parent) : ListWindow(parent)
         {Qt::Key_P, T::Ctrl, {11}, KeyAction::Command, K::Print},
         {Qt::Key_L, T::Ctrl, {}, KeyAction::Command, K::Log},
     };
+    // The frame's popup names Find and Print without mnemonics.
+    QMenu* menu = gridMenu();
+    for (const auto& [name, text] : {std::pair{"mnuFind", QStringLiteral("查找")}, std::pair{"mnuPrint", QStringLiteral("打印")}})
+        if (auto* a = menu->findChild<QAction*>(QLatin1String(name)))
+            a->setText(text);
     connect(grid(), &grid::Grid::childrenNeeded, this, &OutlineListWindow::onChildrenNeeded);
     connect(grid(), &grid::Grid::currentCellChanged, this, [this](int row, int) { onCurrentCell(row); });
 }

@@ -6,6 +6,8 @@
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -211,6 +213,18 @@ TEST_P(OutlineFrame, LogKeyComesFromTheLogColumn)
     QTest::keyClick(w.grid()->view(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(program, "Shelf");
     EXPECT_EQ(key, QStringLiteral("乙"));
+}
+
+TEST_P(OutlineFrame, PopupCaptions)
+{
+    Shelf w;
+    QStringList texts;
+    for (QAction* a : w.gridMenu()->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("新增..."), QStringLiteral("打开..."), QStringLiteral("删除"),
+                                  QStringLiteral("过滤"), QStringLiteral("查找"), QStringLiteral("刷新"),
+                                  QStringLiteral("打印"), QStringLiteral("自动调整列宽")}));
 }
 
 TEST_P(OutlineFrame, ARowChangeByKeyboardReloadsTheDetail)
