@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -96,7 +97,7 @@ public:
     bool loaded() const { return m_dialog != nullptr; }
     // Loads the dialog's lists and defaults without showing it.
     void load();
-    ResourceConditionDialog* dialog() const { return m_dialog; }
+    ResourceConditionDialog* dialog() const { return m_dialog.data(); }
 
     // The values the window queries with (those of the dialog's controls).
     QDate from() const;
@@ -123,7 +124,8 @@ private:
 
     ConditionSet m_set;
     QWidget* m_window;
-    ResourceConditionDialog* m_dialog = nullptr;
+    // The window owns the dialog too; whichever goes first, no one deletes it twice.
+    QPointer<ResourceConditionDialog> m_dialog;
     ResourceChoices m_saved;
     QString m_mediaTypeSys;
     bool m_confirmed = false;

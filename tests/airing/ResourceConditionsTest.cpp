@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -225,4 +226,22 @@ TEST_P(Conditions, VendorBox)
     d->txtSlot->setCursorPosition(3);
     QTest::keyClick(d->txtSlot, Qt::Key_Backspace);
     EXPECT_EQ(conditions.slotKey(), "S1");
+}
+
+// The window closing takes its loaded dialog with it; a new window starts
+// from the defaults again.
+TEST_P(Conditions, ClosingTheWindowReleasesTheDialog)
+{
+    auto* owner = new QWidget;
+    auto* conditions = new ResourceConditions(ConditionSet::Available, owner);
+    EXPECT_TRUE(askWith(*conditions, [](ResourceConditionDialog* d) {
+        d->cboBooking->setCurrentIndex(3);
+        d->cmdOk->click();
+    }));
+    QPointer<ResourceConditionDialog> dialog = conditions->dialog();
+    delete owner;
+    EXPECT_TRUE(dialog.isNull());
+    ResourceConditions fresh(ConditionSet::Available, &window);
+    fresh.load();
+    EXPECT_EQ(fresh.booking(), 0);
 }
