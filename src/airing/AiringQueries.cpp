@@ -218,6 +218,7 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
             g->setValue(r, QStringLiteral("PIB"), row.capacity);
             for (int c = 1; c <= last; ++c)
                 g->setCellColors(r, c, kQuerySlotBack);
+            g->setRowBold(r, true);
             continue;
         }
         g->setText(r, QStringLiteral("Kind"), QStringLiteral("0"));
