@@ -41,9 +41,9 @@ protected:
         session().blnAllMedia = session().blnAllMediaTypes = session().blnAllMarkets = true;
         session().strFlowTitle = {QStringLiteral("新建"), QStringLiteral("审核"), QStringLiteral("排期")};
         for (const char* sql : {
-                 "INSERT INTO re_Media_Type (Media_Type, Media_Type_SYS) VALUES ('电视', 'TV')",
+                 "INSERT INTO re_Media_Type (Media_Type, Media_Type_SYS) VALUES ('试播', 'TV')",
                  "INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Daypart_Flag, Is_Active) "
-                 "VALUES ('TV1', '一套', '电视', 1, 1)",
+                 "VALUES ('TV1', '一套', '试播', 1, 1)",
                  "INSERT INTO s_Daypart (Daypart_ID, Media_ID, Start_Time, End_Time, Program_Name, Length) "
                  "VALUES (11, 'TV1', '0930', '1000', '早间剧场', 60), (12, 'TV1', '1200', '1230', '午间', 30)",
                  "INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length, Length_Append) "
@@ -117,7 +117,7 @@ TEST_P(ResourceQueries, OverbookedDatesAreRed)
     const QColor red(255, 0, 0);
     const struct {
         ResourceQueryKind kind;
-        QStringList slots;            // the slot rows, in order
+        QStringList listed;           // the slot rows, in order
         QStringList cells;            // slot 11 on the three days
     } cases[] = {
         {ResourceQueryKind::Available, {"11", "12"}, {"-15", "0", ""}},
@@ -129,11 +129,11 @@ TEST_P(ResourceQueries, OverbookedDatesAreRed)
         const grid::Grid* g = w.grid();
         EXPECT_EQ(g->rowCount(), 0);
         confirm(w);
-        QStringList slots;
+        QStringList shown;
         for (int r = 0; r < g->rowCount(); ++r)
             if (g->rowLevel(r) == 0)
-                slots << g->text(r, "Daypart_ID");
-        EXPECT_EQ(slots, c.slots);
+                shown << g->text(r, "Daypart_ID");
+        EXPECT_EQ(shown, c.listed);
         const int r = rowOfSlot(g, "11");
         ASSERT_GE(r, 0);
         EXPECT_EQ(g->text(r, "Start_Time"), "09:30-10:00");
