@@ -1,6 +1,7 @@
 #include "airing/Registration.h"
 
 #include "airing/QueryRegistration.h"
+#include "airing/ResourceRegistration.h"
 #include "airing/MakeupRegistration.h"
 #include "airing/RundownRegistration.h"
 #include "core/WindowRegistry.h"
@@ -12,6 +13,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerQueryWindows(registry);
     registerRundownWindows(registry);
     registerMakeupWindows(registry);
+    registerResourceWindows(registry);
 }
 
 } // namespace k7::airing
