@@ -19,7 +19,7 @@ protected:
         session().strRights = "1111";
         session().intDisplayMode = 0;
         session().blnAllClients = true;
-        session().blnAllMedia = session().blnAllMediaTypes = session().blnAllMarkets = true;
+        session().blnAllMedia = session().blnAllMediaTypes = session().blnAllMarkets = session().blnAllDayparts = true;
         for (const char* sql : {
                  "INSERT INTO sys_User (User_ID, User_Name, Group_ID, Is_Active) VALUES ('ann', '安妮', 'ADMIN', 1)",
                  "INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (1, '远山酒业')",
