@@ -133,3 +133,33 @@ TEST(ConflictClock, HoursLoseTheirLeadingZero)
 K7_DB_TEST_SUITE(ConflictStoreTest);
 
 } // namespace k7::test
+
+namespace k7::test {
+namespace {
+
+class ConflictDemo : public DbTest {
+protected:
+    bool withDemo() const override { return true; }
+};
+
+TEST_P(ConflictDemo, TheMorningNewsOrderMeetsTheSlotsSwitchOver)
+{
+    SqlFragment q("Select O.Order_ID From ad_Order O Where O.Is_Active=1 ");
+    q += airing::conflictOrderCondition();
+    Recordset rs;
+    ASSERT_TRUE(db().select(q.text, q.params, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), "BK261201001");
+    auto spots = airing::ConflictStore(db(), UserContext::fromSession(session())).conflictSpots("BK261201001");
+    ASSERT_TRUE(spots.ok());
+    QStringList days;
+    for (const airing::ConflictSpot& s : *spots)
+        days << s.showDate + '|' + s.reason;
+    EXPECT_EQ(days, (QStringList{"20270118|信号切换", "20270119|信号切换"}));
+}
+
+} // namespace
+
+K7_DB_TEST_SUITE(ConflictDemo);
+
+} // namespace k7::test
