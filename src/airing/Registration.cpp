@@ -1,5 +1,6 @@
 #include "airing/Registration.h"
 
+#include "airing/ConflictWindow.h"
 #include "airing/QueryRegistration.h"
 #include "airing/MakeupRegistration.h"
 #include "airing/RundownRegistration.h"
@@ -12,6 +13,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerQueryWindows(registry);
     registerRundownWindows(registry);
     registerMakeupWindows(registry);
+    registerConflictWindows(registry);
 }
 
 } // namespace k7::airing
