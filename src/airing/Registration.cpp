@@ -1,5 +1,6 @@
 #include "airing/Registration.h"
 
+#include "airing/ConflictWindow.h"
 #include "airing/QueryRegistration.h"
 #include "airing/ResourceRegistration.h"
 #include "airing/MakeupRegistration.h"
@@ -14,6 +15,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerRundownWindows(registry);
     registerMakeupWindows(registry);
     registerResourceWindows(registry);
+    registerConflictWindows(registry);
 }
 
 } // namespace k7::airing

@@ -1,0 +1,1 @@
+list(APPEND K7_AIRING_SOURCES OrderTab.cpp OrderTab.h)

@@ -1,0 +1,73 @@
+#include "airing/data/OrderTabQuery.h"
+
+#include "core/RowScopes.h"
+
+namespace k7::airing {
+
+SqlFragment orderTabSelect()
+{
+    return SqlFragment(QStringLiteral(
+        "Select O.Order_ID,O.Start_Date,O.Order_Status,O.Media_Type,O.End_Date,O.Contract_Type,O.AE,"
+        "F.Flow_Title As Order_Status_Name,O.Order_Remark,O.Remark,O.Create_Date,C.Client_Name,P.Product_Name,"
+        "K.Market_Name "
+        "From ad_Order O Inner Join crm_Client C ON O.Client_ID=C.Client_ID "
+        "Inner Join m_Product P ON O.Product_ID=P.Product_ID "
+        "Inner Join m_Market K ON O.Market_ID=K.Market_ID "
+        "Inner Join sys_Flow F ON F.Item=O.Order_Status "));
+}
+
+QString orderTabOrderBy() { return QStringLiteral("O.Order_ID"); }
+
+SqlFragment orderTabScope(const UserContext& user)
+{
+    SqlFragment s(QStringLiteral("O.Is_Active=1 And O.Cancel_Status=0"));
+    s = s.andWith(core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")));
+    s = s.andWith(core::MarketScopeCondition(user, QStringLiteral("O.Market_ID")));
+    s = s.andWith(core::MediaTypeScopeCondition(user, QStringLiteral("O.Media_Type")));
+    // Media and slots belong to the lines: the order shows when one line is in scope.
+    const SqlFragment media = core::MediaScopeCondition(user, QStringLiteral("TD.Media_ID"));
+    if (!media.isEmpty())
+        s = s.andWith(QStringLiteral("Exists (Select * From ad_Order_Detail TD Where TD.Order_ID=O.Order_ID And ") +
+                      media + QStringLiteral(")"));
+    const SqlFragment slotScope = core::DaypartScopeCondition(user, QStringLiteral("TS.Daypart_ID"));
+    if (!slotScope.isEmpty())
+        s = s.andWith(QStringLiteral("Exists (Select * From ad_Order_Detail TS Where TS.Order_ID=O.Order_ID And ") +
+                      slotScope + QStringLiteral(")"));
+    return s;
+}
+
+core::FilterFieldTable orderTabFilterFields()
+{
+    core::FilterFieldTable fields;
+    const auto field = [&](const char* expr, const char* caption, const char* type, const QString& list = {},
+                           const QString& help = {}, const QString& condition = {}) {
+        QStringList row(core::FilterSlotCount);
+        row[core::SlotFieldId] = QString::fromLatin1(expr);
+        row[core::SlotFieldName] = QString::fromUtf8(caption);
+        row[core::SlotFieldType] = QString::fromLatin1(type);
+        row[core::SlotComboList] = list;
+        row[core::SlotSqlHelp] = help;
+        row[core::SlotConditionType] = condition;
+        fields << row;
+    };
+    field("C.Client_Name", "客户名称", "STRING", {}, {}, QStringLiteral("包含"));
+    field("O.Order_ID", "订单编号", "STRING");
+    field("O.Contract_Type", "销售类型", "STRING", {},
+          QStringLiteral("SELECT [Contract_Type] AS 销售类型 FROM [t_Contract_Type]"));
+    field("O.Start_Date", "开始日期(YYYYMMDD)", "DATE");
+    field("O.End_Date", "结束日期(YYYYMMDD)", "DATE");
+    field("O.Order_Status", "订单状态", "NUMBER", QStringLiteral(" 0 - 草稿 | 1 - 审核 | 2 - 订位 | 3 - 执行 | 4 - 完成"));
+    field("O.AE", "业务人员", "STRING");
+    field("O.Create_Date", "登记日期(YYYYMMDD)", "DATE");
+    return fields;
+}
+
+SqlFragment orderTabQuery(const SqlFragment& condition)
+{
+    SqlFragment q = orderTabSelect();
+    q += condition;
+    q += QStringLiteral(" Order By ") + orderTabOrderBy();
+    return q;
+}
+
+} // namespace k7::airing

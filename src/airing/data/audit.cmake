@@ -1,0 +1,1 @@
+list(APPEND K7_AIRING_DATA_SOURCES OrderTabQuery.cpp OrderTabQuery.h)

@@ -1,0 +1,74 @@
+#include "AuditFixture.h"
+
+#include "airing/OrderTab.h"
+#include "airing/data/OrderTabQuery.h"
+#include "platform/session/UserContext.h"
+
+#include <gtest/gtest.h>
+
+namespace k7::test {
+namespace {
+
+class OrderTabQueryTest : public AuditDb {
+protected:
+    QStringList orders(const SqlFragment& condition, QString* firstTitle = nullptr)
+    {
+        Recordset rs;
+        const SqlFragment q = airing::orderTabQuery(condition);
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
+        QStringList ids;
+        for (int r = 0; r < rs.size(); ++r)
+            ids << rs.text(r, QStringLiteral("Order_ID"));
+        if (firstTitle && !rs.empty())
+            *firstTitle = rs.text(0, QStringLiteral("Order_Status_Name"));
+        return ids;
+    }
+};
+
+TEST_P(OrderTabQueryTest, ScopeKeepsActiveOrdersInOrderNumberOrder)
+{
+    QString title;
+    const SqlFragment where = QStringLiteral("Where ") + airing::orderTabScope(UserContext::fromSession(session()));
+    EXPECT_EQ(orders(where, &title), (QStringList{"A1", "A2", "A3", "A4", "A6"}));
+    EXPECT_EQ(title, QStringLiteral("订位"));
+}
+
+TEST_P(OrderTabQueryTest, ClientAndSlotScopesNarrowTheOrders)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE crm_Client SET Create_User='bob' WHERE Client_ID=1")));
+    session().blnAllClients = false;
+    SqlFragment where = QStringLiteral("Where ") + airing::orderTabScope(UserContext::fromSession(session()));
+    EXPECT_EQ(orders(where), (QStringList{"A2", "A6"}));
+
+    session().blnAllClients = true;
+    session().blnAllDayparts = false;
+    where = QStringLiteral("Where ") + airing::orderTabScope(UserContext::fromSession(session()));
+    EXPECT_TRUE(orders(where).isEmpty()) << "no slot granted to the user";
+}
+
+TEST_P(OrderTabQueryTest, FilterFieldsNameTheListAliases)
+{
+    const core::FilterFieldTable f = airing::orderTabFilterFields();
+    ASSERT_EQ(f.size(), 8);
+    // Every field must be a term the list query can run with.
+    for (const QStringList& row : f) {
+        const QString term = row.at(core::SlotFieldId);
+        const SqlFragment where = QStringLiteral("Where ") + term + QStringLiteral(" Is Not Null ");
+        Recordset rs;
+        const SqlFragment q = airing::orderTabQuery(where);
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << term.toStdString();
+    }
+}
+
+TEST_P(OrderTabQueryTest, StepColourIsReadAsBlueGreenRed)
+{
+    EXPECT_EQ(airing::orderTabStepColor(2), QColor(255, 0, 0));
+    EXPECT_EQ(airing::orderTabStepColor(3), QColor(0, 0, 255));
+    EXPECT_FALSE(airing::orderTabStepColor(0).isValid()) << "a step without colour keeps the grid's";
+    EXPECT_FALSE(airing::orderTabStepColor(9).isValid());
+}
+
+K7_DB_TEST_SUITE(OrderTabQueryTest);
+
+} // namespace
+} // namespace k7::test

@@ -1,0 +1,3 @@
+k7_test(test_airing_audit
+  SOURCES OrderTabTest.cpp
+  LIBS k7_airing)
