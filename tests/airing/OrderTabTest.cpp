@@ -2,6 +2,8 @@
 
 #include "airing/OrderTab.h"
 #include "airing/data/OrderTabQuery.h"
+#include "dialogs/ListFeed.h"
+#include "platform/grid/Grid.h"
 #include "platform/session/UserContext.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,28 @@ TEST_P(OrderTabQueryTest, StepColourIsReadAsBlueGreenRed)
     EXPECT_EQ(airing::orderTabStepColor(3), QColor(0, 0, 255));
     EXPECT_FALSE(airing::orderTabStepColor(0).isValid()) << "a step without colour keeps the grid's";
     EXPECT_FALSE(airing::orderTabStepColor(9).isValid());
+}
+
+TEST_P(OrderTabQueryTest, RowsTakeTheColourOfTheirStepFromColumnOne)
+{
+    grid::Grid g;
+    std::vector<grid::Column> columns{{.key = "", .headers = {""}}};
+    for (grid::Column& c : airing::orderTabColumns())
+        columns.push_back(c);
+    g.setColumns(columns);
+    dialogs::ListFeed feed(&g);
+    airing::colourOrderTabRows(&feed, &g);
+    const SqlFragment where = QStringLiteral("Where ") + airing::orderTabScope(UserContext::fromSession(session()));
+    ASSERT_TRUE(feed.load(airing::orderTabQuery(where)));
+    feed.fetchAll();
+    ASSERT_EQ(g.text(0, QStringLiteral("Order_ID")), QStringLiteral("A1"));
+    ASSERT_EQ(g.text(1, QStringLiteral("Order_ID")), QStringLiteral("A2"));
+    const auto back = [&](int row, int c) { return g.model()->index(row, c).data(Qt::BackgroundRole).value<QColor>(); };
+    // A1 at step 2 (red), A2 at step 3 (blue); the row header keeps its own.
+    EXPECT_EQ(back(0, 1), QColor(255, 0, 0));
+    EXPECT_EQ(back(0, g.columnCount() - 1), QColor(255, 0, 0));
+    EXPECT_EQ(back(1, 3), QColor(0, 0, 255));
+    EXPECT_NE(back(0, 0), QColor(255, 0, 0));
 }
 
 K7_DB_TEST_SUITE(OrderTabQueryTest);

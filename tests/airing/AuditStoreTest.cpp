@@ -1,0 +1,142 @@
+#include "AuditFixture.h"
+
+#include "airing/data/AuditStore.h"
+#include "airing/data/OrderTabQuery.h"
+#include "platform/session/UserContext.h"
+
+#include <gtest/gtest.h>
+
+namespace k7::test {
+namespace {
+
+using airing::AuditKind;
+
+class AuditStoreTest : public AuditDb {
+protected:
+    airing::AuditStore store() { return airing::AuditStore(db(), UserContext::fromSession(session())); }
+
+    QStringList listed(AuditKind kind)
+    {
+        const SqlFragment where = airing::auditBaseCondition(UserContext::fromSession(session()), 2, 4) +
+                                  airing::auditKindCondition(kind);
+        const SqlFragment q = airing::orderTabQuery(where);
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
+        QStringList ids;
+        for (int r = 0; r < rs.size(); ++r)
+            ids << rs.text(r, QStringLiteral("Order_ID"));
+        return ids;
+    }
+
+    int flagOf(qint64 item)
+    {
+        return db().scalar(QStringLiteral("SELECT Daypart_Flag FROM ad_Order_Detail WHERE Item=?"), {item}).toInt();
+    }
+};
+
+TEST_P(AuditStoreTest, KindsJudgeTheOwnLinesWithSpots)
+{
+    // A2's only unaudited line is a group copy, A6's has no spots: both count as audited.
+    const struct {
+        AuditKind kind;
+        QStringList orders;
+    } cases[] = {
+        {AuditKind::Unaudited, {"A1"}},
+        {AuditKind::Audited, {"A2", "A6"}},
+        {AuditKind::All, {"A1", "A2", "A6"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listed(c.kind), c.orders) << int(c.kind);
+}
+
+TEST_P(AuditStoreTest, LinesCarryTheirBookedLengthPerDate)
+{
+    const auto lines = store().lines(QStringLiteral("A1"));
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 2u);
+    EXPECT_EQ(lines->at(0).item, 101);
+    EXPECT_EQ(lines->at(0).mediaName, QStringLiteral("一套"));
+    EXPECT_EQ(lines->at(0).lengthByDate,
+              (QMap<QString, double>{{"20270115", 15}, {"20270116", 30}, {"20270120", 15}}));
+    EXPECT_EQ(lines->at(1).item, 102);
+    EXPECT_EQ(lines->at(1).lengthByDate, (QMap<QString, double>{{"20270116", 30}}));
+
+    // A2's group copy and A6's line without spots are not shown.
+    const auto a2 = store().lines(QStringLiteral("A2"));
+    ASSERT_TRUE(a2.ok());
+    ASSERT_EQ(a2->size(), 1u);
+    EXPECT_EQ(a2->at(0).item, 201);
+}
+
+TEST_P(AuditStoreTest, FlagsAreSetAndTakenBackTogether)
+{
+    const struct {
+        int flag;
+        QStringList unaudited;
+    } steps[] = {{1, {}}, {0, {"A1"}}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(store().setFlags({101, 102}, s.flag).ok());
+        EXPECT_EQ(flagOf(101), s.flag);
+        EXPECT_EQ(flagOf(102), s.flag);
+        EXPECT_EQ(listed(AuditKind::Unaudited), s.unaudited) << s.flag;
+    }
+    EXPECT_EQ(flagOf(201), 1) << "a line not asked for keeps its flag";
+}
+
+TEST_P(AuditStoreTest, CapacityTurnsOverbookedOnceTheLinesAreAudited)
+{
+    auto before = store().capacity(101);
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(before->daypartId, 11);
+    EXPECT_EQ(before->length, 60);
+    // The 20th has no capacity row; cancelled and inactive orders load nobody.
+    ASSERT_EQ(before->days.keys(), (QStringList{"20270115", "20270116"}));
+    EXPECT_EQ(before->days.value("20270115").audited, 20);
+    EXPECT_EQ(before->days.value("20270116").audited, 60);
+    EXPECT_EQ(before->days.value("20270116").append, 5);
+    EXPECT_FALSE(before->days.value("20270116").overbooked()) << "60 fits 60 plus 5";
+
+    ASSERT_TRUE(store().setFlags({101, 102}, 1).ok());
+    auto after = store().capacity(101);
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after->days.value("20270116").audited, 120);
+    EXPECT_TRUE(after->days.value("20270116").overbooked());
+    EXPECT_FALSE(after->days.value("20270115").overbooked());
+}
+
+TEST_P(AuditStoreTest, CapacityOfALineOffEveryCapacityDayIsEmpty)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM s_Daypart_Length")));
+    auto c = store().capacity(101);
+    ASSERT_TRUE(c.ok());
+    EXPECT_TRUE(c->days.isEmpty());
+}
+
+TEST_P(AuditStoreTest, CompetitorsAreTheAuditedLinesOfActiveOrders)
+{
+    auto before = store().competitors(101, 11);
+    ASSERT_TRUE(before.ok());
+    QList<qint64> items;
+    for (const auto& c : *before)
+        items << c.item;
+    EXPECT_EQ(items, (QList<qint64>{201, 602}));
+    EXPECT_EQ(before->at(0).clientName, QStringLiteral("乙客户"));
+    EXPECT_EQ(before->at(0).pib, QStringLiteral("倒一"));
+    EXPECT_EQ(before->at(0).orderStatus, 3);
+    EXPECT_EQ(before->at(0).lengthByDate, (QMap<QString, double>{{"20270116", 60}}));
+
+    // Once audited the line itself stands among them, first by its client.
+    ASSERT_TRUE(store().setFlags({101}, 1).ok());
+    auto after = store().competitors(101, 11);
+    ASSERT_TRUE(after.ok());
+    items.clear();
+    for (const auto& c : *after)
+        items << c.item;
+    EXPECT_EQ(items, (QList<qint64>{101, 201, 602}));
+    EXPECT_EQ(after->at(0).lengthByDate.value("20270115"), 15);
+}
+
+K7_DB_TEST_SUITE(AuditStoreTest);
+
+} // namespace
+} // namespace k7::test
