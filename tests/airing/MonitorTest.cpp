@@ -1,0 +1,409 @@
+// Airing of booked spots: the orders and spots read for monitoring, the save
+// of the airing state with its log rows, and the airing proof workbook.
+#include "ReadBack.h"
+#include "airing/data/MonitorDetail.h"
+#include "airing/data/MonitorProof.h"
+#include "airing/data/MonitorStore.h"
+#include "support/Office.h"
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace k7::test {
+namespace {
+
+using namespace k7::airing;
+
+class Monitor : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        session().strTempPath = tmp.path();
+        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        session().strUserID = "ann";
+        session().strRights = "1111";
+        session().blnAllClients = true;
+        for (const char* sql : {
+                 "INSERT INTO sys_User (User_ID, User_Name, Group_ID, Is_Active) VALUES ('ann', '安妮', 'ADMIN', 1)",
+                 "INSERT INTO m_Market (Market_ID, Market_Name) VALUES ('BJ', '北京')",
+                 "INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('TV1', '一套', '电视')",
+                 "INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('TV2', '二套:体育', '电视')",
+                 "INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (1, '江南食品')",
+                 "INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (2, '北方汽车')",
+                 "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (2, 1, '米酒')",
+                 "INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (3, 2, '轿车')",
+                 "INSERT INTO m_Material (Material_ID, Material_Name, Length_Name) VALUES (5, 'A春节篇', '15秒')",
+                 "INSERT INTO m_Material (Material_ID, Material_Name, Length_Name) VALUES (6, 'B元宵篇', '30秒')",
+                 "DELETE FROM t_Reason",
+                 "INSERT INTO t_Reason (Reason) VALUES ('停电')",
+                 "INSERT INTO t_Reason (Reason) VALUES ('节目调整')",
+             })
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+        order("O1", 1, 2, 1, "HT-001");
+        order("O2", 2, 3, 1, "HT-002");
+        order("O3", 1, 2, 0, "");        // no longer active
+        order("O4", 1, 2, 1, "");        // its only line is not audited
+        // item, order, medium, slot, audited, material, start, end
+        line(101, "O1", "TV1", 11, 1, 5, "0930", "1000");
+        line(102, "O1", "TV2", 12, 1, 6, "1930", "2000");
+        line(103, "O1", "TV1", 0, 1, 5, "", "");      // no managed slot
+        line(104, "O1", "TV1", 13, 1, 9, "0800", "0815");  // material missing
+        line(105, "O2", "TV1", 11, 1, 6, "0930", "1000");
+        line(106, "O3", "TV1", 11, 1, 5, "0930", "1000");
+        line(107, "O4", "TV1", 11, 0, 5, "0930", "1000");
+        for (const auto& [item, date, id] : std::vector<std::tuple<int, const char*, int>>{
+                 {101, "20270115", 1}, {101, "20270115", 2}, {101, "20270116", 1}, {101, "20270203", 1},
+                 {102, "20270115", 1}, {103, "20270115", 1}, {104, "20270115", 1}, {105, "20270115", 1},
+                 {106, "20270115", 1}, {107, "20270115", 1}})
+            spot(item, date, id);
+    }
+    void order(const char* id, int client, int product, int active, const char* contract)
+    {
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Order_Status, Is_Active, "
+                              "Contract_No, Media_Type) VALUES (?, ?, ?, 'BJ', 2, ?, ?, '电视')",
+                              {QString::fromUtf8(id), client, product, active, QString::fromUtf8(contract)}));
+    }
+    void line(int item, const char* order, const char* media, int daypart, int audited, int material, const char* start,
+              const char* end)
+    {
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Daypart_ID, Daypart_Flag, Material_ID, "
+                              "Start_Time, End_Time, Program_Name, Position, Length) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 15)",
+                              {item, QString::fromUtf8(order), QString::fromUtf8(media), daypart, audited, material,
+                               QString::fromUtf8(start), QString::fromUtf8(end), QStringLiteral("剧场"), QStringLiteral("A1")}));
+    }
+    void spot(int item, const QString& date, int id, int count = 1)
+    {
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) VALUES (?, ?, ?, ?)",
+                              {item, date, id, count}));
+    }
+    MonitorStore store(const QString& rights = QStringLiteral("1111"))
+    {
+        UserContext u = UserContext::fromSession(session());
+        u.rights = rights;
+        return MonitorStore(db(), u);
+    }
+    QString column(const QString& sql, const QVariantList& params = {})
+    {
+        Recordset rs;
+        EXPECT_TRUE(db().select(sql, params, rs)) << sql.toStdString();
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i) {
+            QStringList row;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                row << rs.text(i, c);
+            out << row.join(',');
+        }
+        return out.join('|');
+    }
+    QString flags(int item) { return column("SELECT Show_Date, ID, Show_Flag, Reason, Show_Remark FROM ad_Order_Spot "
+                                            "WHERE Item=? ORDER BY Show_Date, ID", {item}); }
+    QString logs() { return column("SELECT \"key\", Action_Name, Description FROM Log WHERE Program_ID='Monitor' "
+                                   "ORDER BY Description"); }
+    void refuseUpdatesOf(int item)
+    {
+        if (GetParam() == "postgres") {
+            ASSERT_TRUE(db().exec("CREATE FUNCTION monitor_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                                  "END $$ LANGUAGE plpgsql"));
+            ASSERT_TRUE(db().exec(QString("CREATE TRIGGER monitor_refuse BEFORE UPDATE ON ad_Order_Spot FOR EACH ROW "
+                                          "WHEN (NEW.Item = %1) EXECUTE FUNCTION monitor_refuse()").arg(item)));
+        } else {
+            ASSERT_TRUE(db().exec(QString("CREATE TRIGGER monitor_refuse BEFORE UPDATE ON ad_Order_Spot WHEN NEW.Item = %1 "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(item)));
+        }
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_P(Monitor, OrdersAreActiveOnesWithAnAuditedSlotLineInTheClientScope)
+{
+    struct Case {
+        const char* name;
+        bool allClients;
+        QString expected;
+    } cases[] = {
+        {"every client", true, "O1|O2"},
+        {"only the user's clients", false, "O2"},
+    };
+    ASSERT_TRUE(db().exec("UPDATE crm_Client SET Create_User=CASE WHEN Client_ID=2 THEN 'ann' ELSE 'bob' END"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().blnAllClients = c.allClients;
+        auto orders = store().orders(monitorOrderCondition(UserContext::fromSession(session())));
+        ASSERT_TRUE(orders.ok()) << orders.error().text.toStdString();
+        QStringList ids;
+        for (const MonitorOrder& o : *orders)
+            ids << o.orderId;
+        EXPECT_EQ(ids.join('|'), c.expected);
+        EXPECT_EQ(orders->front().statusName, "时段审核");
+    }
+}
+
+TEST_P(Monitor, TheDetailHasOneRowPerSpotOfTheAuditedSlotLinesWithTheirMaterial)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1, Reason='停电' WHERE Item=101 AND ID=2"));
+    auto spots = store().spots("O1");
+    ASSERT_TRUE(spots.ok()) << spots.error().text.toStdString();
+    QStringList rows;
+    for (const MonitorSpot& s : *spots)
+        rows << QString("%1/%2/%3/%4/%5/%6").arg(s.item).arg(s.showDate).arg(s.id).arg(s.productName)
+                    .arg(s.aired ? kMonitorAiredText : kMonitorMissedText).arg(s.reason);
+    // Line 103 has no slot and 104 no material: neither gives a row.
+    EXPECT_EQ(rows.join('|'), "101/20270115/1/米酒-A春节篇/未播/|101/20270115/2/米酒-A春节篇/已播/停电|"
+                              "101/20270116/1/米酒-A春节篇/未播/|101/20270203/1/米酒-A春节篇/未播/|"
+                              "102/20270115/1/米酒-B元宵篇/未播/");
+    EXPECT_EQ(spots->front().startTime, "0930");
+    EXPECT_EQ(spots->front().orderId, "O1");
+    auto reasons = store().reasons();
+    ASSERT_TRUE(reasons.ok());
+    EXPECT_EQ(reasons->size(), 2);
+    EXPECT_TRUE(reasons->contains("节目调整"));
+}
+
+TEST_P(Monitor, ASaveWritesEveryMarkAndLogsEachUnderItsOrderAfterTheCommit)
+{
+    const std::vector<MonitorMark> marks = {
+        {"O1", 101, "20270115", 1, true, "准时", ""},
+        {"O1", 101, "20270115", 2, true, "", "停电"},  // aired keeps its reason
+        {"O2", 105, "20270115", 1, false, "", "节目调整"},
+    };
+    auto saved = store().save(marks);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(saved->written, 3);
+    EXPECT_FALSE(saved->logError.has_value());
+    EXPECT_EQ(flags(101), "20270115,1,1,,准时|20270115,2,1,停电,|20270116,1,0,,|20270203,1,0,,");
+    EXPECT_EQ(flags(105), "20270115,1,0,节目调整,");
+    EXPECT_EQ(logs(), "O1,编辑,设置已播 明细序号[101] 编号[1] 播出日期[2027-01-15]|"
+                      "O1,编辑,设置已播 明细序号[101] 编号[2] 播出日期[2027-01-15]|"
+                      "O2,编辑,设置未播 明细序号[105] 编号[1] 播出日期[2027-01-15]");
+}
+
+TEST_P(Monitor, ASaveFailingOnItsLastStatementWritesNoSpotAndNoLogRow)
+{
+    refuseUpdatesOf(105);
+    auto failed = store().save({{"O1", 101, "20270115", 1, true, "", ""},
+                                {"O1", 102, "20270115", 1, true, "", ""},
+                                {"O2", 105, "20270115", 1, true, "", ""}});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, StoreError::Kind::Database);
+    EXPECT_EQ(column("SELECT Count(*) FROM ad_Order_Spot WHERE Show_Flag=1"), "0");
+    EXPECT_EQ(logs(), "");
+}
+
+TEST_P(Monitor, ASaveNeedsTheChangeRightAndAVanishedSpotIsNoError)
+{
+    auto refused = store("0111").save({{"O1", 101, "20270115", 1, true, "", ""}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(flags(101).left(14), "20270115,1,0,,");
+    auto gone = store().save({{"O1", 101, "20271231", 9, true, "", ""}});
+    ASSERT_TRUE(gone.ok());
+    EXPECT_EQ(column("SELECT Count(*) FROM ad_Order_Spot WHERE Show_Flag=1"), "0");
+}
+
+// ---- the detail's ticks, marks and edit rules
+
+TEST_P(Monitor, TheReasonIsEditableOnNotAiredRowsOnlyAndTheRemarkWithTheChangeRight)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1 WHERE Item=101 AND ID=2"));
+    auto spots = store().spots("O1");
+    ASSERT_TRUE(spots.ok());
+    MonitorDetail d;
+    d.load(*spots);
+    ASSERT_TRUE(d.spot(1).aired);
+    ASSERT_FALSE(d.spot(0).aired);
+    using F = MonitorDetail::Field;
+    struct Case {
+        const char* name;
+        int row;
+        F field;
+        bool mayChange;
+        bool editable;
+    } cases[] = {
+        {"reason of a spot not aired", 0, F::Reason, true, true},
+        {"reason of an aired spot", 1, F::Reason, true, false},
+        {"remark of an aired spot", 1, F::Remark, true, true},
+        {"remark without the Change right", 0, F::Remark, false, false},
+        {"reason without the Change right", 0, F::Reason, false, false},
+        {"any other column", 0, F::Other, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d.canEdit(c.row, c.field, c.mayChange), c.editable);
+        EXPECT_EQ(d.edit(c.row, c.field, "x", c.mayChange), c.editable);
+        EXPECT_EQ(d.marked(c.row), c.editable);
+        d.load(*spots);
+    }
+    // Marked not aired, the aired row's reason opens.
+    d.toggleTick(1);
+    ASSERT_TRUE(d.setTickedAired(false));
+    EXPECT_TRUE(d.canEdit(1, F::Reason, true));
+}
+
+TEST_P(Monitor, TickThreeMarkAiredAndSaveWritesThemAndClearsTheMarks)
+{
+    auto spots = store().spots("O1");
+    ASSERT_TRUE(spots.ok());
+    MonitorDetail d;
+    d.load(*spots);
+    // Nothing ticked: nothing changes.
+    EXPECT_FALSE(d.setTickedAired(true));
+    EXPECT_FALSE(d.changed());
+    for (const int row : {0, 2, 4})
+        d.toggleTick(row);
+    EXPECT_FALSE(d.changed());  // ticks are no changes
+    ASSERT_TRUE(d.edit(0, MonitorDetail::Field::Reason, "停电", true));
+    ASSERT_TRUE(d.setTickedAired(true));
+    EXPECT_TRUE(d.changed());
+    const auto marks = d.marks();
+    ASSERT_EQ(marks.size(), 3u);
+    auto saved = store().save(marks);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    d.saved();
+    EXPECT_FALSE(d.changed());
+    EXPECT_TRUE(d.marks().empty());
+    EXPECT_EQ(flags(101), "20270115,1,1,停电,|20270115,2,0,,|20270116,1,1,,|20270203,1,0,,");
+    EXPECT_EQ(flags(102), "20270115,1,1,,");
+    EXPECT_EQ(column("SELECT Count(*) FROM Log WHERE Program_ID='Monitor' AND \"key\"='O1'"), "3");
+
+    // A reload drops ticks and marks but keeps an unsaved change known.
+    d.toggleTick(3);
+    ASSERT_TRUE(d.setTickedAired(true));
+    d.load(*spots);
+    EXPECT_TRUE(d.changed());
+    EXPECT_FALSE(d.ticked(3));
+    EXPECT_TRUE(d.marks().empty());
+}
+
+// ---- the airing proof
+
+class Stopper : public output::RunProgress {
+public:
+    void show(const QString&, int, const QString&) override {}
+    void setTitle(const QString&) override {}
+    void setValue(int v) override { stop = stopAt > 0 && v >= stopAt; }
+    bool cancelled() const override { return stop; }
+    int stopAt = 0;
+    bool stop = false;
+};
+
+class MonitorProof : public Monitor {
+protected:
+    output::RunResult print(const QString& orderId, Stopper* stop = nullptr)
+    {
+        auto rows = readProofRows(db(), orderId);
+        EXPECT_TRUE(rows.ok());
+        ProofSheet sheet(rows ? *rows : std::vector<ProofRow>{}, "2027-02-10 08:05");
+        output::RunContext ctx{db(), output::OutputOptions{}};
+        ctx.progress = stop;
+        return output::runOutput(sheet, {orderId}, ctx, kMonitorCaption, "show_tv_" + orderId);
+    }
+    static QString at(const QJsonObject& b, const QString& sheet, const QString& cell)
+    {
+        return cellOf(b, sheet, cell).value("v").toVariant().toString();
+    }
+};
+
+TEST_P(MonitorProof, OnlyAiredSpotsOfManagedLinesCountSummedPerDay)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1 WHERE NOT (Item=101 AND Show_Date='20270116')"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot=2 WHERE Item=101 AND ID=2"));
+    auto rows = readProofRows(db(), "O1");
+    ASSERT_TRUE(rows.ok()) << rows.error().text.toStdString();
+    QStringList got;
+    for (const ProofRow& r : *rows)
+        got << QString("%1/%2/%3/%4/%5").arg(r.mediaId, r.month).arg(r.item).arg(r.showDate).arg(r.spots);
+    // 103 has no slot, 104 no material, 101 on the 16th did not air.
+    EXPECT_EQ(got.join('|'), "TV1/202701/101/20270115/3|TV1/202702/101/20270203/1|TV2/202701/102/20270115/1");
+    EXPECT_EQ(proofSlotText(rows->front()), "9:30-10:00 剧场-A1");
+}
+
+TEST_P(MonitorProof, EachMediumGetsItsOwnSheetWithARowPerLineAndMonth)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1"));
+    const output::RunResult r = print("O1");
+    ASSERT_EQ(r.status, output::RunResult::Status::Done) << r.message.toStdString();
+    const QJsonObject b = readBack(r.path);
+    const QJsonArray sheets = b["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);  // the template sheet is gone
+    EXPECT_EQ(sheets[0].toString(), "一套");
+    const QString second = sheets[1].toString();
+    EXPECT_NE(second, "一套");
+    EXPECT_FALSE(second.contains(':'));  // the medium's name as the spreadsheet allows it
+    struct Cell {
+        QString sheet;
+        const char* cell;
+        const char* value;
+    } cells[] = {
+        {"一套", "A3", "一套广告播出证明"}, {"一套", "C5", "米酒"}, {"一套", "N5", "HT-001"},
+        {"一套", "AG5", "2027-02-10 08:05"}, {"一套", "B32", "一套"},
+        {"一套", "A7", "A春节篇"}, {"一套", "D7", "15秒"}, {"一套", "F7", "9:30-10:00 剧场-A1"},
+        {"一套", "G7", "202701"}, {"一套", "V7", "2"}, {"一套", "W7", "1"}, {"一套", "U7", ""},
+        {"一套", "G8", "202702"}, {"一套", "J8", "1"}, {"一套", "A9", ""},
+        {second, "A3", "二套:体育广告播出证明"}, {second, "A7", "B元宵篇"}, {second, "V7", "1"},
+        {second, "B32", "二套:体育"}, {second, "A8", ""},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(at(b, c.sheet, c.cell), c.value) << c.cell;
+}
+
+TEST_P(MonitorProof, LinesPastNineteenAddEmptyDataRowsAndMoveTheFootDown)
+{
+    for (const int lines : {19, 21}) {
+        SCOPED_TRACE(lines);
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot"));
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail"));
+        for (int i = 1; i <= lines; ++i) {
+            line(200 + i, "O2", "TV1", 11, 1, 5, "0930", "1000");
+            spot(200 + i, QString("202703%1").arg(i, 2, 10, QChar('0')), 1, i);
+        }
+        ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1"));
+        const output::RunResult r = print("O2");
+        ASSERT_EQ(r.status, output::RunResult::Status::Done) << r.message.toStdString();
+        const QJsonObject b = readBack(r.path);
+        const int extra = std::max(0, lines - 19);
+        const QString last = QString::number(6 + lines);
+        EXPECT_EQ(at(b, "一套", "G" + last), "202703");
+        EXPECT_EQ(at(b, "一套", "G" + QString::number(7 + lines)), "");
+        EXPECT_EQ(at(b, "一套", "B" + QString::number(32 + extra)), "一套");
+        EXPECT_EQ(at(b, "一套", "A" + QString::number(28 + extra)), "以上广告已按合同播出,特此证明。");
+        // The day of each line holds its count; the added rows keep the frame.
+        const int day = lines;  // line i aired on day i
+        const QString dayCol = day + 7 <= 26 ? QString(QChar('A' + day + 6)) : QString("A") + QChar('A' + day + 6 - 26);
+        EXPECT_EQ(at(b, "一套", dayCol + last), QString::number(lines));
+        EXPECT_FALSE(cellOf(b, "一套", "A" + last).value("border").toArray().isEmpty());
+
+        if (lines == 21) {
+            if (!Office::available())
+                GTEST_SKIP() << "LibreOffice is not installed";
+            QString error;
+            const QString csv = Office::firstSheetAsCsv(r.path, &error);
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(csv.contains("一套广告播出证明")) << csv.toStdString();
+            EXPECT_TRUE(csv.contains("9:30-10:00 剧场-A1"));
+        }
+    }
+}
+
+TEST_P(MonitorProof, AStopKeepsTheTemplateSheetAndWhatWasFilled)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Flag=1"));
+    Stopper stop;
+    stop.stopAt = 1;  // after the first record
+    const output::RunResult r = print("O1", &stop);
+    ASSERT_EQ(r.status, output::RunResult::Status::Cancelled) << r.message.toStdString();
+    const QJsonObject b = readBack(r.path);
+    const QJsonArray sheets = b["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[1].toString(), "一套");
+    EXPECT_EQ(at(b, "一套", "V7"), "2");
+    EXPECT_EQ(at(b, "一套", "J8"), "");
+}
+
+K7_DB_TEST_SUITE(Monitor);
+K7_DB_TEST_SUITE(MonitorProof);
+
+} // namespace
+} // namespace k7::test
