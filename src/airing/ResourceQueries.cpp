@@ -167,7 +167,9 @@ void ResourceQueryWindow::rebuildDateColumns(const QString& from, const QString&
         c.format = QStringLiteral("###0");
         g->addColumn(c);
     }
-    g->setFrozenColumns(g->columnByKey(QStringLiteral("Program_Name")) - 1);
+    // No frozen columns: the grid's frozen view does not hide the rows of a
+    // folded node, so placeholders and lines would show beside the slots.
+    g->setFrozenColumns(0);
 }
 
 bool ResourceQueryWindow::readList()
