@@ -110,6 +110,9 @@ bool ConflictWindow::readList()
     const bool any = grid()->rowCount() > 0;
     if (ok && !any)
         m_detail->setRowCount(0);
+    // The first order is current after a read, so the detail tab has one to show.
+    if (any && grid()->currentRow() < 0)
+        grid()->setCurrentCell(0, 1);
     m_tabs->setTabEnabled(1, any);
     // Every read of the list comes back to the list tab.
     m_tabs->setCurrentIndex(0);

@@ -60,7 +60,7 @@ TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
     EXPECT_TRUE(w.allows(C::Print));
     EXPECT_FALSE(w.allows(C::New));
 
-    w.grid()->setCurrentCell(0, 1);
+    // The first order is current without a click.
     w.tabs()->setCurrentIndex(1);
     grid::Grid* d = w.detailGrid();
     EXPECT_TRUE(d->isVisibleTo(&w));
@@ -129,6 +129,8 @@ TEST_P(ConflictWindows, DisplayModeOneOpensEmptyUntilRefresh)
     EXPECT_FALSE(w.allows(C::Find));
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(column(w.grid(), "Order_ID"), (QStringList{"FIRST", "LAST"}));
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(w.detailGrid()->rowCount(), 4);
 }
 
 } // namespace
