@@ -86,15 +86,21 @@ QString Office::firstSheetAsCsv(const QString& xlsx, QString* error)
     const QFileInfo in(xlsx);
     const QString csv = in.absoluteDir().filePath(in.completeBaseName() + QStringLiteral(".csv"));
     QFile::remove(csv);
-    // The first conversion also waits for LibreOffice to come up.
-    if (!script({QStringLiteral("convert"), server().pipe, in.absoluteFilePath(), csv}, 240000, error))
-        return QString();
-    QFile f(csv);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("LibreOffice wrote no ") + csv;
-        return QString();
+    // The first conversion also waits for LibreOffice to come up. On a busy
+    // machine it has once written an empty file; a second conversion is asked then.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!script({QStringLiteral("convert"), server().pipe, in.absoluteFilePath(), csv}, 240000, error))
+            return QString();
+        QFile f(csv);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("LibreOffice wrote no ") + csv;
+            return QString();
+        }
+        const QByteArray text = f.readAll();
+        if (!text.isEmpty())
+            return QString::fromUtf8(text);
     }
-    return QString::fromUtf8(f.readAll());
+    return QString();
 }
 
 void Office::stop()
