@@ -6,7 +6,7 @@
 #include "core/Hooks.h"
 #include "core/StoreCalls.h"
 #include "dialogs/FindDialog.h"
-#include "dialogs/ProgressWindow.h"
+#include "output/OutputDialogs.h"
 #include "output/data/OutputRun.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -39,24 +39,6 @@ namespace {
 
 const QString kPageCaption = QStringLiteral("广告划版管理");
 const QString kOverlap = QStringLiteral("选择错误,不能合并当前选定区域!");
-
-class PageProgress : public output::RunProgress {
-public:
-    void show(const QString& caption, int max, const QString& cancelPrompt) override
-    {
-        m_p.strProgressCaption = caption;
-        m_p.lngProgressMax = max;
-        m_p.strProgressPrompt = cancelPrompt;
-        m_p.blnProgressCancelled = false;
-        m_p.ShowProgress();
-    }
-    void setTitle(const QString& text) override { m_p.setProgressTitle(text); }
-    void setValue(int value) override { m_p.setProgressValue(value); }
-    bool cancelled() const override { return m_p.blnProgressCancelled; }
-
-private:
-    dialogs::ProgressClass m_p;
-};
 
 QString adCellText(const QVariant& v)
 {
@@ -479,7 +461,7 @@ PagePrintJob PageMakeupWindow::printJob() const
 
 void PageMakeupWindow::PrintPageLayout()
 {
-    std::unique_ptr<output::RunProgress> progress(progressFactory() ? progressFactory()() : new PageProgress);
+    std::unique_ptr<output::RunProgress> progress(progressFactory() ? progressFactory()() : output::SharedRunProgress().release());
     QApplication::processEvents();
     printPageLayout(printJob(), progress.get());
 }

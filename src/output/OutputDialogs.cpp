@@ -47,6 +47,11 @@ QString fileBase(const QString& what, const QStringList& keys)
 
 } // namespace
 
+std::unique_ptr<RunProgress> SharedRunProgress()
+{
+    return std::make_unique<ProgressAdapter>();
+}
+
 RunResult RunWithProgress(SheetWriter& writer, const QStringList& keys, const OutputOptions& options,
                           const QString& caption, const QString& base)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "output/data/OrderOutput.h"
 #include "output/data/PurchaseOutput.h"
 
@@ -13,6 +14,9 @@ class QPushButton;
 class QTableWidget;
 
 namespace k7::output {
+
+// The shared progress window as a run sees it.
+std::unique_ptr<RunProgress> SharedRunProgress();
 
 // Runs one output under the shared progress window, logos read through the
 // program's logo files; the workbook ends up open in the spreadsheet program.

@@ -1,5 +1,6 @@
 // Airing of booked spots: the orders and spots read for monitoring, the save
 // of the airing state with its log rows, and the airing proof workbook.
+#include "Stopper.h"
 #include "ReadBack.h"
 #include "airing/data/MonitorDetail.h"
 #include "airing/data/MonitorProof.h"
@@ -278,16 +279,6 @@ TEST_P(Monitor, TickThreeMarkAiredAndSaveWritesThemAndClearsTheMarks)
 }
 
 // ---- the airing proof
-
-class Stopper : public output::RunProgress {
-public:
-    void show(const QString&, int, const QString&) override {}
-    void setTitle(const QString&) override {}
-    void setValue(int v) override { stop = stopAt > 0 && v >= stopAt; }
-    bool cancelled() const override { return stop; }
-    int stopAt = 0;
-    bool stop = false;
-};
 
 class MonitorProof : public Monitor {
 protected:

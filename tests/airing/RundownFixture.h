@@ -102,20 +102,6 @@ protected:
     }
     airing::RundownStore store(const QString& rights = "1111") { return airing::RundownStore(db(), user(rights)); }
 
-    // Every row of a query, its fields joined by "|".
-    QStringList rows(const QString& sql, const QVariantList& params = {})
-    {
-        Recordset rs;
-        EXPECT_TRUE(db().select(sql, params, rs)) << sql.toStdString();
-        QStringList out;
-        for (int i = 0; i < rs.size(); ++i) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << rs.text(i, f);
-            out << fields.join('|');
-        }
-        return out;
-    }
     // Item|ID|Pos of the day's spots.
     QStringList positions(const QString& day = kDay)
     {

@@ -1,5 +1,6 @@
 // The run-down sheet: header, rows past the prepared forty, slot colours,
 // a stop part way, and the refusals and log row of the print command.
+#include "Stopper.h"
 #include "ReadBack.h"
 #include "airing/RundownPrint.h"
 #include "airing/data/RundownSheet.h"
@@ -12,16 +13,6 @@ namespace k7::test {
 namespace {
 
 using namespace k7::airing;
-
-class Stopper : public output::RunProgress {
-public:
-    void show(const QString&, int, const QString&) override {}
-    void setTitle(const QString&) override {}
-    void setValue(int v) override { stop = stopAt > 0 && v >= stopAt; }
-    bool cancelled() const override { return stop; }
-    int stopAt = 0;
-    bool stop = false;
-};
 
 class RundownPrint : public DbTest {
 protected:

@@ -95,20 +95,6 @@ protected:
         }
     }
 
-    // Every row of a query, its fields joined by "|".
-    QStringList rows(const QString& sql, const QVariantList& params = {})
-    {
-        Recordset rs;
-        EXPECT_TRUE(db().select(sql, params, rs)) << sql.toStdString();
-        QStringList out;
-        for (int i = 0; i < rs.size(); ++i) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << rs.text(i, f);
-            out << fields.join('|');
-        }
-        return out;
-    }
     // The spots as stored: Item|Daypart_ID|Show_Date|Length|Spot|Status.
     QStringList spots(const QString& id)
     {

@@ -167,6 +167,20 @@ void TemplateCleanup::TearDown()
     T.dir.reset();
 }
 
+QStringList DbTest::rows(const QString& sql, const QVariantList& params)
+{
+    Recordset rs;
+    EXPECT_TRUE(db().select(sql, params, rs)) << sql.toStdString();
+    QStringList out;
+    for (int i = 0; i < rs.size(); ++i) {
+        QStringList fields;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            fields << rs.text(i, f);
+        out << fields.join('|');
+    }
+    return out;
+}
+
 void DbTest::SetUp()
 {
     m_db = TestDb::create(GetParam(), withDemo());

@@ -54,6 +54,8 @@ protected:
     Session& session() { return m_db->session(); }
     Database& db() { return m_db->db(); }
     TestDb& testDb() { return *m_db; }
+    // Every row of a query, its fields joined by "|".
+    QStringList rows(const QString& sql, const QVariantList& params = {});
     ui::ScopedSeams seams;
 
 private:
