@@ -199,23 +199,25 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
     auto spots = core::Reported(this, [&] { return store().rundownSpots(mediaId, showDate); });
     if (!spots)
         return false;
-    const std::vector<QueriedRundownRow> rows = queriedRundownRows(*spots);
+    const std::vector<RundownRow> rows = buildRundown(*spots, true).rows;
+    const QString day = dayText(showDate);
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock block(g);
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     const int last = g->columnCount() - 1;
     for (int r = 0; r < int(rows.size()); ++r) {
-        const QueriedRundownRow& row = rows[size_t(r)];
+        const RundownRow& row = rows[size_t(r)];
         g->setValue(r, QStringLiteral("Daypart_ID"), row.daypartId);
+        // Lengths and positions sort as numbers.
+        g->setValue(r, QStringLiteral("Length"), row.length.toLongLong());
         if (row.slot) {
             g->setText(r, QStringLiteral("Kind"), QStringLiteral("1"));
             g->setText(r, QStringLiteral("TimePeriod"), row.timePeriod);
-            g->setText(r, QStringLiteral("Show_Date"), row.showDate);
-            g->setText(r, QStringLiteral("Media_ID"), row.mediaId);
+            g->setText(r, QStringLiteral("Show_Date"), day);
+            g->setText(r, QStringLiteral("Media_ID"), mediaId);
             g->setText(r, QStringLiteral("Program"), row.program);
-            g->setValue(r, QStringLiteral("Length"), row.lengthSum);
-            g->setValue(r, QStringLiteral("PIB"), row.capacity);
+            g->setValue(r, QStringLiteral("PIB"), row.pib.toLongLong());
             for (int c = 1; c <= last; ++c)
                 g->setCellColors(r, c, kQuerySlotBack);
             g->setRowBold(r, true);
@@ -224,14 +226,13 @@ bool RundownQuery::readRows(const QString& mediaId, const QString& showDate)
         g->setText(r, QStringLiteral("Kind"), QStringLiteral("0"));
         g->setValue(r, QStringLiteral("Item"), row.item);
         g->setValue(r, QStringLiteral("ID"), row.id);
-        g->setValue(r, QStringLiteral("Pos"), row.pos);
+        g->setValue(r, QStringLiteral("Pos"), row.pos.toInt());
         g->setText(r, QStringLiteral("Product_Name"), row.productName);
-        g->setValue(r, QStringLiteral("Length"), row.length);
         g->setText(r, QStringLiteral("PIB"), row.pib);
         g->setText(r, QStringLiteral("Type_Code"), row.typeCode);
         g->setText(r, QStringLiteral("Order_ID"), row.orderId);
         g->setText(r, QStringLiteral("Order_Remark"), row.orderRemark);
-        if (row.outOfSequence)
+        if (row.marked)
             g->setCellColors(r, 0, kQueryOutOfSequence);
     }
     return true;

@@ -20,13 +20,12 @@ protected:
         QStringList out;
         if (!spots)
             return out;
-        for (const QueriedRundownRow& r : queriedRundownRows(*spots))
-            out << (r.slot ? QStringList{"slot", QString::number(r.daypartId), r.timePeriod, r.program,
-                                         QString::number(r.lengthSum), QString::number(r.capacity), r.showDate,
-                                         r.mediaId}
-                           : QStringList{"spot", QString::number(r.item), QString::number(r.id),
-                                         QString::number(r.pos), r.productName, QString::number(r.length), r.pib,
-                                         r.typeCode, r.orderId, r.orderRemark, r.outOfSequence ? "red" : ""})
+        for (const RundownRow& r : buildRundown(*spots, true).rows)
+            out << (r.slot ? QStringList{"slot", QString::number(r.daypartId), r.timePeriod, r.program, r.length,
+                                         r.pib}
+                           : QStringList{"spot", QString::number(r.item), QString::number(r.id), r.pos,
+                                         r.productName, r.length, r.pib, r.typeCode, r.orderId, r.orderRemark,
+                                         r.marked ? "red" : ""})
                        .join('|');
         return out;
     }
@@ -40,18 +39,18 @@ TEST_P(AiringQueryStoreTest, RundownListsPositionedOwnSpotsOfLiveOrdersUnderThei
     // are all left out.
     EXPECT_EQ(rundown("TV1", kDay),
               (QStringList{
-                  "slot|11|09:30-10:00|早间剧场/A段|60|120|2027-01-15|TV1",
+                  "slot|11|09:30-10:00|早间剧场/A段|60|120",
                   "spot|101|1|1|米酒-样板间篇|15|首位|T-1|O1|首播|",
                   "spot|102|1|2|米酒|30||T-2|O1|首播|",
                   "spot|101|2|4|米酒-样板间篇|15|首位|T-1|O1|首播|red",
-                  "slot|12|09:30-10:00|早间新闻|10|60|2027-01-15|TV1",
+                  "slot|12|09:30-10:00|早间新闻|10|60",
                   "spot|103|1|1|米酒-样板间篇|5|||O1|首播|",
                   "spot|103|2|1|米酒-样板间篇|5|||O1|首播|red",
-                  "slot|13|19:00-25:30|晚间/C|20|90|2027-01-15|TV1",
+                  "slot|13|19:00-25:30|晚间/C|20|90",
                   "spot|104|1|1|米酒-样板间篇|20|||O1|首播|",
               }));
     EXPECT_EQ(rundown("TV1", "20270116"),
-              (QStringList{"slot|11|09:30-10:00|早间剧场/A段|15|120|2027-01-16|TV1",
+              (QStringList{"slot|11|09:30-10:00|早间剧场/A段|15|120",
                            "spot|101|1|1|米酒-样板间篇|15|首位|T-1|O1|首播|"}));
     EXPECT_TRUE(rundown("TV1", "20270117").isEmpty());
     EXPECT_TRUE(rundown("XFM", kDay).isEmpty());

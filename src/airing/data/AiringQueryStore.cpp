@@ -1,6 +1,7 @@
 #include "airing/data/AiringQueryStore.h"
 
 #include "airing/data/Airing.h"
+#include "airing/data/RundownStore.h"
 #include "core/RowScopes.h"
 #include "platform/database/SqlFragment.h"
 
@@ -13,47 +14,6 @@ namespace {
 const QString kListedQuerySpots = QStringLiteral("OD.Kind=1 And O.Is_Active=1 And O.Cancel_Status=0");
 
 } // namespace
-
-std::vector<QueriedRundownRow> queriedRundownRows(const std::vector<QueriedSpot>& spots)
-{
-    std::vector<QueriedRundownRow> rows;
-    rows.reserve(spots.size() + spots.size() / 4 + 1);
-    size_t slotRow = 0;
-    bool inSlot = false;
-    int running = 0;
-    for (const QueriedSpot& s : spots) {
-        if (!inSlot || rows[slotRow].daypartId != s.daypartId) {
-            QueriedRundownRow head;
-            head.slot = true;
-            head.daypartId = s.daypartId;
-            head.timePeriod = clockText(s.startTime) + QLatin1Char('-') + clockText(s.endTime);
-            head.program = s.position.isEmpty() ? s.programName : s.programName + QLatin1Char('/') + s.position;
-            head.capacity = s.capacity;
-            head.showDate = dayText(s.showDate);
-            head.mediaId = s.mediaId;
-            rows.push_back(head);
-            slotRow = rows.size() - 1;
-            inSlot = true;
-            running = 1;
-        }
-        QueriedRundownRow r;
-        r.daypartId = s.daypartId;
-        r.item = s.item;
-        r.id = s.id;
-        r.pos = s.pos;
-        r.outOfSequence = s.pos != running;
-        r.productName = s.materialName.isEmpty() ? s.productName : s.productName + QLatin1Char('-') + s.materialName;
-        r.length = s.length;
-        r.pib = s.pib;
-        r.typeCode = s.typeCode;
-        r.orderId = s.orderId;
-        r.orderRemark = s.orderRemark;
-        rows.push_back(r);
-        rows[slotRow].lengthSum += s.length;
-        ++running;
-    }
-    return rows;
-}
 
 Result<std::vector<QueryMedium>> AiringQueryStore::media(QueryMedia kind) const
 {
@@ -88,49 +48,9 @@ Result<qint64> AiringQueryStore::rundownKey(const QString& mediaId, const QStrin
     return rs->empty() ? qint64(0) : rs->value(0, 0).toLongLong();
 }
 
-Result<std::vector<QueriedSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
+Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& mediaId, const QString& showDate) const
 {
-    auto rs = read(
-        QStringLiteral("Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
-                       "D.Length As Daypart_Length, D.Media_ID, OD.PIB, OD.Length, OD.Type_Code, OD.Item, OD.Order_ID, "
-                       "O.Order_Remark, M.Material_Name, P.Product_Name, OS.Pos, OS.Show_Date, OS.ID "
-                       "From s_Daypart D Inner Join ad_Order_Detail OD On D.Daypart_ID=OD.Daypart_ID "
-                       "Inner Join ad_Order_Spot OS On OD.Item=OS.Item "
-                       "Inner Join ad_Order O On OD.Order_ID=O.Order_ID "
-                       "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
-                       "Inner Join m_Product P On O.Product_ID=P.Product_ID "
-                       "Where OS.Pos>0 And OS.Show_Date=? And D.Media_ID=? And ")
-            + kListedQuerySpots + QStringLiteral(" Order By D.Start_Time, D.Daypart_ID, OS.Pos, OS.Item, OS.ID"),
-        {showDate, mediaId});
-    if (!rs)
-        return rs.error();
-    std::vector<QueriedSpot> out;
-    out.reserve(size_t(rs->size()));
-    const auto num = [&](int i, const char* f) { return rs->value(i, QLatin1String(f)).toLongLong(); };
-    const auto txt = [&](int i, const char* f) { return rs->text(i, QLatin1String(f)); };
-    for (int i = 0; i < rs->size(); ++i) {
-        QueriedSpot s;
-        s.daypartId = num(i, "Daypart_ID");
-        s.startTime = txt(i, "Start_Time");
-        s.endTime = txt(i, "End_Time");
-        s.programName = txt(i, "Program_Name");
-        s.position = txt(i, "Position");
-        s.capacity = num(i, "Daypart_Length");
-        s.mediaId = txt(i, "Media_ID");
-        s.pib = txt(i, "PIB");
-        s.length = num(i, "Length");
-        s.typeCode = txt(i, "Type_Code");
-        s.item = num(i, "Item");
-        s.orderId = txt(i, "Order_ID");
-        s.orderRemark = txt(i, "Order_Remark");
-        s.materialName = txt(i, "Material_Name");
-        s.productName = txt(i, "Product_Name");
-        s.pos = int(num(i, "Pos"));
-        s.showDate = txt(i, "Show_Date");
-        s.id = num(i, "ID");
-        out.push_back(std::move(s));
-    }
-    return out;
+    return RundownStore(db(), user()).spots(mediaId, showDate, true);
 }
 
 Result<std::vector<PublishedRow>> AiringQueryStore::publishedRows(const QString& mediaId,

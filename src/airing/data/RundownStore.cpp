@@ -62,7 +62,8 @@ core::FilterFieldTable rundownFilterFields()
     return fields;
 }
 
-Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, const QString& showDate) const
+Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, const QString& showDate,
+                                                     bool placedOnly) const
 {
     auto rs = read(QStringLiteral(
                        "SELECT D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
@@ -75,8 +76,9 @@ Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, con
                        "INNER JOIN m_Material M ON M.Material_ID=OD.Material_ID "
                        "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID "
                        "WHERE D.Media_ID=? AND OS.Show_Date=? AND O.Is_Active=1 AND O.Cancel_Status=0 "
-                       "AND OD.Kind=1 "
-                       "ORDER BY D.Start_Time, D.Daypart_ID, OS.Pos, OD.Item, OS.ID"),
+                       "AND OD.Kind=1 ")
+                       + (placedOnly ? QStringLiteral("AND OS.Pos>0 ") : QString())
+                       + QStringLiteral("ORDER BY D.Start_Time, D.Daypart_ID, OS.Pos, OD.Item, OS.ID"),
                    {mediaId, showDate});
     if (!rs)
         return rs.error();

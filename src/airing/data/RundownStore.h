@@ -51,8 +51,10 @@ public:
 
     // The spots of the medium's slots on the day, of active orders that are
     // not cancelled and of their own lines (no group copy), in slot start
-    // time, slot and stored position order.
-    Result<std::vector<RundownSpot>> spots(const QString& mediaId, const QString& showDate) const;
+    // time, slot and stored position order; `placedOnly`: those with a
+    // position.
+    Result<std::vector<RundownSpot>> spots(const QString& mediaId, const QString& showDate,
+                                           bool placedOnly = false) const;
 
     // The key of the stored run-down of the medium and day; nullopt when none.
     Result<std::optional<qint64>> listId(const QString& mediaId, const QString& showDate) const;
