@@ -167,9 +167,8 @@ void ResourceQueryWindow::rebuildDateColumns(const QString& from, const QString&
         c.format = QStringLiteral("###0");
         g->addColumn(c);
     }
-    // No frozen columns: the grid's frozen view does not hide the rows of a
-    // folded node, so placeholders and lines would show beside the slots.
-    g->setFrozenColumns(0);
+    // The slot columns up to the programme stay in view beside the dates.
+    g->setFrozenColumns(g->columnByKey(QStringLiteral("Program_Name")) - g->fixedColumns() + 1);
 }
 
 bool ResourceQueryWindow::readList()

@@ -331,10 +331,11 @@ void Grid::syncFrozen()
                 &QAbstractSlider::setValue);
         connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this,
                 [this](int row, int, int size) { m_frozenView->setRowHeight(row, size); });
-        for (int r = 0; r < rowCount(); ++r)
-            if (m_view->isRowHidden(r))
-                m_frozenView->setRowHidden(r, true);
     }
+    if (m_anyHiddenRows)
+        for (int r = 0; r < rowCount(); ++r)
+            if (m_frozenView->isRowHidden(r) != m_view->isRowHidden(r))
+                m_frozenView->setRowHidden(r, m_view->isRowHidden(r));
     QHeaderView* mh = m_view->horizontalHeader();
     QHeaderView* fh = m_frozenView->horizontalHeader();
     for (int v = 0; v < mh->count(); ++v) {
@@ -549,10 +550,11 @@ void Grid::applyRowVisibility(int from, int to)
             const bool hide = m_model->rowHidden(r) || collapsedDepth > 0;
             if (m_view->isRowHidden(r) != hide) {
                 m_view->setRowHidden(r, hide);
-                if (m_frozenView)
-                    m_frozenView->setRowHidden(r, hide);
                 changed = true;
             }
+            // The frozen view forgets its hidden rows on a model reset of its own.
+            if (m_frozenView && m_frozenView->isRowHidden(r) != hide)
+                m_frozenView->setRowHidden(r, hide);
         }
         if (m_model->rowIsNode(r)) {
             const bool c = m_model->rowCollapsed(r);

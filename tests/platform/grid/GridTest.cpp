@@ -425,6 +425,44 @@ TEST_F(GridTest, OutlineLoadsChildrenOnFirstExpandOnly)
     EXPECT_FALSE(grid.isRowHidden(2));
 }
 
+// The frozen columns show the same rows as the rest: folded children and
+// hidden rows stay out of them, also after a bulk load and a later unfold.
+TEST_F(GridTest, FrozenColumnsHideTheRowsOfAFoldedNode)
+{
+    grid.setColumns({{.key = "Title", .headers = {"标题"}, .width = 200}, {.key = "Day", .headers = {"1"}, .width = 60}});
+    grid.setOutlineColumn(0);
+    grid.setFrozenColumns(1);
+    QTableView* frozen = nullptr;
+    for (QTableView* v : view()->findChildren<QTableView*>())
+        if (v != view())
+            frozen = v;
+    ASSERT_NE(frozen, nullptr);
+    const auto shown = [&](QTableView* v) {
+        QList<int> rows;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (!v->isRowHidden(r))
+                rows << r;
+        return rows;
+    };
+    {
+        Grid::UpdateBlock block(&grid);
+        grid.setRowCount(5);
+        grid.setRowOutline(0, 0, true);
+        grid.setRowOutline(1, 1);
+        grid.setRowOutline(2, 1);
+        grid.setRowOutline(3, 0, true);
+        grid.setRowOutline(4, 1);
+        grid.setCollapsed(0, true);
+        grid.setCollapsed(3, true);
+    }
+    EXPECT_EQ(shown(view()), (QList<int>{0, 3}));
+    EXPECT_EQ(shown(frozen), shown(view()));
+    grid.setCollapsed(3, false);
+    EXPECT_EQ(shown(frozen), (QList<int>{0, 3, 4}));
+    grid.setRowHidden(4, true);
+    EXPECT_EQ(shown(frozen), (QList<int>{0, 3}));
+}
+
 TEST_F(GridTest, BulkLoadKeepsTheColumnLayoutTheUserMade)
 {
     QHeaderView* h = view()->horizontalHeader();
