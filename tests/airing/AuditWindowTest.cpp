@@ -3,6 +3,7 @@
 #include "OrderTabWindowSupport.h"
 #include "airing/AuditWindow.h"
 #include "platform/grid/Grid.h"
+#include "support/RefuseRows.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -125,6 +126,26 @@ TEST_P(AuditWindows, AuditMarksTheTickedLinesAndOnlyThem)
     EXPECT_FALSE(w.tabs()->isTabEnabled(1));
     EXPECT_EQ(d->rowCount(), 0);
     EXPECT_FALSE(w.allows(C::Find));
+}
+
+TEST_P(AuditWindows, AFailedAuditLeavesEveryLineAsItWas)
+{
+    AuditWindow w;
+    w.tabs()->setCurrentIndex(1);
+    grid::Grid* d = w.detailGrid();
+    ASSERT_EQ(d->rowCount(), 2);
+    // The second line's write fails after the first one's went through.
+    refuseRows(db(), GetParam(), "ad_Order_Detail", "UPDATE", "NEW.Item = 102");
+    w.selectAllButton()->click();
+    w.auditButton()->click();
+    EXPECT_EQ(flagOf(101), 0);
+    EXPECT_EQ(flagOf(102), 0);
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(seams.messages.shown[0].title, "资源审核管理");
+    // Ticks and audit cells stay for another try.
+    EXPECT_TRUE(d->isChecked(0, d->columnByKey("Tick")));
+    EXPECT_FALSE(d->isChecked(0, d->columnByKey("Daypart_Flag")));
 }
 
 TEST_P(AuditWindows, ALineOpensIntoItsSlotsLoadAndTheAuditedLinesBehindIt)
