@@ -1,18 +1,10 @@
 #include "airing/ConflictWindow.h"
 
-#include "airing/OrderTab.h"
 #include "airing/data/OrderTabQuery.h"
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
-#include "core/output/GridSource.h"
-#include "dialogs/ListFeed.h"
-#include "media/ColumnSettingsGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
-#include "platform/widgets/Widgets.h"
-
-#include <QTabBar>
-#include <QVBoxLayout>
 
 namespace k7::airing {
 
@@ -20,12 +12,7 @@ namespace {
 
 grid::Column conflictColumn(const QString& key, const QString& header, int twips)
 {
-    grid::Column c;
-    c.key = key;
-    c.headers = {header};
-    c.width = grid::twips(twips);
-    c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    return c;
+    return orderTabDetailColumn(key, header, twips);
 }
 
 std::vector<grid::Column> conflictDetailColumns()
@@ -57,40 +44,15 @@ std::vector<grid::Column> conflictDetailColumns()
 
 } // namespace
 
-ConflictWindow::ConflictWindow(QWidget* parent) : dialogs::OutlineListWindow(parent)
+ConflictWindow::ConflictWindow(QWidget* parent)
+    : OrderTabWindow(kConflictProgram, QStringLiteral("广告订单冲突查询"),
+                     QStringLiteral("Where ") + orderTabScope(UserContext::fromSession(Session::current())) +
+                         QStringLiteral(" "),
+                     parent)
 {
     setObjectName(QStringLiteral("frm0505"));
     setWindowTitle(QStringLiteral("广告冲突管理"));
-    setProgramId(kConflictProgram);
-    setKeyColumn(QStringLiteral("Order_ID"));
-    setLogKeyColumn(QStringLiteral("Order_ID"));
-    grid()->setAccessibleName(QStringLiteral("广告订单"));
-
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("tabMain"));
-    m_tabs->setAccessibleName(QStringLiteral("广告订单和排期明细"));
-    m_tabs->addTab(QStringLiteral("广告订单"));
-    m_tabs->addTab(QStringLiteral("排期明细"));
-    m_detail = new grid::Grid(this);
-    m_detail->setObjectName(QStringLiteral("vsgDetail"));
-    m_detail->setAccessibleName(QStringLiteral("排期明细"));
-    m_detail->setEditable(false);
-    m_detail->setSelectionMode(grid::Grid::Selection::SingleRow);
-    m_detail->setColumns(conflictDetailColumns());
-    m_detail->hide();
-    auto* box = static_cast<QVBoxLayout*>(layout());
-    box->insertWidget(0, m_tabs);
-    box->addWidget(m_detail);
-    connect(m_tabs, &QTabBar::currentChanged, this, &ConflictWindow::showTab);
-
-    std::vector<grid::Column> cols = orderTabColumns();
-    setListColumns(cols);
-    grid()->setFrozenColumns(kOrderTabFrozen);
-    colourOrderTabRows(feed(), grid());
-    const UserContext user = UserContext::fromSession(Session::current());
-    setQuery(orderTabSelect(), QStringLiteral("Where ") + orderTabScope(user) + QStringLiteral(" "));
-    setFilterFields(orderTabFilterFields(), QStringLiteral("广告订单冲突查询"));
-    m_tabs->setTabEnabled(1, false);
+    detailGrid()->setColumns(conflictDetailColumns());
     load();
 }
 
@@ -99,62 +61,25 @@ ConflictStore ConflictWindow::store() const
     return core::SessionStore<ConflictStore>();
 }
 
-SqlFragment ConflictWindow::listQuery() const
+SqlFragment ConflictWindow::listCondition() const
 {
-    return orderTabQuery(condition() + conflictOrderCondition());
-}
-
-bool ConflictWindow::readList()
-{
-    const bool ok = OutlineListWindow::readList();
-    const bool any = grid()->rowCount() > 0;
-    if (ok && !any)
-        m_detail->setRowCount(0);
-    // The first order is current after a read, so the detail tab has one to show.
-    if (any && grid()->currentRow() < 0)
-        grid()->setCurrentCell(0, 1);
-    m_tabs->setTabEnabled(1, any);
-    // Every read of the list comes back to the list tab.
-    m_tabs->setCurrentIndex(0);
-    return ok;
-}
-
-bool ConflictWindow::detailShown() const
-{
-    return m_tabs->currentIndex() == 1;
-}
-
-void ConflictWindow::showTab(int index)
-{
-    ui::BusyCursor busy;
-    grid()->setVisible(index == 0);
-    m_detail->setVisible(index == 1);
-    if (index == 1)
-        reloadDetail();
-}
-
-void ConflictWindow::applyDetailSettings(int row)
-{
-    const QString mediaType = grid()->text(row, QStringLiteral("Media_Type"));
-    auto settings = core::Reported(this, [&] { return store().detailSettings(mediaType); });
-    if (settings)
-        media::ApplyColumnSettings(*m_detail, *settings);
+    return conflictOrderCondition();
 }
 
 void ConflictWindow::loadDetail(int row)
 {
+    grid::Grid* d = detailGrid();
     if (row < 0 || row >= grid()->rowCount()) {
-        m_detail->setRowCount(0);
+        d->setRowCount(0);
         return;
     }
-    applyDetailSettings(row);
+    applyDetailSettings(row, [this](const QString& mediaType) { return store().detailSettings(mediaType); });
     auto spots = core::Reported(this, [&] { return store().conflictSpots(grid()->text(row, QStringLiteral("Order_ID"))); });
     if (!spots) {
         // Shown again, the tab tries once more.
         markDetailStale();
         return;
     }
-    grid::Grid* d = m_detail;
     d->setRowCount(int(spots->size()));
     for (int r = 0; r < int(spots->size()); ++r) {
         const ConflictSpot& s = (*spots)[size_t(r)];
@@ -173,27 +98,6 @@ void ConflictWindow::loadDetail(int row)
         d->setText(r, QStringLiteral("DMEnd_Date"), s.maintainEnd);
         d->setText(r, QStringLiteral("Reason"), s.reason);
     }
-}
-
-QString ConflictWindow::stateMask(bool hasRows) const
-{
-    // Filter and Refresh always; Find, Print and read-only with orders listed.
-    const QString x = hasRows ? QStringLiteral("1") : QStringLiteral("0");
-    return QStringLiteral("00001") + x + QStringLiteral("0001") + x + x;
-}
-
-void ConflictWindow::runCommand(core::ToolbarKey key)
-{
-    // Print exports the grid of the tab on view.
-    if (key == core::ToolbarKey::Print && detailShown()) {
-        {
-            ui::BusyCursor busy;
-            core::ExportGridToExcel(*m_detail, caption(), 1);
-        }
-        core::WriteLog(programId(), QString(), QStringLiteral("打印"), QString(), this);
-        return;
-    }
-    OutlineListWindow::runCommand(key);
 }
 
 void registerConflictWindows(core::WindowRegistry& registry)

@@ -1,5 +1,6 @@
 #include "airing/Registration.h"
 
+#include "airing/AuditWindow.h"
 #include "airing/ConflictWindow.h"
 #include "airing/QueryRegistration.h"
 #include "airing/ResourceRegistration.h"
@@ -16,6 +17,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerMakeupWindows(registry);
     registerResourceWindows(registry);
     registerConflictWindows(registry);
+    registerAuditWindows(registry);
 }
 
 } // namespace k7::airing

@@ -3,6 +3,7 @@
 // bookings directly, for the booking store and its list query.
 #include "bookings/data/BookingStore.h"
 #include "platform/session/UserContext.h"
+#include "support/RefuseRows.h"
 #include "support/TestDb.h"
 
 #include <QStringList>
@@ -82,17 +83,7 @@ protected:
     // where `when` holds (a condition on NEW).
     void refuse(const QString& table, const QString& event, const QString& when = "1=1")
     {
-        if (GetParam() == "postgres") {
-            ASSERT_TRUE(db().exec("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
-                                  "END $$ LANGUAGE plpgsql"));
-            ASSERT_TRUE(db().exec(QString("CREATE TRIGGER refuse_row BEFORE %1 ON %2 FOR EACH ROW WHEN (%3) "
-                                          "EXECUTE FUNCTION refuse_row()")
-                                      .arg(event, table, when)));
-        } else {
-            ASSERT_TRUE(db().exec(QString("CREATE TRIGGER refuse_row BEFORE %1 ON %2 FOR EACH ROW WHEN %3 "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                      .arg(event, table, when)));
-        }
+        refuseRows(db(), GetParam(), table, event, when);
     }
 
     // The spots as stored: Item|Daypart_ID|Show_Date|Length|Spot|Status.

@@ -11,6 +11,9 @@ const QString kAuditOwnLine = QStringLiteral(
     "Select * From ad_Order_Detail AD Where AD.Order_ID=O.Order_ID And AD.Daypart_ID>0 And AD.Kind=1 "
     "And AD.Daypart_Flag=0 And Exists (Select * From ad_Order_Spot AS2 Where AS2.Item=AD.Item)");
 
+// Item 4 of the media type column settings: the audit's detail grid.
+constexpr auto kAuditLinesGrid = static_cast<media::ResourceGrid>(4);
+
 } // namespace
 
 SqlFragment auditBaseCondition(const UserContext& user, int flowDaypart, int lastStep)
@@ -157,6 +160,11 @@ Result<std::vector<AuditCompetitor>> AuditStore::competitors(qint64 item, qint64
         out.back().lengthByDate[r.text(i, QStringLiteral("Show_Date"))] += r.value(i, QStringLiteral("Length")).toDouble();
     }
     return out;
+}
+
+Result<std::vector<media::ColumnSetting>> AuditStore::detailSettings(const QString& mediaType) const
+{
+    return orderTabDetailSettings(db(), mediaType, kAuditLinesGrid);
 }
 
 } // namespace k7::airing

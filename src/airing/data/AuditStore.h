@@ -2,6 +2,7 @@
 // The resource audit: which orders wait for it, their own slot lines with
 // the booked length per date, the flag written on ticked lines, and for a
 // line its slot's audited load per date and the audited lines behind it.
+#include "media/data/ColumnSettings.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace k7::airing {
+
+// The program ID of the resource audit (rights, log viewer).
+inline const QString kAuditProgram = QStringLiteral("TimeAudit");
 
 enum class AuditKind { Unaudited = 0, Audited = 1, All = 2 };
 
@@ -60,6 +64,8 @@ public:
     Status setFlags(const QList<qint64>& items, int flag) const;
     Result<AuditCapacity> capacity(qint64 item) const;
     Result<std::vector<AuditCompetitor>> competitors(qint64 item, qint64 daypartId) const;
+    // The column settings of the detail (Item 4) for a user's media type.
+    Result<std::vector<media::ColumnSetting>> detailSettings(const QString& mediaType) const;
 };
 
 } // namespace k7::airing

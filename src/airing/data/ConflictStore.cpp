@@ -1,5 +1,7 @@
 #include "airing/data/ConflictStore.h"
 
+#include "airing/data/OrderTabQuery.h"
+
 namespace k7::airing {
 
 namespace {
@@ -11,17 +13,6 @@ const QStringList kConflictTextFields = {"c_Field1", "c_Field2", "c_Field3", "c_
 const QStringList kConflictNumberFields = {"n_Field1", "n_Field2", "n_Field3", "n_Field4", "n_Field5"};
 
 } // namespace
-
-QString conflictClock(const QString& hhmm)
-{
-    bool digits = hhmm.size() == 4;
-    for (QChar ch : hhmm)
-        digits = digits && ch.isDigit();
-    if (!digits)
-        return hhmm;
-    // Read as a number through "##:##": the hour loses its leading zero.
-    return QString::number(hhmm.left(2).toInt()) + QLatin1Char(':') + hhmm.mid(2);
-}
 
 SqlFragment conflictOrderCondition()
 {
@@ -78,16 +69,7 @@ Result<std::vector<ConflictSpot>> ConflictStore::conflictSpots(const QString& or
 
 Result<std::vector<media::ColumnSetting>> ConflictStore::detailSettings(const QString& mediaType) const
 {
-    auto rs = read(QStringLiteral("Select Media_Type_SYS From re_Media_Type Where Media_Type=?"), {mediaType});
-    if (!rs)
-        return rs.error();
-    std::vector<media::ColumnSetting> out;
-    if (rs->size() == 0)
-        return out;
-    DbError e;
-    if (!media::readColumnSettings(db(), rs->text(0, 0), kConflictSpotsGrid, out, &e))
-        return StoreError::database(e);
-    return out;
+    return orderTabDetailSettings(db(), mediaType, kConflictSpotsGrid);
 }
 
 } // namespace k7::airing

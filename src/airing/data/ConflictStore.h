@@ -3,6 +3,7 @@
 // day that its line's slot is out of service (a maintenance period of the
 // slot covers the airing date, both ends included), and, for one order,
 // every such spot beside the period and its reason.
+#include "airing/data/OrderTabQuery.h"
 #include "media/data/ColumnSettings.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
@@ -22,9 +23,8 @@ inline const QString kConflictProgram = QStringLiteral("OrderConflict");
 // It starts with " And " and ends in a blank.
 SqlFragment conflictOrderCondition();
 
-// A time of day "hhmm" as the detail shows it: hours without a leading
-// zero ("0930" is "9:30"); a value that is not four digits stays as it is.
-QString conflictClock(const QString& hhmm);
+// A time of day as the detail shows it (orderTabClock).
+inline QString conflictClock(const QString& hhmm) { return orderTabClock(hhmm); }
 
 // One spot in a maintenance period: the line, the airing date and the period.
 struct ConflictSpot {

@@ -70,4 +70,30 @@ SqlFragment orderTabQuery(const SqlFragment& condition)
     return q;
 }
 
+Result<std::vector<media::ColumnSetting>> orderTabDetailSettings(Database& db, const QString& mediaType,
+                                                                 media::ResourceGrid grid)
+{
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("Select Media_Type_SYS From re_Media_Type Where Media_Type=?"), {mediaType}, rs, &e))
+        return StoreError::database(e);
+    std::vector<media::ColumnSetting> out;
+    if (rs.size() == 0)
+        return out;
+    if (!media::readColumnSettings(db, rs.text(0, 0), grid, out, &e))
+        return StoreError::database(e);
+    return out;
+}
+
+QString orderTabClock(const QString& hhmm)
+{
+    bool digits = hhmm.size() == 4;
+    for (QChar ch : hhmm)
+        digits = digits && ch.isDigit();
+    if (!digits)
+        return hhmm;
+    // Read as a number through "##:##": the hour loses its leading zero.
+    return QString::number(hhmm.left(2).toInt()) + QLatin1Char(':') + hhmm.mid(2);
+}
+
 } // namespace k7::airing

@@ -3,10 +3,13 @@
 // the conflict view share: its select, its order, the scope every one of
 // them starts from and the field table of its filter dialog.
 #include "core/FilterFields.h"
+#include "media/data/ColumnSettings.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
 #include "platform/session/UserContext.h"
 
 #include <QString>
+#include <vector>
 
 namespace k7::airing {
 
@@ -27,5 +30,15 @@ core::FilterFieldTable orderTabFilterFields();
 
 // select + condition + " Order By O.Order_ID"; `condition` starts with "Where ".
 SqlFragment orderTabQuery(const SqlFragment& condition);
+
+// The column settings of a detail grid (`grid`, the Item of the settings)
+// for the system type of `mediaType`, a user's media type; none for an
+// unknown type.
+Result<std::vector<media::ColumnSetting>> orderTabDetailSettings(Database& db, const QString& mediaType,
+                                                                 media::ResourceGrid grid);
+
+// A time of day "hhmm" as the details show it: hours without a leading
+// zero ("0930" is "9:30"); a value that is not four digits stays as it is.
+QString orderTabClock(const QString& hhmm);
 
 } // namespace k7::airing
