@@ -103,6 +103,8 @@ AuditWindow::AuditWindow(QWidget* parent)
     grid::Grid* d = detailGrid();
     d->setColumns(auditDetailColumns());
     d->setOutlineColumn(0);
+    // The slot stays in view beside the dates, through its start time.
+    d->setFrozenColumns(d->columnByKey(QStringLiteral("Start_Time")) - d->fixedColumns() + 1);
     d->setEditable(true);  // the tick cells of line rows only
     d->setToolTipProvider([d](int row, int c) {
         const QVariant note = d->cellData(row, c);
