@@ -147,6 +147,14 @@ MonitorWindow::MonitorWindow(QWidget* parent)
     load();
 }
 
+MonitorStore MonitorWindow::store() const
+{
+    // The rights the window took at load, whatever window the session serves now.
+    UserContext user = UserContext::fromSession(Session::current());
+    user.rights = rights();
+    return MonitorStore(Session::current().db(), user);
+}
+
 bool MonitorWindow::mayChange() const
 {
     return rights().startsWith(QLatin1Char('1'));
@@ -192,13 +200,13 @@ void MonitorWindow::loadDetail(int row)
         m_detail->setRowCount(0);
         return;
     }
-    applyDetailSettings(row, [](const QString& mediaType) {
-        return core::SessionStore<MonitorStore>().detailSettings(mediaType);
+    applyDetailSettings(row, [this](const QString& mediaType) {
+        return store().detailSettings(mediaType);
     });
     m_detail->setFrozenColumns(m_detail->columnByKey(QStringLiteral("Program_Name")));
-    const MonitorStore store = core::SessionStore<MonitorStore>();
-    auto spots = core::Reported(this, [&] { return store.spots(orderId); });
-    auto reasons = core::Reported(this, [&] { return store.reasons(); });
+    const MonitorStore spotStore = store();
+    auto spots = core::Reported(this, [&] { return spotStore.spots(orderId); });
+    auto reasons = core::Reported(this, [&] { return spotStore.reasons(); });
     if (!spots || !reasons) {
         // The next look at the tab reads again.
         markDetailStale();
@@ -289,7 +297,7 @@ bool MonitorWindow::saveMonitoring()
 {
     ui::BusyCursor busy;
     if (m_spots.changed()) {
-        auto saved = core::SessionStore<MonitorStore>().save(m_spots.marks());
+        auto saved = store().save(m_spots.marks());
         if (!saved) {
             // Marks and edits stay, so the user can save again.
             ui::information(this, caption(), saved.error().text);

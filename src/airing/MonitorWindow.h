@@ -40,6 +40,7 @@ protected:
     bool canClose() override;
 
 private:
+    MonitorStore store() const;
     bool mayChange() const;
     void showSpot(int row);
     void setTicks(bool on);

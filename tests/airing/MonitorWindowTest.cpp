@@ -138,6 +138,8 @@ TEST_P(MonitorWindows, TickThreeMarkThemAiredAndCtrlSWritesAndLogsThem)
     w.airedButton()->click();
     EXPECT_EQ(cells(w.detailGrid(), "Show_Flag"), (QStringList{"已播", "未播", "已播", "未播", "已播"}));
     EXPECT_EQ(cells(w.detailGrid(), "ChangeFlag"), (QStringList{"1", "", "1", "", "1"}));
+    // The save runs under the rights the window took, not those of a window opened since.
+    session().strRights = "0111";
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
     EXPECT_EQ(flags(101), "20270115,1,1,,|20270115,2,0,,|20270116,1,1,,|20270203,1,0,,");
