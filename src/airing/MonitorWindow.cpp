@@ -28,6 +28,13 @@ const QString kMonitorReason = QStringLiteral("Reason");
 const QString kMonitorRemark = QStringLiteral("Show_Remark");
 const QString kMonitorSaved = QStringLiteral("修改保存成功!");
 
+// Active orders of the user's clients; no other scope narrows the list.
+SqlFragment monitorBaseCondition()
+{
+    const SqlFragment scope = monitorOrderCondition(UserContext::fromSession(Session::current()));
+    return QStringLiteral("Where ") + scope + QStringLiteral(" ");
+}
+
 // The order tab's columns with this window's captions and widths.
 std::vector<grid::Column> monitorListColumns()
 {
@@ -100,10 +107,7 @@ QPushButton* monitorButton(QWidget* parent, QHBoxLayout* row, const char* name, 
 } // namespace
 
 MonitorWindow::MonitorWindow(QWidget* parent)
-    : OrderTabWindow(kMonitorProgram, QStringLiteral("广告监播管理查询"),
-                     QStringLiteral("Where ") + monitorOrderCondition(UserContext::fromSession(Session::current())) +
-                         QStringLiteral(" "),
-                     parent),
+    : OrderTabWindow(kMonitorProgram, QStringLiteral("广告监播管理查询"), monitorBaseCondition(), parent),
       m_detail(detailGrid())
 {
     setObjectName(QStringLiteral("frm0504"));
