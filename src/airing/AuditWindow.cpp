@@ -27,44 +27,43 @@ constexpr int kAuditLineLevel = 0;
 constexpr int kAuditCapacityLevel = 1;
 constexpr int kAuditCompetitorLevel = 2;
 
-grid::Column auditColumn(const QString& key, const QString& header, int twips,
-                         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    grid::Column c;
-    c.key = key;
-    c.headers = {header};
-    c.width = grid::twips(twips);
-    c.alignment = align;
-    c.editable = false;
-    return c;
-}
-
 std::vector<grid::Column> auditDetailColumns()
 {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const struct {
+        const char* key;
+        const char* header;
+        int twips;
+        Qt::Alignment align;
+        bool hidden = false;
+        bool check = false;
+    } spec[] = {
+        {"Tree", "", 585, left},
+        {"Tick", "", 345, Qt::AlignCenter, false, true},
+        {"Item", "", 900, left, true},
+        {"Media_ID", "媒体代号", 1065, left, true},
+        {"Daypart_ID", "时段代号", 1065, left},
+        {"Daypart_Flag", "审核", 525, Qt::AlignCenter, false, true},
+        {"Media_Name", "媒体名称", 1800, left},
+        {"Program_Name", "节目名称", 1800, left},
+        {"Start_Time", "开始时间", 810, left},
+        {"End_Time", "结束时间", 810, left},
+        {"Position", "位置", 1230, left},
+        {"PIB", "指定位置", 1050, left},
+        {"Program_Type", "节目类型", 1080, left},
+        {"Dayofweek", "播出星期", 1425, left},
+    };
     std::vector<grid::Column> cols;
-    cols.push_back(auditColumn(QStringLiteral("Tree"), QString(), 585, Qt::AlignLeft | Qt::AlignVCenter));
-    grid::Column tick = auditColumn(kAuditTick, QString(), 345, Qt::AlignCenter);
-    tick.type = grid::DataType::Boolean;
-    cols.push_back(tick);
-    cols.push_back(auditColumn(QStringLiteral("Item"), QString(), 900));
-    cols.back().hidden = true;
-    cols.push_back(auditColumn(QStringLiteral("Media_ID"), QStringLiteral("媒体代号"), 1065));
-    cols.back().hidden = true;
-    cols.push_back(auditColumn(QStringLiteral("Daypart_ID"), QStringLiteral("时段代号"), 1065));
-    grid::Column flag = auditColumn(QStringLiteral("Daypart_Flag"), QStringLiteral("审核"), 525, Qt::AlignCenter);
-    flag.type = grid::DataType::Boolean;
-    cols.push_back(flag);
-    cols.push_back(auditColumn(QStringLiteral("Media_Name"), QStringLiteral("媒体名称"), 1800));
-    cols.push_back(auditColumn(QStringLiteral("Program_Name"), QStringLiteral("节目名称"), 1800));
-    cols.push_back(auditColumn(QStringLiteral("Start_Time"), QStringLiteral("开始时间"), 810));
-    cols.push_back(auditColumn(QStringLiteral("End_Time"), QStringLiteral("结束时间"), 810));
-    cols.push_back(auditColumn(QStringLiteral("Position"), QStringLiteral("位置"), 1230));
-    cols.push_back(auditColumn(QStringLiteral("PIB"), QStringLiteral("指定位置"), 1050));
-    cols.push_back(auditColumn(QStringLiteral("Program_Type"), QStringLiteral("节目类型"), 1080));
-    cols.push_back(auditColumn(kAuditLast, QStringLiteral("播出星期"), 1425));
-    // The first columns keep their cells' alignment in the header.
-    for (size_t c = 0; c < 4; ++c)
-        cols[c].headerAlignment = cols[c].alignment;
+    for (const auto& s : spec) {
+        grid::Column c = orderTabDetailColumn(QString::fromLatin1(s.key), QString::fromUtf8(s.header), s.twips, s.align);
+        c.hidden = s.hidden;
+        if (s.check)
+            c.type = grid::DataType::Boolean;
+        // The first columns keep their cells' alignment in the header.
+        if (cols.size() < 4)
+            c.headerAlignment = c.alignment;
+        cols.push_back(c);
+    }
     return cols;
 }
 
@@ -174,8 +173,9 @@ void AuditWindow::rebuildDateColumns(const QString& from, const QString& to)
     const QDate end = QDate::fromString(to, QStringLiteral("yyyyMMdd"));
     // An order without a valid period gets no date columns.
     for (QDate day = first; day.isValid() && end.isValid() && day <= end; day = day.addDays(1)) {
-        grid::Column c = auditColumn(day.toString(QStringLiteral("yyyyMMdd")), day.toString(QStringLiteral("MM-dd")),
-                                     600, Qt::AlignRight | Qt::AlignVCenter);
+        grid::Column c = orderTabDetailColumn(day.toString(QStringLiteral("yyyyMMdd")),
+                                              day.toString(QStringLiteral("MM-dd")), 600,
+                                              Qt::AlignRight | Qt::AlignVCenter);
         c.headerAlignment = Qt::AlignCenter;
         c.type = grid::DataType::Number;
         c.format = QStringLiteral("###0");
@@ -203,17 +203,21 @@ void AuditWindow::loadDetail(int row)
     const int fixed = d->columnByKey(kAuditLast);
     for (const AuditLine& l : *lines) {
         const int r = d->addRow();
-        d->setValue(r, QStringLiteral("Item"), l.item);
-        d->setValue(r, QStringLiteral("Daypart_Flag"), l.daypartFlag);
-        d->setText(r, QStringLiteral("Media_Name"), l.mediaName);
-        d->setValue(r, QStringLiteral("Daypart_ID"), l.daypartId);
-        d->setText(r, QStringLiteral("Start_Time"), orderTabClock(l.startTime));
-        d->setText(r, QStringLiteral("End_Time"), orderTabClock(l.endTime));
-        d->setText(r, QStringLiteral("Program_Name"), l.programName);
-        d->setText(r, QStringLiteral("Position"), l.position);
-        d->setText(r, QStringLiteral("PIB"), l.pib);
-        d->setText(r, QStringLiteral("Dayofweek"), l.dayofweek);
-        d->setText(r, QStringLiteral("Program_Type"), l.programType);
+        const std::pair<const char*, QVariant> cells[] = {
+            {"Item", l.item},
+            {"Daypart_Flag", l.daypartFlag},
+            {"Daypart_ID", l.daypartId},
+            {"Media_Name", l.mediaName},
+            {"Program_Name", l.programName},
+            {"Start_Time", orderTabClock(l.startTime)},
+            {"End_Time", orderTabClock(l.endTime)},
+            {"Position", l.position},
+            {"PIB", l.pib},
+            {"Program_Type", l.programType},
+            {"Dayofweek", l.dayofweek},
+        };
+        for (const auto& [key, value] : cells)
+            d->setValue(r, QLatin1String(key), value);
         d->setChecked(r, tick, false);
         d->setCellEditable(r, tick, true);
         // Spots dated outside the order's period have no column.

@@ -12,12 +12,7 @@ namespace {
 
 grid::Column conflictColumn(const QString& key, const QString& header, int twips)
 {
-    grid::Column c;
-    c.key = key;
-    c.headers = {header};
-    c.width = grid::twips(twips);
-    c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    return c;
+    return orderTabDetailColumn(key, header, twips);
 }
 
 std::vector<grid::Column> conflictDetailColumns()

@@ -14,6 +14,17 @@
 
 namespace k7::airing {
 
+grid::Column orderTabDetailColumn(const QString& key, const QString& header, int twips, Qt::Alignment align)
+{
+    grid::Column c;
+    c.key = key;
+    c.headers = {header};
+    c.width = grid::twips(twips);
+    c.alignment = align;
+    c.editable = false;
+    return c;
+}
+
 OrderTabWindow::OrderTabWindow(const QString& programId, const QString& filterTitle,
                                const SqlFragment& baseCondition, QWidget* parent)
     : dialogs::OutlineListWindow(parent)

@@ -6,6 +6,7 @@
 // and the print of the tab on view.
 #include "dialogs/OutlineListWindow.h"
 #include "media/data/ColumnSettings.h"
+#include "platform/grid/GridModel.h"
 #include "platform/store/Store.h"
 
 #include <functional>
@@ -18,6 +19,10 @@ class Grid;
 }
 
 namespace k7::airing {
+
+// A read-only column of a detail grid, `twips` wide, its header centred.
+grid::Column orderTabDetailColumn(const QString& key, const QString& header, int twips,
+                                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
 class OrderTabWindow : public dialogs::OutlineListWindow {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // The resource audit window as a user drives it.
 #include "AuditFixture.h"
+#include "OrderTabWindowSupport.h"
 #include "airing/AuditWindow.h"
 #include "platform/grid/Grid.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -16,22 +16,8 @@ namespace {
 using namespace k7::airing;
 using C = core::ToolbarCommand;
 
-class AuditWindows : public AuditDb {
+class AuditWindows : public OrderTabWindowTest<AuditDb> {
 protected:
-    void SetUp() override
-    {
-        AuditDb::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-    }
-    static QStringList column(const grid::Grid* g, const QString& key)
-    {
-        QStringList out;
-        for (int r = 0; r < g->rowCount(); ++r)
-            out << g->text(r, key);
-        return out;
-    }
     static QStringList headers(const grid::Grid* g, int from)
     {
         QStringList out;
@@ -52,7 +38,6 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT Daypart_Flag FROM ad_Order_Detail WHERE Item=?"), {item}).toInt();
     }
-    QTemporaryDir tmp;
 };
 
 TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines)
@@ -61,7 +46,7 @@ TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines
     EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join('/').toStdString();
     EXPECT_EQ(w.objectName(), "frm0506");
     EXPECT_EQ(w.kindBox()->currentText(), "未审核");
-    EXPECT_EQ(column(w.grid(), "Order_ID"), (QStringList{"A1"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1"}));
     EXPECT_TRUE(w.allows(C::Find));
     EXPECT_TRUE(w.allows(C::Print));
     EXPECT_FALSE(w.allows(C::New));
@@ -74,7 +59,7 @@ TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines
     } kinds[] = {{1, {"A2", "A6"}}, {2, {"A1", "A2", "A6"}}, {0, {"A1"}}};
     for (const auto& k : kinds) {
         w.kindBox()->setCurrentIndex(k.kind);
-        EXPECT_EQ(column(w.grid(), "Order_ID"), k.orders) << k.kind;
+        EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), k.orders) << k.kind;
     }
 
     w.tabs()->setCurrentIndex(1);
@@ -84,11 +69,11 @@ TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines
     EXPECT_TRUE(w.auditButton()->isEnabled());
     // One column per day of the order; the spot of 01-20 lies outside and shows nowhere.
     EXPECT_EQ(headers(d, d->columnByKey("Dayofweek") + 1), (QStringList{"01-15", "01-16", "01-17"}));
-    EXPECT_EQ(column(d, "Item"), (QStringList{"101", "102"}));
-    EXPECT_EQ(column(d, "20270115"), (QStringList{"15", ""}));
-    EXPECT_EQ(column(d, "20270116"), (QStringList{"30", "30"}));
-    EXPECT_EQ(column(d, "20270117"), (QStringList{"", ""}));
-    EXPECT_EQ(column(d, "Media_Name"), (QStringList{"一套", "一套"}));
+    EXPECT_EQ(shownColumn(d, "Item"), (QStringList{"101", "102"}));
+    EXPECT_EQ(shownColumn(d, "20270115"), (QStringList{"15", ""}));
+    EXPECT_EQ(shownColumn(d, "20270116"), (QStringList{"30", "30"}));
+    EXPECT_EQ(shownColumn(d, "20270117"), (QStringList{"", ""}));
+    EXPECT_EQ(shownColumn(d, "Media_Name"), (QStringList{"一套", "一套"}));
 
     // A refresh comes back to the list tab with the order still current.
     QTest::keyClick(&w, Qt::Key_F5);
@@ -212,7 +197,7 @@ TEST_P(AuditWindows, RightsAndDisplayModeDecideWhatIsOffered)
     EXPECT_TRUE(seams.desktop.opened.isEmpty());
 
     QTest::keyClick(&w, Qt::Key_F5);
-    EXPECT_EQ(column(w.grid(), "Order_ID"), (QStringList{"A1"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1"}));
     w.tabs()->setCurrentIndex(1);
     EXPECT_TRUE(w.selectAllButton()->isEnabled());
     EXPECT_TRUE(w.clearButton()->isEnabled());

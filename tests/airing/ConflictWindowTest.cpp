@@ -1,9 +1,9 @@
 // The order conflict view as a user drives it.
 #include "ConflictFixture.h"
+#include "OrderTabWindowSupport.h"
 #include "airing/ConflictWindow.h"
 #include "platform/grid/Grid.h"
 
-#include <QCoreApplication>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,26 +14,16 @@ namespace {
 using namespace k7::airing;
 using C = core::ToolbarCommand;
 
-class ConflictWindows : public ConflictDb {
+class ConflictWindows : public OrderTabWindowTest<ConflictDb> {
 protected:
     void SetUp() override
     {
-        ConflictDb::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        OrderTabWindowTest::SetUp();
         Recordset rs;
         ASSERT_TRUE(db().select("SELECT COUNT(*) FROM sys_Flow WHERE Item=1", {}, rs));
         if (rs.text(0, 0) == "0") {
             ASSERT_TRUE(db().exec("INSERT INTO sys_Flow (Item, Flow_Title) VALUES (1, '审核')"));
         }
-    }
-    static QStringList column(const grid::Grid* g, const QString& key)
-    {
-        QStringList out;
-        for (int r = 0; r < g->rowCount(); ++r)
-            out << g->text(r, key);
-        return out;
     }
     QString logCount()
     {
@@ -42,7 +32,6 @@ protected:
                                 {}, rs));
         return rs.size() ? rs.text(0, 0) : QString();
     }
-    QTemporaryDir tmp;
 };
 
 TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
@@ -53,7 +42,7 @@ TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
     ConflictWindow w;
     EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join('/').toStdString();
     EXPECT_EQ(w.objectName(), "frm0505");
-    EXPECT_EQ(column(w.grid(), "Order_ID"), (QStringList{"FIRST", "LAST"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"FIRST", "LAST"}));
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
     EXPECT_TRUE(w.tabs()->isTabEnabled(1));
     EXPECT_TRUE(w.allows(C::Find));
@@ -65,8 +54,8 @@ TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
     grid::Grid* d = w.detailGrid();
     EXPECT_TRUE(d->isVisibleTo(&w));
     EXPECT_FALSE(w.grid()->isVisibleTo(&w));
-    EXPECT_EQ(column(d, "Show_Date"), (QStringList{"2027-01-10", "2027-01-10", "2027-01-11", "2027-01-11"}));
-    EXPECT_EQ(column(d, "Reason"), (QStringList{"设备检修", "线路加固", "设备检修", "设备检修"}));
+    EXPECT_EQ(shownColumn(d, "Show_Date"), (QStringList{"2027-01-10", "2027-01-10", "2027-01-11", "2027-01-11"}));
+    EXPECT_EQ(shownColumn(d, "Reason"), (QStringList{"设备检修", "线路加固", "设备检修", "设备检修"}));
     EXPECT_EQ(d->text(0, "Start_Time"), "9:30");
     EXPECT_EQ(d->text(2, "Start_Time"), "14:30");
     EXPECT_EQ(d->text(0, "DMStart_Date"), "2027-01-10");
@@ -79,7 +68,7 @@ TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
     w.tabs()->setCurrentIndex(0);
     w.grid()->setCurrentCell(1, 1);
     w.tabs()->setCurrentIndex(1);
-    EXPECT_EQ(column(d, "Show_Date"), (QStringList{"2027-01-12"}));
+    EXPECT_EQ(shownColumn(d, "Show_Date"), (QStringList{"2027-01-12"}));
 
     // A refresh comes back to the list tab.
     QTest::keyClick(&w, Qt::Key_F5);
@@ -128,7 +117,7 @@ TEST_P(ConflictWindows, DisplayModeOneOpensEmptyUntilRefresh)
     EXPECT_TRUE(w.allows(C::Filter));
     EXPECT_FALSE(w.allows(C::Find));
     QTest::keyClick(&w, Qt::Key_F5);
-    EXPECT_EQ(column(w.grid(), "Order_ID"), (QStringList{"FIRST", "LAST"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"FIRST", "LAST"}));
     w.tabs()->setCurrentIndex(1);
     EXPECT_EQ(w.detailGrid()->rowCount(), 4);
 }
