@@ -57,22 +57,18 @@ std::vector<grid::Column> monitorListColumns()
 std::vector<grid::Column> monitorDetailColumns()
 {
     std::vector<grid::Column> cols;
-    const auto add = [&](const QString& key, const QString& header, int twips, bool hidden = false) {
-        grid::Column c;
-        c.key = key;
-        c.headers = {header};
-        c.width = grid::twips(twips);
-        c.hidden = hidden;
-        c.editable = false;
-        cols.push_back(c);
+    const auto add = [&](const QString& key, const QString& header, int twips) {
+        cols.push_back(orderTabDetailColumn(key, header, twips));
     };
     add(kMonitorTick, QString(), 300);
     cols.back().type = grid::DataType::Boolean;
     cols.back().alignment = Qt::AlignCenter;
     cols.back().editable = true;
-    add(kMonitorMark, QString(), 900, true);
-    add(QStringLiteral("ID"), QString(), 900, true);
-    add(QStringLiteral("Item"), QString(), 900, true);
+    // The row's mark and the spot's key ride along hidden.
+    for (const QString& key : {kMonitorMark, QStringLiteral("ID"), QStringLiteral("Item")}) {
+        add(key, QString(), 900);
+        cols.back().hidden = true;
+    }
     add(QStringLiteral("ProductName"), QStringLiteral("产品名称"), 3000);
     add(QStringLiteral("Length"), QStringLiteral("长度"), 900);
     add(QStringLiteral("Daypart_ID"), QStringLiteral("时段代号"), 900);

@@ -2,6 +2,7 @@
 // ticks and the two airing commands, the reason's edit rule, Ctrl+S, the
 // question before closing and the airing proof.
 #include "MonitorFixture.h"
+#include "OrderTabWindowSupport.h"
 #include "airing/MonitorWindow.h"
 #include "platform/grid/Grid.h"
 
@@ -23,13 +24,6 @@ protected:
     {
         MonitorDb::SetUp();
         session().intDisplayMode = 0;
-    }
-    static QStringList cells(const grid::Grid* g, const QString& key)
-    {
-        QStringList out;
-        for (int r = 0; r < g->rowCount(); ++r)
-            out << g->text(r, key);
-        return out;
     }
     // The window with the detail of O1 on view.
     static void showDetail(MonitorWindow& w)
@@ -59,16 +53,16 @@ TEST_P(MonitorWindows, TheDetailHasOneRowPerSpotOfTheCurrentOrder)
     MonitorWindow w;
     EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join('/').toStdString();
     EXPECT_EQ(w.objectName(), "frm0504");
-    EXPECT_EQ(cells(w.grid(), "Order_ID"), (QStringList{"O1", "O2"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"O1", "O2"}));
     EXPECT_EQ(w.grid()->model()->column(w.grid()->columnByKey("Media_Type")).headers.value(0), "媒体类型");
     EXPECT_FALSE(w.allows(C::Save));  // Save belongs to the detail tab
     EXPECT_FALSE(w.airedButton()->isEnabled());
 
     showDetail(w);
     grid::Grid* d = w.detailGrid();
-    EXPECT_EQ(cells(d, "Show_Date"), (QStringList{"2027-01-15", "2027-01-15", "2027-01-16", "2027-02-03", "2027-01-15"}));
-    EXPECT_EQ(cells(d, "ID"), (QStringList{"1", "2", "1", "1", "1"}));
-    EXPECT_EQ(cells(d, "Show_Flag"), (QStringList{"未播", "已播", "未播", "未播", "未播"}));
+    EXPECT_EQ(shownColumn(d, "Show_Date"), (QStringList{"2027-01-15", "2027-01-15", "2027-01-16", "2027-02-03", "2027-01-15"}));
+    EXPECT_EQ(shownColumn(d, "ID"), (QStringList{"1", "2", "1", "1", "1"}));
+    EXPECT_EQ(shownColumn(d, "Show_Flag"), (QStringList{"未播", "已播", "未播", "未播", "未播"}));
     EXPECT_EQ(d->text(1, "Reason"), "停电");
     EXPECT_EQ(d->text(0, "ProductName"), "米酒-A春节篇");
     EXPECT_EQ(d->text(0, "Start_Time"), "9:30");
@@ -79,7 +73,7 @@ TEST_P(MonitorWindows, TheDetailHasOneRowPerSpotOfTheCurrentOrder)
     w.tabs()->setCurrentIndex(0);
     w.grid()->setCurrentCell(1, 1);
     w.tabs()->setCurrentIndex(1);
-    EXPECT_EQ(cells(d, "Item"), (QStringList{"105"}));
+    EXPECT_EQ(shownColumn(d, "Item"), (QStringList{"105"}));
 }
 
 TEST_P(MonitorWindows, TheReasonTakesAnEditOnNotAiredRowsOnly)
@@ -136,8 +130,8 @@ TEST_P(MonitorWindows, TickThreeMarkThemAiredAndCtrlSWritesAndLogsThem)
     ASSERT_TRUE(w.spots().ticked(2));
     EXPECT_FALSE(w.spots().changed());  // ticks are no changes
     w.airedButton()->click();
-    EXPECT_EQ(cells(w.detailGrid(), "Show_Flag"), (QStringList{"已播", "未播", "已播", "未播", "已播"}));
-    EXPECT_EQ(cells(w.detailGrid(), "ChangeFlag"), (QStringList{"1", "", "1", "", "1"}));
+    EXPECT_EQ(shownColumn(w.detailGrid(), "Show_Flag"), (QStringList{"已播", "未播", "已播", "未播", "已播"}));
+    EXPECT_EQ(shownColumn(w.detailGrid(), "ChangeFlag"), (QStringList{"1", "", "1", "", "1"}));
     // The save runs under the rights the window took, not those of a window opened since.
     session().strRights = "0111";
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
@@ -145,7 +139,7 @@ TEST_P(MonitorWindows, TickThreeMarkThemAiredAndCtrlSWritesAndLogsThem)
     EXPECT_EQ(flags(101), "20270115,1,1,,|20270115,2,0,,|20270116,1,1,,|20270203,1,0,,");
     EXPECT_EQ(flags(102), "20270115,1,1,,");
     EXPECT_EQ(logCount("编辑"), "3");
-    EXPECT_EQ(cells(w.detailGrid(), "ChangeFlag"), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(shownColumn(w.detailGrid(), "ChangeFlag"), (QStringList{"", "", "", "", ""}));
     EXPECT_FALSE(w.spots().changed());
     // Saved, the window closes without a question.
     seams.messages.clear();
