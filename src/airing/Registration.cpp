@@ -5,6 +5,7 @@
 #include "airing/QueryRegistration.h"
 #include "airing/ResourceRegistration.h"
 #include "airing/MakeupRegistration.h"
+#include "airing/MonitorWindow.h"
 #include "airing/RundownRegistration.h"
 #include "core/WindowRegistry.h"
 
@@ -18,6 +19,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerResourceWindows(registry);
     registerConflictWindows(registry);
     registerAuditWindows(registry);
+    registerMonitorWindows(registry);
 }
 
 } // namespace k7::airing

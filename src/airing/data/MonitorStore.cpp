@@ -1,10 +1,20 @@
 #include "airing/data/MonitorStore.h"
 
+#include "airing/data/OrderTabQuery.h"
 #include "core/RowScopes.h"
 
 namespace k7::airing {
 
 namespace {
+
+// Item 4 of the media type column settings: the monitoring detail grid.
+constexpr auto kMonitorSpotsGrid = static_cast<media::ResourceGrid>(4);
+
+SqlFragment monitorAuditedExists()
+{
+    return SqlFragment(QStringLiteral("EXISTS (SELECT 1 FROM ad_Order_Detail OD WHERE OD.Order_ID=O.Order_ID "
+                                      "AND OD.Daypart_ID>0 AND OD.Daypart_Flag=1)"));
+}
 
 QString monitorDayShown(const QString& d)
 {
@@ -25,6 +35,11 @@ SqlFragment monitorOrderCondition(const UserContext& user)
     return SqlFragment(QStringLiteral("O.Is_Active=1")).andWith(core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")));
 }
 
+SqlFragment monitorAuditedLines()
+{
+    return QStringLiteral(" And ") + monitorAuditedExists();
+}
+
 Result<std::vector<MonitorOrder>> MonitorStore::orders(const SqlFragment& condition) const
 {
     SqlFragment q(QStringLiteral(
@@ -33,9 +48,7 @@ Result<std::vector<MonitorOrder>> MonitorStore::orders(const SqlFragment& condit
         "FROM ad_Order O INNER JOIN crm_Client C ON C.Client_ID=O.Client_ID "
         "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID INNER JOIN m_Market M ON M.Market_ID=O.Market_ID "
         "INNER JOIN sys_Flow F ON F.Item=O.Order_Status WHERE "));
-    q += condition.andWith(SqlFragment(QStringLiteral(
-        "EXISTS (SELECT 1 FROM ad_Order_Detail OD WHERE OD.Order_ID=O.Order_ID AND OD.Daypart_ID>0 "
-        "AND OD.Daypart_Flag=1)")));
+    q += condition.andWith(monitorAuditedExists());
     q += QStringLiteral(" ORDER BY O.Order_ID");
     auto rs = read(q.text, q.params);
     if (!rs)
@@ -111,6 +124,11 @@ Result<std::vector<MonitorSpot>> MonitorStore::spots(const QString& orderId) con
         out.push_back(std::move(s));
     }
     return out;
+}
+
+Result<std::vector<media::ColumnSetting>> MonitorStore::detailSettings(const QString& mediaType) const
+{
+    return orderTabDetailSettings(db(), mediaType, kMonitorSpotsGrid);
 }
 
 Result<QStringList> MonitorStore::reasons() const

@@ -1,6 +1,7 @@
 #pragma once
 // Airing of booked spots: the orders with audited slot lines, their single
 // spots, and the save of the spots' airing state, remark and reason.
+#include "media/data/ColumnSettings.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -58,6 +59,10 @@ QString monitorLogText(const MonitorMark& mark);
 // The first condition of the list: active orders, within the user's clients.
 SqlFragment monitorOrderCondition(const UserContext& user);
 
+// What the list asks of an order after its condition: a resource-audited
+// line on a managed slot. Starts with " And ".
+SqlFragment monitorAuditedLines();
+
 class MonitorStore : public Store {
 public:
     using Store::Store;
@@ -69,6 +74,10 @@ public:
     // Every spot of the order's audited slot lines whose material and medium
     // exist, by client and product-material name.
     Result<std::vector<MonitorSpot>> spots(const QString& orderId) const;
+
+    // The column settings of the detail for the system type of `mediaType`
+    // (a user's media type); none for an unknown type.
+    Result<std::vector<media::ColumnSetting>> detailSettings(const QString& mediaType) const;
 
     // The reasons of a missed airing, as the lookup table lists them.
     Result<QStringList> reasons() const;
