@@ -25,6 +25,13 @@ SqlFragment monitorOrderCondition(const UserContext& user)
     return SqlFragment(QStringLiteral("O.Is_Active=1")).andWith(core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")));
 }
 
+SqlFragment monitorListCondition(const SqlFragment& condition)
+{
+    return condition.andWith(SqlFragment(QStringLiteral(
+        "EXISTS (SELECT 1 FROM ad_Order_Detail OD WHERE OD.Order_ID=O.Order_ID AND OD.Daypart_ID>0 "
+        "AND OD.Daypart_Flag=1)")));
+}
+
 Result<std::vector<MonitorOrder>> MonitorStore::orders(const SqlFragment& condition) const
 {
     SqlFragment q(QStringLiteral(
@@ -33,9 +40,7 @@ Result<std::vector<MonitorOrder>> MonitorStore::orders(const SqlFragment& condit
         "FROM ad_Order O INNER JOIN crm_Client C ON C.Client_ID=O.Client_ID "
         "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID INNER JOIN m_Market M ON M.Market_ID=O.Market_ID "
         "INNER JOIN sys_Flow F ON F.Item=O.Order_Status WHERE "));
-    q += condition.andWith(SqlFragment(QStringLiteral(
-        "EXISTS (SELECT 1 FROM ad_Order_Detail OD WHERE OD.Order_ID=O.Order_ID AND OD.Daypart_ID>0 "
-        "AND OD.Daypart_Flag=1)")));
+    q += monitorListCondition(condition);
     q += QStringLiteral(" ORDER BY O.Order_ID");
     auto rs = read(q.text, q.params);
     if (!rs)

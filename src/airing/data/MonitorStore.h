@@ -58,6 +58,11 @@ QString monitorLogText(const MonitorMark& mark);
 // The first condition of the list: active orders, within the user's clients.
 SqlFragment monitorOrderCondition(const UserContext& user);
 
+// `condition` (over the order O, without "Where") and the test that the order
+// has a resource-audited line on a managed slot: what orders() selects by,
+// so a list window can stream the same orders through the order tab's select.
+SqlFragment monitorListCondition(const SqlFragment& condition);
+
 class MonitorStore : public Store {
 public:
     using Store::Store;
