@@ -49,6 +49,26 @@ TEST_P(AuditStoreTest, KindsJudgeTheOwnLinesWithSpots)
         EXPECT_EQ(listed(c.kind), c.orders) << int(c.kind);
 }
 
+// SQLite has no statistics in the program's files: given an index for the
+// step range it collected every order of those steps and sorted them all
+// before the first row. The list walks the orders by number instead, so its
+// first screen does not wait for the whole list.
+TEST_P(AuditStoreTest, ListWalksTheOrdersByNumberOnSqlite)
+{
+    if (db().driver() == DbDriver::Postgres)
+        GTEST_SKIP() << "PostgreSQL plans with statistics";
+    for (AuditKind kind : {AuditKind::Unaudited, AuditKind::Audited}) {
+        const SqlFragment q = airing::orderTabQuery(
+            airing::auditBaseCondition(UserContext::fromSession(session()), 2, 4) + airing::auditKindCondition(kind));
+        Recordset plan;
+        ASSERT_TRUE(db().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.text, q.params, plan));
+        QStringList steps;
+        for (int r = 0; r < plan.size(); ++r)
+            steps << plan.text(r, plan.fieldCount() - 1);
+        EXPECT_FALSE(steps.join('\n').contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << steps.join('\n').toStdString();
+    }
+}
+
 TEST_P(AuditStoreTest, LinesCarryTheirBookedLengthPerDate)
 {
     const auto lines = store().lines(QStringLiteral("A1"));

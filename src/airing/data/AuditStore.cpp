@@ -19,7 +19,11 @@ constexpr auto kAuditLinesGrid = static_cast<media::ResourceGrid>(4);
 SqlFragment auditBaseCondition(const UserContext& user, int flowDaypart, int lastStep)
 {
     SqlFragment c = QStringLiteral("Where ") + orderTabScope(user);
-    c += SqlFragment(QStringLiteral(" And O.Order_Status>=? And O.Order_Status<? "
+    // The steps as an expression (+0): SQLite, without statistics, would
+    // otherwise collect every order of those steps through their index and
+    // sort them all before the first row; walking the orders by number
+    // gives the first screen at once.
+    c += SqlFragment(QStringLiteral(" And O.Order_Status+0>=? And O.Order_Status+0<? "
                                     "And Exists (Select * From ad_Order_Detail AB Where AB.Order_ID=O.Order_ID "
                                     "And AB.Daypart_ID>0) "),
                      {flowDaypart, lastStep});

@@ -52,17 +52,24 @@ Result<std::vector<ResourceSlotDay>> ResourceQueryStore::slotDays(ResourceQueryK
     auto slotKey = resourcesSlotKey(kind, f);
     if (!slotKey)
         return slotKey.error();
+    // The booked length of every slot and day of the medium in one grouped
+    // pass over the lines, joined to the capacity days: a sub-query per
+    // capacity day let the planners walk all spots of that date each time.
     SqlFragment q(QStringLiteral(
         "Select D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Program_Type, D.Position, D.Length, "
         "D.Dayofweek, D.Project, D.Project_Detail, M.Media_Name, Dl.\"date\" As Day, Dl.Length As Length1, "
-        "Coalesce((Select Sum(Pd.Length*Ps.Spot) From ad_Order P "
-        "Inner Join ad_Order_Detail Pd On P.Order_ID=Pd.Order_ID Inner Join ad_Order_Spot Ps On Pd.Item=Ps.Item "
-        "Where Pd.Daypart_ID>0 And Pd.Daypart_ID=Dl.Daypart_ID And Ps.Show_Date=Dl.\"date\" "
-        "And P.Is_Active=1 And P.Cancel_Status=0"));
+        "Coalesce(B.Booked, 0) As Length2 From s_Daypart D "
+        "Inner Join s_Daypart_Length Dl On D.Daypart_ID=Dl.Daypart_ID "
+        "Inner Join m_Media M On D.Media_ID=M.Media_ID "
+        "Left Join (Select Pd.Daypart_ID, Ps.Show_Date, Sum(Pd.Length*Ps.Spot) As Booked From s_Daypart Bd "
+        "Inner Join ad_Order_Detail Pd On Pd.Daypart_ID=Bd.Daypart_ID "
+        "Inner Join ad_Order P On P.Order_ID=Pd.Order_ID Inner Join ad_Order_Spot Ps On Pd.Item=Ps.Item "
+        "Where Pd.Daypart_ID>0 And P.Is_Active=1 And P.Cancel_Status=0"));
     resourcesOrderConditions(q, f, QStringLiteral("P"), QStringLiteral("Pd"));
-    q += QStringLiteral("), 0) As Length2 From s_Daypart D "
-                        "Inner Join s_Daypart_Length Dl On D.Daypart_ID=Dl.Daypart_ID "
-                        "Inner Join m_Media M On D.Media_ID=M.Media_ID ");
+    q += SqlFragment(QStringLiteral(" And Bd.Media_ID=? And Ps.Show_Date>=? And Ps.Show_Date<=? "
+                                    "Group By Pd.Daypart_ID, Ps.Show_Date) B "
+                                    "On B.Daypart_ID=Dl.Daypart_ID And B.Show_Date=Dl.\"date\" "),
+                     {f.mediaId, f.from, f.to});
     q += SqlFragment(QStringLiteral("Where D.Is_Active=1 And D.Media_ID=?"), {f.mediaId});
     if (!f.vendorId.isEmpty())
         q += SqlFragment(QStringLiteral(" And D.Vendor_ID=?"), {f.vendorId.toLongLong()});
