@@ -115,6 +115,10 @@ TEST_P(ChanceDialogs, BlankFieldsAreRefusedInOrder)
         EXPECT_EQ(QApplication::focusWidget()->property("column").toString(), c.column) << c.message;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Chance"), 1);
+    // Enter in a typed list moves on as Tab does.
+    d.levelList()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.statusList());
 }
 
 TEST_P(ChanceDialogs, TheAmountShowsThousandsOnlyWithoutTheFocus)
@@ -183,6 +187,19 @@ TEST_P(ChanceDialogs, AnOpportunityDeletedMeanwhileIsNotWrittenAgain)
     ChanceDialog gone(RecordRequest::edit("7"));
     EXPECT_EQ(shown(), QStringList{"数据已被删除,请重新查询!"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Action_Name = '浏览'"), 1);
+
+    // A new opportunity of a client deleted meanwhile, or of none, is not written.
+    ASSERT_TRUE(db().exec("DELETE FROM crm_Client WHERE Client_ID = 2"));
+    for (const char* client : {"2", ""}) {
+        ChanceDialog orphan(RecordRequest::newRecord(client));
+        orphan.subjectBox()->setText("无主");
+        orphan.levelList()->setCurrentIndex(1);
+        orphan.statusList()->setCurrentIndex(1);
+        seams.messages.clear();
+        orphan.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"数据已被删除,请重新查询!"}) << client;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Chance"), 0);
 }
 
 TEST_P(ChanceDialogs, ReadOnlyClosesWithoutAskingOrSaving)
