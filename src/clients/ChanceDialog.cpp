@@ -55,6 +55,7 @@ QPlainTextEdit* chanceNotes(QWidget* page, QGridLayout* grid, int n, const QStri
                             int row)
 {
     QLabel* l = chanceCaption(page, grid, caption, row, 0);
+    grid->setAlignment(l, Qt::AlignLeft | Qt::AlignTop);
     auto* t = new QPlainTextEdit(page);
     t->setObjectName(QStringLiteral("txtField_%1").arg(n));
     t->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
