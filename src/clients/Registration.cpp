@@ -1,5 +1,6 @@
 #include "clients/Registration.h"
 
+#include "clients/ChanceDialog.h"
 #include "clients/ClientDialog.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
@@ -12,6 +13,8 @@ void registerWindows(core::WindowRegistry&)
         ClientDialog dialog(request, parent);
         return dialog.run();
     });
+    // The client workspace's opportunities tab and the opportunity window find it by program.
+    lists::RegisterRecordDialog(QStringLiteral("ClientChance"), openChanceDialog);
 }
 
 } // namespace k7::clients

@@ -6,7 +6,8 @@ class WindowRegistry;
 
 namespace k7::clients {
 
-// The client dialog of the generic list "Client".
+// The client dialog of the generic list "Client"; the sales opportunity
+// dialog under the program "ClientChance".
 void registerWindows(core::WindowRegistry& registry);
 
 } // namespace k7::clients

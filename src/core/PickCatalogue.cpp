@@ -108,6 +108,11 @@ std::vector<PickDef> build()
          .select = QStringLiteral("SELECT Visit_Kind AS \"联系方式\" FROM t_Visit_Kind")});
     add({.key = QStringLiteral("VisitType"), .caption = QStringLiteral("联系类型查询"),
          .select = QStringLiteral("SELECT Visit_Type AS \"联系类型\" FROM t_Visit_Type")});
+    // The levels and states of a sales opportunity, in the table's order.
+    add({.key = QStringLiteral("ChanceLevel"), .caption = QStringLiteral("机会级别查询"),
+         .select = QStringLiteral("SELECT Chance_Level AS \"机会级别\" FROM t_Chance_Level")});
+    add({.key = QStringLiteral("ChanceStatus"), .caption = QStringLiteral("机会状态查询"),
+         .select = QStringLiteral("SELECT Chance_Status AS \"机会状态\" FROM t_Chance_Status")});
     add({.key = QStringLiteral("FileType"), .caption = QStringLiteral("文件类型查询"),
          .select = QStringLiteral("SELECT File_Type AS \"文件类型\" FROM t_File_Type")});
 

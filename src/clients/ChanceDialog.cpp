@@ -1,0 +1,272 @@
+#include "clients/ChanceDialog.h"
+
+#include "admin/AdminUi.h"
+#include "core/KeyFilters.h"
+#include "platform/grid/GridEditors.h"
+#include "platform/grid/GridFormat.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+#include "platform/widgets/TextLimit.h"
+#include "platform/widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace k7::clients {
+
+namespace {
+
+// The amount box without the focus.
+const QColor kAmountBack(255, 255, 192);
+
+QLabel* chanceCaption(QWidget* page, QGridLayout* grid, const QString& text, int row, int col)
+{
+    auto* l = new QLabel(text, page);
+    grid->addWidget(l, row, col);
+    return l;
+}
+
+QComboBox* chanceList(QWidget* page, QGridLayout* grid, int n, const QString& caption, const QString& column, int row,
+                      int col)
+{
+    QLabel* l = chanceCaption(page, grid, caption, row, col);
+    auto* c = new QComboBox(page);
+    c->setObjectName(QStringLiteral("cboField_%1").arg(n));
+    c->setProperty("column", column);
+    c->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
+    // A value outside the table may be typed; it is stored as typed.
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    l->setBuddy(c);
+    grid->addWidget(c, row, col + 1);
+    return c;
+}
+
+QPlainTextEdit* chanceNotes(QWidget* page, QGridLayout* grid, int n, const QString& caption, const QString& column,
+                            int row)
+{
+    QLabel* l = chanceCaption(page, grid, caption, row, 0);
+    grid->setAlignment(l, Qt::AlignLeft | Qt::AlignTop);
+    auto* t = new QPlainTextEdit(page);
+    t->setObjectName(QStringLiteral("txtField_%1").arg(n));
+    t->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
+    t->setProperty("column", column);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::limitText(t, 200);
+    l->setBuddy(t);
+    grid->addWidget(t, row, 1, 1, 3);
+    return t;
+}
+
+void paintAmount(QLineEdit* box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, kAmountBack);
+    box->setPalette(p);
+}
+
+} // namespace
+
+ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
+    : ui::RecordDialog(request, parent), m_store(Session::current().db(), admin::currentUser())
+{
+    setObjectName(QStringLiteral("frmClientChance"));
+    setWindowTitle(QStringLiteral("销售机会 "));
+    ui::BusyCursor busy;
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    auto* page = new QWidget;
+    auto* g = new QGridLayout(page);
+
+    QLabel* subjectLabel = chanceCaption(page, g, QStringLiteral("主题:"), 0, 0);
+    m_subject = ui::labelledEdit(page, QStringLiteral("txtField_0"), subjectLabel);
+    m_subject->setProperty("column", QStringLiteral("Subject"));
+    m_subject->setMaxLength(30);
+    g->addWidget(m_subject, 0, 1, 1, 3);
+    m_level = chanceList(page, g, 0, QStringLiteral("机会级别:"), QStringLiteral("Chance_Level"), 1, 0);
+    m_status = chanceList(page, g, 1, QStringLiteral("机会状态:"), QStringLiteral("Chance_Status"), 1, 2);
+    QLabel* dateLabel = chanceCaption(page, g, QStringLiteral("预计日期:"), 2, 0);
+    m_date = new grid::DateCellEditor(true, page);
+    m_date->setObjectName(QStringLiteral("dtpField"));
+    m_date->checkBox()->setAccessibleName(QStringLiteral("预计日期"));
+    m_date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
+    dateLabel->setBuddy(m_date->dateEdit());
+    g->addWidget(m_date, 2, 1);
+    QLabel* amountLabel = chanceCaption(page, g, QStringLiteral("预计金额:"), 2, 2);
+    m_amount = ui::labelledEdit(page, QStringLiteral("txtField_1"), amountLabel);
+    m_amount->setMaxLength(15);
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(m_amount, 2, 3);
+    QLabel* doneLabel = chanceCaption(page, g, QStringLiteral("已完成:"), 3, 0);
+    m_done = new QCheckBox(page);
+    m_done->setObjectName(QStringLiteral("chkField"));
+    m_done->setAccessibleName(QStringLiteral("已完成"));
+    doneLabel->setBuddy(m_done);
+    g->addWidget(m_done, 3, 1);
+    m_info = chanceNotes(page, g, 2, QStringLiteral("机会描述:"), QStringLiteral("Chance_Info"), 4);
+    m_remark = chanceNotes(page, g, 3, QStringLiteral("备注:"), QStringLiteral("Remark"), 5);
+    m_tabs->addTab(page, QStringLiteral("常规"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(recordButtons());
+    track({m_subject, m_level, m_status, m_amount, m_done, m_info, m_remark});
+    // Typing a level or state is a change as much as choosing one.
+    for (QComboBox* c : {m_level, m_status})
+        connect(c, &QComboBox::editTextChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    connect(m_date->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
+    connect(m_date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    if (m_store.user().keyUseUpper)
+        typeCapitals(m_subject);
+    m_fields.emplace(chanceTable(), this);
+    m_fields->bind(QStringLiteral("Flag"), m_done);
+
+    Loading loading(*this);
+    fillLists();
+    const QDate today = QDate::fromString(m_store.user().today, QStringLiteral("yyyyMMdd"));
+    m_date->setValue((today.isValid() ? today : QDate::currentDate()).addMonths(1).toString(QStringLiteral("yyyyMMdd")));
+    paintAmount(m_amount);
+    if (request.isNew())
+        m_client = request.hint.toLongLong();
+    else
+        load();
+    m_tabs->setCurrentIndex(0);
+}
+
+void ChanceDialog::fillLists()
+{
+    // A list that cannot be read keeps its blank entry alone.
+    const auto fill = [this](QComboBox* box, const Result<QStringList>& values) {
+        box->clear();
+        box->addItem(QString());
+        if (values)
+            box->addItems(*values);
+        else
+            ui::critical(this, windowTitle(), values.error().text);
+        box->setCurrentIndex(0);
+    };
+    fill(m_level, m_store.levels());
+    fill(m_status, m_store.states());
+}
+
+void ChanceDialog::load()
+{
+    auto loaded = m_store.load(request().key.toLongLong());
+    if (!loaded) {
+        if (loaded.error().kind != StoreError::Kind::Missing)
+            ui::critical(this, windowTitle(), loaded.error().text);
+        ui::critical(this, windowTitle(), StoreError::missing().text);
+        return;
+    }
+    const Chance& c = *loaded;
+    m_client = c.client;
+    m_fields->fill(c);
+    m_amount->setText(grid::formatValue(c.cost, grid::DataType::Number, QStringLiteral("#,##0.000")));
+    // A stored empty date stays empty, and is saved back so.
+    m_date->setValue(c.date);
+    if (Status s = m_store.log(m_client, QStringLiteral("浏览"), c.subject); !s)
+        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    m_subject->setReadOnly(true);
+}
+
+void ChanceDialog::showAmount(bool focused)
+{
+    if (m_amount->text().trimmed().isEmpty())
+        return;
+    Loading loading(*this);
+    m_amount->setText(grid::formatValue(readAmount(m_amount->text()), grid::DataType::Number,
+                                        focused ? QStringLiteral("###0.000") : QStringLiteral("#,##0.000")));
+}
+
+bool ChanceDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_amount && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QString typed = ke->text();
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter && typed.size() == 1 && typed.at(0).isPrint()) {
+            // What the box keeps once the selection gives way to the key.
+            QString rest = m_amount->text();
+            if (m_amount->hasSelectedText())
+                rest.remove(m_amount->selectionStart(), m_amount->selectedText().size());
+            if (core::FilterNumberKey(typed.at(0).unicode(), rest) == 0)
+                return true;
+        }
+    }
+    const bool handled = ui::RecordDialog::eventFilter(watched, event);
+    if (watched == m_amount) {
+        if (event->type() == QEvent::FocusIn) {
+            showAmount(true);
+        } else if (event->type() == QEvent::FocusOut) {
+            showAmount(false);
+            paintAmount(m_amount);
+        }
+    }
+    return handled;
+}
+
+Chance ChanceDialog::fromFields() const
+{
+    Chance c;
+    m_fields->collect(c);
+    c.id = request().isNew() ? 0 : request().key.toLongLong();
+    c.client = m_client;
+    c.cost = readAmount(m_amount->text());
+    c.date = m_date->value();
+    return c;
+}
+
+bool ChanceDialog::saveRecord(QString& savedKey)
+{
+    const Chance c = fromFields();
+    ui::BusyCursor busy;
+    m_tabs->setCurrentIndex(0);
+    auto saved = m_store.save(c, request().isNew());
+    if (!saved) {
+        showError(saved.error());
+        return false;
+    }
+    // The subject as it was stored.
+    if (Status s = m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
+                               c.subject.trimmed());
+        !s)
+        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    // A new opportunity's key is not handed back: the caller reloads its list.
+    savedKey = request().isNew() ? request().hint : request().key;
+    return true;
+}
+
+void ChanceDialog::clearForNext()
+{
+    // The expected date stays for the next opportunity.
+    for (QLineEdit* b : {m_subject, m_amount})
+        b->clear();
+    m_info->clear();
+    m_remark->clear();
+    m_level->setCurrentIndex(0);
+    m_status->setCurrentIndex(0);
+    m_level->setEditText(QString());
+    m_status->setEditText(QString());
+    m_done->setChecked(false);
+}
+
+QWidget* ChanceDialog::firstField() const
+{
+    return m_subject;
+}
+
+RecordResult openChanceDialog(QWidget* parent, const RecordRequest& request)
+{
+    ChanceDialog d(request, parent);
+    return d.run();
+}
+
+} // namespace k7::clients

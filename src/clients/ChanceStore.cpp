@@ -1,0 +1,123 @@
+#include "clients/ChanceStore.h"
+
+#include "core/PickCatalogue.h"
+#include "platform/database/KeyAllocator.h"
+
+#include <QRegularExpression>
+
+namespace k7::clients {
+
+const RecordTable<Chance>& chanceTable()
+{
+    static const RecordTable<Chance> t(QStringLiteral("crm_Client_Chance"), {
+        col(&Chance::id, "ID", Integer()).key(),
+        col(&Chance::client, "Client_ID", Integer()).insertOnly(),
+        col(&Chance::subject, "Subject", Text(30)),
+        col(&Chance::level, "Chance_Level", Text(50)),
+        col(&Chance::status, "Chance_Status", Text(50)),
+        col(&Chance::date, "Chance_Date", Date()),
+        col(&Chance::cost, "Cost", Real()),
+        col(&Chance::done, "Flag", Flag()),
+        col(&Chance::info, "Chance_Info", Text(200)),
+        col(&Chance::createDate, "Create_Date", Date()).insertOnly(),
+        col(&Chance::createUser, "Create_User", Text(20)).insertOnly(),
+        col(&Chance::remark, "Remark", Text(200)),
+    });
+    return t;
+}
+
+double readAmount(const QString& typed)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = leading.match(QString(typed).remove(QLatin1Char(',')));
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+ChanceStore::ChanceStore(Database& db, UserContext user) : PartyRecordStore(db, std::move(user), clientLink()) {}
+
+Result<QStringList> ChanceStore::levels() const
+{
+    const SqlFragment q = core::PickQuery(QStringLiteral("ChanceLevel"), user());
+    return readColumn(q.text, q.params);
+}
+
+Result<QStringList> ChanceStore::states() const
+{
+    const SqlFragment q = core::PickQuery(QStringLiteral("ChanceStatus"), user());
+    return readColumn(q.text, q.params);
+}
+
+Result<Chance> ChanceStore::load(qint64 id) const
+{
+    const SqlFragment q = chanceTable().select({QStringLiteral("ID = ?"), {id}});
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    return chanceTable().read(*rs, 0);
+}
+
+Status ChanceStore::check(const Chance& c) const
+{
+    if (c.subject.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
+    if (c.level.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("机会级别不能为空!"), QStringLiteral("Chance_Level"));
+    if (c.status.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("机会状态不能为空!"), QStringLiteral("Chance_Status"));
+    return ok();
+}
+
+Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
+{
+    if (Status s = check(c); !s)
+        return s.error();
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    Chance row = c;
+    SqlFragment write;
+    if (isNew) {
+        // The client may have gone since the list showed it (and a list
+        // without one has no client to give).
+        auto rs = read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(link().parentTable, link().parentColumn),
+                       {c.client});
+        if (!rs)
+            return rs.error();
+        if (rs->empty())
+            return StoreError::missing();
+        const auto id = KeyAllocator(db()).nextKey(chanceTable().table(), QStringLiteral("ID"), &e);
+        if (!id)
+            return StoreError::database(e);
+        row.id = *id;
+        row.createDate = user().today;
+        row.createUser = user().userId;
+        write = chanceTable().insert(row, user());
+    } else {
+        // The client of the row as it stands now, or Missing when it is gone.
+        auto was = reread(chanceTable().table(), c.id);
+        if (!was)
+            return was.error();
+        row.client = *was;
+        write = chanceTable().update(row, user());
+    }
+    int rows = 0;
+    if (!db().exec(write.text, write.params, &e, &rows))
+        return StoreError::database(e);
+    // Deleted between the read and the update.
+    if (rows == 0)
+        return StoreError::missing();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return row.client;
+}
+
+Status ChanceStore::log(qint64 client, const QString& action, const QString& subject) const
+{
+    return writeLog(link().logProgram, QString::number(client), action,
+                    QStringLiteral("销售机会信息[") + subject + QLatin1Char(']'));
+}
+
+} // namespace k7::clients

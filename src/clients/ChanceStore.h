@@ -1,0 +1,44 @@
+#pragma once
+#include "clients/PartyRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+// A client's sales opportunities: one row of crm_Client_Chance each.
+
+namespace k7::clients {
+
+struct Chance {
+    qint64 id = 0, client = 0;
+    QString subject, level, status;
+    QString date;  // expected, "yyyymmdd" or empty
+    double cost = 0;
+    bool done = false;
+    QString info, remark;
+    QString createDate, createUser;  // set by the store on insert
+};
+
+const RecordTable<Chance>& chanceTable();
+
+// The number an amount box holds: thousands separators dropped, then the
+// leading number of what is left; 0 when there is none.
+double readAmount(const QString& typed);
+
+class ChanceStore : public PartyRecordStore {
+public:
+    ChanceStore(Database& db, UserContext user);
+    // The allowed levels and states, in the database's order.
+    Result<QStringList> levels() const;
+    Result<QStringList> states() const;
+    Result<Chance> load(qint64 id) const;
+    // Subject, level and state must not be blank.
+    Status check(const Chance& c) const;
+    // Checks and writes in one transaction: a new opportunity gets the next
+    // key for `c.client`; an existing one is read again first and Missing
+    // when another user deleted it. The client's key comes back.
+    Result<qint64> save(const Chance& c, bool isNew) const;
+    // The log row of an opportunity, keyed by its client.
+    Status log(qint64 client, const QString& action, const QString& subject) const;
+};
+
+} // namespace k7::clients
