@@ -3,6 +3,7 @@
 #include "clients/ClientWorkspaceStore.h"
 #include "clients/WeeklyReport.h"
 #include "platform/workbook/Output.h"
+#include "support/LockWait.h"
 #include "support/Office.h"
 
 #include <QImage>
@@ -185,6 +186,30 @@ TEST_P(ClientWorkspaceData, DeletesTakeWhatGoesWithThemAndRefuseWhatIsStillUsed)
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client WHERE Client_ID = 2"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Contact WHERE Client_ID = 2"), 0);
     EXPECT_EQ(store.deleteParty(2).error().kind, StoreError::Kind::Missing);
+}
+
+// A quote saved meanwhile holds the opportunity's row: the delete waits for
+// it and then sees the quote.
+TEST_P(ClientWorkspaceData, AnOpportunityDeleteWaitsForAQuoteBeingSaved)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Chance (ID, Client_ID, Subject) VALUES (1, 1, '甲')"));
+    Transaction tx(db());
+    Recordset locked;
+    ASSERT_TRUE(db().select("SELECT ID FROM crm_Client_Chance WHERE ID = 1 FOR UPDATE", {}, locked));
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject) VALUES (1, 1, '报价')"));
+    QString otherError;
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        const Status s = ClientWorkspaceStore(second, UserContext{}).deleteChance(1);
+        otherError = s.ok() ? QString() : s.error().text;
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(tx.commit());
+    other.join();
+    EXPECT_EQ(other.openError(), "");
+    EXPECT_EQ(otherError, "该销售机会已有报价,不能删除!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Chance"), 1);
 }
 
 TEST_P(ClientWorkspaceData, TheInformationPanelReadsTheClientWithItsOwnersName)
