@@ -64,6 +64,8 @@ WorkspaceTexts clientTexts()
     t.today = QStringLiteral("今天需联系客户");
     t.party = QStringLiteral("客户");
     t.partyLog = QStringLiteral("Client");
+    // The commands are the toolbar's and their keys only.
+    t.popupMenu = false;
     return t;
 }
 

@@ -147,6 +147,8 @@ void PartyWorkspace::finish()
     connect(m_today, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(m_query, &QPushButton::clicked, this, [this] { refresh(); });
     connect(m_value, &QLineEdit::returnPressed, this, [this] { refresh(); });
+    if (!m_texts.popupMenu)
+        grid()->setRowMenuProvider({});
     // The popup's 打印 is the weekly report.
     connect(gridMenu(), &QMenu::aboutToShow, this, [this] {
         if (auto* a = gridMenu()->findChild<QAction*>(QStringLiteral("mnuPrint")))
@@ -192,10 +194,14 @@ int PartyWorkspace::tabRow() const
     return r >= 0 && r < g->rowCount() && g->rowKind(r) == grid::RowKind::Data ? r : -1;
 }
 
+SqlFragment PartyWorkspace::listBase() const
+{
+    return m_store.listQuery(condition(), m_today->isChecked(), m_field->currentIndex(), m_value->text(), m_own->isChecked());
+}
+
 SqlFragment PartyWorkspace::listQuery() const
 {
-    SqlFragment q = m_store.listQuery(condition(), m_today->isChecked(), m_field->currentIndex(), m_value->text(),
-                                      m_own->isChecked());
+    SqlFragment q = listBase();
     if (orderKey().compare(m_store.tables().name, Qt::CaseInsensitive) == 0)
         q += QStringLiteral(" Order By ") + m_store.tables().name +
              (orderDescending() ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
@@ -208,15 +214,32 @@ bool PartyWorkspace::readList()
     m_loading = true;
     const bool ok = dialogs::OutlineListWindow::readList();
     if (ok) {
-        // The party selected before stays selected when it is still listed.
+        // The party selected before stays selected when it is still listed:
+        // looked for in the rows read, read on for only when the list holds it.
+        const QString& key = m_store.tables().key;
         int row = grid()->rowCount() > 0 ? 0 : -1;
         if (!was.isEmpty()) {
-            feed()->fetchAll();
-            for (int r = 0; r < grid()->rowCount(); ++r)
-                if (grid()->value(r, m_store.tables().key).toString() == was) {
-                    row = r;
+            int from = 0, found = -1;
+            bool listed = true;
+            for (;;) {
+                for (int r = from; r < grid()->rowCount() && found < 0; ++r)
+                    if (grid()->value(r, key).toString() == was)
+                        found = r;
+                if (found >= 0 || feed()->isComplete())
                     break;
+                if (listed && from == 0) {
+                    auto has = m_store.lists(listBase(), was.toLongLong());
+                    listed = has.ok() ? *has : true;
                 }
+                if (!listed)
+                    break;
+                from = grid()->rowCount();
+                feed()->fetchBatch();
+                if (grid()->rowCount() == from)
+                    break;
+            }
+            if (found >= 0)
+                row = found;
         }
         if (row >= 0)
             grid()->setCurrentCell(row, 1);

@@ -24,6 +24,7 @@ struct WorkspaceTexts {
     QString partyLog;    // the program of the log row of a deleted party
     bool sayVisitCount = false;  // the contact question adds how many records go with it
     bool printInState = true;    // position 11 of the state follows the rows
+    bool popupMenu = true;       // the list's popup menu over a row
 };
 
 // What a page holds: the party's information, its records (new, open and
@@ -101,6 +102,8 @@ private:
         QString fitColumn;
         bool reload = true;
     };
+    // The list query without its order.
+    SqlFragment listBase() const;
     void markAll();
     void loadCurrentTab();
     void loadTab(int tab, qint64 party);

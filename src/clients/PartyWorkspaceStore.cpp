@@ -97,6 +97,17 @@ SqlFragment PartyWorkspaceStore::listQuery(const SqlFragment& where, bool todayO
     return q;
 }
 
+Result<bool> PartyWorkspaceStore::lists(const SqlFragment& listQuery, qint64 party) const
+{
+    SqlFragment q(QStringLiteral("SELECT COUNT(*) FROM ("));
+    q += listQuery;
+    q.append(QStringLiteral(") L WHERE L.%1 = ?").arg(m_tables.key), {party});
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    return rs->value(0, 0).toInt() > 0;
+}
+
 QString PartyWorkspaceStore::ownerPickQuery()
 {
     return core::PickQuery(QStringLiteral("UserHelp"), UserContext()).text;

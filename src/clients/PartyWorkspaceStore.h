@@ -59,6 +59,9 @@ public:
     // or match themselves as the tables say.
     SqlFragment listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value, bool ownOnly) const;
 
+    // Whether the list of `listQuery` (without its order) holds the party.
+    Result<bool> lists(const SqlFragment& listQuery, qint64 party) const;
+
     // The query of the filter's owner pick list.
     static QString ownerPickQuery();
     // A filter drop-down list in the grid's combo-list text.

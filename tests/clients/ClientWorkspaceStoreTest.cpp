@@ -298,3 +298,28 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     EXPECT_TRUE(csv.contains("100%_传媒")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("部门经理签字:"));
 }
+
+// The demo's beverage client fills every tab but the opportunities (their
+// rows come with the opportunity demo).
+class ClientWorkspaceDemo : public test::DbTest {
+protected:
+    bool withDemo() const override { return true; }
+};
+K7_DB_TEST_SUITE(ClientWorkspaceDemo);
+
+TEST_P(ClientWorkspaceDemo, TheBeverageClientShowsRowsOnItsTabs)
+{
+    session().strUserID = "zhangwei";
+    ClientWorkspaceStore store(db(), UserContext::fromSession(session()));
+    Recordset rs;
+    ASSERT_TRUE(db().select(store.listQuery({}, false, 0, "", true).text, store.listQuery({}, false, 0, "", true).params, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, "Client_Name"), "清泉饮品股份有限公司");
+    ASSERT_TRUE(store.info(1).ok());
+    for (ClientPage p : {ClientPage::Contacts, ClientPage::Visits, ClientPage::Files, ClientPage::Orders, ClientPage::Receipts,
+                         ClientPage::Receivables, ClientPage::OwnerChanges}) {
+        auto rows = store.page(p, 1);
+        ASSERT_TRUE(rows.ok()) << rows.error().text.toStdString();
+        EXPECT_FALSE(rows->rows.empty()) << static_cast<int>(p);
+    }
+}

@@ -5,6 +5,7 @@
 #include "clients/PartyRecordDialogs.h"
 #include "clients/Registration.h"
 #include "clients/WeeklyReportDialog.h"
+#include "dialogs/ListFeed.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
 #include "platform/grid/Grid.h"
@@ -110,6 +111,27 @@ TEST_P(ClientWindows, TheListOpensOnMyClientsForTodayAndKeepsTheSelectionOnRefre
     EXPECT_EQ(panel->box("Client_Name")->text(), "");
     show(w, ClientPage::Orders);
     EXPECT_EQ(w.toolbarState(), "100010000100");
+}
+
+// Beyond the first rows the list reads on to the selected client only when
+// the list still holds it.
+TEST_P(ClientWindows, ARefreshFindsTheSelectedClientBeyondTheFirstRows)
+{
+    for (int i = 0; i < 450; ++i)
+        ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name, Create_User, Date1) VALUES (?, ?, 'me', '20110112')",
+                              {100 + i, QStringLiteral("批量%1").arg(i, 3, 10, QLatin1Char('0'))}));
+    ClientWorkspace w;
+    w.feed()->fetchAll();
+    select(w, "批量449");
+    ASSERT_EQ(w.selectedClient(), 549);
+    w.refresh();
+    EXPECT_EQ(w.selectedClient(), 549);
+    EXPECT_EQ(w.infoPanel()->box("Client_Name")->text(), "批量449");
+    // Gone from the list: the first row, and the rest is not read for it.
+    ASSERT_TRUE(db().exec("UPDATE crm_Client SET Date1 = '' WHERE Client_ID = 549"));
+    w.refresh();
+    EXPECT_EQ(w.grid()->currentRow(), 0);
+    EXPECT_FALSE(w.feed()->isComplete());
 }
 
 TEST_P(ClientWindows, TabsAreReadOncePerClientAndGiveTheirOwnState)
@@ -235,12 +257,16 @@ TEST_P(ClientWindows, DeletesAskTheirQuestionAndLogUnderTheClient)
     show(w, ClientPage::Visits);
     EXPECT_EQ(w.pageGrid(ClientPage::Visits)->rowCount(), 0);
 
-    // Del while typing in the search box deletes nothing.
+    // Del while typing in the search box deletes nothing, from the box or
+    // from the toolbar (which sends the key to the window).
     show(w, ClientPage::Info);
     seams.messages.clear();
     seams.messages.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.searchValue()->setFocus();
+    ASSERT_TRUE(w.searchValue()->hasFocus());
     QTest::keyClick(w.searchValue(), Qt::Key_Delete);
+    QTest::keyClick(&w, Qt::Key_Delete);
     EXPECT_TRUE(shown().isEmpty());
     // A client still named by an order is refused with the check's text.
     w.grid()->setFocus();
