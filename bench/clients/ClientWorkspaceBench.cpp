@@ -241,10 +241,13 @@ void measure(const QString& label, Workspace& w, Workspace& all, int rounds)
                 truth = truthOf(on.query());
             if (truth.empty())
                 die(QStringLiteral("%1: the list is empty").arg(QString::fromUtf8(mode.name)));
-            if (rawRows != truth || winRows != truth)
-                die(QStringLiteral("%1, round %2: first rows differ (raw %3, window %4, truth %5)")
-                        .arg(QString::fromUtf8(mode.name)).arg(round + 1).arg(rawRows.size()).arg(winRows.size())
-                        .arg(truth.size()));
+            for (const Rows* side : {&rawRows, &winRows})
+                for (size_t i = 0; i < std::max(side->size(), truth.size()); ++i)
+                    if (i >= side->size() || i >= truth.size() || (*side)[i] != truth[i])
+                        die(QStringLiteral("%1, round %2, %3 row %4: %5, the query has %6")
+                                .arg(QString::fromUtf8(mode.name)).arg(round + 1)
+                                .arg(side == &rawRows ? QStringLiteral("raw") : QStringLiteral("window")).arg(i)
+                                .arg(i < side->size() ? (*side)[i] : QString(), i < truth.size() ? truth[i] : QString()));
             raw.push_back(r);
             win.push_back(l);
             ratios.push_back(l / r);

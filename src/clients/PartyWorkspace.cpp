@@ -43,6 +43,8 @@ PartyWorkspace::PartyWorkspace(PartyWorkspaceStore& store, WorkspaceTexts texts,
     setListColumns({name, id});
     setQuery(SqlFragment(), SqlFragment(QStringLiteral("Where 1=1 ")));
     setOrderBy({{t.name, t.name}});
+    if (m_texts.sortedByName)
+        setOrder(t.name);
     setKeyColumn(t.key);
     setLogKeyColumn(t.key);
     grid()->setAccessibleName(m_texts.party);

@@ -25,6 +25,7 @@ struct WorkspaceTexts {
     bool sayVisitCount = false;  // the contact question adds how many records go with it
     bool printInState = true;    // position 11 of the state follows the rows
     bool popupMenu = true;       // the list's popup menu over a row
+    bool sortedByName = true;    // the list in name order (else the database's)
 };
 
 // What a page holds: the party's information, its records (new, open and

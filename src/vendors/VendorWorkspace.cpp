@@ -67,6 +67,8 @@ clients::WorkspaceTexts vendorTexts()
     t.sayVisitCount = true;
     // 打印 follows the Print right, not the rows.
     t.printInState = false;
+    // The vendor list keeps the order it always had until a header click.
+    t.sortedByName = false;
     return t;
 }
 

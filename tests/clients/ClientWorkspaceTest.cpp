@@ -87,7 +87,8 @@ TEST_P(ClientWindows, TheListOpensOnMyClientsForTodayAndKeepsTheSelectionOnRefre
     EXPECT_TRUE(panel->box("Tel")->isReadOnly());
 
     w.todayBox()->click();
-    EXPECT_EQ(listed(w).size(), 2);
+    // In name order.
+    EXPECT_EQ(listed(w), (QStringList{"100%_传媒", "O'Neil 广告"}));
     // The quick search looks in the chosen field only; the apostrophe is data.
     w.searchField()->setCurrentIndex(1);
     w.searchValue()->setText("o'neil");
@@ -142,7 +143,8 @@ TEST_P(ClientWindows, TabsAreReadOncePerClientAndGiveTheirOwnState)
     contact(30, 2, "乙一", 1, 1);
     contact(31, 2, "乙二", 2);
     ClientWorkspace w;
-    ASSERT_EQ(listed(w), (QStringList{"O'Neil 广告", "100%_传媒"}));
+    ASSERT_EQ(listed(w), (QStringList{"100%_传媒", "O'Neil 广告"}));
+    select(w, "O'Neil 广告");
     show(w, ClientPage::Contacts);
     grid::Grid* contacts = w.pageGrid(ClientPage::Contacts);
     ASSERT_EQ(contacts->rowCount(), 10);
