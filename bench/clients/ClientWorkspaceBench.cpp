@@ -58,8 +58,8 @@ QString loadAverage()
 }
 
 // Clients whose names do not follow their numbers (7919 is prime to 10^6),
-// owned in turn by 100 users, one in 50 due today; 1 000 orders for each
-// of two clients of u001.
+// owned in turn by 100 users (10 000 each), one in 50 of each user's due
+// today; 1 000 orders for each of two clients of u001.
 void fill(Database& db)
 {
     DbError e;
@@ -81,7 +81,7 @@ void fill(Database& db)
     must(db.exec(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Client_Group, Create_User, Create_Date, Date1) ") +
                      with +
                      QStringLiteral("SELECT i, '客户' || %1 || '广告有限公司', '集团' || CAST(i % 1000 AS VARCHAR(4)), 'u' || %2, "
-                                    "'20260101', CASE WHEN i % 50 = 0 THEN '%3' ELSE '20270301' END FROM %4")
+                                    "'20260101', CASE WHEN (i / 100) % 50 = 0 THEN '%3' ELSE '20270301' END FROM %4")
                          .arg(pad7, pad3, kToday, series),
                  {}, &e),
          QStringLiteral("clients"), e);

@@ -91,7 +91,14 @@ SqlFragment PartyWorkspaceStore::listQuery(const SqlFragment& where, bool todayO
             q.append(QStringLiteral(" And %1 %2 ? ESCAPE '!' ").arg(column, db().dialect().ilike()),
                      {QStringLiteral("%") + pagefmt::likeText(v) + QStringLiteral("%")});
     }
-    const SqlFragment scope = t.scope ? t.scope(user(), t.key, ownOnly) : SqlFragment();
+    // The user's own parties are those he owns: said on the row itself, so
+    // the owner's index finds them (the scope's subquery over the same table
+    // leads the planners through the whole name index).
+    if (ownOnly) {
+        q.append(QStringLiteral(" And Create_User = ? "), {user().userId});
+        return q;
+    }
+    const SqlFragment scope = t.scope ? t.scope(user(), t.key, false) : SqlFragment();
     if (!scope.isEmpty())
         q += SqlFragment(QStringLiteral(" And ")) + scope;
     return q;
