@@ -1,55 +1,23 @@
 #pragma once
-#include "platform/store/Store.h"
-#include "platform/workbook/Workbook.h"
-
-#include <QDate>
-#include <functional>
-#include <vector>
+#include "clients/WeeklyReport.h"
+#include "vendors/WorkspaceStore.h"
 
 namespace k7::vendors {
 
-// One line of the weekly work report: a contact record with its vendor.
-struct WeeklyLine {
-    qint64 vendor = 0;
-    QString vendorName, nextContact, visitDate, linkman, visitType, remark;
-};
+using clients::LogoPlace;
+using clients::WeeklyLine;
+using clients::WeeklyProgress;
+using clients::WeeklyReportData;
+using clients::weeklyDefaultStart;
+using clients::weeklyTitle;
+using clients::weekOfMonth;
+using clients::writeWeeklyReport;
 
-// The signed-in user's week: new vendors, valid contact records and the
-// lines, all over the same seven days from the start date.
-struct WeeklyReportData {
-    int newVendors = 0, validVisits = 0;
-    std::vector<WeeklyLine> lines;
-};
-
-// The Monday of the Sunday-to-Saturday week before `today`.
-QDate weeklyDefaultStart(const QDate& today);
-// The week of the month of `d`, counted from the month's first Saturday.
-int weekOfMonth(const QDate& d);
-// "2024 年 9 月第 1 周".
-QString weeklyTitle(const QDate& start);
-
-class WeeklyReportStore : public Store {
+// The weekly report over the vendor tables.
+class WeeklyReportStore : public clients::WeeklyReportStore {
 public:
-    using Store::Store;
-    Result<WeeklyReportData> read(const QDate& start) const;
+    WeeklyReportStore(Database& db, UserContext user)
+        : clients::WeeklyReportStore(db, std::move(user), vendorWorkspaceTables()) {}
 };
-
-// Where the logo goes: none, A1 or K1.
-enum class LogoPlace { None, Left, Right };
-
-// How the writing goes: `cancelled` is asked before each step and each line;
-// `advance` counts the steps done.
-struct WeeklyProgress {
-    std::function<bool()> cancelled;
-    std::function<void(int)> advance;
-    std::function<void(const QString&)> title;
-};
-
-// Writes the report into the template's first sheet: the header cells, the
-// logo file (when `logoPath` names one) and one line per row from row 7,
-// copying the row above for lines beyond the template's twelve. False when
-// the user cancelled before everything was written.
-bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDate& start, const WeeklyReportData& data,
-                       LogoPlace logo, const QString& logoPath, const WeeklyProgress& progress = {});
 
 } // namespace k7::vendors

@@ -1,46 +1,9 @@
 #pragma once
-#include "vendors/WeeklyReport.h"
-
-#include <QDialog>
-
-class QComboBox;
-class QPushButton;
-
-namespace k7::grid {
-class DateCellEditor;
-class Grid;
-}
+#include "clients/WeeklyReportDialog.h"
 
 namespace k7::vendors {
 
-// frm0401_Print "报表打印": the signed-in user's weekly work report, with
-// the logo of the vendor it was opened for.
-class WeeklyReportDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit WeeklyReportDialog(qint64 vendor, QWidget* parent = nullptr);
-
-    grid::Grid* reports() const { return m_reports; }
-    QComboBox* logoList() const { return m_logo; }
-    grid::DateCellEditor* startDate() const { return m_start; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    // The workbook made by 确定; empty when none was made.
-    const QString& printedPath() const { return m_printed; }
-
-    // 确定: makes the report and closes.
-    void print();
-
-private:
-    bool makeReport();
-
-    qint64 m_vendor;
-    grid::Grid* m_reports;
-    QComboBox* m_logo;
-    grid::DateCellEditor* m_start;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-    QString m_printed;
-};
+// frm0401_Print: the shared dialog over the vendor tables.
+using clients::WeeklyReportDialog;
 
 } // namespace k7::vendors

@@ -12,58 +12,39 @@ namespace k7::vendors {
 
 namespace {
 
-QString month(const QString& yyyymm)
-{
-    return yyyymm.size() == 6 ? yyyymm.left(4) + QLatin1Char('-') + yyyymm.mid(4) : yyyymm;
-}
-
-// A stored date and time as "yyyy-mm-dd hh:nn"; empty without one.
-QString minutes(const QVariant& v)
-{
-    if (v.isNull() || v.toString().isEmpty())
-        return QString();
-    const QDateTime t = v.toDateTime();
-    return t.isValid() ? fmt::dateTimeMinutes(t) : v.toString();
-}
-
-QString seconds(const QVariant& v)
-{
-    if (v.isNull() || v.toString().isEmpty())
-        return QString();
-    const QDateTime t = v.toDateTime();
-    return t.isValid() ? fmt::dateTime(t) : v.toString();
-}
+using clients::pagefmt::month;
 
 double amount(const Money& m)
 {
     return static_cast<double>(m.units()) / 10000.0;
 }
 
-// Escapes a LIKE pattern's own characters for ESCAPE '!'.
-QString likeText(QString s)
-{
-    s.replace(QLatin1Char('!'), QStringLiteral("!!"));
-    s.replace(QLatin1Char('%'), QStringLiteral("!%"));
-    s.replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return s;
-}
-
 } // namespace
 
-const QStringList& WorkspaceStore::searchCaptions()
+const clients::WorkspaceTables& vendorWorkspaceTables()
 {
-    static const QStringList c = QStringLiteral("供应商名称,供应商集团,注册地址,经营地址,所属人员,供应商等级,供应商来源,"
-                                                "供应商类型,自定义项目1,自定义项目2,自定义项目3,自定义项目4,备注")
-                                     .split(QLatin1Char(','));
-    return c;
-}
-
-const QStringList& WorkspaceStore::searchColumns()
-{
-    static const QStringList c = QStringLiteral("Vendor_Name,Vendor_Group,Add_Register,Add_Invoice,Create_User,Vendor_Level,"
-                                                "Vendor_Source,Vendor_Type,Vendor_P1,Vendor_P2,Vendor_P3,Vendor_P4,Remark")
-                                     .split(QLatin1Char(','));
-    return c;
+    static const clients::WorkspaceTables t = [] {
+        clients::WorkspaceTables w;
+        w.party = QStringLiteral("sms_Vendor");
+        w.key = QStringLiteral("Vendor_ID");
+        w.name = QStringLiteral("Vendor_Name");
+        w.infoView = QStringLiteral("v_VendorInfo");
+        w.contact = QStringLiteral("sms_Contact");
+        w.visit = QStringLiteral("sms_Visit");
+        w.file = QStringLiteral("sms_File");
+        w.deleteCheck = QStringLiteral("dt_deleteVendor_withcheck");
+        w.iconKind = QStringLiteral("Vendor");
+        w.reportForm = QStringLiteral("frm0401_Print");
+        w.searchCaptions = QStringLiteral("供应商名称,供应商集团,注册地址,经营地址,所属人员,供应商等级,供应商来源,"
+                                          "供应商类型,自定义项目1,自定义项目2,自定义项目3,自定义项目4,备注")
+                               .split(QLatin1Char(','));
+        w.searchColumns = QStringLiteral("Vendor_Name,Vendor_Group,Add_Register,Add_Invoice,Create_User,Vendor_Level,"
+                                         "Vendor_Source,Vendor_Type,Vendor_P1,Vendor_P2,Vendor_P3,Vendor_P4,Remark")
+                              .split(QLatin1Char(','));
+        w.scope = &core::VendorScopeCondition;
+        return w;
+    }();
+    return t;
 }
 
 Result<VendorFilterLists> WorkspaceStore::filterLists() const
@@ -75,58 +56,12 @@ Result<VendorFilterLists> WorkspaceStore::filterLists() const
         {&lists.types, QStringLiteral("Select Vendor_Type From t_Vendor_Type")},
     };
     for (const auto& [list, sql] : reads) {
-        auto text = core::ReadComboList(db(), sql);
+        auto text = comboList(sql);
         if (!text)
             return text.error();
         *list = *text;
     }
     return lists;
-}
-
-QString WorkspaceStore::ownerPickQuery()
-{
-    return core::PickQuery(QStringLiteral("UserHelp"), UserContext()).text;
-}
-
-SqlFragment WorkspaceStore::listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value,
-                                      bool ownOnly) const
-{
-    SqlFragment q(QStringLiteral("SELECT Vendor_ID, Vendor_Name FROM sms_Vendor "));
-    q += where.isEmpty() ? SqlFragment(QStringLiteral("Where 1=1 ")) : where;
-    if (todayOnly)
-        q.append(QStringLiteral(" And Date1 = ? "), {user().today});
-    QString v = value;
-    v.remove(QStringLiteral("\r\n"));
-    v = v.trimmed();
-    if (!v.isEmpty() && field >= 0 && field < searchColumns().size()) {
-        // The column comes from the fixed list, the value is bound.
-        q.append(QStringLiteral(" And %1 %2 ? ESCAPE '!' ").arg(searchColumns().at(field), db().dialect().ilike()),
-                 {QStringLiteral("%") + likeText(v) + QStringLiteral("%")});
-    }
-    const SqlFragment scope = core::VendorScopeCondition(user(), QStringLiteral("Vendor_ID"), ownOnly);
-    if (!scope.isEmpty())
-        q += SqlFragment(QStringLiteral(" And ")) + scope;
-    return q;
-}
-
-Result<QHash<QString, QString>> WorkspaceStore::info(qint64 vendor) const
-{
-    auto rs = readOne(QStringLiteral("SELECT * FROM v_VendorInfo WHERE Vendor_ID = ?"), {vendor});
-    if (!rs)
-        return rs.error();
-    QHash<QString, QString> out;
-    for (int f = 0; f < rs->fieldCount(); ++f)
-        out.insert(rs->fieldName(f).toLower(), rs->text(0, f));
-    auto put = [&](const char* key, const QString& v) { out.insert(QString::fromLatin1(key).toLower(), v); };
-    put("Owner_ID", rs->text(0, QStringLiteral("Create_User")));
-    put("Create_User", rs->text(0, QStringLiteral("User_Name")));
-    put("Date1", fmt::date(rs->text(0, QStringLiteral("Date1"))));
-    put("Create_Date", fmt::date(rs->text(0, QStringLiteral("Create_Date"))));
-    put("Date2", minutes(rs->value(0, QStringLiteral("Date2"))));
-    put("Date3", minutes(rs->value(0, QStringLiteral("Date3"))));
-    put("Is_Active", rs->integer(0, QStringLiteral("Is_Active")) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-    put("Fact", rs->integer(0, QStringLiteral("Fact")) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-    return out;
 }
 
 Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QStringList& flowTitles) const
@@ -136,17 +71,11 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
     case VendorPage::Info:
         return PageRows{};
     case VendorPage::Contacts:
-        sql = QStringLiteral("SELECT * FROM sms_Contact WHERE Vendor_ID = ? ORDER BY ID");
-        break;
+        return recordPage(clients::RecordPage::Contacts, vendor);
     case VendorPage::Visits:
-        // A record whose contact person is gone is not listed.
-        sql = QStringLiteral("SELECT V.ID, V.Remark, V.Visit_Date, V.Visit_Kind, V.Visit_Type, V.User_ID, C.Linkman "
-                             "FROM sms_Visit V INNER JOIN sms_Contact C ON V.Linkman = C.ID WHERE V.Vendor_ID = ? "
-                             "ORDER BY V.ID");
-        break;
+        return recordPage(clients::RecordPage::Visits, vendor);
     case VendorPage::Files:
-        sql = QStringLiteral("SELECT * FROM sms_File WHERE Vendor_ID = ? ORDER BY ID");
-        break;
+        return recordPage(clients::RecordPage::Files, vendor);
     case VendorPage::Purchases:
         sql = QStringLiteral("SELECT P.Purchase_ID, P.Order_Month, P.Start_Date, P.End_Date, O.Order_ID, C.Client_Name, "
                              "R.Product_Name, P.Cost_Net, O.Order_Status, P.Remark FROM ad_Purchase P "
@@ -186,27 +115,9 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
         switch (p) {
         case VendorPage::Info:
             break;
-        case VendorPage::Contacts: {
-            put("ID", rs->value(i, QStringLiteral("ID")).toLongLong());
-            const int sex = rs->integer(i, QStringLiteral("Sex"));
-            put("Sex", sex == 0 ? QString() : sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
-            put("Flag", rs->integer(i, QStringLiteral("Flag")) != 0);
-            put("Tel_Home", t("Tel_House"));
-            for (const char* c : {"LinkMan", "Name1", "Dept", "Title", "Tel_Office", "Mail_Office", "Mail_Private", "OICQ",
-                                  "MSN", "Remark"})
-                put(c, t(c));
-            break;
-        }
+        case VendorPage::Contacts:
         case VendorPage::Visits:
-            put("ID", rs->value(i, QStringLiteral("ID")).toLongLong());
-            put("Visit_Date", seconds(rs->value(i, QStringLiteral("Visit_Date"))));
-            for (const char* c : {"Remark", "LinkMan", "User_ID", "Visit_Kind", "Visit_Type"})
-                put(c, t(c));
-            break;
         case VendorPage::Files:
-            put("ID", rs->value(i, QStringLiteral("ID")).toLongLong());
-            for (const char* c : {"File_Path", "File_Name", "File_Type", "Create_User", "Create_Date", "Remark"})
-                put(c, t(c));
             break;
         case VendorPage::Purchases: {
             for (const char* c : {"Purchase_ID", "Order_ID", "Client_Name", "Product_Name", "Remark"})
@@ -254,47 +165,6 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
             out.total = amount(total);
     }
     return out;
-}
-
-Result<int> WorkspaceStore::visitCount(qint64 contact) const
-{
-    auto rs = read(QStringLiteral("SELECT COUNT(*) FROM sms_Visit WHERE Linkman = ?"), {contact});
-    if (!rs)
-        return rs.error();
-    return rs->integer(0, rs->fieldName(0));
-}
-
-Status WorkspaceStore::deleteRows(const QString& sql, qint64 key) const
-{
-    DbError e;
-    if (!db().exec(sql, {key}, &e))
-        return StoreError::database(e);
-    return ok();
-}
-
-Status WorkspaceStore::deleteContact(qint64 contact) const
-{
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    if (Status s = deleteRows(QStringLiteral("DELETE FROM sms_Visit WHERE Linkman = ?"), contact); !s)
-        return s;
-    if (Status s = deleteRows(QStringLiteral("DELETE FROM sms_Contact WHERE ID = ?"), contact); !s)
-        return s;
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    return ok();
-}
-
-Status WorkspaceStore::deleteVisit(qint64 visit) const
-{
-    return deleteRows(QStringLiteral("DELETE FROM sms_Visit WHERE ID = ?"), visit);
-}
-
-Status WorkspaceStore::deleteFile(qint64 file) const
-{
-    return deleteRows(QStringLiteral("DELETE FROM sms_File WHERE ID = ?"), file);
 }
 
 } // namespace k7::vendors

@@ -39,6 +39,8 @@
 #include "vendors/VendorDialog.h"
 #include "vendors/VendorWorkspace.h"
 #include "vendors/WeeklyReportDialog.h"
+#include "clients/ClientWorkspace.h"
+#include "clients/WeeklyReportDialog.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -609,7 +611,7 @@ TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
     const QString vendor = QString::number(w->selectedVendor());
     std::vector<std::unique_ptr<QWidget>> dialogs;
     dialogs.emplace_back(new vendors::VendorDialog(RecordRequest::edit(vendor)));
-    dialogs.emplace_back(new vendors::WeeklyReportDialog(w->selectedVendor()));
+    dialogs.emplace_back(new vendors::WeeklyReportDialog(vendors::vendorWorkspaceTables(), w->selectedVendor()));
     dialogs.emplace_back(new clients::ContactDialog(vendors::vendorContactKind(), RecordRequest::newRecord(vendor)));
     dialogs.emplace_back(new clients::VisitDialog(vendors::vendorVisitKind(), RecordRequest::newRecord(vendor), 0, nullptr,
                                                   clients::VisitForm{true}));
@@ -624,6 +626,25 @@ TEST_P(AccessibilityDemo, VendorWorkspaceItsPagesAndDialogs)
             EXPECT_TRUE(r.faults.isEmpty()) << d->objectName().toStdString() << page << r.faults.join("\n").toStdString();
         }
     }
+}
+
+TEST_P(AccessibilityDemo, ClientWorkspaceItsTabsAndReportDialog)
+{
+    session().strRights = "1111";
+    session().strUserID = "zhangwei";
+    auto* w = new clients::ClientWorkspace;
+    main->mdiArea()->addSubWindow(w)->show();
+    w->todayBox()->click();
+    ASSERT_GT(w->grid()->rowCount(), 0);
+    for (int page = 0; page < w->tabs()->count(); ++page) {
+        w->tabs()->setCurrentIndex(page);
+        Reader r = read(main.get());
+        EXPECT_TRUE(r.faults.isEmpty()) << page << r.faults.join("\n").toStdString();
+    }
+    clients::WeeklyReportDialog d(clients::clientWorkspaceTables(), w->selectedClient());
+    d.show();
+    Reader r = read(&d);
+    EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
 }
 
 TEST_P(Accessibility, OrderWindowBothTabs)

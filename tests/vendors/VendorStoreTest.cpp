@@ -274,7 +274,7 @@ TEST_P(VendorData, TheWeeklyReportCountsAndListsTheSameSevenDays)
     const QDate start(2024, 9, 2);
     auto data = WeeklyReportStore(db(), me()).read(start);
     ASSERT_TRUE(data.ok()) << data.error().text.toStdString();
-    EXPECT_EQ(data->newVendors, 2);
+    EXPECT_EQ(data->newParties, 2);
     EXPECT_EQ(data->validVisits, 13);
     ASSERT_EQ(data->lines.size(), 13u);
     EXPECT_EQ(data->lines.back().remark, "最后");

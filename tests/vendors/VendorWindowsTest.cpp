@@ -419,7 +419,7 @@ TEST_P(VendorWindows, DisplayModeOneOpensEmptyUntilRefreshed)
 TEST_P(VendorWindows, AMissingTemplateStopsTheReportWithAMessage)
 {
     session().strAppPath = tmp.path();
-    WeeklyReportDialog d(1);
+    WeeklyReportDialog d(vendorWorkspaceTables(), 1);
     d.print();
     EXPECT_TRUE(d.printedPath().isEmpty());
     ASSERT_EQ(shown().size(), 1);

@@ -1,11 +1,11 @@
-#include "vendors/WeeklyReport.h"
+#include "clients/WeeklyReport.h"
 
 #include "platform/money/Money.h"
 
 #include <QDateTime>
 #include <cmath>
 
-namespace k7::vendors {
+namespace k7::clients {
 
 namespace {
 
@@ -40,46 +40,48 @@ QString weeklyTitle(const QDate& start)
 
 Result<WeeklyReportData> WeeklyReportStore::read(const QDate& start) const
 {
-    // The same seven days for vendors (text dates) and contact records
+    // The same seven days for parties (text dates) and contact records
     // (date and time, up to the start of the eighth day).
+    const WorkspaceTables& t = m_tables;
     const QString first = start.toString(QStringLiteral("yyyyMMdd"));
     const QString last = start.addDays(6).toString(QStringLiteral("yyyyMMdd"));
     const QString from = start.toString(QStringLiteral("yyyy-MM-dd"));
     const QString until = start.addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
     const QString me = user().userId;
     WeeklyReportData out;
-    auto vendors = Store::read(QStringLiteral("SELECT COUNT(*) FROM sms_Vendor WHERE Create_Date >= ? AND Create_Date <= ? "
-                                              "AND Create_User = ?"),
+    auto parties = Store::read(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Create_Date >= ? AND Create_Date <= ? "
+                                              "AND Create_User = ?").arg(t.party),
                                {first, last, me});
-    if (!vendors)
-        return vendors.error();
-    out.newVendors = vendors->value(0, 0).toInt();
-    auto valid = Store::read(QStringLiteral("SELECT COUNT(*) FROM sms_Visit WHERE Visit_Date >= ? AND Visit_Date < ? "
-                                            "AND User_ID = ? AND Flag = 1"),
+    if (!parties)
+        return parties.error();
+    out.newParties = parties->value(0, 0).toInt();
+    auto valid = Store::read(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Visit_Date >= ? AND Visit_Date < ? "
+                                            "AND User_ID = ? AND Flag = 1").arg(t.visit),
                              {from, until, me});
     if (!valid)
         return valid.error();
     out.validVisits = valid->value(0, 0).toInt();
-    auto lines = Store::read(QStringLiteral("SELECT V.ID, V.Vendor_ID, C.Vendor_Name, C.Date1, Con.Linkman, V.Visit_Type, "
-                                            "V.Visit_Date, V.Remark FROM sms_Visit V "
-                                            "INNER JOIN sms_Vendor C ON C.Vendor_ID = V.Vendor_ID "
-                                            "INNER JOIN sms_Contact Con ON Con.ID = V.Linkman "
+    auto lines = Store::read(QStringLiteral("SELECT V.ID, V.%1 AS Party_ID, C.%2 AS Party_Name, C.Date1, Con.Linkman, "
+                                            "V.Visit_Type, V.Visit_Date, V.Remark FROM %3 V "
+                                            "INNER JOIN %4 C ON C.%1 = V.%1 "
+                                            "INNER JOIN %5 Con ON Con.ID = V.Linkman "
                                             "WHERE V.Visit_Date >= ? AND V.Visit_Date < ? AND V.User_ID = ? "
-                                            "ORDER BY V.Vendor_ID, V.Visit_Date, V.ID"),
+                                            "ORDER BY V.%1, V.Visit_Date, V.ID")
+                                 .arg(t.key, t.name, t.visit, t.party, t.contact),
                              {from, until, me});
     if (!lines)
         return lines.error();
     for (int i = 0; i < lines->size(); ++i) {
         WeeklyLine l;
-        l.vendor = lines->value(i, QStringLiteral("Vendor_ID")).toLongLong();
-        l.vendorName = lines->text(i, QStringLiteral("Vendor_Name"));
+        l.party = lines->value(i, QStringLiteral("Party_ID")).toLongLong();
+        l.partyName = lines->text(i, QStringLiteral("Party_Name"));
         l.nextContact = lines->text(i, QStringLiteral("Date1"));
         l.linkman = lines->text(i, QStringLiteral("Linkman"));
         l.visitType = lines->text(i, QStringLiteral("Visit_Type"));
         l.remark = lines->text(i, QStringLiteral("Remark"));
         const QVariant when = lines->value(i, QStringLiteral("Visit_Date"));
-        const QDateTime t = when.toDateTime();
-        l.visitDate = t.isValid() ? fmt::date(t.date()) : when.toString().left(10);
+        const QDateTime at = when.toDateTime();
+        l.visitDate = at.isValid() ? fmt::date(at.date()) : when.toString().left(10);
         out.lines.push_back(std::move(l));
     }
     return out;
@@ -97,7 +99,7 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
         return false;
     sheet.setText(3, 2, userName);
     sheet.setText(3, 4, weeklyTitle(start));
-    sheet.setText(4, 3, QString::number(data.newVendors));
+    sheet.setText(4, 3, QString::number(data.newParties));
     sheet.setText(4, 5, QString::number(data.validVisits));
     advance(2);
     if (stop())
@@ -109,7 +111,7 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
     }
     if (progress.title)
         progress.title(QStringLiteral("正在导出数据......"));
-    qint64 groupVendor = 0;
+    qint64 groupParty = 0;
     QString groupDate;
     bool inGroup = false;
     const auto closeGroup = [&](int row) {
@@ -125,18 +127,18 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
         if (r > kPreparedLast)
             sheet.insertRowCopies(r - 1);
         sheet.setText(r, 1, QString::number(i + 1));
-        sheet.setText(r, 2, l.vendorName);
+        sheet.setText(r, 2, l.partyName);
         sheet.setText(r, 4, l.visitDate);
         sheet.setText(r, 5, l.linkman);
         sheet.setText(r, 6, l.visitType);
         sheet.setText(r, 8, l.remark);
         if (!inGroup) {
             inGroup = true;
-            groupVendor = l.vendor;
+            groupParty = l.party;
             groupDate = fmt::date(l.nextContact);
-        } else if (l.vendor != groupVendor) {
+        } else if (l.party != groupParty) {
             closeGroup(r - 1);
-            groupVendor = l.vendor;
+            groupParty = l.party;
             groupDate = fmt::date(l.nextContact);
         }
         if (i == count - 1)
@@ -146,4 +148,4 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
     return true;
 }
 
-} // namespace k7::vendors
+} // namespace k7::clients

@@ -1,4 +1,4 @@
-#include "vendors/WeeklyReportDialog.h"
+#include "clients/WeeklyReportDialog.h"
 
 #include "admin/AdminUi.h"
 #include "core/output/Logos.h"
@@ -21,16 +21,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace k7::vendors {
+namespace k7::clients {
 
 namespace {
 const QString kWhat = QStringLiteral("销售部业务人员工作周报表");
 const QString kTemplate = QStringLiteral("sales_report_w");
 }
 
-WeeklyReportDialog::WeeklyReportDialog(qint64 vendor, QWidget* parent) : QDialog(parent), m_vendor(vendor)
+WeeklyReportDialog::WeeklyReportDialog(const WorkspaceTables& tables, qint64 party, QWidget* parent)
+    : QDialog(parent), m_tables(tables), m_party(party)
 {
-    setObjectName(QStringLiteral("frm0401_Print"));
+    setObjectName(tables.reportForm);
     setWindowTitle(QStringLiteral("报表打印"));
     ui::BusyCursor busy;
     auto* tabs = new QTabWidget(this);
@@ -115,7 +116,7 @@ bool WeeklyReportDialog::makeReport()
         return false;
     }
     const QDate start = QDate::fromString(m_start->value(), QStringLiteral("yyyyMMdd"));
-    auto data = WeeklyReportStore(Session::current().db(), admin::currentUser()).read(start);
+    auto data = WeeklyReportStore(Session::current().db(), admin::currentUser(), m_tables).read(start);
     if (!data) {
         ui::critical(this, windowTitle(), data.error().text);
         return false;
@@ -129,7 +130,7 @@ bool WeeklyReportDialog::makeReport()
     progress.ShowProgress();
     progress.setProgressTitle(QStringLiteral("已经加载报表模板,准备导入数据......"));
     const QString logo = place == LogoPlace::None ? QString()
-                                                   : core::SaveIconToTemp(QStringLiteral("Vendor"), QString::number(m_vendor));
+                                                   : core::SaveIconToTemp(m_tables.iconKind, QString::number(m_party));
     xl::Worksheet sheet = wb->sheet(0);
     const bool done = writeWeeklyReport(
         sheet, Session::current().strUserName, start, *data, place, logo,
@@ -149,4 +150,4 @@ bool WeeklyReportDialog::makeReport()
     return true;
 }
 
-} // namespace k7::vendors
+} // namespace k7::clients

@@ -1,0 +1,107 @@
+#pragma once
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace k7::clients {
+
+// The rows of one workspace page: values by column key, ready to show.
+// Pages with amounts end with a total row: "合计:" into `labelKey`,
+// `total` into `amountKey` and any further sums by their column.
+struct PageRows {
+    std::vector<QHash<QString, QVariant>> rows;
+    QString labelKey, amountKey;
+    QVariant total;
+    QHash<QString, QVariant> moreTotals;
+    bool hasTotal() const { return !amountKey.isEmpty() && !rows.empty(); }
+};
+
+// What tells the client workspace from the vendor workspace on the data
+// side: the party's table, key and name, its information view, its record
+// tables, the quick-search fields and who may see which party.
+struct WorkspaceTables {
+    QString party;       // crm_Client
+    QString key;         // Client_ID
+    QString name;        // Client_Name
+    QString infoView;    // v_ClientInfo
+    QString contact;     // crm_Contact
+    QString visit;       // crm_Visit
+    QString file;        // crm_File
+    QString deleteCheck; // dt_deleteClient_withcheck
+    QString iconKind;    // Client: whose logo the weekly report takes
+    QString reportForm;  // frm0301_Print: the weekly report dialog
+    QStringList searchCaptions, searchColumns;
+    // % and _ typed into the quick search are wildcards; else they match themselves.
+    bool searchWildcards = false;
+    SqlFragment (*scope)(const UserContext& user, const QString& column, bool ownOnly) = nullptr;
+};
+const WorkspaceTables& clientWorkspaceTables();
+
+// The party record pages both workspaces have.
+enum class RecordPage { Contacts, Visits, Files };
+
+// The data work both workspaces share: the party list query, the
+// information page, the contact, contact record and document pages and
+// their deletes.
+class PartyWorkspaceStore : public Store {
+public:
+    PartyWorkspaceStore(Database& db, UserContext user, const WorkspaceTables& tables)
+        : Store(db, std::move(user)), m_tables(tables) {}
+    const WorkspaceTables& tables() const { return m_tables; }
+
+    // The party list: `where` (the filter's "Where … "), the parties due
+    // today, the quick search of `value` in search field `field`, the user's
+    // own or every visible party. Values are bound; % and _ are wildcards
+    // or match themselves as the tables say.
+    SqlFragment listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value, bool ownOnly) const;
+
+    // Whether the list of `listQuery` (without its order) holds the party.
+    Result<bool> lists(const SqlFragment& listQuery, qint64 party) const;
+
+    // The query of the filter's owner pick list.
+    static QString ownerPickQuery();
+    // A filter drop-down list in the grid's combo-list text.
+    Result<QString> comboList(const QString& sql) const;
+
+    // The information page by the columns of the view, shown as text;
+    // "Owner_ID" holds the owner's user ID, Create_User the owner's name.
+    // Missing when the party is gone.
+    Result<QHash<QString, QString>> info(qint64 party) const;
+    // Contacts, contact records (of a contact still there) or documents.
+    Result<PageRows> recordPage(RecordPage page, qint64 party) const;
+
+    // The party through its deletion check: refused with the check's text
+    // while other records name it; Missing when it is gone.
+    Status deleteParty(qint64 party) const;
+    // The contact records that go with a contact.
+    Result<int> visitCount(qint64 contact) const;
+    // A contact and its contact records, in one transaction. Every delete
+    // is Missing when the row was gone already.
+    Status deleteContact(qint64 contact) const;
+    Status deleteVisit(qint64 visit) const;
+    Status deleteFile(qint64 file) const;
+
+protected:
+    // Deletes by `sql` binding `key`; Missing when no row went.
+    Status deleteRows(const QString& sql, qint64 key) const;
+
+private:
+    const WorkspaceTables& m_tables;
+};
+
+// Shared by the page readers.
+namespace pagefmt {
+// "yyyymm" as "yyyy-mm".
+QString month(const QString& yyyymm);
+// A stored date and time as "yyyy-mm-dd hh:nn" / "… hh:nn:ss"; empty without one.
+QString minutes(const QVariant& v);
+QString seconds(const QVariant& v);
+// Escapes a LIKE pattern's own characters for ESCAPE '!'.
+QString likeText(QString s);
+} // namespace pagefmt
+
+} // namespace k7::clients
