@@ -12,6 +12,7 @@
 #include "orderlist/OrderListWindow.h"
 #include "orderlist/Registration.h"
 #include "orders/Registration.h"
+#include "ownership/Registration.h"
 #include "platform/session/Session.h"
 #include "purchase/OrderVendorDialog.h"
 #include "purchase/Registration.h"
@@ -38,6 +39,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     media::registerWindows(router);
     clients::registerWindows(router);
     vendors::registerWindows(router);
+    ownership::registerWindows(router);
     rates::registerWindows(router);
     orders::registerWindows(router);
     schedule::registerWindows(router);

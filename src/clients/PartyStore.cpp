@@ -224,7 +224,7 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
             return s.error();
     }
     if (owner != oldOwner || isNew) {
-        if (Status s = writeOwner(key, isNew ? QString() : oldOwner, owner); !s)
+        if (Status s = writeOwner(key, isNew ? QString() : oldOwner, owner, user().today); !s)
             return s.error();
     }
     if (!tx.commit(&e))
@@ -232,12 +232,13 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
     return key;
 }
 
-Status PartyStore::writeOwner(qint64 key, const QString& oldOwner, const QString& owner) const
+Status PartyStore::writeOwner(qint64 key, const QString& oldOwner, const QString& owner, const QString& date,
+                              const QString& remark) const
 {
     DbError e;
-    if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, User_1, User_2, Change_Date, Remark) VALUES (?, ?, ?, ?, '')")
+    if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, User_1, User_2, Change_Date, Remark) VALUES (?, ?, ?, ?, ?)")
                        .arg(m_kind.changeTable, m_kind.keyColumn),
-                   {key, oldOwner, owner, user().today}, &e))
+                   {key, oldOwner, owner, date, remark}, &e))
         return StoreError::database(e);
     // A grant only for an owner who does not see every row and holds none yet.
     if (!db().exec(QStringLiteral("INSERT INTO %1 (User_ID, %2) SELECT User_ID, ? FROM sys_User "
@@ -245,6 +246,54 @@ Status PartyStore::writeOwner(qint64 key, const QString& oldOwner, const QString
                                   "(SELECT 1 FROM %1 WHERE User_ID = ? AND %2 = ?)")
                        .arg(m_kind.grantTable, m_kind.keyColumn, m_kind.allFlag),
                    {key, owner, owner, key}, &e))
+        return StoreError::database(e);
+    return ok();
+}
+
+Result<QString> PartyStore::serverDate() const
+{
+    DbError e;
+    const QVariant now = db().scalar(QStringLiteral("SELECT ") + db().dialect().now(), {}, &e);
+    if (e.isSet())
+        return StoreError::database(e);
+    if (now.typeId() == QMetaType::QDateTime)
+        return now.toDateTime().toString(QStringLiteral("yyyyMMdd"));
+    QString t = now.toString().left(10);
+    t.remove(QLatin1Char('-'));
+    return t;
+}
+
+Result<PartyStore::Owner> PartyStore::owner(qint64 key) const
+{
+    auto rs = read(QStringLiteral("SELECT U.User_ID, U.User_Name FROM %1 R INNER JOIN sys_User U ON R.Create_User = U.User_ID "
+                                  "WHERE R.%2 = ?")
+                       .arg(m_kind.table, m_kind.keyColumn),
+                   {key});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return Owner{};
+    return Owner{rs->text(0, 0), rs->text(0, 1)};
+}
+
+Status PartyStore::handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const
+{
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    int changed = 0;
+    if (!db().exec(QStringLiteral("UPDATE %1 SET Create_User = ? WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn),
+                   {newOwner, key}, &e, &changed))
+        return StoreError::database(e);
+    if (changed == 0)
+        return StoreError::missing();
+    const auto date = serverDate();
+    if (!date)
+        return date.error();
+    if (Status s = writeOwner(key, previousOwner, newOwner, *date, reason); !s)
+        return s;
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
 }

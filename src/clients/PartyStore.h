@@ -89,8 +89,25 @@ public:
     Result<qint64> save(const Party& p, bool isNew, const QString& oldOwner, const std::optional<QByteArray>& logo,
                         const Details& details = {}) const;
 
+    // The record's owner as stored, with the owner's name; both empty for a
+    // record without owner (or whose owner has no user row).
+    struct Owner {
+        QString id, name;
+    };
+    Result<Owner> owner(qint64 key) const;
+    // Hands one record to `newOwner` in one transaction: the owner column,
+    // a history row from `previousOwner` dated by the database's clock with
+    // the reason, and a grant when the new owner lacks one and does not see
+    // every row. The record that is gone is Missing.
+    Status handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const;
+    // Inside the caller's transaction: one history row (`date` yyyymmdd) and
+    // the grant unless the owner sees every row or holds one already.
+    Status writeOwner(qint64 key, const QString& oldOwner, const QString& owner, const QString& date,
+                      const QString& remark = QString()) const;
+    // The database's date as yyyymmdd.
+    Result<QString> serverDate() const;
+
 private:
-    Status writeOwner(qint64 key, const QString& oldOwner, const QString& owner) const;
 
     PartyKind m_kind;
 };

@@ -182,6 +182,14 @@ std::vector<PickDef> build()
          .select = QStringLiteral("SELECT User_ID AS \"用户代号\", User_Name AS \"用户名称\", Dept_ID AS \"所属部门\", "
                                   "Title AS \"职务\" FROM sys_User"),
          .order = QStringLiteral(" ORDER BY User_ID")});
+    // The active users with department and company: collaborators of a client.
+    add({.key = QStringLiteral("Collaborators"), .caption = QStringLiteral("选择用户"),
+         .select = QStringLiteral("Select U.User_ID As 用户代号,U.User_Name As 用户名称,D.Dept_Name As 所属部门, "
+                                  "C.Company_Name As 所属公司, U.Remark As 备注 From sys_User U "
+                                  "Inner Join m_Dept D ON D.Dept_ID=U.Dept_ID "
+                                  "Inner Join m_Company C ON C.Company_ID=U.Company_ID"),
+         .where = QStringLiteral("U.Is_Active = 1"),
+         .order = QStringLiteral(" Order By U.User_ID")});
     // Every user, in the table's order: the filter's help on a user column.
     add({.key = QStringLiteral("UserHelp"), .caption = QStringLiteral("用户查询"),
          .select = QStringLiteral("Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\","

@@ -1,0 +1,401 @@
+#include "ownership/data/OwnershipStore.h"
+
+#include "clients/PartyStore.h"
+#include "core/AccessStore.h"
+#include "core/DbHelpers.h"
+#include "core/PickCatalogue.h"
+#include "core/RowScopes.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace k7::ownership {
+
+namespace {
+
+// Keys per IN list: far below every engine's limit of bound values.
+constexpr int kKeysPerStatement = 500;
+
+QString placeholders(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
+} // namespace
+
+const ViewSpec& viewSpec(OwnershipView view)
+{
+    static const ViewSpec audit{QStringLiteral("frm0309"), QStringLiteral("客保审核"), QStringLiteral("ClientProctect"),
+                                QStringLiteral("Client_Level"), QStringLiteral("客保审核查询"),
+                                {QStringLiteral("已审客户"), QStringLiteral("待审客户")}, true};
+    static const ViewSpec assignment{QStringLiteral("frm0310"), QStringLiteral("所属人员分配"),
+                                     QStringLiteral("ClientBelong"), QStringLiteral("Create_User"),
+                                     QStringLiteral("所属人员分配查询"),
+                                     {QStringLiteral("已分配客户"), QStringLiteral("待分配客户")}, true};
+    static const ViewSpec conflict{QStringLiteral("frm0311"), QStringLiteral("客户冲突查询"),
+                                   QStringLiteral("ClientConflict"), QStringLiteral("Client_Name"),
+                                   QStringLiteral("客户冲突查询"), {}, false};
+    switch (view) {
+    case OwnershipView::Audit: return audit;
+    case OwnershipView::Assignment: return assignment;
+    case OwnershipView::Conflict: break;
+    }
+    return conflict;
+}
+
+SqlFragment ownershipSelect()
+{
+    return SqlFragment(QStringLiteral(
+        "Select CO.Company_Name, C.Client_ID, C.Client_Name, C.Client_Group, C.Is_Active, C.Client_Level, C.Client_Kind, "
+        "C.Create_User, C.Create_Date, C.Remark, D.Dept_Name, U.User_Name "
+        "From crm_Client C INNER JOIN m_Company CO ON C.Company_ID = CO.Company_ID "
+        "LEFT JOIN sys_User U ON U.User_ID=C.Create_User LEFT JOIN m_Dept D ON U.Dept_ID=D.Dept_ID"));
+}
+
+QHash<QString, QString> ownershipOrderBy()
+{
+    return {{QStringLiteral("Client_ID"), QStringLiteral("C.Client_ID")},
+            {QStringLiteral("Create_User"), QStringLiteral("C.Create_User")},
+            {QStringLiteral("Company_Name"), QStringLiteral("CO.Company_Name")},
+            {QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name")},
+            {QStringLiteral("Client_Group"), QStringLiteral("C.Client_Group")},
+            {QStringLiteral("Client_Level"), QStringLiteral("C.Client_Level")},
+            {QStringLiteral("Client_Kind"), QStringLiteral("C.Client_Kind")},
+            {QStringLiteral("Create_Date"), QStringLiteral("C.Create_Date")},
+            {QStringLiteral("User_Name"), QStringLiteral("U.User_Name")},
+            {QStringLiteral("Is_Active"), QStringLiteral("C.Is_Active")},
+            {QStringLiteral("Remark"), QStringLiteral("C.Remark")}};
+}
+
+SqlFragment ownershipCondition(OwnershipView view, const UserContext& user)
+{
+    SqlFragment where(QStringLiteral("Where C.Is_Active=1 "));
+    if (view == OwnershipView::Assignment && !user.allClients) {
+        where += QStringLiteral(" And C.Client_ID IN ");
+        where += core::ClientScopeSQL(user, false);
+        where += QStringLiteral(" ");
+    }
+    return where;
+}
+
+SqlFragment tabCondition(OwnershipView view, int tab)
+{
+    switch (view) {
+    case OwnershipView::Audit:
+        return SqlFragment(tab == 0 ? QStringLiteral(" And C.Checked_Flag=1 ") : QStringLiteral(" And C.Checked_Flag=0 "));
+    case OwnershipView::Assignment:
+        return SqlFragment(tab == 0 ? QStringLiteral(" And C.Create_User<>'' ") : QStringLiteral(" And C.Create_User='' "));
+    case OwnershipView::Conflict:
+        break;
+    }
+    return {};
+}
+
+SqlFragment keywordCondition(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral(" +"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    SqlFragment c(QStringLiteral(" And ("));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            c += QStringLiteral(" OR ");
+        c.append(QStringLiteral("C.Client_Name LIKE ?"), {QStringLiteral("%") + words[i] + QStringLiteral("%")});
+    }
+    c += QStringLiteral(") ");
+    return c;
+}
+
+OwnershipStore::OwnershipStore(Database& db, UserContext user, OwnershipView view) : Store(db, std::move(user)), m_view(view)
+{
+}
+
+bool OwnershipStore::mayChange() const
+{
+    return user().rights.startsWith(QLatin1Char('1'));
+}
+
+Status OwnershipStore::needChange() const
+{
+    if (!mayChange())
+        return StoreError::refused(QStringLiteral("您没有修改的权限!"));
+    return ok();
+}
+
+Result<QString> OwnershipStore::levelRights() const
+{
+    return core::AccessStore(db(), user()).programRights(QStringLiteral("ClientLevel"));
+}
+
+Result<QStringList> OwnershipStore::grades() const
+{
+    return readColumn(QStringLiteral("Select Client_Level From t_Client_Level"));
+}
+
+Result<core::FilterFieldTable> OwnershipStore::filterFields() const
+{
+    auto levels = core::ReadComboList(db(), QStringLiteral("SELECT Client_Level FROM t_Client_Level"), {}, 0, false);
+    if (!levels)
+        return levels.error();
+    struct F {
+        const char* id;
+        const char* caption;
+        const char* type;
+        QString combo, pick;
+        const char* condition;
+    };
+    std::vector<F> defs;
+    const F code{"C.Client_ID", "客户代号", "NUMBER", {}, {}, ""};
+    const F level{"C.Client_Level", "客户级别", "STRING", *levels, {}, ""};
+    switch (m_view) {
+    case OwnershipView::Audit: defs = {code, level}; break;
+    case OwnershipView::Assignment:
+        defs = {code, level,
+                {"C.Create_User", "所属人员", "STRING", {}, core::PickQuery(QStringLiteral("UserHelp"), UserContext()).text, ""}};
+        break;
+    case OwnershipView::Conflict: defs = {{"C.Client_Name", "客户名称", "STRING", {}, {}, "包含"}, level}; break;
+    }
+    core::FilterFieldTable fields;
+    for (const F& d : defs) {
+        QStringList f(core::FilterSlotCount);
+        f[core::SlotFieldId] = QString::fromLatin1(d.id);
+        f[core::SlotFieldName] = QString::fromUtf8(d.caption);
+        f[core::SlotFieldType] = QString::fromLatin1(d.type);
+        f[core::SlotComboList] = d.combo;
+        f[core::SlotSqlHelp] = d.pick;
+        f[core::SlotConditionType] = QString::fromUtf8(d.condition);
+        fields << f;
+    }
+    return fields;
+}
+
+Result<std::vector<std::pair<qint64, QString>>> OwnershipStore::names(const QList<qint64>& clients) const
+{
+    QHash<qint64, QString> found;
+    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
+        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
+        QVariantList keys;
+        for (qint64 k : chunk)
+            keys << k;
+        DbError e;
+        const bool read = db().forEachRow(
+            QStringLiteral("SELECT Client_ID, Client_Name FROM crm_Client WHERE Client_ID IN (%1)").arg(placeholders(chunk.size())),
+            keys,
+            [&](const Cursor& c) {
+                found.insert(c.value(0).toLongLong(), c.text(1));
+                return true;
+            },
+            &e);
+        if (!read)
+            return StoreError::database(e);
+    }
+    std::vector<std::pair<qint64, QString>> out;
+    out.reserve(size_t(found.size()));
+    QSet<qint64> seen;
+    for (qint64 k : clients) {
+        if (found.contains(k) && !seen.contains(k)) {
+            seen.insert(k);
+            out.emplace_back(k, found.value(k));
+        }
+    }
+    return out;
+}
+
+Result<std::vector<std::pair<qint64, QString>>> OwnershipStore::update(const QString& set, const QVariantList& values,
+                                                                         const QList<qint64>& clients) const
+{
+    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
+        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
+        QVariantList params = values;
+        for (qint64 k : chunk)
+            params << k;
+        DbError e;
+        if (!db().exec(QStringLiteral("UPDATE crm_Client SET %1 WHERE Client_ID IN (%2)").arg(set, placeholders(chunk.size())),
+                       params, &e))
+            return StoreError::database(e);
+    }
+    return names(clients);
+}
+
+void OwnershipStore::log(const std::vector<std::pair<qint64, QString>>& clients,
+                         const std::function<QString(const QString& name)>& description) const
+{
+    if (clients.empty())
+        return;
+    DbError e;
+    const QVariant now = db().scalar(QStringLiteral("SELECT ") + db().dialect().now(), {}, &e);
+    std::vector<QVariantList> rows;
+    rows.reserve(clients.size());
+    const QString program = viewSpec(m_view).programId;
+    for (const auto& [key, name] : clients)
+        rows.push_back({program, QString::number(key), now, user().userId, QStringLiteral("编辑"), description(name)});
+    // The change stands whatever becomes of its log rows.
+    Transaction tx(db(), &e);
+    if (tx.started() && db().insertRows(QStringLiteral("Log"),
+                                        {QStringLiteral("Program_ID"), Dialect::quote(QStringLiteral("Key")),
+                                         QStringLiteral("Action_Time"), QStringLiteral("User_ID"),
+                                         QStringLiteral("Action_Name"), QStringLiteral("Description")},
+                                        rows, &e))
+        tx.commit(&e);
+}
+
+Status OwnershipStore::setChecked(const QList<qint64>& clients, bool checked) const
+{
+    if (Status s = needChange(); !s)
+        return s;
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    auto changed = update(QStringLiteral("Checked_Flag = ?"), {checked ? 1 : 0}, clients);
+    if (!changed)
+        return changed.error();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    const QString head = checked ? QStringLiteral("设定已审核[") : QStringLiteral("设定未审核[");
+    log(*changed, [&](const QString& name) { return head + name + QStringLiteral("]"); });
+    return ok();
+}
+
+Status OwnershipStore::setGrade(const QList<qint64>& clients, const QString& grade) const
+{
+    const auto rights = levelRights();
+    if (!rights)
+        return rights.error();
+    if (!rights->startsWith(QLatin1Char('1')))
+        return StoreError::refused(QStringLiteral("您没有修改的权限!"));
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    auto changed = update(QStringLiteral("Client_Level = ?"), {grade}, clients);
+    if (!changed)
+        return changed.error();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    log(*changed, [&](const QString& name) {
+        return QStringLiteral("设定[") + name + QStringLiteral("]客保等级为[") + grade + QStringLiteral("]");
+    });
+    return ok();
+}
+
+Status OwnershipStore::setOwner(const std::vector<MarkedClient>& clients, const QString& ownerId,
+                                const QString& ownerName) const
+{
+    if (Status s = needChange(); !s)
+        return s;
+    QList<qint64> keys;
+    for (const MarkedClient& c : clients)
+        keys << c.id;
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    auto changed = update(QStringLiteral("Create_User = ?"), {ownerId}, keys);
+    if (!changed)
+        return changed.error();
+    QSet<qint64> present;
+    for (const auto& c : *changed)
+        present.insert(c.first);
+    // The history and grant of the client dialog's save, per changed owner.
+    const clients::PartyStore party(db(), user(), clients::clientKind());
+    for (const MarkedClient& c : clients) {
+        if (c.shownOwner == ownerId || !present.contains(c.id))
+            continue;
+        if (Status s = party.writeOwner(c.id, c.shownOwner, ownerId, user().today); !s)
+            return s;
+    }
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    log(*changed, [&](const QString& name) {
+        return QStringLiteral("设定[") + name + QStringLiteral("]所属人员为[") + ownerName + QStringLiteral("]");
+    });
+    return ok();
+}
+
+Status OwnershipStore::setFree(const QList<qint64>& clients) const
+{
+    if (Status s = needChange(); !s)
+        return s;
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    auto changed = update(QStringLiteral("Create_User = ''"), {}, clients);
+    if (!changed)
+        return changed.error();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    log(*changed, [](const QString& name) { return QStringLiteral("设定为自由客户[") + name + QStringLiteral("]"); });
+    return ok();
+}
+
+Result<CollaboratorSet> OwnershipStore::collaborators(const QList<qint64>& clients) const
+{
+    CollaboratorSet out;
+    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
+        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
+        QVariantList keys;
+        for (qint64 k : chunk)
+            keys << k;
+        auto rs = read(QStringLiteral("SELECT C.Client_ID, Co.Company_Name, C.Client_Name FROM crm_Client C "
+                                      "INNER JOIN m_Company Co ON Co.Company_ID=C.Company_ID WHERE C.Client_ID IN (%1) "
+                                      "ORDER BY C.Client_ID")
+                           .arg(placeholders(chunk.size())),
+                       keys);
+        if (!rs)
+            return rs.error();
+        for (int i = 0; i < rs->size(); ++i)
+            out.clients.push_back({rs->value(i, 0).toLongLong(), rs->text(i, 2), rs->text(i, 1)});
+        auto users = read(QStringLiteral("SELECT SC.User_ID, SC.Client_ID, U.User_Name, D.Dept_Name, Co.Company_Name "
+                                         "FROM Security_Client SC INNER JOIN crm_Client C ON C.Client_ID=SC.Client_ID "
+                                         "INNER JOIN m_Company Co ON Co.Company_ID=C.Company_ID "
+                                         "INNER JOIN sys_User U ON U.User_ID=SC.User_ID "
+                                         "INNER JOIN m_Dept D ON D.Dept_ID=U.Dept_ID "
+                                         "WHERE SC.Client_ID IN (%1) ORDER BY SC.Client_ID, SC.User_ID")
+                              .arg(placeholders(chunk.size())),
+                          keys);
+        if (!users)
+            return users.error();
+        for (int i = 0; i < users->size(); ++i)
+            out.users.push_back({users->value(i, 1).toLongLong(), users->text(i, 0), users->text(i, 2), users->text(i, 4),
+                                 users->text(i, 3)});
+    }
+    return out;
+}
+
+Status OwnershipStore::replaceCollaborators(const QList<qint64>& all, const QList<qint64>& changed,
+                                            const std::vector<Collaborator>& users) const
+{
+    if (Status s = needChange(); !s)
+        return s;
+    if (changed.isEmpty())
+        return ok();
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    for (qint64 client : changed) {
+        if (!db().exec(QStringLiteral("DELETE FROM Security_Client WHERE Client_ID = ?"), {client}, &e))
+            return StoreError::database(e);
+        QSet<QString> written;
+        for (const Collaborator& u : users) {
+            if (u.client != client || written.contains(u.userId))
+                continue;
+            written.insert(u.userId);
+            if (!db().exec(QStringLiteral("INSERT INTO Security_Client (User_ID, Client_ID) VALUES (?, ?)"),
+                           {u.userId, client}, &e))
+                return StoreError::database(e);
+        }
+    }
+    auto present = names(all);
+    if (!present)
+        return present.error();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    log(*present, [](const QString& name) { return QStringLiteral("设定合作人员[") + name + QStringLiteral("]"); });
+    return ok();
+}
+
+} // namespace k7::ownership

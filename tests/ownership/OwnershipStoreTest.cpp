@@ -1,0 +1,212 @@
+#include "OwnershipFixture.h"
+#include "clients/PartyStore.h"
+#include "ownership/data/OwnershipStore.h"
+#include "vendors/VendorStore.h"
+
+using namespace k7;
+using namespace k7::ownership;
+
+class OwnershipData : public test::OwnershipFixture {
+protected:
+    UserContext me() { return UserContext::fromSession(session()); }
+    OwnershipStore store(OwnershipView view) { return OwnershipStore(db(), me(), view); }
+    // Client IDs of the list of one view and tab (and keyword condition).
+    QStringList listed(OwnershipView view, int tab, const SqlFragment& more = {})
+    {
+        SqlFragment q = ownershipSelect() + QStringLiteral(" ") + ownershipCondition(view, me()) + tabCondition(view, tab) + more;
+        q += QStringLiteral(" Order By C.Client_ID");
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, QStringLiteral("Client_ID"));
+        return out;
+    }
+};
+K7_DB_TEST_SUITE(OwnershipData);
+
+TEST_P(OwnershipData, AuditMovesMarkedClientsAndLogsOnlyThoseUpdated)
+{
+    EXPECT_EQ(listed(OwnershipView::Audit, 1), (QStringList{"1", "2"}));
+    const OwnershipStore audit = store(OwnershipView::Audit);
+    // 99 was deleted by another user meanwhile: nothing to update, no log row.
+    ASSERT_TRUE(audit.setChecked({2, 99, 1}, true).ok());
+    EXPECT_EQ(listed(OwnershipView::Audit, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_TRUE(listed(OwnershipView::Audit, 1).isEmpty());
+    EXPECT_EQ(logs("ClientProctect"), (QStringList{"1|编辑|设定已审核[甲广告]", "2|编辑|设定已审核[乙传媒]"}));
+
+    ASSERT_TRUE(audit.setChecked({3}, false).ok());
+    EXPECT_EQ(listed(OwnershipView::Audit, 1), (QStringList{"3"}));
+    EXPECT_EQ(logs("ClientProctect").last(), "3|编辑|设定未审核[O'Neil 甲乙]");
+}
+
+TEST_P(OwnershipData, GradeNeedsChangeOnTheLevelProgramAndKeepsTheAuditFlag)
+{
+    const OwnershipStore audit = store(OwnershipView::Audit);
+    ASSERT_TRUE(audit.setGrade({3, 4}, "B's").ok());
+    EXPECT_EQ(rows("SELECT Client_ID, Client_Level, Checked_Flag FROM crm_Client WHERE Client_ID IN (3, 4) ORDER BY Client_ID"),
+              (QStringList{"3|B's|1", "4|B's|1"}));
+    EXPECT_EQ(logs("ClientProctect"), (QStringList{"3|编辑|设定[O'Neil 甲乙]客保等级为[B's]", "4|编辑|设定[丙食品]客保等级为[B's]"}));
+    EXPECT_EQ(audit.grades()->mid(audit.grades()->size() - 2), (QStringList{"A", "B's"}));
+
+    // Without a row for the level program the group has "0000".
+    ASSERT_TRUE(db().exec("DELETE FROM Security_Group WHERE Program_ID = 'ClientLevel'"));
+    EXPECT_EQ(*audit.levelRights(), "0000");
+    const Status refused = audit.setGrade({1}, "B's");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(text("SELECT Client_Level FROM crm_Client WHERE Client_ID = 1"), "A");
+}
+
+TEST_P(OwnershipData, CommandsWithoutTheChangeRightAreRefusedByTheStore)
+{
+    for (const char* rights : {"0010", "0100"}) {
+        session().strRights = rights;
+        const OwnershipStore audit = store(OwnershipView::Audit);
+        const OwnershipStore owners = store(OwnershipView::Assignment);
+        EXPECT_FALSE(audit.mayChange());
+        EXPECT_EQ(audit.setChecked({1}, true).error().kind, StoreError::Kind::Refused) << rights;
+        EXPECT_EQ(owners.setOwner({{1, "me"}}, "o'b", "奥").error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(owners.setFree({1}).error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(owners.replaceCollaborators({1}, {1}, {}).error().kind, StoreError::Kind::Refused);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client WHERE Checked_Flag = 1"), 2);
+    EXPECT_EQ(text("SELECT Create_User FROM crm_Client WHERE Client_ID = 1"), "me");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 0);
+}
+
+TEST_P(OwnershipData, OwnerAssignmentWritesHistoryAndOnlyMissingGrants)
+{
+    EXPECT_EQ(listed(OwnershipView::Assignment, 1), (QStringList{"3"}));
+    // o'b holds a grant for client 1 already.
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('o''b', 1)"));
+    const OwnershipStore owners = store(OwnershipView::Assignment);
+    ASSERT_TRUE(owners.setOwner({{3, ""}, {1, "me"}}, "o'b", "奥").ok());
+    EXPECT_EQ(rows("SELECT Client_ID, User_1, User_2, Change_Date, Remark FROM crm_Client_Change ORDER BY Client_ID"),
+              (QStringList{"1|me|o'b|20240911|", "3||o'b|20240911|"}));
+    EXPECT_EQ(rows("SELECT Client_ID, COUNT(*) FROM Security_Client WHERE User_ID = 'o''b' GROUP BY Client_ID ORDER BY Client_ID"),
+              (QStringList{"1|1", "3|1"}));
+    EXPECT_EQ(logs("ClientBelong"), (QStringList{"1|编辑|设定[甲广告]所属人员为[奥]", "3|编辑|设定[O'Neil 甲乙]所属人员为[奥]"}));
+
+    // The owner already: no history row; a user who sees every client: no grant.
+    ASSERT_TRUE(owners.setOwner({{1, "o'b"}, {4, "me"}}, "ann", "安").ok());
+    ASSERT_TRUE(owners.setOwner({{1, "ann"}}, "ann", "安").ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Change WHERE User_2 = 'ann'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE User_ID = 'ann'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Program_ID = 'ClientBelong'"), 5);
+}
+
+TEST_P(OwnershipData, SettingFreeKeepsGrantsAndWritesNoHistory)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('me', 1)"));
+    ASSERT_TRUE(store(OwnershipView::Assignment).setFree({1, 4}).ok());
+    EXPECT_EQ(listed(OwnershipView::Assignment, 1), (QStringList{"1", "3", "4"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Change"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE Client_ID = 1"), 1);
+    EXPECT_EQ(logs("ClientBelong"), (QStringList{"1|编辑|设定为自由客户[甲广告]", "4|编辑|设定为自由客户[丙食品]"}));
+}
+
+TEST_P(OwnershipData, TheAssignmentListKeepsToTheUsersScope)
+{
+    session().blnAllClients = false;
+    // Own clients and granted ones; ann's client 2 stays out.
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('me', 3)"));
+    EXPECT_EQ(listed(OwnershipView::Assignment, 0), (QStringList{"1", "4"}));
+    EXPECT_EQ(listed(OwnershipView::Assignment, 1), (QStringList{"3"}));
+    // The audit and the conflict query show every active client.
+    EXPECT_EQ(listed(OwnershipView::Conflict, 0), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_P(OwnershipData, CollaboratorsAreReplacedExactlyForChangedClients)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO Security_Client (User_ID, Client_ID) VALUES ('me', 1), ('me', 2), ('ann', 2), "
+                          "('ann', 4)"));
+    const OwnershipStore owners = store(OwnershipView::Assignment);
+    auto set = owners.collaborators({1, 2, 4});
+    ASSERT_TRUE(set.ok()) << set.error().text.toStdString();
+    ASSERT_EQ(set->clients.size(), 3u);
+    EXPECT_EQ(set->clients[0].name, "甲广告");
+    EXPECT_EQ(set->clients[0].companyName, "总部");
+    // Grants listed with the client's company and the user's department.
+    ASSERT_EQ(set->users.size(), 4u);
+    EXPECT_EQ(set->users[1], (Collaborator{2, "ann", "安", "总部", "销售部"}));
+
+    // Client 1 gets two more users (one listed twice), client 2 loses ann, client 4 is untouched.
+    std::vector<Collaborator> users = set->users;
+    users.push_back({1, "ann", "安", "分部", "销售部"});
+    users.push_back({1, "o'b", "奥", "总部", "销售部"});
+    users.push_back({1, "ann", "安", "分部", "销售部"});
+    std::erase_if(users, [](const Collaborator& u) { return u.client == 2 && u.userId == "ann"; });
+    ASSERT_TRUE(owners.replaceCollaborators({1, 2, 4}, {1, 2}, users).ok());
+    EXPECT_EQ(rows("SELECT Client_ID, User_ID FROM Security_Client ORDER BY Client_ID, User_ID"),
+              (QStringList{"1|ann", "1|me", "1|o'b", "2|me", "4|ann"}));
+    EXPECT_EQ(logs("ClientBelong"), (QStringList{"1|编辑|设定合作人员[甲广告]", "2|编辑|设定合作人员[乙传媒]",
+                                                 "4|编辑|设定合作人员[丙食品]"}));
+
+    // Nothing changed: nothing written, nothing logged.
+    ASSERT_TRUE(owners.replaceCollaborators({1, 2}, {}, users).ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 3);
+    // A changed client without users loses every grant.
+    ASSERT_TRUE(owners.replaceCollaborators({4}, {4}, {}).ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE Client_ID = 4"), 0);
+}
+
+TEST_P(OwnershipData, ConflictWordsSplitOnRunsOfBlanksAndKeepWildcards)
+{
+    struct Case {
+        const char* text;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"甲  乙", {"1", "2", "3"}},   // two blanks: no empty word matching every client
+        {"  ", {"1", "2", "3", "4"}},  // no word: every active client
+        {"甲%告", {"1"}},               // % stays a wildcard
+        {"O'N", {"3"}},                 // an apostrophe is searched as typed
+        {"旧", {}},                     // inactive clients never
+    };
+    for (const Case& c : cases) {
+        const SqlFragment words = keywordCondition(QString::fromUtf8(c.text));
+        EXPECT_EQ(listed(OwnershipView::Conflict, 0, words), c.ids) << c.text;
+    }
+    EXPECT_EQ(keywordCondition(" a  b ").params, (QVariantList{"%a%", "%b%"}));
+}
+
+TEST_P(OwnershipData, HandOverWritesOwnerHistoryByTheServersDateAndOneGrant)
+{
+    const clients::PartyStore party(db(), me(), clients::clientKind());
+    auto before = party.owner(1);
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(before->name, "我");
+    const QString today = *party.serverDate();
+    EXPECT_EQ(today.size(), 8);
+    EXPECT_NE(today, "20240911");  // the session's date is not the server's
+
+    ASSERT_TRUE(party.handOver(1, before->id, "o'b", "交接 O'Neil").ok());
+    EXPECT_EQ(text("SELECT Create_User FROM crm_Client WHERE Client_ID = 1"), "o'b");
+    EXPECT_EQ(rows("SELECT User_1, User_2, Change_Date, Remark FROM crm_Client_Change WHERE Client_ID = 1"),
+              (QStringList{"me|o'b|" + today + "|交接 O'Neil"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE Client_ID = 1 AND User_ID = 'o''b'"), 1);
+    // Again to the same user: a second history row, no second grant, no failure.
+    ASSERT_TRUE(party.handOver(1, "o'b", "o'b", QString()).ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Change WHERE Client_ID = 1"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE Client_ID = 1"), 1);
+    // A user who sees every client takes no grant; a gone record is missing.
+    ASSERT_TRUE(party.handOver(3, "", "ann", QString()).ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE User_ID = 'ann'"), 0);
+    EXPECT_EQ(text("SELECT User_1 FROM crm_Client_Change WHERE Client_ID = 3"), "");
+    EXPECT_EQ(party.handOver(99, "", "ann", QString()).error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log"), 0);
+}
+
+TEST_P(OwnershipData, HandOverOfAVendorWritesTheVendorTables)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Company_ID, Create_User) VALUES (7, '台', 'HQ', 'ann')"));
+    const clients::PartyStore party(db(), me(), vendors::vendorKind());
+    EXPECT_EQ(party.owner(7)->id, "ann");
+    ASSERT_TRUE(party.handOver(7, "ann", "me", "r").ok());
+    EXPECT_EQ(text("SELECT Create_User FROM sms_Vendor WHERE Vendor_ID = 7"), "me");
+    EXPECT_EQ(rows("SELECT User_1, User_2, Remark FROM sms_Vendor_Change WHERE Vendor_ID = 7"), (QStringList{"ann|me|r"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Vendor WHERE Vendor_ID = 7 AND User_ID = 'me'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Change"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client"), 0);
+}
