@@ -1,3 +1,3 @@
 k7_test(test_analysis_followup
-  SOURCES FollowUpStoreTest.cpp
+  SOURCES FollowUpStoreTest.cpp DemoAnalysisViewsTest.cpp
   LIBS k7_analysis_data)
