@@ -126,6 +126,14 @@ std::vector<PickDef> build()
          .select = QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称, Description As 备注 From m_Company"),
          .order = QStringLiteral(" Order By Company_ID")});
 
+    // The owner, follow-up person and department picks of the analysis conditions.
+    add({.key = QStringLiteral("AnalysisUser"), .caption = QStringLiteral("用户查询"),
+         .select = QStringLiteral("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Dept_ID AS 所属部门, Title AS 职务 "
+                                  "FROM sys_User")});
+    add({.key = QStringLiteral("AnalysisDept"), .caption = QStringLiteral("部门查询"),
+         .select = QStringLiteral("SELECT Dept_ID AS 部门代号, Dept_Name AS 部门名称, Parent_Dept AS 上级部门, "
+                                  "Company_ID AS 公司代号, Remark AS 备注 FROM m_Dept")});
+
     // The participants a workflow step may be limited to.
     add({.key = QStringLiteral("FlowDept"), .caption = QStringLiteral("部门查询"),
          .select = QStringLiteral("SELECT Dept_ID AS 部门代号, Dept_Name AS 部门名称, Parent_Dept AS 所属部门, "

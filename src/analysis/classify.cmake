@@ -1,0 +1,2 @@
+list(APPEND K7_ANALYSIS_SOURCES ClassificationWindow.cpp ClassificationWindow.h ClassifyRegistration.cpp
+  ClassifyRegistration.h)
