@@ -82,7 +82,7 @@ TEST_P(FollowUpStoreTest, ThePeriodTakesWholeDaysAndTheCountMatchesTheDrillDown)
         {"yesterday and today", {kToday.addDays(-1), kToday}, {"12", "11"}, ""},
         {"open end", {kToday.addDays(-1), {}}, {"12", "11"}, "1"},
         {"everything", {}, {"13", "12", "11"}, "1"},
-        {"bob's records", {{}, {}, QStringLiteral("bob")}, {"12"}, "1"},
+        {"bob's records", {.followerId = QStringLiteral("bob")}, {"12"}, "1"},
         {"nothing in March's last week", {QDate(2026, 3, 24), QDate(2026, 3, 31)}, {}, ""},
     };
     for (const auto& k : cases) {
@@ -115,9 +115,9 @@ TEST_P(FollowUpStoreTest, PartyConditionsNarrowTheListNotTheCount)
     city.city = 3101;
     cityElsewhere.province = 31;
     cityElsewhere.city = 1101;
-    owner.owner = QStringLiteral("bob");
-    dept.dept = QStringLiteral("S1");
-    quoted.owner = QStringLiteral("o'brien");  // travels bound: no row, no failure
+    owner.ownerId = QStringLiteral("bob");
+    dept.deptId = QStringLiteral("S1");
+    quoted.ownerId = QStringLiteral("o'brien");  // travels bound: no row, no failure
     const struct {
         const char* name;
         const FollowUpSide* side;

@@ -38,13 +38,13 @@ namespace {
 SqlFragment visitConditions(const QString& alias, const FollowUpConditions& c)
 {
     SqlFragment f;
-    if (c.from.isValid())
-        f.append(QStringLiteral(" AND %1.Visit_Date >= ?").arg(alias), {c.from.toString(QStringLiteral("yyyy-MM-dd"))});
-    if (c.to.isValid())
+    if (c.from)
+        f.append(QStringLiteral(" AND %1.Visit_Date >= ?").arg(alias), {c.from->toString(QStringLiteral("yyyy-MM-dd"))});
+    if (c.to)
         f.append(QStringLiteral(" AND %1.Visit_Date < ?").arg(alias),
-                 {c.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
-    if (!c.visitUser.isEmpty())
-        f.append(QStringLiteral(" AND %1.User_ID = ?").arg(alias), {c.visitUser});
+                 {c.to->addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+    if (!c.followerId.isEmpty())
+        f.append(QStringLiteral(" AND %1.User_ID = ?").arg(alias), {c.followerId});
     return f;
 }
 
@@ -80,10 +80,10 @@ SqlFragment followUpCondition(const FollowUpSide& side, const UserContext& user,
         q.append(QStringLiteral(" AND P.Province = ?"), {*c.province});
     if (c.city)
         q.append(QStringLiteral(" AND P.City = ?"), {*c.city});
-    if (!c.owner.isEmpty())
-        q.append(QStringLiteral(" AND P.Create_User = ?"), {c.owner});
-    if (side.hasAreaAndDept && !c.dept.isEmpty())
-        q.append(QStringLiteral(" AND U.Dept_ID = ?"), {c.dept});
+    if (!c.ownerId.isEmpty())
+        q.append(QStringLiteral(" AND P.Create_User = ?"), {c.ownerId});
+    if (side.hasAreaAndDept && !c.deptId.isEmpty())
+        q.append(QStringLiteral(" AND U.Dept_ID = ?"), {c.deptId});
     q += QStringLiteral(" ");
     return q;
 }

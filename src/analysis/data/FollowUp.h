@@ -3,12 +3,11 @@
 // sides, told apart by a table of names. Each active client (vendor) with an
 // owner is listed with the number of its contact records in the period; the
 // drill-down lists those same records.
+#include "analysis/data/ConditionLists.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
-#include <QDate>
 #include <QString>
-#include <optional>
 
 namespace k7::analysis {
 
@@ -31,15 +30,10 @@ struct FollowUpSide {
 const FollowUpSide& clientFollowUp();
 const FollowUpSide& vendorFollowUp();
 
-// The entries of the condition dialog the report reads, as typed values.
-struct FollowUpConditions {
-    QDate from, to;             // the visit period, either end open when null
-    QString visitUser;          // the follow-up person (the record's staff member)
-    QString area;               // client area
-    std::optional<int> province, city;
-    QString owner;              // the party's Create_User
-    QString dept;               // the owner's department (clients)
-};
+// The report reads the dialog's period, follow-up person, area, province,
+// city, owner and (clients) department; the vendor side ignores area and
+// department.
+using FollowUpConditions = AnalysisConditions;
 
 // The report: key, name, owner's name, Num (records in the period, NULL
 // when none), first and last contact, the side's columns and the names of
