@@ -87,9 +87,8 @@ void fill(Database& db, bool pg)
     run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
     run(QStringLiteral("INSERT INTO sys_User (User_ID, User_Name) SELECT 'u' || i, 'user ' || i FROM ") + series(50));
     run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID, Create_User, Create_Date, Province, "
-                       "City, Client_Source) SELECT i, 'client ' || (i * 7919 % %1), CASE WHEN i % 3 = 0 THEN 'SH' "
-                       "ELSE 'HQ' END, 'u' || (i % 50 + 1), '20260101', 11, 1101, 'web' FROM ")
-            .arg(gClients) +
+                       "City, Client_Source) SELECT i, 'client ' || ((i % 1000) * 7919 + i / 1000), CASE WHEN i % 3 = 0 "
+                       "THEN 'SH' ELSE 'HQ' END, 'u' || (i % 50 + 1), '20260101', 11, 1101, 'web' FROM ") +
         series(gClients));
     run(QStringLiteral("INSERT INTO crm_Visit (ID, Client_ID, Linkman, User_ID, Remark, Visit_Date) "
                        "SELECT i, (i % %1) + 1, 0, 'u' || (i % 50 + 1), 'visit', %2 FROM ")
