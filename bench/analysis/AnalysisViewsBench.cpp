@@ -3,7 +3,7 @@
 // program's statement (bound values, as the window streams it) read to its
 // last row through a forward-only cursor, against the raw statement with its
 // values written into the text. Both reads must give the same rows and
-// totals, else the run stops (exit 1). SQLite, and PostgreSQL when
+// totals, else the run stops (exit 1); the side that reads first alternates. SQLite, and PostgreSQL when
 // K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_analysis [rounds] [clients]
 #include "../BenchDb.h"
@@ -139,8 +139,11 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         std::vector<double> program, raw;
         Read first;
         for (int r = 0; r < rounds; ++r) {
-            const Read a = readAll(session.db(), c.program, c.column);
-            const Read b = readAll(session.db(), inlined(c.program), c.column);
+            // The side that reads first alternates, so neither always finds the other's pages cached.
+            Read a, b;
+            bench::alternate(
+                r, [&] { a = readAll(session.db(), c.program, c.column); },
+                [&] { b = readAll(session.db(), inlined(c.program), c.column); });
             if (a.rows != b.rows || qAbs(a.total - b.total) > 0.01 || (r > 0 && a.rows != first.rows))
                 die(QStringLiteral("%1: the reads differ").arg(QLatin1String(c.name)));
             first = a;

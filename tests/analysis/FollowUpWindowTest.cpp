@@ -5,16 +5,20 @@
 #include "ReadBack.h"
 #include "analysis/ClientAccountWindow.h"
 #include "analysis/FollowUpWindow.h"
+#include "analysis/Registration.h"
+#include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "support/Office.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace k7::test {
 namespace {
@@ -99,6 +103,29 @@ TEST_P(FollowUpWindowTest, RefreshAfterAHeaderSortListsByNameAgain)
     EXPECT_EQ(column(w.grid(), QStringLiteral("Client_Name")), byName);
     // Every run, the F5 included, leaves one row.
     EXPECT_EQ(logRows(QStringLiteral("ClientContactAnalysis"), "浏览"), 2);
+}
+
+// The menu commands' window names make these windows.
+TEST_P(FollowUpWindowTest, TheCommandsOpenTheFollowUpAndAccountWindows)
+{
+    struct Registry : core::WindowRegistry {
+        QHash<QString, Factory> windows;
+        void setWindow(const QString& name, Factory make) override { windows.insert(name, std::move(make)); }
+        void setOpener(const QString&, std::function<void()>) override {}
+        void setGenericList(std::function<QWidget*(const QString&)>) override {}
+        QWidget* owner() const override { return nullptr; }
+    } registry;
+    registerWindows(registry);
+    const struct {
+        const char* name;
+        const char* caption;
+    } cases[] = {{"frm0304", "客户跟进分析"}, {"frm0404", "供应商跟进分析"}, {"frmClientAccount", "客户账户信息"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(registry.windows.contains(QLatin1String(c.name))) << c.name;
+        std::unique_ptr<QWidget> w(registry.windows.value(QLatin1String(c.name))(nullptr));
+        EXPECT_EQ(w->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+    }
 }
 
 K7_DB_TEST_SUITE(FollowUpWindowTest);
