@@ -1,4 +1,5 @@
 #include "core/FilterFields.h"
+#include "core/FieldSchemeWrite.h"
 
 #include "core/Connection.h"
 #include "platform/database/KeyAllocator.h"
@@ -72,30 +73,22 @@ Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programI
     return std::optional<FilterFieldTable>(std::move(table));
 }
 
-Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
-                            const std::vector<FieldSchemeRow>& fields)
+Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programName, const QString& schemeName,
+                             const QString& userId, const std::vector<FieldSchemeRow>& fields)
 {
-    Database& db = Session::current().db();
     DbError e;
-    Transaction tx(db, &e);
-    auto fail = [&]() -> Result<int> {
-        // Rolled back by the transaction's end before the caller sees it.
-        return StoreError::database(e);
-    };
-    if (!tx.started())
-        return fail();
     int id = schemeId;
     if (id != 0) {
         if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {id}, &e))
-            return fail();
+            return StoreError::database(e);
     } else {
         const std::optional<qint64> next = KeyAllocator(db).nextKey(QStringLiteral("re_Filter"), QStringLiteral("ID"), &e);
         if (!next)
-            return fail();
+            return StoreError::database(e);
         id = int(*next);
         if (!db.exec(QStringLiteral("INSERT INTO re_Filter (ID, Program_Name, Filter_Name, User_ID) VALUES (?, ?, ?, ?)"),
                      {id, programName, schemeName, userId}, &e))
-            return fail();
+            return StoreError::database(e);
     }
     const QString insert = QStringLiteral(
         "INSERT INTO re_Filter_Detail (ID, Field_ID, Field_Name, Field_Key, Field_Order_ID, Field_Order_Kind, "
@@ -104,10 +97,25 @@ Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QStr
     for (const FieldSchemeRow& f : fields) {
         ++row;
         if (!db.exec(insert, {id, f.fieldId, f.name, f.key, f.orderId, f.orderKind, std::abs(f.flag), f.format, row}, &e))
-            return fail();
+            return StoreError::database(e);
     }
+    return id;
+}
+
+Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
+                            const std::vector<FieldSchemeRow>& fields)
+{
+    Database& db = Session::current().db();
+    DbError e;
+    Transaction tx(db, &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    // A failure rolls back by the transaction's end before the caller sees it.
+    Result<int> id = WriteFieldScheme(db, schemeId, programName, schemeName, userId, fields);
+    if (!id)
+        return id;
     if (!tx.commit(&e))
-        return fail();
+        return StoreError::database(e);
     return id;
 }
 

@@ -5,7 +5,10 @@
 #include "analysis/data/Classification.h"
 #include "analysis/data/FieldSchemes.h"
 #include "analysis/data/GroupedReport.h"
+#include "core/FieldSchemeWrite.h"
 #include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
+#include "support/LockWait.h"
 
 using namespace k7;
 using namespace k7::analysis;
@@ -190,4 +193,42 @@ TEST_P(FieldSchemes, AStoredExpressionIsNeverRun)
     EXPECT_EQ(m.fields.at(0).expression, "substr(C.Create_Date,1,6)");
     const GroupedReport r = ClassificationReport(ClassifyKind::Client, {}, m.fields);
     EXPECT_FALSE(r.statement().text.contains("sys_User"));
+}
+
+// Two first openings at once: the second waits for the first one's default
+// scheme and then finds it, so one default is stored.
+TEST_P(FieldSchemes, TwoFirstOpeningsStoreOneDefault)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite's writing transaction holds the whole database";
+    const FieldList defaults(client());
+    DbError e;
+    Transaction tx(db(), &e);
+    ASSERT_TRUE(tx.started());
+    ASSERT_TRUE(db().exec(db().dialect().transactionLock(), {KeyAllocator::lockKey("re_Filter")}));
+    ASSERT_TRUE(core::WriteFieldScheme(db(), 0, "frm0302_Filter", kDefaultSchemeName, QString(),
+                                       defaults.toSchemeRows())
+                    .ok());
+    QString otherError;
+    size_t otherCount = 0;
+    const UserContext bob = [&] {
+        UserContext u = UserContext::fromSession(session());
+        u.userId = "bob";
+        return u;
+    }();
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        const auto r = FieldSchemeStore(second, bob).schemesOrDefault(
+            "frm0302_Filter", defaults);
+        if (r.ok())
+            otherCount = r->size();
+        else
+            otherError = r.error().text;
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("re_Filter")));
+    ASSERT_TRUE(tx.commit());
+    other.join();
+    EXPECT_EQ(other.openError(), "");
+    EXPECT_EQ(otherError, "");
+    EXPECT_EQ(otherCount, 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM re_Filter WHERE Program_Name='frm0302_Filter'"), 1);
 }

@@ -1,6 +1,8 @@
 #include "analysis/data/FieldSchemes.h"
 
+#include "core/FieldSchemeWrite.h"
 #include "platform/database/Dialect.h"
+#include "platform/database/KeyAllocator.h"
 
 #include <algorithm>
 
@@ -205,9 +207,26 @@ Result<std::vector<SchemeEntry>> FieldSchemeStore::schemesOrDefault(const QStrin
     auto list = schemes(program);
     if (!list || !list->empty())
         return list;
-    const Result<int> saved = save(0, program, kDefaultSchemeName, QString(), defaults);
-    if (!saved)
-        return saved.error();
+    // Two first openings at once make one default: the check runs again
+    // under the lock that the new scheme's key is taken under.
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    const QString lock = db().dialect().transactionLock();
+    if (!lock.isEmpty() && !db().exec(lock, {KeyAllocator::lockKey(QStringLiteral("re_Filter"))}, &e))
+        return StoreError::database(e);
+    list = schemes(program);
+    if (!list)
+        return list;
+    if (list->empty()) {
+        const Result<int> saved =
+            core::WriteFieldScheme(db(), 0, program, kDefaultSchemeName, QString(), defaults.toSchemeRows());
+        if (!saved)
+            return saved.error();
+    }
+    if (!tx.commit(&e))
+        return StoreError::database(e);
     return schemes(program);
 }
 
@@ -237,7 +256,16 @@ Result<std::vector<core::FieldSchemeRow>> FieldSchemeStore::fields(int schemeId)
 Result<int> FieldSchemeStore::save(int schemeId, const QString& program, const QString& name, const QString& owner,
                                    const FieldList& fields) const
 {
-    return core::SaveFieldScheme(schemeId, program, name, owner, fields.toSchemeRows());
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    const Result<int> id = core::WriteFieldScheme(db(), schemeId, program, name, owner, fields.toSchemeRows());
+    if (!id)
+        return id;
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return id;
 }
 
 } // namespace k7::analysis
