@@ -1,6 +1,8 @@
 #include "analysis/Registration.h"
 
 #include "analysis/ClassifyRegistration.h"
+#include "analysis/ClientAccountWindow.h"
+#include "analysis/FollowUpWindow.h"
 #include "core/WindowRegistry.h"
 
 namespace k7::analysis {
@@ -8,6 +10,8 @@ namespace k7::analysis {
 void registerWindows(core::WindowRegistry& registry)
 {
     registerClassifyWindows(registry);
+    registerFollowUpWindows(registry);
+    registerAccountWindows(registry);
 }
 
 } // namespace k7::analysis

@@ -1,0 +1,1 @@
+list(APPEND K7_ANALYSIS_SOURCES FollowUpWindow.cpp FollowUpWindow.h)
