@@ -5,8 +5,8 @@
 //   window's whole read, its grid filled and painted, against its SQL read
 //   raw (every row forward-only into memory); and one slot unfolded (its
 //   lines read on the first unfolding) until painted.
-// - The conflict view (ConflictWindow), and the order lists of the resource
-//   audit (not audited, audited) and of the monitoring: the list window's
+// - The conflict view (ConflictWindow), the resource audit (AuditWindow, not
+//   audited and audited) and the monitoring (MonitorWindow): the list window's
 //   first screen (the first 200 rows streamed into its grid, painted)
 //   against the raw read of the same first rows of the same query.
 //
@@ -21,16 +21,13 @@
 #include "../BenchDb.h"
 #include "../BenchStats.h"
 #include "../PaintWatch.h"
+#include "airing/AuditWindow.h"
 #include "airing/ConflictWindow.h"
-#include "airing/OrderTab.h"
+#include "airing/MonitorWindow.h"
 #include "airing/ResourceConditions.h"
 #include "airing/ResourceQueries.h"
-#include "airing/data/AuditStore.h"
-#include "airing/data/MonitorStore.h"
-#include "airing/data/OrderTabQuery.h"
 #include "core/Startup.h"
 #include "dialogs/ListFeed.h"
-#include "dialogs/OutlineListWindow.h"
 #include "platform/database/Migrations.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
@@ -483,23 +480,6 @@ QString normal(const QVariant& v)
 
 using Rows = std::vector<QStringList>;
 
-// The order tab on the list-window base as the conflict view stands on it:
-// the shared columns, row colours, select and scope; the condition of the
-// list (the resource audit's or the monitoring's) after the scope. The
-// audit and monitoring windows list their orders this way.
-class OrderTabList : public dialogs::OutlineListWindow {
-public:
-    explicit OrderTabList(const SqlFragment& condition)
-    {
-        setListColumns(airing::orderTabColumns());
-        grid()->setFrozenColumns(airing::kOrderTabFrozen);
-        airing::colourOrderTabRows(feed(), grid());
-        setQuery(airing::orderTabSelect(), condition);
-        load();
-    }
-    SqlFragment listQuery() const override { return airing::orderTabQuery(condition()); }
-};
-
 struct OrderList {
     const char* name;
     std::function<dialogs::ListWindow*()> make;
@@ -570,11 +550,9 @@ void checkOrders(const Rows& rows, const QStringList& keys, const std::function<
 
 void measureLists(Database& db, const QString& label, int rounds)
 {
-    const UserContext user = UserContext::fromSession(Session::current());
-    // The audit lists the steps from resource audit (2) up to the step
-    // before the lock (3) as the audit window reads them from the flow; the
-    // bench takes steps 1 to 3 so more orders wait.
-    const int flowDaypart = 1, lastStep = 4;
+    // The audit window lists the steps from the session's resource-audit step
+    // up to before its last one; the session of the run makes those steps 1
+    // to 3 so more orders wait.
     const auto inAudit = [](int i) {
         return !orderOf(i).cancelled && orderOf(i).status >= 1 && orderOf(i).status < 4 && lineOf(i).slot > 0;
     };
@@ -588,19 +566,15 @@ void measureLists(Database& db, const QString& label, int rounds)
     };
     const OrderList lists[] = {
         {"订单冲突管理 (ConflictWindow)", [] { return new airing::ConflictWindow; }, conflicting},
-        {"资源审核 未审核", [&] {
-             return new OrderTabList(airing::auditBaseCondition(user, flowDaypart, lastStep) +
-                                     airing::auditKindCondition(airing::AuditKind::Unaudited));
-         }, [&](int i) { return inAudit(i) && lineOf(i).flag == 0; }},
-        {"资源审核 已审核", [&] {
-             return new OrderTabList(airing::auditBaseCondition(user, flowDaypart, lastStep) +
-                                     airing::auditKindCondition(airing::AuditKind::Audited));
+        {"资源审核管理 未审核 (AuditWindow)", [] { return new airing::AuditWindow; },
+         [&](int i) { return inAudit(i) && lineOf(i).flag == 0; }},
+        {"资源审核管理 已审核 (AuditWindow)", [] {
+             auto* w = new airing::AuditWindow;
+             w->kindBox()->setCurrentIndex(int(airing::AuditKind::Audited));
+             return w;
          }, [&](int i) { return inAudit(i) && lineOf(i).flag == 1; }},
-        {"广告监播", [&] {
-             return new OrderTabList(QStringLiteral("Where ") +
-                                     airing::monitorOrderCondition(user) + airing::monitorAuditedLines() +
-                                     QStringLiteral(" "));
-         }, [](int i) { return lineOf(i).slot > 0 && lineOf(i).flag == 1; }},
+        {"广告监播管理 (MonitorWindow)", [] { return new airing::MonitorWindow; },
+         [](int i) { return lineOf(i).slot > 0 && lineOf(i).flag == 1; }},
     };
     for (const OrderList& list : lists) {
         std::unique_ptr<dialogs::ListWindow> w(list.make());
@@ -646,6 +620,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     session.blnAllMedia = session.blnAllMediaTypes = session.blnAllDayparts = true;
     session.strFlowTitle = {QStringLiteral("录入"), QStringLiteral("预订"), QStringLiteral("时段审核"),
                             QStringLiteral("锁定"), QStringLiteral("付款审核")};
+    // The audit window's steps: from 1 up to before the last title (4).
+    session.intFlowDaypart = 1;
     Session::install(&session);
     Database& db = session.db();
     QElapsedTimer fillTime;

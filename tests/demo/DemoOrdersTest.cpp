@@ -2,6 +2,8 @@
 // through the stores with the totals the editor and the generation compute,
 // every demo user finds in the order list what is theirs, new saves number
 // above them and the workbook outputs run on them.
+#include "airing/data/AuditStore.h"
+#include "airing/data/OrderTabQuery.h"
 #include "core/RowScopes.h"
 #include "orderlist/data/OrderFlow.h"
 #include "orderlist/data/OrderListQuery.h"
@@ -75,10 +77,11 @@ TEST_P(DemoOrders, OrdersStandInASpreadOfWorkflowStates)
         const char* pending;  // who must act at the current step; empty when completed
     };
     // Entered (two), waiting for the media group at booking, booked and waiting for
-    // finance, completed, locked at entry.
+    // finance, completed, locked at entry, booked and waiting for the slot audit.
     const State states[] = {{"BK261201001", 4, 1, "liuyang"}, {"BK261202001", 5, 1, ""},
                             {"BK261203001", 1, 0, "wangfang"}, {"BK261207001", 0, 0, "zhangwei"},
-                            {"BK261208001", 0, 1, "zhangwei"}, {"BK261210001", 0, 0, "lina"}};
+                            {"BK261208001", 0, 1, "zhangwei"}, {"BK261210001", 0, 0, "lina"},
+                            {"BK261211001", 2, 0, "wangfang"}};
     ASSERT_EQ(column("SELECT Order_ID FROM ad_Order ORDER BY Order_ID").size(), std::size(states));
     for (const State& s : states) {
         const QString id = QString::fromLatin1(s.id);
@@ -167,6 +170,56 @@ TEST_P(DemoOrders, AuditedSpotsFitTheSlotCapacity)
               0);
 }
 
+TEST_P(DemoOrders, TheResourceAuditHasAnOrderWithUnauditedSlotLines)
+{
+    auto flow = orderlist::loadFlowSteps(db());
+    ASSERT_TRUE(flow.ok());
+    const UserContext wangfang = user(QStringLiteral("wangfang"));
+    const auto listed = [&](airing::AuditKind kind) {
+        SqlFragment condition = airing::auditBaseCondition(wangfang, flow->daypart, flow->last());
+        condition += airing::auditKindCondition(kind);
+        const SqlFragment q = airing::orderTabQuery(condition);
+        Recordset rs;
+        EXPECT_TRUE(db().select(q.text, q.params, rs));
+        QStringList ids;
+        for (int i = 0; i < rs.size(); ++i)
+            ids << rs.text(i, QStringLiteral("Order_ID"));
+        return ids;
+    };
+    // The booked order waits with both lines unaudited; the one at the
+    // payment audit has been through it, the completed one is past the list.
+    EXPECT_EQ(listed(airing::AuditKind::Unaudited), QStringList{"BK261211001"});
+    EXPECT_EQ(listed(airing::AuditKind::Audited), QStringList{"BK261201001"});
+
+    airing::AuditStore store(db(), wangfang);
+    auto lines = store.lines(QStringLiteral("BK261211001"));
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 2u);
+    for (const airing::AuditLine& l : *lines)
+        EXPECT_EQ(l.daypartFlag, 0) << l.item;
+    // Spots on several days, six on the launch day in the morning news.
+    const airing::AuditLine& morning = lines->front();
+    EXPECT_EQ(morning.programName, QStringLiteral("早间新闻前"));
+    EXPECT_EQ(morning.lengthByDate.size(), 8);
+    EXPECT_EQ(morning.lengthByDate.value(QStringLiteral("20270120")), 180.0);
+    EXPECT_EQ(lines->back().lengthByDate.size(), 4);
+
+    // Every day of the lines fits the audited load so far; only the launch
+    // day of the morning news would not once that line is audited.
+    QStringList over;
+    for (const airing::AuditLine& l : *lines) {
+        auto capacity = store.capacity(l.item);
+        ASSERT_TRUE(capacity.ok());
+        EXPECT_EQ(capacity->days.keys(), l.lengthByDate.keys()) << l.item;
+        for (auto it = capacity->days.cbegin(); it != capacity->days.cend(); ++it) {
+            EXPECT_FALSE(it->overbooked()) << l.item << " " << it.key().toStdString();
+            if (it->audited + l.lengthByDate.value(it.key()) > it->length + it->append)
+                over << QString::number(l.item) + QStringLiteral(" ") + it.key();
+        }
+    }
+    EXPECT_EQ(over, QStringList{QString::number(morning.item) + QStringLiteral(" 20270120")});
+}
+
 TEST_P(DemoOrders, LinesPickedFromTheRateCardAndThePackageTakeSpotsOnEveryDay)
 {
     // A new order of two weeks in January on 京华卫视, as 张伟 picks it.
@@ -245,14 +298,14 @@ TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
     const Case cases[] = {
         {"zhangwei", OrderView::Pending, {"BK261207001", "BK261208001"}},
         {"lina", OrderView::Pending, {"BK261210001"}},
-        {"wangfang", OrderView::Pending, {"BK261203001"}},
+        {"wangfang", OrderView::Pending, {"BK261203001", "BK261211001"}},
         {"liuyang", OrderView::Pending, {"BK261201001"}},
-        {"wangfang", OrderView::Handled, {"BK261201001", "BK261202001"}},
-        {"lina", OrderView::Handled, {"BK261201001", "BK261202001", "BK261203001"}},
+        {"wangfang", OrderView::Handled, {"BK261201001", "BK261202001", "BK261211001"}},
+        {"lina", OrderView::Handled, {"BK261201001", "BK261202001", "BK261203001", "BK261211001"}},
         {"zhangwei", OrderView::All, {"BK261201001", "BK261203001", "BK261207001", "BK261208001"}},
         {"liuyang", OrderView::All,
-         {"BK261201001", "BK261202001", "BK261203001", "BK261207001", "BK261208001", "BK261210001"}},
-        {"lina", OrderView::Mine, {"BK261202001", "BK261203001", "BK261210001"}},
+         {"BK261201001", "BK261202001", "BK261203001", "BK261207001", "BK261208001", "BK261210001", "BK261211001"}},
+        {"lina", OrderView::Mine, {"BK261202001", "BK261203001", "BK261210001", "BK261211001"}},
         // The first days of January: what starts airing within two weeks of 2026-12-28.
         {"lina", OrderView::Starting, {"BK261202001", "BK261207001"}},
     };
@@ -274,7 +327,7 @@ TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
 TEST_P(DemoOrders, PurchaseOrdersHoldWhatGenerationMakes)
 {
     const QStringList booked = column("SELECT DISTINCT Order_ID FROM ad_Purchase ORDER BY Order_ID");
-    EXPECT_EQ(booked, (QStringList{"BK261201001", "BK261202001", "BK261203001"}));
+    EXPECT_EQ(booked, (QStringList{"BK261201001", "BK261202001", "BK261203001", "BK261211001"}));
     auto flow = orderlist::loadFlowSteps(db());
     ASSERT_TRUE(flow.ok());
     purchase::PurchaseStore store(db(), user(QStringLiteral("wangfang")), {flow->last(), flow->payment});
@@ -282,7 +335,7 @@ TEST_P(DemoOrders, PurchaseOrdersHoldWhatGenerationMakes)
                                            "GRPs, Cost, Cost_Net FROM ad_Purchase ORDER BY Purchase_ID");
     Recordset before;
     ASSERT_TRUE(db().select(figures, {}, before));
-    ASSERT_EQ(before.size(), 4);
+    ASSERT_EQ(before.size(), 5);
     for (int i = 0; i < before.size(); ++i) {
         const QString id = before.text(i, 0);
         auto rec = store.load(id);
