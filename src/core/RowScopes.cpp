@@ -83,16 +83,21 @@ SqlFragment ClientScopeSQL(const UserContext& user, bool ownOnly)
         return SqlFragment(QStringLiteral(" (Select C.Client_ID From crm_Client C Where C.Create_User=?) "), {user.userId});
     if (user.allClients)
         return SqlFragment(QStringLiteral(" (Select Client_ID From crm_Client) "));
+    // One indexed key set per way a client becomes visible: the list
+    // planners then read only those keys instead of testing every client.
     const QString u = user.userId;
     return SqlFragment(
         QStringLiteral(
-            " (Select C.Client_ID From crm_Client C Where C.Create_User=? OR C.Create_User='' "
-            "OR Exists (Select * From security_Client SC Where SC.Client_ID=C.Client_ID And SC.User_ID=?) "
-            "OR Exists (Select * From security_User SU Where SU.%1=C.Create_User And SU.User_ID=?) "
-            "OR Exists (Select * From security_Dept SD Inner Join sys_User UD ON UD.Dept_ID=SD.Dept_ID "
-            "Where UD.User_ID=C.Create_User And SD.User_ID=?) "
-            "OR Exists (Select * From security_Company SP Inner Join sys_User UP ON UP.Company_ID=SP.Company_ID "
-            "Where UP.User_ID=C.Create_User And SP.User_ID=?)) ")
+            " (Select C.Client_ID From crm_Client C Where C.Create_User=? "
+            "Union Select C.Client_ID From crm_Client C Where C.Create_User='' "
+            "Union Select SC.Client_ID From security_Client SC Inner Join crm_Client C ON C.Client_ID=SC.Client_ID "
+            "Where SC.User_ID=? "
+            "Union Select C.Client_ID From security_User SU Inner Join crm_Client C ON C.Create_User=SU.%1 "
+            "Where SU.User_ID=? "
+            "Union Select C.Client_ID From security_Dept SD Inner Join sys_User UD ON UD.Dept_ID=SD.Dept_ID "
+            "Inner Join crm_Client C ON C.Create_User=UD.User_ID Where SD.User_ID=? "
+            "Union Select C.Client_ID From security_Company SP Inner Join sys_User UP ON UP.Company_ID=SP.Company_ID "
+            "Inner Join crm_Client C ON C.Create_User=UP.User_ID Where SP.User_ID=?) ")
             .arg(Dialect::quote(QStringLiteral("User"))),
         {u, u, u, u, u});
 }
@@ -105,8 +110,8 @@ SqlFragment VendorScopeSQL(const UserContext& user, bool ownOnly)
         return SqlFragment(QStringLiteral(" (Select Vendor_ID From sms_Vendor) "));
     // Vendors that belong to nobody stay out, unlike clients.
     return SqlFragment(QStringLiteral(" (Select V.Vendor_ID From sms_Vendor V Where V.Create_User=? "
-                                      "OR Exists (Select * From Security_Vendor SV Where SV.Vendor_ID=V.Vendor_ID "
-                                      "And SV.User_ID=?)) "),
+                                      "Union Select SV.Vendor_ID From Security_Vendor SV Inner Join sms_Vendor V "
+                                      "ON V.Vendor_ID=SV.Vendor_ID Where SV.User_ID=?) "),
                        {user.userId, user.userId});
 }
 
