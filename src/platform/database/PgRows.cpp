@@ -268,7 +268,15 @@ bool PgRows::fetch(int rows)
     // rows of the batch before it), and one result costs less than a result
     // per row.
     const QByteArray sql = "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + m_cursor;
-    PGresult* r = PQexec(m_conn, sql.constData());
+    PGresult* r = nullptr;
+    if (m_ahead) {
+        r = PQgetResult(m_conn);
+        while (PGresult* rest = PQgetResult(m_conn))
+            PQclear(rest);
+        m_ahead = false;
+    } else {
+        r = PQexec(m_conn, sql.constData());
+    }
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         fail(r);
         return false;
@@ -276,11 +284,29 @@ bool PgRows::fetch(int rows)
     m_whole = r;
     m_at = -1;
     m_batch = rows;
+    // A full batch: the server makes the next one while this one is read.
+    if (PQntuples(r) >= rows && rows == kBatch)
+        m_ahead = PQsendQuery(m_conn, sql.constData()) == 1;
     return true;
 }
 
 void PgRows::endCursor()
 {
+    if (m_ahead) {
+        // The next batch is on its way: in the read's own transaction the
+        // server is asked to stop; a caller's transaction must not be
+        // aborted, there the batch is read off.
+        if (m_ownTransaction) {
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char message[256];
+                PQcancel(cancel, message, sizeof message);
+                PQfreeCancel(cancel);
+            }
+        }
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+        m_ahead = false;
+    }
     if (!m_cursor.isEmpty() && PQstatus(m_conn) == CONNECTION_OK) {
         const PGTransactionStatusType state = PQtransactionStatus(m_conn);
         QByteArray end;

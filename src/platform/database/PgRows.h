@@ -64,6 +64,7 @@ private:
     bool fetch(int rows);
     void endCursor();
     bool m_declared = false;         // the cursor exists on the server
+    bool m_ahead = false;            // the next batch's FETCH is sent, its result not read
     int m_batch = 0;                 // rows the current batch asked for
     bool m_ownTransaction = false;   // the cursor's transaction is this read's
     QByteArray m_cursor;             // the declared cursor's name, empty when none
