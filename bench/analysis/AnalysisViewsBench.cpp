@@ -8,6 +8,7 @@
 //   bench_analysis [rounds] [clients]
 #include "../BenchDb.h"
 #include "../BenchStats.h"
+#include "analysis/data/Classification.h"
 #include "analysis/data/ClientAccount.h"
 #include "analysis/data/FollowUp.h"
 #include "platform/database/Migrations.h"
@@ -134,6 +135,13 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     } cases[] = {
         {"follow-up, June", analysis::followUpQuery(analysis::clientFollowUp(), user, june), QStringLiteral("Num")},
         {"client accounts", analysis::clientAccountQuery(user), QStringLiteral("Cost4")},
+        // Every client counted by the default scheme's groups (registration month and source).
+        {"classification, every client",
+         analysis::ClassificationReport(
+             analysis::ClassifyKind::Client, {},
+             analysis::FieldList(analysis::Classification(analysis::ClassifyKind::Client).catalogue))
+             .statement(),
+         QStringLiteral("Num")},
     };
     for (const auto& c : cases) {
         std::vector<double> program, raw;

@@ -1,9 +1,11 @@
 #include "platform/database/Migrations.h"
+#include "platform/database/PgRows.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <cstring>
 #include <sys/stat.h>
@@ -346,11 +348,14 @@ TEST_P(DatabaseTest, CursorGivesFirstRowsEarlyAndCanBeLeftEarly)
     if (db().driver() != DbDriver::Postgres)
         GTEST_SKIP() << "SQLite steps row by row";
     Cursor c;
-    // Fails at row 601: a read of the whole result would fail at the open.
+    // Fails at row 601, in the second batch: a read of the whole result
+    // would fail at the open; the first batch comes whole, then the failure
+    // (a batch is made whole before it is sent).
+    static_assert(PgRows::kFirstBatch < 600);
     DbError e;
     ASSERT_TRUE(db().openCursor(c, "SELECT i, 10 / (601 - i) AS q, '?' AS mark FROM generate_series(1, 5000) AS g(i) "
                                    "WHERE i > ?", {0}, &e)) << e.text.toStdString();
-    for (int i = 1; i <= 600; ++i) {
+    for (int i = 1; i <= PgRows::kFirstBatch; ++i) {
         ASSERT_TRUE(c.next()) << i;
         ASSERT_EQ(c.value(0).toInt(), i);
     }
@@ -631,4 +636,252 @@ TEST_P(BulkInsertTest, SkippingDuplicatesKeepsTheRowThereAndWritesTheRest)
                                          "7:n7:70"}))
             << per;
     }
+}
+
+// A cursor reads in batches on PostgreSQL: every row comes, in order and as
+// a whole read gives it, with a batch ending on the last row, just after it
+// and just before it; values bound both ways (a fraction among them has the
+// statement's types looked up first).
+TEST_P(DatabaseTest, CursorReadsEveryBatchAsAWholeReadDoes)
+{
+    const int first = PgRows::kFirstBatch, batch = PgRows::kBatch;
+    ASSERT_TRUE(db().exec("CREATE TABLE t_many (n INTEGER NOT NULL PRIMARY KEY, s VARCHAR(40), k INTEGER)"));
+    {
+        Transaction t(db());
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 12000; ++i)
+            rows.push_back({i, QString("行%1").arg(i * 7919 % 12000), i % 13});
+        ASSERT_TRUE(db().insertRows("t_many", {"n", "s", "k"}, rows));
+        ASSERT_TRUE(t.commit());
+    }
+    struct Case {
+        int rows;
+        bool fraction;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {first - 1, false}, {first, true}, {first + 1, false},
+                          {first + batch, false}, {first + batch + 1, true}, {12000, false}, {12000, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QString("%1 rows%2").arg(k.rows).arg(k.fraction ? ", a fraction bound" : "").toStdString());
+        // Ordered by something other than the key, the key breaking ties.
+        const QString sql = "SELECT n, s, k FROM t_many WHERE n < ? AND s <> ? ORDER BY k DESC, s, n";
+        const QVariantList params{k.fraction ? QVariant(k.rows - 0.25) : QVariant(k.rows), QString("none")};
+        Recordset whole;
+        ASSERT_TRUE(db().select(sql, params, whole));
+        ASSERT_EQ(whole.size(), k.rows);
+        Cursor c;
+        DbError e;
+        ASSERT_TRUE(db().openCursor(c, sql, params, &e)) << e.text.toStdString();
+        ASSERT_EQ(c.fieldCount(), 3);
+        int row = 0;
+        while (c.next()) {
+            ASSERT_LT(row, whole.size());
+            for (int f = 0; f < 3; ++f)
+                ASSERT_EQ(c.value(f), whole.value(row, f)) << "row " << row << " field " << f;
+            ++row;
+        }
+        EXPECT_FALSE(c.error().isSet()) << c.error().text.toStdString();
+        EXPECT_EQ(row, k.rows);
+    }
+}
+
+namespace {
+// The states of the connections to this database other than `observer`'s
+// own, as the server sees them: "idle", "idle in transaction", "active", ...
+QStringList otherStates(Database& observer)
+{
+    Recordset rs;
+    EXPECT_TRUE(observer.select("SELECT DISTINCT state FROM pg_stat_activity WHERE datname = current_database() "
+                                "AND pid <> pg_backend_pid() AND backend_type = 'client backend' ORDER BY state",
+                                {}, rs));
+    QStringList out;
+    for (int r = 0; r < rs.size(); ++r)
+        out << rs.value(r, 0).toString();
+    return out;
+}
+} // namespace
+
+// A read through a cursor holds a transaction of its own only while it
+// runs: a read left early, read to its end or failed leaves its connection
+// idle, not idle in a transaction (which would keep locks and old rows).
+TEST_P(DatabaseTest, ACursorsOwnTransactionEndsWithTheRead)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "no server sessions";
+    Database observer;
+    ASSERT_TRUE(observer.open(testDb().settings()));
+    const QString sql = "SELECT i, 10 / (? - i) AS q FROM generate_series(1, 20000) AS g(i)";
+    const QStringList idle{"idle"};
+    {
+        Cursor c;
+        ASSERT_TRUE(db().openCursor(c, sql, {100000}));
+        for (int i = 1; i <= PgRows::kFirstBatch + 50; ++i)
+            ASSERT_TRUE(c.next());
+        EXPECT_NE(otherStates(observer), idle);  // the read's transaction is open
+        c.close();
+        EXPECT_EQ(otherStates(observer), idle);
+    }
+    {
+        // Left half-way through the first batch.
+        Cursor c;
+        ASSERT_TRUE(db().openCursor(c, sql, {100000}));
+        ASSERT_TRUE(c.next());
+    }
+    EXPECT_EQ(otherStates(observer), idle);
+    {
+        Cursor c;
+        ASSERT_TRUE(db().openCursor(c, "SELECT i FROM generate_series(1, ?) AS g(i)", {6000}));
+        int read = 0;
+        while (c.next())
+            ++read;
+        EXPECT_EQ(read, 6000);
+        // At its end, before the cursor is closed.
+        EXPECT_EQ(otherStates(observer), idle);
+    }
+    {
+        // A failure in a later batch: the batches before it, its SQLSTATE,
+        // then nothing left open.
+        Cursor c;
+        ASSERT_TRUE(db().openCursor(c, sql, {PgRows::kFirstBatch + PgRows::kBatch + 100}));
+        int read = 0;
+        while (c.next())
+            ASSERT_EQ(c.value(0).toInt(), ++read);
+        EXPECT_EQ(read, PgRows::kFirstBatch + PgRows::kBatch);
+        EXPECT_EQ(c.error().code, "22012");
+        EXPECT_FALSE(c.error().connectionLost);
+        EXPECT_EQ(otherStates(observer), idle);
+    }
+    {
+        // Refused at the declaration.
+        Cursor c;
+        DbError e;
+        EXPECT_FALSE(db().openCursor(c, "SELECT nothing FROM generate_series(1, ?) AS g(i)", {3}, &e));
+        EXPECT_EQ(e.code, "42703");
+        EXPECT_FALSE(e.connectionLost);
+        EXPECT_EQ(otherStates(observer), idle);
+    }
+    // The connection serves on.
+    int seen = 0;
+    ASSERT_TRUE(db().forEachRow("SELECT i FROM generate_series(1, ?) AS g(i)", {3}, [&](const Cursor&) {
+        ++seen;
+        return true;
+    }));
+    EXPECT_EQ(seen, 3);
+}
+
+// A cursor on a connection inside the caller's transaction reads there (its
+// writes seen) and leaves that transaction open, its writes in place,
+// whether read to the end, left early or failed.
+TEST_P(DatabaseTest, ACursorInsideACallersTransactionLeavesItOpen)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "reads on PostgreSQL only go through a cursor";
+    ASSERT_TRUE(db().exec("CREATE TABLE t_own (n INTEGER NOT NULL PRIMARY KEY)"));
+    const qint64 pid = db().scalar("SELECT pg_backend_pid()").toLongLong();
+    Database observer;
+    ASSERT_TRUE(observer.open(testDb().settings()));
+    const auto state = [&] {
+        return observer.scalar("SELECT state FROM pg_stat_activity WHERE pid = ?", {pid}).toString();
+    };
+    const QVariant native = db().handle().driver()->handle();
+    ASSERT_STREQ(native.typeName(), "pg_conn*");
+    pg_conn* const conn = *static_cast<pg_conn* const*>(native.constData());
+
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(db().exec("INSERT INTO t_own (n) VALUES (?), (?)", {1, 2}));
+    const QString sql = "SELECT o.n, g.i FROM t_own o CROSS JOIN generate_series(1, ?) AS g(i) ORDER BY o.n, g.i";
+    QString error, code;
+    {
+        // To the end, with a fraction bound (the declaration prepared first).
+        PgRows rows(conn);
+        ASSERT_TRUE(rows.start(sql, {3000.0}, &error, &code)) << error.toStdString();
+        int read = 0;
+        while (rows.next()) {
+            ASSERT_EQ(rows.value(0).toInt(), read / 3000 + 1);
+            ++read;
+        }
+        EXPECT_EQ(read, 6000);
+        EXPECT_TRUE(rows.error().isEmpty());
+    }
+    EXPECT_EQ(state(), "idle in transaction");
+    ASSERT_TRUE(db().exec("INSERT INTO t_own (n) VALUES (?)", {3}));
+    {
+        // Left in the second batch, while its rows still come.
+        PgRows rows(conn);
+        ASSERT_TRUE(rows.start(sql, {3000}, &error, &code)) << error.toStdString();
+        for (int i = 0; i < PgRows::kFirstBatch + 10; ++i)
+            ASSERT_TRUE(rows.next());
+        rows.close();
+    }
+    EXPECT_EQ(state(), "idle in transaction");
+    ASSERT_TRUE(db().exec("INSERT INTO t_own (n) VALUES (?)", {4}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM t_own").toInt(), 4);
+    EXPECT_EQ(observer.scalar("SELECT COUNT(*) FROM t_own").toInt(), 0);  // not committed yet
+    ASSERT_TRUE(db().commit());
+    EXPECT_EQ(observer.scalar("SELECT COUNT(*) FROM t_own").toInt(), 4);
+    EXPECT_EQ(state(), "idle");
+
+    // A failure inside the caller's transaction is reported with its SQLSTATE
+    // and ends nothing the caller did not: the transaction is the caller's
+    // to roll back.
+    ASSERT_TRUE(db().begin());
+    ASSERT_TRUE(db().exec("INSERT INTO t_own (n) VALUES (?)", {5}));
+    {
+        PgRows rows(conn);
+        ASSERT_TRUE(rows.start("SELECT 10 / (? - i) FROM generate_series(1, 1000) AS g(i)",
+                               {PgRows::kFirstBatch + 50}, &error, &code));
+        int read = 0;
+        while (rows.next())
+            ++read;
+        EXPECT_EQ(read, PgRows::kFirstBatch);
+        EXPECT_EQ(rows.errorCode(), "22012");
+    }
+    EXPECT_EQ(state(), "idle in transaction (aborted)");
+    db().rollback();
+    EXPECT_EQ(state(), "idle");
+    EXPECT_EQ(observer.scalar("SELECT COUNT(*) FROM t_own").toInt(), 4);
+}
+
+// Only a query gets a cursor; anything else (a write returning rows)
+// runs as a statement of its own, as before.
+TEST(PgCursorQuery, OnlyQueriesWithoutWritesGetACursor)
+{
+    const struct {
+        const char* sql;
+        bool cursor;
+    } cases[] = {
+        {"SELECT 1", true},
+        {"  select a FROM t", true},
+        {"(SELECT 1) UNION (SELECT 2)", true},
+        {"-- the list\n/* note */ SELECT 1", true},
+        {"VALUES (1), (2)", true},
+        {"WITH w AS (SELECT 1 AS n) SELECT n FROM w", true},
+        {"WITH w AS (SELECT 'insert' AS n) SELECT n FROM w", true},
+        {"WITH w AS (INSERT INTO t (n) VALUES (1) RETURNING n) SELECT n FROM w", false},
+        {"WITH w AS (DELETE FROM t RETURNING n) SELECT n FROM w", false},
+        {"INSERT INTO t (n) VALUES (1) RETURNING n", false},
+        {"UPDATE t SET n = 1 RETURNING n", false},
+        {"SELECTION", false},
+        {"SHOW server_version", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pgCursorQuery(QString::fromUtf8(c.sql)), c.cursor) << c.sql;
+}
+
+// A write returning rows read through a cursor writes and gives its rows.
+TEST_P(DatabaseTest, AWriteReturningRowsReadsAsBefore)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_ret (n INTEGER NOT NULL PRIMARY KEY)"));
+    const QString with = db().driver() == DbDriver::Postgres
+        ? "WITH w AS (INSERT INTO t_ret (n) VALUES (?), (?) RETURNING n) SELECT n FROM w ORDER BY n"
+        : "INSERT INTO t_ret (n) VALUES (?), (?) RETURNING n";
+    QList<int> seen;
+    DbError e;
+    ASSERT_TRUE(db().forEachRow(with, {7, 8}, [&](const Cursor& c) {
+        seen << c.value(0).toInt();
+        return true;
+    }, &e)) << e.text.toStdString();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (QList<int>{7, 8}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM t_ret").toInt(), 2);
 }

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -78,6 +79,59 @@ QString pgNumberedParams(const QString& sql)
     return out;
 }
 
+bool pgCursorQuery(const QString& sql)
+{
+    // The first word, past blanks, comments and opening parentheses.
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (sql[i].isSpace() || sql[i] == u'(') {
+            ++i;
+        } else if (sql[i] == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    const QStringView first = QStringView(sql).mid(i, j - i);
+    if (first.compare(u"SELECT", Qt::CaseInsensitive) == 0 || first.compare(u"VALUES", Qt::CaseInsensitive) == 0)
+        return true;
+    if (first.compare(u"WITH", Qt::CaseInsensitive) != 0)
+        return false;
+    // A cursor cannot hold a WITH that writes.
+    QChar quote;
+    for (qsizetype k = j; k < n;) {
+        const QChar ch = sql[k];
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            ++k;
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            ++k;
+        } else if (ch.isLetter() || ch == u'_') {
+            qsizetype e = k;
+            while (e < n && (sql[e].isLetterOrNumber() || sql[e] == u'_'))
+                ++e;
+            const QStringView word = QStringView(sql).mid(k, e - k);
+            for (const char16_t* writing : {u"INSERT", u"UPDATE", u"DELETE", u"MERGE"})
+                if (word.compare(QStringView(writing), Qt::CaseInsensitive) == 0)
+                    return false;
+            k = e;
+        } else {
+            ++k;
+        }
+    }
+    return true;
+}
+
 PgRows::~PgRows()
 {
     close();
@@ -86,20 +140,39 @@ PgRows::~PgRows()
 bool PgRows::start(const QString& sql, const QVariantList& params, QString* error, QString* code, bool whole)
 {
     close();
-    const auto failed = [&](PGresult* result) {
-        fail(result);
+    const auto report = [&] {
+        endCursor();
         if (error)
             *error = m_error;
         if (code)
             *code = m_code;
         return false;
     };
+    const auto failed = [&](PGresult* result) {
+        fail(result);
+        return report();
+    };
+    QByteArray text = pgNumberedParams(sql).toUtf8();
+    const bool cursor = !whole && pgCursorQuery(sql);
+    if (cursor) {
+        // A cursor lives in a transaction: the caller's if there is one (its
+        // writes seen, it stays open), else one of this read's own.
+        if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            PGresult* begun = PQexec(m_conn, "BEGIN");
+            if (PQresultStatus(begun) != PGRES_COMMAND_OK)
+                return failed(begun);
+            PQclear(begun);
+            m_ownTransaction = true;
+        }
+        static std::atomic<quint64> serial{0};
+        m_cursor = "k7_rows_" + QByteArray::number(++serial);
+        text = "DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text;
+    }
     // With a number with a fraction among the values, the statement is
     // prepared first, so each value can be written as the type the server
     // gave its place (such a number where a whole number goes is rounded, as
     // a literal would be). Any other value's text does not depend on its
     // place: then the statement goes with its values in one round trip.
-    const QByteArray text = pgNumberedParams(sql).toUtf8();
     const bool fractions = std::any_of(params.begin(), params.end(), [](const QVariant& v) {
         return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
     });
@@ -137,6 +210,24 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
         lengths.push_back(int(texts.back().size()));
         formats.push_back(v.typeId() == QMetaType::QByteArray ? 1 : 0);  // bytes go as they are
     }
+    if (cursor) {
+        PGresult* declared = fractions
+            ? PQexecPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0)
+            : PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
+                           formats.data(), 0);
+        if (PQresultStatus(declared) != PGRES_COMMAND_OK)
+            return failed(declared);
+        PQclear(declared);
+        m_declared = true;
+        if (!fetch(kFirstBatch))
+            return report();
+        for (int f = 0; f < PQnfields(m_whole); ++f) {
+            const Oid type = PQftype(m_whole, f);
+            m_fields.append(QSqlField(QString::fromUtf8(PQfname(m_whole, f)), metaTypeOf(type)));
+            m_types.push_back(int(type));
+        }
+        return true;
+    }
     const int sent = fractions
         ? PQsendQueryPrepared(m_conn, "", int(values.size()), values.data(), lengths.data(), formats.data(), 0)
         : PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(), lengths.data(),
@@ -170,6 +261,71 @@ bool PgRows::start(const QString& sql, const QVariantList& params, QString* erro
     return true;
 }
 
+bool PgRows::fetch(int rows)
+{
+    // A batch comes as one result: the server makes the whole batch before
+    // it sends the first row of it (so a failure inside a batch loses the
+    // rows of the batch before it), and one result costs less than a result
+    // per row.
+    const QByteArray sql = "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + m_cursor;
+    PGresult* r = nullptr;
+    if (m_ahead) {
+        r = PQgetResult(m_conn);
+        while (PGresult* rest = PQgetResult(m_conn))
+            PQclear(rest);
+        m_ahead = false;
+    } else {
+        r = PQexec(m_conn, sql.constData());
+    }
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        fail(r);
+        return false;
+    }
+    m_whole = r;
+    m_at = -1;
+    m_batch = rows;
+    // A full batch: the server makes the next one while this one is read.
+    if (PQntuples(r) >= rows && rows == kBatch)
+        m_ahead = PQsendQuery(m_conn, sql.constData()) == 1;
+    return true;
+}
+
+void PgRows::endCursor()
+{
+    if (m_ahead) {
+        // The next batch is on its way: in the read's own transaction the
+        // server is asked to stop; a caller's transaction must not be
+        // aborted, there the batch is read off.
+        if (m_ownTransaction) {
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char message[256];
+                PQcancel(cancel, message, sizeof message);
+                PQfreeCancel(cancel);
+            }
+        }
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+        m_ahead = false;
+    }
+    if (!m_cursor.isEmpty() && PQstatus(m_conn) == CONNECTION_OK) {
+        const PGTransactionStatusType state = PQtransactionStatus(m_conn);
+        QByteArray end;
+        if (m_ownTransaction) {
+            if (state == PQTRANS_INTRANS)
+                end = "COMMIT";
+            else if (state == PQTRANS_INERROR)
+                end = "ROLLBACK";
+        } else if (m_declared && state == PQTRANS_INTRANS) {
+            end = "CLOSE " + m_cursor;  // the caller's transaction goes on
+        }
+        if (!end.isEmpty())
+            PQclear(PQexec(m_conn, end.constData()));
+    }
+    m_cursor.clear();
+    m_ownTransaction = m_declared = false;
+    m_batch = 0;
+}
+
 void PgRows::fail(PGresult* result)
 {
     m_error = QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
@@ -185,9 +341,19 @@ bool PgRows::next()
     if (m_whole) {
         if (++m_at < PQntuples(m_whole))
             return true;
+        // A full batch may have more behind it; a short one was the last.
+        const bool more = !m_cursor.isEmpty() && PQntuples(m_whole) >= m_batch;
         PQclear(m_whole);
         m_whole = nullptr;
         m_at = 0;
+        if (more && fetch(kBatch)) {
+            if (++m_at < PQntuples(m_whole))
+                return true;
+            PQclear(m_whole);
+            m_whole = nullptr;
+            m_at = 0;
+        }
+        endCursor();
         return false;
     }
     if (m_row) {
@@ -247,6 +413,7 @@ void PgRows::close()
         }
         drain();
     }
+    endCursor();
     m_fields.clear();
     m_types.clear();
 }
