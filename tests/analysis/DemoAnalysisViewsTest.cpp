@@ -42,7 +42,8 @@ TEST_P(DemoAnalysisViewsTest, FollowUpsListGrantedPartiesWithTodaysRecords)
             row = r;
     }
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{"1", "3"}));
+    // Granted directly: the beverage and estate clients, and the ownership demo's two.
+    EXPECT_EQ(listed, (QStringList{"1", "3", "5", "6"}));
     ASSERT_GE(row, 0);
     EXPECT_GE(rs->value(row, QStringLiteral("Num")).toInt(), 1);
     auto detail = clients.detail(period, 1);

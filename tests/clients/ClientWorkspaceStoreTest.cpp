@@ -313,8 +313,12 @@ TEST_P(ClientWorkspaceDemo, TheBeverageClientShowsRowsOnItsTabs)
     ClientWorkspaceStore store(db(), UserContext::fromSession(session()));
     Recordset rs;
     ASSERT_TRUE(db().select(store.listQuery({}, false, 0, "", true).text, store.listQuery({}, false, 0, "", true).params, rs));
-    ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.text(0, "Client_Name"), "清泉饮品股份有限公司");
+    // 张伟 owns the beverage client and, since the ownership demo, a mineral water client.
+    QStringList own;
+    for (int r = 0; r < rs.size(); ++r)
+        own << rs.text(r, "Client_Name");
+    own.sort();
+    EXPECT_EQ(own, (QStringList{"清泉矿泉水有限公司", "清泉饮品股份有限公司"}));
     ASSERT_TRUE(store.info(1).ok());
     for (ClientPage p : {ClientPage::Contacts, ClientPage::Visits, ClientPage::Files, ClientPage::Orders, ClientPage::Receipts,
                          ClientPage::Receivables, ClientPage::OwnerChanges}) {
