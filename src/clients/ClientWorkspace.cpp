@@ -21,36 +21,9 @@ namespace {
 constexpr Qt::Alignment kClientLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kClientRight = Qt::AlignRight | Qt::AlignVCenter;
 
-Column clientCol(const char* key, const char* header, int width, Qt::Alignment align = kClientLeft)
-{
-    Column c;
-    c.key = QString::fromLatin1(key);
-    c.headers = {QString::fromUtf8(header)};
-    c.width = twips(width);
-    c.alignment = align;
-    c.editable = false;
-    return c;
-}
-
-Column clientId(int width = 900)
-{
-    Column c = clientCol("ID", "", width);
-    c.hidden = true;
-    c.type = DataType::Integer;
-    return c;
-}
-
-Column clientAmount(const char* key, const char* header, int width, const char* format)
-{
-    Column c = clientCol(key, header, width, kClientRight);
-    c.type = DataType::Number;
-    c.format = QString::fromLatin1(format);
-    return c;
-}
-
 Column clientCheck(const char* key, const char* header, Qt::Alignment align)
 {
-    Column c = clientCol(key, header, 900, align);
+    Column c = workspaceColumn(key, header, 900, align);
     c.type = DataType::Boolean;
     return c;
 }
@@ -132,52 +105,52 @@ ClientWorkspace::ClientWorkspace(std::unique_ptr<ClientWorkspaceStore> store, QW
     addInfoTab(scroll, QStringLiteral("客户信息"));
     constexpr Qt::Alignment centre = Qt::AlignCenter;
     addGridTab(QStringLiteral("联系人员"), TabRecord::Contact,
-               {clientId(), clientCol("LinkMan", "姓名", 1425), clientCol("Name1", "英文名", 1185),
-                clientCol("Sex", "性别", 735), clientCheck("Flag", "主联系人", centre), clientCol("Dept", "部门", 1200),
-                clientCol("Title", "职务", 1020), clientCol("Tel_Office", "公司电话", 1260),
-                clientCol("Tel_Home", "移动电话", 1260), clientCol("Mail_Office", "公司邮件", 1410),
-                clientCol("Mail_Private", "其他", 1425), clientCol("OICQ", "OICQ", 1170), clientCol("MSN", "MSN", 1575),
-                clientCol("Remark", "备注", 900)});
+               {workspaceKeyColumn(), workspaceColumn("LinkMan", "姓名", 1425), workspaceColumn("Name1", "英文名", 1185),
+                workspaceColumn("Sex", "性别", 735), clientCheck("Flag", "主联系人", centre), workspaceColumn("Dept", "部门", 1200),
+                workspaceColumn("Title", "职务", 1020), workspaceColumn("Tel_Office", "公司电话", 1260),
+                workspaceColumn("Tel_Home", "移动电话", 1260), workspaceColumn("Mail_Office", "公司邮件", 1410),
+                workspaceColumn("Mail_Private", "其他", 1425), workspaceColumn("OICQ", "OICQ", 1170), workspaceColumn("MSN", "MSN", 1575),
+                workspaceColumn("Remark", "备注", 900)});
     addGridTab(QStringLiteral("销售机会"), TabRecord::Chance,
-               {[] { Column c = clientId(); c.headers = {QStringLiteral("ID")}; return c; }(),
-                clientCol("Subject", "主题", 1995), clientCol("Chance_Status", "机会状态", 1005),
-                clientCol("Chance_Level", "机会级别", 1005), clientCheck("Flag", "已完成", kClientLeft),
-                clientCol("Chance_Date", "预计日期", 1200), clientAmount("Cost", "预计金额", 1200, "#,##0.00"),
-                clientCol("Chance_Info", "机会描述", 900)},
+               {[] { Column c = workspaceKeyColumn(); c.headers = {QStringLiteral("ID")}; return c; }(),
+                workspaceColumn("Subject", "主题", 1995), workspaceColumn("Chance_Status", "机会状态", 1005),
+                workspaceColumn("Chance_Level", "机会级别", 1005), clientCheck("Flag", "已完成", kClientLeft),
+                workspaceColumn("Chance_Date", "预计日期", 1200), workspaceAmountColumn("Cost", "预计金额", 1200, "#,##0.00"),
+                workspaceColumn("Chance_Info", "机会描述", 900)},
                QStringLiteral("Chance_Info"));
     addGridTab(QStringLiteral("联系记录"), TabRecord::Visit,
-               {clientId(), clientCol("Visit_Date", "联系时间", 1050, centre), clientCol("Remark", "联系记录", 5700),
-                clientCol("LinkMan", "对方人员", 900), clientCol("User_ID", "我方人员", 900),
-                clientCol("Visit_Kind", "联系方式", 900), clientCol("Visit_Type", "联系类别", 900)},
+               {workspaceKeyColumn(), workspaceColumn("Visit_Date", "联系时间", 1050, centre), workspaceColumn("Remark", "联系记录", 5700),
+                workspaceColumn("LinkMan", "对方人员", 900), workspaceColumn("User_ID", "我方人员", 900),
+                workspaceColumn("Visit_Kind", "联系方式", 900), workspaceColumn("Visit_Type", "联系类别", 900)},
                QStringLiteral("Remark"));
     addGridTab(QStringLiteral("相关文档"), TabRecord::File,
-               {clientId(690), clientCol("File_Path", "文件路径", 3495), clientCol("File_Name", "文件名称", 1725),
-                clientCol("File_Type", "文件类型", 1515), clientCol("Create_User", "建立人员", 1410),
-                clientCol("Create_Date", "建立日期", 1335), clientCol("Remark", "备注", 900)},
+               {workspaceKeyColumn(690), workspaceColumn("File_Path", "文件路径", 3495), workspaceColumn("File_Name", "文件名称", 1725),
+                workspaceColumn("File_Type", "文件类型", 1515), workspaceColumn("Create_User", "建立人员", 1410),
+                workspaceColumn("Create_Date", "建立日期", 1335), workspaceColumn("Remark", "备注", 900)},
                QStringLiteral("File_Path"));
     addGridTab(QStringLiteral("销售记录"), TabRecord::None,
-               {clientCol("Order_ID", "订单编号", 1275), clientCol("Product_Name", "产品名称", 1320),
-                clientCol("Start_Date", "开始日期", 1080), clientCol("End_Date", "结束日期", 1080),
-                clientCol("AE", "销售人员", 1020), clientAmount("Cost_Net", "订单金额", 1320, "#,##0.00"),
-                clientCol("Create_Date", "登记日期", 1080), clientCol("Remark", "备注", 1605),
-                clientCol("Pay_Remark", "收款说明", 900)});
+               {workspaceColumn("Order_ID", "订单编号", 1275), workspaceColumn("Product_Name", "产品名称", 1320),
+                workspaceColumn("Start_Date", "开始日期", 1080), workspaceColumn("End_Date", "结束日期", 1080),
+                workspaceColumn("AE", "销售人员", 1020), workspaceAmountColumn("Cost_Net", "订单金额", 1320, "#,##0.00"),
+                workspaceColumn("Create_Date", "登记日期", 1080), workspaceColumn("Remark", "备注", 1605),
+                workspaceColumn("Pay_Remark", "收款说明", 900)});
     addGridTab(QStringLiteral("收款记录"), TabRecord::None,
-               {clientCol("Balance_ID", "入帐单号", 1290), clientCol("Balance_Date", "入帐日期", 1050),
-                clientAmount("Cost", "入帐金额", 1230, "#,###.##"), clientAmount("Cost_Balance", "已核销金额", 1230, "#,###.##"),
-                clientAmount("Cost_Invoice", "已开票金额", 1230, "#,###.##"), clientCol("Pay_Kind", "付款方式", 945),
-                clientCol("Document_No", "凭证号码", 1200), clientCol("Pay_User", "经办人员", 1200),
-                clientCol("Remark", "备注", 1530)});
+               {workspaceColumn("Balance_ID", "入帐单号", 1290), workspaceColumn("Balance_Date", "入帐日期", 1050),
+                workspaceAmountColumn("Cost", "入帐金额", 1230, "#,###.##"), workspaceAmountColumn("Cost_Balance", "已核销金额", 1230, "#,###.##"),
+                workspaceAmountColumn("Cost_Invoice", "已开票金额", 1230, "#,###.##"), workspaceColumn("Pay_Kind", "付款方式", 945),
+                workspaceColumn("Document_No", "凭证号码", 1200), workspaceColumn("Pay_User", "经办人员", 1200),
+                workspaceColumn("Remark", "备注", 1530)});
     addGridTab(QStringLiteral("欠款记录"), TabRecord::None,
-               {clientId(), clientCol("Order_ID", "订单编号", 1350), clientCol("Product_Name", "产品名称", 1620),
-                clientCol("Period", "广告周期", 2070), clientCol("User_Name", "业务人员", 1125),
-                clientCol("Deadline", "应收日期", 1110), clientCol("payment1", "付款项目1", 1020),
-                clientCol("payment2", "付款项目2", 1020), clientAmount("Cost", "未收金额", 1080, "#,###.##"),
-                [] { Column c = clientCol("Date_Num", "欠款天数", 900, kClientRight); c.type = DataType::Integer; return c; }(),
-                clientCol("Create_Date", "登记日期", 1065), clientCol("Payment_Remark", "收款备注", 1800),
-                clientCol("Remark", "订单备注", 1800)});
+               {workspaceKeyColumn(), workspaceColumn("Order_ID", "订单编号", 1350), workspaceColumn("Product_Name", "产品名称", 1620),
+                workspaceColumn("Period", "广告周期", 2070), workspaceColumn("User_Name", "业务人员", 1125),
+                workspaceColumn("Deadline", "应收日期", 1110), workspaceColumn("payment1", "付款项目1", 1020),
+                workspaceColumn("payment2", "付款项目2", 1020), workspaceAmountColumn("Cost", "未收金额", 1080, "#,###.##"),
+                [] { Column c = workspaceColumn("Date_Num", "欠款天数", 900, kClientRight); c.type = DataType::Integer; return c; }(),
+                workspaceColumn("Create_Date", "登记日期", 1065), workspaceColumn("Payment_Remark", "收款备注", 1800),
+                workspaceColumn("Remark", "订单备注", 1800)});
     addGridTab(QStringLiteral("经手人变更"), TabRecord::None,
-               {clientCol("User_1", "原属人员", 1980), clientCol("User_2", "现属人员", 1980),
-                clientCol("Change_Date", "变更日期", 1980), clientCol("Remark", "备注", 900)});
+               {workspaceColumn("User_1", "原属人员", 1980), workspaceColumn("User_2", "现属人员", 1980),
+                workspaceColumn("Change_Date", "变更日期", 1980), workspaceColumn("Remark", "备注", 900)});
     finish();
 }
 

@@ -21,6 +21,33 @@
 
 namespace k7::clients {
 
+grid::Column workspaceColumn(const char* key, const char* header, int twips, Qt::Alignment align)
+{
+    grid::Column c;
+    c.key = QString::fromLatin1(key);
+    c.headers = {QString::fromUtf8(header)};
+    c.width = grid::twips(twips);
+    c.alignment = align;
+    c.editable = false;
+    return c;
+}
+
+grid::Column workspaceKeyColumn(int twips)
+{
+    grid::Column c = workspaceColumn("ID", "", twips);
+    c.hidden = true;
+    c.type = grid::DataType::Integer;
+    return c;
+}
+
+grid::Column workspaceAmountColumn(const char* key, const char* header, int twips, const char* format)
+{
+    grid::Column c = workspaceColumn(key, header, twips, Qt::AlignRight | Qt::AlignVCenter);
+    c.type = grid::DataType::Number;
+    c.format = QString::fromLatin1(format);
+    return c;
+}
+
 using grid::Column;
 using grid::DataType;
 using grid::twips;

@@ -16,6 +16,12 @@ class QTabWidget;
 
 namespace k7::clients {
 
+// Read-only columns of the workspaces' grids: text, the hidden row key and amounts.
+grid::Column workspaceColumn(const char* key, const char* header, int twips,
+                             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+grid::Column workspaceKeyColumn(int twips = 900);
+grid::Column workspaceAmountColumn(const char* key, const char* header, int twips, const char* format);
+
 // The texts in which the client and the vendor workspace differ.
 struct WorkspaceTexts {
     QString listHeader;  // 客户名称: the list's column and the log text of a deleted party

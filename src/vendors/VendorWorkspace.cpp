@@ -22,33 +22,6 @@ using grid::twips;
 
 namespace {
 
-Column col(const char* key, const char* header, int width, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    Column c;
-    c.key = QString::fromLatin1(key);
-    c.headers = {QString::fromUtf8(header)};
-    c.width = twips(width);
-    c.alignment = align;
-    c.editable = false;
-    return c;
-}
-
-Column hiddenId(int width = 900)
-{
-    Column c = col("ID", "", width);
-    c.hidden = true;
-    c.type = DataType::Integer;
-    return c;
-}
-
-Column amountCol(const char* key, const char* header, int width, const char* format)
-{
-    Column c = col(key, header, width, Qt::AlignRight | Qt::AlignVCenter);
-    c.type = DataType::Number;
-    c.format = QString::fromLatin1(format);
-    return c;
-}
-
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
 } // namespace
@@ -117,42 +90,42 @@ VendorWorkspace::VendorWorkspace(std::unique_ptr<WorkspaceStore> store, QWidget*
 
     buildInfoPage();
     addGridTab(QStringLiteral("联系人员"), clients::TabRecord::Contact,
-                             {hiddenId(), col("LinkMan", "姓名", 1425), col("Name1", "英文名", 1185), col("Sex", "性别", 735),
-                              [] { Column c = col("Flag", "主联系人", 900, kCentre); c.type = DataType::Boolean; return c; }(),
-                              col("Dept", "部门", 1200), col("Title", "职务", 1020), col("Tel_Office", "公司电话", 1260),
-                              col("Tel_Home", "移动电话", 1260), col("Mail_Office", "公司邮件", 1410),
-                              col("Mail_Private", "其他", 1425), col("OICQ", "OICQ", 1170), col("MSN", "MSN", 1575),
-                              col("Remark", "备注", 900)});
+                             {clients::workspaceKeyColumn(), clients::workspaceColumn("LinkMan", "姓名", 1425), clients::workspaceColumn("Name1", "英文名", 1185), clients::workspaceColumn("Sex", "性别", 735),
+                              [] { Column c = clients::workspaceColumn("Flag", "主联系人", 900, kCentre); c.type = DataType::Boolean; return c; }(),
+                              clients::workspaceColumn("Dept", "部门", 1200), clients::workspaceColumn("Title", "职务", 1020), clients::workspaceColumn("Tel_Office", "公司电话", 1260),
+                              clients::workspaceColumn("Tel_Home", "移动电话", 1260), clients::workspaceColumn("Mail_Office", "公司邮件", 1410),
+                              clients::workspaceColumn("Mail_Private", "其他", 1425), clients::workspaceColumn("OICQ", "OICQ", 1170), clients::workspaceColumn("MSN", "MSN", 1575),
+                              clients::workspaceColumn("Remark", "备注", 900)});
     addGridTab(QStringLiteral("联系记录"), clients::TabRecord::Visit,
-                             {hiddenId(), col("Visit_Date", "联系时间", 1050, kCentre), col("Remark", "联系记录", 5700),
-                              col("LinkMan", "对方人员", 900), col("User_ID", "我方人员", 900),
-                              col("Visit_Kind", "联系方式", 900), col("Visit_Type", "联系类别", 900)},
+                             {clients::workspaceKeyColumn(), clients::workspaceColumn("Visit_Date", "联系时间", 1050, kCentre), clients::workspaceColumn("Remark", "联系记录", 5700),
+                              clients::workspaceColumn("LinkMan", "对方人员", 900), clients::workspaceColumn("User_ID", "我方人员", 900),
+                              clients::workspaceColumn("Visit_Kind", "联系方式", 900), clients::workspaceColumn("Visit_Type", "联系类别", 900)},
                QStringLiteral("Remark"));
     addGridTab(QStringLiteral("相关文档"), clients::TabRecord::File,
-                             {hiddenId(690), col("File_Path", "文件路径", 2355), col("File_Name", "文件名称", 1725),
-                              col("File_Type", "文件类型", 1515), col("Create_User", "建立人员", 1410),
-                              col("Create_Date", "建立日期", 1335), col("Remark", "备注", 900)},
+                             {clients::workspaceKeyColumn(690), clients::workspaceColumn("File_Path", "文件路径", 2355), clients::workspaceColumn("File_Name", "文件名称", 1725),
+                              clients::workspaceColumn("File_Type", "文件类型", 1515), clients::workspaceColumn("Create_User", "建立人员", 1410),
+                              clients::workspaceColumn("Create_Date", "建立日期", 1335), clients::workspaceColumn("Remark", "备注", 900)},
                QStringLiteral("File_Path"));
     addGridTab(QStringLiteral("采购记录"), clients::TabRecord::None,
-                             {col("Purchase_ID", "媒介单号", 1275), col("Order_ID", "客户单号", 1095),
-                              col("Order_Month", "订单月份", 900), col("Start_Date", "开始日期", 1080),
-                              col("End_Date", "结束日期", 1080), col("Client_Name", "客户名称", 1500),
-                              col("Product_Name", "产品名称", 1320), amountCol("Cost_Net", "订单金额", 1320, "#,##0.00"),
-                              col("Order_Status", "订单状态", 1080), col("Remark", "备注", 1605)});
+                             {clients::workspaceColumn("Purchase_ID", "媒介单号", 1275), clients::workspaceColumn("Order_ID", "客户单号", 1095),
+                              clients::workspaceColumn("Order_Month", "订单月份", 900), clients::workspaceColumn("Start_Date", "开始日期", 1080),
+                              clients::workspaceColumn("End_Date", "结束日期", 1080), clients::workspaceColumn("Client_Name", "客户名称", 1500),
+                              clients::workspaceColumn("Product_Name", "产品名称", 1320), clients::workspaceAmountColumn("Cost_Net", "订单金额", 1320, "#,##0.00"),
+                              clients::workspaceColumn("Order_Status", "订单状态", 1080), clients::workspaceColumn("Remark", "备注", 1605)});
     addGridTab(QStringLiteral("付款记录"), clients::TabRecord::None,
-                             {col("Balance_ID", "付款单号", 1290), col("Balance_Date", "付款日期", 1050),
-                              amountCol("Cost", "付款金额", 1230, "#,###.##"), col("Pay_Kind", "付款方式", 1230),
-                              col("Account_Kind", "记账类型", 1230), col("Pay_User", "经办人员", 945),
-                              col("Remark", "备注", 900, kCentre)});
+                             {clients::workspaceColumn("Balance_ID", "付款单号", 1290), clients::workspaceColumn("Balance_Date", "付款日期", 1050),
+                              clients::workspaceAmountColumn("Cost", "付款金额", 1230, "#,###.##"), clients::workspaceColumn("Pay_Kind", "付款方式", 1230),
+                              clients::workspaceColumn("Account_Kind", "记账类型", 1230), clients::workspaceColumn("Pay_User", "经办人员", 945),
+                              clients::workspaceColumn("Remark", "备注", 900, kCentre)});
     addGridTab(QStringLiteral("欠款记录"), clients::TabRecord::None,
-                             {hiddenId(), col("Purchase_ID", "订单编号", 1350), col("Order_Month", "订单月份", 1200),
-                              col("Order_ID", "客户单号", 1095), col("Deadline", "应付日期", 1110),
-                              col("Payment1", "付款项目", 1020), amountCol("Cost_Left", "未付金额", 1080, "#,###.##"),
-                              [] { Column c = col("Date_Num", "欠款天数", 900, Qt::AlignRight | Qt::AlignVCenter); c.type = DataType::Integer; return c; }(),
-                              col("Pay_Remark", "付款备注", 1800), col("Remark", "订单备注", 1800)});
+                             {clients::workspaceKeyColumn(), clients::workspaceColumn("Purchase_ID", "订单编号", 1350), clients::workspaceColumn("Order_Month", "订单月份", 1200),
+                              clients::workspaceColumn("Order_ID", "客户单号", 1095), clients::workspaceColumn("Deadline", "应付日期", 1110),
+                              clients::workspaceColumn("Payment1", "付款项目", 1020), clients::workspaceAmountColumn("Cost_Left", "未付金额", 1080, "#,###.##"),
+                              [] { Column c = clients::workspaceColumn("Date_Num", "欠款天数", 900, Qt::AlignRight | Qt::AlignVCenter); c.type = DataType::Integer; return c; }(),
+                              clients::workspaceColumn("Pay_Remark", "付款备注", 1800), clients::workspaceColumn("Remark", "订单备注", 1800)});
     addGridTab(QStringLiteral("经手人变更"), clients::TabRecord::None,
-                             {col("User_1", "原属人员", 1980), col("User_2", "现属人员", 1980),
-                              col("Change_Date", "变更日期", 1980), col("Remark", "备注", 900)});
+                             {clients::workspaceColumn("User_1", "原属人员", 1980), clients::workspaceColumn("User_2", "现属人员", 1980),
+                              clients::workspaceColumn("Change_Date", "变更日期", 1980), clients::workspaceColumn("Remark", "备注", 900)});
     // Amounts follow the user's switch for vendor prices.
     if (!m_store->showsCosts()) {
         for (auto [page, key] : {std::pair{VendorPage::Purchases, "Cost_Net"}, std::pair{VendorPage::Payments, "Cost"},
