@@ -12,7 +12,7 @@
 #include "shell/HomePage.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
-#include "support/TestDb.h"
+#include "AnalysisDemoDrive.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,47 +27,7 @@
 using namespace k7;
 using namespace k7::analysis;
 
-class DemoDrive : public test::DbTest {
-protected:
-    bool withDemo() const override { return true; }
-    void SetUp() override
-    {
-        test::DbTest::SetUp();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
-        session().strIniFile = dir.filePath("config_R4.ini");
-        core::WriteConnectionSettings(testDb().settings(), session().strIniFile);
-        ASSERT_TRUE(db().exec("INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active) VALUES ('ANA', '分析组', 1)"));
-        ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name, Password, Group_ID, Is_Active, PW_Status, "
-                              "PW_Date) VALUES ('ana', '分析', ?, 'ANA', 1, 1, ?)",
-                              {core::HashPassword("pw"), QDate::currentDate().toString("yyyyMMdd")}));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Security_Group (Group_ID, Program_ID, Change, %1, Print, %2) "
-                                             "SELECT 'ANA', Program_ID, 0, 1, 1, 0 FROM sys_Program_List")
-                                  .arg(Dialect::quote("Read"), Dialect::quote("Lock"))));
-        main = std::make_unique<shell::MainWindow>();
-        main->endProgram = [] {};
-        messaging = std::make_unique<shell::Messaging>(main.get(), main->mdiArea());
-        messaging->poll().showAlert = [] {};
-        app::wireProgram(*main, *messaging);
-        core::SignIn s;
-        ASSERT_TRUE(s.attempt("ana", "pw", "x").signedIn);
-        session().strToday = QStringLiteral("20261214");
-        main->show();
-    }
-    void TearDown() override
-    {
-        if (main)
-            main->closeChildWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messaging.reset();
-        main.reset();
-        shell::HomePage::hooks() = {};
-        test::DbTest::TearDown();
-    }
-    QTemporaryDir dir;
-    ui::ScopedSeams seams;
-    std::unique_ptr<shell::MainWindow> main;
-    std::unique_ptr<shell::Messaging> messaging;
-};
+class DemoDrive : public test::AnalysisDemoDrive {};
 K7_DB_TEST_SUITE(DemoDrive);
 
 TEST_P(DemoDrive, ClassificationFromTheMenusShowsTheDemoCounts)
