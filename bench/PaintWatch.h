@@ -2,6 +2,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
+
+#include <functional>
 
 namespace k7::bench {
 
@@ -20,5 +23,21 @@ public:
 private:
     const QElapsedTimer& m_clock;
 };
+
+// Runs `action`, then paints `viewport` at once (not after the next idle
+// batch of a list's feed): the milliseconds until then, or -1 when
+// nothing was painted.
+inline double timeToPaint(QWidget* viewport, const std::function<void()>& action)
+{
+    QElapsedTimer t;
+    t.start();
+    PaintWatch watch(t);
+    viewport->installEventFilter(&watch);
+    action();
+    viewport->repaint();
+    viewport->removeEventFilter(&watch);
+    const double ms = t.nsecsElapsed() / 1e6;
+    return watch.paintedAt == 0 ? -1 : ms;
+}
 
 } // namespace k7::bench

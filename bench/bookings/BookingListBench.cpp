@@ -189,18 +189,12 @@ double rawFirstRows(const SqlFragment& q, const QStringList& keys, Rows& rows)
 // until its first rows are painted; then its rows as they stand in the grid.
 double listFirstScreen(BookingList& w, const Order& order, const QStringList& keys, Rows& rows)
 {
-    QElapsedTimer t;
-    t.start();
-    bench::PaintWatch watch(t);
-    QWidget* viewport = w.grid()->view()->viewport();
-    viewport->installEventFilter(&watch);
-    w.sortBy(QString::fromLatin1(order.key), order.descending);
-    w.refresh();
-    viewport->repaint();  // now, not after the feed's next idle batch
-    viewport->removeEventFilter(&watch);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = bench::timeToPaint(w.grid()->view()->viewport(), [&] {
+        w.sortBy(QString::fromLatin1(order.key), order.descending);
+        w.refresh();
+    });
     w.feed()->stop();
-    if (watch.paintedAt == 0)
+    if (ms < 0)
         die(QStringLiteral("the list was not painted"));
     const grid::Grid* g = w.grid();
     for (int r = 0; r < g->rowCount(); ++r) {

@@ -142,17 +142,9 @@ double listFirstScreen(Workspace& w, const Mode& mode, Rows& rows)
         w.searchField()->setCurrentIndex(0);
         w.searchValue()->setText(QString::fromUtf8(mode.search));
     }
-    QElapsedTimer t;
-    t.start();
-    bench::PaintWatch watch(t);
-    QWidget* viewport = w.grid()->view()->viewport();
-    viewport->installEventFilter(&watch);
-    w.refresh();
-    viewport->repaint();
-    viewport->removeEventFilter(&watch);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = bench::timeToPaint(w.grid()->view()->viewport(), [&] { w.refresh(); });
     w.feed()->stop();
-    if (watch.paintedAt == 0)
+    if (ms < 0)
         die(QStringLiteral("the list was not painted"));
     for (int r = 0; r < std::min(kFirstRows, w.grid()->rowCount()); ++r)
         rows.push_back(w.grid()->text(r, "Client_ID") + QLatin1Char('|') + w.grid()->text(r, "Client_Name"));

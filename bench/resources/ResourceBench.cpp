@@ -290,16 +290,8 @@ double rawSlotDays(Database& db, airing::ResourceQueryKind kind, std::vector<Cel
 // The window queried again (as Refresh does) until its grid is painted.
 double windowSlotDays(airing::ResourceQueryWindow& w)
 {
-    QElapsedTimer t;
-    t.start();
-    bench::PaintWatch watch(t);
-    QWidget* viewport = w.grid()->view()->viewport();
-    viewport->installEventFilter(&watch);
-    w.refresh();
-    viewport->repaint();
-    viewport->removeEventFilter(&watch);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (watch.paintedAt == 0)
+    const double ms = bench::timeToPaint(w.grid()->view()->viewport(), [&] { w.refresh(); });
+    if (ms < 0)
         die(QStringLiteral("the resource query was not painted"));
     return ms;
 }
@@ -375,16 +367,8 @@ double windowUnfold(airing::ResourceQueryWindow& w, int slot, std::vector<std::m
     if (row < 0 || w.nodeRead(row))
         die(QStringLiteral("slot %1 is not a folded row").arg(slot));
     g->setCurrentCell(row, 1);
-    QElapsedTimer t;
-    t.start();
-    bench::PaintWatch watch(t);
-    QWidget* viewport = g->view()->viewport();
-    viewport->installEventFilter(&watch);
-    g->setCollapsed(row, false);
-    viewport->repaint();
-    viewport->removeEventFilter(&watch);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (watch.paintedAt == 0)
+    const double ms = bench::timeToPaint(g->view()->viewport(), [&] { g->setCollapsed(row, false); });
+    if (ms < 0)
         die(QStringLiteral("the unfolded slot was not painted"));
     for (int r = row + 1; r < g->rowCount() && g->rowLevel(r) > 0; ++r) {
         std::map<int, qint64> days;
@@ -509,17 +493,9 @@ double rawFirstRows(Database& db, const SqlFragment& q, const QStringList& keys,
 
 double listFirstScreen(dialogs::ListWindow& w, const QStringList& keys, Rows& rows)
 {
-    QElapsedTimer t;
-    t.start();
-    bench::PaintWatch watch(t);
-    QWidget* viewport = w.grid()->view()->viewport();
-    viewport->installEventFilter(&watch);
-    w.refresh();
-    viewport->repaint();  // now, not after the feed's next idle batch
-    viewport->removeEventFilter(&watch);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = bench::timeToPaint(w.grid()->view()->viewport(), [&] { w.refresh(); });
     w.feed()->stop();
-    if (watch.paintedAt == 0)
+    if (ms < 0)
         die(QStringLiteral("the list was not painted"));
     const grid::Grid* g = w.grid();
     for (int r = 0; r < g->rowCount(); ++r) {
