@@ -7,6 +7,7 @@
 #include "platform/session/Session.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -236,6 +237,26 @@ void OwnershipList::reloadAfterChange()
 {
     refresh();
     ui::information(this, caption(), QStringLiteral("修改保存成功!"));
+}
+
+void OwnershipList::runOnMarked(const QString& noneMarked, const QString& question,
+                                const std::function<Status(const QList<qint64>&)>& write)
+{
+    const QList<qint64> clients = markedClients();
+    if (clients.isEmpty()) {
+        ui::information(this, caption(), noneMarked);
+        return;
+    }
+    if (!confirm(question))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status s = write(clients);
+    QApplication::restoreOverrideCursor();
+    if (!s) {
+        reportFailure(s.error());
+        return;
+    }
+    reloadAfterChange();
 }
 
 } // namespace k7::ownership

@@ -2,6 +2,8 @@
 #include "dialogs/ListWindow.h"
 #include "ownership/data/OwnershipStore.h"
 
+#include <functional>
+
 class QHBoxLayout;
 class QTabBar;
 
@@ -55,6 +57,11 @@ protected:
     void reportFailure(const StoreError& error);
     // After a command: the list read again, then "修改保存成功!".
     void reloadAfterChange();
+    // A command on the marked clients: `noneMarked` when there are none,
+    // else the question, then `write` under the hourglass, then its failure
+    // or the reload.
+    void runOnMarked(const QString& noneMarked, const QString& question,
+                     const std::function<Status(const QList<qint64>&)>& write);
 
 private:
     void watchViews();

@@ -85,20 +85,10 @@ void ProtectionAudit::audit(bool checked)
     // Each button acts only on the tab it is enabled on.
     if (checked != (currentTab() == 1))
         return;
-    const QList<qint64> clients = markedClients();
-    if (clients.isEmpty()) {
-        ui::information(this, caption(), kPickClients);
-        return;
-    }
-    if (!confirm(checked ? QStringLiteral("您确定要将所选择的客户设为已审核状态吗?")
-                         : QStringLiteral("您确定要将所选择的客户设为未审核状态吗?")))
-        return;
-    BusyPointer busy;
-    if (Status s = store().setChecked(clients, checked); !s) {
-        reportFailure(s.error());
-        return;
-    }
-    reloadAfterChange();
+    runOnMarked(kPickClients,
+                checked ? QStringLiteral("您确定要将所选择的客户设为已审核状态吗?")
+                        : QStringLiteral("您确定要将所选择的客户设为未审核状态吗?"),
+                [&](const QList<qint64>& clients) { return store().setChecked(clients, checked); });
 }
 
 void ProtectionAudit::setGrade()
@@ -108,19 +98,8 @@ void ProtectionAudit::setGrade()
         ui::information(this, caption(), QStringLiteral("请先选择客保等级!"));
         return;
     }
-    const QList<qint64> clients = markedClients();
-    if (clients.isEmpty()) {
-        ui::information(this, caption(), kPickClients);
-        return;
-    }
-    if (!confirm(QStringLiteral("您确定要将所选择客户的客户等级设为[") + grade + QStringLiteral("]吗?")))
-        return;
-    BusyPointer busy;
-    if (Status s = store().setGrade(clients, grade); !s) {
-        reportFailure(s.error());
-        return;
-    }
-    reloadAfterChange();
+    runOnMarked(kPickClients, QStringLiteral("您确定要将所选择客户的客户等级设为[") + grade + QStringLiteral("]吗?"),
+                [&](const QList<qint64>& clients) { return store().setGrade(clients, grade); });
 }
 
 // --- owner assignment
@@ -197,19 +176,8 @@ void OwnerAssignment::setFree()
 {
     if (currentTab() != 0)
         return;
-    const QList<qint64> clients = markedClients();
-    if (clients.isEmpty()) {
-        ui::information(this, caption(), kPickClientsFirst);
-        return;
-    }
-    if (!confirm(QStringLiteral("您确定要将所选择的客户设为自由客户吗?")))
-        return;
-    BusyPointer busy;
-    if (Status s = store().setFree(clients); !s) {
-        reportFailure(s.error());
-        return;
-    }
-    reloadAfterChange();
+    runOnMarked(kPickClientsFirst, QStringLiteral("您确定要将所选择的客户设为自由客户吗?"),
+                [&](const QList<qint64>& clients) { return store().setFree(clients); });
 }
 
 void OwnerAssignment::setCollaborators()
