@@ -17,6 +17,7 @@ struct Server {
     std::unique_ptr<QTemporaryDir> profile;
     std::unique_ptr<QProcess> process;
     QString pipe;
+    bool converted = false;  // a conversion has run since the start
 };
 
 Server& server()
@@ -59,6 +60,7 @@ bool start(QString* error)
     s.profile = std::make_unique<QTemporaryDir>();
     s.pipe = QStringLiteral("k7office%1").arg(QCoreApplication::applicationPid());
     s.process = std::make_unique<QProcess>();
+    s.converted = false;
     s.process->start(officeProgram(),
                      {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
                       QStringLiteral("--nologo"),
@@ -87,8 +89,12 @@ QString Office::firstSheetAsCsv(const QString& xlsx, QString* error)
     const QString csv = in.absoluteDir().filePath(in.completeBaseName() + QStringLiteral(".csv"));
     QFile::remove(csv);
     // The first conversion also waits for LibreOffice to come up. On a busy
-    // machine it has once written an empty file; a second conversion is asked then.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // machine that one has written an empty or partial file, so right after
+    // the start the file is converted twice and the second is read; an empty
+    // file later is asked for once more.
+    const int warmUp = server().converted ? 0 : 1;
+    server().converted = true;
+    for (int attempt = 0; attempt < 2 + warmUp; ++attempt) {
         if (!script({QStringLiteral("convert"), server().pipe, in.absoluteFilePath(), csv}, 240000, error))
             return QString();
         QFile f(csv);
@@ -97,6 +103,11 @@ QString Office::firstSheetAsCsv(const QString& xlsx, QString* error)
             return QString();
         }
         const QByteArray text = f.readAll();
+        if (attempt < warmUp) {
+            f.close();
+            QFile::remove(csv);
+            continue;
+        }
         if (!text.isEmpty())
             return QString::fromUtf8(text);
     }
