@@ -141,15 +141,17 @@ Result<std::vector<ResourceLineDay>> ResourceQueryStore::lineDays(ResourceQueryK
                                     "P.Product_Name, S.Show_Date "
                                     "Order By C.Client_ID, P.Product_ID, D.Item, S.Show_Date"),
                      {f.from, f.to});
-    auto rs = read(q.text, q.params);
-    if (!rs)
-        return rs.error();
+    // A cursor read: PostgreSQL plans it for its first rows and takes the
+    // slot's lines by index instead of scanning every line.
     std::vector<ResourceLineDay> out;
-    out.reserve(size_t(rs->size()));
-    for (int i = 0; i < rs->size(); ++i)
-        out.push_back({rs->value(i, QStringLiteral("Item")).toLongLong(), rs->integer(i, QStringLiteral("Order_Status")),
-                       rs->text(i, QStringLiteral("Client_Name")), rs->text(i, QStringLiteral("Product_Name")),
-                       rs->text(i, QStringLiteral("Show_Date")), rs->value(i, QStringLiteral("Booked")).toLongLong()});
+    DbError e;
+    const bool ok = db().forEachRow(q.text, q.params, [&](const Cursor& c) {
+        out.push_back({c.value(0).toLongLong(), c.value(1).toInt(), c.text(4), c.text(5), c.text(6),
+                       c.value(7).toLongLong()});
+        return true;
+    }, &e);
+    if (!ok)
+        return StoreError::database(e);
     return out;
 }
 
