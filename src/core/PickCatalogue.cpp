@@ -194,6 +194,13 @@ std::vector<PickDef> build()
     add({.key = QStringLiteral("UserHelp"), .caption = QStringLiteral("用户查询"),
          .select = QStringLiteral("Select User_ID As \"用户代号\",User_Name As \"用户名称\",Dept_ID As \"所属部门\","
                                   "Remark As \"备注\" From sys_User")});
+    // The holders of the yearly sales targets: every row, no scope.
+    add({.key = QStringLiteral("GoalUser"), .caption = QStringLiteral("销售人员查询"),
+         .select = QStringLiteral("Select User_ID As 用户代号, User_Name As 用户名称 From sys_User")});
+    add({.key = QStringLiteral("GoalDept"), .caption = QStringLiteral("部门查询"),
+         .select = QStringLiteral("Select Dept_ID As 部门代号, Dept_Name As 部门名称 From m_Dept")});
+    add({.key = QStringLiteral("GoalCompany"), .caption = QStringLiteral("公司查询"),
+         .select = QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称 From m_Company")});
     // The sales person of an order.
     add({.key = QStringLiteral("OrderUser"), .caption = QStringLiteral("用户信息查询"),
          .select = QStringLiteral("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Company_ID AS 所属公司, "

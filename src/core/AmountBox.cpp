@@ -1,0 +1,65 @@
+#include "core/AmountBox.h"
+
+#include "core/KeyFilters.h"
+#include "platform/money/Money.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace k7::core {
+
+namespace {
+
+class AmountFilter : public QObject {
+public:
+    AmountFilter(QLineEdit* box, int decimals) : QObject(box), m_box(box), m_decimals(decimals) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: return refuseKey(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn: reformat(true); break;
+        case QEvent::FocusOut: reformat(false); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool refuseKey(const QKeyEvent* ke) const
+    {
+        const QString typed = ke->text();
+        if (typed.size() != 1 || !typed.at(0).isPrint())
+            return false;
+        // What the box keeps once the selection gives way to the key.
+        QString rest = m_box->text();
+        if (m_box->hasSelectedText())
+            rest.remove(m_box->selectionStart(), m_box->selectedText().size());
+        return FilterNumberKey(typed.at(0).unicode(), rest) == 0;
+    }
+
+    void reformat(bool focused)
+    {
+        const QString text = m_box->text().trimmed();
+        if (text.isEmpty())
+            return;
+        const Money m = Money::fromString(text);
+        const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
+        if (shown != m_box->text())
+            m_box->setText(shown);
+    }
+
+    QLineEdit* m_box;
+    int m_decimals;
+};
+
+} // namespace
+
+void makeAmountBox(QLineEdit* box, int decimals)
+{
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->installEventFilter(new AmountFilter(box, decimals));
+}
+
+} // namespace k7::core

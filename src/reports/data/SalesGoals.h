@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/money/Money.h"
+#include "platform/store/RecordTable.h"
+#include "platform/store/Store.h"
+
+namespace k7::reports {
+
+// Whose target a row holds; the number is what an_SalesGoal.Kind stores.
+enum class GoalKind { User = 0, Dept = 1, Company = 2 };
+
+// What the target dialog shows and logs for a kind.
+struct GoalKindText {
+    QString word;         // "用户", "部门", "公司"
+    QString program;      // "GoalUser", "GoalDept", "GoalCompany"
+    QString caption;      // the dialog's caption
+    QString holderLabel;  // the label of the holder's name
+    QString pick;         // the holder's pick list in the catalogue
+};
+const GoalKindText& goalKindText(GoalKind kind);
+// The kind of a target list's program; the salesperson kind for any other.
+GoalKind goalKindOfProgram(const QString& program);
+
+// One yearly target: twelve months, and for a company three yearly amounts.
+struct SalesGoal {
+    qint64 id = 0;
+    int kind = 0;
+    QString keyId, year;
+    Money months[12];
+    QString remark;
+    Money goalClient, goalMedia, goalProfit;
+};
+
+// "公司销售目标设置信息 目标年份[2026] 公司名称[总公司]"
+QString goalLogText(GoalKind kind, const QString& year, const QString& holderName);
+
+// Data work of the sales target dialog.
+class SalesGoalStore : public Store {
+public:
+    using Store::Store;
+
+    Result<SalesGoal> load(qint64 id) const;
+    // The holder's name by the dialog's kind; empty when the holder is gone.
+    Result<QString> holderName(GoalKind kind, const QString& key) const;
+    // "目标年份不能不空!", "年份格式输入错误!", "<word>名称不能为空!", each naming its field.
+    static Status check(const SalesGoal& g, GoalKind kind);
+    // Checks, then one transaction: a new row takes its ID from the key
+    // allocator, an existing one must still be there; a second target of
+    // the same kind, holder and year is refused. Returns the row's ID.
+    Result<qint64> save(const SalesGoal& g, GoalKind kind, bool isNew) const;
+};
+
+} // namespace k7::reports

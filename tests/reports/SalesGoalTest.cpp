@@ -1,0 +1,189 @@
+#include "platform/database/KeyAllocator.h"
+#include "reports/SalesGoalDialog.h"
+#include "support/LockWait.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace k7;
+using namespace k7::reports;
+
+class SalesGoals : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        session().strUserID = "me";
+        session().strToday = "20261215";
+        ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name) VALUES ('u1', '张三')"));
+        ASSERT_TRUE(db().exec("INSERT INTO m_Dept (Dept_ID, Dept_Name) VALUES ('D1', '销售部')"));
+        ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', '总公司')"));
+    }
+    QStringList shown() const { return seams.messages.texts(); }
+    SalesGoalStore store() { return SalesGoalStore(db(), UserContext::fromSession(session())); }
+    qint64 insertGoal(int kind, const QString& key, const QString& year, const QString& m3 = "0")
+    {
+        const qint64 id = db().scalar("SELECT COALESCE(MAX(ID), 0) + 1 FROM an_SalesGoal").toLongLong();
+        EXPECT_TRUE(db().exec("INSERT INTO an_SalesGoal (ID, Kind, Key_ID, Goal_Year, M_3, Goal_Client) "
+                              "VALUES (?, ?, ?, ?, ?, 5)",
+                              {id, kind, key, year, m3}));
+        return id;
+    }
+};
+K7_DB_TEST_SUITE(SalesGoals);
+
+TEST_P(SalesGoals, ChecksInOrderAndFocusesTheField)
+{
+    struct Case { GoalKind kind; const char* year; const char* holder; const char* message; const char* focus; };
+    const Case cases[] = {
+        {GoalKind::User, "  ", "u1", "目标年份不能不空!", "txtField_0"},
+        {GoalKind::User, "26", "u1", "年份格式输入错误!", "txtField_0"},
+        {GoalKind::Dept, "2026", "", "部门名称不能为空!", "txtField_1"},
+        {GoalKind::Company, "2026", "", "公司名称不能为空!", "txtField_1"},
+    };
+    for (const Case& c : cases) {
+        seams.messages.clear();
+        SalesGoalDialog d(c.kind, RecordRequest::newRecord());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.yearBox()->setText(QString::fromUtf8(c.year));
+        if (*c.holder)
+            d.setHolder(QString::fromUtf8(c.holder), "某");
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{QString::fromUtf8(c.message)}) << c.message;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus) << c.message;
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal").toInt(), 0);
+}
+
+TEST_P(SalesGoals, NewDepartmentTargetStoresZerosAndLogs)
+{
+    SalesGoalDialog d(GoalKind::Dept, RecordRequest::newRecord());
+    EXPECT_EQ(d.windowTitle(), "部门销售目标设置");
+    EXPECT_TRUE(d.companyBox(0)->isHidden());
+    d.yearBox()->setText("2027");
+    d.setHolder("D1", "销售部");
+    d.monthBox(2)->setText("1,234.5");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(rows("SELECT Kind, Key_ID, Goal_Year, CAST(M_1 * 100 AS INTEGER), CAST(M_2 * 100 AS INTEGER), "
+                   "CAST(Goal_Client * 100 AS INTEGER), CAST(Goal_Profit * 100 AS INTEGER) FROM an_SalesGoal"),
+              QStringList{"1|D1|2027|0|123450|0|0"});
+    const QString id = db().scalar("SELECT ID FROM an_SalesGoal").toString();
+    EXPECT_EQ(d.recordResult().savedKey, id);
+    EXPECT_EQ(rows("SELECT Program_ID, \"key\", Action_Name, Description FROM Log"),
+              QStringList{"GoalDept|" + id + "|新增|部门销售目标设置信息 目标年份[2027] 部门名称[销售部]"});
+}
+
+TEST_P(SalesGoals, LoadShowsAmountsAndReformattingMarksTheDialogChanged)
+{
+    const qint64 id = insertGoal(2, "C1", "2026", "12345.6");
+    SalesGoalDialog d(GoalKind::Company, RecordRequest::edit(QString::number(id)));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.holderBox()->text(), "总公司");
+    EXPECT_TRUE(d.yearBox()->isReadOnly());
+    EXPECT_EQ(d.monthBox(1)->text(), "");
+    EXPECT_EQ(d.monthBox(3)->text(), "12,345.60");
+    EXPECT_EQ(d.companyBox(0)->text(), "5.00");
+    EXPECT_FALSE(d.isChanged());
+    d.monthBox(3)->setFocus();
+    EXPECT_EQ(d.monthBox(3)->text(), "12345.60");
+    d.remarkBox()->setFocus();
+    EXPECT_EQ(d.monthBox(3)->text(), "12,345.60");
+    EXPECT_TRUE(d.isChanged());
+    // Letters do not reach an amount box.
+    d.monthBox(4)->setFocus();
+    QTest::keyClicks(d.monthBox(4), "7a.5");
+    EXPECT_EQ(d.monthBox(4)->text(), "7.5");
+    EXPECT_EQ(rows("SELECT Action_Name FROM Log"), QStringList{"浏览"});
+}
+
+TEST_P(SalesGoals, UpdateRewritesTheHolderAndKeepsKindAndHiddenAmounts)
+{
+    const qint64 id = insertGoal(0, "u1", "2026");
+    ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name) VALUES ('u2', '李四')"));
+    SalesGoalDialog d(GoalKind::User, RecordRequest::edit(QString::number(id)));
+    d.setHolder("u2", "李四");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(rows("SELECT Kind, Key_ID, Goal_Year, CAST(Goal_Client AS INTEGER) FROM an_SalesGoal"), QStringList{"0|u2|2026|5"});
+}
+
+TEST_P(SalesGoals, SecondTargetOfAHolderAndYearIsRefused)
+{
+    insertGoal(0, "u1", "2026");
+    SalesGoalDialog d(GoalKind::User, RecordRequest::newRecord());
+    d.yearBox()->setText("2026");
+    d.setHolder("u1", "张三");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"该用户2026年的销售目标已经存在!"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal").toInt(), 1);
+    // Another year, or the same key as a department's, is a target of its own.
+    SalesGoal g;
+    g.keyId = "u1";
+    g.year = "2027";
+    EXPECT_TRUE(store().save(g, GoalKind::User, true).ok());
+    g.year = "2026";
+    EXPECT_TRUE(store().save(g, GoalKind::Dept, true).ok());
+}
+
+TEST_P(SalesGoals, ContinuousEntryKeepsTheListKeyAndATargetDeletedMeanwhileIsNotWritten)
+{
+    SalesGoalDialog d(GoalKind::User, RecordRequest::newRecord());
+    d.continuousBox()->setChecked(true);
+    for (const char* year : {"2026", "2027"}) {
+        d.yearBox()->setText(QString::fromUtf8(year));
+        d.setHolder("u1", "张三");
+        d.okButton()->click();
+        EXPECT_TRUE(d.yearBox()->text().isEmpty());
+        EXPECT_TRUE(d.holderBox()->text().isEmpty());
+    }
+    // The key stays beside the emptied name, but the holder must be picked again.
+    seams.messages.clear();
+    d.yearBox()->setText("2028");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"用户名称不能为空!"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal").toInt(), 2);
+    EXPECT_TRUE(d.recordResult().changed);
+    EXPECT_EQ(d.recordResult().savedKey, "");
+
+    const qint64 id = insertGoal(1, "D1", "2026");
+    seams.messages.clear();
+    SalesGoalDialog e(GoalKind::Dept, RecordRequest::edit(QString::number(id)));
+    ASSERT_TRUE(db().exec("DELETE FROM an_SalesGoal WHERE ID = ?", {id}));
+    e.monthBox(1)->setText("9");
+    e.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"数据已被删除,请重新查询!"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal WHERE Kind = 1").toInt(), 0);
+}
+
+TEST_P(SalesGoals, TwoUsersSavingTheSameTargetAreSerialised)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    // This user holds the table's allocation lock, as its own save would.
+    Transaction tx(db());
+    ASSERT_TRUE(KeyAllocator(db()).lockTable("an_SalesGoal", nullptr));
+    QString otherError;
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        SalesGoal g;
+        g.keyId = "u1";
+        g.year = "2026";
+        auto r = SalesGoalStore(second, UserContext{}).save(g, GoalKind::User, true);
+        otherError = r.ok() ? QString() : r.error().text;
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("an_SalesGoal")));
+    ASSERT_TRUE(db().exec("INSERT INTO an_SalesGoal (ID, Kind, Key_ID, Goal_Year) VALUES (1, 0, 'u1', '2026')"));
+    ASSERT_TRUE(tx.commit());
+    other.join();
+    EXPECT_EQ(other.openError(), "");
+    EXPECT_EQ(otherError, "该用户2026年的销售目标已经存在!");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal").toInt(), 1);
+}
