@@ -77,6 +77,9 @@ QLineEdit* labelledEdit(QWidget* parent, const QString& objectName, QLabel* labe
     label->setBuddy(e);
     QString name = label->text();
     name.remove(QLatin1Char('&'));
+    // The mark of a required field is not read out.
+    if (name.endsWith(QLatin1Char('*')))
+        name.chop(1);
     if (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
         name.chop(1);
     e->setAccessibleName(name);
