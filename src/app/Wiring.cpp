@@ -3,6 +3,7 @@
 #include "admin/Registration.h"
 #include "airing/Registration.h"
 #include "analysis/Registration.h"
+#include "reports/Registration.h"
 #include "bookings/Registration.h"
 #include "clients/Registration.h"
 #include "dialogs/Registration.h"
@@ -49,6 +50,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     airing::registerWindows(router);
     analysis::registerWindows(router);
     reports::registerGoalDialogs();
+    reports::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

@@ -438,7 +438,7 @@ const std::vector<std::pair<QString, DeletionCheck>>& DeletionChecks()
           {R{"Security_Group", "Group_ID"}, R{"Security_Plan_Status", "Group_ID"}, R{"sys_Flow_Group", "Group_ID"}}}},
         {QStringLiteral("dt_deleteUser"),
          {"sys_User", "User_ID", {},
-          {R{"Security_Client", "User_ID"}, R{"Security_Vendor", "User_ID"}, R{"Security_Market", "User_ID"},
+          {R{"Security_Client", "User_ID"}, R{"Security_Vendor", "User_ID"},
            R{"security_City", "User_ID"}, R{"Security_Media", "User_ID"}, R{"Security_Media_Type", "User_ID"},
            R{"security_Daypart", "User_ID"}, R{"security_Company", "User_ID"}, R{"security_Dept", "User_ID"},
            R{"security_User", "User_ID"}, R{"sys_Flow_User", "User_ID"}}}},

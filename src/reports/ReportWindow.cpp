@@ -1,0 +1,142 @@
+#include "reports/ReportWindow.h"
+
+#include "core/StoreCalls.h"
+#include "core/output/GridSource.h"
+#include "platform/grid/Grid.h"
+#include "reports/ReportConditionDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace k7::reports {
+
+namespace {
+
+struct ReportWait {
+    ReportWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ReportWait() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : dialogs::ListWindow(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.form);
+    setWindowTitle(m_spec.caption);
+    setProgramId(m_spec.programId);
+    grid()->setAccessibleName(m_spec.caption);
+    grid()->setColumnsMovable(false);
+    grid()->setStretchLastColumn(false);
+    grid()->setSortMode(m_spec.sortable ? grid::Grid::SortMode::Grid : grid::Grid::SortMode::None);
+    if (!m_spec.frozenLastKey.isEmpty()) {
+        auto* bar = new QHBoxLayout;
+        m_frozen = new QComboBox(this);
+        m_frozen->setObjectName(QStringLiteral("cboFrozenCol"));
+        m_frozenLabel = new QLabel(QStringLiteral("设为固定列:"), this);
+        m_frozenLabel->setObjectName(QStringLiteral("labCaption"));
+        m_frozenLabel->setBuddy(m_frozen);
+        m_frozen->setAccessibleName(QStringLiteral("设为固定列"));
+        m_frozen->setMinimumWidth(grid::twips(1950));
+        bar->addWidget(m_frozenLabel);
+        bar->addWidget(m_frozen);
+        bar->addStretch();
+        if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
+            v->addLayout(bar);
+        connect(m_frozen, &QComboBox::activated, this, [this](int i) {
+            grid()->setFrozenColumns(i <= 0 ? 0 : std::max(0, m_frozen->itemData(i).toInt() - grid()->fixedColumns() + 1));
+        });
+    }
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::openReport()
+{
+    ReportWait wait;
+    initToolbar(QStringLiteral("000010000000"));
+    initLayout();
+    fillFrozenChooser();
+}
+
+void ReportWindow::fillFrozenChooser()
+{
+    if (!m_frozen)
+        return;
+    m_frozen->clear();
+    m_frozen->addItem(QStringLiteral("无"));
+    const int last = grid()->columnByKey(m_spec.frozenLastKey);
+    for (int c = 1; c <= last; ++c)
+        if (!grid()->isColumnHidden(c))
+            m_frozen->addItem(grid()->headerText(std::min(m_spec.frozenHeaderRow, grid()->headerRowCount() - 1), c), c);
+    m_frozen->setCurrentIndex(0);
+    grid()->setFrozenColumns(0);
+}
+
+void ReportWindow::showConditions()
+{
+    if (!m_dialog)
+        m_dialog = std::make_unique<ReportConditionDialog>(conditionForm(), this);
+    if (m_dialog->ask())
+        runReport();
+}
+
+void ReportWindow::runReport()
+{
+    if (!m_dialog)
+        return;
+    {
+        ReportWait wait;
+        query(m_dialog->conditions());
+        setToolbarMask(stateAfterRun());
+    }
+    core::WriteLog(m_spec.programId, QString(), QStringLiteral("浏览"), QString(), this);
+}
+
+int ReportWindow::dataRows() const
+{
+    int n = 0;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        if (grid()->rowKind(r) == grid::RowKind::Data)
+            ++n;
+    return n;
+}
+
+QString ReportWindow::stateAfterRun() const
+{
+    const QString x = dataRows() > 1 ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("00001") + x + QStringLiteral("0001") + x + QStringLiteral("0");
+}
+
+void ReportWindow::printReport()
+{
+    {
+        ReportWait wait;
+        core::ExportGridToExcel(*grid(), m_spec.printTitle.isEmpty() ? m_spec.caption : m_spec.printTitle, 1);
+    }
+    if (m_spec.print == ReportSpec::Print::GridWithLog)
+        core::WriteLog(m_spec.programId, QString(), QStringLiteral("打印"), QString(), this);
+}
+
+void ReportWindow::runCommand(core::ToolbarKey key)
+{
+    using K = core::ToolbarKey;
+    switch (key) {
+    case K::Filter: showConditions(); break;
+    case K::Refresh: runReport(); break;
+    case K::Print: printReport(); break;
+    case K::Find:
+        if (grid()->rowCount() > 0)
+            ListWindow::runCommand(key);
+        break;
+    // A report adds, opens and deletes nothing.
+    case K::New:
+    case K::Edit:
+    case K::Delete: break;
+    default: ListWindow::runCommand(key); break;
+    }
+}
+
+} // namespace k7::reports

@@ -1,0 +1,61 @@
+#include "reports/data/ReportConditions.h"
+
+#include "core/RowScopes.h"
+
+namespace k7::reports {
+
+SqlFragment OrderStateCondition(const OrderState& state, const QString& order)
+{
+    const QString o = order + QLatin1Char('.');
+    SqlFragment c(o + QStringLiteral("Is_Active = 1 AND ") + o + QStringLiteral("Cancel_Status = 0"));
+    if (state.step)
+        c.append(QStringLiteral(" AND ") + o + (state.includeLater ? QStringLiteral("Order_Status >= ?")
+                                                                   : QStringLiteral("Order_Status = ?")),
+                 {*state.step});
+    return c;
+}
+
+SqlFragment RowScopeConditions(const UserContext& user, const ScopeColumns& columns)
+{
+    SqlFragment out;
+    const auto add = [&out](const SqlFragment& c) {
+        if (!c.isEmpty())
+            out += QStringLiteral(" AND ") + c;
+    };
+    if (!columns.client.isEmpty())
+        add(core::ClientScopeCondition(user, columns.client));
+    if (!columns.market.isEmpty())
+        add(core::MarketScopeCondition(user, columns.market));
+    if (!columns.media.isEmpty())
+        add(core::MediaScopeCondition(user, columns.media));
+    if (!columns.mediaType.isEmpty())
+        add(core::MediaTypeScopeCondition(user, columns.mediaType));
+    if (!columns.vendor.isEmpty())
+        add(core::VendorScopeCondition(user, columns.vendor));
+    return out;
+}
+
+SqlFragment EqualsCondition(const QString& column, const QString& value, bool number)
+{
+    if (value.isEmpty())
+        return {};
+    if (!number)
+        return SqlFragment(QStringLiteral(" AND ") + column + QStringLiteral(" = ?"), {value});
+    bool ok = false;
+    const qlonglong n = value.trimmed().toLongLong(&ok);
+    if (!ok)
+        return SqlFragment(QStringLiteral(" AND 1 = 0"));
+    return SqlFragment(QStringLiteral(" AND ") + column + QStringLiteral(" = ?"), {n});
+}
+
+bool IsMonth(const QString& yyyymm)
+{
+    if (yyyymm.size() != 6)
+        return false;
+    for (const QChar ch : yyyymm)
+        if (!ch.isDigit())
+            return false;
+    return QDate::fromString(yyyymm + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).isValid();
+}
+
+} // namespace k7::reports

@@ -1,0 +1,1 @@
+list(APPEND K7_REPORTS_SOURCES ReportWindow.cpp ReportWindow.h ReportConditionDialog.cpp ReportConditionDialog.h)
