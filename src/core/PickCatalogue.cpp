@@ -201,6 +201,9 @@ std::vector<PickDef> build()
          .select = QStringLiteral("Select Dept_ID As 部门代号, Dept_Name As 部门名称 From m_Dept")});
     add({.key = QStringLiteral("GoalCompany"), .caption = QStringLiteral("公司查询"),
          .select = QStringLiteral("Select Company_ID As 公司代号, Company_Name As 公司名称 From m_Company")});
+    // The salesperson of the attainment report.
+    add({.key = QStringLiteral("ReachUser"), .caption = QStringLiteral("销售人员查询"),
+         .select = QStringLiteral("Select User_ID As 销售人员代号, User_Name As 销售人员代号名称 From sys_User")});
     // The sales person of an order.
     add({.key = QStringLiteral("OrderUser"), .caption = QStringLiteral("用户信息查询"),
          .select = QStringLiteral("SELECT User_ID AS 用户代号, User_Name AS 用户名称, Company_ID AS 所属公司, "

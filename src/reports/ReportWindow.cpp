@@ -56,7 +56,7 @@ ReportWindow::~ReportWindow() = default;
 void ReportWindow::openReport()
 {
     ReportWait wait;
-    initToolbar(QStringLiteral("000010000000"));
+    initToolbar(m_spec.loadMask);
     initLayout();
     fillFrozenChooser();
 }
@@ -77,6 +77,8 @@ void ReportWindow::fillFrozenChooser()
 
 void ReportWindow::showConditions()
 {
+    if (!m_spec.conditionDialog)
+        return;
     if (!m_dialog)
         m_dialog = std::make_unique<ReportConditionDialog>(conditionForm(), this);
     if (m_dialog->ask())
@@ -85,14 +87,14 @@ void ReportWindow::showConditions()
 
 void ReportWindow::runReport()
 {
-    if (!m_dialog)
+    if (!m_dialog && m_spec.conditionDialog)
         return;
     {
         ReportWait wait;
-        query(m_dialog->conditions());
+        query(m_dialog ? m_dialog->conditions() : ReportConditions());
         setToolbarMask(stateAfterRun());
     }
-    core::WriteLog(m_spec.programId, QString(), QStringLiteral("浏览"), QString(), this);
+    core::WriteLog(m_spec.programId, QString(), QStringLiteral("浏览"), m_spec.browseLog, this);
 }
 
 int ReportWindow::dataRows() const

@@ -32,6 +32,11 @@ struct ReportSpec {
     enum class Print { GridWithLog, GridWithoutLog, Own };
     Print print = Print::GridWithLog;
     QString printTitle;  // empty: the caption
+    // The toolbar at load: Filter alone; a report with a condition bar of
+    // its own (no dialog) opens with Refresh alone.
+    QString loadMask = QStringLiteral("000010000000");
+    bool conditionDialog = true;
+    QString browseLog;  // description of the "浏览" log row
 };
 
 class ReportWindow : public dialogs::ListWindow {

@@ -1,1 +1,1 @@
-list(APPEND K7_REPORTS_SOURCES SalesGoalDialog.cpp SalesGoalDialog.h)
+list(APPEND K7_REPORTS_SOURCES SalesGoalDialog.cpp SalesGoalDialog.h AttainmentWindow.cpp AttainmentWindow.h)

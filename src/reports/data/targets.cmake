@@ -1,1 +1,1 @@
-list(APPEND K7_REPORTS_DATA_SOURCES SalesGoals.cpp SalesGoals.h)
+list(APPEND K7_REPORTS_DATA_SOURCES SalesGoals.cpp SalesGoals.h Attainment.cpp Attainment.h)
