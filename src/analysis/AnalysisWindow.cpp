@@ -2,6 +2,7 @@
 
 #include "core/StoreCalls.h"
 #include "core/output/GridSource.h"
+#include "dialogs/ListFeed.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/Session.h"
 
@@ -92,6 +93,8 @@ void AnalysisWindow::printReport()
 {
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // A streamed list exports every row, not only those read so far.
+        feed()->fetchAll();
         core::ExportGridToExcel(*grid(), caption(), 1);
         QApplication::restoreOverrideCursor();
     }

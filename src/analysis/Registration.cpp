@@ -3,6 +3,7 @@
 #include "analysis/ClassifyRegistration.h"
 #include "analysis/ClientAccountWindow.h"
 #include "analysis/FollowUpWindow.h"
+#include "analysis/VendorCheckWindow.h"
 #include "core/WindowRegistry.h"
 
 namespace k7::analysis {
@@ -12,6 +13,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerClassifyWindows(registry);
     registerFollowUpWindows(registry);
     registerAccountWindows(registry);
+    registerVendorCheckWindows(registry);
 }
 
 } // namespace k7::analysis

@@ -119,4 +119,17 @@ Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QStr
     return id;
 }
 
+QStringList FilterFieldRow(const QString& id, const QString& caption, const QString& type, const QString& comboList,
+                           const QString& sqlHelp, const QString& condition)
+{
+    QStringList f(FilterSlotCount);
+    f[SlotFieldId] = id;
+    f[SlotFieldName] = caption;
+    f[SlotFieldType] = type;
+    f[SlotComboList] = comboList;
+    f[SlotSqlHelp] = sqlHelp;
+    f[SlotConditionType] = condition;
+    return f;
+}
+
 } // namespace k7::core

@@ -18,6 +18,13 @@ enum FilterSlot {
 };
 using FilterFieldTable = QVector<QStringList>;
 
+// One field of a window's own filter table: expression, caption, "STRING" or
+// "NUMBER", and where given its drop-down list, pick-list query and preset
+// condition (such as "包含").
+QStringList FilterFieldRow(const QString& id, const QString& caption, const QString& type,
+                           const QString& comboList = {}, const QString& sqlHelp = {},
+                           const QString& condition = {});
+
 // The filter fields that sys_Filter defines for a program, in Row order;
 // nullopt when it defines none. A failed read (the definitions, a field's
 // drop-down list or default query) comes back unshown.

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
@@ -141,6 +144,8 @@ void ListWindow::resizeEvent(QResizeEvent* event)
 void ListWindow::showEvent(QShowEvent* event)
 {
     core::ChildWindow::showEvent(event);
+    if (m_marks)
+        watchViews();
     if (m_shown)
         return;
     m_shown = true;
@@ -153,6 +158,7 @@ SqlFragment ListWindow::listQuery() const
     SqlFragment q = m_select;
     q += QStringLiteral(" ");
     q += m_condition;
+    q += extraCondition();
     const QString expression = m_orderBy.value(m_orderKey.toLower());
     if (!expression.isEmpty())
         q += QStringLiteral(" Order By ") + expression + (m_descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
@@ -276,6 +282,112 @@ QString ListWindow::currentKey() const
     return v.isNull() ? QString() : v.toString();
 }
 
+void ListWindow::setRowMarks(bool on)
+{
+    m_marks = on;
+    if (!on)
+        return;
+    m_grid->setColumnType(0, grid::DataType::Boolean);
+    m_grid->setColumnAlignment(0, Qt::AlignCenter);
+    watchViews();
+}
+
+QTabBar* ListWindow::addTabBar(const QStringList& captions)
+{
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    m_tabs->setAccessibleName(caption());
+    for (const QString& t : captions)
+        m_tabs->addTab(t);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_tabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] {
+        tabChanged();
+        refresh();
+    });
+    return m_tabs;
+}
+
+int ListWindow::currentTab() const
+{
+    return m_tabs ? m_tabs->currentIndex() : 0;
+}
+
+void ListWindow::setCurrentTab(int tab)
+{
+    if (m_tabs)
+        m_tabs->setCurrentIndex(tab);
+}
+
+void ListWindow::watchViews()
+{
+    for (QAbstractItemView* v : m_grid->findChildren<QAbstractItemView*>())
+        v->viewport()->installEventFilter(this);
+}
+
+bool ListWindow::isMarked(int row) const
+{
+    return row >= 0 && row < m_grid->rowCount() && m_grid->value(row, 0).toInt() == 1;
+}
+
+void ListWindow::toggleMark(int row)
+{
+    if (!m_marks || row < 0 || row >= m_grid->rowCount() || m_grid->rowKind(row) != grid::RowKind::Data)
+        return;
+    m_grid->setValue(row, 0, isMarked(row) ? 0 : 1);
+}
+
+QList<qint64> ListWindow::markedKeys() const
+{
+    QList<qint64> out;
+    const int key = m_grid->columnByKey(m_keyColumn);
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        if (isMarked(r))
+            out << m_grid->value(r, key).toLongLong();
+    }
+    return out;
+}
+
+bool ListWindow::confirm(const QString& question)
+{
+    return ui::question(this, caption(), question) == ui::Answer::Yes;
+}
+
+void ListWindow::reportFailure(const StoreError& error)
+{
+    if (error.kind == StoreError::Kind::Database)
+        core::ReportWriteError(this, caption(), error);
+    else
+        ui::information(this, caption(), error.text);
+}
+
+void ListWindow::reloadAfterChange()
+{
+    refresh();
+    ui::information(this, caption(), QStringLiteral("修改保存成功!"));
+}
+
+void ListWindow::runOnMarked(const QString& noneMarked, const QString& question,
+                             const std::function<Status(const QList<qint64>&)>& write)
+{
+    const QList<qint64> keys = markedKeys();
+    if (keys.isEmpty()) {
+        ui::information(this, caption(), noneMarked);
+        return;
+    }
+    if (!confirm(question))
+        return;
+    Status s = ok();
+    {
+        WaitCursor wait;
+        s = write(keys);
+    }
+    if (!s) {
+        reportFailure(s.error());
+        return;
+    }
+    reloadAfterChange();
+}
+
 QMenu* ListWindow::gridMenu()
 {
     using K = core::ToolbarKey;
@@ -361,6 +473,26 @@ void ListWindow::keyPressEvent(QKeyEvent* event)
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A left press in column 0 ticks or unticks that row.
+    if (m_marks && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        for (QAbstractItemView* v : m_grid->findChildren<QAbstractItemView*>()) {
+            if (v->viewport() != watched)
+                continue;
+            const QModelIndex at = v->indexAt(me->position().toPoint());
+            if (me->button() == Qt::LeftButton && at.isValid() && at.column() == 0)
+                toggleMark(at.row());
+            break;
+        }
+    }
+    // Space ticks the current row from the keyboard.
+    if (m_marks && event->type() == QEvent::KeyPress && watched == m_grid->view()) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Space && ke->modifiers() == Qt::NoModifier && m_grid->currentRow() >= 0) {
+            toggleMark(m_grid->currentRow());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched == m_grid->view()) {
         auto* k = static_cast<QKeyEvent*>(event);
         // The window sees every key first; what it leaves goes to the grid.

@@ -3,13 +3,16 @@
 #include "core/FilterFields.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/grid/GridModel.h"
+#include "platform/store/Store.h"
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QMenu;
+class QTabBar;
 
 namespace k7::grid {
 class Grid;
@@ -43,8 +46,10 @@ public:
     const SqlFragment& condition() const { return m_condition; }
     const QString& orderKey() const { return m_orderKey; }
     bool orderDescending() const { return m_descending; }
-    // Select + condition + " Order By " + expression + direction.
+    // Select + condition + extraCondition() + " Order By " + expression + direction.
     virtual SqlFragment listQuery() const;
+    // What a window adds after the condition in force (a tab, a search).
+    virtual SqlFragment extraCondition() const { return {}; }
 
     // The commands; each runs as the toolbar, a key or the popup menu asks.
     void refresh();
@@ -61,6 +66,18 @@ public:
     bool dataRowCurrent() const;
     // The current row's key cell; empty without a current row.
     QString currentKey() const;
+
+    // Ticks (setRowMarks): the check box of column 0 of a data row; a left
+    // press in it or Space ticks or unticks the row, every load clears them.
+    bool isMarked(int row) const;
+    void toggleMark(int row);
+    // The key column's numbers of the ticked rows in the grid's present order.
+    QList<qint64> markedKeys() const;
+
+    // The tab bar above the grid (addTabBar); nullptr in a list without.
+    QTabBar* tabs() const { return m_tabs; }
+    int currentTab() const;
+    void setCurrentTab(int tab);
 
 protected:
     enum class RightsFrom { MenuCommand, Program };
@@ -87,6 +104,12 @@ protected:
     void setOpensMaximized(bool on) { m_opensMaximized = on; }
     // A failed read keeps the rows shown (default) or cuts the grid back.
     void setClearOnFailedRead(bool on) { m_clearOnFailure = on; }
+    // Column 0 carries the ticks of the rows.
+    void setRowMarks(bool on);
+    // Tabs over the one grid: choosing one runs tabChanged(), then reads
+    // the list again, so nothing is kept per tab.
+    QTabBar* addTabBar(const QStringList& captions);
+    virtual void tabChanged() {}
     // The load step: rights, then an empty list in display mode 1 (Filter
     // and Refresh only) or the first refresh.
     void load();
@@ -119,8 +142,22 @@ protected:
     // Lays the shared columns out to the grid's width.
     void layoutColumns();
 
+    // --- commands on the ticked rows
+    // Asks the window's question under its caption; false on No.
+    bool confirm(const QString& question);
+    // Shows a store's failure of a command under the caption.
+    void reportFailure(const StoreError& error);
+    // After a command: the list read again, then "修改保存成功!".
+    void reloadAfterChange();
+    // `noneMarked` when no row is ticked, else the question, then `write`
+    // with the ticked keys under the hourglass, then its failure or the reload.
+    void runOnMarked(const QString& noneMarked, const QString& question,
+                     const std::function<Status(const QList<qint64>&)>& write);
+
 private:
     void onSorted(int column, Qt::SortOrder order);
+    // Every view of the grid (the frozen one too) reports its presses.
+    void watchViews();
 
     grid::Grid* m_grid;
     ListFeed* m_feed;
@@ -141,6 +178,8 @@ private:
     bool m_opensMaximized = false;
     bool m_shown = false;
     bool m_resorting = false;
+    bool m_marks = false;
+    QTabBar* m_tabs = nullptr;
 };
 
 } // namespace k7::dialogs

@@ -6,13 +6,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTabBar>
-#include <QTableView>
 
 namespace k7::ownership {
 
@@ -71,10 +65,7 @@ OwnershipList::OwnershipList(OwnershipView view, QWidget* parent)
     setWindowTitle(s.caption);
     setProgramId(s.programId);
     setListColumns(ownershipColumns(view));
-    if (s.marks) {
-        grid()->setColumnType(0, grid::DataType::Boolean);
-        grid()->setColumnAlignment(0, Qt::AlignCenter);
-    }
+    setRowMarks(s.marks);
     grid()->setAccessibleName(s.caption);
     feed()->setConverter(QStringLiteral("Create_Date"), registrationDate);
     setQuery(ownershipSelect(), ownershipCondition(view, m_store.user()));
@@ -87,60 +78,17 @@ OwnershipList::OwnershipList(OwnershipView view, QWidget* parent)
     m_commands = new QHBoxLayout;
     m_commands->setContentsMargins(4, 2, 4, 2);
     if (!s.tabs.isEmpty()) {
-        m_tabs = new QTabBar(this);
-        m_tabs->setObjectName(QStringLiteral("tabMain"));
-        m_tabs->setAccessibleName(s.caption);
-        for (const QString& t : s.tabs)
-            m_tabs->addTab(t);
-        box->insertWidget(0, m_tabs);
+        addTabBar(s.tabs);
         box->addLayout(m_commands);
-        connect(m_tabs, &QTabBar::currentChanged, this, [this] {
-            tabChanged();
-            refresh();
-        });
     } else {
         box->insertLayout(0, m_commands);
     }
-    watchViews();
 }
 
-int OwnershipList::currentTab() const
+SqlFragment OwnershipList::extraCondition() const
 {
-    return m_tabs ? m_tabs->currentIndex() : 0;
-}
-
-void OwnershipList::setCurrentTab(int tab)
-{
-    if (m_tabs)
-        m_tabs->setCurrentIndex(tab);
-}
-
-void OwnershipList::watchViews()
-{
-    for (QAbstractItemView* v : grid()->findChildren<QAbstractItemView*>())
-        v->viewport()->installEventFilter(this);
-}
-
-void OwnershipList::showEvent(QShowEvent* event)
-{
-    watchViews();
-    dialogs::ListWindow::showEvent(event);
-}
-
-SqlFragment OwnershipList::listQuery() const
-{
-    SqlFragment q = ownershipSelect();
-    q += QStringLiteral(" ");
-    q += condition();
-    q += tabCondition(m_view, currentTab());
+    SqlFragment q = tabCondition(m_view, currentTab());
     q += searchCondition();
-    QString expression = QStringLiteral("C.") + spec().sortKey;
-    const QHash<QString, QString> orderBy = ownershipOrderBy();
-    for (auto it = orderBy.begin(); it != orderBy.end(); ++it) {
-        if (it.key().compare(orderKey(), Qt::CaseInsensitive) == 0)
-            expression = it.value();
-    }
-    q += QStringLiteral(" Order By ") + expression + (orderDescending() ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
     return q;
 }
 
@@ -160,29 +108,6 @@ std::optional<core::FilterFieldTable> OwnershipList::filterFields() const
     return *fields;
 }
 
-bool OwnershipList::isMarked(int row) const
-{
-    return row >= 0 && row < grid()->rowCount() && grid()->value(row, 0).toInt() == 1;
-}
-
-void OwnershipList::toggleMark(int row)
-{
-    if (!spec().marks || row < 0 || row >= grid()->rowCount() || grid()->rowKind(row) != grid::RowKind::Data)
-        return;
-    grid()->setValue(row, 0, isMarked(row) ? 0 : 1);
-}
-
-QList<qint64> OwnershipList::markedClients() const
-{
-    QList<qint64> out;
-    const int key = grid()->columnByKey(QStringLiteral("Client_ID"));
-    for (int r = 0; r < grid()->rowCount(); ++r) {
-        if (isMarked(r))
-            out << grid()->value(r, key).toLongLong();
-    }
-    return out;
-}
-
 std::vector<MarkedClient> OwnershipList::markedWithOwners() const
 {
     std::vector<MarkedClient> out;
@@ -193,70 +118,6 @@ std::vector<MarkedClient> OwnershipList::markedWithOwners() const
             out.push_back({grid()->value(r, key).toLongLong(), owner >= 0 ? grid()->text(r, owner) : QString()});
     }
     return out;
-}
-
-bool OwnershipList::eventFilter(QObject* watched, QEvent* event)
-{
-    // A left press in the row header ticks or unticks that row's mark.
-    if (event->type() == QEvent::MouseButtonPress && spec().marks) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        for (QAbstractItemView* v : grid()->findChildren<QAbstractItemView*>()) {
-            if (v->viewport() != watched)
-                continue;
-            const QModelIndex at = v->indexAt(me->position().toPoint());
-            if (me->button() == Qt::LeftButton && at.isValid() && at.column() == 0)
-                toggleMark(at.row());
-            break;
-        }
-    }
-    // Space ticks the current row from the keyboard.
-    if (event->type() == QEvent::KeyPress && watched == grid()->view() && spec().marks) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Space && ke->modifiers() == Qt::NoModifier && grid()->currentRow() >= 0) {
-            toggleMark(grid()->currentRow());
-            return true;
-        }
-    }
-    return dialogs::ListWindow::eventFilter(watched, event);
-}
-
-bool OwnershipList::confirm(const QString& question)
-{
-    return ui::question(this, caption(), question) == ui::Answer::Yes;
-}
-
-void OwnershipList::reportFailure(const StoreError& error)
-{
-    if (error.kind == StoreError::Kind::Database)
-        core::ReportWriteError(this, caption(), error);
-    else
-        ui::information(this, caption(), error.text);
-}
-
-void OwnershipList::reloadAfterChange()
-{
-    refresh();
-    ui::information(this, caption(), QStringLiteral("修改保存成功!"));
-}
-
-void OwnershipList::runOnMarked(const QString& noneMarked, const QString& question,
-                                const std::function<Status(const QList<qint64>&)>& write)
-{
-    const QList<qint64> clients = markedClients();
-    if (clients.isEmpty()) {
-        ui::information(this, caption(), noneMarked);
-        return;
-    }
-    if (!confirm(question))
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status s = write(clients);
-    QApplication::restoreOverrideCursor();
-    if (!s) {
-        reportFailure(s.error());
-        return;
-    }
-    reloadAfterChange();
 }
 
 } // namespace k7::ownership

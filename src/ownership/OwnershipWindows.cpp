@@ -1,6 +1,7 @@
 #include "ownership/OwnershipWindows.h"
 
 #include "core/StoreCalls.h"
+#include "dialogs/KeywordBar.h"
 #include "dialogs/PickList.h"
 #include "ownership/CollaboratorDialog.h"
 #include "platform/grid/Grid.h"
@@ -9,11 +10,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 
 namespace k7::ownership {
 
@@ -204,19 +202,10 @@ void OwnerAssignment::setCollaborators()
 
 ConflictQuery::ConflictQuery(QWidget* parent) : OwnershipList(OwnershipView::Conflict, parent)
 {
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("fraLeft"));
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(6, 4, 6, 4);
-    auto* label = new QLabel(QStringLiteral("客户名称:"), frame);
-    m_keyword = new QLineEdit(frame);
-    m_keyword->setObjectName(QStringLiteral("txtKeyword"));
-    label->setBuddy(m_keyword);
-    m_query = commandButton(frame, "cmdQuery", "查询");
-    row->addWidget(label);
-    row->addWidget(m_keyword, 1);
-    row->addWidget(m_query);
-    commandRow()->addWidget(frame, 1);
+    auto* bar = new dialogs::KeywordBar(QStringLiteral("客户名称:"), this);
+    m_keyword = bar->box();
+    m_query = bar->button();
+    commandRow()->addWidget(bar, 1);
     connect(m_query, &QPushButton::clicked, this, &ConflictQuery::search);
     load();
 }

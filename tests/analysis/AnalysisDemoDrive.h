@@ -30,6 +30,8 @@ protected:
     bool withDemo() const override { return true; }
     // Whether "ana" sees every client and vendor.
     virtual bool seesEveryParty() const { return false; }
+    // Rights or rows a suite changes before "ana" signs in.
+    virtual void beforeSignIn() {}
     void SetUp() override
     {
         DbTest::SetUp();
@@ -49,6 +51,7 @@ protected:
         messaging = std::make_unique<shell::Messaging>(main.get(), main->mdiArea());
         messaging->poll().showAlert = [] {};
         app::wireProgram(*main, *messaging);
+        beforeSignIn();
         core::SignIn s;
         ASSERT_TRUE(s.attempt("ana", "pw", "x").signedIn);
         session().strToday = QStringLiteral("20261214");

@@ -3,25 +3,13 @@
 #include "clients/PartyStore.h"
 #include "core/AccessStore.h"
 #include "core/DbHelpers.h"
+#include "core/MarkedRows.h"
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace k7::ownership {
-
-namespace {
-
-// Keys per IN list: far below every engine's limit of bound values.
-constexpr int kKeysPerStatement = 500;
-
-QString placeholders(qsizetype n)
-{
-    return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
-}
-
-} // namespace
 
 const ViewSpec& viewSpec(OwnershipView view)
 {
@@ -93,18 +81,7 @@ SqlFragment tabCondition(OwnershipView view, int tab)
 
 SqlFragment keywordCondition(const QString& text)
 {
-    static const QRegularExpression blanks(QStringLiteral(" +"));
-    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return {};
-    SqlFragment c(QStringLiteral(" And ("));
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0)
-            c += QStringLiteral(" OR ");
-        c.append(QStringLiteral("C.Client_Name LIKE ?"), {QStringLiteral("%") + words[i] + QStringLiteral("%")});
-    }
-    c += QStringLiteral(") ");
-    return c;
+    return core::KeywordCondition(QStringLiteral("C.Client_Name"), text);
 }
 
 OwnershipStore::OwnershipStore(Database& db, UserContext user, OwnershipView view) : Store(db, std::move(user)), m_view(view)
@@ -157,105 +134,34 @@ Result<core::FilterFieldTable> OwnershipStore::filterFields() const
     case OwnershipView::Conflict: defs = {{"C.Client_Name", "客户名称", "STRING", {}, {}, "包含"}, level}; break;
     }
     core::FilterFieldTable fields;
-    for (const F& d : defs) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = QString::fromLatin1(d.id);
-        f[core::SlotFieldName] = QString::fromUtf8(d.caption);
-        f[core::SlotFieldType] = QString::fromLatin1(d.type);
-        f[core::SlotComboList] = d.combo;
-        f[core::SlotSqlHelp] = d.pick;
-        f[core::SlotConditionType] = QString::fromUtf8(d.condition);
-        fields << f;
-    }
+    for (const F& d : defs)
+        fields << core::FilterFieldRow(QString::fromLatin1(d.id), QString::fromUtf8(d.caption),
+                                       QString::fromLatin1(d.type), d.combo, d.pick, QString::fromUtf8(d.condition));
     return fields;
 }
 
-Result<std::vector<std::pair<qint64, QString>>> OwnershipStore::names(const QList<qint64>& clients) const
+const core::MarkedTable& OwnershipStore::clientTable()
 {
-    QHash<qint64, QString> found;
-    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
-        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
-        QVariantList keys;
-        for (qint64 k : chunk)
-            keys << k;
-        DbError e;
-        const bool read = db().forEachRow(
-            QStringLiteral("SELECT Client_ID, Client_Name FROM crm_Client WHERE Client_ID IN (%1)").arg(placeholders(chunk.size())),
-            keys,
-            [&](const Cursor& c) {
-                found.insert(c.value(0).toLongLong(), c.text(1));
-                return true;
-            },
-            &e);
-        if (!read)
-            return StoreError::database(e);
-    }
-    std::vector<std::pair<qint64, QString>> out;
-    out.reserve(size_t(found.size()));
-    QSet<qint64> seen;
-    for (qint64 k : clients) {
-        if (found.contains(k) && !seen.contains(k)) {
-            seen.insert(k);
-            out.emplace_back(k, found.value(k));
-        }
-    }
-    return out;
+    static const core::MarkedTable t{QStringLiteral("crm_Client"), QStringLiteral("Client_ID"),
+                                     QStringLiteral("Client_Name")};
+    return t;
 }
 
-Result<std::vector<std::pair<qint64, QString>>> OwnershipStore::update(const QString& set, const QVariantList& values,
-                                                                         const QList<qint64>& clients) const
+Status OwnershipStore::change(const QList<qint64>& clients, const QString& set, const QVariantList& values,
+                              const std::function<QString(const QString& name)>& description,
+                              const std::function<Status(const std::vector<core::NamedKey>&)>& within) const
 {
-    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
-        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
-        QVariantList params = values;
-        for (qint64 k : chunk)
-            params << k;
-        DbError e;
-        if (!db().exec(QStringLiteral("UPDATE crm_Client SET %1 WHERE Client_ID IN (%2)").arg(set, placeholders(chunk.size())),
-                       params, &e))
-            return StoreError::database(e);
-    }
-    return names(clients);
-}
-
-void OwnershipStore::log(const std::vector<std::pair<qint64, QString>>& clients,
-                         const std::function<QString(const QString& name)>& description) const
-{
-    if (clients.empty())
-        return;
-    DbError e;
-    const QVariant now = db().scalar(QStringLiteral("SELECT ") + db().dialect().now(), {}, &e);
-    std::vector<QVariantList> rows;
-    rows.reserve(clients.size());
-    const QString program = viewSpec(m_view).programId;
-    for (const auto& [key, name] : clients)
-        rows.push_back({program, QString::number(key), now, user().userId, QStringLiteral("编辑"), description(name)});
-    // The change stands whatever becomes of its log rows.
-    Transaction tx(db(), &e);
-    if (tx.started() && db().insertRows(QStringLiteral("Log"),
-                                        {QStringLiteral("Program_ID"), Dialect::quote(QStringLiteral("Key")),
-                                         QStringLiteral("Action_Time"), QStringLiteral("User_ID"),
-                                         QStringLiteral("Action_Name"), QStringLiteral("Description")},
-                                        rows, &e))
-        tx.commit(&e);
+    return core::ChangeMarkedRows(db(), user(),
+                                  {clientTable(), set, values, viewSpec(m_view).programId, description, within}, clients);
 }
 
 Status OwnershipStore::setChecked(const QList<qint64>& clients, bool checked) const
 {
     if (Status s = needChange(); !s)
         return s;
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    auto changed = update(QStringLiteral("Checked_Flag = ?"), {checked ? 1 : 0}, clients);
-    if (!changed)
-        return changed.error();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
     const QString head = checked ? QStringLiteral("设定已审核[") : QStringLiteral("设定未审核[");
-    log(*changed, [&](const QString& name) { return head + name + QStringLiteral("]"); });
-    return ok();
+    return change(clients, QStringLiteral("Checked_Flag = ?"), {checked ? 1 : 0},
+                  [&](const QString& name) { return head + name + QStringLiteral("]"); });
 }
 
 Status OwnershipStore::setGrade(const QList<qint64>& clients, const QString& grade) const
@@ -265,19 +171,9 @@ Status OwnershipStore::setGrade(const QList<qint64>& clients, const QString& gra
         return rights.error();
     if (!rights->startsWith(QLatin1Char('1')))
         return StoreError::refused(QStringLiteral("您没有修改的权限!"));
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    auto changed = update(QStringLiteral("Client_Level = ?"), {grade}, clients);
-    if (!changed)
-        return changed.error();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    log(*changed, [&](const QString& name) {
+    return change(clients, QStringLiteral("Client_Level = ?"), {grade}, [&](const QString& name) {
         return QStringLiteral("设定[") + name + QStringLiteral("]客保等级为[") + grade + QStringLiteral("]");
     });
-    return ok();
 }
 
 Status OwnershipStore::setOwner(const std::vector<MarkedClient>& clients, const QString& ownerId,
@@ -288,61 +184,48 @@ Status OwnershipStore::setOwner(const std::vector<MarkedClient>& clients, const 
     QList<qint64> keys;
     for (const MarkedClient& c : clients)
         keys << c.id;
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    auto changed = update(QStringLiteral("Create_User = ?"), {ownerId}, keys);
-    if (!changed)
-        return changed.error();
-    QSet<qint64> present;
-    for (const auto& c : *changed)
-        present.insert(c.first);
     // The history and grant of the client dialog's save, per changed owner.
-    const clients::PartyStore party(db(), user(), clients::clientKind());
-    for (const MarkedClient& c : clients) {
-        if (c.shownOwner == ownerId || !present.contains(c.id))
-            continue;
-        if (Status s = party.writeOwner(c.id, c.shownOwner, ownerId, user().today); !s)
-            return s;
-    }
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    log(*changed, [&](const QString& name) {
-        return QStringLiteral("设定[") + name + QStringLiteral("]所属人员为[") + ownerName + QStringLiteral("]");
-    });
-    return ok();
+    const auto history = [&](const std::vector<core::NamedKey>& found) -> Status {
+        QSet<qint64> present;
+        for (const auto& c : found)
+            present.insert(c.first);
+        const clients::PartyStore party(db(), user(), clients::clientKind());
+        for (const MarkedClient& c : clients) {
+            if (c.shownOwner == ownerId || !present.contains(c.id))
+                continue;
+            if (Status s = party.writeOwner(c.id, c.shownOwner, ownerId, user().today); !s)
+                return s;
+        }
+        return ok();
+    };
+    return change(
+        keys, QStringLiteral("Create_User = ?"), {ownerId},
+        [&](const QString& name) {
+            return QStringLiteral("设定[") + name + QStringLiteral("]所属人员为[") + ownerName + QStringLiteral("]");
+        },
+        history);
 }
 
 Status OwnershipStore::setFree(const QList<qint64>& clients) const
 {
     if (Status s = needChange(); !s)
         return s;
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    auto changed = update(QStringLiteral("Create_User = ''"), {}, clients);
-    if (!changed)
-        return changed.error();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    log(*changed, [](const QString& name) { return QStringLiteral("设定为自由客户[") + name + QStringLiteral("]"); });
-    return ok();
+    return change(clients, QStringLiteral("Create_User = ''"), {},
+                  [](const QString& name) { return QStringLiteral("设定为自由客户[") + name + QStringLiteral("]"); });
 }
 
 Result<CollaboratorSet> OwnershipStore::collaborators(const QList<qint64>& clients) const
 {
     CollaboratorSet out;
-    for (qsizetype at = 0; at < clients.size(); at += kKeysPerStatement) {
-        const QList<qint64> chunk = clients.mid(at, kKeysPerStatement);
+    for (qsizetype at = 0; at < clients.size(); at += core::kKeysPerInList) {
+        const QList<qint64> chunk = clients.mid(at, core::kKeysPerInList);
         QVariantList keys;
         for (qint64 k : chunk)
             keys << k;
         auto rs = read(QStringLiteral("SELECT C.Client_ID, Co.Company_Name, C.Client_Name FROM crm_Client C "
                                       "INNER JOIN m_Company Co ON Co.Company_ID=C.Company_ID WHERE C.Client_ID IN (%1) "
                                       "ORDER BY C.Client_ID")
-                           .arg(placeholders(chunk.size())),
+                           .arg(core::KeyPlaceholders(chunk.size())),
                        keys);
         if (!rs)
             return rs.error();
@@ -354,7 +237,7 @@ Result<CollaboratorSet> OwnershipStore::collaborators(const QList<qint64>& clien
                                          "INNER JOIN sys_User U ON U.User_ID=SC.User_ID "
                                          "INNER JOIN m_Dept D ON D.Dept_ID=U.Dept_ID "
                                          "WHERE SC.Client_ID IN (%1) ORDER BY SC.Client_ID, SC.User_ID")
-                              .arg(placeholders(chunk.size())),
+                              .arg(core::KeyPlaceholders(chunk.size())),
                           keys);
         if (!users)
             return users.error();
@@ -389,12 +272,13 @@ Status OwnershipStore::replaceCollaborators(const QList<qint64>& all, const QLis
                 return StoreError::database(e);
         }
     }
-    auto present = names(all);
+    auto present = core::ReadMarkedNames(db(), clientTable(), all);
     if (!present)
         return present.error();
     if (!tx.commit(&e))
         return StoreError::database(e);
-    log(*present, [](const QString& name) { return QStringLiteral("设定合作人员[") + name + QStringLiteral("]"); });
+    core::LogMarkedRows(db(), user(), viewSpec(m_view).programId, QStringLiteral("编辑"), *present,
+                        [](const QString& name) { return QStringLiteral("设定合作人员[") + name + QStringLiteral("]"); });
     return ok();
 }
 

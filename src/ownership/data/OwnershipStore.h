@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FilterFields.h"
+#include "core/MarkedRows.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -103,15 +104,13 @@ public:
 
 private:
     Status needChange() const;
-    // Updates `set` (with its values) on the listed clients inside the
-    // caller's transaction, in chunks; the clients found come back with their
-    // names, in list order.
-    Result<std::vector<std::pair<qint64, QString>>> update(const QString& set, const QVariantList& values,
-                                                             const QList<qint64>& clients) const;
-    Result<std::vector<std::pair<qint64, QString>>> names(const QList<qint64>& clients) const;
-    // Log rows after the commit, one per client, stamped by the database.
-    void log(const std::vector<std::pair<qint64, QString>>& clients,
-             const std::function<QString(const QString& name)>& description) const;
+    static const core::MarkedTable& clientTable();
+    // The one step of every command on marked clients: `set` on the listed
+    // clients and `within` in one transaction, then one log row per client
+    // that was there to change.
+    Status change(const QList<qint64>& clients, const QString& set, const QVariantList& values,
+                  const std::function<QString(const QString& name)>& description,
+                  const std::function<Status(const std::vector<core::NamedKey>&)>& within = {}) const;
 
     OwnershipView m_view;
 };
