@@ -14,6 +14,7 @@ protected:
         session().strUserID = QStringLiteral("ann");
         session().strToday = QStringLiteral("20260115");
         session().strRights = QStringLiteral("1111");
+        session().intDisplayMode = 0;  // lists read when they open
         for (const char* t : {"crm_Client", "crm_Contact", "sms_Vendor", "sms_Contact", "Log"})
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t)));
         for (const char* master : {"crm_Client", "sms_Vendor"}) {

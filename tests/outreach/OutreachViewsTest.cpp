@@ -54,7 +54,7 @@ protected:
     void installTemplate()
     {
         QDir(m_app.path()).mkpath(QStringLiteral("Template"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Template/PostLable.xltx"),
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Template/PostLable.xltx"),
                                 m_app.filePath(QStringLiteral("Template/PostLable.xltx"))));
     }
     QString file(const QString& name, const QByteArray& data)
@@ -148,12 +148,15 @@ TEST_P(OutreachViewsTest, EmptyRecipientsAreRefusedAndAFailedSendKeepsTheWindow)
     EXPECT_EQ(seams.messages.shown.at(0).title, QStringLiteral("发送选项"));
     EXPECT_TRUE(rec.sent.empty());
 
-    // A malformed address is refused by the mail layer: said so, nothing sent, entries kept.
+    // A malformed address is refused by the mail layer and the send told as
+    // failed (the good addresses still get the mail); the entries stay.
     seams.messages.clear();
     mail->recipientBox()->setText(QStringLiteral("a@k7.test,not an address"));
     mail->subjectBox()->setText(QStringLiteral("新刊例"));
     EXPECT_FALSE(mail->send());
-    EXPECT_TRUE(rec.sent.empty());
+    ASSERT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(rec.sent.back().recipients, QStringList{"a@k7.test"});
+    EXPECT_TRUE(rec.sent.back().undisclosed);
     ASSERT_EQ(seams.messages.shown.size(), 1u);
     EXPECT_EQ(seams.messages.shown.at(0).icon, ui::Icon::Critical);
     EXPECT_TRUE(seams.messages.shown.at(0).text.contains(QStringLiteral("not an address")));
@@ -170,10 +173,11 @@ TEST_P(OutreachViewsTest, AMailWithTwoAttachmentsReachesThreeRecipientsWhoSeeOnl
     ASSERT_TRUE(db().exec(QStringLiteral("UPDATE sys_User SET Mail_Address = ?, Mail_SMTP = ?, Mail_Check = 0 "
                                          "WHERE User_ID = ?"),
                           {QStringLiteral("ann@k7.test"), server.address(), QStringLiteral("ann")}));
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM sys_User WHERE User_ID = 'ann'")).toInt() == 0)
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM sys_User WHERE User_ID = 'ann'")).toInt() == 0) {
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO sys_User (User_ID, User_Name, Mail_Address, Mail_SMTP) "
                                              "VALUES ('ann', '安', 'ann@k7.test', ?)"),
                               {server.address()}));
+    }
     const QStringList to{"x1@k7.test", "x2@k7.test", "x3@k7.test"};
     const struct {
         bool privateAccount;
