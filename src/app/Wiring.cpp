@@ -13,6 +13,7 @@
 #include "orderlist/OrderListWindow.h"
 #include "orderlist/Registration.h"
 #include "orders/Registration.h"
+#include "outreach/Registration.h"
 #include "ownership/Registration.h"
 #include "platform/session/Session.h"
 #include "purchase/OrderVendorDialog.h"
@@ -51,6 +52,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     analysis::registerWindows(router);
     reports::registerTargetWindows(router);
     reports::registerWindows(router);
+    outreach::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

@@ -13,7 +13,8 @@ const QString FailTitle = QStringLiteral("邮件通知发送失败");
 } // namespace
 
 bool SendEmail(const QString& strTo, const QString& strSubject, const QString& strBody,
-               const QString& strAttachments, bool blnUserAccount, int intShowSuccess, int intShowErrors)
+               const QString& strAttachments, bool blnUserAccount, int intShowSuccess, int intShowErrors,
+               bool blnUndisclosed)
 {
     const bool showErrors = intShowErrors == 1;
     mail::Mailer mailer;
@@ -52,6 +53,7 @@ bool SendEmail(const QString& strTo, const QString& strSubject, const QString& s
     if (rs.integer(0, QStringLiteral("Mail_Check")) == 1)
         step(mailer.setLogin(rs.text(0, QStringLiteral("Mail_User")), rs.text(0, QStringLiteral("Mail_Password"))));
     rs.clear();
+    mailer.setUndisclosedRecipients(blnUndisclosed);
     for (const QString& to : strTo.split(QLatin1Char(',')))
         step(mailer.addRecipient(to));
     if (!strAttachments.isEmpty())

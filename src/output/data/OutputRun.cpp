@@ -20,6 +20,11 @@ bool RunContext::select(const QString& sql, const QVariantList& params, Recordse
     return false;
 }
 
+QString SheetWriter::missingTemplateMessage(const QString& path) const
+{
+    return xl::missingTemplateText(templateWhat(), path);
+}
+
 RunResult runOutput(SheetWriter& writer, const QStringList& keys, RunContext& ctx, const QString& caption,
                     const QString& fileBase)
 {
@@ -33,16 +38,19 @@ RunResult runOutput(SheetWriter& writer, const QStringList& keys, RunContext& ct
         wb = xl::Workbook::open(path);
     if (!wb) {
         result.status = RunResult::Status::MissingTemplate;
-        result.message = xl::missingTemplateText(writer.templateWhat(), path);
-        ui::messages().show(nullptr, ui::Icon::Information, QString(), result.message, ui::Buttons::Ok,
-                            ui::Answer::Ok);
+        result.message = writer.missingTemplateMessage(path);
+        if (writer.missingIsCritical())
+            ui::critical(nullptr, caption, result.message);
+        else
+            ui::messages().show(nullptr, ui::Icon::Information, QString(), result.message, ui::Buttons::Ok,
+                                ui::Answer::Ok);
         return result;
     }
 
     if (ctx.progress) {
-        ctx.progress->show(QStringLiteral("打印报表-\"") + caption + QLatin1Char('"'),
-                           100 * static_cast<int>(keys.size()), QStringLiteral("你确定要停止导出报表吗?"));
-        ctx.progress->setTitle(QStringLiteral("正在加载报表模板,请稍候......"));
+        ctx.progress->show(writer.progressCaption(caption), 100 * static_cast<int>(keys.size()),
+                           writer.stopQuestion());
+        ctx.progress->setTitle(writer.loadingText());
     }
     const int before = wb->sheetCount();
     bool cancelled = false;

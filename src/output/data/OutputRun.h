@@ -72,6 +72,17 @@ public:
     virtual QString templateName() const = 0;
     // The word of the missing-template message ("排期表", "媒介订单").
     virtual QString templateWhat() const = 0;
+    // The texts of the run: the progress caption made from the run's
+    // caption, its stop question, its first line and the message for a
+    // missing template (shown with `missingIcon` and `missingTitle`).
+    virtual QString progressCaption(const QString& caption) const
+    {
+        return QStringLiteral("打印报表-\"") + caption + QLatin1Char('"');
+    }
+    virtual QString stopQuestion() const { return QStringLiteral("你确定要停止导出报表吗?"); }
+    virtual QString loadingText() const { return QStringLiteral("正在加载报表模板,请稍候......"); }
+    virtual QString missingTemplateMessage(const QString& path) const;
+    virtual bool missingIsCritical() const { return false; }
     // Fills the sheets of one key (index from 0); false when a read failed
     // (ctx.error says why). Progress stays within index*100 .. index*100+100.
     virtual bool writeKey(xl::Workbook& wb, const QString& key, int index, RunContext& ctx) = 0;

@@ -114,7 +114,8 @@ bool SmtpTransport::send(const Envelope& mail, QString* error)
     QList<QByteArray> headerLines;
     headerLines << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8()
                 << "From: " + headerSafe(mail.sender)
-                << "To: " + headerSafe(mail.recipients.join(QStringLiteral(", ")))
+                << "To: " + (mail.undisclosed ? QByteArray("undisclosed-recipients:;")
+                                              : headerSafe(mail.recipients.join(QStringLiteral(", "))))
                 << "Subject: " + encodeHeader(mail.subject)
                 << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@k7velm>";
     for (const QByteArray& h : headerLines)
@@ -170,11 +171,26 @@ bool Mailer::setLogin(const QString& user, const QString& password)
     return true;
 }
 
+bool isMailAddress(const QString& address)
+{
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at <= 0 || at != address.lastIndexOf(QLatin1Char('@')) || at == address.size() - 1)
+        return false;
+    for (QChar c : address)
+        if (c.isSpace() || c.unicode() < 0x20 || QStringLiteral("<>(),;:\\\"[]").contains(c))
+            return false;
+    const QString domain = address.mid(at + 1);
+    return !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.')) && !domain.contains(QStringLiteral(".."));
+}
+
 bool Mailer::addRecipient(const QString& address)
 {
-    if (address.trimmed().isEmpty())
+    const QString a = address.trimmed();
+    if (a.isEmpty())
         return fail(QStringLiteral("收件人地址为空"));
-    m_mail.recipients << address;
+    if (!isMailAddress(a))
+        return fail(QStringLiteral("收件人地址无效: %1").arg(a));
+    m_mail.recipients << a;
     return true;
 }
 

@@ -19,6 +19,8 @@ struct Envelope {
     QString user;
     QString password;  // handed to the server only; never logged or shown
     QStringList recipients;
+    // The header names no recipient: each sees only its own copy arrive.
+    bool undisclosed = false;
     QString subject;
     QString body;  // plain text, sent as UTF-8
     std::vector<Attachment> attachments;
@@ -55,7 +57,9 @@ class Mailer {
 public:
     bool setSender(const QString& address);
     bool setLogin(const QString& user, const QString& password);
+    // Refuses an address that is not local@domain (blanks around it are dropped).
     bool addRecipient(const QString& address);
+    void setUndisclosedRecipients(bool on) { m_mail.undisclosed = on; }
     // Reads the file now, so what is sent is what was there when it was added.
     bool addAttachment(const QString& path);
     void setSubject(const QString& subject) { m_mail.subject = subject; }
@@ -71,6 +75,9 @@ private:
     Envelope m_mail;
     QString m_error;
 };
+
+// local@domain with no blank, bracket, comma or second @.
+bool isMailAddress(const QString& address);
 
 // The subject as RFC 2047 encoded words when it is not plain ASCII.
 QByteArray encodeHeader(const QString& text);

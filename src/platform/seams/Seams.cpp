@@ -1,6 +1,14 @@
 #include "platform/seams/Seams.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QUuid>
 #include <cstdio>
 
 namespace k7::ui {
@@ -35,6 +43,9 @@ public:
     }
 };
 
+PdfPrinter g_headlessPrinter;
+PrintSeam* g_defaultPrinter = &g_headlessPrinter;
+PrintSeam* g_printer = nullptr;
 HeadlessMessages g_headlessMessages;
 HeadlessFiles g_headlessFiles;
 HeadlessDesktop g_headlessDesktop;
@@ -50,6 +61,49 @@ DesktopSeam* g_desktop = nullptr;
 MessageSeam& messages() { return g_messages ? *g_messages : *g_defaultMessages; }
 FileDialogSeam& fileDialogs() { return g_files ? *g_files : *g_defaultFiles; }
 DesktopSeam& desktop() { return g_desktop ? *g_desktop : *g_defaultDesktop; }
+PrintSeam& printer() { return g_printer ? *g_printer : *g_defaultPrinter; }
+void setDefaultPrinter(PrintSeam* seam) { g_defaultPrinter = seam ? seam : &g_headlessPrinter; }
+void setPrinter(PrintSeam* seam) { g_printer = seam; }
+
+QStringList FileDialogSeam::openFiles(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+{
+    const QString one = openFile(parent, caption, dir, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QIcon FileDialogSeam::fileIcon(const QString&) { return QIcon(); }
+
+bool PdfPrinter::print(const QString& title, const QPageLayout& layout,
+                       const std::function<bool(QPagedPaintDevice&)>& paint, QString* error)
+{
+    const QString folder = m_folder.isEmpty() ? QDir::tempPath() : m_folder;
+    QString base = title;
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString path = QDir(folder).filePath(
+        base + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".pdf"));
+    bool painted = false;
+    {
+        QPdfWriter pdf(path);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("K7 Velm"));
+        pdf.setPageLayout(layout);
+        painted = paint(pdf);
+    }
+    if (!painted) {
+        QFile::remove(path);
+        if (error && error->isEmpty())
+            *error = QStringLiteral("打印失败");
+        return false;
+    }
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+        if (error)
+            *error = QStringLiteral("无法写入文件: %1").arg(path);
+        return false;
+    }
+    written << path;
+    return true;
+}
 
 void setDefaultSeams(MessageSeam* messages, FileDialogSeam* files, DesktopSeam* desktop)
 {
@@ -123,6 +177,24 @@ QColor RecordingFileDialogs::pickColor(QWidget*, const QColor& initial)
     QColor c = colors.front();
     colors.pop_front();
     return c;
+}
+
+QStringList RecordingFileDialogs::openFiles(QWidget*, const QString&, const QString&, const QString&)
+{
+    ++asked;
+    if (fileLists.empty())
+        return {};
+    QStringList f = fileLists.front();
+    fileLists.pop_front();
+    return f;
+}
+
+QIcon RecordingFileDialogs::fileIcon(const QString& path)
+{
+    iconsAsked << path;
+    QPixmap p(32, 32);
+    p.fill(Qt::darkCyan);
+    return QIcon(p);
 }
 
 bool RecordingDesktop::openFile(const QString& path)

@@ -1,9 +1,14 @@
 #pragma once
 #include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
+
+class QPageLayout;
+class QPagedPaintDevice;
 
 class QWidget;
 
@@ -30,6 +35,10 @@ public:
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                              const QString& filter) = 0;
     virtual QColor pickColor(QWidget* parent, const QColor& initial) = 0;
+    // Several files chosen at once, in the order given; empty when cancelled.
+    virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    // The desktop's icon of a file (null when there is none).
+    virtual QIcon fileIcon(const QString& path);
 };
 
 // Opening a file with the desktop's program, starting a helper program.
@@ -40,9 +49,34 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& args) = 0;
 };
 
+// Direct printing without a print dialog. `paint` draws every page of the
+// job on the device it is given (newPage() between pages); false from it
+// ends the job as failed. True when the job went out, else `error` says why.
+class PrintSeam {
+public:
+    virtual ~PrintSeam() = default;
+    virtual bool print(const QString& title, const QPageLayout& layout,
+                       const std::function<bool(QPagedPaintDevice&)>& paint, QString* error) = 0;
+};
+
+// Printing to PDF files in a folder: what prints when there is no printer
+// (and in tests). Each job is one new file, listed in `written`.
+class PdfPrinter : public PrintSeam {
+public:
+    // Empty folder: the temporary folder.
+    explicit PdfPrinter(const QString& folder = {}) : m_folder(folder) {}
+    bool print(const QString& title, const QPageLayout& layout,
+               const std::function<bool(QPagedPaintDevice&)>& paint, QString* error) override;
+    QStringList written;
+
+private:
+    QString m_folder;
+};
+
 MessageSeam& messages();
 FileDialogSeam& fileDialogs();
 DesktopSeam& desktop();
+PrintSeam& printer();
 // What answers when no replacement is installed: headless stand-ins until
 // the program installs its own (installWidgetSeams); nullptr for headless.
 void setDefaultSeams(MessageSeam* messages, FileDialogSeam* files, DesktopSeam* desktop);
@@ -50,6 +84,8 @@ void setDefaultSeams(MessageSeam* messages, FileDialogSeam* files, DesktopSeam* 
 void setMessages(MessageSeam* seam);
 void setFileDialogs(FileDialogSeam* seam);
 void setDesktop(DesktopSeam* seam);
+void setDefaultPrinter(PrintSeam* seam);
+void setPrinter(PrintSeam* seam);
 
 // Short forms used everywhere.
 void critical(QWidget* parent, const QString& title, const QString& text);
@@ -80,7 +116,12 @@ public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override;
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override;
     QColor pickColor(QWidget*, const QColor& initial) override;
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&) override;
+    // A plain square of one colour, the path noted in `iconsAsked`.
+    QIcon fileIcon(const QString& path) override;
     std::deque<QString> files;
+    std::deque<QStringList> fileLists;  // answers of openFiles
+    QStringList iconsAsked;
     std::deque<QColor> colors;
     int asked = 0;
 };

@@ -6,6 +6,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -69,6 +73,39 @@ public:
         return QFileDialog::getSaveFileName(p, c, d, f);
     }
     QColor pickColor(QWidget* p, const QColor& initial) override { return QColorDialog::getColor(initial, p); }
+    QStringList openFiles(QWidget* p, const QString& c, const QString& d, const QString& f) override
+    {
+        return QFileDialog::getOpenFileNames(p, c, d, f);
+    }
+    QIcon fileIcon(const QString& path) override { return QFileIconProvider().icon(QFileInfo(path)); }
+};
+
+// The default printer without a dialog; without a printer the job becomes a
+// PDF file that the desktop opens, so the user still sees the pages.
+class RealPrinter : public PrintSeam {
+public:
+    bool print(const QString& title, const QPageLayout& layout,
+               const std::function<bool(QPagedPaintDevice&)>& paint, QString* error) override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            PdfPrinter pdf;
+            if (!pdf.print(title, layout, paint, error))
+                return false;
+            desktop().openFile(pdf.written.value(0));
+            return true;
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(title);
+        printer.setPageLayout(layout);
+        if (!paint(printer)) {
+            printer.abort();
+            if (error && error->isEmpty())
+                *error = QStringLiteral("打印失败");
+            return false;
+        }
+        return true;
+    }
 };
 
 class RealDesktop : public DesktopSeam {
@@ -87,7 +124,9 @@ void installWidgetSeams()
     static RealMessages messages;
     static RealFiles files;
     static RealDesktop desktop;
+    static RealPrinter printer;
     setDefaultSeams(&messages, &files, &desktop);
+    setDefaultPrinter(&printer);
 }
 
 } // namespace k7::ui

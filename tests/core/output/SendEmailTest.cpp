@@ -91,8 +91,8 @@ TEST_P(SendEmailTest, LoginOnlyWhenTheAccountAsksForIt)
         EXPECT_EQ(rec.sent.back().login, c.login) << c.check;
         EXPECT_EQ(rec.sent.back().password, c.login ? QStringLiteral("pw") : QString());
     }
-    // The piece after the comma is used as it stands, space included; no attachment for an empty text.
-    EXPECT_EQ(rec.sent.back().recipients, (QStringList{QStringLiteral("a@k7.test"), QStringLiteral(" b@k7.test")}));
+    // Blanks around the piece after the comma are dropped; no attachment for an empty text.
+    EXPECT_EQ(rec.sent.back().recipients, (QStringList{QStringLiteral("a@k7.test"), QStringLiteral("b@k7.test")}));
     EXPECT_TRUE(rec.sent.back().attachments.empty());
     EXPECT_EQ(rec.sent.back().server, QStringLiteral("mail.k7.test"));
     k7::mail::setTransport(nullptr);

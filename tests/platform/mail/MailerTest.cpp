@@ -94,6 +94,12 @@ TEST(Mailer, FailuresSayWhatFailed)
     Mailer m;
     EXPECT_FALSE(m.setSender(QString()));
     EXPECT_FALSE(m.addRecipient(QStringLiteral("  ")));
+    for (const char* bad : {"no-at.k7.test", "a@", "@k7.test", "a@b@k7.test", "a b@k7.test", "Ann <a@k7.test>",
+                            "a@k7..test", "a@k7.test,b@k7.test"}) {
+        EXPECT_FALSE(m.addRecipient(QString::fromLatin1(bad))) << bad;
+        EXPECT_TRUE(m.lastError().contains(QString::fromLatin1(bad))) << bad;
+    }
+    EXPECT_TRUE(m.envelope().recipients.isEmpty());
     EXPECT_FALSE(m.addAttachment(QStringLiteral("/nonexistent/file.pdf")));
     EXPECT_TRUE(m.lastError().contains(QStringLiteral("/nonexistent/file.pdf")));
     m.addRecipient(QStringLiteral("x@k7.test"));

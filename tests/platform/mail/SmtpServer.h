@@ -15,7 +15,7 @@ public:
     ~SmtpServer();
     bool started() const { return m_port > 0; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    // The mails received so far, parsed: mail_from, rcpt_tos, login, from, to,
+    // The mails received so far, parsed: mail_from, rcpt_tos, login, from, to, headers (the raw block),
     // subject, body, attachments [{name, data (base64)}]. Waits up to `waitMs` for `atLeast`.
     std::vector<QJsonObject> received(int atLeast = 1, int waitMs = 5000) const;
 

@@ -24,7 +24,8 @@ class Handler:
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
-        msg = email.message_from_bytes(envelope.original_content or envelope.content, policy=email.policy.default)
+        raw = envelope.original_content or envelope.content
+        msg = email.message_from_bytes(raw, policy=email.policy.default)
         body = msg.get_body(preferencelist=("plain",))
         out = {
             "mail_from": envelope.mail_from,
@@ -32,6 +33,7 @@ class Handler:
             "login": session.auth_data.decode() if session.authenticated else None,
             "from": str(msg["From"]),
             "to": str(msg["To"]),
+            "headers": raw.replace(b"\r\n", b"\n").split(b"\n\n", 1)[0].decode("utf-8", "replace"),
             "subject": str(msg["Subject"]),
             "body": body.get_content() if body is not None else None,
             "attachments": [
