@@ -91,7 +91,7 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         cboContractType = combo(QStringLiteral("销售类型:"), m_form.contractTypeName);
     if (m_form.orderType) {
         cboOrderType = combo(QStringLiteral("订单类型:"), QStringLiteral("cboOrderType"));
-        cboOrderType->addItems({QLatin1String(kAllTypes), QStringLiteral("定单"), QStringLiteral("预订单"),
+        cboOrderType->addItems({QString::fromUtf8(kAllTypes), QStringLiteral("定单"), QStringLiteral("预订单"),
                                 QStringLiteral("补点单")});
     }
     if (m_form.clientCompany)
@@ -178,7 +178,7 @@ void ReportConditionDialog::init()
     const auto store = core::SessionStore<ReportListStore>();
     // A list whose read fails keeps its first entry; the failure is shown.
     if (cboContractType) {
-        cboContractType->addItem(QLatin1String(kAllTypes));
+        cboContractType->addItem(QString::fromUtf8(kAllTypes));
         if (const auto types = core::Reported(this, [&] { return store.contractTypes(); }))
             cboContractType->addItems(*types);
     }
