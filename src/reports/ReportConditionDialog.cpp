@@ -7,6 +7,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,11 @@ QLabel* rowLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(QLatin1Char(':')).remove(QLatin1Char('*')));
+    const QString name = QString(text).remove(QLatin1Char(':')).remove(QLatin1Char('*'));
+    buddy->setAccessibleName(name);
+    // A drop-down's list is read out under the same name.
+    if (auto* box = qobject_cast<QComboBox*>(buddy))
+        box->view()->setAccessibleName(name);
     return l;
 }
 
