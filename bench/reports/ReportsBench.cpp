@@ -7,6 +7,7 @@
 //   bench_reports [rounds] [spots]
 #include "../BenchDb.h"
 #include "../BenchStats.h"
+#include "../BenchSql.h"
 #include "platform/database/Migrations.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
@@ -20,6 +21,7 @@
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
+using bench::inlined;
 using bench::median;
 using bench::must;
 
@@ -27,33 +29,11 @@ namespace {
 
 int gSpots = 1000000;
 
-SqlFragment inlined(const SqlFragment& q)
-{
-    QString text;
-    int p = 0;
-    for (const QChar ch : q.text) {
-        if (ch != QLatin1Char('?')) {
-            text += ch;
-            continue;
-        }
-        const QVariant v = q.params.value(p++);
-        text += v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                    ? v.toString()
-                    : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-    return SqlFragment(text);
-}
-
 void fill(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    const auto series = [&](qint64 count) {
-        return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) n").arg(count)
-                  : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                                   "SELECT i FROM s) n")
-                        .arg(count);
-    };
+    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
     // Spot dates over January and February 2026: day i % 59 from 1 January.
     const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
                             : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
