@@ -8,6 +8,7 @@
 //   bench_analysis [rounds] [clients]
 #include "../BenchDb.h"
 #include "../BenchStats.h"
+#include "../BenchSql.h"
 #include "analysis/data/Classification.h"
 #include "analysis/data/ClientAccount.h"
 #include "analysis/data/FollowUp.h"
@@ -22,6 +23,7 @@
 
 using namespace k7;
 using bench::die;
+using bench::inlined;
 using bench::median;
 using bench::must;
 
@@ -54,35 +56,11 @@ Read readAll(Database& db, const SqlFragment& q, const QString& column)
     return r;
 }
 
-// The statement with each ? replaced by its value as a literal.
-SqlFragment inlined(const SqlFragment& q)
-{
-    QString text;
-    int p = 0;
-    for (const QChar ch : q.text) {
-        if (ch != QLatin1Char('?')) {
-            text += ch;
-            continue;
-        }
-        const QVariant v = q.params.value(p++);
-        text += v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                    ? v.toString()
-                    : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-    return SqlFragment(text);
-}
-
 void fill(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    // n(i): 1 .. count.
-    const auto series = [&](qint64 count) {
-        return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) n").arg(count)
-                  : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                                   "SELECT i FROM s) n")
-                        .arg(count);
-    };
+    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
     const QString day = pg ? QStringLiteral("TIMESTAMP '2026-01-01 10:30:00' + (i % 365) * INTERVAL '1 day'")
                            : QStringLiteral("datetime('2026-01-01 10:30:00', '+' || (i % 365) || ' days')");
     run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));

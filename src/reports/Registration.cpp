@@ -1,11 +1,13 @@
 #include "reports/Registration.h"
 
 #include "core/WindowRegistry.h"
+#include "reports/SalesReportWindows.h"
 
 namespace k7::reports {
 
-void registerWindows(core::WindowRegistry&)
+void registerWindows(core::WindowRegistry& registry)
 {
+    registerPeriodWindows(registry);
 }
 
 } // namespace k7::reports

@@ -7,6 +7,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,11 @@ QLabel* rowLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(QLatin1Char(':')).remove(QLatin1Char('*')));
+    const QString name = QString(text).remove(QLatin1Char(':')).remove(QLatin1Char('*'));
+    buddy->setAccessibleName(name);
+    // A drop-down's list is read out under the same name.
+    if (auto* box = qobject_cast<QComboBox*>(buddy))
+        box->view()->setAccessibleName(name);
     return l;
 }
 
@@ -91,7 +96,7 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         cboContractType = combo(QStringLiteral("销售类型:"), m_form.contractTypeName);
     if (m_form.orderType) {
         cboOrderType = combo(QStringLiteral("订单类型:"), QStringLiteral("cboOrderType"));
-        cboOrderType->addItems({QLatin1String(kAllTypes), QStringLiteral("定单"), QStringLiteral("预订单"),
+        cboOrderType->addItems({QString::fromUtf8(kAllTypes), QStringLiteral("定单"), QStringLiteral("预订单"),
                                 QStringLiteral("补点单")});
     }
     if (m_form.clientCompany)
@@ -178,7 +183,7 @@ void ReportConditionDialog::init()
     const auto store = core::SessionStore<ReportListStore>();
     // A list whose read fails keeps its first entry; the failure is shown.
     if (cboContractType) {
-        cboContractType->addItem(QLatin1String(kAllTypes));
+        cboContractType->addItem(QString::fromUtf8(kAllTypes));
         if (const auto types = core::Reported(this, [&] { return store.contractTypes(); }))
             cboContractType->addItems(*types);
     }

@@ -6,6 +6,7 @@
 #include "reports/ReportConditionDialog.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@ ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : dialogs::ListWind
         m_frozenLabel->setObjectName(QStringLiteral("labCaption"));
         m_frozenLabel->setBuddy(m_frozen);
         m_frozen->setAccessibleName(QStringLiteral("设为固定列"));
+        m_frozen->view()->setAccessibleName(QStringLiteral("设为固定列"));
         m_frozen->setMinimumWidth(grid::twips(1950));
         bar->addWidget(m_frozenLabel);
         bar->addWidget(m_frozen);

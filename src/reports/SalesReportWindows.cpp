@@ -1,0 +1,293 @@
+#include "reports/SalesReportWindows.h"
+
+#include "analysis/data/PeriodPresets.h"
+#include "core/StoreCalls.h"
+#include "core/WindowRegistry.h"
+#include "output/OutputDialogs.h"
+#include "platform/grid/Grid.h"
+#include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
+#include "reports/ReportConditionDialog.h"
+#include "reports/data/MonthlyExport.h"
+#include "reports/data/MonthlySales.h"
+#include "platform/workbook/Output.h"
+
+#include <QColor>
+#include <QFile>
+
+namespace k7::reports {
+
+namespace {
+
+ReportSpec periodSpec(Bucket b)
+{
+    ReportSpec s;
+    const bool day = b == Bucket::Day;
+    s.form = day ? QStringLiteral("frm0707") : QStringLiteral("frm0708");
+    s.caption = day ? QStringLiteral("广告销售日报表") : QStringLiteral("广告销售周报表");
+    s.programId = day ? QStringLiteral("SalesDay") : QStringLiteral("SalesWeek");
+    s.headerRows = 2;
+    s.frozenLastKey = QStringLiteral("Project_Detail");
+    s.frozenHeaderRow = 1;
+    return s;
+}
+
+double amount(const Money& m)
+{
+    return double(m.units()) / double(Money::Scale);
+}
+
+grid::Column textColumn(const char* key, const QString& header, int twips)
+{
+    grid::Column c;
+    c.key = QLatin1String(key);
+    c.headers = {header};
+    c.width = grid::twips(twips);
+    c.headerAlignment = Qt::AlignCenter;
+    return c;
+}
+
+grid::Column amountColumn(const QString& key, const QStringList& headers, int twips)
+{
+    grid::Column c;
+    c.key = key;
+    c.headers = headers;
+    c.width = grid::twips(twips);
+    c.type = grid::DataType::Number;
+    c.format = QStringLiteral("#,###.##");
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    return c;
+}
+
+const char* const kFigureKeys[] = {"_Daypart", "_Sale", "_Media", "_Profit"};
+
+} // namespace
+
+PeriodSalesWindow::PeriodSalesWindow(Bucket bucket, QWidget* parent)
+    : ReportWindow(periodSpec(bucket), parent), m_bucket(bucket)
+{
+    openReport();
+}
+
+void PeriodSalesWindow::layOut(const QDate& from, int buckets)
+{
+    std::vector<grid::Column> cols;
+    grid::Column flag = textColumn("Flag", QString(), 900);
+    flag.hidden = true;
+    cols.push_back(flag);
+    for (auto [key, header, width] : {std::tuple{"Media_Name", "媒体", 1980}, std::tuple{"Project", "项目", 2265},
+                                      std::tuple{"Project_Detail", "栏目", 2250}}) {
+        grid::Column c = textColumn(key, QString::fromUtf8(header), width);
+        c.merge = true;
+        cols.push_back(c);
+    }
+    const QStringList figures = {QStringLiteral("时间/版面"), QStringLiteral("销售金额"), QStringLiteral("媒体金额"),
+                                 QStringLiteral("利润")};
+    for (int i = 0; i < buckets; ++i) {
+        const QString caption = BucketCaption(m_bucket, from, i);
+        const QString key = BucketKey(m_bucket, from, i);
+        for (int f = 0; f < 4; ++f)
+            cols.push_back(amountColumn(key + QLatin1String(kFigureKeys[f]), {caption, figures[f]}, 1200));
+    }
+    grid::Grid* g = grid();
+    g->setHeaderRowCount(2);
+    setListColumns(std::move(cols));
+    g->setHeaderText(0, 0, QStringLiteral(" "));
+    g->setHeaderText(1, 0, QStringLiteral(" "));
+    g->setColumnMerge(0, true);
+    g->setHeaderRowMerge(0, true);
+}
+
+void PeriodSalesWindow::initLayout()
+{
+    const OpeningPeriod p = OpeningLayout(m_bucket, analysis::TodayOf(Session::current().strToday));
+    layOut(p.from, p.buckets);
+}
+
+bool PeriodSalesWindow::query(const ReportConditions& c)
+{
+    grid::Grid* g = grid();
+    grid::Grid::UpdateBlock bulk(g);
+    const int frozen = g->frozenColumns();
+    g->setRowCount(0);
+    const int buckets = BucketCount(m_bucket, c.from, c.to);
+    layOut(c.from, buckets);
+    g->setFrozenColumns(frozen);
+    const auto store = core::SessionStore<PeriodSalesStore>();
+    const auto rows = core::Reported(this, [&] { return store.rows(c); });
+    if (!rows)
+        return false;
+    const std::vector<PeriodLine> lines = BucketLines(*rows, m_bucket, c.from, buckets);
+    g->setRowCount(int(lines.size()));
+    const int first = g->columnByKey(QStringLiteral("Project_Detail")) + 1;
+    for (int r = 0; r < int(lines.size()); ++r) {
+        const PeriodLine& l = lines[size_t(r)];
+        g->setValue(r, QStringLiteral("Media_Name"), l.mediaName);
+        g->setValue(r, QStringLiteral("Project"), l.project);
+        g->setValue(r, QStringLiteral("Project_Detail"), l.detail);
+        for (int b = 0; b < buckets; ++b) {
+            const auto& f = l.buckets[size_t(b)];
+            if (!f)
+                continue;
+            const int col = first + 4 * b;
+            g->setValue(r, col, amount(f->length));
+            g->setValue(r, col + 1, amount(f->sale));
+            g->setValue(r, col + 2, amount(f->media));
+            g->setValue(r, col + 3, amount(f->profit()));
+        }
+    }
+    return true;
+}
+
+// ---- monthly
+
+namespace {
+
+ReportSpec monthlySpec()
+{
+    ReportSpec s;
+    s.form = QStringLiteral("frm0709");
+    s.caption = QStringLiteral("广告销售月报表");
+    s.programId = QStringLiteral("SalesMonth");
+    s.frozenLastKey = QStringLiteral("Media_Type");
+    s.sortable = true;
+    s.print = ReportSpec::Print::Own;
+    return s;
+}
+
+// The columns the summary form hides.
+const char* const kDetailOnly[] = {"Product_Name", "Media_Type", "Contract_No", "Order_ID",
+                                   "Vendor_Name",  "Media_Name", "Period",      "Pay_Remark"};
+
+} // namespace
+
+MonthlySalesWindow::MonthlySalesWindow(QWidget* parent) : ReportWindow(monthlySpec(), parent)
+{
+    openReport();
+}
+
+void MonthlySalesWindow::initLayout()
+{
+    std::vector<grid::Column> cols;
+    for (const char* key : {"Group_ID", "Flag"}) {
+        grid::Column c = textColumn(key, QString(), 900);
+        c.hidden = true;
+        cols.push_back(c);
+    }
+    const std::tuple<const char*, const char*, int> texts[] = {
+        {"Company_Name", "公司名称", 1980}, {"Client_Name", "客户名称", 2265}, {"Product_Name", "产品名称", 2250},
+        {"Media_Type", "媒体类型", 900},    {"Contract_No", "合同编号", 1125}, {"Order_ID", "客户单号", 1260},
+        {"Vendor_Name", "供应商", 1410},    {"Media_Name", "媒体名称", 1335},  {"Period", "广告周期", 1320}};
+    for (const auto& [key, header, width] : texts)
+        cols.push_back(textColumn(key, QString::fromUtf8(header), width));
+    cols.push_back(amountColumn(QStringLiteral("Cost"), {QStringLiteral("应收款")}, 1305));
+    cols.push_back(textColumn("Receive_Remark", QStringLiteral("收款说明"), 1500));
+    cols.push_back(amountColumn(QStringLiteral("Cost_Media"), {QStringLiteral("应付款")}, 1305));
+    cols.push_back(textColumn("Pay_Remark", QStringLiteral("付款说明"), 1485));
+    cols.push_back(amountColumn(QStringLiteral("Cost_Balance"), {QStringLiteral("差额")}, 1305));
+    grid()->setHeaderRowCount(1);
+    setListColumns(std::move(cols));
+}
+
+bool MonthlySalesWindow::query(const ReportConditions& c)
+{
+    m_detail = c.detail;
+    const auto store = core::SessionStore<MonthlySalesStore>();
+    const auto rows = core::Reported(this, [&] { return store.rows(c); });
+    // A failed read keeps the previous report.
+    if (!rows)
+        return false;
+    const PriceView prices = PriceView::of(store.user());
+    grid::Grid* g = grid();
+    grid::Grid::UpdateBlock bulk(g);
+    g->setRowCount(0);
+    for (const char* key : kDetailOnly)
+        g->setColumnHidden(g->columnByKey(QLatin1String(key)), !c.detail);
+    const int n = int(rows->size());
+    g->setRowCount(n > 0 ? n + 1 : 0);
+    const QColor red(255, 0, 0);
+    for (int r = 0; r < n; ++r) {
+        const MonthlyRow& m = (*rows)[size_t(r)];
+        g->setValue(r, QStringLiteral("Company_Name"), m.companyName);
+        g->setValue(r, QStringLiteral("Client_Name"), m.clientName);
+        if (c.detail) {
+            const std::pair<const char*, const QString*> cells[] = {
+                {"Group_ID", &m.groupId},       {"Product_Name", &m.productName}, {"Media_Type", &m.mediaType},
+                {"Contract_No", &m.contractNo}, {"Order_ID", &m.orderId},         {"Vendor_Name", &m.vendorName},
+                {"Media_Name", &m.mediaName},   {"Pay_Remark", &m.payRemark},     {"Receive_Remark", &m.receiveRemark}};
+            for (const auto& [key, text] : cells)
+                g->setValue(r, QLatin1String(key), *text);
+            g->setValue(r, QStringLiteral("Period"), AiringPeriod(m.startDate, m.endDate));
+            if (!m.payRemark.isEmpty())
+                g->setCellColors(r, g->columnByKey(QStringLiteral("Pay_Remark")), red);
+        }
+        if (prices.sale)
+            g->setValue(r, QStringLiteral("Cost"), amount(m.cost));
+        if (prices.media)
+            g->setValue(r, QStringLiteral("Cost_Media"), amount(m.costMedia));
+        if (prices.profit()) {
+            const Money balance = m.cost - m.costMedia;
+            g->setValue(r, QStringLiteral("Cost_Balance"), amount(balance));
+            if (balance.isNegative())
+                g->setCellColors(r, g->columnByKey(QStringLiteral("Cost_Balance")), red);
+        }
+    }
+    if (n > 0) {
+        const MonthlyTotals t = TotalOf(*rows);
+        g->setRowKind(n, grid::RowKind::Total);
+        g->setRowData(n, 1);
+        g->setRowColors(n, QColor(255, 255, 192));
+        g->setValue(n, QStringLiteral("Company_Name"), QStringLiteral("合计:"));
+        if (prices.sale)
+            g->setValue(n, QStringLiteral("Cost"), amount(t.cost));
+        if (prices.media)
+            g->setValue(n, QStringLiteral("Cost_Media"), amount(t.costMedia));
+        if (prices.profit())
+            g->setValue(n, QStringLiteral("Cost_Balance"), amount(t.cost - t.costMedia));
+    }
+    return true;
+}
+
+QString MonthlySalesWindow::stateAfterRun() const
+{
+    // Open stays off: the report opens nothing.
+    const QString x = dataRows() > 0 ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("00001") + x + QStringLiteral("0001") + x + QStringLiteral("0");
+}
+
+void MonthlySalesWindow::printReport()
+{
+    const grid::Grid* g = grid();
+    std::vector<ExportRow> rows;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (g->rowKind(r) != grid::RowKind::Data)
+            continue;
+        ExportRow row;
+        for (int c = 1; c < g->columnCount(); ++c)
+            row.insert(g->columnKey(c), g->text(r, c));
+        rows.push_back(std::move(row));
+    }
+    const QString month = conditionDialog() ? conditionDialog()->conditions().month : QString();
+    MonthlyExportWriter writer(m_detail, month, QDate::currentDate(), std::move(rows));
+    if (!QFile::exists(xl::templatePath(writer.templateName())) || writer.rowCount() > 0) {
+        const output::RunResult r =
+            output::RunWithProgress(writer, {month}, output::OutputOptions{}, spec().caption,
+                                    writer.templateName() + QLatin1Char('_') + month);
+        if (r.status == output::RunResult::Status::Done || r.status == output::RunResult::Status::Cancelled)
+            core::WriteLog(spec().programId, QString(), QStringLiteral("打印"), QString(), this);
+        return;
+    }
+    ui::messages().show(this, ui::Icon::Information, spec().caption, QStringLiteral("没有资料可以打印!"),
+                        ui::Buttons::Ok, ui::Answer::Ok);
+    grid()->setFocus();
+}
+
+void registerPeriodWindows(core::WindowRegistry& registry)
+{
+    registry.setWindow(QStringLiteral("frm0707"), [](QWidget* p) { return new PeriodSalesWindow(Bucket::Day, p); });
+    registry.setWindow(QStringLiteral("frm0708"), [](QWidget* p) { return new PeriodSalesWindow(Bucket::Week, p); });
+    registry.setWindow(QStringLiteral("frm0709"), [](QWidget* p) { return new MonthlySalesWindow(p); });
+}
+
+} // namespace k7::reports

@@ -1,0 +1,148 @@
+#include "reports/data/PeriodSales.h"
+
+#include "platform/money/Money.h"
+
+namespace k7::reports {
+
+SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
+{
+    SqlFragment q(QStringLiteral(
+        "SELECT OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date, "
+        "SUM(CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) AS date_Daypart, "
+        "SUM(OD.Price_Net * OS.Spot + OD.Production) AS date_Sale, "
+        "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS date_Media "
+        "FROM ad_Order_Detail OD INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
+        "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
+        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+        "WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+        {c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd"))});
+    q += OrderStateCondition(c.state);
+    q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
+    q += EqualsCondition(QStringLiteral("O.Client_ID"), c.key(LookupKind::Client), true);
+    q += EqualsCondition(QStringLiteral("O.Product_ID"), c.key(LookupKind::Product), true);
+    q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
+    q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
+    q += EqualsCondition(QStringLiteral("O.Contract_Type"), c.contractType);
+    if (c.bookingStatus)
+        q.append(QStringLiteral(" AND O.Booking_Status = ?"), {*c.bookingStatus});
+    q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
+                                   QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"),
+                                   QStringLiteral("OD.Vendor_ID")});
+    q += QStringLiteral(
+        " GROUP BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date"
+        " ORDER BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date");
+    return q;
+}
+
+QDate WeekBase(const QDate& from)
+{
+    return from.addDays(1 - from.dayOfWeek());
+}
+
+int WeekNumber(const QDate& base, const QDate& d)
+{
+    return int(base.daysTo(d) / 7) + 1;
+}
+
+int BucketCount(Bucket b, const QDate& from, const QDate& to)
+{
+    if (b == Bucket::Day)
+        return int(from.daysTo(to)) + 1;
+    return WeekNumber(WeekBase(from), to);
+}
+
+int BucketOf(Bucket b, const QDate& from, const QDate& d)
+{
+    if (b == Bucket::Day)
+        return int(from.daysTo(d));
+    return WeekNumber(WeekBase(from), d) - 1;
+}
+
+QString BucketCaption(Bucket b, const QDate& from, int i)
+{
+    if (b == Bucket::Day)
+        return fmt::date(from.addDays(i));
+    return QStringLiteral("第 %1 周").arg(i + 1);
+}
+
+QString BucketKey(Bucket b, const QDate& from, int i)
+{
+    if (b == Bucket::Day)
+        return from.addDays(i).toString(QStringLiteral("yyyyMMdd"));
+    return QString::number(i + 1);
+}
+
+OpeningPeriod OpeningLayout(Bucket b, const QDate& today)
+{
+    if (b == Bucket::Day)
+        return {today.addDays(-7), 7};
+    // A month back (the day clamped to a shorter month), up to the week of yesterday.
+    const QDate base = WeekBase(today.addMonths(-1));
+    const qint64 d = base.daysTo(today);
+    return {base, int((d + 6) / 7)};
+}
+
+std::vector<PeriodLine> BucketLines(const std::vector<PeriodSalesRow>& rows, Bucket b, const QDate& from,
+                                    int bucketCount)
+{
+    std::vector<PeriodLine> lines;
+    QString mediaId, project, detail;
+    for (const PeriodSalesRow& r : rows) {
+        const bool same = !lines.empty() && r.mediaId.compare(mediaId, Qt::CaseInsensitive) == 0 &&
+                          r.project.compare(project, Qt::CaseInsensitive) == 0 &&
+                          r.detail.compare(detail, Qt::CaseInsensitive) == 0;
+        if (!same) {
+            lines.push_back({r.mediaName, r.project, r.detail, std::vector<std::optional<PeriodFigures>>(
+                                                                    size_t(std::max(0, bucketCount)))});
+            mediaId = r.mediaId;
+            project = r.project;
+            detail = r.detail;
+        }
+        const int i = BucketOf(b, from, r.showDate);
+        if (i < 0 || i >= bucketCount)
+            continue;
+        auto& cell = lines.back().buckets[size_t(i)];
+        if (!cell)
+            cell = PeriodFigures{};
+        cell->length += r.length;
+        cell->sale += r.sale;
+        cell->media += r.media;
+    }
+    return lines;
+}
+
+ConditionForm PeriodSalesForm(Bucket b)
+{
+    ConditionForm f;
+    f.form = b == Bucket::Day ? QStringLiteral("frm0707_Filter") : QStringLiteral("frm0708_Filter");
+    f.span = b == Bucket::Day ? SpanLimit::Days62 : SpanLimit::Months6;
+    f.contractType = true;
+    f.orderType = true;
+    f.lookups = {
+        {LookupKind::Company, QStringLiteral("公司名称:"), QStringLiteral("公司查询"), 1, 0},
+        {LookupKind::Client, QStringLiteral("客户名称:"), QStringLiteral("客户查询"), 2, 1},
+        {LookupKind::Product, QStringLiteral("产品名称:"), QStringLiteral("产品查询"), 2, 0},
+        {LookupKind::Media, QStringLiteral("媒体名称:"), QStringLiteral("媒体查询"), 1, 0},
+        {LookupKind::Vendor, QStringLiteral("供应商:"), QStringLiteral("供应商查询"), 1, 1},
+    };
+    return f;
+}
+
+Result<std::vector<PeriodSalesRow>> PeriodSalesStore::rows(const ReportConditions& c) const
+{
+    const SqlFragment q = PeriodSalesQuery(c, user());
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<PeriodSalesRow> out;
+    out.reserve(size_t(rs->size()));
+    for (int r = 0; r < rs->size(); ++r)
+        out.push_back({rs->text(r, 0), rs->text(r, 1), rs->text(r, 2), rs->text(r, 3),
+                       QDate::fromString(rs->text(r, 4), QStringLiteral("yyyyMMdd")),
+                       Money::fromVariant(rs->value(r, 5)), Money::fromVariant(rs->value(r, 6)),
+                       Money::fromVariant(rs->value(r, 7))});
+    return out;
+}
+
+} // namespace k7::reports

@@ -1,0 +1,4 @@
+# The report frame's rules: period checks, month values, the market scope.
+k7_test(test_reports_frame
+  SOURCES ConditionRulesTest.cpp ReportFixture.h
+  LIBS k7_reports_data)
