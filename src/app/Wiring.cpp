@@ -18,6 +18,7 @@
 #include "purchase/Registration.h"
 #include "purchase/data/PurchaseGeneration.h"
 #include "rates/Registration.h"
+#include "receivables/Registration.h"
 #include "schedule/OrderSpots.h"
 #include "shell/CommandRouter.h"
 #include "shell/HomePage.h"
@@ -47,6 +48,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     bookings::registerWindows(router);
     airing::registerWindows(router);
     analysis::registerWindows(router);
+    receivables::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

@@ -1,0 +1,13 @@
+#include "receivables/Registration.h"
+
+#include "core/WindowRegistry.h"
+
+namespace k7::receivables {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    // One line per part: each registers the commands of its windows.
+    (void)registry;
+}
+
+} // namespace k7::receivables
