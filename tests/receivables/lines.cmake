@@ -6,3 +6,8 @@ k7_test(test_receivables_lines
 k7_test(test_receivables_lines_data
   SOURCES LinesViewTest.cpp LinesFixture.h
   LIBS k7_receivables_data)
+# The list opened from the wired program's finance menu on the demo database.
+k7_test(test_receivables_demo
+  SOURCES DemoDriveTest.cpp
+  LIBS k7_app)
+add_dependencies(test_receivables_demo k7_templates)
