@@ -18,13 +18,26 @@ QString maskedDate(const QString& column)
     return QStringLiteral("SUBSTR(%1,1,4)||'-'||SUBSTR(%1,5,2)||'-'||SUBSTR(%1,7,2)").arg(column);
 }
 
-QString linesFrom(bool salespersonRequired)
+QString linesFrom()
 {
-    return QStringLiteral(
-               " From v_OrderPaymentDetail v Inner Join ad_Order O ON v.Order_ID=O.Order_ID"
-               " Inner Join crm_Client C ON C.Client_ID=O.Client_ID"
-               " Inner Join m_Product P ON O.Product_ID=P.Product_ID %1 sys_User U ON O.AE=U.User_ID ")
-        .arg(salespersonRequired ? QStringLiteral("Inner Join") : QStringLiteral("Left Join"));
+    return QStringLiteral(" From v_OrderPaymentDetail v Inner Join ad_Order O ON v.Order_ID=O.Order_ID"
+                          " Inner Join crm_Client C ON C.Client_ID=O.Client_ID"
+                          " Inner Join m_Product P ON O.Product_ID=P.Product_ID Left Join sys_User U ON O.AE=U.User_ID ");
+}
+
+// The columns both line grids show, the period's days joined by `join` and
+// the receivable named `receivableAs`; `extra` adds a grid's own. Lines whose
+// order has no salesperson row are listed too.
+QString linesSelect(const char* join, const char* receivableAs, const char* extra)
+{
+    return QStringLiteral("Select v.ID,C.Client_ID,O.Order_ID,C.Client_Name,P.Product_Name,")
+        + maskedDate(QStringLiteral("O.Start_Date")) + QStringLiteral("||'%1'||").arg(QLatin1String(join))
+        + maskedDate(QStringLiteral("O.End_Date"))
+        + QStringLiteral(" As Period,O.Start_Date,O.End_Date,U.User_Name,v.Deadline,v.Payment1,v.Audit_Flag,") + kReceivable
+        + QStringLiteral(" As %1,v.Cost_Balance,").arg(QLatin1String(receivableAs)) + kOutstanding
+        + QStringLiteral(" As Cost_Left,v.Cost_Invoice,O.Create_Date,O.Project_Code,O.Client_Code,"
+                         "v.Remark As Payment_Remark,O.Remark")
+        + QLatin1String(extra) + linesFrom();
 }
 
 QVariantList boundIds(const QList<qint64>& ids)
@@ -61,13 +74,7 @@ QString placeholders(qsizetype n)
 
 QString ReceivableLines::listSelect()
 {
-    return QStringLiteral("Select v.ID,C.Client_ID,O.Order_ID,C.Client_Name,P.Product_Name,")
-        + maskedDate(QStringLiteral("O.Start_Date")) + QStringLiteral("||'/'||") + maskedDate(QStringLiteral("O.End_Date"))
-        + QStringLiteral(" As Period,O.Start_Date,O.End_Date,U.User_Name,v.Deadline,v.Payment1,v.Audit_Flag,") + kReceivable
-        + QStringLiteral(" As Cost,v.Cost_Balance,") + kOutstanding
-        + QStringLiteral(" As Cost_Left,v.Cost_Invoice,v.Date_Num,O.Create_Date,O.Project_Code,O.Client_Code,"
-                         "O.Contract_No,v.Remark As Payment_Remark,O.Remark,v.Cost_Bad")
-        + linesFrom(false);
+    return linesSelect("/", "Cost", ",v.Date_Num,O.Contract_No,v.Cost_Bad");
 }
 
 SqlFragment ReceivableLines::listCondition(const SqlFragment& base, PaymentState pay, AuditState audit)
@@ -96,7 +103,7 @@ SqlFragment ReceivableLines::scopeCondition() const
 Result<LineTotals> ReceivableLines::totals(const SqlFragment& condition) const
 {
     const QString sql = QStringLiteral("Select Count(*),Sum(") + kReceivable + QStringLiteral("),Sum(") + kOutstanding
-        + QStringLiteral("),Sum(v.Cost_Invoice),Sum(v.Cost_Balance)") + linesFrom(false) + condition.text;
+        + QStringLiteral("),Sum(v.Cost_Invoice),Sum(v.Cost_Balance)") + linesFrom() + condition.text;
     Result<Recordset> rs = read(sql, condition.params);
     if (!rs)
         return rs.error();
@@ -113,14 +120,7 @@ Result<LineTotals> ReceivableLines::totals(const SqlFragment& condition) const
 
 QString ReceivableLines::pickerSelect()
 {
-    return QStringLiteral("Select v.ID,C.Client_ID,O.Order_ID,C.Client_Name,P.Product_Name,")
-        + maskedDate(QStringLiteral("O.Start_Date")) + QStringLiteral("||'-'||") + maskedDate(QStringLiteral("O.End_Date"))
-        + QStringLiteral(" As Period,O.Start_Date,O.End_Date,U.User_Name,v.Deadline,v.Payment1,") + kReceivable
-        + QStringLiteral(" As Cost_Total,v.Cost_Balance,") + kOutstanding
-        + QStringLiteral(" As Cost_Left,v.Cost_Invoice,O.Create_Date,O.Project_Code,O.Client_Code,"
-                         "v.Remark As Payment_Remark,O.Remark,v.Audit_Flag")
-        // Lines whose order has no salesperson row are offered too.
-        + linesFrom(false);
+    return linesSelect("-", "Cost_Total", "");
 }
 
 SqlFragment ReceivableLines::pickerCondition(const LinePickerRequest& request)
