@@ -21,6 +21,7 @@
 #include "purchase/data/PurchaseGeneration.h"
 #include "rates/Registration.h"
 #include "reports/AttainmentWindow.h"
+#include "receivables/Registration.h"
 #include "schedule/OrderSpots.h"
 #include "shell/CommandRouter.h"
 #include "shell/HomePage.h"
@@ -53,6 +54,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     reports::registerTargetWindows(router);
     reports::registerWindows(router);
     outreach::registerWindows(router);
+    receivables::registerWindows(router);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

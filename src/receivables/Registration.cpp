@@ -1,0 +1,14 @@
+#include "receivables/Registration.h"
+
+#include "core/WindowRegistry.h"
+#include "receivables/ReceivablesWindow.h"
+
+namespace k7::receivables {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    // One line per part: each registers the commands of its windows.
+    registerLinesWindows(registry);
+}
+
+} // namespace k7::receivables
