@@ -9,6 +9,7 @@
 #include "platform/session/UserContext.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
+#include "receivables/LinePicker.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -88,8 +89,22 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
 
 FinanceDocumentDialog::LinePicker& FinanceDocumentDialog::linePicker()
 {
-    static LinePicker p = [](QWidget*, const DocumentKind&, int, const std::vector<qint64>&) {
-        return std::optional<std::vector<qint64>>();
+    static LinePicker p = [](QWidget* parent, const DocumentKind& kind, int clientId,
+                             const std::vector<qint64>& taken) -> std::optional<std::vector<qint64>> {
+        LinePickerRequest request;
+        request.partyId = clientId;
+        for (qint64 id : taken)
+            request.takenIds << id;
+        request.rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
+                       : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
+                                                        : LineAmountRule::OutstandingAboveZero;
+        const auto lines = pickReceivableLines(request, parent);
+        if (!lines)
+            return std::nullopt;
+        std::vector<qint64> ids;
+        for (const FinanceLine& l : *lines)
+            ids.push_back(l.id);
+        return ids;
     };
     return p;
 }
