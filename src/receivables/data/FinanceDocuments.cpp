@@ -206,14 +206,6 @@ const DocumentKind& invoiceKind()
     return k;
 }
 
-QString openAmountExpression(const DocumentKind& kind, const QString& alias)
-{
-    const QString v = alias + QLatin1Char('.');
-    const QString receivable = v + QStringLiteral("Cost+") + v + QStringLiteral("Cost_Alter-") + v + QStringLiteral("Cost_Bad");
-    return kind.rule == LineRule::Invoice ? receivable + QLatin1Char('-') + v + QStringLiteral("Cost_Invoice")
-                                          : receivable + QLatin1Char('-') + v + QStringLiteral("Cost_Balance");
-}
-
 bool lineAmount(const DocumentLine& line, Money* out)
 {
     const QString t = line.amountText.trimmed();
@@ -376,16 +368,6 @@ Result<std::vector<DocumentLine>> FinanceDocumentStore::receivableLines(const st
         out.push_back(l);
     }
     return out;
-}
-
-SqlFragment FinanceDocumentStore::pickerCondition(const std::vector<qint64>& taken) const
-{
-    const QString open = openAmountExpression(m_kind);
-    SqlFragment f(m_kind.rule == LineRule::Adjust ? QStringLiteral(" And %1<>0 ").arg(open)
-                                                  : QStringLiteral(" And %1>0 ").arg(open));
-    if (!taken.empty())
-        f.append(QStringLiteral(" And v.ID Not IN (%1) ").arg(idList(int(taken.size()))), idParams(taken));
-    return f;
 }
 
 QString FinanceDocumentStore::logDescription(qint64 number, const QString& clientName) const

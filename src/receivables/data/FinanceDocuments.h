@@ -41,17 +41,12 @@ struct DocumentKind {
     QString zeroAmount;    // "调整金额不能为0!"
     QString overLimit;     // "调整后余额不能小于0!"
     QString negative;      // a line amount below 0 where the rule forbids it
-    QString pickCondition;  // the picker's narrowing: " And <open amount expression> <> 0 "
     LineRule rule = LineRule::Adjust;
 };
 
 const DocumentKind& adjustmentKind();
 const DocumentKind& badDebtKind();
 const DocumentKind& invoiceKind();
-
-// The outstanding (or not invoiced) amount of a receivable line as the view
-// `v` gives it, as SQL for this kind.
-QString openAmountExpression(const DocumentKind& kind, const QString& alias = QStringLiteral("v"));
 
 // One line of a document: the receivable line, what the dialog shows of it,
 // and the amount entered.
@@ -118,8 +113,6 @@ public:
     // The receivable lines with these IDs as a new line of this kind shows
     // them (open amounts from the view), in the given order.
     Result<std::vector<DocumentLine>> receivableLines(const std::vector<qint64>& ids) const;
-    // The picker's narrowing condition for this kind, with the lines to leave out.
-    SqlFragment pickerCondition(const std::vector<qint64>& taken) const;
 
     // Checks, numbers (a new one) and writes header and lines in one
     // transaction; the open amounts are read again there under the lines'
