@@ -1,6 +1,7 @@
 #include "receivables/InvoiceDialogs.h"
 
 #include "core/StoreCalls.h"
+#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -8,6 +9,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
 #include "receivables/data/FinanceLists.h"
+#include "receivables/data/InvoicePrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,6 +306,23 @@ void InvoiceApplicationList::openRecord()
     }
     const QString key = currentKey();
     afterDialog(runInvoiceApplication(this, RecordRequest::edit(key, allows(C::ReadOnly) || currentIssued())), key);
+}
+
+void InvoiceApplicationList::runCommand(core::ToolbarKey key)
+{
+    if (key == core::ToolbarKey::Print)
+        printApplication();
+    else
+        FinanceListFrame::runCommand(key);
+}
+
+void InvoiceApplicationList::printApplication()
+{
+    if (!dataRowCurrent())
+        return;
+    InvoiceApplicationSheet sheet;
+    const QString key = currentKey();
+    output::RunWithProgress(sheet, {key}, output::OutputOptions{}, caption(), QStringLiteral("invoice_") + key);
 }
 
 void InvoiceApplicationList::issue(InvoiceIssueDialog::Mode mode)

@@ -77,8 +77,11 @@ public:
     void updateIssueButtons();
     void issue(InvoiceIssueDialog::Mode mode);
     void takeBack();
+    // The current application on its form; the grid is not exported.
+    void printApplication();
 
 protected:
+    void runCommand(core::ToolbarKey key) override;
     QString stateMask(bool hasRows) const override;
     void openRecord() override;
 
