@@ -97,7 +97,7 @@ void FinanceListFrame::openRecord()
         return;
     }
     const QString key = currentKey();
-    afterDialog(m_config.openDialog(this, RecordRequest::edit(key, allows(C::ReadOnly))), key);
+    afterDialog(m_config.openDialog(this, RecordRequest::edit(key, allows(C::ReadOnly) || currentAlwaysReadOnly())), key);
 }
 
 void FinanceListFrame::deleteRecord()

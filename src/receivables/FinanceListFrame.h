@@ -47,6 +47,8 @@ protected:
     void deleteRecord() override;
     QString stateMask(bool hasRows) const override;
     void runCommand(core::ToolbarKey key) override;
+    // The current document opens read-only whatever the rights (an issued application).
+    virtual bool currentAlwaysReadOnly() const { return false; }
     // After a dialog: reload when it saved and make its document current.
     void afterDialog(const RecordResult& result, const QString& fallbackKey);
 

@@ -295,19 +295,6 @@ void InvoiceApplicationList::updateIssueButtons()
     m_buttons[2]->setEnabled(row && lock);
 }
 
-void InvoiceApplicationList::openRecord()
-{
-    using C = core::ToolbarCommand;
-    if (!allows(C::Edit) && !allows(C::ReadOnly))
-        return;
-    if (!dataRowCurrent()) {
-        ui::information(this, caption(), QStringLiteral("请选择要编辑的记录!"));
-        return;
-    }
-    const QString key = currentKey();
-    afterDialog(runInvoiceApplication(this, RecordRequest::edit(key, allows(C::ReadOnly) || currentIssued())), key);
-}
-
 void InvoiceApplicationList::runCommand(core::ToolbarKey key)
 {
     if (key == core::ToolbarKey::Print)

@@ -83,7 +83,7 @@ public:
 protected:
     void runCommand(core::ToolbarKey key) override;
     QString stateMask(bool hasRows) const override;
-    void openRecord() override;
+    bool currentAlwaysReadOnly() const override { return currentIssued(); }
 
 private:
     bool currentIssued() const;
