@@ -134,7 +134,7 @@ RecordResult runInvoiceApplication(QWidget* parent, const RecordRequest& request
     return dialog.run();
 }
 
-RecordResult runInvoiceApplicationForReceipt(QWidget* parent, qint64 balanceId)
+DocumentPrefill receiptPrefill(QWidget* parent, qint64 balanceId)
 {
     auto lines = core::Reported(parent, [&] { return issueStore().receiptLines(balanceId); });
     DocumentPrefill prefill;
@@ -144,7 +144,12 @@ RecordResult runInvoiceApplicationForReceipt(QWidget* parent, qint64 balanceId)
         prefill.lineIds = lines->lineIds;
     }
     prefill.wholeOpenAmounts = true;
-    return runInvoiceApplication(parent, RecordRequest::newRecord(), prefill);
+    return prefill;
+}
+
+RecordResult runInvoiceApplicationForReceipt(QWidget* parent, qint64 balanceId)
+{
+    return runInvoiceApplication(parent, RecordRequest::newRecord(), receiptPrefill(parent, balanceId));
 }
 
 InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* parent)

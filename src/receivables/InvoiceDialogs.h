@@ -39,6 +39,9 @@ RecordResult runInvoiceApplication(QWidget* parent, const RecordRequest& request
 // A new application over the written-off lines of a receipt, each with its
 // whole not-invoiced amount (the receipt list's 申请发票).
 RecordResult runInvoiceApplicationForReceipt(QWidget* parent, qint64 balanceId);
+// What that application starts from: the receipt's client and lines (none
+// when the receipt is gone; a failed read is reported).
+DocumentPrefill receiptPrefill(QWidget* parent, qint64 balanceId);
 
 // frmInvoiceClientInfo: issues an application (mode Issue) or shows and
 // changes its issue (mode Information); true when it saved.

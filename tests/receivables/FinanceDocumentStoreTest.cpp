@@ -57,7 +57,7 @@ TEST(FinanceDocumentChecks, RefuseInTheirOrderAndPointAtTheLine)
         {&badDebtKind(), {lineOf(12, "1000", "1000")}, 1, "", ""},
         {&badDebtKind(), {lineOf(12, "1000", "1,000.01")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
         {&badDebtKind(), {lineOf(12, "1000", "200"), lineOf(13, "600", "-1")}, 1, "坏帐金额不能小于0!", "line:1"},
-        {&invoiceKind(), {lineOf(13, "600", "600.01")}, 1, "开票金额不能大于未开票金额!", "line:0"},
+        {&invoiceKind(), {lineOf(13, "600", "600.01")}, 1, "发票金额不能大于未开票金额!", "line:0"},
     };
     for (const Case& c : cases) {
         const Status s = checkDocument(*c.kind, docOf(c.lines, c.client, c.client ? "O'Neil" : ""));

@@ -59,6 +59,29 @@ TEST_P(InvoiceApplications, SetAmountsFillsNotInvoicedAndOneCentMoreIsRefused)
               QStringList{"2026120001|120000|广告费|0"});
 }
 
+// Mode 2: the receipt's lines that still have something not invoiced, each with all of it.
+TEST_P(InvoiceApplications, OverAReceiptTakesItsLinesWithTheirWholeNotInvoicedAmounts)
+{
+    setLock(true);
+    for (const char* sql : {
+             "INSERT INTO fa_Client_Balance (Balance_ID, Client_ID, Cost) VALUES (2026124001, 1, 100)",
+             "INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026124001, 12, 0)",
+             "INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026124001, 13, 100)",
+             "INSERT INTO fa_Client_Invoice_Detail (Invoice_ID, ID, Cost) VALUES (2026110002, 13, 600)",
+         })
+        ASSERT_TRUE(db().exec(sql)) << sql;
+    InvoiceApplicationDialog d(RecordRequest::newRecord(), nullptr, receiptPrefill(nullptr, 2026124001));
+    EXPECT_EQ(d.clientBox()->text(), "O'Neil");
+    ASSERT_EQ(d.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(d.lineGrid()->text(0, "ID"), "12");
+    EXPECT_EQ(d.lineGrid()->text(0, "Cost"), "600.00");
+    EXPECT_EQ(d.amountBox()->text(), "600.00");
+    // A receipt that is gone gives an empty application.
+    InvoiceApplicationDialog gone(RecordRequest::newRecord(), nullptr, receiptPrefill(nullptr, 2026124999));
+    EXPECT_EQ(gone.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(gone.clientBox()->text(), "");
+}
+
 TEST_P(InvoiceApplications, WithoutLockTheApplicationSavesButTheIssueIsRefused)
 {
     setLock(false);
