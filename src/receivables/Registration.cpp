@@ -1,6 +1,7 @@
 #include "receivables/Registration.h"
 
 #include "core/WindowRegistry.h"
+#include "receivables/DocumentRegistration.h"
 #include "receivables/ReceivablesWindow.h"
 
 namespace k7::receivables {
@@ -9,6 +10,7 @@ void registerWindows(core::WindowRegistry& registry)
 {
     // One line per part: each registers the commands of its windows.
     registerLinesWindows(registry);
+    registerDocumentWindows(registry);
 }
 
 } // namespace k7::receivables
