@@ -2,6 +2,7 @@
 
 #include "analysis/ClassifyRegistration.h"
 #include "analysis/ClientAccountWindow.h"
+#include "analysis/FinanceAnalysisWindows.h"
 #include "analysis/FollowUpWindow.h"
 #include "core/WindowRegistry.h"
 
@@ -12,6 +13,8 @@ void registerWindows(core::WindowRegistry& registry)
     registerClassifyWindows(registry);
     registerFollowUpWindows(registry);
     registerAccountWindows(registry);
+    registerReceivableAnalysis(registry);
+    registerPayableAnalysis(registry);
 }
 
 } // namespace k7::analysis
