@@ -8,6 +8,7 @@
 //   bench_analysis [rounds] [clients]
 #include "../BenchDb.h"
 #include "../BenchStats.h"
+#include "StatementRead.h"
 #include "analysis/data/Classification.h"
 #include "analysis/data/ClientAccount.h"
 #include "analysis/data/FollowUp.h"
@@ -24,53 +25,13 @@ using namespace k7;
 using bench::die;
 using bench::median;
 using bench::must;
+using bench::inlined;
+using bench::Read;
+using bench::readAll;
 
 namespace {
 
 int gClients = 1000000;
-
-struct Read {
-    qint64 rows = 0;
-    double total = 0;  // sum of the checked column
-    double ms = 0;
-};
-
-Read readAll(Database& db, const SqlFragment& q, const QString& column)
-{
-    QElapsedTimer t;
-    t.start();
-    Cursor c;
-    DbError e;
-    must(db.openCursor(c, q.text, q.params, &e), QStringLiteral("read"), e);
-    const int f = c.indexOf(column);
-    Read r;
-    while (c.next()) {
-        ++r.rows;
-        r.total += c.value(f).toDouble();
-    }
-    if (!c.error().text.isEmpty())
-        die(QStringLiteral("read: ") + c.error().text);
-    r.ms = double(t.nsecsElapsed()) / 1e6;
-    return r;
-}
-
-// The statement with each ? replaced by its value as a literal.
-SqlFragment inlined(const SqlFragment& q)
-{
-    QString text;
-    int p = 0;
-    for (const QChar ch : q.text) {
-        if (ch != QLatin1Char('?')) {
-            text += ch;
-            continue;
-        }
-        const QVariant v = q.params.value(p++);
-        text += v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                    ? v.toString()
-                    : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-    return SqlFragment(text);
-}
 
 void fill(Database& db, bool pg)
 {
