@@ -25,9 +25,6 @@ using namespace k7;
 using bench::die;
 using bench::median;
 using bench::must;
-using bench::inlined;
-using bench::Read;
-using bench::readAll;
 
 namespace {
 
@@ -37,13 +34,7 @@ void fill(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    // n(i): 1 .. count.
-    const auto series = [&](qint64 count) {
-        return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) n").arg(count)
-                  : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                                   "SELECT i FROM s) n")
-                        .arg(count);
-    };
+    const auto series = [&](qint64 count) { return bench::series(pg, count); };
     const QString day = pg ? QStringLiteral("TIMESTAMP '2026-01-01 10:30:00' + (i % 365) * INTERVAL '1 day'")
                            : QStringLiteral("datetime('2026-01-01 10:30:00', '+' || (i % 365) || ' days')");
     run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
@@ -104,30 +95,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
              .statement(),
          QStringLiteral("Num")},
     };
-    for (const auto& c : cases) {
-        std::vector<double> program, raw;
-        Read first;
-        for (int r = 0; r < rounds; ++r) {
-            // The side that reads first alternates, so neither always finds the other's pages cached.
-            Read a, b;
-            bench::alternate(
-                r, [&] { a = readAll(session.db(), c.program, c.column); },
-                [&] { b = readAll(session.db(), inlined(c.program), c.column); });
-            if (a.rows != b.rows || qAbs(a.total - b.total) > 0.01 || (r > 0 && a.rows != first.rows))
-                die(QStringLiteral("%1: the reads differ").arg(QLatin1String(c.name)));
-            first = a;
-            program.push_back(a.ms);
-            raw.push_back(b.ms);
-        }
-        const double ratio = median(program) / median(raw);
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(c.name))
-                   .arg(first.rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(ratio, 0, 'f', 2)
-            << Qt::endl;
-    }
+    for (const auto& c : cases)
+        bench::compareReads(out, label, c.name, session.db(), c.program, c.column, rounds);
 }
 
 } // namespace

@@ -19,8 +19,6 @@
 #include <QTextStream>
 
 using namespace k7;
-using bench::die;
-using bench::median;
 using bench::must;
 
 namespace {
@@ -31,12 +29,7 @@ void fillFinance(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    const auto series = [&](qint64 count) {
-        return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) n").arg(count)
-                  : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                                   "SELECT i FROM s) n")
-                        .arg(count);
-    };
+    const auto series = [&](qint64 count) { return bench::series(pg, count); };
     // Due dates on the 15th of each month of 2026.
     const QString deadline = pg ? QStringLiteral("'2026' || lpad(((i % 12) + 1)::text, 2, '0') || '15'")
                                 : QStringLiteral("printf('2026%02d15', (i % 12) + 1)");
@@ -126,29 +119,8 @@ void runFinance(const QString& label, const ConnectionSettings& cs, int rounds)
         {"payables, by month, granted markets, first half",
          analysis::PayableAnalysisReport(scoped, firstHalf, only(analysis::PayableFields(), "Pay_Month")).statement()},
     };
-    for (const auto& c : cases) {
-        std::vector<double> program, raw;
-        bench::Read first;
-        for (int r = 0; r < rounds; ++r) {
-            bench::Read a, b;
-            bench::alternate(
-                r, [&] { a = bench::readAll(session.db(), c.program, QStringLiteral("Cost")); },
-                [&] { b = bench::readAll(session.db(), bench::inlined(c.program), QStringLiteral("Cost")); });
-            if (a.rows != b.rows || qAbs(a.total - b.total) > 0.01 || (r > 0 && a.rows != first.rows))
-                die(QStringLiteral("%1: the reads differ").arg(QLatin1String(c.name)));
-            first = a;
-            program.push_back(a.ms);
-            raw.push_back(b.ms);
-        }
-        out << QStringLiteral("%1 %2: %3 rows, total %4, program %5 ms, raw %6 ms, ratio %7")
-                   .arg(label, QLatin1String(c.name))
-                   .arg(first.rows)
-                   .arg(first.total, 0, 'f', 2)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(median(program) / median(raw), 0, 'f', 2)
-            << Qt::endl;
-    }
+    for (const auto& c : cases)
+        bench::compareReads(out, label, c.name, session.db(), c.program, QStringLiteral("Cost"), rounds);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // one column, and the same statement with its values written into the text:
 // the analyses' benchmarks compare the two.
 #include "../BenchDb.h"
+#include "../BenchStats.h"
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 
 #include <QElapsedTimer>
+#include <QTextStream>
 
 namespace k7::bench {
 
@@ -51,6 +53,43 @@ inline SqlFragment inlined(const SqlFragment& q)
                     : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
     return SqlFragment(text);
+}
+
+// The rows 1 .. count as "n(i)", for the fills.
+inline QString series(bool pg, qint64 count)
+{
+    return pg ? QStringLiteral("(SELECT generate_series(1, %1) AS i) n").arg(count)
+              : QStringLiteral("(WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                               "SELECT i FROM s) n")
+                    .arg(count);
+}
+
+// `rounds` paired reads of the program's statement and of the raw one,
+// the side that reads first alternating so that neither always finds the
+// other's pages cached; the run stops when they differ. Writes the medians.
+inline void compareReads(QTextStream& out, const QString& label, const char* name, Database& db,
+                         const SqlFragment& program, const QString& column, int rounds)
+{
+    std::vector<double> programMs, rawMs;
+    Read first;
+    for (int r = 0; r < rounds; ++r) {
+        Read a, b;
+        alternate(
+            r, [&] { a = readAll(db, program, column); }, [&] { b = readAll(db, inlined(program), column); });
+        if (a.rows != b.rows || qAbs(a.total - b.total) > 0.01 || (r > 0 && a.rows != first.rows))
+            die(QStringLiteral("%1: the reads differ").arg(QLatin1String(name)));
+        first = a;
+        programMs.push_back(a.ms);
+        rawMs.push_back(b.ms);
+    }
+    out << QStringLiteral("%1 %2: %3 rows, total %4, program %5 ms, raw %6 ms, ratio %7")
+               .arg(label, QLatin1String(name))
+               .arg(first.rows)
+               .arg(first.total, 0, 'f', 2)
+               .arg(median(programMs), 0, 'f', 0)
+               .arg(median(rawMs), 0, 'f', 0)
+               .arg(median(programMs) / median(rawMs), 0, 'f', 2)
+        << Qt::endl;
 }
 
 } // namespace k7::bench

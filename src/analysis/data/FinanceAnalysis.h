@@ -26,4 +26,10 @@ const FieldCatalogue& PayableFields();
 GroupedReport PayableAnalysisReport(const UserContext& user, const AnalysisConditions& conditions,
                                     const FieldList& fields);
 
+// What both build on: `amount` summed as "Cost" (shown as `name`) over the
+// audited lines of `from` (the view as "v") where it is above 0, within the
+// conditions' due dates and under `more`.
+GroupedReport OpenMoneyReport(const QString& from, const QString& amount, const QString& name, const SqlFragment& more,
+                              const AnalysisConditions& conditions, const FieldList& fields);
+
 } // namespace k7::analysis

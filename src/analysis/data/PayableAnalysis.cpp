@@ -43,35 +43,24 @@ const FieldCatalogue& PayableFields()
 
 GroupedReport PayableAnalysisReport(const UserContext& user, const AnalysisConditions& c, const FieldList& fields)
 {
-    SqlFragment where(QStringLiteral("v.Cost+v.Cost_Alter-v.Cost_Balance>0 AND v.Audit_Flag=1"));
     // A payable line belongs to the market of the order its purchase serves,
     // as the purchase and order lists scope them.
+    SqlFragment more;
     const SqlFragment market = core::MarketScopeCondition(user, QStringLiteral("O.Market_ID"));
     if (!market.isEmpty())
-        where = where.andWith(QStringLiteral("EXISTS (SELECT 1 FROM ad_Order O WHERE O.Order_ID=v.Order_ID AND ") +
-                              market + QStringLiteral(")"));
+        more = QStringLiteral("EXISTS (SELECT 1 FROM ad_Order O WHERE O.Order_ID=v.Order_ID AND ") + market +
+               QStringLiteral(")");
     const auto add = [&](const QString& text, const QVariant& value) {
-        where = where.andWith(SqlFragment(text, {value}));
+        more = more.andWith(SqlFragment(text, {value}));
     };
-    if (c.from)
-        add(QStringLiteral("v.Deadline>=?"), c.from->toString(QStringLiteral("yyyyMMdd")));
-    if (c.to)
-        add(QStringLiteral("v.Deadline<=?"), c.to->toString(QStringLiteral("yyyyMMdd")));
     if (const auto it = c.lists.find(ConditionList::Company); it != c.lists.end())
         add(QStringLiteral("v.Company_ID=?"), it->second);
     if (const auto it = c.lists.find(ConditionList::VendorPayment); it != c.lists.end())
         add(QStringLiteral("v.Payment1=?"), it->second);
     if (c.vendorId)
         add(QStringLiteral("v.Vendor_ID=?"), *c.vendorId);
-    GroupedReport r;
-    r.from = QStringLiteral("v_VendorPaymentDetail v");
-    r.where = where;
-    r.aggregate = QStringLiteral("SUM(v.Cost+v.Cost_Alter-v.Cost_Balance)");
-    r.aggregateKey = QStringLiteral("Cost");
-    r.aggregateName = QStringLiteral("应付金额");
-    r.aggregateFormat = QStringLiteral("#,##0.00");
-    r.fields = fields;
-    return r;
+    return OpenMoneyReport(QStringLiteral("v_VendorPaymentDetail v"), QStringLiteral("v.Cost+v.Cost_Alter-v.Cost_Balance"),
+                           QStringLiteral("应付金额"), more, c, fields);
 }
 
 } // namespace k7::analysis

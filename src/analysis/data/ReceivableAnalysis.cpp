@@ -51,20 +51,36 @@ const FieldCatalogue& ReceivableFields()
     return catalogue;
 }
 
+GroupedReport OpenMoneyReport(const QString& from, const QString& amount, const QString& name, const SqlFragment& more,
+                              const AnalysisConditions& c, const FieldList& fields)
+{
+    SqlFragment where(amount + QStringLiteral(">0 AND v.Audit_Flag=1"));
+    // Due dates are "yyyymmdd" texts; both bounds count.
+    if (c.from)
+        where = where.andWith(SqlFragment(QStringLiteral("v.Deadline>=?"), {c.from->toString(QStringLiteral("yyyyMMdd"))}));
+    if (c.to)
+        where = where.andWith(SqlFragment(QStringLiteral("v.Deadline<=?"), {c.to->toString(QStringLiteral("yyyyMMdd"))}));
+    GroupedReport r;
+    r.from = from;
+    r.where = where.andWith(more);
+    r.aggregate = QStringLiteral("SUM(") + amount + QLatin1Char(')');
+    r.aggregateKey = QStringLiteral("Cost");
+    r.aggregateName = name;
+    r.aggregateFormat = QStringLiteral("#,##0.00");
+    r.fields = fields;
+    return r;
+}
+
 GroupedReport ReceivableAnalysisReport(const UserContext& user, const AnalysisConditions& c, const FieldList& fields)
 {
-    SqlFragment where(QStringLiteral("v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance>0 AND v.Audit_Flag=1"));
+    SqlFragment more;
     const auto add = [&](const QString& text, const QVariant& value) {
-        where = where.andWith(SqlFragment(text, {value}));
+        more = more.andWith(SqlFragment(text, {value}));
     };
     // The scope is the clients granted to the user one by one.
     if (!user.allClients)
         add(QStringLiteral("EXISTS (SELECT 1 FROM Security_Client S WHERE S.Client_ID=v.Client_ID AND S.User_ID=?)"),
             user.userId);
-    if (c.from)
-        add(QStringLiteral("v.Deadline>=?"), c.from->toString(QStringLiteral("yyyyMMdd")));
-    if (c.to)
-        add(QStringLiteral("v.Deadline<=?"), c.to->toString(QStringLiteral("yyyyMMdd")));
     if (!c.area.isEmpty())
         add(QStringLiteral("C.Client_Area=?"), c.area);
     if (c.province)
@@ -82,16 +98,10 @@ GroupedReport ReceivableAnalysisReport(const UserContext& user, const AnalysisCo
             add(QLatin1String(condition), it->second);
     if (c.clientId)
         add(QStringLiteral("v.Client_ID=?"), *c.clientId);
-    GroupedReport r;
-    r.from = QStringLiteral("v_OrderPaymentDetail v INNER JOIN crm_Client C ON v.Client_ID=C.Client_ID "
-                            "INNER JOIN m_Product P ON v.Product_ID=P.Product_ID");
-    r.where = where;
-    r.aggregate = QStringLiteral("SUM(v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance)");
-    r.aggregateKey = QStringLiteral("Cost");
-    r.aggregateName = QStringLiteral("应收金额");
-    r.aggregateFormat = QStringLiteral("#,##0.00");
-    r.fields = fields;
-    return r;
+    return OpenMoneyReport(QStringLiteral("v_OrderPaymentDetail v INNER JOIN crm_Client C ON v.Client_ID=C.Client_ID "
+                                          "INNER JOIN m_Product P ON v.Product_ID=P.Product_ID"),
+                           QStringLiteral("v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance"), QStringLiteral("应收金额"),
+                           more, c, fields);
 }
 
 } // namespace k7::analysis
