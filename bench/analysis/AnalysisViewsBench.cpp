@@ -8,7 +8,7 @@
 //   bench_analysis [rounds] [clients]
 #include "../BenchDb.h"
 #include "../BenchStats.h"
-#include "../BenchSql.h"
+#include "StatementRead.h"
 #include "analysis/data/Classification.h"
 #include "analysis/data/ClientAccount.h"
 #include "analysis/data/FollowUp.h"
@@ -30,31 +30,6 @@ using bench::must;
 namespace {
 
 int gClients = 1000000;
-
-struct Read {
-    qint64 rows = 0;
-    double total = 0;  // sum of the checked column
-    double ms = 0;
-};
-
-Read readAll(Database& db, const SqlFragment& q, const QString& column)
-{
-    QElapsedTimer t;
-    t.start();
-    Cursor c;
-    DbError e;
-    must(db.openCursor(c, q.text, q.params, &e), QStringLiteral("read"), e);
-    const int f = c.indexOf(column);
-    Read r;
-    while (c.next()) {
-        ++r.rows;
-        r.total += c.value(f).toDouble();
-    }
-    if (!c.error().text.isEmpty())
-        die(QStringLiteral("read: ") + c.error().text);
-    r.ms = double(t.nsecsElapsed()) / 1e6;
-    return r;
-}
 
 void fill(Database& db, bool pg)
 {
@@ -121,30 +96,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
              .statement(),
          QStringLiteral("Num")},
     };
-    for (const auto& c : cases) {
-        std::vector<double> program, raw;
-        Read first;
-        for (int r = 0; r < rounds; ++r) {
-            // The side that reads first alternates, so neither always finds the other's pages cached.
-            Read a, b;
-            bench::alternate(
-                r, [&] { a = readAll(session.db(), c.program, c.column); },
-                [&] { b = readAll(session.db(), inlined(c.program), c.column); });
-            if (a.rows != b.rows || qAbs(a.total - b.total) > 0.01 || (r > 0 && a.rows != first.rows))
-                die(QStringLiteral("%1: the reads differ").arg(QLatin1String(c.name)));
-            first = a;
-            program.push_back(a.ms);
-            raw.push_back(b.ms);
-        }
-        const double ratio = median(program) / median(raw);
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(c.name))
-                   .arg(first.rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(ratio, 0, 'f', 2)
-            << Qt::endl;
-    }
+    for (const auto& c : cases)
+        bench::compareReads(out, label, c.name, session.db(), c.program, c.column, rounds);
 }
 
 } // namespace

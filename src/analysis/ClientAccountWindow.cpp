@@ -4,6 +4,7 @@
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
 #include "dialogs/ListFeed.h"
+#include "platform/grid/Grid.h"
 #include "platform/money/Money.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"

@@ -84,8 +84,15 @@ ConditionDialog::ConditionDialog(const ConditionLayout& layout, QWidget* parent)
     };
     if (layout.area)
         cboArea = combo(QStringLiteral("客户区域:"), "cboArea");
-    cboProvince = combo(QStringLiteral("所属省份:"), "cboProvince");
-    cboCity = combo(QStringLiteral("所属城市:"), "cboCity");
+    if (layout.places) {
+        cboProvince = combo(QStringLiteral("所属省份:"), "cboProvince");
+        cboCity = combo(QStringLiteral("所属城市:"), "cboCity");
+    }
+    for (const ConditionListDef& def : layout.lists) {
+        QComboBox* box = combo(def.label, "cboList");
+        box->setObjectName(QStringLiteral("cboList%1").arg(int(def.list)));
+        m_lists.emplace_back(def.list, box);
+    }
 
     const auto pickBox = [&](const QString& label, const char* name, QPushButton** button, const QString& buttonName) {
         auto* box = new QLineEdit(page);
@@ -103,16 +110,24 @@ ConditionDialog::ConditionDialog(const ConditionLayout& layout, QWidget* parent)
         *button = b;
         return box;
     };
-    txtOwner = pickBox(QStringLiteral("所属人员:"), "txtOwner", &cmdOwner, QStringLiteral("用户查询"));
+    if (layout.owner)
+        txtOwner = pickBox(QStringLiteral("所属人员:"), "txtOwner", &cmdOwner, QStringLiteral("用户查询"));
     if (layout.department)
         txtDept = pickBox(QStringLiteral("所属部门:"), "txtDept", &cmdDept, QStringLiteral("部门查询"));
     if (layout.follower)
         txtFollower = pickBox(QStringLiteral("跟进人员:"), "txtFollower", &cmdFollower, QStringLiteral("用户查询"));
+    if (layout.client)
+        txtClient = pickBox(QStringLiteral("客户名称:"), "txtClient", &cmdClient, QStringLiteral("客户查询"));
+    if (layout.vendor)
+        txtVendor = pickBox(QStringLiteral("供应商:"), "txtVendor", &cmdVendor, QStringLiteral("供应商查询"));
     g->setRowStretch(row, 1);
-    if (layout.followUpKeys)
+    if (layout.followUpKeys || layout.enterMovesOn) {
         for (QComboBox* box : {cboPeriod, cboArea, cboProvince, cboCity})
             if (box)
                 box->installEventFilter(this);
+        for (const auto& entry : m_lists)
+            entry.second->installEventFilter(this);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -133,12 +148,13 @@ ConditionDialog::ConditionDialog(const ConditionLayout& layout, QWidget* parent)
         Busy b(this);
         applyPeriod(i);
     });
-    connect(cboProvince, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_busy)
-            return;
-        Busy b(this);
-        refillCities();
-    });
+    if (cboProvince)
+        connect(cboProvince, &QComboBox::currentIndexChanged, this, [this] {
+            if (m_busy)
+                return;
+            Busy b(this);
+            refillCities();
+        });
     for (QCheckBox* c : {chkFrom, chkTo})
         connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
             (c == chkFrom ? static_cast<QWidget*>(dtpFrom) : dtpTo)->setEnabled(on);
@@ -146,22 +162,38 @@ ConditionDialog::ConditionDialog(const ConditionLayout& layout, QWidget* parent)
         });
     for (ui::DateEdit* d : {dtpFrom, dtpTo})
         connect(d, &QDateEdit::dateChanged, this, [this] { datesTouched(); });
-    connect(cmdOwner, &QPushButton::clicked, this, [this] { choosePick(txtOwner, PickKind::User); });
+    if (cmdOwner)
+        connect(cmdOwner, &QPushButton::clicked, this, [this] { choosePick(txtOwner, PickKind::User); });
+    if (cmdClient)
+        connect(cmdClient, &QPushButton::clicked, this, [this] { choosePick(txtClient, PickKind::Client); });
+    if (cmdVendor)
+        connect(cmdVendor, &QPushButton::clicked, this, [this] { choosePick(txtVendor, PickKind::Vendor); });
     if (cmdDept)
         connect(cmdDept, &QPushButton::clicked, this, [this] { choosePick(txtDept, PickKind::Department); });
     if (cmdFollower)
         connect(cmdFollower, &QPushButton::clicked, this, [this] { choosePick(txtFollower, PickKind::User); });
 
     pick = [this](PickKind kind) -> std::optional<std::pair<QString, QString>> {
-        const bool user = kind == PickKind::User;
-        const QString key = user ? QStringLiteral("AnalysisUser") : QStringLiteral("AnalysisDept");
+        // The pick list, whether narrowed to audited rows, the caption and the name's column.
+        struct Source {
+            const char* key;
+            bool narrowed;
+            const char* caption;
+            int nameColumn;
+        };
+        const Source source = kind == PickKind::User         ? Source{"AnalysisUser", false, "", 1}
+                              : kind == PickKind::Department ? Source{"AnalysisDept", false, "", 1}
+                              : kind == PickKind::Client     ? Source{"Client", false, "客户查询", 2}
+                                                             : Source{"Vendor", true, "供应商查询", 1};
+        const QString key = QLatin1String(source.key);
         const core::PickDef* def = core::FindPick(key);
+        const QString caption = *source.caption ? QString::fromUtf8(source.caption) : def ? def->caption : QString();
         const auto answer = dialogs::ShowAutoComplete(
-            def ? def->caption : QString(), core::PickQuery(key, UserContext::fromSession(Session::current())),
-            QString(), 0, this);
-        if (!answer || answer->isEmpty() || answer->first().size() < 2)
+            caption, core::PickQuery(key, UserContext::fromSession(Session::current()), source.narrowed), QString(), 0,
+            this);
+        if (!answer || answer->isEmpty() || answer->first().size() <= source.nameColumn)
             return std::nullopt;
-        return std::make_pair(answer->first().at(0), answer->first().at(1));
+        return std::make_pair(answer->first().at(0), answer->first().at(source.nameColumn));
     };
 }
 
@@ -179,12 +211,20 @@ void ConditionDialog::init()
             box->addItem(QStringLiteral("所有"));
         }
     // A list whose read fails keeps its first entry; the failure is shown.
-    if (const auto provinces = core::Reported(this, [&] { return store.provinces(); }))
-        for (const CodeName& p : *provinces)
-            cboProvince->addItem(p.name, p.code);
+    if (cboProvince)
+        if (const auto provinces = core::Reported(this, [&] { return store.provinces(); }))
+            for (const CodeName& p : *provinces)
+                cboProvince->addItem(p.name, p.code);
     if (cboArea)
         if (const auto areas = core::Reported(this, [&] { return store.clientAreas(); }))
             cboArea->addItems(*areas);
+    for (const auto& [list, box] : m_lists) {
+        box->clear();
+        box->addItem(QStringLiteral("所有"));
+        if (const auto entries = core::Reported(this, [&] { return store.entries(list); }))
+            for (const ListEntry& e : *entries)
+                box->addItem(e.text, e.value);
+    }
     cboPeriod->clear();
     cboPeriod->addItems(PeriodNames());
     cboPeriod->setCurrentIndex(kDefaultPeriod);
@@ -230,6 +270,8 @@ void ConditionDialog::datesTouched()
 
 void ConditionDialog::refillCities()
 {
+    if (!cboProvince || !cboCity)
+        return;
     Busy b(this);
     cboCity->clear();
     cboCity->addItem(QStringLiteral("全部"));
@@ -241,9 +283,19 @@ void ConditionDialog::refillCities()
             cboCity->addItem(c.name, c.code);
 }
 
+QComboBox* ConditionDialog::listBox(ConditionList list) const
+{
+    for (const auto& [l, box] : m_lists)
+        if (l == list)
+            return box;
+    return nullptr;
+}
+
 void ConditionDialog::choosePick(QLineEdit* box, PickKind kind)
 {
     const auto chosen = pick ? pick(kind) : std::nullopt;
+    if (!chosen && m_layout.cancelKeepsPick)
+        return;
     // A cancelled pick empties the box: the only way to drop the condition
     // where the keys do not.
     box->setProperty(kPickKey, chosen ? chosen->first : QString());
@@ -259,16 +311,27 @@ AnalysisConditions ConditionDialog::conditions() const
         c.to = dtpTo->date();
     if (cboArea && cboArea->currentIndex() > 0)
         c.area = cboArea->currentText();
-    if (cboProvince->currentIndex() > 0)
+    if (cboProvince && cboProvince->currentIndex() > 0)
         c.province = cboProvince->currentData().toInt();
-    if (cboCity->currentIndex() > 0)
+    if (cboCity && cboCity->currentIndex() > 0)
         c.city = cboCity->currentData().toInt();
+    for (const auto& [list, box] : m_lists)
+        if (box->currentIndex() > 0)
+            c.lists[list] = box->currentData().toString();
     const auto key = [](const QLineEdit* box) {
         return box && !box->text().isEmpty() ? box->property(kPickKey).toString() : QString();
     };
     c.ownerId = key(txtOwner);
     c.deptId = key(txtDept);
     c.followerId = key(txtFollower);
+    // Client and vendor keys are whole numbers; anything else picks none.
+    const auto number = [&](const QLineEdit* box) -> std::optional<int> {
+        bool ok = false;
+        const int n = key(box).toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    c.clientId = number(txtClient);
+    c.vendorId = number(txtVendor);
     return c;
 }
 

@@ -23,18 +23,33 @@ class DateEdit;
 
 namespace k7::analysis {
 
+// A further list of a dialog: which one and its label.
+struct ConditionListDef {
+    ConditionList list;
+    QString label;  // "客户级别:"
+};
+
 struct ConditionLayout {
     QString form;         // "frm0302_Filter"
     QString caption;
     QString periodLabel;  // "登记日期:" or "联系时间:"
     bool area = false;        // "客户区域:"
+    bool places = true;       // "所属省份:" and "所属城市:"
+    bool owner = true;        // "所属人员:"
+    std::vector<ConditionListDef> lists;  // after the places
     bool department = false;  // "所属部门:"
     bool follower = false;    // "跟进人员:"
+    bool client = false;      // "客户名称:"
+    bool vendor = false;      // "供应商:"
     // Enter in a condition box moves on; Delete or Backspace empties a pick box.
     bool followUpKeys = false;
+    // Enter in a list or a pick box moves on (the keys above without the emptying).
+    bool enterMovesOn = false;
+    // A cancelled pick leaves its box as it was instead of emptying it.
+    bool cancelKeepsPick = false;
 };
 
-enum class PickKind { User, Department };
+enum class PickKind { User, Department, Client, Vendor };
 
 class ConditionDialog : public QDialog {
     Q_OBJECT
@@ -66,14 +81,20 @@ public:
     ui::DateEdit* dtpFrom;
     ui::DateEdit* dtpTo;
     QComboBox* cboArea = nullptr;
-    QComboBox* cboProvince;
-    QComboBox* cboCity;
-    QLineEdit* txtOwner;
-    QPushButton* cmdOwner;
+    QComboBox* cboProvince = nullptr;
+    QComboBox* cboCity = nullptr;
+    QLineEdit* txtOwner = nullptr;
+    QPushButton* cmdOwner = nullptr;
     QLineEdit* txtDept = nullptr;
     QPushButton* cmdDept = nullptr;
     QLineEdit* txtFollower = nullptr;
     QPushButton* cmdFollower = nullptr;
+    QLineEdit* txtClient = nullptr;
+    QPushButton* cmdClient = nullptr;
+    QLineEdit* txtVendor = nullptr;
+    QPushButton* cmdVendor = nullptr;
+    // The further lists of the layout, nullptr for one it lacks.
+    QComboBox* listBox(ConditionList list) const;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
 
@@ -97,6 +118,7 @@ private:
     void setDates(const std::optional<QDate>& from, const std::optional<QDate>& to);
 
     ConditionLayout m_layout;
+    std::vector<std::pair<ConditionList, QComboBox*>> m_lists;
     bool m_loaded = false;
     bool m_busy = false;
 };

@@ -2,6 +2,7 @@
 
 #include "analysis/ClassifyRegistration.h"
 #include "analysis/ClientAccountWindow.h"
+#include "analysis/FinanceAnalysisWindows.h"
 #include "analysis/FollowUpWindow.h"
 #include "analysis/VendorCheckWindow.h"
 #include "core/WindowRegistry.h"
@@ -14,6 +15,8 @@ void registerWindows(core::WindowRegistry& registry)
     registerFollowUpWindows(registry);
     registerAccountWindows(registry);
     registerVendorCheckWindows(registry);
+    registerReceivableAnalysis(registry);
+    registerPayableAnalysis(registry);
 }
 
 } // namespace k7::analysis

@@ -97,10 +97,4 @@ GroupedReport ClassificationReport(ClassifyKind kind, const AnalysisConditions& 
     return r;
 }
 
-Result<Recordset> ClassificationStore::run(const GroupedReport& report) const
-{
-    const SqlFragment q = report.statement();
-    return read(q.text, q.params);
-}
-
 } // namespace k7::analysis

@@ -27,11 +27,6 @@ const ClassifySettings& Classification(ClassifyKind kind);
 // The grouped count of `kind` under `conditions` with the fields of `fields`.
 GroupedReport ClassificationReport(ClassifyKind kind, const AnalysisConditions& conditions, const FieldList& fields);
 
-class ClassificationStore : public Store {
-public:
-    using Store::Store;
-    // Runs the report; the rows come in the report's columns() order.
-    Result<Recordset> run(const GroupedReport& report) const;
-};
+using ClassificationStore = GroupedReportStore;
 
 } // namespace k7::analysis

@@ -85,6 +85,11 @@ std::vector<FrameSpec> makeTable()
     account.popupMenu = false;
     account.consumesKeys = true;
     t.push_back(account);
+    // The receivables and payables analyses.
+    t.push_back(analysisRow("frm0607", QStringLiteral("客户应收款分析统计"), "mnuReceiveAnalysis", "ReceiveAnalysis",
+                            QStringLiteral("查看客户应收款统计分析报表")));
+    t.push_back(analysisRow("frm0610", QStringLiteral("付款分析统计"), "mnuPayAnalysis", "PayAnalysis",
+                            QStringLiteral("查看项目开发应付款统计分析报表")));
     return t;
 }
 

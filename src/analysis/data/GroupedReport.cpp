@@ -10,7 +10,7 @@ std::vector<ReportColumn> GroupedReport::columns() const
     for (const SchemeField& f : fields.rows())
         if (f.shown)
             out.push_back({f.key, f.name, f.format, false});
-    out.push_back({aggregateKey, aggregateName, QString(), true});
+    out.push_back({aggregateKey, aggregateName, aggregateFormat, true});
     return out;
 }
 
@@ -60,6 +60,12 @@ QString FormatPattern(const QString& pattern, const QString& value)
     if (v >= 0)
         out.prepend(value.left(v + 1));
     return out;
+}
+
+Result<Recordset> GroupedReportStore::run(const GroupedReport& report) const
+{
+    const SqlFragment q = report.statement();
+    return read(q.text, q.params);
 }
 
 } // namespace k7::analysis

@@ -4,6 +4,7 @@
 // the ORDER BY, and one aggregate (a count, or a sum) closes each row.
 #include "analysis/data/FieldSchemes.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <vector>
@@ -21,6 +22,8 @@ struct GroupedReport {
     QString aggregate = QStringLiteral("COUNT(*)");
     QString aggregateKey = QStringLiteral("Num");
     QString aggregateName = QStringLiteral("数量");
+    // Display picture of the aggregate: empty for a whole count, "#,##0.00" for a sum of money.
+    QString aggregateFormat;
     FieldList fields;
 
     // The shown fields in row order, then the aggregate.
@@ -34,5 +37,12 @@ struct GroupedReport {
 // them; "#"s and characters left of the value's first character are left
 // out. A value with a character other than a digit shows as it is.
 QString FormatPattern(const QString& pattern, const QString& value);
+
+class GroupedReportStore : public Store {
+public:
+    using Store::Store;
+    // Runs the report; the rows come in the report's columns() order.
+    Result<Recordset> run(const GroupedReport& report) const;
+};
 
 } // namespace k7::analysis

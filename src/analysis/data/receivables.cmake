@@ -1,0 +1,1 @@
+list(APPEND K7_ANALYSIS_DATA_SOURCES FinanceAnalysis.h ReceivableAnalysis.cpp)
