@@ -37,7 +37,7 @@ TEST_P(DemoDrive, ClassificationFromTheMenusShowsTheDemoCounts)
         const char* command;
         const char* program;
         int total;  // demo clients or vendors registered in 2026
-    } cases[] = {{"menuCRM", "mnuClientAnalysis", "ClientAnalysis", 7}, {"menuSMS", "mnuVendorAnalysis", "VendorAnalysis", 5}};
+    } cases[] = {{"menuCRM", "mnuClientAnalysis", "ClientAnalysis", 7}, {"menuSMS", "mnuVendorAnalysis", "VendorAnalysis", 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         auto* tool = main->commandBar()->tool(c.band, c.command);

@@ -42,6 +42,9 @@ TEST_P(VendorCheckDemo, PendingDemoVendorsAreAuditedAndLikeNamesFound)
 {
     auto* audit = open<VendorAuditWindow>("mnuVendorCheck");
     ASSERT_NE(audit, nullptr);
+    // The demo opens lists empty until F5.
+    EXPECT_EQ(audit->grid()->rowCount(), 0);
+    QTest::keyClick(audit->grid()->view(), Qt::Key_F5);
     EXPECT_EQ(ids(*audit), (QStringList{"1", "2", "3", "4"}));
     audit->tabs()->setCurrentIndex(1);
     ASSERT_EQ(ids(*audit), (QStringList{"21", "22", "5"}));
@@ -60,6 +63,8 @@ TEST_P(VendorCheckDemo, PendingDemoVendorsAreAuditedAndLikeNamesFound)
     conflict->keywordBox()->setText("京华 南方");
     conflict->queryButton()->click();
     // The inactive vendor of a like name stays out.
+    EXPECT_EQ(ids(*conflict), (QStringList{"1", "21", "22", "3"}));
+    QTest::keyClick(conflict->grid()->view(), Qt::Key_F5);
     EXPECT_EQ(ids(*conflict), (QStringList{"1", "21", "22", "3"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Log WHERE Program_ID = 'VendorConflict' AND Action_Name = '浏览'"),
               (QStringList{"2"}));

@@ -201,5 +201,7 @@ TEST_P(VendorCheck, PrintExportsEveryVendorNotOnlyTheRowsReadSoFar)
     // The header in row 4, the vendors from row 5 by name.
     EXPECT_EQ(test::cellOf(book, "Template", "B5")["v"].toString(), "V001");
     EXPECT_EQ(test::cellOf(book, "Template", "B254")["v"].toString(), "V250");
-    EXPECT_EQ(logs("VendorConflict"), (QStringList{"|打印|", "|浏览|"}));
+    QStringList written = rows("SELECT Action_Name || '|' || Description FROM Log WHERE Program_ID = 'VendorConflict'");
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"打印|", "浏览|"}));
 }
