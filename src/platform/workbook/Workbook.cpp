@@ -246,7 +246,16 @@ const char* mediaContentType(const std::string& ext)
 
 void appendEscaped(std::string& out, std::string_view s, bool attribute)
 {
-    for (char c : s) {
+    // Plain runs go in one append; only the characters that need it are looked at one by one.
+    size_t plain = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool special = c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 ||
+                             (attribute && c == '"');
+        if (!special)
+            continue;
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -272,6 +281,7 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute)
             }
         }
     }
+    out.append(s.data() + plain, s.size() - plain);
 }
 
 std::string documentXml(const pugi::xml_document& doc)
@@ -889,10 +899,16 @@ bool Workbook::Impl::save(const std::string& path, bool asTemplate, std::string*
         std::string s = std::string(Decl) + "<sst xmlns=\"" + MainNs + "\" count=\"" +
                         std::to_string(sstOrder.size()) + "\" uniqueCount=\"" + std::to_string(sstOrder.size()) +
                         "\">";
+        size_t bytes = s.size() + 16;
+        for (uint32_t idx : sstOrder)
+            bytes += strings.strings[idx].size() + 48;
+        s.reserve(bytes);
         for (uint32_t idx : sstOrder) {
             const std::string& t = strings.strings[idx];
             if (strings.rich[idx]) {
-                s += "<si>" + t + "</si>";
+                s += "<si>";
+                s += t;
+                s += "</si>";
                 continue;
             }
             const bool keep = !t.empty() && (t.front() == ' ' || t.back() == ' ' || t.find('\n') != std::string::npos ||
