@@ -234,9 +234,10 @@ TEST_P(ChanceDialogs, AnOpenedQuoteKeepsItsAuthorAndLogsUnderItsOpportunitysClie
         d.amountBox()->setText("2,500");
         d.remarkBox()->setPlainText("改价");
         d.okButton()->click();
-        EXPECT_EQ(rows("SELECT Chance_ID, Subject, Cost, Remark, Create_Date, Create_User FROM crm_Client_Quote"),
-                  QStringList{QString::number(c.chance) + "|首期|2500|改价|20261201|ann"})
+        EXPECT_EQ(rows("SELECT Chance_ID, Subject, Remark, Create_Date, Create_User FROM crm_Client_Quote"),
+                  QStringList{QString::number(c.chance) + "|首期|改价|20261201|ann"})
             << c.chance;
+        EXPECT_EQ(db().scalar("SELECT Cost FROM crm_Client_Quote").toDouble(), 2500.0);
         EXPECT_EQ(rows("SELECT Program_ID, " + Dialect::quote("Key") + ", Action_Name, Description FROM Log ORDER BY Action_Name"),
                   (QStringList{QStringLiteral("%1|%2|浏览|销售报价信息[首期]").arg(c.program, c.key),
                                QStringLiteral("%1|%2|编辑|销售报价信息[首期]").arg(c.program, c.key)}))

@@ -176,8 +176,9 @@ TEST_P(ChanceWindows, ANewQuoteBelongsToTheSelectedOpportunityAndLogsUnderItsCli
     });
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(seen, "销售报价");
-    EXPECT_EQ(rows("SELECT Chance_ID, Subject, Cost, Create_Date, Create_User FROM crm_Client_Quote"),
-              QStringList{"12|small letters|1234.5|20110112|me"});
+    EXPECT_EQ(rows("SELECT Chance_ID, Subject, Create_Date, Create_User FROM crm_Client_Quote"),
+              QStringList{"12|small letters|20110112|me"});
+    EXPECT_EQ(db().scalar("SELECT Cost FROM crm_Client_Quote").toDouble(), 1234.5);
     EXPECT_EQ(logged("新增"), "1|销售报价信息[small letters]");
     EXPECT_EQ(column(w.pageGrid(ChancePage::Quotes), "Subject"), QStringList{"small letters"});
 }
