@@ -90,6 +90,20 @@ void AmountRecordDialog::showAmountValue(double value)
     m_amountBox->setText(grid::formatValue(value, grid::DataType::Number, QStringLiteral("#,##0.000")));
 }
 
+void AmountRecordDialog::tellMissing(const StoreError& error)
+{
+    // A failed read is told as it is, then as the row's absence.
+    if (error.kind != StoreError::Kind::Missing)
+        ui::critical(this, windowTitle(), error.text);
+    ui::critical(this, windowTitle(), StoreError::missing().text);
+}
+
+void AmountRecordDialog::tellLog(const Status& logged)
+{
+    if (!logged)
+        ui::critical(this, QStringLiteral("写入日志文件错误"), logged.error().text);
+}
+
 double AmountRecordDialog::amountValue() const
 {
     return readAmount(m_amountBox->text());
@@ -213,9 +227,7 @@ void ChanceDialog::load()
 {
     auto loaded = m_store.load(request().key.toLongLong());
     if (!loaded) {
-        if (loaded.error().kind != StoreError::Kind::Missing)
-            ui::critical(this, windowTitle(), loaded.error().text);
-        ui::critical(this, windowTitle(), StoreError::missing().text);
+        tellMissing(loaded.error());
         return;
     }
     const Chance& c = *loaded;
@@ -224,8 +236,7 @@ void ChanceDialog::load()
     showAmountValue(c.cost);
     // A stored empty date stays empty, and is saved back so.
     m_date->setValue(c.date);
-    if (Status s = m_store.log(m_client, QStringLiteral("浏览"), c.subject); !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(m_client, QStringLiteral("浏览"), c.subject));
     m_subject->setReadOnly(true);
 }
 
@@ -251,10 +262,7 @@ bool ChanceDialog::saveRecord(QString& savedKey)
         return false;
     }
     // The subject as it was stored.
-    if (Status s = m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                               c.subject.trimmed());
-        !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"), c.subject.trimmed()));
     // A new opportunity's key is not handed back: the caller reloads its list.
     savedKey = request().isNew() ? request().hint : request().key;
     return true;
@@ -337,9 +345,7 @@ void QuoteDialog::load()
 {
     auto loaded = m_store.load(request().key.toLongLong());
     if (!loaded) {
-        if (loaded.error().kind != StoreError::Kind::Missing)
-            ui::critical(this, windowTitle(), loaded.error().text);
-        ui::critical(this, windowTitle(), StoreError::missing().text);
+        tellMissing(loaded.error());
         return;
     }
     const Quote& q = *loaded;
@@ -350,8 +356,7 @@ void QuoteDialog::load()
     showAmountValue(q.cost);
     if (!q.date.isEmpty())
         m_date->setValue(q.date);
-    if (Status s = m_store.log(m_chance, m_client, QStringLiteral("浏览"), q.subject); !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(m_chance, m_client, QStringLiteral("浏览"), q.subject));
     m_subject->setReadOnly(true);
 }
 
@@ -376,10 +381,8 @@ bool QuoteDialog::saveRecord(QString& savedKey)
         showError(saved.error());
         return false;
     }
-    if (Status s = m_store.log(m_chance, m_client, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                               q.subject.trimmed());
-        !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(m_chance, m_client, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
+                        q.subject.trimmed()));
     // An opened quote keeps its ID; a new one hands none back.
     savedKey = request().isNew() ? QString() : request().key;
     return true;

@@ -33,6 +33,11 @@ protected:
     void showAmountValue(double value);
     // The number the box holds.
     double amountValue() const;
+    // A record that could not be loaded: "数据已被删除,请重新查询!" after the
+    // reason of a failed read.
+    void tellMissing(const StoreError& error);
+    // A failed log row is told; the save stands.
+    void tellLog(const Status& logged);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

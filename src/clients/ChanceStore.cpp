@@ -1,7 +1,6 @@
 #include "clients/ChanceStore.h"
 
 #include "core/PickCatalogue.h"
-#include "platform/database/KeyAllocator.h"
 
 #include <QRegularExpression>
 
@@ -73,44 +72,28 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
 {
     if (Status s = check(c); !s)
         return s.error();
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
     Chance row = c;
-    SqlFragment write;
-    if (isNew) {
-        // The client may have gone since the list showed it (and a list
-        // without one has no client to give).
-        auto rs = read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(link().parentTable, link().parentColumn),
-                       {c.client});
-        if (!rs)
-            return rs.error();
-        if (rs->empty())
-            return StoreError::missing();
-        const auto id = KeyAllocator(db()).nextKey(chanceTable().table(), QStringLiteral("ID"), &e);
-        if (!id)
-            return StoreError::database(e);
-        row.id = *id;
-        row.createDate = user().today;
-        row.createUser = user().userId;
-        write = chanceTable().insert(row, user());
-    } else {
+    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        if (isNew) {
+            // The client may have gone since the list showed it (and a list
+            // without one has no client to give).
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client);
+            if (!id)
+                return id.error();
+            row.id = *id;
+            row.createDate = user().today;
+            row.createUser = user().userId;
+            return chanceTable().insert(row, user());
+        }
         // The client of the row as it stands now, or Missing when it is gone.
         auto was = reread(chanceTable().table(), c.id);
         if (!was)
             return was.error();
         row.client = *was;
-        write = chanceTable().update(row, user());
-    }
-    int rows = 0;
-    if (!db().exec(write.text, write.params, &e, &rows))
-        return StoreError::database(e);
-    // Deleted between the read and the update.
-    if (rows == 0)
-        return StoreError::missing();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
+        return chanceTable().update(row, user());
+    });
+    if (!written)
+        return written.error();
     return row.client;
 }
 
@@ -166,43 +149,24 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
 {
     if (Status s = check(q); !s)
         return s.error();
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
     Quote row = q;
-    SqlFragment write;
-    if (isNew) {
-        // Held until the commit: a delete of the opportunity waits and then
-        // sees the quote.
-        auto chance = read(QStringLiteral("SELECT ID FROM crm_Client_Chance WHERE ID = ?") + db().dialect().forUpdate(),
-                           {q.chance});
-        if (!chance)
-            return chance.error();
-        if (chance->empty())
-            return StoreError::missing();
-        const auto id = KeyAllocator(db()).nextKey(quoteTable().table(), QStringLiteral("ID"), &e);
-        if (!id)
-            return StoreError::database(e);
-        row.id = *id;
-        row.createUser = user().userId;
-        write = quoteTable().insert(row, user());
-    } else {
-        auto was = read(QStringLiteral("SELECT ID FROM crm_Client_Quote WHERE ID = ?"), {q.id});
-        if (!was)
+    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        if (isNew) {
+            // The opportunity's row is held until the commit: a delete of
+            // the opportunity waits and then sees the quote.
+            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), q.chance, true);
+            if (!id)
+                return id.error();
+            row.id = *id;
+            row.createUser = user().userId;
+            return quoteTable().insert(row, user());
+        }
+        if (auto was = reread(quoteTable().table(), q.id); !was)
             return was.error();
-        if (was->empty())
-            return StoreError::missing();
-        write = quoteTable().update(row, user());
-    }
-    int rows = 0;
-    if (!db().exec(write.text, write.params, &e, &rows))
-        return StoreError::database(e);
-    // Deleted between the read and the update.
-    if (rows == 0)
-        return StoreError::missing();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
+        return quoteTable().update(row, user());
+    });
+    if (!written)
+        return written.error();
     return row.id;
 }
 
