@@ -76,8 +76,76 @@ void paintAmount(QLineEdit* box)
 
 } // namespace
 
+QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
+{
+    m_amountBox = ui::labelledEdit(page, QStringLiteral("txtField_1"), label);
+    m_amountBox->setMaxLength(15);
+    m_amountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    paintAmount(m_amountBox);
+    return m_amountBox;
+}
+
+void AmountRecordDialog::showAmountValue(double value)
+{
+    m_amountBox->setText(grid::formatValue(value, grid::DataType::Number, QStringLiteral("#,##0.000")));
+}
+
+void AmountRecordDialog::tellMissing(const StoreError& error)
+{
+    // A failed read is told as it is, then as the row's absence.
+    if (error.kind != StoreError::Kind::Missing)
+        ui::critical(this, windowTitle(), error.text);
+    ui::critical(this, windowTitle(), StoreError::missing().text);
+}
+
+void AmountRecordDialog::tellLog(const Status& logged)
+{
+    if (!logged)
+        ui::critical(this, QStringLiteral("写入日志文件错误"), logged.error().text);
+}
+
+double AmountRecordDialog::amountValue() const
+{
+    return readAmount(m_amountBox->text());
+}
+
+void AmountRecordDialog::showAmount(bool focused)
+{
+    if (m_amountBox->text().trimmed().isEmpty())
+        return;
+    Loading loading(*this);
+    m_amountBox->setText(grid::formatValue(readAmount(m_amountBox->text()), grid::DataType::Number,
+                                           focused ? QStringLiteral("###0.000") : QStringLiteral("#,##0.000")));
+}
+
+bool AmountRecordDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_amountBox && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QString typed = ke->text();
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter && typed.size() == 1 && typed.at(0).isPrint()) {
+            // What the box keeps once the selection gives way to the key.
+            QString rest = m_amountBox->text();
+            if (m_amountBox->hasSelectedText())
+                rest.remove(m_amountBox->selectionStart(), m_amountBox->selectedText().size());
+            if (core::FilterNumberKey(typed.at(0).unicode(), rest) == 0)
+                return true;
+        }
+    }
+    const bool handled = ui::RecordDialog::eventFilter(watched, event);
+    if (watched == m_amountBox) {
+        if (event->type() == QEvent::FocusIn) {
+            showAmount(true);
+        } else if (event->type() == QEvent::FocusOut) {
+            showAmount(false);
+            paintAmount(m_amountBox);
+        }
+    }
+    return handled;
+}
+
 ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
-    : ui::RecordDialog(request, parent), m_store(Session::current().db(), admin::currentUser())
+    : AmountRecordDialog(request, parent), m_store(Session::current().db(), admin::currentUser())
 {
     setObjectName(QStringLiteral("frmClientChance"));
     setWindowTitle(QStringLiteral("销售机会 "));
@@ -102,9 +170,7 @@ ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
     dateLabel->setBuddy(m_date->dateEdit());
     g->addWidget(m_date, 2, 1);
     QLabel* amountLabel = chanceCaption(page, g, QStringLiteral("预计金额:"), 2, 2);
-    m_amount = ui::labelledEdit(page, QStringLiteral("txtField_1"), amountLabel);
-    m_amount->setMaxLength(15);
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount = makeAmountBox(page, amountLabel);
     g->addWidget(m_amount, 2, 3);
     QLabel* doneLabel = chanceCaption(page, g, QStringLiteral("已完成:"), 3, 0);
     m_done = new QCheckBox(page);
@@ -134,7 +200,6 @@ ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
     fillLists();
     const QDate today = QDate::fromString(m_store.user().today, QStringLiteral("yyyyMMdd"));
     m_date->setValue((today.isValid() ? today : QDate::currentDate()).addMonths(1).toString(QStringLiteral("yyyyMMdd")));
-    paintAmount(m_amount);
     if (request.isNew())
         m_client = request.hint.toLongLong();
     else
@@ -162,55 +227,17 @@ void ChanceDialog::load()
 {
     auto loaded = m_store.load(request().key.toLongLong());
     if (!loaded) {
-        if (loaded.error().kind != StoreError::Kind::Missing)
-            ui::critical(this, windowTitle(), loaded.error().text);
-        ui::critical(this, windowTitle(), StoreError::missing().text);
+        tellMissing(loaded.error());
         return;
     }
     const Chance& c = *loaded;
     m_client = c.client;
     m_fields->fill(c);
-    m_amount->setText(grid::formatValue(c.cost, grid::DataType::Number, QStringLiteral("#,##0.000")));
+    showAmountValue(c.cost);
     // A stored empty date stays empty, and is saved back so.
     m_date->setValue(c.date);
-    if (Status s = m_store.log(m_client, QStringLiteral("浏览"), c.subject); !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(m_client, QStringLiteral("浏览"), c.subject));
     m_subject->setReadOnly(true);
-}
-
-void ChanceDialog::showAmount(bool focused)
-{
-    if (m_amount->text().trimmed().isEmpty())
-        return;
-    Loading loading(*this);
-    m_amount->setText(grid::formatValue(readAmount(m_amount->text()), grid::DataType::Number,
-                                        focused ? QStringLiteral("###0.000") : QStringLiteral("#,##0.000")));
-}
-
-bool ChanceDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_amount && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString typed = ke->text();
-        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter && typed.size() == 1 && typed.at(0).isPrint()) {
-            // What the box keeps once the selection gives way to the key.
-            QString rest = m_amount->text();
-            if (m_amount->hasSelectedText())
-                rest.remove(m_amount->selectionStart(), m_amount->selectedText().size());
-            if (core::FilterNumberKey(typed.at(0).unicode(), rest) == 0)
-                return true;
-        }
-    }
-    const bool handled = ui::RecordDialog::eventFilter(watched, event);
-    if (watched == m_amount) {
-        if (event->type() == QEvent::FocusIn) {
-            showAmount(true);
-        } else if (event->type() == QEvent::FocusOut) {
-            showAmount(false);
-            paintAmount(m_amount);
-        }
-    }
-    return handled;
 }
 
 Chance ChanceDialog::fromFields() const
@@ -219,7 +246,7 @@ Chance ChanceDialog::fromFields() const
     m_fields->collect(c);
     c.id = request().isNew() ? 0 : request().key.toLongLong();
     c.client = m_client;
-    c.cost = readAmount(m_amount->text());
+    c.cost = amountValue();
     c.date = m_date->value();
     return c;
 }
@@ -235,10 +262,7 @@ bool ChanceDialog::saveRecord(QString& savedKey)
         return false;
     }
     // The subject as it was stored.
-    if (Status s = m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                               c.subject.trimmed());
-        !s)
-        ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);
+    tellLog(m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"), c.subject.trimmed()));
     // A new opportunity's key is not handed back: the caller reloads its list.
     savedKey = request().isNew() ? request().hint : request().key;
     return true;
@@ -267,6 +291,114 @@ RecordResult openChanceDialog(QWidget* parent, const RecordRequest& request)
 {
     ChanceDialog d(request, parent);
     return d.run();
+}
+
+// ------------------------------------------------------------------ quotes
+
+QuoteDialog::QuoteDialog(const RecordRequest& request, qint64 chance, QWidget* parent)
+    : AmountRecordDialog(request, parent), m_store(Session::current().db(), admin::currentUser()), m_chance(chance)
+{
+    setObjectName(QStringLiteral("frmClientQuote"));
+    setWindowTitle(QStringLiteral("销售报价"));
+    ui::BusyCursor busy;
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    auto* page = new QWidget;
+    auto* g = new QGridLayout(page);
+
+    QLabel* subjectLabel = chanceCaption(page, g, QStringLiteral("主题:"), 0, 0);
+    m_subject = ui::labelledEdit(page, QStringLiteral("txtField_0"), subjectLabel);
+    m_subject->setProperty("column", QStringLiteral("Subject"));
+    m_subject->setMaxLength(30);
+    g->addWidget(m_subject, 0, 1, 1, 3);
+    QLabel* dateLabel = chanceCaption(page, g, QStringLiteral("预计日期:"), 1, 0);
+    m_date = new grid::DateCellEditor(false, page);
+    m_date->setObjectName(QStringLiteral("dtpField"));
+    m_date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
+    dateLabel->setBuddy(m_date->dateEdit());
+    g->addWidget(m_date, 1, 1);
+    QLabel* amountLabel = chanceCaption(page, g, QStringLiteral("预计金额:"), 1, 2);
+    m_amount = makeAmountBox(page, amountLabel);
+    g->addWidget(m_amount, 1, 3);
+    m_remark = chanceNotes(page, g, 2, QStringLiteral("备注:"), QStringLiteral("Remark"), 2);
+    m_tabs->addTab(page, QStringLiteral("常规"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(recordButtons());
+    // The subject keeps the case it is typed in.
+    track({m_subject, m_amount, m_remark});
+    connect(m_date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    m_fields.emplace(quoteTable(), this);
+
+    Loading loading(*this);
+    const QDate today = QDate::fromString(m_store.user().today, QStringLiteral("yyyyMMdd"));
+    m_date->setValue((today.isValid() ? today : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd")));
+    if (request.isNew())
+        m_client = request.hint.toLongLong();
+    else
+        load();
+    m_tabs->setCurrentIndex(0);
+}
+
+void QuoteDialog::load()
+{
+    auto loaded = m_store.load(request().key.toLongLong());
+    if (!loaded) {
+        tellMissing(loaded.error());
+        return;
+    }
+    const Quote& q = *loaded;
+    m_chance = q.chance;
+    // The client through the opportunity: 0 once the opportunity is gone.
+    m_client = m_store.clientOf(m_chance);
+    m_fields->fill(q);
+    showAmountValue(q.cost);
+    if (!q.date.isEmpty())
+        m_date->setValue(q.date);
+    tellLog(m_store.log(m_chance, m_client, QStringLiteral("浏览"), q.subject));
+    m_subject->setReadOnly(true);
+}
+
+Quote QuoteDialog::fromFields() const
+{
+    Quote q;
+    m_fields->collect(q);
+    q.id = request().isNew() ? 0 : request().key.toLongLong();
+    q.chance = m_chance;
+    q.cost = amountValue();
+    q.date = m_date->value();
+    return q;
+}
+
+bool QuoteDialog::saveRecord(QString& savedKey)
+{
+    const Quote q = fromFields();
+    ui::BusyCursor busy;
+    m_tabs->setCurrentIndex(0);
+    auto saved = m_store.save(q, request().isNew());
+    if (!saved) {
+        showError(saved.error());
+        return false;
+    }
+    tellLog(m_store.log(m_chance, m_client, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
+                        q.subject.trimmed()));
+    // An opened quote keeps its ID; a new one hands none back.
+    savedKey = request().isNew() ? QString() : request().key;
+    return true;
+}
+
+void QuoteDialog::clearForNext()
+{
+    // The date stays for the next quote of the same opportunity.
+    m_subject->clear();
+    m_amount->clear();
+    m_remark->clear();
+}
+
+QWidget* QuoteDialog::firstField() const
+{
+    return m_subject;
 }
 
 } // namespace k7::clients

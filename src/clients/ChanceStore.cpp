@@ -1,7 +1,6 @@
 #include "clients/ChanceStore.h"
 
 #include "core/PickCatalogue.h"
-#include "platform/database/KeyAllocator.h"
 
 #include <QRegularExpression>
 
@@ -73,44 +72,28 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
 {
     if (Status s = check(c); !s)
         return s.error();
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
     Chance row = c;
-    SqlFragment write;
-    if (isNew) {
-        // The client may have gone since the list showed it (and a list
-        // without one has no client to give).
-        auto rs = read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(link().parentTable, link().parentColumn),
-                       {c.client});
-        if (!rs)
-            return rs.error();
-        if (rs->empty())
-            return StoreError::missing();
-        const auto id = KeyAllocator(db()).nextKey(chanceTable().table(), QStringLiteral("ID"), &e);
-        if (!id)
-            return StoreError::database(e);
-        row.id = *id;
-        row.createDate = user().today;
-        row.createUser = user().userId;
-        write = chanceTable().insert(row, user());
-    } else {
+    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        if (isNew) {
+            // The client may have gone since the list showed it (and a list
+            // without one has no client to give).
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client);
+            if (!id)
+                return id.error();
+            row.id = *id;
+            row.createDate = user().today;
+            row.createUser = user().userId;
+            return chanceTable().insert(row, user());
+        }
         // The client of the row as it stands now, or Missing when it is gone.
         auto was = reread(chanceTable().table(), c.id);
         if (!was)
             return was.error();
         row.client = *was;
-        write = chanceTable().update(row, user());
-    }
-    int rows = 0;
-    if (!db().exec(write.text, write.params, &e, &rows))
-        return StoreError::database(e);
-    // Deleted between the read and the update.
-    if (rows == 0)
-        return StoreError::missing();
-    if (!tx.commit(&e))
-        return StoreError::database(e);
+        return chanceTable().update(row, user());
+    });
+    if (!written)
+        return written.error();
     return row.client;
 }
 
@@ -118,6 +101,79 @@ Status ChanceStore::log(qint64 client, const QString& action, const QString& sub
 {
     return writeLog(link().logProgram, QString::number(client), action,
                     QStringLiteral("销售机会信息[") + subject + QLatin1Char(']'));
+}
+
+// ------------------------------------------------------------------ quotes
+
+const RecordTable<Quote>& quoteTable()
+{
+    static const RecordTable<Quote> t(QStringLiteral("crm_Client_Quote"), {
+        col(&Quote::id, "ID", Integer()).key(),
+        col(&Quote::chance, "Chance_ID", Integer()).insertOnly(),
+        col(&Quote::subject, "Subject", Text(30)),
+        col(&Quote::cost, "Cost", Real()),
+        col(&Quote::remark, "Remark", Text(200)),
+        col(&Quote::date, "Create_Date", Date()),
+        col(&Quote::createUser, "Create_User", Text(20)).insertOnly(),
+    });
+    return t;
+}
+
+QuoteStore::QuoteStore(Database& db, UserContext user) : PartyRecordStore(db, std::move(user), clientLink()) {}
+
+Result<Quote> QuoteStore::load(qint64 id) const
+{
+    const SqlFragment q = quoteTable().select({QStringLiteral("ID = ?"), {id}});
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    return quoteTable().read(*rs, 0);
+}
+
+qint64 QuoteStore::clientOf(qint64 chance) const
+{
+    auto rs = read(QStringLiteral("SELECT Client_ID FROM crm_Client_Chance WHERE ID = ?"), {chance});
+    return rs && !rs->empty() ? rs->value(0, 0).toLongLong() : 0;
+}
+
+Status QuoteStore::check(const Quote& q) const
+{
+    if (q.subject.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
+    return ok();
+}
+
+Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
+{
+    if (Status s = check(q); !s)
+        return s.error();
+    Quote row = q;
+    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        if (isNew) {
+            // The opportunity's row is held until the commit: a delete of
+            // the opportunity waits and then sees the quote.
+            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), q.chance, true);
+            if (!id)
+                return id.error();
+            row.id = *id;
+            row.createUser = user().userId;
+            return quoteTable().insert(row, user());
+        }
+        if (auto was = reread(quoteTable().table(), q.id); !was)
+            return was.error();
+        return quoteTable().update(row, user());
+    });
+    if (!written)
+        return written.error();
+    return row.id;
+}
+
+Status QuoteStore::log(qint64 chance, qint64 client, const QString& action, const QString& subject) const
+{
+    return writeLog(link().programFor(chance), QString::number(client), action,
+                    QStringLiteral("销售报价信息[") + subject + QLatin1Char(']'));
 }
 
 } // namespace k7::clients

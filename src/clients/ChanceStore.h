@@ -41,4 +41,35 @@ public:
     Status log(qint64 client, const QString& action, const QString& subject) const;
 };
 
+// The quotes of a sales opportunity: one row of crm_Client_Quote each. A
+// quote has no client of its own: it is its opportunity's.
+struct Quote {
+    qint64 id = 0, chance = 0;
+    QString subject;
+    double cost = 0;
+    QString date;  // the quote's date, "yyyymmdd"
+    QString remark;
+    QString createUser;  // set by the store on insert
+};
+
+const RecordTable<Quote>& quoteTable();
+
+class QuoteStore : public PartyRecordStore {
+public:
+    QuoteStore(Database& db, UserContext user);
+    Result<Quote> load(qint64 id) const;
+    // The opportunity's client; 0 when the opportunity is gone.
+    qint64 clientOf(qint64 chance) const;
+    // The subject must not be blank.
+    Status check(const Quote& q) const;
+    // Checks and writes in one transaction. A new quote holds its
+    // opportunity's row (an opportunity is deleted only without quotes) and
+    // is Missing when the opportunity is gone; an existing one is read again
+    // and Missing when another user deleted it. The quote's ID comes back.
+    Result<qint64> save(const Quote& q, bool isNew) const;
+    // The log row of a quote: under the opportunities' program while the
+    // quote has one, keyed by its client.
+    Status log(qint64 chance, qint64 client, const QString& action, const QString& subject) const;
+};
+
 } // namespace k7::clients

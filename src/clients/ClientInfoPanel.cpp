@@ -1,5 +1,6 @@
 #include "clients/ClientInfoPanel.h"
 
+#include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -176,6 +178,26 @@ bool ClientInfoPanel::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ClientInfoPanel::fillFrom(const Result<QHash<QString, QString>>& info)
+{
+    if (!info) {
+        if (info.error().kind != StoreError::Kind::Missing)
+            ui::critical(this, QStringLiteral("错误"), info.error().text);
+        return;
+    }
+    fill(*info);
+}
+
+QWidget* ClientInfoPanel::scrolled()
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrClientInfo"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(this);
+    return scroll;
 }
 
 } // namespace k7::clients

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/store/Store.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -35,6 +37,11 @@ public:
     void fill(const QHash<QString, QString>& info);
     // Empties every box and unticks both check boxes (the owner ID stays).
     void clear();
+    // Shows what the store read; a client gone meanwhile leaves the panel
+    // as it was, a failed read is told.
+    void fillFrom(const Result<QHash<QString, QString>>& info);
+    // The panel in a scroll area, as a tab shows it.
+    QWidget* scrolled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

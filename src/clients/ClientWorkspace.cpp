@@ -8,7 +8,6 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 
-#include <QScrollArea>
 
 namespace k7::clients {
 
@@ -44,6 +43,56 @@ WorkspaceTexts clientTexts()
 
 } // namespace
 
+void addFilterField(core::FilterFieldTable& fields, const QString& id, const QString& caption, const QString& type,
+                    const QString& combo, const QString& pick, const QString& condition)
+{
+    QStringList f(core::FilterSlotCount);
+    f[core::SlotFieldId] = id;
+    f[core::SlotFieldName] = caption;
+    f[core::SlotFieldType] = type;
+    f[core::SlotComboList] = combo;
+    f[core::SlotSqlHelp] = pick;
+    f[core::SlotConditionType] = condition;
+    fields << f;
+}
+
+core::FilterFieldTable clientFilterFields(QWidget* window, const ClientWorkspaceStore& store, const QString& alias)
+{
+    // Without the lists the filter still works, on typed values.
+    auto read = store.filterLists();
+    if (!read)
+        ui::critical(window, QStringLiteral("错误"), read.error().text);
+    const ClientFilterLists lists = read ? *read : ClientFilterLists{};
+    // The contact times are date and time; the filter compares their
+    // "yyyymmdd" text, read the same way on both databases.
+    const QString date2 = QStringLiteral("REPLACE(SUBSTR(CAST(Date2 AS VARCHAR(30)), 1, 10), '-', '')");
+    const QString date3 = QStringLiteral("REPLACE(SUBSTR(CAST(Date3 AS VARCHAR(30)), 1, 10), '-', '')");
+    core::FilterFieldTable fields;
+    struct F { QString id; const char* caption; const char* type; QString combo; QString pick; const char* condition; };
+    // The columns that another table of a join may have too carry the alias.
+    const F defs[] = {
+        {alias + QStringLiteral("Company_ID"), "所属公司", "STRING", lists.companies, {}, ""},
+        {alias + QStringLiteral("Client_Name"), "客户名称", "STRING", QString(), {}, "包含"},
+        {alias + QStringLiteral("Client_Group"), "客户所属集团", "STRING", QString(), {}, "包含"},
+        {alias + QStringLiteral("Client_Level"), "客户级别", "STRING", lists.levels, {}, ""},
+        {alias + QStringLiteral("Client_Kind"), "客户性质", "STRING", lists.kinds, {}, ""},
+        {alias + QStringLiteral("Create_Date"), "登记日期(YYYYMMDD)", "DATE", QString(), {}, ""},
+        {alias + QStringLiteral("Create_User"), "所属人员", "STRING", QString(), PartyWorkspaceStore::ownerPickQuery(), ""},
+        {QStringLiteral("Client_P1"), "客户自定义1", "STRING", lists.p1, {}, ""},
+        {QStringLiteral("Client_P2"), "客户自定义2", "STRING", lists.p2, {}, ""},
+        {QStringLiteral("Client_P3"), "客户自定义3", "STRING", QString(), {}, "包含"},
+        {QStringLiteral("Client_P4"), "客户自定义4", "STRING", QString(), {}, "包含"},
+        {QStringLiteral("Is_Active"), "是否有效", "NUMBER", QStringLiteral("  |1|0|"), {}, ""},
+        {QStringLiteral("Date1"), "下次联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
+        {date2, "开始联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
+        {date3, "最后联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
+    };
+    for (const F& d : defs)
+        addFilterField(fields, d.id, QString::fromUtf8(d.caption), QString::fromLatin1(d.type), d.combo, d.pick,
+                       QString::fromUtf8(d.condition));
+    return fields;
+}
+
 ClientWorkspace::ClientWorkspace(QWidget* parent)
     : ClientWorkspace(std::make_unique<ClientWorkspaceStore>(Session::current().db(), admin::currentUser()), parent)
 {
@@ -56,53 +105,10 @@ ClientWorkspace::ClientWorkspace(std::unique_ptr<ClientWorkspaceStore> store, QW
     setWindowTitle(QStringLiteral("客户关系管理"));
     setProgramId(QStringLiteral("CRM"));
 
-    // Without the lists the filter still works, on typed values.
-    auto read = m_store->filterLists();
-    if (!read)
-        ui::critical(this, QStringLiteral("错误"), read.error().text);
-    const ClientFilterLists lists = read ? *read : ClientFilterLists{};
-    // The contact times are date and time; the filter compares their
-    // "yyyymmdd" text, read the same way on both databases.
-    const QString date2 = QStringLiteral("REPLACE(SUBSTR(CAST(Date2 AS VARCHAR(30)), 1, 10), '-', '')");
-    const QString date3 = QStringLiteral("REPLACE(SUBSTR(CAST(Date3 AS VARCHAR(30)), 1, 10), '-', '')");
-    core::FilterFieldTable fields;
-    struct F { QString id; const char* caption; const char* type; QString combo; QString pick; const char* condition; };
-    const F defs[] = {
-        {QStringLiteral("Company_ID"), "所属公司", "STRING", lists.companies, {}, ""},
-        {QStringLiteral("Client_Name"), "客户名称", "STRING", QString(), {}, "包含"},
-        {QStringLiteral("Client_Group"), "客户所属集团", "STRING", QString(), {}, "包含"},
-        {QStringLiteral("Client_Level"), "客户级别", "STRING", lists.levels, {}, ""},
-        {QStringLiteral("Client_Kind"), "客户性质", "STRING", lists.kinds, {}, ""},
-        {QStringLiteral("Create_Date"), "登记日期(YYYYMMDD)", "DATE", QString(), {}, ""},
-        {QStringLiteral("Create_User"), "所属人员", "STRING", QString(), PartyWorkspaceStore::ownerPickQuery(), ""},
-        {QStringLiteral("Client_P1"), "客户自定义1", "STRING", lists.p1, {}, ""},
-        {QStringLiteral("Client_P2"), "客户自定义2", "STRING", lists.p2, {}, ""},
-        {QStringLiteral("Client_P3"), "客户自定义3", "STRING", QString(), {}, "包含"},
-        {QStringLiteral("Client_P4"), "客户自定义4", "STRING", QString(), {}, "包含"},
-        {QStringLiteral("Is_Active"), "是否有效", "NUMBER", QStringLiteral("  |1|0|"), {}, ""},
-        {QStringLiteral("Date1"), "下次联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
-        {date2, "开始联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
-        {date3, "最后联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
-    };
-    for (const F& d : defs) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = d.id;
-        f[core::SlotFieldName] = QString::fromUtf8(d.caption);
-        f[core::SlotFieldType] = QString::fromLatin1(d.type);
-        f[core::SlotComboList] = d.combo;
-        f[core::SlotSqlHelp] = d.pick;
-        f[core::SlotConditionType] = QString::fromUtf8(d.condition);
-        fields << f;
-    }
-    setFilterFields(fields, QStringLiteral("客户信息查询"));
+    setFilterFields(clientFilterFields(this, *m_store, QString()), QStringLiteral("客户信息查询"));
 
     m_panel = new ClientInfoPanel(true);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrClientInfo"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(m_panel);
-    addInfoTab(scroll, QStringLiteral("客户信息"));
+    addInfoTab(m_panel->scrolled(), QStringLiteral("客户信息"));
     constexpr Qt::Alignment centre = Qt::AlignCenter;
     addGridTab(QStringLiteral("联系人员"), TabRecord::Contact,
                {workspaceKeyColumn(), workspaceColumn("LinkMan", "姓名", 1425), workspaceColumn("Name1", "英文名", 1185),
@@ -156,14 +162,7 @@ ClientWorkspace::ClientWorkspace(std::unique_ptr<ClientWorkspaceStore> store, QW
 
 void ClientWorkspace::loadInfo(qint64 client)
 {
-    auto info = m_store->info(client);
-    if (!info) {
-        // A client gone meanwhile leaves the panel as it was.
-        if (info.error().kind != StoreError::Kind::Missing)
-            ui::critical(this, QStringLiteral("错误"), info.error().text);
-        return;
-    }
-    m_panel->fill(*info);
+    m_panel->fillFrom(m_store->info(client));
 }
 
 void ClientWorkspace::clearInfo()
@@ -208,6 +207,11 @@ RecordResult ClientWorkspace::runRecordDialog(TabRecord record, const RecordRequ
     default:
         return {};
     }
+}
+
+Status ClientWorkspace::deleteTabRecord(TabRecord record, qint64 id)
+{
+    return record == TabRecord::Chance ? m_store->deleteChance(id) : PartyWorkspace::deleteTabRecord(record, id);
 }
 
 } // namespace k7::clients

@@ -8,6 +8,13 @@ namespace k7::clients {
 
 class ClientInfoPanel;
 
+// The filter's fields over a client (frm0301's), the columns a join may
+// share prefixed with `alias` ("C." or empty); the drop-down lists read
+// from `store` (a failed read is told in `window`).
+core::FilterFieldTable clientFilterFields(QWidget* window, const ClientWorkspaceStore& store, const QString& alias);
+void addFilterField(core::FilterFieldTable& fields, const QString& id, const QString& caption, const QString& type,
+                    const QString& combo, const QString& pick, const QString& condition);
+
 // frm0301 "客户关系管理": the party workspace over the clients, with the
 // client information panel, contacts, sales opportunities, contact
 // records and documents, and the orders, receipts, open receivables and
@@ -27,7 +34,7 @@ protected:
     Result<PageRows> readTab(int tab, qint64 client) override;
     RecordResult runPartyDialog(const RecordRequest& request) override;
     RecordResult runRecordDialog(TabRecord record, const RecordRequest& request) override;
-    Status deleteChance(qint64 chance) override { return m_store->deleteChance(chance); }
+    Status deleteTabRecord(TabRecord record, qint64 id) override;
 
 private:
     ClientWorkspace(std::unique_ptr<ClientWorkspaceStore> store, QWidget* parent);

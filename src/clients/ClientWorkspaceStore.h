@@ -27,6 +27,11 @@ public:
     // An opportunity, refused while it has quotes; its contact records and
     // documents stay.
     Status deleteChance(qint64 chance) const;
+
+protected:
+    // A client list of other rows (the opportunity window's).
+    ClientWorkspaceStore(Database& db, UserContext user, const WorkspaceTables& tables)
+        : PartyWorkspaceStore(db, std::move(user), tables) {}
 };
 
 } // namespace k7::clients

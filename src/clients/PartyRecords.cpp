@@ -63,6 +63,43 @@ Result<qint64> PartyRecordStore::reread(const QString& table, qint64 id, qint64*
     return rs.value(0, m_link.parentColumn).toLongLong();
 }
 
+Result<qint64> PartyRecordStore::newKeyUnder(const QString& table, const QString& parentTable, const QString& parentColumn,
+                                             qint64 parent, bool hold) const
+{
+    auto rs = read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(parentTable, parentColumn) +
+                       (hold ? db().dialect().forUpdate() : QString()),
+                   {parent});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::missing();
+    DbError e;
+    const auto id = KeyAllocator(db()).nextKey(table, QStringLiteral("ID"), &e);
+    if (!id)
+        return StoreError::database(e);
+    return *id;
+}
+
+Status PartyRecordStore::writeInTransaction(const std::function<Result<SqlFragment>()>& statement) const
+{
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    auto write = statement();
+    if (!write)
+        return write.error();
+    int rows = 0;
+    if (!db().exec(write->text, write->params, &e, &rows))
+        return StoreError::database(e);
+    // Deleted between the read and the update.
+    if (rows == 0)
+        return StoreError::missing();
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
 namespace {
 
 // A key for a new record row, drawn inside the saving transaction.

@@ -124,11 +124,11 @@ PartyWorkspace::PartyWorkspace(PartyWorkspaceStore& store, WorkspaceTexts texts,
 void PartyWorkspace::addInfoTab(QWidget* page, const QString& caption)
 {
     m_tabs->addTab(page, caption);
-    m_pages.push_back({TabRecord::Info, nullptr, {}, true});
+    m_pages.push_back({TabRecord::Info, nullptr, {}, {}, true});
 }
 
 grid::Grid* PartyWorkspace::addGridTab(const QString& caption, TabRecord record, std::vector<Column> columns,
-                                       const QString& fitColumn)
+                                       const QString& fitColumn, TabWords words)
 {
     auto* g = new grid::Grid;
     g->setObjectName(QStringLiteral("vsgDetail_%1").arg(m_tabs->count() - 1));
@@ -148,7 +148,7 @@ grid::Grid* PartyWorkspace::addGridTab(const QString& caption, TabRecord record,
             runCommand(core::ToolbarKey::Edit);
     });
     m_tabs->addTab(g, caption);
-    m_pages.push_back({record, g, fitColumn, true});
+    m_pages.push_back({record, g, fitColumn, std::move(words), true});
     return g;
 }
 
@@ -211,7 +211,7 @@ TabRecord PartyWorkspace::currentRecord() const
 
 qint64 PartyWorkspace::selectedParty() const
 {
-    return dataRowCurrent() ? currentKey().toLongLong() : 0;
+    return dataRowCurrent() ? grid()->value(grid()->currentRow(), m_store.tables().key).toLongLong() : 0;
 }
 
 int PartyWorkspace::tabRow() const
@@ -239,7 +239,7 @@ SqlFragment PartyWorkspace::listQuery() const
 
 bool PartyWorkspace::readList()
 {
-    const QString was = selectedParty() ? currentKey() : QString();
+    const QString was = selectedParty() ? QString::number(selectedParty()) : QString();
     m_loading = true;
     const bool ok = dialogs::OutlineListWindow::readList();
     if (ok) {
@@ -293,7 +293,7 @@ QString PartyWorkspace::stateMask(bool hasRows) const
         currentRecord() == TabRecord::Info || selectedParty() == 0 ? l : d);
     // Without a selected party the information tab's state stands for all.
     if (currentRecord() == TabRecord::Info || selectedParty() == 0)
-        return QStringLiteral("1") + l + l + QStringLiteral("01") + l + QStringLiteral("0001") + print + l;
+        return (m_texts.newOnInfo ? QStringLiteral("1") : QStringLiteral("0")) + l + l + QStringLiteral("01") + l + QStringLiteral("0001") + print + l;
     if (currentRecord() != TabRecord::None)
         return l + d + d + QStringLiteral("01") + d + QStringLiteral("0001") + print + d;
     return QStringLiteral("00001") + d + QStringLiteral("0001") + print + d;
@@ -331,7 +331,7 @@ void PartyWorkspace::loadCurrentTab()
     if (m_pages[static_cast<size_t>(i)].record == TabRecord::Info)
         loadInfo(party);
     else
-        loadTab(i, party);
+        loadTab(i, tabKey());
     // Loaded, or failed and reported: either way not read again until marked.
     m_pages[static_cast<size_t>(i)].reload = false;
 }
@@ -432,6 +432,8 @@ void PartyWorkspace::newRecord()
 {
     const TabRecord record = currentRecord();
     if (record == TabRecord::Info) {
+        if (!m_texts.newOnInfo)
+            return;
         // The new party is listed when it meets the list's conditions; the
         // selected one stays selected.
         if (runPartyDialog(RecordRequest::newRecord()).changed)
@@ -508,6 +510,11 @@ void PartyWorkspace::deleteParty()
     }
     core::WriteLog(m_texts.partyLog, QString::number(party), QStringLiteral("删除"),
                    m_texts.listHeader + QLatin1Char('[') + name + QLatin1Char(']'), this);
+    if (!m_texts.listsParties) {
+        // Its other rows go too.
+        refresh();
+        return;
+    }
     m_loading = true;
     grid()->removeRow(grid()->currentRow());
     m_loading = false;
@@ -515,61 +522,84 @@ void PartyWorkspace::deleteParty()
     reloadDetail();
 }
 
+Status PartyWorkspace::deleteTabRecord(TabRecord record, qint64 id)
+{
+    switch (record) {
+    case TabRecord::Contact:
+        return m_store.deleteContact(id);
+    case TabRecord::Visit:
+        return m_store.deleteVisit(id);
+    case TabRecord::File:
+        return m_store.deleteFile(id);
+    default:
+        return ok();
+    }
+}
+
 void PartyWorkspace::deleteOnTab(int tab, int row)
 {
-    grid::Grid* g = m_pages[static_cast<size_t>(tab)].grid;
-    const TabRecord record = m_pages[static_cast<size_t>(tab)].record;
+    const Tab& page = m_pages[static_cast<size_t>(tab)];
+    grid::Grid* g = page.grid;
+    const TabRecord record = page.record;
     const qint64 id = g->value(row, QStringLiteral("ID")).toLongLong();
     const QString& who = m_texts.party;
-    QString question, description;
+    // The record kind's words, the column that names a record and the
+    // question's closing words.
+    QString word, logWord, nameKey, tail = QStringLiteral("的信息吗?");
     switch (record) {
-    case TabRecord::Contact: {
-        const QString name = g->text(row, QStringLiteral("LinkMan"));
-        question = QStringLiteral("您确定要删除") + who + QStringLiteral("联系人") + name + QStringLiteral("的信息吗?");
-        if (m_texts.sayVisitCount) {
-            auto visits = m_store.visitCount(id);
-            if (!visits) {
-                ui::critical(this, caption(), visits.error().text);
-                return;
-            }
-            // The contact's records go with it: say how many.
-            if (*visits > 0)
-                question += QStringLiteral("\n该联系人的%1条联系记录将一并删除。").arg(*visits);
-        }
-        description = QStringLiteral("联系人员[") + name + QLatin1Char(']');
+    case TabRecord::Contact:
+        word = who + QStringLiteral("联系人");
+        logWord = QStringLiteral("联系人员");
+        nameKey = QStringLiteral("LinkMan");
         break;
-    }
-    case TabRecord::Chance: {
-        const QString subject = g->text(row, QStringLiteral("Subject"));
-        question = QStringLiteral("您确定要删除销售机会") + subject + QStringLiteral("的信息吗?");
-        description = QStringLiteral("销售机会[") + subject + QLatin1Char(']');
+    case TabRecord::Chance:
+        word = logWord = QStringLiteral("销售机会");
+        nameKey = QStringLiteral("Subject");
         break;
-    }
+    case TabRecord::Quote:
+        word = logWord = QStringLiteral("我方报价");
+        nameKey = QStringLiteral("Subject");
+        break;
     case TabRecord::Visit:
-        question = QStringLiteral("您确定要删除") + who + QStringLiteral("联系记录信息吗?");
-        description = QStringLiteral("联系记录[") + g->text(row, QStringLiteral("Remark")).left(90) + QLatin1Char(']');
+        word = who + QStringLiteral("联系记录");
+        logWord = QStringLiteral("联系记录");
+        tail = QStringLiteral("信息吗?");
         break;
-    case TabRecord::File: {
-        const QString name = g->text(row, QStringLiteral("File_Name"));
-        question = QStringLiteral("您确定要删除") + who + QStringLiteral("相关文档") + name + QStringLiteral("的信息吗?");
-        description = QStringLiteral("相关文档[") + name + QLatin1Char(']');
+    case TabRecord::File:
+        word = who + QStringLiteral("相关文档");
+        logWord = QStringLiteral("相关文档");
+        nameKey = QStringLiteral("File_Name");
         break;
-    }
     case TabRecord::Info:
     case TabRecord::None:
         return;
     }
+    if (!page.words.question.isEmpty())
+        word = page.words.question;
+    if (!page.words.log.isEmpty())
+        logWord = page.words.log;
+    // A contact record has no name: the log takes the start of its text.
+    const QString name = nameKey.isEmpty() ? QString() : g->text(row, nameKey);
+    const QString logged = nameKey.isEmpty() ? g->text(row, QStringLiteral("Remark")).left(90) : name;
+    QString question = QStringLiteral("您确定要删除") + word + name + tail;
+    if (record == TabRecord::Contact && m_texts.sayVisitCount) {
+        auto visits = m_store.visitCount(id);
+        if (!visits) {
+            ui::critical(this, caption(), visits.error().text);
+            return;
+        }
+        // The contact's records go with it: say how many.
+        if (*visits > 0)
+            question += QStringLiteral("\n该联系人的%1条联系记录将一并删除。").arg(*visits);
+    }
     if (ui::question(this, caption(), question) != ui::Answer::Yes)
         return;
-    const Status done = record == TabRecord::Contact ? m_store.deleteContact(id)
-                        : record == TabRecord::Chance ? deleteChance(id)
-                        : record == TabRecord::Visit  ? m_store.deleteVisit(id)
-                                                      : m_store.deleteFile(id);
-    if (!done) {
+    if (const Status done = deleteTabRecord(record, id); !done) {
         ui::critical(this, caption(), done.error().text);
         return;
     }
-    core::WriteLog(programId(), QString::number(selectedParty()), QStringLiteral("删除"), description, this);
+    core::WriteLog(programId(), QString::number(selectedParty()), QStringLiteral("删除"),
+                   logWord + QLatin1Char('[') + logged + QLatin1Char(']'), this);
     g->removeRow(row);
     if (record == TabRecord::Contact)
         for (Tab& t : m_pages)

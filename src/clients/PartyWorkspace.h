@@ -32,11 +32,22 @@ struct WorkspaceTexts {
     bool printInState = true;    // position 11 of the state follows the rows
     bool popupMenu = true;       // the list's popup menu over a row
     bool sortedByName = true;    // the list in name order (else the database's)
+    bool newOnInfo = true;       // New on the information tab makes a party
+    // The list's rows are the parties; else records of them (several a
+    // party), which a deleted party takes along at a reload.
+    bool listsParties = true;
 };
 
 // What a page holds: the party's information, its records (new, open and
 // delete act on them) or business rows to look at.
-enum class TabRecord { Info, Contact, Chance, Visit, File, None };
+enum class TabRecord { Info, Contact, Chance, Visit, File, Quote, None };
+
+// How the delete of a tab's record asks and logs: "您确定要删除" + question
+// + the record's name + "的信息吗?", and log + "[" + name + "]". Empty: the
+// record kind's words (with the party's word before them).
+struct TabWords {
+    QString question, log;
+};
 
 // The workspace of a party kind (clients, vendors): the parties the user
 // may see, narrowed by the quick search, the filter, the scope choice and
@@ -73,7 +84,7 @@ protected:
     void addInfoTab(QWidget* page, const QString& caption);
     // A grid tab; `fitColumn`: the column sized to its contents after a load.
     grid::Grid* addGridTab(const QString& caption, TabRecord record, std::vector<grid::Column> columns,
-                           const QString& fitColumn = {});
+                           const QString& fitColumn = {}, TabWords words = {});
     // Lays the window out and reads the list.
     void finish();
 
@@ -84,7 +95,13 @@ protected:
     virtual RecordResult runPartyDialog(const RecordRequest& request) = 0;
     // A record of a record tab (Contact, Chance, Visit, File).
     virtual RecordResult runRecordDialog(TabRecord record, const RecordRequest& request) = 0;
-    virtual Status deleteChance(qint64 chance) { Q_UNUSED(chance); return ok(); }
+    // Deletes a record of a record tab; the contact, contact record and
+    // document by default.
+    virtual Status deleteTabRecord(TabRecord record, qint64 id);
+    // The key the grid tabs are read for: the selected party.
+    virtual qint64 tabKey() const { return selectedParty(); }
+    // A double click on the list: opens the party.
+    virtual void openFromList();
     // Whether 打印 may run; by default the state decides.
     virtual bool mayPrint() const { return true; }
 
@@ -107,6 +124,7 @@ private:
         TabRecord record = TabRecord::None;
         grid::Grid* grid = nullptr;
         QString fitColumn;
+        TabWords words;
         bool reload = true;
     };
     // The list query without its order.
@@ -117,7 +135,6 @@ private:
     void clearTabs();
     void runTabRecord(int tab, const RecordRequest& request);
     void openParty(bool readOnly);
-    void openFromList();
     // The current row of the tab's grid when it is a record; -1 else.
     int tabRow() const;
     void deleteParty();

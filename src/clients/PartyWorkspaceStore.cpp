@@ -74,10 +74,9 @@ SqlFragment PartyWorkspaceStore::listQuery(const SqlFragment& where, bool todayO
                                            bool ownOnly) const
 {
     const WorkspaceTables& t = m_tables;
-    SqlFragment q(QStringLiteral("SELECT %1, %2 FROM %3 ").arg(t.key, t.name, t.party));
+    SqlFragment q(t.listSelect.isEmpty() ? QStringLiteral("SELECT %1, %2 FROM %3 ").arg(t.key, t.name, t.party) : t.listSelect);
     q += where.isEmpty() ? SqlFragment(QStringLiteral("Where 1=1 ")) : where;
-    if (todayOnly)
-        q.append(QStringLiteral(" And Date1 = ? "), {user().today});
+    q += switchCondition(todayOnly);
     QString v = value;
     v.remove(QStringLiteral("\r\n"));
     v = v.trimmed();
@@ -95,13 +94,18 @@ SqlFragment PartyWorkspaceStore::listQuery(const SqlFragment& where, bool todayO
     // the owner's index finds them (the scope's subquery over the same table
     // leads the planners through the whole name index).
     if (ownOnly) {
-        q.append(QStringLiteral(" And Create_User = ? "), {user().userId});
+        q.append(QStringLiteral(" And %1 = ? ").arg(t.ownerColumn), {user().userId});
         return q;
     }
-    const SqlFragment scope = t.scope ? t.scope(user(), t.key, false) : SqlFragment();
+    const SqlFragment scope = t.scope ? t.scope(user(), t.scopeColumn.isEmpty() ? t.key : t.scopeColumn, false) : SqlFragment();
     if (!scope.isEmpty())
         q += SqlFragment(QStringLiteral(" And ")) + scope;
     return q;
+}
+
+SqlFragment PartyWorkspaceStore::switchCondition(bool ticked) const
+{
+    return ticked ? SqlFragment(QStringLiteral(" And Date1 = ? "), {user().today}) : SqlFragment();
 }
 
 Result<bool> PartyWorkspaceStore::lists(const SqlFragment& listQuery, qint64 party) const
@@ -148,22 +152,23 @@ Result<QHash<QString, QString>> PartyWorkspaceStore::info(qint64 party) const
     return out;
 }
 
-Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party) const
+Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, const QString& column) const
 {
     const WorkspaceTables& t = m_tables;
+    const QString by = column.isEmpty() ? t.key : column;
     QString sql;
     switch (page) {
     case RecordPage::Contacts:
-        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(t.contact, t.key);
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(t.contact, by);
         break;
     case RecordPage::Visits:
         // A record whose contact person is gone is not listed.
         sql = QStringLiteral("SELECT V.ID, V.Remark, V.Visit_Date, V.Visit_Kind, V.Visit_Type, V.User_ID, C.Linkman "
                              "FROM %1 V INNER JOIN %2 C ON V.Linkman = C.ID WHERE V.%3 = ? ORDER BY V.ID")
-                  .arg(t.visit, t.contact, t.key);
+                  .arg(t.visit, t.contact, by);
         break;
     case RecordPage::Files:
-        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(t.file, t.key);
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY ID").arg(t.file, by);
         break;
     }
     auto rs = read(sql, {party});

@@ -35,6 +35,11 @@ struct WorkspaceTables {
     QString iconKind;    // Client: whose logo the weekly report takes
     QString reportForm;  // frm0301_Print: the weekly report dialog
     QStringList searchCaptions, searchColumns;
+    // The list's select and from; empty: the party's key and name.
+    QString listSelect;
+    // The owner's and the scope's column in the list query.
+    QString ownerColumn = QStringLiteral("Create_User");
+    QString scopeColumn;  // empty: the key
     // % and _ typed into the quick search are wildcards; else they match themselves.
     bool searchWildcards = false;
     SqlFragment (*scope)(const UserContext& user, const QString& column, bool ownOnly) = nullptr;
@@ -58,6 +63,9 @@ public:
     // own or every visible party. Values are bound; % and _ are wildcards
     // or match themselves as the tables say.
     SqlFragment listQuery(const SqlFragment& where, bool todayOnly, int field, const QString& value, bool ownOnly) const;
+    // The list's switch ("today"): by default the parties due today.
+    virtual SqlFragment switchCondition(bool ticked) const;
+    virtual ~PartyWorkspaceStore() = default;
 
     // Whether the list of `listQuery` (without its order) holds the party.
     Result<bool> lists(const SqlFragment& listQuery, qint64 party) const;
@@ -71,8 +79,9 @@ public:
     // "Owner_ID" holds the owner's user ID, Create_User the owner's name.
     // Missing when the party is gone.
     Result<QHash<QString, QString>> info(qint64 party) const;
-    // Contacts, contact records (of a contact still there) or documents.
-    Result<PageRows> recordPage(RecordPage page, qint64 party) const;
+    // Contacts, contact records (of a contact still there) or documents of
+    // the party, or of the record whose key stands in `column`.
+    Result<PageRows> recordPage(RecordPage page, qint64 party, const QString& column = {}) const;
 
     // The party through its deletion check: refused with the check's text
     // while other records name it; Missing when it is gone.

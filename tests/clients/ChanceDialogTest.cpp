@@ -213,3 +213,43 @@ TEST_P(ChanceDialogs, ReadOnlyClosesWithoutAskingOrSaving)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(text("SELECT Remark FROM crm_Client_Chance WHERE ID = 7"), "");
 }
+
+TEST_P(ChanceDialogs, AnOpenedQuoteKeepsItsAuthorAndLogsUnderItsOpportunitysClient)
+{
+    struct Case {
+        qint64 chance;
+        const char* program;
+        const char* key;
+    };
+    // An opportunity that is gone leaves the key 0; a quote of none logs under CRM.
+    for (const Case c : {Case{7, "ClientChance", "2"}, Case{99, "ClientChance", "0"}, Case{0, "CRM", "0"}}) {
+        ASSERT_TRUE(db().exec("DELETE FROM crm_Client_Quote"));
+        ASSERT_TRUE(db().exec("DELETE FROM Log"));
+        ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject, Cost, Remark, Create_Date, Create_User) "
+                              "VALUES (5, ?, '首期', 100, '', '20261201', 'ann')",
+                              {c.chance}));
+        QuoteDialog d(RecordRequest::edit("5", false), 0);
+        EXPECT_EQ(d.amountBox()->text(), "100.000");
+        EXPECT_TRUE(d.subjectBox()->isReadOnly());
+        d.amountBox()->setText("2,500");
+        d.remarkBox()->setPlainText("改价");
+        d.okButton()->click();
+        EXPECT_EQ(rows("SELECT Chance_ID, Subject, Remark, Create_Date, Create_User FROM crm_Client_Quote"),
+                  QStringList{QString::number(c.chance) + "|首期|改价|20261201|ann"})
+            << c.chance;
+        EXPECT_EQ(db().scalar("SELECT Cost FROM crm_Client_Quote").toDouble(), 2500.0);
+        EXPECT_EQ(rows("SELECT Program_ID, " + Dialect::quote("Key") + ", Action_Name, Description FROM Log ORDER BY Action_Name"),
+                  (QStringList{QStringLiteral("%1|%2|浏览|销售报价信息[首期]").arg(c.program, c.key),
+                               QStringLiteral("%1|%2|编辑|销售报价信息[首期]").arg(c.program, c.key)}))
+            << c.chance;
+    }
+    // Deleted by another user after it was opened: nothing is written.
+    QuoteDialog d(RecordRequest::edit("5", false), 0);
+    ASSERT_TRUE(db().exec("DELETE FROM crm_Client_Quote"));
+    ASSERT_TRUE(db().exec("DELETE FROM Log"));
+    d.remarkBox()->setPlainText("再改");
+    d.okButton()->click();
+    EXPECT_EQ(shown().last(), "数据已被删除,请重新查询!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Quote"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Action_Name = '编辑'"), 0);
+}
