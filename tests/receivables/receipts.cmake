@@ -1,0 +1,3 @@
+k7_test(test_receivables_receipts
+  SOURCES ReceiptStoreTest.cpp WriteOffTest.cpp ReceiptFixture.h
+  LIBS k7_receivables_data)
