@@ -1,6 +1,7 @@
 #include "receivables/Registration.h"
 
 #include "core/WindowRegistry.h"
+#include "receivables/DocumentRegistration.h"
 
 namespace k7::receivables {
 
@@ -8,6 +9,7 @@ void registerWindows(core::WindowRegistry& registry)
 {
     // One line per part: each registers the commands of its windows.
     (void)registry;
+    registerDocumentWindows(registry);
 }
 
 } // namespace k7::receivables

@@ -1,0 +1,38 @@
+#include "receivables/DocumentRegistration.h"
+
+#include "core/WindowRegistry.h"
+#include "receivables/FinanceDocumentDialog.h"
+#include "receivables/FinanceListFrame.h"
+#include "receivables/FollowUpEditors.h"
+
+namespace k7::receivables {
+
+namespace {
+
+// The receivables list's three buttons open the document dialogs over the ticked lines.
+class DocumentEditors : public FollowUpEditors {
+public:
+    bool openNew(FollowUpKind kind, const FinanceLineSelection& lines, QWidget* parent) override
+    {
+        DocumentPrefill prefill{int(lines.partyId), lines.partyName, {}};
+        for (qint64 id : lines.ids())
+            prefill.lineIds.push_back(id);
+        const DocumentKind& k = kind == FollowUpKind::Adjustment ? adjustmentKind()
+                                : kind == FollowUpKind::BadDebt  ? badDebtKind()
+                                                                 : invoiceKind();
+        return runDocumentDialog(k, parent, RecordRequest::newRecord(), prefill).changed;
+    }
+};
+
+} // namespace
+
+void registerDocumentWindows(core::WindowRegistry& registry)
+{
+    static DocumentEditors editors;
+    if (!followUpEditors())
+        setFollowUpEditors(&editors);
+    registry.setWindow(QStringLiteral("frm0603"), [](QWidget* p) { return new FinanceListFrame(adjustmentListConfig(), p); });
+    registry.setWindow(QStringLiteral("frm0604"), [](QWidget* p) { return new FinanceListFrame(badDebtListConfig(), p); });
+}
+
+} // namespace k7::receivables

@@ -1,0 +1,145 @@
+#pragma once
+// The line documents over receivable lines (adjustments, bad debts, invoice
+// applications): one store for every kind, told apart by a DocumentKind.
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/money/Money.h"
+#include "platform/store/Store.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace k7::receivables {
+
+// What a line amount is checked against, and how.
+enum class LineRule {
+    Adjust,    // signed; the outstanding amount after it may not fall below 0
+    WriteOff,  // 0 < amount <= outstanding
+    Invoice,   // 0 < amount <= not invoiced
+};
+
+// Everything that differs between the kinds of line document.
+struct DocumentKind {
+    QString programId;     // rights, log, log viewer
+    QString table;         // header table
+    QString detailTable;   // line table
+    QString keyColumn;     // the number, yyyymm + four digits
+    QString dateColumn;    // the document's date; empty: the creation date stands for it
+    QString kindColumn;    // the kind stored with the header
+    QString kindListSql;   // the drop-down list of kinds
+    QString numberLabel;   // "调帐单号" (log descriptions, labels)
+    QString dateLabel;     // "调帐日期"
+    QString kindLabel;     // "调帐类型"
+    QString amountLabel;   // "调帐金额" (header)
+    QString lineAmountHeader;  // "调整金额" (the grid's amount column)
+    QString openHeader;    // "未收金额" (the grid's amount the line is checked against)
+    QString caption;       // the dialog's caption
+    QString listCaption;   // the list window's caption
+    QString filterCaption;  // the list's filter dialog caption
+    QString noClient;      // "调整客户不能不空!"
+    QString zeroAmount;    // "调整金额不能为0!"
+    QString overLimit;     // "调整后余额不能小于0!"
+    QString negative;      // a line amount below 0 where the rule forbids it
+    QString pickCondition;  // the picker's narrowing: " And <open amount expression> <> 0 "
+    LineRule rule = LineRule::Adjust;
+};
+
+const DocumentKind& adjustmentKind();
+const DocumentKind& badDebtKind();
+const DocumentKind& invoiceKind();
+
+// The outstanding (or not invoiced) amount of a receivable line as the view
+// `v` gives it, as SQL for this kind.
+QString openAmountExpression(const DocumentKind& kind, const QString& alias = QStringLiteral("v"));
+
+// One line of a document: the receivable line, what the dialog shows of it,
+// and the amount entered.
+struct DocumentLine {
+    qint64 id = 0;  // ad_Order_Payment.ID
+    QString orderId, startDate, endDate, payment1, deadline, projectCode, clientCode;
+    Money open;            // outstanding (not invoiced) before this document
+    Money receivable;      // Cost + Cost_Alter - Cost_Bad (invoice lines show it)
+    Money invoiced;        // Cost_Invoice without this document
+    QString amountText;    // the amount as typed; blank or not a number counts as 0
+    QString remark;
+    bool missing = false;  // the receivable line has left the view
+};
+
+// Header fields that only invoice applications carry.
+struct InvoiceFields {
+    QString summary;
+    QString invoiceNo, invoiceDate, invoiceRemark, auditUser, auditDate;
+    QString createUser, createDate;
+};
+
+struct FinanceDocument {
+    qint64 number = 0;  // 0 until the first save
+    int clientId = 0;
+    QString clientName;
+    QString date;   // yyyymmdd
+    QString kind;   // the kind list's text
+    Money cost;     // the stored total (a loaded document until retotalled)
+    QString remark;
+    int status = 0;
+    InvoiceFields invoice;
+    std::vector<DocumentLine> lines;
+
+    bool isNew() const { return number == 0; }
+};
+
+// The exact total of the lines' amounts (unreadable amounts count as 0).
+Money lineTotal(const std::vector<DocumentLine>& lines);
+// The amount of a line, parsed exactly; false when the text is no number.
+bool lineAmount(const DocumentLine& line, Money* out);
+
+// The checks of a document as shown in the dialog, in their order. A refusal
+// names the field: "client", or "line:<index>" for a line's amount cell.
+Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
+
+// Serialises writes that depend on the amounts of these receivable lines:
+// locks their ad_Order_Payment rows until the transaction ends (every
+// document kind and the receipts' write-offs take the same lock, in key
+// order). SQLite's write lock already serialises every save.
+bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error);
+
+class FinanceDocumentStore : public Store {
+public:
+    FinanceDocumentStore(Database& db, UserContext user, const DocumentKind& kind)
+        : Store(db, std::move(user)), m_kind(kind) {}
+    const DocumentKind& kind() const { return m_kind; }
+
+    // The kind list; a stored kind missing from it is the dialog's to keep.
+    Result<QStringList> kinds() const;
+    Result<QString> clientName(int clientId) const;
+    // The document with its lines, ordered by order and due date; lines
+    // whose receivable line left the view come last, marked missing.
+    Result<FinanceDocument> load(qint64 number) const;
+    // The receivable lines with these IDs as a new line of this kind shows
+    // them (open amounts from the view), in the given order.
+    Result<std::vector<DocumentLine>> receivableLines(const std::vector<qint64>& ids) const;
+    // The picker's narrowing condition for this kind, with the lines to leave out.
+    SqlFragment pickerCondition(const std::vector<qint64>& taken) const;
+
+    // Checks, numbers (a new one) and writes header and lines in one
+    // transaction; the open amounts are read again there under the lines'
+    // lock. Returns the number. The log row follows the commit.
+    Result<qint64> save(const FinanceDocument& doc) const;
+    // The log row of an opened document ("浏览").
+    Status logOpened(const FinanceDocument& doc) const;
+
+    QString logDescription(qint64 number, const QString& clientName) const;
+
+private:
+    const DocumentKind& m_kind;
+};
+
+// The deletion of one document of each kind with its check, one
+// transaction each; a refusal comes back as StoreError::refused.
+Status deleteAdjustment(Database& db, qint64 number);
+Status deleteBadDebt(Database& db, qint64 number);
+Status deleteInvoiceApplication(Database& db, qint64 number);
+// The deletion routine of a kind.
+Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number);
+
+} // namespace k7::receivables
