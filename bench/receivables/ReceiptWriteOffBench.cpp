@@ -120,8 +120,10 @@ void raw(Database& db, const std::vector<receivables::WriteOffLine>& lines)
     {
         bench::BatchInsert ins(db, QStringLiteral("fa_Client_Balance_Detail"),
                                {"Balance_ID", "ID", "Cost", "Remark", "Balance_Date", "User_ID"}, 16);
+        // Qt binds a null text as NULL; the columns take ''.
+        const auto text = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
         for (const auto& l : lines)
-            ins.add({kReceipt, l.id, l.amount.toVariant(), l.remark, l.date, l.userId});
+            ins.add({kReceipt, l.id, l.amount.toVariant(), text(l.remark), text(l.date), text(l.userId)});
         ins.finish();
     }
     QSqlQuery upd(db.handle());

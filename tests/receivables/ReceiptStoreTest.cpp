@@ -1,5 +1,6 @@
 #include "ReceiptFixture.h"
 #include "platform/database/KeyAllocator.h"
+#include "receivables/data/FinanceLists.h"
 #include "receivables/data/Receipts.h"
 #include "support/LockWait.h"
 
@@ -159,18 +160,16 @@ TEST_P(ReceiptStoreTest, DeletionTakesTheLinesAndNeverAVoucherOfTheSameNumber)
     ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID, Cost) VALUES (2026120001, 1, 9)"));
     ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 11, 9)"));
 
-    auto removed = store().remove(2026120001, "O'Neil");
+    const Status removed = receivables::deleteReceipt(db(), 2026120001);
     ASSERT_TRUE(removed.ok()) << removed.error().text.toStdString();
-    auto refused = store().remove(2026120002, "Alpha");
+    const Status refused = receivables::deleteReceipt(db(), 2026120002);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
-    EXPECT_EQ(store().remove(2026120001, "Alpha").error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(receivables::deleteReceipt(db(), 2026120001).error().kind, StoreError::Kind::Missing);
 
     EXPECT_EQ(rows("SELECT Balance_ID FROM fa_Client_Balance"), QStringList{"2026120002"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance_Detail"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Vendor_Balance_Detail WHERE Balance_ID = 2026120001"), QStringList{"1"});
-    EXPECT_EQ(rows("SELECT Action_Name, Description FROM Log"),
-              QStringList{"删除|入帐单号[2026120001] 客户名称[O'Neil]"});
 }
 
 TEST_P(ReceiptStoreTest, TheListKeepsToTheScopeAndSumsTheLinesWholeInvoicedAmounts)
@@ -187,7 +186,8 @@ TEST_P(ReceiptStoreTest, TheListKeepsToTheScopeAndSumsTheLinesWholeInvoicedAmoun
     const auto list = [&](bool all) {
         UserContext u = user();
         u.allClients = all;
-        const SqlFragment q = ReceiptStore(db(), u).listQuery({}, "B.Balance_ID");
+        const SqlFragment q = receivables::receiptListSelect() + receivables::financeListCondition(u) +
+                              QStringLiteral(" Order By P.Balance_ID");
         Recordset rs;
         EXPECT_TRUE(db().select(q.text, q.params, rs)) << q.text.toStdString();
         QStringList out;

@@ -1,6 +1,5 @@
 #include "receivables/data/Receipts.h"
 
-#include "core/RowScopes.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -138,9 +137,12 @@ Result<ReceiptSaved> ReceiptStore::save(const Receipt& r) const
     return out;
 }
 
-std::optional<StoreError> receiptDeletionIssue(Database& db, qint64 balanceId)
+Status deleteReceipt(Database& db, qint64 balanceId)
 {
     DbError e;
+    Transaction tx(db, &e);
+    if (!tx.started())
+        return StoreError::database(e);
     Recordset rs;
     if (!db.select(QStringLiteral("SELECT Status FROM fa_Client_Balance WHERE Balance_ID = ?") +
                        db.dialect().forUpdate(),
@@ -150,46 +152,62 @@ std::optional<StoreError> receiptDeletionIssue(Database& db, qint64 balanceId)
         return StoreError::missing();
     if (rs.integer(0, QStringLiteral("Status")) != 0)
         return StoreError::refused(QStringLiteral("入帐单已审核,不能删除!"));
-    return std::nullopt;
+    if (!db.exec(QStringLiteral("DELETE FROM fa_Client_Balance_Detail WHERE Balance_ID = ?"), {balanceId}, &e) ||
+        !db.exec(QStringLiteral("DELETE FROM fa_Client_Balance WHERE Balance_ID = ?"), {balanceId}, &e) ||
+        !tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
 }
 
-Result<ReceiptSaved> ReceiptStore::remove(qint64 balanceId, const QString& clientName) const
+SqlFragment receiptListSelect()
 {
-    Database& d = db();
-    DbError e;
-    {
-        Transaction tx(d, &e);
-        if (!tx.started())
-            return StoreError::database(e);
-        if (auto issue = receiptDeletionIssue(d, balanceId))
-            return *issue;
-        if (!d.exec(QStringLiteral("DELETE FROM fa_Client_Balance_Detail WHERE Balance_ID = ?"), {balanceId}, &e) ||
-            !d.exec(QStringLiteral("DELETE FROM fa_Client_Balance WHERE Balance_ID = ?"), {balanceId}, &e) ||
-            !tx.commit(&e))
-            return StoreError::database(e);
-    }
-    ReceiptSaved out;
-    out.balanceId = balanceId;
-    if (Status logged = writeLog(Program, QString::number(balanceId), QStringLiteral("删除"),
-                                 receiptLogText(balanceId, clientName));
-        !logged)
-        out.logError = logged.error();
-    return out;
+    return SqlFragment(QStringLiteral(
+        "Select P.Client_ID, P.Balance_ID, C.Client_Name, P.Balance_Date, P.Cost, P.Cost_Balance, "
+        "(Select Sum(V.Cost_Invoice) From v_OrderPaymentDetail V Inner Join fa_Client_Balance_Detail D "
+        "ON V.ID = D.ID Where D.Balance_ID = P.Balance_ID) As Cost_Invoice, "
+        "P.Pay_Kind, P.Document_No, P.Pay_User, P.Remark, P.Status "
+        "From fa_Client_Balance P Inner Join crm_Client C ON P.Client_ID = C.Client_ID "));
 }
 
-SqlFragment ReceiptStore::listQuery(const SqlFragment& condition, const QString& order) const
+QHash<QString, QString> receiptListOrderBy()
 {
-    SqlFragment q(QStringLiteral(
-        "SELECT B.Client_ID, B.Balance_ID, C.Client_Name, B.Balance_Date, B.Cost, B.Cost_Balance, "
-        "(SELECT SUM(V.Cost_Invoice) FROM v_OrderPaymentDetail V INNER JOIN fa_Client_Balance_Detail D "
-        "ON V.ID = D.ID WHERE D.Balance_ID = B.Balance_ID) AS Cost_Invoice, "
-        "B.Pay_Kind, B.Document_No, B.Pay_User, B.Remark, B.Status "
-        "FROM fa_Client_Balance B INNER JOIN crm_Client C ON B.Client_ID = C.Client_ID"));
-    const SqlFragment where = core::ClientScopeCondition(user(), QStringLiteral("B.Client_ID")).andWith(condition);
-    if (!where.isEmpty())
-        q += QStringLiteral(" WHERE ") + where;
-    q += QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QStringLiteral("B.Balance_ID") : order);
-    return q;
+    QHash<QString, QString> o;
+    for (const char* c : {"Client_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
+                          "Pay_User", "Remark"})
+        o.insert(QString::fromLatin1(c), QStringLiteral("P.") + QString::fromLatin1(c));
+    o.insert(QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name"));
+    return o;
+}
+
+core::FilterFieldTable receiptFilterFields()
+{
+    const QString users = QStringLiteral(
+        "Select User_ID As [人员代号],User_Name As [人员名称],Dept_ID As [所属部门],Remark As [备注] From Sys_User");
+    const auto row = [](const QString& expression, const QString& caption, const QString& type,
+                        const QString& combo = {}, const QString& help = {}, const QString& condition = {}) {
+        QStringList f(core::FilterSlotCount);
+        f[core::SlotFieldId] = expression;
+        f[core::SlotFieldName] = caption;
+        f[core::SlotFieldType] = type;
+        f[core::SlotComboList] = combo;
+        f[core::SlotSqlHelp] = help;
+        f[core::SlotConditionType] = condition;
+        return f;
+    };
+    core::FilterFieldTable t;
+    // Numbers are compared as numbers, the written-off sum included.
+    t << row(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
+    t << row(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
+             QStringLiteral("包含"));
+    t << row(QStringLiteral("P.Balance_Date"), QStringLiteral("入帐日期"), QStringLiteral("DATE"));
+    t << row(QStringLiteral("P.Cost"), QStringLiteral("入帐金额"), QStringLiteral("CURR"));
+    t << row(QStringLiteral("P.Cost_Balance"), QStringLiteral("结算金额"), QStringLiteral("CURR"));
+    t << row(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"), QStringLiteral(" |0|1|"),
+             {}, QStringLiteral("1"));
+    t << row(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, users);
+    t << row(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, users);
+    t << row(QStringLiteral("P.Document_No"), QStringLiteral("凭证编号"), QStringLiteral("STRING"));
+    return t;
 }
 
 } // namespace k7::receivables

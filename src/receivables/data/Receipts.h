@@ -1,8 +1,10 @@
 #pragma once
+#include "core/FilterFields.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -55,18 +57,18 @@ public:
     // client stays. The written-off sum is taken from the lines, and the
     // amount may not go below it.
     Result<ReceiptSaved> save(const Receipt& r) const;
-    // The receipt list's deletion: the receipt and its write-off lines, or
-    // Refused with the reason. Never reaches a payment voucher.
-    Result<ReceiptSaved> remove(qint64 balanceId, const QString& clientName) const;
-
-    // The list: one row per receipt of a client in the user's scope, with
-    // the invoiced sum of its lines. `condition` (the filter's, starting with
-    // " Where ") narrows it; `order` is "column direction".
-    SqlFragment listQuery(const SqlFragment& condition, const QString& order) const;
 };
 
-// Whether a receipt may go, inside the deleting transaction: a receipt that
-// was audited stays. Own to receipts: payment vouchers keep their own check.
-std::optional<StoreError> receiptDeletionIssue(Database& db, qint64 balanceId);
+// The receipt list's deletion: the receipt and its write-off lines in one
+// transaction, or Refused with the reason (an audited receipt stays).
+// Own to receipts: a payment voucher of the same number is never touched.
+Status deleteReceipt(Database& db, qint64 balanceId);
+
+// The receipt list: one row per receipt (alias P, its client C) with the
+// whole invoiced amounts of the lines it wrote off; the list frame adds the
+// client scope, the filter and the order.
+SqlFragment receiptListSelect();
+QHash<QString, QString> receiptListOrderBy();
+core::FilterFieldTable receiptFilterFields();
 
 } // namespace k7::receivables
