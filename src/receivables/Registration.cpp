@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "receivables/DocumentRegistration.h"
+#include "receivables/ReceiptList.h"
 
 namespace k7::receivables {
 
@@ -10,6 +11,7 @@ void registerWindows(core::WindowRegistry& registry)
     // One line per part: each registers the commands of its windows.
     (void)registry;
     registerDocumentWindows(registry);
+    registerReceiptWindows(registry);
 }
 
 } // namespace k7::receivables

@@ -56,21 +56,6 @@ WriteOffGrid::Layout receiptWriteOffLayout()
             .boxCaptions = {QStringLiteral("入帐金额"), QStringLiteral("已销金额"), QStringLiteral("未销金额")}};
 }
 
-WriteOffLine WriteOffGrid::lineFrom(const FinanceLine& line)
-{
-    WriteOffLine l;
-    l.id = line.id;
-    l.due = line.cost;
-    l.others = line.costBalance;
-    l.shown = {{QStringLiteral("Order_ID"), line.orderId},
-               {QStringLiteral("Payment1"), line.payment1},
-               {QStringLiteral("Deadline"), line.deadline},
-               {QStringLiteral("Client_Code"), line.clientCode},
-               {QStringLiteral("Cost_Invoice"), line.costInvoice.toPlain(2)},
-               {QStringLiteral("Remark_Payment"), line.paymentRemark}};
-    return l;
-}
-
 WriteOffGrid::WriteOffGrid(const WriteOffKind& kind, Layout layout, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_layout(std::move(layout))
 {
@@ -209,26 +194,26 @@ void WriteOffGrid::setWritable(bool on)
     m_grid->setEditable(on);
 }
 
-QList<qint64> WriteOffGrid::ids() const
+std::vector<qint64> WriteOffGrid::ids() const
 {
-    QList<qint64> out;
+    std::vector<qint64> out;
     for (const WriteOffLine& l : m_lines)
-        out << l.id;
+        out.push_back(l.id);
     return out;
 }
 
-void WriteOffGrid::addLines(const QList<FinanceLine>& picked)
+void WriteOffGrid::addLines(const std::vector<WriteOffLine>& picked)
 {
     if (!loaded())
         return;
     QSet<qint64> held;
     for (const WriteOffLine& l : m_lines)
         held.insert(l.id);
-    for (const FinanceLine& f : picked) {
-        if (held.contains(f.id))
+    for (const WriteOffLine& l : picked) {
+        if (held.contains(l.id))
             continue;
-        held.insert(f.id);
-        m_lines.push_back(lineFrom(f));
+        held.insert(l.id);
+        m_lines.push_back(l);
         m_grid->addRow();
         showLine(int(m_lines.size()) - 1);
     }

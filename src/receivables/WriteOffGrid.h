@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/grid/Grid.h"
-#include "receivables/data/FinanceLines.h"
 #include "receivables/data/WriteOff.h"
 
 #include <QWidget>
@@ -51,10 +50,10 @@ public:
     bool isWritable() const { return m_writable; }
     bool isDirty() const { return m_dirty; }
 
-    // The picker's ticked lines; lines already held are skipped. Unsaved
-    // changes stay as they are.
-    void addLines(const QList<FinanceLine>& picked);
-    QList<qint64> ids() const;
+    // Lines picked for the document; lines already held are skipped.
+    // Unsaved changes stay as they are.
+    void addLines(const std::vector<WriteOffLine>& picked);
+    std::vector<qint64> ids() const;
     void removeSelected();
     // 自动核销 (true) or 单笔核销 on the current line (false).
     void spread(bool automatic);
@@ -62,8 +61,6 @@ public:
     bool save();
 
     const std::vector<WriteOffLine>& lines() const { return m_lines; }
-    // What a line of the picker becomes here.
-    static WriteOffLine lineFrom(const FinanceLine& line);
 
 signals:
     void dirtyChanged(bool dirty);

@@ -140,6 +140,40 @@ Result<std::vector<WriteOffLine>> WriteOffStore::load(qint64 document) const
     return lines;
 }
 
+Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint64>& ids) const
+{
+    QStringList shown;
+    for (const auto& s : m_kind.shown)
+        shown << s.expression + QStringLiteral(" AS ") + s.key;
+    QHash<qint64, WriteOffLine> found;
+    for (size_t from = 0; from < ids.size(); from += 500) {
+        const size_t n = std::min(ids.size() - from, size_t(500));
+        QVariantList params;
+        for (size_t i = 0; i < n; ++i)
+            params << ids[from + i];
+        auto rs = read(QStringLiteral("SELECT v.ID, %1 AS Cost, v.Cost_Balance AS Cost_Pay, %2 FROM %3 v WHERE v.ID IN (%4)")
+                           .arg(m_kind.dueExpression, shown.join(QStringLiteral(", ")), m_kind.view,
+                                QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(','))),
+                       params);
+        if (!rs)
+            return rs.error();
+        for (int r = 0; r < rs->size(); ++r) {
+            WriteOffLine l;
+            l.id = rs->value(r, QStringLiteral("ID")).toLongLong();
+            l.due = Money::fromVariant(rs->value(r, QStringLiteral("Cost")));
+            l.others = Money::fromVariant(rs->value(r, QStringLiteral("Cost_Pay")));
+            for (const auto& s : m_kind.shown)
+                l.shown.insert(s.key, rs->text(r, s.key));
+            found.insert(l.id, std::move(l));
+        }
+    }
+    std::vector<WriteOffLine> lines;
+    for (qint64 id : ids)
+        if (found.contains(id))
+            lines.push_back(found.value(id));
+    return lines;
+}
+
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
     Database& d = db();

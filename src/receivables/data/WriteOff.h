@@ -98,6 +98,10 @@ public:
     // than a line is owed; a document deleted meanwhile is Missing.
     Status save(qint64 document, const std::vector<WriteOffLine>& lines) const;
 
+    // Lines picked for the document, in the given order, as the view has
+    // them now: what the others wrote off counts whole, nothing is given yet.
+    Result<std::vector<WriteOffLine>> linesFor(const std::vector<qint64>& ids) const;
+
     const WriteOffKind& kind() const { return m_kind; }
 
 private:
