@@ -1,5 +1,6 @@
 #pragma once
 #include "output/data/OutputRun.h"
+#include "platform/database/SqlFragment.h"
 
 namespace k7::receivables {
 
