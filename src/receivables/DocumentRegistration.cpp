@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "receivables/FinanceDocumentDialog.h"
 #include "receivables/FinanceListFrame.h"
+#include "receivables/InvoiceDialogs.h"
 #include "receivables/FollowUpEditors.h"
 
 namespace k7::receivables {
@@ -17,9 +18,9 @@ public:
         DocumentPrefill prefill{int(lines.partyId), lines.partyName, {}};
         for (qint64 id : lines.ids())
             prefill.lineIds.push_back(id);
-        const DocumentKind& k = kind == FollowUpKind::Adjustment ? adjustmentKind()
-                                : kind == FollowUpKind::BadDebt  ? badDebtKind()
-                                                                 : invoiceKind();
+        if (kind == FollowUpKind::InvoiceApplication)
+            return runInvoiceApplication(parent, RecordRequest::newRecord(), prefill).changed;
+        const DocumentKind& k = kind == FollowUpKind::Adjustment ? adjustmentKind() : badDebtKind();
         return runDocumentDialog(k, parent, RecordRequest::newRecord(), prefill).changed;
     }
 };
@@ -33,6 +34,7 @@ void registerDocumentWindows(core::WindowRegistry& registry)
         setFollowUpEditors(&editors);
     registry.setWindow(QStringLiteral("frm0603"), [](QWidget* p) { return new FinanceListFrame(adjustmentListConfig(), p); });
     registry.setWindow(QStringLiteral("frm0604"), [](QWidget* p) { return new FinanceListFrame(badDebtListConfig(), p); });
+    registry.setWindow(QStringLiteral("frm0611"), [](QWidget* p) { return new InvoiceApplicationList(p); });
 }
 
 } // namespace k7::receivables

@@ -9,6 +9,7 @@
 #include "platform/session/UserContext.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
+#include "receivables/LinePicker.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,6 +65,10 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         c.push_back(text("Client_Code", "客户单号", 1200));
         c.push_back(text("Project_Code", "项目编号", 1200));
         c.push_back(text("Deadline", "应收日期", 1110));
+    } else if (kind.rule == LineRule::Invoice) {
+        c.push_back(text("Project_Code", "项目代号", 1200));
+        c.push_back(text("Client_Code", "客户单号", 1200));
+        c.push_back(text("Deadline", "应收日期", 1110));
     } else {
         c.push_back(text("Deadline", "应收日期", 1110));
         c.push_back(text("Project_Code", "项目编号", 1200));
@@ -84,8 +89,22 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
 
 FinanceDocumentDialog::LinePicker& FinanceDocumentDialog::linePicker()
 {
-    static LinePicker p = [](QWidget*, const DocumentKind&, int, const std::vector<qint64>&) {
-        return std::optional<std::vector<qint64>>();
+    static LinePicker p = [](QWidget* parent, const DocumentKind& kind, int clientId,
+                             const std::vector<qint64>& taken) -> std::optional<std::vector<qint64>> {
+        LinePickerRequest request;
+        request.partyId = clientId;
+        for (qint64 id : taken)
+            request.takenIds << id;
+        request.rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
+                       : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
+                                                        : LineAmountRule::OutstandingAboveZero;
+        const auto lines = pickReceivableLines(request, parent);
+        if (!lines)
+            return std::nullopt;
+        std::vector<qint64> ids;
+        for (const FinanceLine& l : *lines)
+            ids.push_back(l.id);
+        return ids;
     };
     return p;
 }
@@ -232,6 +251,8 @@ void FinanceDocumentDialog::buildLines(QVBoxLayout* layout)
     m_lines->setEditable(true);
     v->addWidget(m_lines);
     auto* buttons = new QHBoxLayout;
+    m_lineButtons = buttons;
+    m_linesFrame = frame;
     buttons->addStretch();
     m_add = new QPushButton(QStringLiteral("加入订单"), frame);
     m_add->setObjectName(QStringLiteral("cmdAdd"));
@@ -304,6 +325,8 @@ void FinanceDocumentDialog::takePrefill()
     m_amount->clear();
     if (auto lines = core::Reported(this, [&] { return store().receivableLines(m_prefill->lineIds); }))
         appendLines(*lines);
+    if (m_prefill->wholeOpenAmounts)
+        fillOpenAmounts();
     sumLines();
     m_add->setEnabled(true);
 }
@@ -384,6 +407,24 @@ void FinanceDocumentDialog::deleteLine()
     updateLineState();
 }
 
+void FinanceDocumentDialog::fillOpenAmounts()
+{
+    bool any = false;
+    for (int r = 0; r < m_lines->rowCount(); ++r) {
+        Money m;
+        DocumentLine l;
+        l.amountText = m_lines->value(r, kAmountKey).toString();
+        lineAmount(l, &m);
+        if (!m.isZero())
+            continue;
+        m_lines->setValue(r, kAmountKey, Money::fromString(m_lines->value(r, kOpenKey).toString()).toPlain(2));
+        any = true;
+    }
+    if (any && !isLoading())
+        setChanged(true);
+    sumLines();
+}
+
 void FinanceDocumentDialog::sumLines()
 {
     m_amount->setText(lineTotal(collect().lines).toDisplay());
@@ -408,7 +449,7 @@ void FinanceDocumentDialog::updateLineState()
 
 bool FinanceDocumentDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lines->view() && event->type() == QEvent::KeyPress && !isReadOnly()) {
+    if (m_lines && watched == m_lines->view() && event->type() == QEvent::KeyPress && !isReadOnly()) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int r = m_lines->currentRow();
         const int c = m_lines->currentColumn();

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -34,6 +35,7 @@ struct DocumentPrefill {
     int clientId = 0;
     QString clientName;
     std::vector<qint64> lineIds;
+    bool wholeOpenAmounts = false;  // each line takes its whole open amount (an application over a receipt)
 };
 
 class FinanceDocumentDialog : public ui::RecordDialog {
@@ -91,6 +93,12 @@ protected:
                           std::optional<DocumentPrefill> prefill, bool deferSetup);
     FinanceDocumentStore store() const;
     void appendLines(const std::vector<DocumentLine>& lines);
+    // The row of buttons below the lines (加入订单, 删除), for a kind's own.
+    QHBoxLayout* lineButtons() const { return m_lineButtons; }
+    // The frame of the lines, hidden by a document without lines.
+    QWidget* linesFrame() const { return m_linesFrame; }
+    // Amount cells that are empty or 0 take the line's open amount.
+    void fillOpenAmounts();
     const FinanceDocument& loaded() const { return m_loaded; }
 
 private:
@@ -117,6 +125,8 @@ private:
     grid::Grid* m_lines = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
+    QHBoxLayout* m_lineButtons = nullptr;
+    QWidget* m_linesFrame = nullptr;
 };
 
 // Opens the dialog of a kind modally; what the list windows and the

@@ -1,6 +1,7 @@
 #include "receivables/ReceiptDialog.h"
 
-#include "core/RowScopes.h"
+#include "receivables/FinanceDocumentDialog.h"
+
 #include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/GridEditors.h"
@@ -42,20 +43,6 @@ Money typedAmount(const QString& text)
 }
 
 } // namespace
-
-ReceiptDialog::Pick& ReceiptDialog::clientPick()
-{
-    static Pick p = [](QWidget* parent) -> std::optional<std::pair<QString, QString>> {
-        const auto a = dialogs::ShowAutoComplete(
-            QStringLiteral("客户查询"),
-            core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Client")),
-            QStringLiteral("0"), 0, parent);
-        if (!a || a->isEmpty() || a->first().size() < 3)
-            return std::nullopt;
-        return std::make_pair(a->first().at(0), a->first().at(2));
-    };
-    return p;
-}
 
 ReceiptDialog::Pick& ReceiptDialog::handlerPick()
 {
@@ -217,8 +204,8 @@ void ReceiptDialog::load()
 
 void ReceiptDialog::pickClient()
 {
-    if (const auto chosen = clientPick()(this)) {
-        m_clientId = chosen->first.toInt();
+    if (const auto chosen = FinanceDocumentDialog::clientPicker()(this)) {
+        m_clientId = chosen->first;
         m_client->setText(chosen->second);
     }
     m_client->setFocus();

@@ -23,10 +23,10 @@ namespace k7::receivables {
 class ReceiptDialog : public ui::RecordDialog {
     Q_OBJECT
 public:
-    // {key, name} of a pick, nullopt when cancelled; the program's pick
-    // lists by default, tests answer them directly.
+    // {User_ID, name} of the handler pick, nullopt when cancelled; the
+    // program's pick list by default, tests answer it directly. The client
+    // is picked through FinanceDocumentDialog::clientPicker().
     using Pick = std::function<std::optional<std::pair<QString, QString>>(QWidget* parent)>;
-    static Pick& clientPick();
     static Pick& handlerPick();
 
     ReceiptDialog(const RecordRequest& request, QWidget* parent = nullptr);

@@ -11,6 +11,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "receivables/FinanceDocumentDialog.h"
+#include "receivables/InvoiceDialogs.h"
 #include "receivables/ReceiptDialog.h"
 #include "receivables/WriteOffGrid.h"
 #include "receivables/data/ReceiptPrint.h"
@@ -79,15 +80,6 @@ private:
 };
 
 } // namespace
-
-ReceiptList::LinePicker& ReceiptList::linePicker()
-{
-    // The line picker under the receipts' rule: lines with something outstanding.
-    static LinePicker p = [](QWidget* parent, qint64 clientId, const std::vector<qint64>& taken) {
-        return FinanceDocumentDialog::linePicker()(parent, badDebtKind(), int(clientId), taken);
-    };
-    return p;
-}
 
 FinanceListConfig receiptListConfig()
 {
@@ -274,7 +266,8 @@ void ReceiptList::addLines()
     if (!m_writeOff->loaded())
         return;
     const auto doc = *m_writeOff->document();
-    const auto ids = linePicker()(this, doc.partyId, m_writeOff->ids());
+    // The document dialogs' picker; receipts take the lines bad debts take: something outstanding.
+    const auto ids = FinanceDocumentDialog::linePicker()(this, badDebtKind(), int(doc.partyId), m_writeOff->ids());
     if (!ids || ids->empty())
         return;
     WriteOffStore store = core::SessionStore<WriteOffStore>(receiptWriteOff());
@@ -286,13 +279,8 @@ void ReceiptList::applyForInvoice()
 {
     if (!dataRowCurrent())
         return;
-    const qint64 receipt = currentKey().toLongLong();
-    ReceiptStore store = core::SessionStore<ReceiptStore>();
-    auto lines = core::Reported(this, [&] { return store.invoiceLines(receipt); });
-    if (!lines)
-        return;
-    DocumentPrefill prefill{lines->clientId, lines->clientName, lines->ids};
-    if (runDocumentDialog(invoiceKind(), this, RecordRequest::newRecord(), prefill).changed)
+    // Over the receipt's stored lines: changes not yet saved on the write-off tab are not seen.
+    if (runInvoiceApplicationForReceipt(this, currentKey().toLongLong()).changed)
         refreshKeepingRow();
 }
 

@@ -22,12 +22,6 @@ class WriteOffGrid;
 class ReceiptList : public FinanceListFrame {
     Q_OBJECT
 public:
-    // Asks for more open lines of a client: the IDs ticked, nullopt when
-    // cancelled. The program's line picker by default; tests answer it.
-    using LinePicker = std::function<std::optional<std::vector<qint64>>(QWidget* parent, qint64 clientId,
-                                                                         const std::vector<qint64>& taken)>;
-    static LinePicker& linePicker();
-
     explicit ReceiptList(QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }

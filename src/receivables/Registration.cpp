@@ -3,13 +3,14 @@
 #include "core/WindowRegistry.h"
 #include "receivables/DocumentRegistration.h"
 #include "receivables/ReceiptList.h"
+#include "receivables/ReceivablesWindow.h"
 
 namespace k7::receivables {
 
 void registerWindows(core::WindowRegistry& registry)
 {
     // One line per part: each registers the commands of its windows.
-    (void)registry;
+    registerLinesWindows(registry);
     registerDocumentWindows(registry);
     registerReceiptWindows(registry);
 }

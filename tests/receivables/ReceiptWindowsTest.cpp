@@ -1,6 +1,7 @@
 // The receipt window and dialog as a user drives them.
 #include "ReceiptFixture.h"
 #include "platform/grid/Grid.h"
+#include "receivables/FinanceDocumentDialog.h"
 #include "receivables/ReceiptDialog.h"
 #include "receivables/ReceiptList.h"
 #include "receivables/WriteOffGrid.h"
@@ -31,7 +32,8 @@ protected:
         addLine(2026120001, 11, "300");
         addReceipt(2026120002, 1, "500");
         addLine(2026120002, 12, "100");
-        ReceiptList::linePicker() = [this](QWidget*, qint64 client, const std::vector<qint64>& taken) {
+        FinanceDocumentDialog::linePicker() = [this](QWidget*, const DocumentKind&, int client,
+                                                     const std::vector<qint64>& taken) {
             askedClient = client;
             askedTaken = taken;
             return picked;
@@ -147,7 +149,7 @@ TEST_P(ReceiptWindows, ATypedAmountAboveWhatIsOpenComesBackAndStampsOnlyEmptyLin
 
 TEST_P(ReceiptWindows, ANewReceiptFromTheDialogIsNumberedAndStored)
 {
-    ReceiptDialog::clientPick() = [](QWidget*) { return std::optional(std::pair<QString, QString>{"2", "Beta"}); };
+    FinanceDocumentDialog::clientPicker() = [](QWidget*) { return std::optional(std::pair<int, QString>{2, "Beta"}); };
     ReceiptDialog d(RecordRequest::newRecord());
     EXPECT_EQ(d.handlerBox()->text(), "安妮");
     EXPECT_EQ(d.accountBox()->currentText(), "基本帐户");

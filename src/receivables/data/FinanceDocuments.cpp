@@ -81,12 +81,12 @@ DocumentKind makeInvoice()
     k.lineAmountHeader = QStringLiteral("本期开票金额");
     k.openHeader = QStringLiteral("未开票金额");
     k.caption = QStringLiteral("客户发票管理");
-    k.listCaption = QStringLiteral("客户发票管理");
-    k.filterCaption = QStringLiteral("发票信息查询");
-    k.noClient = QStringLiteral("开票客户不能为空!");
-    k.zeroAmount = QStringLiteral("开票金额不能为0!");
-    k.overLimit = QStringLiteral("开票金额不能大于未开票金额!");
-    k.negative = QStringLiteral("开票金额不能小于0!");
+    k.listCaption = QStringLiteral("客户发票申请管理");
+    k.filterCaption = QStringLiteral("客户发票信息查询");
+    k.noClient = QStringLiteral("发票客户不能不空!");
+    k.zeroAmount = QStringLiteral("发票金额不能为0!");
+    k.overLimit = QStringLiteral("发票金额不能大于未开票金额!");
+    k.negative = QStringLiteral("发票金额不能小于0!");
     k.rule = LineRule::Invoice;
     return k;
 }

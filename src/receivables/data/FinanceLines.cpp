@@ -30,4 +30,22 @@ void FinanceLineSelection::addMissing(const QList<FinanceLine>& more)
     }
 }
 
+QString selectionProblem(const QList<FinanceLine>& ticked, SelectionPurpose purpose)
+{
+    if (ticked.isEmpty())
+        return QStringLiteral("订单选择不能为空!");
+    const qint64 party = ticked.first().partyId;
+    for (const FinanceLine& line : ticked) {
+        if (line.partyId != party)
+            return QStringLiteral("所选订单客户必须一致!");
+        if (!line.audited)
+            return QStringLiteral("订单应收款未审核!");
+        if (purpose == SelectionPurpose::Outstanding && line.costLeft.isZero())
+            return QStringLiteral("订单未付金额不能为0!");
+        if (purpose == SelectionPurpose::Invoice && line.notInvoiced().isZero())
+            return QStringLiteral("订单未开票金额不能为0!");
+    }
+    return {};
+}
+
 } // namespace k7::receivables

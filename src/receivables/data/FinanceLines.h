@@ -14,6 +14,7 @@ struct FinanceLine {
     qint64 partyId = 0;     // the order's client (vendor on the payables side)
     QString partyName;
     QString orderId;
+    QString productName;
     QString startDate;      // the order's first day, "yyyymmdd"
     QString endDate;        // the order's last day, "yyyymmdd"
     QString payment1;       // payment item
@@ -44,6 +45,17 @@ struct FinanceLineSelection {
     // taken from the first line when none is set.
     void addMissing(const QList<FinanceLine>& more);
 };
+
+// What ticked lines are checked for before a document starts from them.
+enum class SelectionPurpose {
+    Outstanding,  // adjustment, bad debt, payment reminder: each line still owed
+    Invoice,      // invoice application: each line not yet fully applied for
+};
+
+// Why the ticked lines (in list order) cannot start such a document: the
+// message of the first failing test, one client first, then audit, then the
+// amount; empty when they can.
+QString selectionProblem(const QList<FinanceLine>& ticked, SelectionPurpose purpose);
 
 // Which lines a document may take, by their amounts.
 enum class LineAmountRule {

@@ -28,9 +28,8 @@ SqlFragment financeListSelect(const DocumentKind& kind)
 {
     if (kind.rule == LineRule::Invoice)
         return SqlFragment(QStringLiteral(
-            "Select P.Invoice_ID, C.Client_Name, P.Create_Date, P.Cost, P.Invoice_Type, P.Summary, P.Status, "
-            "Case When P.Status = 1 Then '已开票' Else '未开票' End As Status_Name, P.Invoice_No, P.Invoice_Date, "
-            "P.Create_User, P.Audit_User, P.Audit_Date, P.Remark "
+            "Select P.Invoice_ID, P.Invoice_Date, P.Cost, P.Invoice_Type, P.Status, P.Remark, C.Client_Name, "
+            "P.Create_User, P.Create_Date, P.Invoice_No, P.Summary "
             "From fa_Client_Invoice P Inner Join crm_Client C ON P.Client_ID=C.Client_ID "));
     return SqlFragment(QStringLiteral("Select P.%1, P.%2, P.Cost, P.%3, P.Remark, C.Client_Name, P.Create_User, "
                                       "P.Create_Date From %4 P Inner Join crm_Client C ON P.Client_ID=C.Client_ID ")
@@ -53,7 +52,6 @@ QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
                                               QStringLiteral("Invoice_Type"), QStringLiteral("Summary"),
                                               QStringLiteral("Status"), QStringLiteral("Invoice_No"),
                                               QStringLiteral("Invoice_Date"), QStringLiteral("Create_User"),
-                                              QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"),
                                               QStringLiteral("Remark")}
                                 : QStringList{kind.keyColumn, kind.dateColumn, QStringLiteral("Cost"), kind.kindColumn,
                                               QStringLiteral("Create_User"), QStringLiteral("Create_Date"),
@@ -61,8 +59,6 @@ QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
     for (const QString& c : own)
         o.insert(c, QStringLiteral("P.") + c);
     o.insert(QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name"));
-    if (kind.rule == LineRule::Invoice)
-        o.insert(QStringLiteral("Status_Name"), QStringLiteral("P.Status"));
     return o;
 }
 
@@ -73,15 +69,13 @@ core::FilterFieldTable financeFilterFields(const DocumentKind& kind)
     t << filterRow(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
                    QStringLiteral("包含"));
     if (kind.rule == LineRule::Invoice) {
-        t << filterRow(QStringLiteral("P.Invoice_ID"), QStringLiteral("申请单号"), QStringLiteral("NUMBER"));
-        t << filterRow(QStringLiteral("P.Create_Date"), QStringLiteral("申请日期"), QStringLiteral("DATE"));
+        t << filterRow(QStringLiteral("P.Invoice_Date"), QStringLiteral("发票日期"), QStringLiteral("DATE"));
         t << filterRow(QStringLiteral("P.Cost"), QStringLiteral("发票金额"), QStringLiteral("CURR"));
         t << filterRow(QStringLiteral("P.Invoice_Type"), QStringLiteral("发票类型"), QStringLiteral("STRING"));
-        t << filterRow(QStringLiteral("P.Invoice_No"), QStringLiteral("发票号码"), QStringLiteral("STRING"));
-        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("开票状态"), QStringLiteral("NUMBER"),
-                       QStringLiteral(" |0|1|"), {}, QStringLiteral("等于"));
-        t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("申请人员"), QStringLiteral("STRING"), {}, kUserPick);
-        t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("经办人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
+                       QStringLiteral(" |0|1|"));
+        t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
         return t;
     }
     // Both lists call the date row 调整日期.

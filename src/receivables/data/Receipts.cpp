@@ -137,30 +137,6 @@ Result<ReceiptSaved> ReceiptStore::save(const Receipt& r) const
     return out;
 }
 
-Result<ReceiptInvoiceLines> ReceiptStore::invoiceLines(qint64 balanceId) const
-{
-    ReceiptInvoiceLines out;
-    auto client = read(QStringLiteral("SELECT C.Client_ID, C.Client_Name FROM crm_Client C INNER JOIN fa_Client_Balance B "
-                                      "ON C.Client_ID = B.Client_ID WHERE B.Balance_ID = ?"),
-                       {balanceId});
-    if (!client)
-        return client.error();
-    if (!client->empty()) {
-        out.clientId = client->integer(0, QStringLiteral("Client_ID"));
-        out.clientName = client->text(0, QStringLiteral("Client_Name"));
-    }
-    auto lines = read(QStringLiteral("SELECT v.ID FROM v_OrderPaymentDetail v WHERE EXISTS (SELECT * FROM "
-                                     "fa_Client_Balance_Detail D WHERE D.Balance_ID = ? AND D.ID = v.ID) "
-                                     "AND v.Cost + v.Cost_Alter - v.Cost_Bad - v.Cost_Invoice > 0 "
-                                     "ORDER BY v.Order_ID, v.Deadline, v.ID"),
-                      {balanceId});
-    if (!lines)
-        return lines.error();
-    for (int r = 0; r < lines->size(); ++r)
-        out.ids.push_back(lines->value(r, 0).toLongLong());
-    return out;
-}
-
 Status deleteReceipt(Database& db, qint64 balanceId)
 {
     DbError e;

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 namespace k7::receivables {
 
@@ -40,15 +39,6 @@ struct ReceiptSaved {
 // "入帐单号[n] 客户名称[name]": the description of the receipt's log rows.
 QString receiptLogText(qint64 balanceId, const QString& clientName);
 
-// What an invoice application made from a receipt starts with: the
-// receipt's client and its written-off lines that still have something not
-// invoiced, by order and due date.
-struct ReceiptInvoiceLines {
-    int clientId = 0;
-    QString clientName;
-    std::vector<qint64> ids;
-};
-
 class ReceiptStore : public Store {
 public:
     using Store::Store;
@@ -67,8 +57,6 @@ public:
     // client stays. The written-off sum is taken from the lines, and the
     // amount may not go below it.
     Result<ReceiptSaved> save(const Receipt& r) const;
-    // The stored lines only: changes not yet saved on the write-off tab are not seen.
-    Result<ReceiptInvoiceLines> invoiceLines(qint64 balanceId) const;
 };
 
 // The receipt list's deletion: the receipt and its write-off lines in one

@@ -1,0 +1,51 @@
+#pragma once
+#include "receivables/FinanceLinesWindow.h"
+#include "receivables/FollowUpEditors.h"
+#include "receivables/data/ReceivableLines.h"
+
+class QButtonGroup;
+
+namespace k7::core {
+class WindowRegistry;
+}
+
+namespace k7::receivables {
+
+// 客户应收款信息 (frm0602): the receivable lines of active orders of the
+// user's clients, audited here and handed to new adjustments, bad debts and
+// invoice applications; the payment reminder starts here too.
+class ReceivablesWindow : public FinanceLinesWindow {
+    Q_OBJECT
+public:
+    explicit ReceivablesWindow(QWidget* parent = nullptr);
+
+    PaymentState paymentState() const;
+    AuditState auditState() const;
+    SqlFragment listQuery() const override;
+
+    // 标记审核 and 取消审核 of the ticked lines, after the user's yes.
+    void auditTicked(bool audited);
+    // 新建调整, 新建坏帐, 申请发票: the checked selection to the editor.
+    void startDocument(FollowUpKind kind);
+
+protected:
+    Result<std::pair<qint64, QList<Money>>> readTotals() const override;
+    bool rowMarked(int row) const override;
+    void updateButtons(bool hasRows) override;
+    void loaded(bool ok) override;
+    QString stateMask(bool hasRows) const override;
+    std::optional<core::FilterFieldTable> filterFields() const override;
+
+private:
+    ReceivableLines store() const;
+    // The ticked lines when they may start a document; else the message shown and nothing.
+    std::optional<FinanceLineSelection> checkedSelection(SelectionPurpose purpose);
+
+    QButtonGroup* m_mode;
+    QButtonGroup* m_status;
+    QString m_alterRights, m_badRights, m_invoiceRights;
+};
+
+void registerLinesWindows(core::WindowRegistry& registry);
+
+} // namespace k7::receivables

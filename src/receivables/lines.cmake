@@ -1,0 +1,1 @@
+list(APPEND K7_RECEIVABLES_SOURCES FinanceLinesWindow.cpp FinanceLinesWindow.h ReceivablesWindow.cpp ReceivablesWindow.h)
