@@ -7,6 +7,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "receivables/FinanceLineRows.h"
+#include "receivables/ReminderDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -117,6 +118,7 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
                             {QStringLiteral("未付款"), QStringLiteral("已付"), QStringLiteral("全部")});
     m_status = addOptionGroup(QStringLiteral("审核状态:"), QStringLiteral("optStatus"),
                               {QStringLiteral("已审核"), QStringLiteral("未审核"), QStringLiteral("全部")});
+    addCommandButton(QStringLiteral("cmdBalance"), QStringLiteral("催款单"), [this] { sendReminder(); });
     addCommandButton(QStringLiteral("cmdAlter"), QStringLiteral("新建调整"), [this] { startDocument(FollowUpKind::Adjustment); });
     addCommandButton(QStringLiteral("cmdBad"), QStringLiteral("新建坏帐"), [this] { startDocument(FollowUpKind::BadDebt); });
     addCommandButton(QStringLiteral("cmdAudit"), QStringLiteral("标记审核"), [this] { auditTicked(true); });
@@ -259,6 +261,13 @@ void ReceivablesWindow::startDocument(FollowUpKind kind)
     FollowUpEditors* editors = followUpEditors();
     if (editors && editors->openNew(kind, *selection, this))
         refresh();
+}
+
+void ReceivablesWindow::sendReminder()
+{
+    const auto selection = checkedSelection(SelectionPurpose::Outstanding);
+    if (selection)
+        runReminder(*selection, this);
 }
 
 void registerLinesWindows(core::WindowRegistry& registry)

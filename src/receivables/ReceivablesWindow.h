@@ -27,6 +27,8 @@ public:
     void auditTicked(bool audited);
     // 新建调整, 新建坏帐, 申请发票: the checked selection to the editor.
     void startDocument(FollowUpKind kind);
+    // 催款单: the payment reminder of the checked lines.
+    void sendReminder();
 
 protected:
     Result<std::pair<qint64, QList<Money>>> readTotals() const override;
