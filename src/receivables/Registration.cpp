@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "receivables/DocumentRegistration.h"
+#include "receivables/ReceiptList.h"
 #include "receivables/ReceivablesWindow.h"
 
 namespace k7::receivables {
@@ -11,6 +12,7 @@ void registerWindows(core::WindowRegistry& registry)
     // One line per part: each registers the commands of its windows.
     registerLinesWindows(registry);
     registerDocumentWindows(registry);
+    registerReceiptWindows(registry);
 }
 
 } // namespace k7::receivables

@@ -1,0 +1,6 @@
+k7_test(test_receivables_receipts
+  SOURCES ReceiptStoreTest.cpp WriteOffTest.cpp ReceiptFixture.h
+  LIBS k7_receivables_data)
+k7_test(test_receivables_receipt_windows
+  SOURCES ReceiptWindowsTest.cpp ReceiptFixture.h
+  LIBS k7_receivables)
