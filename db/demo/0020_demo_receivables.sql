@@ -13,3 +13,7 @@ INSERT INTO fa_Client_Balance (Balance_ID, Client_ID, Balance_Date, Cost, Cost_B
 INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost, Remark, Balance_Date, User_ID) VALUES (2001, 7, 100000, '首期', '20261214', 'liuyang');
 INSERT INTO fa_Client_Balance (Balance_ID, Client_ID, Balance_Date, Cost, Cost_Balance, Pay_Kind, Pay_User, Document_No, Status, Remark, Create_User, Create_Date) VALUES (2002, 2, '20261215', 50000.5, 50000.5, '支票', '吴刚', 'PZ-2026-2002', 1, '二期', 'liuyang', '20261215');
 INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost, Remark, Balance_Date, User_ID) VALUES (2002, 7, 50000.5, '二期', '20261215', 'liuyang');
+-- The production fees come out of the orders' last instalments, so each
+-- payment plan still adds up to its contract amount.
+UPDATE ad_Order_Payment SET Cost = Cost - 15000 WHERE ID = 6;
+UPDATE ad_Order_Payment SET Cost = Cost - 8000 WHERE ID = 7;

@@ -43,12 +43,16 @@ TEST_P(ReceivablesDemoDrive, ListDetailsAndReminderFromTheFinanceMenu)
 
     // The car dealer's line: its adjustment, invoice application and receipts.
     g.setCurrentCell(car, 3);
-    const int expected[] = {2, 2, 3};  // rows with the totals row
+    // Rows with the totals row: the demo's adjustments and invoice applications
+    // of this line include the finance documents' and receipts' demo ones.
+    const int expected[] = {3, 3, 4};
     for (int tab = 1; tab <= 3; ++tab) {
         w->tabs()->setCurrentIndex(tab);
         EXPECT_EQ(w->detailGrid(tab)->rowCount(), expected[tab - 1]) << tab;
     }
-    EXPECT_EQ(Money::fromVariant(w->detailGrid(3)->value(2, "Cost")), Money::fromString("150000.50"));
+    // The receipts' totals row: every write-off of the line.
+    EXPECT_EQ(Money::fromVariant(w->detailGrid(3)->value(3, "Cost")),
+              Money::fromVariant(db().scalar("SELECT SUM(Cost) FROM fa_Client_Balance_Detail WHERE ID = 7")));
     w->tabs()->setCurrentIndex(0);
 
     // The analysts' group reads and prints but may not audit.
