@@ -4,3 +4,7 @@ k7_test(test_receivables_receipts
 k7_test(test_receivables_receipt_windows
   SOURCES ReceiptWindowsTest.cpp ReceiptFixture.h
   LIBS k7_receivables)
+k7_test(test_receivables_receipt_print
+  SOURCES ReceiptPrintTest.cpp ReceiptFixture.h
+  LIBS k7_receivables_data k7_readback)
+add_dependencies(test_receivables_receipt_print k7_templates)
