@@ -103,6 +103,8 @@ void FinanceLinesWindow::setLineColumns(std::vector<grid::Column> columns)
 {
     setListColumns(std::move(columns));
     makeTickColumn(*grid());
+    // A press in the box or Space ticks a line, as in every list with ticks.
+    setRowMarks(true);
     m_tabs->setTabText(0, QString());
 }
 
@@ -237,10 +239,10 @@ void FinanceLinesWindow::runCommand(core::ToolbarKey key)
 
 void FinanceLinesWindow::toggle(int row)
 {
-    grid::Grid& g = *grid();
-    if (row < 0 || row >= g.rowCount() || g.rowKind(row) != grid::RowKind::Data)
+    // A double click on the box itself was already a press in it.
+    if (grid()->currentColumn() == 0)
         return;
-    g.setChecked(row, 0, !g.isChecked(row, 0));
+    toggleMark(row);
 }
 
 void FinanceLinesWindow::setTicks(bool on, bool allRows)

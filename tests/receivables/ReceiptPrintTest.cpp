@@ -55,7 +55,8 @@ TEST_P(ReceiptPrintTest, FromTheFifteenthLineEachLineCopiesTheRowAbove)
         ASSERT_EQ(r.status, output::RunResult::Status::Done) << r.message.toStdString();
         const QJsonObject b = readBack(r.path);
         const QString s = QStringLiteral("核销明细单");
-        const auto v = [&](const char* cell) { return cellOf(b, s, QString::fromLatin1(cell))["v"]; };
+        // A value, not a reference into the cell object that ends with the call.
+        const auto v = [&](const char* cell) { return QJsonValue(cellOf(b, s, QString::fromLatin1(cell))["v"]); };
         EXPECT_EQ(v("C2").toString(), "2026-12-03");
         EXPECT_EQ(v("F2").toDouble(), 9000);
         EXPECT_EQ(v("J2").toString(), "Alpha");

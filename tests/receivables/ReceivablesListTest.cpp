@@ -5,7 +5,10 @@
 #include "receivables/LinesFixture.h"
 #include "receivables/RecordingEditors.h"
 
+#include <QAbstractItemView>
+#include <QTableView>
 #include <QApplication>
+#include <QTest>
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
@@ -168,6 +171,21 @@ TEST_P(ReceivablesListTest, TicksAuditAndUnauditWithTheirGuards)
         EXPECT_EQ(g.isChecked(r, 0), g.rowKind(r) == grid::RowKind::Data) << r;
     w.setTicks(false, true);
     EXPECT_TRUE(w.tickedLineList().isEmpty());
+
+    // A click in a line's box ticks it, as a user does; the totals row takes none.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QAbstractItemView* v : g.findChildren<QAbstractItemView*>()) {
+        auto* t = qobject_cast<QTableView*>(v);
+        if (!t || !t->isVisible() || t->isColumnHidden(0) || t->columnWidth(0) == 0)
+            continue;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(g.rowCount() - 1, 0)).center());
+        break;
+    }
+    EXPECT_EQ(w.tickedLineList().size(), 1);
+    EXPECT_TRUE(g.isChecked(0, 0));
+    w.setTicks(false, true);
 
     // Nothing ticked.
     w.auditTicked(true);

@@ -51,8 +51,16 @@ QString saveAndOpen(Workbook& wb, const QString& baseName, QString* error)
     for (int n = 0;; ++n) {
         path = QDir(dir).filePath(QStringLiteral("%1_%2%3.xlsx")
                                       .arg(base, stamp, n ? QStringLiteral("_%1").arg(n) : QString()));
-        if (!QFile::exists(path))
+        // Made here, not only tested for: another program saving in the same
+        // second cannot take the same name.
+        QFile reserve(path);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
+        if (QFile::exists(path))
+            continue;
+        if (error)
+            *error = reserve.errorString();
+        return {};
     }
     if (!wb.save(path, error))
         return {};
