@@ -3,6 +3,7 @@
 #include "platform/database/Database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -41,6 +42,15 @@ inline ConnectionSettings sqliteIn(const QTemporaryDir& dir)
     lite.database = dir.filePath(QStringLiteral("bench.db"));
     lite.createIfMissing = true;
     return lite;
+}
+
+// The load average of the last 1, 5 and 15 minutes, printed beside each figure.
+inline QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 // A benchmark cannot go on without its data: say why and stop.

@@ -49,14 +49,6 @@ constexpr int kSpotsPerBooking = 30;
 constexpr int kClients = 10000;
 constexpr int kUsers = 50;
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 // Clients whose names do not follow their numbers, two products each, a few
 // users; bookings numbered by their creation day (about 100 a day), each
 // with three slots of ten days. Unaudited bookings have 0 to 10 spots whose
@@ -298,7 +290,7 @@ void check(const Rows& rows, const Truth& truth, const QStringList& keys, const 
 // Plans, then paired rounds of both orders, one table row each.
 void measure(const QString& label, Database& db, BookingList& w, const QStringList& keys, int rounds)
 {
-    std::printf("\n%s, load average %s\n", qPrintable(label), qPrintable(loadAverage()));
+    std::printf("\n%s, load average %s\n", qPrintable(label), qPrintable(bench::loadAverage()));
     static const Order orders[] = {{"Keep_Dateline", true}, {"Client_Name", false}};
     for (const Order& order : orders) {
         w.sortBy(QString::fromLatin1(order.key), order.descending);
@@ -356,7 +348,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     if (db.driver() == DbDriver::Sqlite && !qEnvironmentVariableIsEmpty("K7_BENCH_COPY"))
         must(db.exec(QStringLiteral("VACUUM INTO ?"), {qEnvironmentVariable("K7_BENCH_COPY")}, &e), QStringLiteral("copy"), e);
     std::printf("\n%s: %d bookings, %d spot rows, filled in %.0f s; load average %s\n", qPrintable(label), g_bookings,
-                g_bookings * kSpotsPerBooking, fillTime.elapsed() / 1000.0, qPrintable(loadAverage()));
+                g_bookings * kSpotsPerBooking, fillTime.elapsed() / 1000.0, qPrintable(bench::loadAverage()));
 
     BookingList w;
     w.resize(1400, 800);
@@ -376,7 +368,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
         measure(label + QStringLiteral(" (after ANALYZE)"), db, w, keys, rounds);
     }
-    std::printf("\nload average after the run: %s\n", qPrintable(loadAverage()));
+    std::printf("\nload average after the run: %s\n", qPrintable(bench::loadAverage()));
     Session::install(nullptr);
 }
 

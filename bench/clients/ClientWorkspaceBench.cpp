@@ -49,14 +49,6 @@ const QString kToday = QStringLiteral("20270115");
 
 int g_clients = 1000000;
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 // Clients whose names do not follow their numbers (7919 is prime to 10^6),
 // owned in turn by 100 users (10 000 each), one in 50 of each user's due
 // today; 1 000 orders for each of two clients of u001.
@@ -210,7 +202,7 @@ double tabReload(Workspace& w, int row, Rows& ids, double& total)
 // his own, the free and the granted ones.
 void measure(const QString& label, Workspace& w, Workspace& all, int rounds)
 {
-    std::printf("\n%s, load average %s\n", qPrintable(label), qPrintable(loadAverage()));
+    std::printf("\n%s, load average %s\n", qPrintable(label), qPrintable(bench::loadAverage()));
     std::printf("\n| engine | list | raw read of the first %d rows ms | window first screen ms | ratio window / raw "
                 "(median of paired) |\n|---|---|---|---|---|\n",
                 kFirstRows);

@@ -37,14 +37,6 @@ int g_contacts = 1000000;
 constexpr int kLabels = 100000;
 constexpr int kSameLevel = 6;  // zlib's default, the level libxlsxwriter writes with
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 // Parties with four contacts each, three of them with an office address.
 void fill(Database& db)
 {

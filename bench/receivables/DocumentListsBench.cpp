@@ -27,14 +27,6 @@ namespace {
 int g_documents = 200000;
 constexpr int kClients = 5000;
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 void fill(Database& db)
 {
     DbError e;

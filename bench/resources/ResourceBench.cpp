@@ -63,14 +63,6 @@ const QDate kFirstDay(2027, 1, 1);
 
 int g_orders = 100000;
 
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 QString dayText(int n)
 {
     return kFirstDay.addDays(n).toString(QStringLiteral("yyyyMMdd"));
@@ -608,10 +600,10 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         must(db.exec(QStringLiteral("VACUUM INTO ?"), {qEnvironmentVariable("K7_BENCH_COPY")}, &e), QStringLiteral("copy"), e);
     std::printf("\n%s: %d orders, %d spot rows on %d slots over %d days, filled in %.0f s; load average %s\n",
                 qPrintable(label), g_orders, g_orders * kSpotsPerLine, kSlots, kDays, fillTime.elapsed() / 1000.0,
-                qPrintable(loadAverage()));
+                qPrintable(bench::loadAverage()));
     const Booked booked = expectedBooked();
 
-    const QString at = QStringLiteral("%1 (load %2)").arg(label, loadAverage());
+    const QString at = QStringLiteral("%1 (load %2)").arg(label, bench::loadAverage());
     std::printf("\n| engine | query | raw SQL, whole read ms | window, read and painted ms | ratio window / raw "
                 "(median of paired) | one slot's lines raw ms | one slot unfolded and painted ms |\n"
                 "|---|---|---|---|---|---|---|\n");
@@ -619,8 +611,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     std::printf("\n| engine | list | raw read of the first %d rows ms | list first screen ms | ratio list / raw "
                 "(median of paired) |\n|---|---|---|---|---|\n",
                 kFirstRows);
-    measureLists(db, QStringLiteral("%1 (load %2)").arg(label, loadAverage()), rounds);
-    std::printf("\nload average after the run: %s\n", qPrintable(loadAverage()));
+    measureLists(db, QStringLiteral("%1 (load %2)").arg(label, bench::loadAverage()), rounds);
+    std::printf("\nload average after the run: %s\n", qPrintable(bench::loadAverage()));
     Session::install(nullptr);
 }
 
