@@ -56,7 +56,7 @@ public:
     // rows, the "浏览" log row (also after a failed read).
     void runReport();
     // Print: the grid to a workbook from column 1 under the title, with the
-    // "打印" log row where the spec asks; a report with its own print overrides.
+    // "打印" log row where the report asks for one; a report with its own print overrides.
     virtual void printReport();
     // Body rows that are not totals rows.
     int dataRows() const;
