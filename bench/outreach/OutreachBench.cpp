@@ -6,6 +6,7 @@
 // deflate level, paired rounds, the side that runs first alternating.
 //   bench_outreach [rounds] [contacts]
 #include "../BenchDb.h"
+#include "../ListFirstScreen.h"
 #include "../BenchStats.h"
 #include "core/Startup.h"
 #include "dialogs/ListFeed.h"
@@ -73,18 +74,6 @@ void fill(Database& db)
     }
     must(tx.commit(&e), QStringLiteral("commit"), e);
     must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
-}
-
-double firstScreen(dialogs::ListWindow& w)
-{
-    QElapsedTimer t;
-    t.start();
-    w.refresh();
-    w.grid()->view()->viewport()->repaint();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    w.feed()->stop();
-    QApplication::processEvents();
-    return ms;
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)

@@ -3,6 +3,7 @@
 // audit of many marked clients against the same updates and log rows as
 // prepared statements in one transaction.
 #include "../BenchDb.h"
+#include "../ListFirstScreen.h"
 #include "../BenchStats.h"
 #include "core/Startup.h"
 #include "dialogs/ListFeed.h"
@@ -67,20 +68,6 @@ void fill(Database& db)
     must(tx.commit(&e), QStringLiteral("commit"), e);
     if (db.driver() == DbDriver::Postgres)
         must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
-}
-
-// The first screen: the window reads its first batch and paints it; the
-// rest, read while idle, is stopped before the next round.
-double firstScreen(ownership::OwnershipList& w)
-{
-    QElapsedTimer t;
-    t.start();
-    w.refresh();
-    w.grid()->view()->viewport()->repaint();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    w.feed()->stop();
-    QApplication::processEvents();
-    return ms;
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)

@@ -2,6 +2,7 @@
 // adjustment, bad-debt and invoice application lists, for a user who sees
 // every client and for one in a client scope.
 #include "../BenchDb.h"
+#include "../ListFirstScreen.h"
 #include "../BenchStats.h"
 #include "core/Startup.h"
 #include "dialogs/ListFeed.h"
@@ -78,18 +79,6 @@ void fill(Database& db)
               });
     must(tx.commit(&e), QStringLiteral("commit"), e);
     db.exec(QStringLiteral("ANALYZE"));
-}
-
-double firstScreen(dialogs::ListWindow& w)
-{
-    QElapsedTimer t;
-    t.start();
-    w.refresh();
-    w.grid()->view()->viewport()->repaint();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    w.feed()->stop();
-    QApplication::processEvents();
-    return ms;
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
