@@ -1,7 +1,7 @@
 #include "clients/ChanceDialog.h"
 
 #include "admin/AdminUi.h"
-#include "core/KeyFilters.h"
+#include "core/AmountBox.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/seams/Seams.h"
@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,7 +79,8 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 {
     m_amountBox = ui::labelledEdit(page, QStringLiteral("txtField_1"), label);
     m_amountBox->setMaxLength(15);
-    m_amountBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Passing through the box changes nothing the user would save.
+    core::makeAmountBox(m_amountBox, 3, true);
     paintAmount(m_amountBox);
     return m_amountBox;
 }
@@ -109,38 +109,12 @@ double AmountRecordDialog::amountValue() const
     return readAmount(m_amountBox->text());
 }
 
-void AmountRecordDialog::showAmount(bool focused)
-{
-    if (m_amountBox->text().trimmed().isEmpty())
-        return;
-    Loading loading(*this);
-    m_amountBox->setText(grid::formatValue(readAmount(m_amountBox->text()), grid::DataType::Number,
-                                           focused ? QStringLiteral("###0.000") : QStringLiteral("#,##0.000")));
-}
-
 bool AmountRecordDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_amountBox && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString typed = ke->text();
-        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter && typed.size() == 1 && typed.at(0).isPrint()) {
-            // What the box keeps once the selection gives way to the key.
-            QString rest = m_amountBox->text();
-            if (m_amountBox->hasSelectedText())
-                rest.remove(m_amountBox->selectionStart(), m_amountBox->selectedText().size());
-            if (core::FilterNumberKey(typed.at(0).unicode(), rest) == 0)
-                return true;
-        }
-    }
     const bool handled = ui::RecordDialog::eventFilter(watched, event);
-    if (watched == m_amountBox) {
-        if (event->type() == QEvent::FocusIn) {
-            showAmount(true);
-        } else if (event->type() == QEvent::FocusOut) {
-            showAmount(false);
-            paintAmount(m_amountBox);
-        }
-    }
+    // The focus colour gives way to the amount's own.
+    if (watched == m_amountBox && event->type() == QEvent::FocusOut)
+        paintAmount(m_amountBox);
     return handled;
 }
 

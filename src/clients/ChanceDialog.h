@@ -41,7 +41,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showAmount(bool focused);
     QLineEdit* m_amountBox = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace k7::core {
 
@@ -13,7 +14,10 @@ namespace {
 
 class AmountFilter : public QObject {
 public:
-    AmountFilter(QLineEdit* box, int decimals) : QObject(box), m_box(box), m_decimals(decimals) {}
+    AmountFilter(QLineEdit* box, int decimals, bool quiet)
+        : QObject(box), m_box(box), m_decimals(decimals), m_quiet(quiet)
+    {
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -46,20 +50,23 @@ private:
             return;
         const Money m = Money::fromString(text);
         const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
-        if (shown != m_box->text())
-            m_box->setText(shown);
+        if (shown == m_box->text())
+            return;
+        const QSignalBlocker quiet(m_quiet ? m_box : nullptr);
+        m_box->setText(shown);
     }
 
     QLineEdit* m_box;
     int m_decimals;
+    bool m_quiet;
 };
 
 } // namespace
 
-void makeAmountBox(QLineEdit* box, int decimals)
+void makeAmountBox(QLineEdit* box, int decimals, bool quietReformat)
 {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->installEventFilter(new AmountFilter(box, decimals));
+    box->installEventFilter(new AmountFilter(box, decimals, quietReformat));
 }
 
 } // namespace k7::core

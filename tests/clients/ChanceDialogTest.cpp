@@ -143,6 +143,11 @@ TEST_P(ChanceDialogs, TheAmountShowsThousandsOnlyWithoutTheFocus)
     // A stored amount opens formatted.
     ChanceDialog opened(RecordRequest::edit("7"));
     EXPECT_EQ(opened.amountBox()->text(), "1,234.500");
+    // Passing through the box reformats it without changing the record.
+    focus(opened.amountBox(), QEvent::FocusIn);
+    EXPECT_EQ(opened.amountBox()->text(), "1234.500");
+    focus(opened.amountBox(), QEvent::FocusOut);
+    EXPECT_FALSE(opened.isChanged());
     EXPECT_EQ(readAmount("1,234.5元"), 1234.5);
     EXPECT_EQ(readAmount(""), 0.0);
 }
