@@ -8,9 +8,7 @@
 // "sales4" template against libxlsxwriter writing the same cells at the same
 // deflate level; paired rounds, the side that runs first alternating.
 //   bench_reports_salesperson [rounds] [spots]
-#include "../BenchDb.h"
-#include "../BenchSql.h"
-#include "../BenchStats.h"
+#include "ReportBench.h"
 #include "platform/database/Migrations.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
@@ -48,18 +46,9 @@ void fill(Database& db, bool pg)
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
     const int lines = gSpots / 10, orders = lines / 5;
-    run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
+    bench::fillReportMasters(db, pg);
     run(QStringLiteral("INSERT INTO sys_User (User_ID, User_Name) SELECT 'u' || i, 'seller ' || i FROM ") + series(36));
-    run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID) SELECT i, 'client ' || i, "
-                       "CASE WHEN i % 3 = 0 THEN 'SH' ELSE 'HQ' END FROM ") +
-        series(500));
-    run(QStringLiteral("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) SELECT 'M' || i, 'medium ' || i, 'TV' FROM ") +
-        series(20));
-    run(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) SELECT i, i, 'product ' || i FROM ") +
-        series(500));
     run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
                        "Media_Type, Start_Date, End_Date, AE, Ad_Comm, Agency_Comm, Tax, Tax_Ad, Tax_Agency) "
                        "SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, "
@@ -73,22 +62,9 @@ void fill(Database& db, bool pg)
         series(lines));
     run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
             .arg(lines)
-            .arg(date) +
+            .arg(bench::spotDateOf(pg)) +
         series(gSpots));
     run(QStringLiteral("ANALYZE"));
-}
-
-double rawTotal(Database& db, const SqlFragment& q, int* rows)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    const int f = rs.indexOf(QStringLiteral("Budget"));
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toDouble();
-    *rows = rs.size();
-    return t;
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
@@ -100,9 +76,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     QElapsedTimer t;
     t.start();
     fill(session.db(), cs.driver == DbDriver::Postgres);
-    QTextStream out(stdout);
-    out << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000 << " s; load average "
-        << bench::loadAverage() << Qt::endl;
+    QTextStream(stdout) << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000
+                        << " s; load average " << bench::loadAverage() << Qt::endl;
     UserContext user;
     user.userId = QStringLiteral("u1");
     user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
@@ -112,46 +87,24 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     plain.to = QDate(2026, 2, 28);
     ReportConditions taxed = plain;
     taxed.tax = true;
-    for (const auto& [name, c] : {std::pair{"two months", plain}, std::pair{"two months, commission and tax", taxed}}) {
-        const SqlFragment raw = inlined(SalesPerformanceQuery(c, user));
-        std::vector<double> program, direct;
-        int rows = 0;
-        for (int r = 0; r < rounds; ++r) {
-            double a = 0, b = 0, ma = 0, mb = 0;
-            int ra = 0, rb = 0;
-            bench::alternate(
-                r,
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    const auto rs = SalesPerformanceStore(session.db(), user).rows(c);
-                    if (!rs)
-                        die(rs.error().text);
-                    const auto lines = PerformanceLines(*rs);
-                    a = lines.empty() ? 0 : double(lines.back().budget.units()) / double(Money::Scale);
-                    ra = int(rs->size());
-                    ma = double(w.nsecsElapsed()) / 1e6;
-                },
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    b = rawTotal(session.db(), raw, &rb);
-                    mb = double(w.nsecsElapsed()) / 1e6;
-                });
-            if (ra != rb || qAbs(a - b) > 0.01 * qMax(1, ra))
-                die(QStringLiteral("%1: the reads differ (%2 / %3)").arg(QLatin1String(name)).arg(a).arg(b));
-            rows = ra;
-            program.push_back(ma);
-            direct.push_back(mb);
-        }
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(name))
-                   .arg(rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(direct), 0, 'f', 0)
-                   .arg(median(program) / median(direct), 0, 'f', 2)
-            << Qt::endl;
-    }
+    const auto performanceCase = [&](const ReportConditions& c) {
+        return std::function<double(int*)>([&session, &user, c](int* rows) {
+            const auto rs = SalesPerformanceStore(session.db(), user).rows(c);
+            if (!rs)
+                die(rs.error().text);
+            const auto lines = PerformanceLines(*rs);
+            *rows = int(rs->size());
+            return lines.empty() ? 0 : double(lines.back().budget.units()) / double(Money::Scale);
+        });
+    };
+    const bench::ReportCase cases[] = {
+        {"two months", performanceCase(plain), inlined(SalesPerformanceQuery(plain, user)), "Budget"},
+        {"two months, commission and tax", performanceCase(taxed), inlined(SalesPerformanceQuery(taxed, user)),
+         "Budget"},
+    };
+    for (const auto& k : cases)
+        bench::timeCase(session.db(), label, k, rounds);
+    QTextStream(stdout) << label << ": load average after " << bench::loadAverage() << Qt::endl;
 }
 
 // ---- the print
