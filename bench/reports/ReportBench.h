@@ -36,6 +36,26 @@ inline QString spotDateOf(bool pg)
               : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
 }
 
+// `lines` lines over orders "O1".."O<orders>" (15 seconds, price 100 and
+// production 10, media 60 and 5, media and vendors in turn, projects P0..P6
+// with details D0..D2) and `spots` spot rows of one or two spots over them,
+// then fresh statistics.
+inline void fillReportLines(Database& db, bool pg, int orders, int lines, int spots)
+{
+    DbError e;
+    const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
+    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Project, Project_Detail, "
+                       "Length, Price_Net, Production, Price_Net_Media, Production_Media) SELECT i, 'O' || (i % %1 + 1), "
+                       "'M' || (i % 20 + 1), i % 10 + 1, 'P' || (i % 7), 'D' || (i % 3), 15, 100, 10, 60, 5 FROM ")
+            .arg(orders) +
+        numberRows(pg, lines));
+    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
+            .arg(lines)
+            .arg(spotDateOf(pg)) +
+        numberRows(pg, spots));
+    run(QStringLiteral("ANALYZE"));
+}
+
 // The raw statement read whole; `column` summed.
 inline double rawTotal(Database& db, const SqlFragment& q, const QString& column, int* rows)
 {

@@ -37,16 +37,7 @@ void fill(Database& db, bool pg)
                        "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
                        "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
         series(orders));
-    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Project, Project_Detail, "
-                       "Length, Price_Net, Production, Price_Net_Media, Production_Media) SELECT i, 'O' || (i % %1 + 1), "
-                       "'M' || (i % 20 + 1), i % 10 + 1, 'P' || (i % 7), 'D' || (i % 3), 15, 100, 10, 60, 5 FROM ")
-            .arg(orders) +
-        series(lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(bench::spotDateOf(pg)) +
-        series(gSpots));
-    run(QStringLiteral("ANALYZE"));
+    bench::fillReportLines(db, pg, orders, lines, gSpots);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)

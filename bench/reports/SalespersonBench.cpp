@@ -55,16 +55,7 @@ void fill(Database& db, bool pg)
                        "'SH', 'TV', '20260101', '20260228', 'u' || (i % 40 + 1), "
                        "CASE WHEN i % 2 = 0 THEN 0.1 ELSE 0 END, 0.05 * (i % 2), 0.06, 1, i % 2 FROM ") +
         series(orders));
-    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Length, Price_Net, "
-                       "Production, Price_Net_Media, Production_Media) SELECT i, 'O' || (i % %1 + 1), "
-                       "'M' || (i % 20 + 1), i % 10 + 1, 15, 100, 10, 60, 5 FROM ")
-            .arg(orders) +
-        series(lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(bench::spotDateOf(pg)) +
-        series(gSpots));
-    run(QStringLiteral("ANALYZE"));
+    bench::fillReportLines(db, pg, orders, lines, gSpots);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
