@@ -5,9 +5,7 @@
 // the side that reads first alternates. SQLite, and PostgreSQL when
 // K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_reports [rounds] [spots]
-#include "../BenchDb.h"
-#include "../BenchStats.h"
-#include "../BenchSql.h"
+#include "ReportBench.h"
 #include "platform/database/Migrations.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
@@ -22,7 +20,6 @@ using namespace k7;
 using namespace k7::reports;
 using bench::die;
 using bench::inlined;
-using bench::median;
 using bench::must;
 
 namespace {
@@ -34,47 +31,13 @@ void fill(Database& db, bool pg)
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
-    // Spot dates over January and February 2026: day i % 59 from 1 January.
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
     const int lines = gSpots / 10, orders = lines / 5;
-    run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
-    run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID) SELECT i, 'client ' || i, "
-                       "CASE WHEN i % 3 = 0 THEN 'SH' ELSE 'HQ' END FROM ") +
-        series(500));
-    run(QStringLiteral("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) SELECT 'M' || i, 'medium ' || i, 'TV' FROM ") +
-        series(20));
-    run(QStringLiteral("INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name) SELECT i, 'vendor ' || i FROM ") + series(10));
-    run(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) SELECT i, i, 'product ' || i FROM ") +
-        series(500));
+    bench::fillReportMasters(db, pg);
     run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
                        "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
                        "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
         series(orders));
-    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Project, Project_Detail, "
-                       "Length, Price_Net, Production, Price_Net_Media, Production_Media) SELECT i, 'O' || (i % %1 + 1), "
-                       "'M' || (i % 20 + 1), i % 10 + 1, 'P' || (i % 7), 'D' || (i % 3), 15, 100, 10, 60, 5 FROM ")
-            .arg(orders) +
-        series(lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(date) +
-        series(gSpots));
-    run(QStringLiteral("ANALYZE"));
-}
-
-// The raw statement read whole; its third-last column summed (the sale).
-double rawTotal(Database& db, const SqlFragment& q, const QString& column, int* rows)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    const int f = rs.indexOf(column);
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toDouble();
-    *rows = rs.size();
-    return t;
+    bench::fillReportLines(db, pg, orders, lines, gSpots);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
@@ -128,52 +91,15 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     ReportConditions daily = c, weekly = c;
     daily.to = QDate(2026, 3, 4);
     weekly.to = QDate(2026, 2, 28);
-    const struct {
-        const char* name;
-        std::function<double(int*)> program;
-        SqlFragment raw;
-        QString column;
-    } cases[] = {
+    const bench::ReportCase cases[] = {
         {"daily, 63 days", periodCase(Bucket::Day, daily.to), inlined(PeriodSalesQuery(daily, user)), "date_Sale"},
         {"weekly, two months", periodCase(Bucket::Week, weekly.to), inlined(PeriodSalesQuery(weekly, user)),
          "date_Sale"},
         {"monthly, per order", monthlyCase(detail), inlined(MonthlySalesQuery(detail, user)), "Cost"},
         {"monthly, per client", monthlyCase(summary), inlined(MonthlySalesQuery(summary, user)), "Cost"},
     };
-    for (const auto& k : cases) {
-        std::vector<double> program, raw;
-        int rows = 0;
-        for (int r = 0; r < rounds; ++r) {
-            double a = 0, b = 0, ma = 0, mb = 0;
-            int ra = 0, rb = 0;
-            bench::alternate(
-                r,
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    a = k.program(&ra);
-                    ma = double(w.nsecsElapsed()) / 1e6;
-                },
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    b = rawTotal(session.db(), k.raw, k.column, &rb);
-                    mb = double(w.nsecsElapsed()) / 1e6;
-                });
-            if (ra != rb || qAbs(a - b) > 0.01)
-                die(QStringLiteral("%1: the reads differ (%2 / %3)").arg(QLatin1String(k.name)).arg(a).arg(b));
-            rows = ra;
-            program.push_back(ma);
-            raw.push_back(mb);
-        }
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(k.name))
-                   .arg(rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(median(program) / median(raw), 0, 'f', 2)
-            << Qt::endl;
-    }
+    for (const auto& k : cases)
+        bench::timeCase(session.db(), label, k, rounds);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "reports/Registration.h"
 
 #include "core/WindowRegistry.h"
+#include "reports/SalesPerformanceWindow.h"
 #include "reports/SalesReportWindows.h"
 
 namespace k7::reports {
@@ -8,6 +9,7 @@ namespace k7::reports {
 void registerWindows(core::WindowRegistry& registry)
 {
     registerPeriodWindows(registry);
+    registerPerformanceWindow(registry);
 }
 
 } // namespace k7::reports

@@ -151,6 +151,11 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         chkDetail->setChecked(true);
         buttons->addWidget(chkDetail);
     }
+    if (m_form.taxBox) {
+        chkTax = new QCheckBox(QStringLiteral("计算佣金及税"), this);
+        chkTax->setObjectName(QStringLiteral("chkTax"));
+        buttons->addWidget(chkTax);
+    }
     buttons->addStretch();
     cmdOk = new QPushButton(QStringLiteral("确定"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -220,6 +225,14 @@ bool ReportConditionDialog::ask()
     init();
     tabMain->setCurrentIndex(0);
     return exec() == QDialog::Accepted;
+}
+
+ReportConditions ReportConditionDialog::conditions() const
+{
+    ReportConditions c = m_confirmed.values;
+    if (chkTax)
+        c.tax = chkTax->isChecked();
+    return c;
 }
 
 QString ReportConditionDialog::confirmedName(LookupKind kind) const

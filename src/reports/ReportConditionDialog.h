@@ -33,8 +33,9 @@ public:
     bool loaded() const { return m_loaded; }
     const ConditionForm& form() const { return m_form; }
 
-    // The values of the last OK (before any, those of the load).
-    ReportConditions conditions() const { return m_confirmed.values; }
+    // The values of the last OK (before any, those of the load); "计算佣金及税"
+    // as it stands.
+    ReportConditions conditions() const;
     // The shown name of a lookup as confirmed; empty without the lookup.
     QString confirmedName(LookupKind kind) const;
 
@@ -61,6 +62,7 @@ public:
     QComboBox* cboStatus = nullptr;
     QCheckBox* chkStatus = nullptr;
     QCheckBox* chkDetail = nullptr;
+    QCheckBox* chkTax = nullptr;
     std::vector<QLineEdit*> txtField;
     std::vector<QPushButton*> cmdHelp;
     QPushButton* cmdOk;

@@ -14,6 +14,10 @@
 class QComboBox;
 class QLabel;
 
+namespace k7::output {
+class SheetWriter;
+}
+
 namespace k7::reports {
 
 class ReportConditionDialog;
@@ -72,6 +76,10 @@ protected:
     // The toolbar mask after a run; by default Filter and Refresh, with Find
     // and Print when the grid holds two data rows or more.
     virtual QString stateAfterRun() const;
+    // A print into a template: a missing template is told first, then a
+    // report without rows ("没有资料可以打印!"); a run that wrote, also one
+    // stopped half way, gets the "打印" log row.
+    void printTemplate(output::SheetWriter& writer, int rows, const QStringList& keys, const QString& fileBase);
     // Lists the chooser's columns (done once, at load).
     void fillFrozenChooser();
 

@@ -44,6 +44,9 @@ struct ConditionForm {
     // The first lookup box turns typed letters to capitals (with the option on).
     bool upperFirst = false;
     bool detailBox = false;  // "显示明细", ticked at load
+    // "计算佣金及税", unticked at load; it has no confirmed value, so Cancel
+    // keeps the tick and the next run reads it as it stands.
+    bool taxBox = false;
 };
 
 // The message of OK's period check, empty when the period passes.

@@ -1,0 +1,216 @@
+// The salesperson performance report over 1 000 000 spot rows: the program's
+// read (the store with bound values, rows folded into months with their
+// subtotals) against the raw statement with its values written into the
+// text, read whole, without and with commission and tax; both must give the
+// same rows and income total, else the run stops (exit 1). SQLite, and
+// PostgreSQL when K7_BENCH_PG holds "host=... port=... user=..."
+// (K7_BENCH_PG_ONLY=1 skips SQLite). Then the print of 5 000 rows into the
+// "sales4" template against libxlsxwriter writing the same cells at the same
+// deflate level; paired rounds, the side that runs first alternating.
+//   bench_reports_salesperson [rounds] [spots]
+#include "ReportBench.h"
+#include "platform/database/Migrations.h"
+#include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
+#include "platform/workbook/Workbook.h"
+#include "reports/data/SalesPerformance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#ifdef K7_HAVE_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+using namespace k7;
+using namespace k7::reports;
+using bench::die;
+using bench::inlined;
+using bench::median;
+using bench::must;
+
+namespace {
+
+int gSpots = 1000000;
+constexpr int kPrintRows = 5000;
+constexpr int kSameLevel = 6;  // zlib's default, the level libxlsxwriter writes with
+
+// Orders of 40 salespeople (a tenth naming no user), half with commissions,
+// spots over January and February 2026.
+void fill(Database& db, bool pg)
+{
+    DbError e;
+    const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
+    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
+    const int lines = gSpots / 10, orders = lines / 5;
+    bench::fillReportMasters(db, pg);
+    run(QStringLiteral("INSERT INTO sys_User (User_ID, User_Name) SELECT 'u' || i, 'seller ' || i FROM ") + series(36));
+    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
+                       "Media_Type, Start_Date, End_Date, AE, Ad_Comm, Agency_Comm, Tax, Tax_Ad, Tax_Agency) "
+                       "SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, "
+                       "'SH', 'TV', '20260101', '20260228', 'u' || (i % 40 + 1), "
+                       "CASE WHEN i % 2 = 0 THEN 0.1 ELSE 0 END, 0.05 * (i % 2), 0.06, 1, i % 2 FROM ") +
+        series(orders));
+    bench::fillReportLines(db, pg, orders, lines, gSpots);
+}
+
+void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
+{
+    Session session;
+    DbError e;
+    must(session.db().open(cs, &e), label, e);
+    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
+    QElapsedTimer t;
+    t.start();
+    fill(session.db(), cs.driver == DbDriver::Postgres);
+    QTextStream(stdout) << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000
+                        << " s; load average " << bench::loadAverage() << Qt::endl;
+    UserContext user;
+    user.userId = QStringLiteral("u1");
+    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
+    user.costShowClient = user.costShowVendor = true;
+    ReportConditions plain;
+    plain.from = QDate(2026, 1, 1);
+    plain.to = QDate(2026, 2, 28);
+    ReportConditions taxed = plain;
+    taxed.tax = true;
+    const auto performanceCase = [&](const ReportConditions& c) {
+        return std::function<double(int*)>([&session, &user, c](int* rows) {
+            const auto rs = SalesPerformanceStore(session.db(), user).rows(c);
+            if (!rs)
+                die(rs.error().text);
+            const auto lines = PerformanceLines(*rs);
+            *rows = int(rs->size());
+            return lines.empty() ? 0 : double(lines.back().budget.units()) / double(Money::Scale);
+        });
+    };
+    const bench::ReportCase cases[] = {
+        {"two months", performanceCase(plain), inlined(SalesPerformanceQuery(plain, user)), "Budget"},
+        {"two months, commission and tax", performanceCase(taxed), inlined(SalesPerformanceQuery(taxed, user)),
+         "Budget"},
+    };
+    for (const auto& k : cases)
+        bench::timeCase(session.db(), label, k, rounds);
+    QTextStream(stdout) << label << ": load average after " << bench::loadAverage() << Qt::endl;
+}
+
+// ---- the print
+
+std::vector<PerformanceExportWriter::Row> printRows()
+{
+    std::vector<PerformanceExportWriter::Row> rows;
+    for (int i = 0; i < kPrintRows; ++i) {
+        const double sale = 1000 + i, media = 600 + (i % 700);
+        rows.push_back({{QStringLiteral("User_Name"), QStringLiteral("业务%1").arg(i % 40)},
+                        {QStringLiteral("Order_ID"), QStringLiteral("BK2601%1").arg(i, 5, 10, QLatin1Char('0'))},
+                        {QStringLiteral("Client_Name"), QStringLiteral("客户%1").arg(i % 500)},
+                        {QStringLiteral("Product_Name"), QStringLiteral("产品%1").arg(i % 500)},
+                        {QStringLiteral("Media_Name"), QStringLiteral("媒体%1").arg(i % 20)},
+                        {QStringLiteral("Period"), QStringLiteral("01.01-02.28")},
+                        {QStringLiteral("Budget"), QString::number(sale, 'f', 2)},
+                        {QStringLiteral("Cost_Media"), QString::number(media, 'f', 2)},
+                        {QStringLiteral("Cost"), QString::number(sale - media, 'f', 2)},
+                        {QStringLiteral("Remark"), QStringLiteral("备注%1").arg(i % 7)}});
+    }
+    return rows;
+}
+
+const char* const kKeys[] = {"User_Name", "Order_ID", "Client_Name", "Product_Name", "Media_Name",
+                             "Period",    "Budget",   "Cost_Media",  "Cost",         "Remark"};
+
+// The print's work: the template opened, the writer's cells, saved.
+double writeOurs(const QString& tpl, const std::vector<PerformanceExportWriter::Row>& rows, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    auto wb = xl::Workbook::open(tpl);
+    if (!wb)
+        die(QStringLiteral("template unreadable: ") + tpl);
+    wb->setCompressionLevel(kSameLevel);
+    PerformanceExportWriter writer(QDate(2026, 1, 1), QDate(2026, 2, 28), rows);
+    Session unused;  // the writer reads nothing
+    output::RunContext ctx{unused.db(), {}};
+    writer.writeKey(*wb, QString(), 0, ctx);
+    if (!wb->save(path))
+        die(QStringLiteral("save failed"));
+    return t.nsecsElapsed() / 1e9;
+}
+
+#ifdef K7_HAVE_XLSXWRITER
+double writeLxw(const std::vector<PerformanceExportWriter::Row>& rows, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "业绩表");
+    lxw_format* amount = workbook_add_format(wb);
+    format_set_num_format(amount, "#,##0.00");
+    format_set_border(amount, LXW_BORDER_THIN);
+    lxw_format* text = workbook_add_format(wb);
+    format_set_border(text, LXW_BORDER_THIN);
+    worksheet_write_string(ws, 2, 1, "2026/01/01-2026/02/28", nullptr);
+    const char* heads[] = {"收入", "支出", "利润"};
+    for (int h = 0; h < 3; ++h)
+        worksheet_write_string(ws, 4, lxw_col_t(6 + h), heads[h], nullptr);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto row = lxw_row_t(5 + i);
+        for (int c = 0; c < 10; ++c) {
+            const QString v = rows[i].value(QLatin1String(kKeys[c]));
+            if (c >= 6 && c <= 8)
+                worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), amount);
+            else
+                worksheet_write_string(ws, row, lxw_col_t(c), v.toUtf8().constData(), text);
+        }
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        die(QStringLiteral("libxlsxwriter: save failed"));
+    return t.nsecsElapsed() / 1e9;
+}
+#endif
+
+void printWorkbook(int rounds)
+{
+    const QString tpl = QCoreApplication::applicationDirPath() + QStringLiteral("/Template/sales4.xltx");
+    const auto rows = printRows();
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
+    std::printf("\nsalesperson print, %d rows, deflate level %d; load average %s\n", kPrintRows, kSameLevel,
+                qPrintable(bench::loadAverage()));
+#ifdef K7_HAVE_XLSXWRITER
+    const QString lxw = dir.filePath(QStringLiteral("lxw.xlsx"));
+    std::vector<double> ratios, a, b;
+    for (int r = 0; r < rounds; ++r) {
+        double x = 0, y = 0;
+        bench::alternate(r, [&] { x = writeOurs(tpl, rows, ours); }, [&] { y = writeLxw(rows, lxw); });
+        a.push_back(x);
+        b.push_back(y);
+        ratios.push_back(x / y);
+        std::printf("  round %d: print %.3f s, libxlsxwriter %.3f s, ratio %.2f\n", r + 1, x, y, x / y);
+    }
+    std::printf("| rows | print, median s | libxlsxwriter, median s | print / libxlsxwriter, median of paired ratios |\n"
+                "|---|---|---|---|\n| %d | %.3f | %.3f | %.2f |\n",
+                kPrintRows, median(a), median(b), median(ratios));
+#else
+    std::printf("print %.3f s; libxlsxwriter: not built\n", writeOurs(tpl, rows, ours));
+#endif
+    std::printf("load average after: %s\n", qPrintable(bench::loadAverage()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = bench::roundsArg(argc, argv, 3);
+    if (argc > 2)
+        gSpots = std::max(1000, atoi(argv[2]));
+    printWorkbook(std::max(rounds, 5));
+    if (!qEnvironmentVariableIsSet("K7_BENCH_PRINT_ONLY"))
+        bench::onBothEngines(QStringLiteral("k7_bench_salesperson"), rounds, runOn);
+    return 0;
+}

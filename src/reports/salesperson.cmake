@@ -1,0 +1,1 @@
+list(APPEND K7_REPORTS_SOURCES SalesPerformanceWindow.cpp SalesPerformanceWindow.h)
