@@ -78,13 +78,7 @@ void PackageSalesWindow::layOut(const QDate& first)
                                  1500, true));
     cols.push_back(packageColumn(QStringLiteral("Total_Cost_Media"),
                                  {QStringLiteral("合计"), QStringLiteral("应付金额")}, 1500, true));
-    grid::Grid* g = grid();
-    g->setHeaderRowCount(2);
-    setListColumns(std::move(cols));
-    g->setHeaderText(0, 0, QStringLiteral(" "));
-    g->setHeaderText(1, 0, QStringLiteral(" "));
-    g->setColumnMerge(0, true);
-    g->setHeaderRowMerge(0, true);
+    setReportColumns(std::move(cols));
 }
 
 void PackageSalesWindow::initLayout()
@@ -97,11 +91,9 @@ bool PackageSalesWindow::query(const ReportConditions& c)
 {
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock bulk(g);
-    const int frozen = g->frozenColumns();
     g->setRowCount(0);
     const QDate first = QDate::fromString(c.month + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
     layOut(first);
-    g->setFrozenColumns(frozen);
     g->setColumnHidden(g->columnByKey(QStringLiteral("Order_ID")), !c.detail);
     m_last = PackageSalesReport();
     m_last.detail = c.detail;

@@ -81,6 +81,21 @@ void ReportWindow::fillFrozenChooser()
     grid()->setFrozenColumns(0);
 }
 
+void ReportWindow::setReportColumns(std::vector<grid::Column> columns)
+{
+    grid::Grid* g = grid();
+    const int frozen = g->frozenColumns();
+    g->setHeaderRowCount(m_spec.headerRows);
+    setListColumns(std::move(columns));
+    if (m_spec.headerRows == 2) {
+        g->setHeaderText(0, 0, QStringLiteral(" "));
+        g->setHeaderText(1, 0, QStringLiteral(" "));
+        g->setColumnMerge(0, true);
+        g->setHeaderRowMerge(0, true);
+    }
+    g->setFrozenColumns(frozen);
+}
+
 void ReportWindow::showConditions()
 {
     if (!m_spec.conditionDialog)

@@ -76,6 +76,10 @@ protected:
     // The toolbar mask after a run; by default Filter and Refresh, with Find
     // and Print when the grid holds two data rows or more.
     virtual QString stateAfterRun() const;
+    // The report's columns under its header rows; with two, column 0's
+    // headers stay blank and merge down, and equal neighbours of the first
+    // header row merge across. The frozen columns stay as chosen.
+    void setReportColumns(std::vector<grid::Column> columns);
     // Lists the chooser's columns (done once, at load).
     void fillFrozenChooser();
     // A report's own print into its template: the run frame (a missing

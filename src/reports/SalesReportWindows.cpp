@@ -86,13 +86,7 @@ void PeriodSalesWindow::layOut(const QDate& from, int buckets)
         for (int f = 0; f < 4; ++f)
             cols.push_back(amountColumn(key + QLatin1String(kFigureKeys[f]), {caption, figures[f]}, 1200));
     }
-    grid::Grid* g = grid();
-    g->setHeaderRowCount(2);
-    setListColumns(std::move(cols));
-    g->setHeaderText(0, 0, QStringLiteral(" "));
-    g->setHeaderText(1, 0, QStringLiteral(" "));
-    g->setColumnMerge(0, true);
-    g->setHeaderRowMerge(0, true);
+    setReportColumns(std::move(cols));
 }
 
 void PeriodSalesWindow::initLayout()
@@ -105,11 +99,9 @@ bool PeriodSalesWindow::query(const ReportConditions& c)
 {
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock bulk(g);
-    const int frozen = g->frozenColumns();
     g->setRowCount(0);
     const int buckets = BucketCount(m_bucket, c.from, c.to);
     layOut(c.from, buckets);
-    g->setFrozenColumns(frozen);
     const auto store = core::SessionStore<PeriodSalesStore>();
     const auto rows = core::Reported(this, [&] { return store.rows(c); });
     if (!rows)

@@ -5,31 +5,21 @@
 // independent readers.
 #include "support/Office.h"
 #include "ReadBack.h"
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
 #include "reports/PackageSalesWindow.h"
 #include "reports/ReportConditionDialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace k7;
 using namespace k7::reports;
-
-namespace {
-
-void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
+using k7::test::filterWith;
+using k7::test::press;
 
 class PackageSales : public test::ReportTest {
 protected:
@@ -72,8 +62,7 @@ protected:
 
     void run(PackageSalesWindow& w, const QString& month, bool detail, const QString& vendor = QString())
     {
-        QTimer::singleShot(0, &w, [&w, month, detail, vendor] {
-            ReportConditionDialog* d = w.conditionDialog();
+        filterWith(w, [month, detail, vendor](ReportConditionDialog* d) {
             d->mskMonth->setText(month);
             d->chkDetail->setChecked(detail);
             d->pick = [](const LookupField& f) -> std::optional<QStringList> {
@@ -86,7 +75,6 @@ protected:
                 d->choose(LookupKind::Vendor);
             d->cmdOk->click();
         });
-        pressKey(&w, Qt::Key_D, Qt::ControlModifier);
     }
 
     QStringList column(const PackageSalesWindow& w, const QString& key)
@@ -238,7 +226,7 @@ TEST_P(PackageSales, ExportFillsTheTemplateOfTheLastRunsForm)
         SCOPED_TRACE(f.detail);
         run(w, "202403", f.detail, "7");
         ASSERT_EQ(w.lastReport().lines.size(), 22u);
-        pressKey(&w, Qt::Key_P, Qt::ControlModifier);
+        press(&w, Qt::Key_P, Qt::ControlModifier);
         ASSERT_EQ(seams.desktop.opened.size(), size_t(++opened));
         const QString path = seams.desktop.opened.last();
         EXPECT_TRUE(path.contains(f.detail ? "pk_summary1_202403" : "pk_summary_202403")) << path.toStdString();

@@ -4,6 +4,7 @@
 // confirmed, a month that is none is refused on leaving its box, and
 // closing the window unloads its condition dialog. A new report joins by
 // registering its window.
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "core/Hooks.h"
 #include "core/WindowRegistry.h"
@@ -17,14 +18,14 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace k7;
 using namespace k7::reports;
+using k7::test::filterWith;
+using k7::test::press;
 
 namespace {
 
@@ -51,18 +52,6 @@ const struct {
     {"frm0718", "销售员业绩分析统计表", "SalesPerformanceAnylysis"},
     {"frm0719", "广告销售明细分析统计表", "SalesDetailAnalysis"},
 };
-
-void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-void filterWith(ReportWindow& w, const std::function<void(ReportConditionDialog*)>& act)
-{
-    QTimer::singleShot(0, &w, [&w, act] { act(w.conditionDialog()); });
-    press(&w, Qt::Key_D, Qt::ControlModifier);
-}
 
 // What Cancel must put back.
 struct Shown {
