@@ -116,12 +116,14 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                 [&] {
                     QElapsedTimer w;
                     w.start();
-                    const auto recs = PackageSalesStore(session.db(), user).records(c);
-                    if (!recs)
-                        die(recs.error().text);
-                    const PackageSalesReport rep = FoldPackageSales(*recs, 31, detail, PriceView::of(user));
-                    a = double(rep.totalSeconds);
-                    ra = int(recs->size());
+                    const auto rep = PackageSalesStore(session.db(), user).report(c);
+                    if (!rep)
+                        die(rep.error().text);
+                    a = double(rep->totalSeconds);
+                    ra = 0;
+                    for (const PackageSalesLine& l : rep->lines)
+                        for (const auto& s : l.seconds)
+                            ra += s ? 1 : 0;
                     ma = double(w.nsecsElapsed()) / 1e6;
                 },
                 [&] {

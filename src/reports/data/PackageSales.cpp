@@ -40,54 +40,61 @@ SqlFragment PackageSalesQuery(const ReportConditions& c, const UserContext& user
     return q;
 }
 
+PackageSalesFold::PackageSalesFold(int days, bool detail, const PriceView& prices) : m_prices(prices)
+{
+    m_out.days = days;
+    m_out.detail = detail;
+    m_out.seconds.assign(size_t(days), 0);
+    m_out.receivable.assign(size_t(days), Money());
+    m_out.payable.assign(size_t(days), Money());
+}
+
+void PackageSalesFold::add(const PackageSalesRecord& r)
+{
+    const QString& key = m_out.detail ? r.orderId : r.productId;
+    if (m_out.lines.empty() || QString::compare(key, m_lastKey, Qt::CaseInsensitive) != 0) {
+        PackageSalesLine l;
+        l.companyName = r.companyName;
+        l.clientName = r.clientName;
+        l.productName = r.productName;
+        if (m_out.detail)
+            l.orderId = r.orderId;
+        l.seconds.assign(size_t(m_out.days), std::nullopt);
+        if (m_prices.sale)
+            l.cost = Money();
+        if (m_prices.media)
+            l.costMedia = Money();
+        m_out.lines.push_back(std::move(l));
+        m_lastKey = key;
+    }
+    PackageSalesLine& l = m_out.lines.back();
+    const int day = QStringView(r.showDate).mid(6, 2).toInt();
+    if (day < 1 || day > m_out.days)
+        return;
+    const size_t d = size_t(day - 1);
+    l.seconds[d] = r.length;
+    l.totalLength += r.length;
+    m_out.seconds[d] += r.length;
+    m_out.totalSeconds += r.length;
+    if (m_prices.sale) {
+        *l.cost += r.cost;
+        m_out.receivable[d] += r.cost;
+        m_out.totalReceivable += r.cost;
+    }
+    if (m_prices.media) {
+        *l.costMedia += r.costMedia;
+        m_out.payable[d] += r.costMedia;
+        m_out.totalPayable += r.costMedia;
+    }
+}
+
 PackageSalesReport FoldPackageSales(const std::vector<PackageSalesRecord>& records, int days, bool detail,
                                     const PriceView& prices)
 {
-    PackageSalesReport out;
-    out.days = days;
-    out.detail = detail;
-    out.seconds.assign(size_t(days), 0);
-    out.receivable.assign(size_t(days), Money());
-    out.payable.assign(size_t(days), Money());
-    QString lastKey;
-    for (const PackageSalesRecord& r : records) {
-        const QString key = (detail ? r.orderId : r.productId).toUpper();
-        if (out.lines.empty() || key != lastKey) {
-            PackageSalesLine l;
-            l.companyName = r.companyName;
-            l.clientName = r.clientName;
-            l.productName = r.productName;
-            if (detail)
-                l.orderId = r.orderId;
-            l.seconds.assign(size_t(days), std::nullopt);
-            if (prices.sale)
-                l.cost = Money();
-            if (prices.media)
-                l.costMedia = Money();
-            out.lines.push_back(std::move(l));
-            lastKey = key;
-        }
-        PackageSalesLine& l = out.lines.back();
-        const int day = r.showDate.mid(6, 2).toInt();
-        if (day < 1 || day > days)
-            continue;
-        const size_t d = size_t(day - 1);
-        l.seconds[d] = r.length;
-        l.totalLength += r.length;
-        out.seconds[d] += r.length;
-        out.totalSeconds += r.length;
-        if (prices.sale) {
-            *l.cost += r.cost;
-            out.receivable[d] += r.cost;
-            out.totalReceivable += r.cost;
-        }
-        if (prices.media) {
-            *l.costMedia += r.costMedia;
-            out.payable[d] += r.costMedia;
-            out.totalPayable += r.costMedia;
-        }
-    }
-    return out;
+    PackageSalesFold fold(days, detail, prices);
+    for (const PackageSalesRecord& r : records)
+        fold.add(r);
+    return fold.take();
 }
 
 ConditionForm PackageSalesForm()
@@ -104,38 +111,51 @@ ConditionForm PackageSalesForm()
     return f;
 }
 
-Result<std::vector<PackageSalesRecord>> PackageSalesStore::records(const ReportConditions& c) const
+Status PackageSalesStore::eachRecord(const ReportConditions& c,
+                                     const std::function<void(const PackageSalesRecord&)>& take) const
 {
     const SqlFragment q = PackageSalesQuery(c, user());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
-    std::vector<PackageSalesRecord> out;
-    out.reserve(size_t(rs->size()));
+    const auto at = [&rs](const char* name) { return rs->indexOf(QLatin1String(name)); };
+    const int order = c.detail ? at("Order_ID") : -1, product = at("Product_ID"), company = at("Company_Name"),
+              client = at("Client_Name"), productName = at("Product_Name"), date = at("Show_Date"),
+              length = at("Length"), cost = at("Cost"), costMedia = at("Cost_Media");
+    PackageSalesRecord p;
     const int n = rs->size();
     for (int r = 0; r < n; ++r) {
-        PackageSalesRecord p;
-        if (c.detail)
-            p.orderId = rs->text(r, QStringLiteral("Order_ID"));
-        p.productId = rs->text(r, QStringLiteral("Product_ID"));
-        p.companyName = rs->text(r, QStringLiteral("Company_Name"));
-        p.clientName = rs->text(r, QStringLiteral("Client_Name"));
-        p.productName = rs->text(r, QStringLiteral("Product_Name"));
-        p.showDate = rs->text(r, QStringLiteral("Show_Date"));
-        p.length = rs->value(r, QStringLiteral("Length")).toLongLong();
-        p.cost = Money::fromVariant(rs->value(r, QStringLiteral("Cost")));
-        p.costMedia = Money::fromVariant(rs->value(r, QStringLiteral("Cost_Media")));
-        out.push_back(std::move(p));
+        if (order >= 0)
+            p.orderId = rs->text(r, order);
+        p.productId = rs->text(r, product);
+        p.companyName = rs->text(r, company);
+        p.clientName = rs->text(r, client);
+        p.productName = rs->text(r, productName);
+        p.showDate = rs->text(r, date);
+        p.length = rs->value(r, length).toLongLong();
+        p.cost = Money::fromVariant(rs->value(r, cost));
+        p.costMedia = Money::fromVariant(rs->value(r, costMedia));
+        take(p);
     }
+    return ok();
+}
+
+Result<std::vector<PackageSalesRecord>> PackageSalesStore::records(const ReportConditions& c) const
+{
+    std::vector<PackageSalesRecord> out;
+    const Status s = eachRecord(c, [&out](const PackageSalesRecord& r) { out.push_back(r); });
+    if (!s)
+        return s.error();
     return out;
 }
 
 Result<PackageSalesReport> PackageSalesStore::report(const ReportConditions& c) const
 {
-    auto recs = records(c);
-    if (!recs)
-        return recs.error();
-    return FoldPackageSales(*recs, DaysOfMonth(c.month), c.detail, PriceView::of(user()));
+    PackageSalesFold fold(DaysOfMonth(c.month), c.detail, PriceView::of(user()));
+    const Status s = eachRecord(c, [&fold](const PackageSalesRecord& r) { fold.add(r); });
+    if (!s)
+        return s.error();
+    return fold.take();
 }
 
 Result<QString> PackageSalesStore::vendorName(const QString& vendorId) const

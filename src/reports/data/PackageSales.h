@@ -7,6 +7,7 @@
 #include "platform/store/Store.h"
 #include "reports/data/ConditionForm.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,8 +50,19 @@ int DaysOfMonth(const QString& yyyymm);
 // group (product, or order with `c.detail`) and date.
 SqlFragment PackageSalesQuery(const ReportConditions& c, const UserContext& user);
 
-// Folds the ordered records into the report's lines (a new line where the
-// group key changes, compared without case) and its day totals.
+// Folds the ordered records, one at a time, into the report's lines (a new
+// line where the group key changes, compared without case) and its day totals.
+class PackageSalesFold {
+public:
+    PackageSalesFold(int days, bool detail, const PriceView& prices);
+    void add(const PackageSalesRecord& r);
+    PackageSalesReport take() { return std::move(m_out); }
+
+private:
+    PackageSalesReport m_out;
+    PriceView m_prices;
+    QString m_lastKey;
+};
 PackageSalesReport FoldPackageSales(const std::vector<PackageSalesRecord>& records, int days, bool detail,
                                     const PriceView& prices);
 
@@ -62,10 +74,15 @@ class PackageSalesStore : public Store {
 public:
     using Store::Store;
     Result<std::vector<PackageSalesRecord>> records(const ReportConditions& c) const;
+    // The records folded as they are read, without keeping them.
     Result<PackageSalesReport> report(const ReportConditions& c) const;
     // The names of the export's header, empty when the key finds none.
     Result<QString> vendorName(const QString& vendorId) const;
     Result<QString> mediaName(const QString& mediaId) const;
+
+private:
+    // Hands each record of the statement to `take`.
+    Status eachRecord(const ReportConditions& c, const std::function<void(const PackageSalesRecord&)>& take) const;
 };
 
 } // namespace k7::reports
