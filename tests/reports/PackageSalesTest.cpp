@@ -12,6 +12,7 @@
 #include "reports/ReportConditionDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -94,8 +95,12 @@ TEST_P(PackageSales, FebruaryPerProductAndPerOrder)
     february();
     PackageSalesWindow w;
     const grid::Grid* g = w.grid();
-    // The first layout is the current month's.
+    // The first layout is the current month's; the chooser names the columns up to the order number.
     EXPECT_GE(g->columnByKey("31"), 0);
+    QStringList chooser;
+    for (int i = 0; i < w.frozenChooser()->count(); ++i)
+        chooser << w.frozenChooser()->itemText(i);
+    EXPECT_EQ(chooser, (QStringList{"无", "公司名称", "客户名称", "产品名称", "客户单号"}));
     run(w, "202402", false);
     EXPECT_EQ(g->columnByKey("30"), -1);
     const struct {
