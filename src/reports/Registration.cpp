@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "reports/SalesPerformanceWindow.h"
 #include "reports/SalesReportWindows.h"
+#include "reports/PackageSalesWindow.h"
 
 namespace k7::reports {
 
@@ -10,6 +11,7 @@ void registerWindows(core::WindowRegistry& registry)
 {
     registerPeriodWindows(registry);
     registerPerformanceWindow(registry);
+    registerPackageWindows(registry);
 }
 
 } // namespace k7::reports

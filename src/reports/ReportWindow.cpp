@@ -81,6 +81,21 @@ void ReportWindow::fillFrozenChooser()
     grid()->setFrozenColumns(0);
 }
 
+void ReportWindow::setReportColumns(std::vector<grid::Column> columns)
+{
+    grid::Grid* g = grid();
+    const int frozen = g->frozenColumns();
+    g->setHeaderRowCount(m_spec.headerRows);
+    setListColumns(std::move(columns));
+    if (m_spec.headerRows == 2) {
+        g->setHeaderText(0, 0, QStringLiteral(" "));
+        g->setHeaderText(1, 0, QStringLiteral(" "));
+        g->setColumnMerge(0, true);
+        g->setHeaderRowMerge(0, true);
+    }
+    g->setFrozenColumns(frozen);
+}
+
 void ReportWindow::showConditions()
 {
     if (!m_spec.conditionDialog)
@@ -128,12 +143,10 @@ void ReportWindow::printReport()
         core::WriteLog(m_spec.programId, QString(), QStringLiteral("打印"), QString(), this);
 }
 
-void ReportWindow::printTemplate(output::SheetWriter& writer, int rows, const QStringList& keys,
-                                 const QString& fileBase)
+void ReportWindow::printTemplate(output::SheetWriter& writer, bool hasRows, const QString& key, const QString& fileBase)
 {
-    if (!QFile::exists(xl::templatePath(writer.templateName())) || rows > 0) {
-        const output::RunResult r =
-            output::RunWithProgress(writer, keys, output::OutputOptions{}, m_spec.caption, fileBase);
+    if (!QFile::exists(xl::templatePath(writer.templateName())) || hasRows) {
+        const output::RunResult r = output::RunWithProgress(writer, {key}, output::OutputOptions{}, m_spec.caption, fileBase);
         if (r.status == output::RunResult::Status::Done || r.status == output::RunResult::Status::Cancelled)
             core::WriteLog(m_spec.programId, QString(), QStringLiteral("打印"), QString(), this);
         return;
@@ -141,6 +154,12 @@ void ReportWindow::printTemplate(output::SheetWriter& writer, int rows, const QS
     ui::messages().show(this, ui::Icon::Information, m_spec.caption, QStringLiteral("没有资料可以打印!"),
                         ui::Buttons::Ok, ui::Answer::Ok);
     grid()->setFocus();
+}
+
+void ReportWindow::closed()
+{
+    m_dialog.reset();
+    ListWindow::closed();
 }
 
 void ReportWindow::runCommand(core::ToolbarKey key)

@@ -76,12 +76,18 @@ protected:
     // The toolbar mask after a run; by default Filter and Refresh, with Find
     // and Print when the grid holds two data rows or more.
     virtual QString stateAfterRun() const;
-    // A print into a template: a missing template is told first, then a
-    // report without rows ("没有资料可以打印!"); a run that wrote, also one
-    // stopped half way, gets the "打印" log row.
-    void printTemplate(output::SheetWriter& writer, int rows, const QStringList& keys, const QString& fileBase);
+    // The report's columns under its header rows; with two, column 0's
+    // headers stay blank and merge down, and equal neighbours of the first
+    // header row merge across. The frozen columns stay as chosen.
+    void setReportColumns(std::vector<grid::Column> columns);
     // Lists the chooser's columns (done once, at load).
     void fillFrozenChooser();
+    // A report's own print into its template: the run frame (a missing
+    // template is told first), "没有资料可以打印!" without rows, and the "打印"
+    // log row after a finished or cancelled run.
+    void printTemplate(output::SheetWriter& writer, bool hasRows, const QString& key, const QString& fileBase);
+    // Closing unloads the condition dialog at once.
+    void closed() override;
 
     void runCommand(core::ToolbarKey key) override;
 

@@ -143,7 +143,7 @@ void SalesPerformanceWindow::printReport()
 {
     const ReportConditions c = conditionDialog() ? conditionDialog()->conditions() : ReportConditions();
     PerformanceExportWriter writer(c.from, c.to, exportRows());
-    printTemplate(writer, writer.rowCount(), {QString()}, writer.templateName());
+    printTemplate(writer, writer.rowCount() > 0, QString(), writer.templateName());
 }
 
 void registerPerformanceWindow(core::WindowRegistry& registry)

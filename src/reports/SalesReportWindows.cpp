@@ -3,17 +3,13 @@
 #include "analysis/data/PeriodPresets.h"
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
-#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "reports/ReportConditionDialog.h"
 #include "reports/data/MonthlyExport.h"
 #include "reports/data/MonthlySales.h"
-#include "platform/workbook/Output.h"
 
 #include <QColor>
-#include <QFile>
 
 namespace k7::reports {
 
@@ -90,13 +86,7 @@ void PeriodSalesWindow::layOut(const QDate& from, int buckets)
         for (int f = 0; f < 4; ++f)
             cols.push_back(amountColumn(key + QLatin1String(kFigureKeys[f]), {caption, figures[f]}, 1200));
     }
-    grid::Grid* g = grid();
-    g->setHeaderRowCount(2);
-    setListColumns(std::move(cols));
-    g->setHeaderText(0, 0, QStringLiteral(" "));
-    g->setHeaderText(1, 0, QStringLiteral(" "));
-    g->setColumnMerge(0, true);
-    g->setHeaderRowMerge(0, true);
+    setReportColumns(std::move(cols));
 }
 
 void PeriodSalesWindow::initLayout()
@@ -109,11 +99,9 @@ bool PeriodSalesWindow::query(const ReportConditions& c)
 {
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock bulk(g);
-    const int frozen = g->frozenColumns();
     g->setRowCount(0);
     const int buckets = BucketCount(m_bucket, c.from, c.to);
     layOut(c.from, buckets);
-    g->setFrozenColumns(frozen);
     const auto store = core::SessionStore<PeriodSalesStore>();
     const auto rows = core::Reported(this, [&] { return store.rows(c); });
     if (!rows)
@@ -270,7 +258,7 @@ void MonthlySalesWindow::printReport()
     }
     const QString month = conditionDialog() ? conditionDialog()->conditions().month : QString();
     MonthlyExportWriter writer(m_detail, month, QDate::currentDate(), std::move(rows));
-    printTemplate(writer, writer.rowCount(), {month}, writer.templateName() + QLatin1Char('_') + month);
+    printTemplate(writer, writer.rowCount() > 0, month, writer.templateName() + QLatin1Char('_') + month);
 }
 
 void registerPeriodWindows(core::WindowRegistry& registry)

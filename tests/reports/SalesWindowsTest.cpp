@@ -3,6 +3,7 @@
 // Cancel putting back the last OK, F5 running with it), the toolbar after a
 // run, the monthly forms with their totals row, the price switches, and the
 // monthly export read back by an independent reader.
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "ReadBack.h"
 #include "platform/grid/Grid.h"
@@ -21,21 +22,10 @@
 
 using namespace k7;
 using namespace k7::reports;
+using k7::test::filterWith;
+using k7::test::press;
 
 namespace {
-
-void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-// Ctrl+D with `act` run inside the dialog's modal loop.
-void filterWith(ReportWindow& w, const std::function<void(ReportConditionDialog*)>& act)
-{
-    QTimer::singleShot(0, &w, [&w, act] { act(w.conditionDialog()); });
-    press(&w, Qt::Key_D, Qt::ControlModifier);
-}
 
 void setDates(ReportConditionDialog* d, const QDate& from, const QDate& to)
 {

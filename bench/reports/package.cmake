@@ -1,0 +1,11 @@
+add_executable(bench_reports_package PackageBench.cpp)
+target_link_libraries(bench_reports_package PRIVATE k7_reports_data k7_workbook k7_core k7_platform Qt6::Sql)
+# libxlsxwriter, the baseline of the export, when installed.
+pkg_check_modules(PACKAGE_XLSXWRITER IMPORTED_TARGET xlsxwriter)
+if(PACKAGE_XLSXWRITER_FOUND)
+  target_link_libraries(bench_reports_package PRIVATE PkgConfig::PACKAGE_XLSXWRITER)
+  target_compile_definitions(bench_reports_package PRIVATE K7_HAVE_XLSXWRITER)
+endif()
+add_dependencies(bench_reports_package k7_templates)
+set_target_properties(bench_reports_package PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+k7_warnings(bench_reports_package)
