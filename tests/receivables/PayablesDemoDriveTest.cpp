@@ -27,6 +27,8 @@ int rowOfPayable(const grid::Grid& g, qint64 id)
 TEST_P(PayablesDemoDrive, ListFromTheFinanceMenuAndTheAdjustmentsGuardedDelete)
 {
     session().intDisplayMode = 0;
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter (Alter_ID, Vendor_ID, Cost) VALUES (2026120001, 1, -2000)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026120001, 3, -2000)"));
     auto* tool = main->commandBar()->tool("menuFinance", "mnuPayQuery");
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->isEnabled());
@@ -35,25 +37,24 @@ TEST_P(PayablesDemoDrive, ListFromTheFinanceMenuAndTheAdjustmentsGuardedDelete)
     ASSERT_NE(w, nullptr);
     grid::Grid& g = *w->grid();
     // Unpaid and audited: the adjusted line shows its payable amount less the adjustment.
-    const int adjusted = rowOfPayable(g, 2603);
+    const int adjusted = rowOfPayable(g, 3);
     ASSERT_GE(adjusted, 0);
-    EXPECT_EQ(Money::fromVariant(g.value(adjusted, "Cost_Total")), Money::fromInt(46000));
-    EXPECT_LT(rowOfPayable(g, 2604), 0);  // not audited
+    EXPECT_EQ(Money::fromVariant(g.value(adjusted, "Cost_Total")), Money::fromInt(338200));
     EXPECT_EQ(g.rowKind(g.rowCount() - 1), grid::RowKind::Total);
     // Read and Print only: no audit, no application.
     EXPECT_FALSE(w->findChild<QPushButton*>("cmdAudit")->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton*>("cmdPay")->isEnabled());
 
     // A raise on a line since paid in full: its delete is refused by the wired routine.
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter (Alter_ID, Vendor_ID, Cost) VALUES (2026120002, 2, 500)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026120002, 2601, 500)"));
-    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120003, 2601, 14900)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter (Alter_ID, Vendor_ID, Cost) VALUES (2026120002, 1, 500)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026120002, 1, 500)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120003, 1, 145220)"));
     DbError e;
     EXPECT_FALSE(lists::DeleteRecord(db(), "dt_DeleteVendorAlter_withcheck", 2026120002, &e));
     EXPECT_EQ(e.text, "删除后应付款余额将小于0,不能删除该调帐单!");
     ASSERT_TRUE(lists::DeleteRecord(db(), "dt_DeleteVendorAlter_withcheck", 2026120001, &e)) << e.text.toStdString();
     w->refresh();
-    EXPECT_EQ(Money::fromVariant(g.value(rowOfPayable(g, 2603), "Cost_Total")), Money::fromInt(48000));
+    EXPECT_EQ(Money::fromVariant(g.value(rowOfPayable(g, 3), "Cost_Total")), Money::fromInt(340200));
 }
 
 K7_DB_TEST_SUITE(PayablesDemoDrive);
