@@ -4,6 +4,7 @@
 #include "receivables/DocumentRegistration.h"
 #include "receivables/ReceiptList.h"
 #include "receivables/ReceivablesWindow.h"
+#include "receivables/VoucherList.h"
 
 namespace k7::receivables {
 
@@ -13,6 +14,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerLinesWindows(registry);
     registerDocumentWindows(registry);
     registerReceiptWindows(registry);
+    registerVoucherWindows(registry);
 }
 
 } // namespace k7::receivables
