@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "receivables/DocumentRegistration.h"
+#include "receivables/PayablesWindow.h"
 #include "receivables/ReceiptList.h"
 #include "receivables/ReceivablesWindow.h"
 #include "receivables/VoucherList.h"
@@ -14,6 +15,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerLinesWindows(registry);
     registerDocumentWindows(registry);
     registerReceiptWindows(registry);
+    registerPayablesWindows(registry);
     registerVoucherWindows(registry);
 }
 

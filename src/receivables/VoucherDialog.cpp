@@ -69,6 +69,7 @@ VoucherDialog::VoucherDialog(const RecordRequest& request, QWidget* parent)
     m_invoices->setColumns(invoiceColumns());
     m_invoices->setFixedColumns(1);
     m_invoices->setStretchLastColumn(true);
+    m_invoices->setMinimumWidth(grid::twips(7000));  // every column in view
     m_invoices->setSortMode(grid::Grid::SortMode::None);
     m_invoices->setEditable(true);
     m_deleteInvoice = ui::namedButton(page, QStringLiteral("cmdDelInvoice"), QStringLiteral("删除"));

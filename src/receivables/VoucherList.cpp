@@ -3,6 +3,7 @@
 #include "core/RowScopes.h"
 #include "core/WindowRegistry.h"
 #include "platform/session/Session.h"
+#include "receivables/PayablePicker.h"
 #include "receivables/VoucherDialog.h"
 #include "receivables/data/Vouchers.h"
 
@@ -95,8 +96,20 @@ FinanceListConfig voucherListConfig()
 
 WriteOffListConfig::Pick& voucherLinePicker()
 {
-    static WriteOffListConfig::Pick p = [](QWidget*, qint64, const std::vector<qint64>&) {
-        return std::optional<std::vector<qint64>>();
+    // The vendor's audited lines with something unpaid, negative ones included.
+    static WriteOffListConfig::Pick p = [](QWidget* parent, qint64 vendor,
+                                           const std::vector<qint64>& held) -> std::optional<std::vector<qint64>> {
+        LinePickerRequest request;
+        request.partyId = vendor;
+        request.takenIds = QList<qint64>(held.begin(), held.end());
+        request.rule = LineAmountRule::OutstandingNotZero;
+        const auto lines = pickPayableLines(request, parent);
+        if (!lines)
+            return std::nullopt;
+        std::vector<qint64> ids;
+        for (const FinanceLine& l : *lines)
+            ids.push_back(l.id);
+        return ids;
     };
     return p;
 }

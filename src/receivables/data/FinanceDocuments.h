@@ -92,11 +92,16 @@ bool lineAmount(const DocumentLine& line, Money* out);
 // names the field: "client", or "line:<index>" for a line's amount cell.
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 
-// Serialises writes that depend on the amounts of these receivable lines:
-// locks their ad_Order_Payment rows until the transaction ends (every
-// document kind and the receipts' write-offs take the same lock, in key
-// order). SQLite's write lock already serialises every save.
+// Serialises writes that depend on the amounts of these finance lines:
+// locks their rows of `table` (the lines' own table) until the transaction
+// ends, in key order, so that two saves over shared lines cannot deadlock.
+// SQLite's write lock already serialises every save.
+bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
+// Receivable lines (ad_Order_Payment): every document kind and the
+// receipts' write-offs take this lock.
 bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error);
+// Payable lines (ad_Purchase_Payment): their audit, adjustments and vouchers.
+bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error);
 
 class FinanceDocumentStore : public Store {
 public:
