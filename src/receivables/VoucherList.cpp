@@ -98,18 +98,8 @@ WriteOffListConfig::Pick& voucherLinePicker()
 {
     // The vendor's audited lines with something unpaid, negative ones included.
     static WriteOffListConfig::Pick p = [](QWidget* parent, qint64 vendor,
-                                           const std::vector<qint64>& held) -> std::optional<std::vector<qint64>> {
-        LinePickerRequest request;
-        request.partyId = vendor;
-        request.takenIds = QList<qint64>(held.begin(), held.end());
-        request.rule = LineAmountRule::OutstandingNotZero;
-        const auto lines = pickPayableLines(request, parent);
-        if (!lines)
-            return std::nullopt;
-        std::vector<qint64> ids;
-        for (const FinanceLine& l : *lines)
-            ids.push_back(l.id);
-        return ids;
+                                           const std::vector<qint64>& held) {
+        return pickLineIds(&pickPayableLines, vendor, held, LineAmountRule::OutstandingNotZero, parent);
     };
     return p;
 }

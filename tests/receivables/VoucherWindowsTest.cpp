@@ -89,6 +89,20 @@ TEST_P(VoucherWindows, TheAllocationTabSpreadsTheVoucherAndSavesWithCtrlS)
               QStringList{"付款单号[2026120001] 供应商名称[Alpha Media]"});
 }
 
+TEST_P(VoucherWindows, AFailedReadOfTheLinesLeavesTheGridEmpty)
+{
+    allocate(2026120002, 31, "100");
+    std::unique_ptr<WriteOffListFrame> w(makeVoucherList());
+    w->grid()->setCurrentCell(0, 2);
+    w->tabs()->setCurrentIndex(1);
+    EXPECT_EQ(lines(*w), QStringList{"32:50.00"});
+    ASSERT_TRUE(db().exec("DROP VIEW v_VendorPaymentDetail"));
+    w->grid()->setCurrentCell(1, 2);
+    EXPECT_TRUE(w->writeOff()->lines().empty());
+    EXPECT_EQ(w->writeOff()->grid()->rowCount(), 0);
+    EXPECT_FALSE(seams.messages.texts().isEmpty());  // the database's text was shown
+}
+
 TEST_P(VoucherWindows, TheDialogKeepsInvoiceItemsAndDropsARemovedOne)
 {
     VoucherDialog d(RecordRequest::newRecord());

@@ -21,6 +21,7 @@ const CashDocumentKind& receiptKind()
         .noAmount = QStringLiteral("收款金额必须大于0!"),
         .noHandler = QStringLiteral("收款人员不能为空!"),
         .belowWrittenOff = QStringLiteral("收款金额不能小于已核销金额(%1)!"),
+        .audited = QStringLiteral("入帐单已审核,不能删除!"),
     };
     return kind;
 }
@@ -161,26 +162,32 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
     return out;
 }
 
-Status deleteReceipt(Database& db, qint64 balanceId)
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId)
 {
     DbError e;
     Transaction tx(db, &e);
     if (!tx.started())
         return StoreError::database(e);
     Recordset rs;
-    if (!db.select(QStringLiteral("SELECT Status FROM fa_Client_Balance WHERE Balance_ID = ?") +
+    if (!db.select(QStringLiteral("SELECT Status FROM %1 WHERE Balance_ID = ?").arg(kind.table) +
                        db.dialect().forUpdate(),
                    {balanceId}, rs, &e))
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
     if (rs.integer(0, QStringLiteral("Status")) != 0)
-        return StoreError::refused(QStringLiteral("入帐单已审核,不能删除!"));
-    if (!db.exec(QStringLiteral("DELETE FROM fa_Client_Balance_Detail WHERE Balance_ID = ?"), {balanceId}, &e) ||
-        !db.exec(QStringLiteral("DELETE FROM fa_Client_Balance WHERE Balance_ID = ?"), {balanceId}, &e) ||
-        !tx.commit(&e))
+        return StoreError::refused(kind.audited);
+    for (const QString& table : kind.alsoDeleted + QStringList{kind.lineTable, kind.table})
+        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(table), {balanceId}, &e))
+            return StoreError::database(e);
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
+}
+
+Status deleteReceipt(Database& db, qint64 balanceId)
+{
+    return deleteCashDocument(db, receiptKind(), balanceId);
 }
 
 SqlFragment receiptListSelect()

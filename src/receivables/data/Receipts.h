@@ -39,6 +39,8 @@ struct CashDocumentKind {
     QString logText;         // "入帐单号[%1] 客户名称[%2]"
     QString noParty, noAmount, noHandler;  // the check's messages
     QString belowWrittenOff;  // "...(%1)!": the amount under the lines' sum
+    QString audited;          // the deletion's refusal of an audited document
+    QStringList alsoDeleted;  // tables whose rows of the document go with it
 };
 
 const CashDocumentKind& receiptKind();
@@ -92,6 +94,11 @@ public:
     ReceiptStore(Database& db, UserContext user) : CashDocumentStore(db, std::move(user), receiptKind()) {}
     static const QString Program;  // "Receive"
 };
+
+// A cash document's deletion: the document with its write-off lines (and the
+// kind's other rows) in one transaction, or Refused with the reason (an
+// audited document stays). It reaches only its kind's tables.
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId);
 
 // The receipt list's deletion: the receipt and its write-off lines in one
 // transaction, or Refused with the reason (an audited receipt stays).

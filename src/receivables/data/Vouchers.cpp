@@ -1,7 +1,5 @@
 #include "receivables/data/Vouchers.h"
 
-#include "platform/database/Dialect.h"
-
 namespace k7::receivables {
 
 const QString VoucherStore::Program = QStringLiteral("Pay");
@@ -20,6 +18,8 @@ const CashDocumentKind& voucherKind()
         .noAmount = QStringLiteral("付款金额必须大于0!"),
         .noHandler = QStringLiteral("经办人员不能为空!"),
         .belowWrittenOff = QStringLiteral("付款金额不能小于已核销金额(%1)!"),
+        .audited = QStringLiteral("付款单已审核,不能删除!"),
+        .alsoDeleted = {QStringLiteral("fa_Vendor_Balance_Invoice")},
     };
     return kind;
 }
@@ -109,26 +109,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
 
 Status deleteVoucher(Database& db, qint64 balanceId)
 {
-    DbError e;
-    Transaction tx(db, &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    Recordset rs;
-    if (!db.select(QStringLiteral("SELECT Status FROM fa_Vendor_Balance WHERE Balance_ID = ?") +
-                       db.dialect().forUpdate(),
-                   {balanceId}, rs, &e))
-        return StoreError::database(e);
-    if (rs.empty())
-        return StoreError::missing();
-    if (rs.integer(0, QStringLiteral("Status")) != 0)
-        return StoreError::refused(QStringLiteral("付款单已审核,不能删除!"));
-    for (const char* table : {"fa_Vendor_Balance_Invoice", "fa_Vendor_Balance_Detail", "fa_Vendor_Balance"})
-        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(QString::fromLatin1(table)),
-                     {balanceId}, &e))
-            return StoreError::database(e);
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return deleteCashDocument(db, voucherKind(), balanceId);
 }
 
 SqlFragment voucherListSelect()
