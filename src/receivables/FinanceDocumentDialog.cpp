@@ -91,20 +91,10 @@ FinanceDocumentDialog::LinePicker& FinanceDocumentDialog::linePicker()
 {
     static LinePicker p = [](QWidget* parent, const DocumentKind& kind, int clientId,
                              const std::vector<qint64>& taken) -> std::optional<std::vector<qint64>> {
-        LinePickerRequest request;
-        request.partyId = clientId;
-        for (qint64 id : taken)
-            request.takenIds << id;
-        request.rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
-                       : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
-                                                        : LineAmountRule::OutstandingAboveZero;
-        const auto lines = pickReceivableLines(request, parent);
-        if (!lines)
-            return std::nullopt;
-        std::vector<qint64> ids;
-        for (const FinanceLine& l : *lines)
-            ids.push_back(l.id);
-        return ids;
+        const LineAmountRule rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
+                                    : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
+                                                                     : LineAmountRule::OutstandingAboveZero;
+        return pickLineIds(&pickReceivableLines, clientId, taken, rule, parent);
     };
     return p;
 }

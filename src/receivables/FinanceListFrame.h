@@ -28,6 +28,11 @@ struct FinanceListConfig {
     std::function<RecordResult(QWidget* parent, const RecordRequest& request)> openDialog;
     // The deletion with its check.
     std::function<Status(Database& db, qint64 number)> remove;
+    // The party named in the delete log row: its list column and its label.
+    QString partyNameColumn = QStringLiteral("Client_Name");
+    QString partyLabel = QStringLiteral("客户名称");
+    // The list's starting condition for the user; the client scope when unset.
+    std::function<SqlFragment(const UserContext& user)> scope;
 };
 
 class FinanceListFrame : public dialogs::ListWindow {

@@ -138,4 +138,22 @@ std::optional<QList<FinanceLine>> pickReceivableLines(const LinePickerRequest& r
     return dialogs::runPicker(picker);
 }
 
+std::optional<std::vector<qint64>> pickLineIds(LinePickFunction pick, qint64 partyId,
+                                               const std::vector<qint64>& taken, LineAmountRule rule,
+                                               QWidget* parent)
+{
+    LinePickerRequest request;
+    request.partyId = partyId;
+    for (qint64 id : taken)
+        request.takenIds << id;
+    request.rule = rule;
+    const auto lines = pick(request, parent);
+    if (!lines)
+        return std::nullopt;
+    std::vector<qint64> ids;
+    for (const FinanceLine& l : *lines)
+        ids.push_back(l.id);
+    return ids;
+}
+
 } // namespace k7::receivables

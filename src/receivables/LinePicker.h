@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace k7::dialogs {
 class Filter;
@@ -63,5 +64,12 @@ private:
 LinePickerSetup receivablePickerSetup(const LinePickerRequest& request);
 // Shows it modally; the ticked lines, or nothing when cancelled.
 std::optional<QList<FinanceLine>> pickReceivableLines(const LinePickerRequest& request, QWidget* parent);
+
+// The IDs of the lines ticked in `pick` (one side's picker) for the party,
+// the taken ones not offered; nothing when cancelled.
+using LinePickFunction = std::optional<QList<FinanceLine>> (*)(const LinePickerRequest&, QWidget*);
+std::optional<std::vector<qint64>> pickLineIds(LinePickFunction pick, qint64 partyId,
+                                               const std::vector<qint64>& taken, LineAmountRule rule,
+                                               QWidget* parent);
 
 } // namespace k7::receivables

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace k7::receivables {
@@ -44,7 +46,7 @@ Money typedAmount(const QString& text)
 
 } // namespace
 
-ReceiptDialog::Pick& ReceiptDialog::handlerPick()
+CashDocumentDialog::Pick& CashDocumentDialog::handlerPick()
 {
     static Pick p = [](QWidget* parent) -> std::optional<std::pair<QString, QString>> {
         const auto a = dialogs::ShowCataloguePick(QStringLiteral("Users"), parent, QStringLiteral("收款人员查询"));
@@ -55,16 +57,18 @@ ReceiptDialog::Pick& ReceiptDialog::handlerPick()
     return p;
 }
 
-ReceiptStore ReceiptDialog::store() const { return core::SessionStore<ReceiptStore>(); }
+CashDocumentStore CashDocumentDialog::store() const { return core::SessionStore<CashDocumentStore>(*m_config.kind); }
 
-ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent) : ui::RecordDialog(request, parent)
+CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequest& request, QWidget* parent)
+    : ui::RecordDialog(request, parent), m_config(std::move(config))
 {
-    setObjectName(QStringLiteral("frmReceive"));
-    setWindowTitle(QStringLiteral("入帐单"));
-    auto* form = new QGridLayout;
+    setObjectName(m_config.objectName);
+    setWindowTitle(m_config.title);
+    auto* general = new QWidget(this);
+    auto* form = new QGridLayout(general);
     int row = 0;
     const auto add = [&](const QString& caption, QWidget* field, QWidget* button = nullptr) {
-        auto* l = new QLabel(caption, this);
+        auto* l = new QLabel(caption, general);
         l->setBuddy(field);
         form->addWidget(l, row, 0);
         if (button) {
@@ -96,9 +100,11 @@ ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent) : ui
     paint(m_number, m_number->palette().color(QPalette::Button));
     m_date = new ui::DateEdit(this);
     m_date->setObjectName(QStringLiteral("dtpDate_0"));
-    m_client = box("txtField_4", "Client_ID");
-    m_client->setReadOnly(true);
-    m_pickClient = pickButton("cmdHelp_0", "选择付款客户");
+    m_party = box("txtField_4", "");
+    m_party->setProperty("column", m_config.kind->partyColumn);
+    m_party->setReadOnly(true);
+    m_pickParty = pickButton("cmdHelp_0", "");
+    m_pickParty->setAccessibleName(m_config.partyButtonName);
     m_account = new QComboBox(this);
     m_account->setObjectName(QStringLiteral("cboField_0"));
     m_account->setProperty("column", QStringLiteral("Account_Kind"));
@@ -124,27 +130,32 @@ ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent) : ui
     m_remark->setFixedHeight(60);
     ui::limitText(m_remark, 100);
 
-    add(QStringLiteral("入帐单号:*"), m_number);
-    add(QStringLiteral("入帐日期:*"), m_date);
-    add(QStringLiteral("付款客户:*"), m_client, m_pickClient);
+    add(m_config.numberLabel, m_number);
+    add(m_config.dateLabel, m_date);
+    add(m_config.partyLabel, m_party, m_pickParty);
     add(QStringLiteral("记帐类型:*"), m_account);
     add(QStringLiteral("付款方式:*"), m_payKind);
-    add(QStringLiteral("收款金额:*"), m_amount);
+    add(m_config.amountLabel, m_amount);
     add(QStringLiteral("已核销金额:"), m_writtenOff);
     add(QStringLiteral("经办人员:*"), m_handler, m_pickHandler);
     add(QStringLiteral("凭证编号:"), m_documentNo);
     add(QStringLiteral("备注:"), m_remark);
+    // One page unless the kind adds more (a voucher's invoices).
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("tabMain"));
+    m_pages->addTab(general, QStringLiteral("常规"));
+    m_pages->tabBar()->hide();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(m_pages);
     QHBoxLayout* buttons = recordButtons();
-    continuousBox()->hide();  // a receipt closes after its save
+    continuousBox()->hide();  // the document closes after its save
     layout->addLayout(buttons);
-    connect(m_pickClient, &QPushButton::clicked, this, &ReceiptDialog::pickClient);
-    connect(m_pickHandler, &QPushButton::clicked, this, &ReceiptDialog::pickHandler);
-    track({m_date, m_client, m_account, m_payKind, m_amount, m_handler, m_documentNo, m_remark});
+    connect(m_pickParty, &QPushButton::clicked, this, &CashDocumentDialog::pickParty);
+    connect(m_pickHandler, &QPushButton::clicked, this, &CashDocumentDialog::pickHandler);
+    track({m_date, m_party, m_account, m_payKind, m_amount, m_handler, m_documentNo, m_remark});
 
     Loading loading(*this);
-    ReceiptStore s = store();
+    CashDocumentStore s = store();
     for (auto [combo, list] : {std::pair{m_account, core::Reported(this, [&] { return s.accountKinds(); })},
                                std::pair{m_payKind, core::Reported(this, [&] { return s.payKinds(); })}}) {
         if (list && !list->isEmpty()) {
@@ -158,15 +169,15 @@ ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent) : ui
         m_handlerId = Session::current().strUserID;
         m_handler->setText(Session::current().strUserName);
     } else {
-        m_pickClient->setEnabled(false);  // the client of a stored receipt stays
+        m_pickParty->setEnabled(false);  // the party of a stored document stays
         load();
     }
     setChanged(false);
 }
 
-QWidget* ReceiptDialog::firstField() const { return m_number; }
+QWidget* CashDocumentDialog::firstField() const { return m_number; }
 
-void ReceiptDialog::load()
+bool CashDocumentDialog::load()
 {
     bool ok = false;
     const qint64 number = request().key.toLongLong(&ok);
@@ -174,19 +185,19 @@ void ReceiptDialog::load()
     if (!loaded) {
         if (loaded.error().kind == StoreError::Kind::Missing)
             ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
-        return;
+        return false;
     }
     if (loaded->logError)
         core::ReportWriteError(this, QStringLiteral("写入日志文件错误"), *loaded->logError);
-    m_loaded = loaded->receipt;
-    const Receipt& r = m_loaded;
+    m_loaded = loaded->document;
+    const CashDocument& r = m_loaded;
     m_number->setText(QString::number(r.balanceId));
     m_amount->setText(fmt::money(r.cost));
     m_remark->setPlainText(r.remark);
     m_handlerId = r.payUser;
     m_handler->setText(r.payUserName);
-    m_clientId = r.clientId;
-    m_client->setText(r.clientName);
+    m_partyId = r.partyId;
+    m_party->setText(r.partyName);
     m_writtenOff->setText(fmt::money(r.costBalance));
     m_documentNo->setText(r.documentNo);
     // A stored kind missing from its list is kept as it is.
@@ -200,18 +211,19 @@ void ReceiptDialog::load()
     const QDate d = QDate::fromString(r.balanceDate, kReceiptDay);
     if (d.isValid())
         m_date->setDate(d);
+    return true;
 }
 
-void ReceiptDialog::pickClient()
+void CashDocumentDialog::pickParty()
 {
-    if (const auto chosen = FinanceDocumentDialog::clientPicker()(this)) {
-        m_clientId = chosen->first;
-        m_client->setText(chosen->second);
+    if (const auto chosen = m_config.pickParty(this)) {
+        m_partyId = chosen->first;
+        m_party->setText(chosen->second);
     }
-    m_client->setFocus();
+    m_party->setFocus();
 }
 
-void ReceiptDialog::pickHandler()
+void CashDocumentDialog::pickHandler()
 {
     if (const auto chosen = handlerPick()(this)) {
         m_handlerId = chosen->first;
@@ -220,12 +232,12 @@ void ReceiptDialog::pickHandler()
     m_handler->setFocus();
 }
 
-Receipt ReceiptDialog::collect() const
+CashDocument CashDocumentDialog::collect() const
 {
-    Receipt r = m_loaded;
+    CashDocument r = m_loaded;
     r.balanceId = request().isNew() ? 0 : m_loaded.balanceId;
-    r.clientId = m_clientId;
-    r.clientName = m_client->text();
+    r.partyId = m_partyId;
+    r.partyName = m_party->text();
     r.balanceDate = m_date->date().toString(kReceiptDay);
     r.accountKind = m_account->currentText();
     r.payKind = m_payKind->currentText();
@@ -237,13 +249,18 @@ Receipt ReceiptDialog::collect() const
     return r;
 }
 
-bool ReceiptDialog::saveRecord(QString& savedKey)
+Result<CashDocumentSaved> CashDocumentDialog::saveDocument(const CashDocument& document)
+{
+    return store().save(document);
+}
+
+bool CashDocumentDialog::saveRecord(QString& savedKey)
 {
     if (!request().isNew() && m_loaded.balanceId == 0) {
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return false;
     }
-    auto saved = store().save(collect());
+    auto saved = saveDocument(collect());
     if (!saved) {
         const StoreError& e = saved.error();
         if (e.kind == StoreError::Kind::Missing)
@@ -259,7 +276,7 @@ bool ReceiptDialog::saveRecord(QString& savedKey)
     return true;
 }
 
-bool ReceiptDialog::eventFilter(QObject* watched, QEvent* event)
+bool CashDocumentDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_amount) {
         if (event->type() == QEvent::KeyPress) {
@@ -281,6 +298,25 @@ bool ReceiptDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ui::RecordDialog::eventFilter(watched, event);
+}
+
+ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent)
+    : CashDocumentDialog(
+          CashDialogConfig{.kind = &receiptKind(),
+                           .objectName = QStringLiteral("frmReceive"),
+                           .title = QStringLiteral("入帐单"),
+                           .numberLabel = QStringLiteral("入帐单号:*"),
+                           .dateLabel = QStringLiteral("入帐日期:*"),
+                           .partyLabel = QStringLiteral("付款客户:*"),
+                           .amountLabel = QStringLiteral("收款金额:*"),
+                           .partyButtonName = QStringLiteral("选择付款客户"),
+                           .pickParty = [](QWidget* parent) -> std::optional<std::pair<qint64, QString>> {
+                               if (const auto c = FinanceDocumentDialog::clientPicker()(parent))
+                                   return std::make_pair(qint64(c->first), c->second);
+                               return std::nullopt;
+                           }},
+          request, parent)
+{
 }
 
 RecordResult runReceiptDialog(QWidget* parent, const RecordRequest& request)

@@ -5,6 +5,7 @@
 #include "receivables/PayablesWindow.h"
 #include "receivables/ReceiptList.h"
 #include "receivables/ReceivablesWindow.h"
+#include "receivables/VoucherList.h"
 
 namespace k7::receivables {
 
@@ -15,6 +16,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerDocumentWindows(registry);
     registerReceiptWindows(registry);
     registerPayablesWindows(registry);
+    registerVoucherWindows(registry);
 }
 
 } // namespace k7::receivables

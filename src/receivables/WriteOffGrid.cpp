@@ -121,14 +121,14 @@ void WriteOffGrid::load()
             gone += l.gone ? 1 : 0;
         if (gone > 0)
             ui::information(this, caption(),
-                            QStringLiteral("有%1条核销明细的应收款已不存在,仍保留在本单中。").arg(gone));
+                            m_kind.goneMessage.arg(gone));
     } else {
         m_lines.clear();
     }
     fill();
     setDirty(false);
     if (!m_lines.empty())
-        m_grid->setCurrentCell(0, m_grid->columnByKey(QStringLiteral("Order_ID")));
+        m_grid->setCurrentCell(0, m_grid->columnByKey(m_kind.shown.front().key));
 }
 
 void WriteOffGrid::fill()

@@ -20,8 +20,8 @@ protected:
     static Receipt fresh()
     {
         Receipt r;
-        r.clientId = 1;
-        r.clientName = "Alpha";
+        r.partyId = 1;
+        r.partyName = "Alpha";
         r.balanceDate = "20261214";
         r.accountKind = "基本帐户";
         r.payKind = "电汇";
@@ -83,7 +83,7 @@ TEST_P(ReceiptStoreTest, ChecksRefuseInTheDialogsOrder)
         const char* field;
     };
     const Case cases[] = {
-        {"no client", [](Receipt& r) { r.clientId = 0; r.clientName.clear(); r.payUser.clear(); },
+        {"no client", [](Receipt& r) { r.partyId = 0; r.partyName.clear(); r.payUser.clear(); },
          "收款客户不能为空!", "Client_ID"},
         {"no booking type", [](Receipt& r) { r.accountKind = " "; r.payKind.clear(); }, "记帐类型不能为空!",
          "Account_Kind"},
@@ -111,7 +111,7 @@ TEST_P(ReceiptStoreTest, AnUpdateKeepsTheClientAndTakesTheWrittenOffSumFromTheLi
     addLine(2026120005, 12, "200");
     Receipt r = fresh();
     r.balanceId = 2026120005;
-    r.clientId = 2;  // the dialog cannot change it; the store does not either
+    r.partyId = 2;  // the dialog cannot change it; the store does not either
     r.costBalance = Money::fromInt(1);
     r.cost = Money::fromUnits(5000100);  // 500.01
     auto saved = store().save(r);
@@ -145,8 +145,8 @@ TEST_P(ReceiptStoreTest, LoadNamesTheClientAndTheHandler)
     addReceipt(2026120003, 2, "700");
     auto loaded = store().load(2026120003);
     ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
-    const Receipt& r = loaded->receipt;
-    EXPECT_EQ(QStringList({r.clientName, r.payUser, r.payUserName, r.payKind, r.accountKind, r.balanceDate,
+    const Receipt& r = loaded->document;
+    EXPECT_EQ(QStringList({r.partyName, r.payUser, r.payUserName, r.payKind, r.accountKind, r.balanceDate,
                            r.cost.toPlain(2)}),
               QStringList({"Beta", "ann", "安妮", "现金", "基本帐户", "20261201", "700.00"}));
     EXPECT_EQ(store().load(2026120004).error().kind, StoreError::Kind::Missing);

@@ -153,7 +153,7 @@ TEST_P(ReceiptWindows, ANewReceiptFromTheDialogIsNumberedAndStored)
     ReceiptDialog d(RecordRequest::newRecord());
     EXPECT_EQ(d.handlerBox()->text(), "安妮");
     EXPECT_EQ(d.accountBox()->currentText(), "基本帐户");
-    d.clientButton()->click();
+    d.partyButton()->click();
     d.amountBox()->setText("1,234.5");
     d.okButton()->click();
     EXPECT_EQ(seams.messages.texts().value(0), "修改保存成功!");
@@ -163,8 +163,8 @@ TEST_P(ReceiptWindows, ANewReceiptFromTheDialogIsNumberedAndStored)
 
     // Reopened: the client stays, the written-off sum is shown.
     ReceiptDialog again(RecordRequest::edit("2026120001", false));
-    EXPECT_FALSE(again.clientButton()->isEnabled());
-    EXPECT_EQ(again.clientBox()->text(), "Alpha");
+    EXPECT_FALSE(again.partyButton()->isEnabled());
+    EXPECT_EQ(again.partyBox()->text(), "Alpha");
     EXPECT_EQ(again.writtenOffBox()->text(), "0.00");
 }
 

@@ -7,26 +7,46 @@ namespace k7::receivables {
 
 const QString ReceiptStore::Program = QStringLiteral("Receive");
 
-QString receiptLogText(qint64 balanceId, const QString& clientName)
+const CashDocumentKind& receiptKind()
 {
-    return QStringLiteral("入帐单号[%1] 客户名称[%2]").arg(balanceId).arg(clientName);
+    static const CashDocumentKind kind{
+        .program = ReceiptStore::Program,
+        .table = QStringLiteral("fa_Client_Balance"),
+        .lineTable = QStringLiteral("fa_Client_Balance_Detail"),
+        .partyColumn = QStringLiteral("Client_ID"),
+        .partyTable = QStringLiteral("crm_Client"),
+        .partyNameColumn = QStringLiteral("Client_Name"),
+        .logText = QStringLiteral("入帐单号[%1] 客户名称[%2]"),
+        .noParty = QStringLiteral("收款客户不能为空!"),
+        .noAmount = QStringLiteral("收款金额必须大于0!"),
+        .noHandler = QStringLiteral("收款人员不能为空!"),
+        .belowWrittenOff = QStringLiteral("收款金额不能小于已核销金额(%1)!"),
+        .audited = QStringLiteral("入帐单已审核,不能删除!"),
+    };
+    return kind;
 }
 
-Result<ReceiptLoaded> ReceiptStore::load(qint64 balanceId) const
+QString receiptLogText(qint64 balanceId, const QString& clientName)
 {
-    auto rs = readOne(QStringLiteral("SELECT B.Balance_ID, B.Client_ID, B.Balance_Date, B.Cost, B.Cost_Balance, "
+    return receiptKind().logText.arg(balanceId).arg(clientName);
+}
+
+Result<CashDocumentLoaded> CashDocumentStore::load(qint64 balanceId) const
+{
+    auto rs = readOne(QStringLiteral("SELECT B.Balance_ID, B.%1 AS Party_ID, B.Balance_Date, B.Cost, B.Cost_Balance, "
                                      "B.Pay_User, B.Pay_Kind, B.Account_Kind, B.Document_No, B.Remark, B.Status, "
-                                     "C.Client_Name, U.User_Name FROM fa_Client_Balance B "
-                                     "LEFT JOIN crm_Client C ON C.Client_ID = B.Client_ID "
-                                     "LEFT JOIN sys_User U ON U.User_ID = B.Pay_User WHERE B.Balance_ID = ?"),
+                                     "C.%2 AS Party_Name, U.User_Name FROM %3 B "
+                                     "LEFT JOIN %4 C ON C.%1 = B.%1 "
+                                     "LEFT JOIN sys_User U ON U.User_ID = B.Pay_User WHERE B.Balance_ID = ?")
+                          .arg(m_kind.partyColumn, m_kind.partyNameColumn, m_kind.table, m_kind.partyTable),
                       {balanceId});
     if (!rs)
         return rs.error();
-    ReceiptLoaded out;
-    Receipt& r = out.receipt;
+    CashDocumentLoaded out;
+    CashDocument& r = out.document;
     r.balanceId = rs->value(0, QStringLiteral("Balance_ID")).toLongLong();
-    r.clientId = rs->integer(0, QStringLiteral("Client_ID"));
-    r.clientName = rs->text(0, QStringLiteral("Client_Name"));
+    r.partyId = rs->value(0, QStringLiteral("Party_ID")).toLongLong();
+    r.partyName = rs->text(0, QStringLiteral("Party_Name"));
     r.balanceDate = rs->text(0, QStringLiteral("Balance_Date"));
     r.cost = Money::fromVariant(rs->value(0, QStringLiteral("Cost")));
     r.costBalance = Money::fromVariant(rs->value(0, QStringLiteral("Cost_Balance")));
@@ -37,45 +57,46 @@ Result<ReceiptLoaded> ReceiptStore::load(qint64 balanceId) const
     r.documentNo = rs->text(0, QStringLiteral("Document_No"));
     r.remark = rs->text(0, QStringLiteral("Remark"));
     r.status = rs->integer(0, QStringLiteral("Status"));
-    if (Status logged = writeLog(Program, QString::number(balanceId), QStringLiteral("浏览"),
-                                 receiptLogText(balanceId, r.clientName));
+    if (Status logged = writeLog(m_kind.program, QString::number(balanceId), QStringLiteral("浏览"),
+                                 m_kind.logText.arg(balanceId).arg(r.partyName));
         !logged)
         out.logError = logged.error();
     return out;
 }
 
-Result<QStringList> ReceiptStore::accountKinds() const
+Result<QStringList> CashDocumentStore::accountKinds() const
 {
     return readColumn(QStringLiteral("SELECT Account_Kind FROM t_Account_Kind"));
 }
 
-Result<QStringList> ReceiptStore::payKinds() const
+Result<QStringList> CashDocumentStore::payKinds() const
 {
     return readColumn(QStringLiteral("SELECT Pay_Kind FROM t_Pay_Kind"));
 }
 
-std::optional<StoreError> ReceiptStore::check(const Receipt& r) const
+std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
 {
-    if (r.clientId == 0 || r.clientName.trimmed().isEmpty())
-        return StoreError::refused(QStringLiteral("收款客户不能为空!"), QStringLiteral("Client_ID"));
+    if (r.partyId == 0 || r.partyName.trimmed().isEmpty())
+        return StoreError::refused(m_kind.noParty, m_kind.partyColumn);
     if (r.accountKind.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("记帐类型不能为空!"), QStringLiteral("Account_Kind"));
     if (r.payKind.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("付款方式不能为空!"), QStringLiteral("Pay_Kind"));
+    // Taken to the cent: 0.004 is no amount.
     if (r.cost.rounded(2) <= Money())
-        return StoreError::refused(QStringLiteral("收款金额必须大于0!"), QStringLiteral("Cost"));
+        return StoreError::refused(m_kind.noAmount, QStringLiteral("Cost"));
     if (r.payUser.trimmed().isEmpty())
-        return StoreError::refused(QStringLiteral("收款人员不能为空!"), QStringLiteral("Pay_User"));
+        return StoreError::refused(m_kind.noHandler, QStringLiteral("Pay_User"));
     return std::nullopt;
 }
 
-Result<ReceiptSaved> ReceiptStore::save(const Receipt& r) const
+Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const Also& also) const
 {
     if (auto issue = check(r))
         return *issue;
     Database& d = db();
     DbError e;
-    ReceiptSaved out;
+    CashDocumentSaved out;
     out.created = r.balanceId == 0;
     const Money cost = r.cost.rounded(2);
     {
@@ -84,79 +105,89 @@ Result<ReceiptSaved> ReceiptStore::save(const Receipt& r) const
             return StoreError::database(e);
         if (out.created) {
             KeyAllocator keys(d);
-            const auto number = keys.monthlyNumber(QStringLiteral("fa_Client_Balance"), QStringLiteral("Balance_ID"),
-                                                   user().today, &e);
+            const auto number = keys.monthlyNumber(m_kind.table, QStringLiteral("Balance_ID"), user().today, &e);
             if (!number)
                 return StoreError::database(e);
             out.balanceId = *number;
-            if (!d.exec(QStringLiteral("INSERT INTO fa_Client_Balance (Balance_ID, Client_ID, Balance_Date, Cost, "
+            if (!d.exec(QStringLiteral("INSERT INTO %1 (Balance_ID, %2, Balance_Date, Cost, "
                                        "Cost_Balance, Pay_User, Pay_Kind, Account_Kind, Document_No, Remark, Status, "
-                                       "Create_User, Create_Date) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                        {out.balanceId, r.clientId, r.balanceDate, cost.toVariant(), r.payUser.trimmed(),
+                                       "Create_User, Create_Date) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)")
+                            .arg(m_kind.table, m_kind.partyColumn),
+                        {out.balanceId, r.partyId, r.balanceDate, cost.toVariant(), r.payUser.trimmed(),
                          r.payKind.trimmed(), r.accountKind.trimmed(), r.documentNo.trimmed(), r.remark.trimmed(),
                          user().userId, user().today},
                         &e))
                 return StoreError::database(e);
         } else {
             out.balanceId = r.balanceId;
-            // Locked until the commit: a write-off save of this receipt waits, and so does this one for it.
+            // Locked until the commit: a write-off save of this document waits, and so does this one for it.
             Recordset current;
-            if (!d.select(QStringLiteral("SELECT Client_ID FROM fa_Client_Balance WHERE Balance_ID = ?") +
+            if (!d.select(QStringLiteral("SELECT Balance_ID FROM %1 WHERE Balance_ID = ?").arg(m_kind.table) +
                               d.dialect().forUpdate(),
                           {out.balanceId}, current, &e))
                 return StoreError::database(e);
             if (current.empty())
                 return StoreError::missing();
-            // The client stays the stored one: its lines were written off for it.
-            if (!d.exec(QStringLiteral("UPDATE fa_Client_Balance SET Balance_Date = ?, Cost = ?, Pay_User = ?, "
+            // The party stays the stored one: its lines were written off for it.
+            if (!d.exec(QStringLiteral("UPDATE %1 SET Balance_Date = ?, Cost = ?, Pay_User = ?, "
                                        "Pay_Kind = ?, Account_Kind = ?, Document_No = ?, Remark = ?, "
-                                       "Cost_Balance = COALESCE((SELECT SUM(D.Cost) FROM fa_Client_Balance_Detail D "
-                                       "WHERE D.Balance_ID = fa_Client_Balance.Balance_ID), 0) WHERE Balance_ID = ?"),
+                                       "Cost_Balance = COALESCE((SELECT SUM(D.Cost) FROM %2 D "
+                                       "WHERE D.Balance_ID = %1.Balance_ID), 0) WHERE Balance_ID = ?")
+                            .arg(m_kind.table, m_kind.lineTable),
                         {r.balanceDate, cost.toVariant(), r.payUser.trimmed(), r.payKind.trimmed(),
                          r.accountKind.trimmed(), r.documentNo.trimmed(), r.remark.trimmed(), out.balanceId},
                         &e))
                 return StoreError::database(e);
             const Money writtenOff = Money::fromVariant(
-                d.scalar(QStringLiteral("SELECT Cost_Balance FROM fa_Client_Balance WHERE Balance_ID = ?"),
+                d.scalar(QStringLiteral("SELECT Cost_Balance FROM %1 WHERE Balance_ID = ?").arg(m_kind.table),
                          {out.balanceId}, &e));
             if (e.isSet())
                 return StoreError::database(e);
             if (cost < writtenOff)
-                return StoreError::refused(
-                    QStringLiteral("收款金额不能小于已核销金额(%1)!").arg(fmt::money(writtenOff)),
-                    QStringLiteral("Cost"));
+                return StoreError::refused(m_kind.belowWrittenOff.arg(fmt::money(writtenOff)),
+                                           QStringLiteral("Cost"));
+        }
+        if (also) {
+            if (Status more = also(d, out.balanceId); !more)
+                return more.error();
         }
         if (!tx.commit(&e))
             return StoreError::database(e);
     }
-    if (Status logged = writeLog(Program, QString::number(out.balanceId),
+    if (Status logged = writeLog(m_kind.program, QString::number(out.balanceId),
                                  out.created ? QStringLiteral("新增") : QStringLiteral("编辑"),
-                                 receiptLogText(out.balanceId, r.clientName));
+                                 m_kind.logText.arg(out.balanceId).arg(r.partyName));
         !logged)
         out.logError = logged.error();
     return out;
 }
 
-Status deleteReceipt(Database& db, qint64 balanceId)
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId)
 {
     DbError e;
     Transaction tx(db, &e);
     if (!tx.started())
         return StoreError::database(e);
     Recordset rs;
-    if (!db.select(QStringLiteral("SELECT Status FROM fa_Client_Balance WHERE Balance_ID = ?") +
+    if (!db.select(QStringLiteral("SELECT Status FROM %1 WHERE Balance_ID = ?").arg(kind.table) +
                        db.dialect().forUpdate(),
                    {balanceId}, rs, &e))
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
     if (rs.integer(0, QStringLiteral("Status")) != 0)
-        return StoreError::refused(QStringLiteral("入帐单已审核,不能删除!"));
-    if (!db.exec(QStringLiteral("DELETE FROM fa_Client_Balance_Detail WHERE Balance_ID = ?"), {balanceId}, &e) ||
-        !db.exec(QStringLiteral("DELETE FROM fa_Client_Balance WHERE Balance_ID = ?"), {balanceId}, &e) ||
-        !tx.commit(&e))
+        return StoreError::refused(kind.audited);
+    for (const QString& table : kind.alsoDeleted + QStringList{kind.lineTable, kind.table})
+        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(table), {balanceId}, &e))
+            return StoreError::database(e);
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
+}
+
+Status deleteReceipt(Database& db, qint64 balanceId)
+{
+    return deleteCashDocument(db, receiptKind(), balanceId);
 }
 
 SqlFragment receiptListSelect()

@@ -7,57 +7,98 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace k7::receivables {
 
-// One sum of money received from a client (fa_Client_Balance).
-struct Receipt {
+// One sum of money that changes hands with a party: a client's receipt
+// (fa_Client_Balance) or a payment voucher to a vendor (fa_Vendor_Balance).
+struct CashDocument {
     qint64 balanceId = 0;  // 0 until the first save numbers it
-    int clientId = 0;
-    QString clientName;
+    qint64 partyId = 0;    // the client or the vendor; fixed once saved
+    QString partyName;
     QString balanceDate;   // yyyymmdd
     QString accountKind, payKind;
-    Money cost;            // 收款金额, above zero
+    Money cost;            // the amount, above zero
     Money costBalance;     // 已核销金额: the sum of its write-off lines
     QString payUser, payUserName;
     QString documentNo, remark;
     int status = 0;
 };
+using Receipt = CashDocument;
 
-struct ReceiptLoaded {
-    Receipt receipt;
-    std::optional<StoreError> logError;  // the "浏览" row failed
+// What differs between the two kinds of cash document.
+struct CashDocumentKind {
+    QString program;         // of the log rows: "Receive", "Pay"
+    QString table;           // fa_Client_Balance
+    QString lineTable;       // its write-off lines
+    QString partyColumn;     // Client_ID, in the header
+    QString partyTable;      // crm_Client, keyed by partyColumn
+    QString partyNameColumn; // Client_Name
+    QString logText;         // "入帐单号[%1] 客户名称[%2]"
+    QString noParty, noAmount, noHandler;  // the check's messages
+    QString belowWrittenOff;  // "...(%1)!": the amount under the lines' sum
+    QString audited;          // the deletion's refusal of an audited document
+    QStringList alsoDeleted;  // tables whose rows of the document go with it
 };
 
-struct ReceiptSaved {
+const CashDocumentKind& receiptKind();
+
+struct CashDocumentLoaded {
+    CashDocument document;
+    std::optional<StoreError> logError;  // the "浏览" row failed
+};
+using ReceiptLoaded = CashDocumentLoaded;
+
+struct CashDocumentSaved {
     qint64 balanceId = 0;
     bool created = false;
     std::optional<StoreError> logError;
 };
+using ReceiptSaved = CashDocumentSaved;
 
 // "入帐单号[n] 客户名称[name]": the description of the receipt's log rows.
 QString receiptLogText(qint64 balanceId, const QString& clientName);
 
-class ReceiptStore : public Store {
+class CashDocumentStore : public Store {
 public:
-    using Store::Store;
-    static const QString Program;  // "Receive"
+    CashDocumentStore(Database& db, UserContext user, const CashDocumentKind& kind)
+        : Store(db, std::move(user)), m_kind(kind) {}
 
-    // The receipt with its client's and handler's names; Missing when gone.
-    Result<ReceiptLoaded> load(qint64 balanceId) const;
+    // The document with its party's and handler's names; Missing when gone.
+    Result<CashDocumentLoaded> load(qint64 balanceId) const;
     Result<QStringList> accountKinds() const;
     Result<QStringList> payKinds() const;
 
     // The first refused field in the dialog's order, Refused with the field's
-    // column; none when the receipt may be saved.
-    std::optional<StoreError> check(const Receipt& r) const;
-    // Numbers a new receipt (yyyymm of the user's day and a serial of the
+    // column; none when the document may be saved.
+    std::optional<StoreError> check(const CashDocument& r) const;
+    // What a kind writes with its header inside the saving transaction
+    // (a voucher's invoices), given the document's number.
+    using Also = std::function<Status(Database& db, qint64 number)>;
+    // Numbers a new document (yyyymm of the user's day and a serial of the
     // month, drawn inside the transaction), or updates an existing one whose
-    // client stays. The written-off sum is taken from the lines, and the
+    // party stays. The written-off sum is taken from the lines, and the
     // amount may not go below it.
-    Result<ReceiptSaved> save(const Receipt& r) const;
+    Result<CashDocumentSaved> save(const CashDocument& r, const Also& also = {}) const;
+
+    const CashDocumentKind& kind() const { return m_kind; }
+
+private:
+    const CashDocumentKind& m_kind;
 };
+
+class ReceiptStore : public CashDocumentStore {
+public:
+    ReceiptStore(Database& db, UserContext user) : CashDocumentStore(db, std::move(user), receiptKind()) {}
+    static const QString Program;  // "Receive"
+};
+
+// A cash document's deletion: the document with its write-off lines (and the
+// kind's other rows) in one transaction, or Refused with the reason (an
+// audited document stays). It reaches only its kind's tables.
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId);
 
 // The receipt list's deletion: the receipt and its write-off lines in one
 // transaction, or Refused with the reason (an audited receipt stays).

@@ -44,6 +44,8 @@ struct WriteOffKind {
         EmptyLinesOnly,
     };
     Spread spread = Spread::EveryLine;
+    // Told after a load when lines left the view (%1: how many).
+    QString goneMessage = QStringLiteral("有%1条核销明细的应收款已不存在,仍保留在本单中。");
 };
 
 // The receipt's write-off onto receivable lines.
