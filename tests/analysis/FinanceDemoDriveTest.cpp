@@ -23,6 +23,11 @@ TEST_P(FinanceDemoDrive, BothAnalysesFromTheFinanceMenuSumTheDemoLines)
                            "WHERE Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Bad - Cost_Balance > 0")
             .toDouble();
     };
+    const auto openPayable = [this] {
+        return db().scalar("SELECT SUM(Cost + Cost_Alter - Cost_Balance) FROM v_VendorPaymentDetail "
+                           "WHERE Audit_Flag = 1 AND Cost + Cost_Alter - Cost_Balance > 0")
+            .toDouble();
+    };
     // The demo's orders are all of market BJ, which "ana" is granted here.
     ASSERT_TRUE(db().exec("INSERT INTO security_City (User_ID, Market_ID) VALUES ('ana', 'BJ')"));
     const struct {
@@ -31,7 +36,7 @@ TEST_P(FinanceDemoDrive, BothAnalysesFromTheFinanceMenuSumTheDemoLines)
         const char* dialogForm;
         double total;  // audited lines with money open, every due date
     } cases[] = {{"mnuReceiveAnalysis", "ReceiveAnalysis", "frm0607_Filter", openReceivable()},
-                 {"mnuPayAnalysis", "PayAnalysis", "frm0610_Filter", 496520}};  // the demo voucher pays line 1 whole
+                 {"mnuPayAnalysis", "PayAnalysis", "frm0610_Filter", openPayable()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         auto* tool = main->commandBar()->tool("menuFinance", c.command);
