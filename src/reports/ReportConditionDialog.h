@@ -60,6 +60,8 @@ public:
     QComboBox* cboClientCompany = nullptr;
     QComboBox* cboStatus = nullptr;
     QCheckBox* chkStatus = nullptr;
+    QComboBox* cboSpot = nullptr;
+    QComboBox* cboProject = nullptr;
     QCheckBox* chkDetail = nullptr;
     std::vector<QLineEdit*> txtField;
     std::vector<QPushButton*> cmdHelp;
@@ -78,6 +80,7 @@ private:
         std::vector<QString> names;
         QString month;
         int contractType = 0, orderType = 0, clientCompany = 0, status = 0;
+        int spot = 0, project = 0;
         bool includeLater = false;
         bool detail = true;
     };
