@@ -35,11 +35,6 @@ grid::Column analysisColumn(const QString& key, const QStringList& headers, int 
     return c;
 }
 
-grid::Column blankColumn()
-{
-    return analysisColumn(QString(), {QString()}, 345, false);
-}
-
 } // namespace
 
 void AnalysisWindow::showLines(const std::vector<AnalysisLine>& lines)
@@ -82,7 +77,7 @@ ProjectSalesWindow::ProjectSalesWindow(QWidget* parent)
 
 void ProjectSalesWindow::initLayout()
 {
-    std::vector<grid::Column> cols{blankColumn()};
+    std::vector<grid::Column> cols;
     const std::tuple<const char*, const char*, int, bool> columns[] = {
         {"Project", "项目名称", 2340, false},     {"Company_Name", "公司名称", 1980, false},
         {"Cost", "销售金额", 1500, true},         {"Length", "销售时间", 1200, true},
@@ -122,10 +117,9 @@ void CompanySalesWindow::initLayout()
     const auto store = core::SessionStore<SalesAnalysisStore>();
     if (const auto types = core::Reported(this, [&] { return store.clientTypes(); }))
         m_types = *types;
-    std::vector<grid::Column> cols{blankColumn()};
+    std::vector<grid::Column> cols;
     grid::Column month = analysisColumn(QStringLiteral("Month"), {QStringLiteral("月份")}, 1320, false);
     month.merge = true;
-    cols.front().merge = true;
     cols.push_back(month);
     const std::pair<const char*, const char*> groups[] = {
         {"Client", "销售情况"}, {"Media", "投放情况"}, {"Profit", "利润"}};
@@ -172,7 +166,7 @@ BrandSalesWindow::BrandSalesWindow(QWidget* parent)
 
 void BrandSalesWindow::initLayout()
 {
-    std::vector<grid::Column> cols{blankColumn()};
+    std::vector<grid::Column> cols;
     const std::tuple<const char*, const char*, int, bool> columns[] = {
         {"Client_Type", "客户类型", 1485, false}, {"Client_Name", "客户名称", 2880, false},
         {"Cost", "业务量", 1590, true},           {"Ratio", "占总量比", 1230, true},
