@@ -6,8 +6,8 @@
 // K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_reports [rounds] [spots]
 #include "../BenchDb.h"
-#include "../BenchStats.h"
 #include "../BenchSql.h"
+#include "ReadRace.h"
 #include "platform/database/Migrations.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
@@ -22,7 +22,6 @@ using namespace k7;
 using namespace k7::reports;
 using bench::die;
 using bench::inlined;
-using bench::median;
 using bench::must;
 
 namespace {
@@ -128,54 +127,17 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     ReportConditions daily = c, weekly = c;
     daily.to = QDate(2026, 3, 4);
     weekly.to = QDate(2026, 2, 28);
-    const struct {
-        const char* name;
-        std::function<double(int*)> program;
-        SqlFragment raw;
-        QString column;
-    } cases[] = {
-        {"daily, 63 days", periodCase(Bucket::Day, daily.to), inlined(PeriodSalesQuery(daily, user)), "date_Sale"},
-        {"weekly, two months", periodCase(Bucket::Week, weekly.to), inlined(PeriodSalesQuery(weekly, user)),
-         "date_Sale"},
-        {"monthly, per order", monthlyCase(detail), inlined(MonthlySalesQuery(detail, user)), "Cost"},
-        {"monthly, per client", monthlyCase(summary), inlined(MonthlySalesQuery(summary, user)), "Cost"},
+    const auto raw = [&session](const SqlFragment& q, const char* column) {
+        return std::function<double(int*)>(
+            [&session, q, column](int* rows) { return rawTotal(session.db(), q, QLatin1String(column), rows); });
     };
-    for (const auto& k : cases) {
-        std::vector<double> program, raw;
-        int rows = 0;
-        for (int r = 0; r < rounds; ++r) {
-            double a = 0, b = 0, ma = 0, mb = 0;
-            int ra = 0, rb = 0;
-            bench::alternate(
-                r,
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    a = k.program(&ra);
-                    ma = double(w.nsecsElapsed()) / 1e6;
-                },
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    b = rawTotal(session.db(), k.raw, k.column, &rb);
-                    mb = double(w.nsecsElapsed()) / 1e6;
-                });
-            if (ra != rb || qAbs(a - b) > 0.01)
-                die(QStringLiteral("%1: the reads differ (%2 / %3)").arg(QLatin1String(k.name)).arg(a).arg(b));
-            rows = ra;
-            program.push_back(ma);
-            raw.push_back(mb);
-        }
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(k.name))
-                   .arg(rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(median(program) / median(raw), 0, 'f', 2)
-            << Qt::endl;
-    }
+    bench::raceReads(out, label, rounds,
+                     {{"daily, 63 days", periodCase(Bucket::Day, daily.to), raw(inlined(PeriodSalesQuery(daily, user)), "date_Sale")},
+                      {"weekly, two months", periodCase(Bucket::Week, weekly.to),
+                       raw(inlined(PeriodSalesQuery(weekly, user)), "date_Sale")},
+                      {"monthly, per order", monthlyCase(detail), raw(inlined(MonthlySalesQuery(detail, user)), "Cost")},
+                      {"monthly, per client", monthlyCase(summary), raw(inlined(MonthlySalesQuery(summary, user)), "Cost")}});
 }
-
 } // namespace
 
 int main(int argc, char** argv)

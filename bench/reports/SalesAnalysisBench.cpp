@@ -7,7 +7,7 @@
 //   bench_salesanalysis [rounds] [spots]
 #include "../BenchDb.h"
 #include "../BenchSql.h"
-#include "../BenchStats.h"
+#include "ReadRace.h"
 #include "platform/database/Migrations.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
@@ -101,80 +101,43 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     const auto types = store.clientTypes();
     if (!types)
         die(types.error().text);
-    const struct {
-        const char* name;
-        std::function<double(int*)> program;
-        SqlFragment raw;
-        int column;
-    } cases[] = {
-        {"project",
-         [&](int* rows) {
-             const auto rs = store.projectRows(c);
-             if (!rs)
-                 die(rs.error().text);
-             *rows = int(rs->size());
-             return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to), prices), QStringLiteral("Cost"));
-         },
-         bench::inlined(ProjectSalesQuery(c, user)), 2},
-        {"company",
-         [&](int* rows) {
-             const auto goals = store.companyGoals(company.key(LookupKind::Company), company.from);
-             const auto rs = store.companyMonths(company);
-             if (!rs || !goals)
-                 die(QStringLiteral("company read"));
-             int n = 0;
-             for (const CompanyMonthRow& m : *rs)
-                 n += int(m.types.size());
-             *rows = n;
-             return totalOf(CompanyLines(*rs, *types, *goals, prices), QStringLiteral("Cost_Client_Total"));
-         },
-         bench::inlined(CompanyMonthQuery(company, user)), 2},
-        {"brand",
-         [&](int* rows) {
-             const auto rs = store.brandRows(c);
-             if (!rs)
-                 die(rs.error().text);
-             *rows = int(rs->size());
-             return totalOf(BrandLines(*rs, prices), QStringLiteral("Cost"));
-         },
-         bench::inlined(BrandSalesQuery(c, user)), 3},
+    const auto raw = [&session](const SqlFragment& q, int column) {
+        return std::function<double(int*)>([&session, q, column](int* rows) { return rawSum(session.db(), q, column, rows); });
     };
-    for (const auto& k : cases) {
-        std::vector<double> program, raw;
-        int rows = 0;
-        for (int r = 0; r < rounds; ++r) {
-            double a = 0, b = 0, ma = 0, mb = 0;
-            int ra = 0, rb = 0;
-            bench::alternate(
-                r,
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    a = k.program(&ra);
-                    ma = double(w.nsecsElapsed()) / 1e6;
-                },
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    b = rawSum(session.db(), k.raw, k.column, &rb);
-                    mb = double(w.nsecsElapsed()) / 1e6;
-                });
-            if (ra != rb || qAbs(a - b) > 0.01)
-                die(QStringLiteral("%1: the reads differ (%2 / %3)").arg(QLatin1String(k.name)).arg(a).arg(b));
-            rows = ra;
-            program.push_back(ma);
-            raw.push_back(mb);
-        }
-        out << QStringLiteral("%1 %2: %3 rows, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, QLatin1String(k.name))
-                   .arg(rows)
-                   .arg(bench::median(program), 0, 'f', 0)
-                   .arg(bench::median(raw), 0, 'f', 0)
-                   .arg(bench::median(program) / bench::median(raw), 0, 'f', 2)
-            << Qt::endl;
-    }
+    bench::raceReads(
+        out, label, rounds,
+        {{"project",
+          [&](int* rows) {
+              const auto rs = store.projectRows(c);
+              if (!rs)
+                  die(rs.error().text);
+              *rows = int(rs->size());
+              return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to), prices), QStringLiteral("Cost"));
+          },
+          raw(bench::inlined(ProjectSalesQuery(c, user)), 2)},
+         {"company",
+          [&](int* rows) {
+              const auto goals = store.companyGoals(company.key(LookupKind::Company), company.from);
+              const auto rs = store.companyMonths(company);
+              if (!rs || !goals)
+                  die(QStringLiteral("company read"));
+              int n = 0;
+              for (const CompanyMonthRow& m : *rs)
+                  n += int(m.types.size());
+              *rows = n;
+              return totalOf(CompanyLines(*rs, *types, *goals, prices), QStringLiteral("Cost_Client_Total"));
+          },
+          raw(bench::inlined(CompanyMonthQuery(company, user)), 2)},
+         {"brand",
+          [&](int* rows) {
+              const auto rs = store.brandRows(c);
+              if (!rs)
+                  die(rs.error().text);
+              *rows = int(rs->size());
+              return totalOf(BrandLines(*rs, prices), QStringLiteral("Cost"));
+          },
+          raw(bench::inlined(BrandSalesQuery(c, user)), 3)}});
 }
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -15,11 +15,14 @@ const char* const kSpotRows =
     "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
     "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ";
 
-// Show dates of the period, the order state, the client's company and the
-// user's client, market, medium and media type scopes.
-SqlFragment spotConditions(const ReportConditions& c, const UserContext& user, const QString& companyColumn)
+// `select` over the spot rows (and `join`) of the period, in the order
+// state, of the client's company and within the user's client, market,
+// medium and media type scopes.
+SqlFragment spotRowsQuery(const char* select, const char* join, const ReportConditions& c, const UserContext& user,
+                          const QString& companyColumn)
 {
-    SqlFragment q(QStringLiteral("OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+    SqlFragment q(QString::fromUtf8(select) + QString::fromUtf8(kSpotRows) + QString::fromUtf8(join) +
+                      QStringLiteral("WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
                   {c.from.toString(kDate), c.to.toString(kDate)});
     q += OrderStateCondition(c.state);
     q += EqualsCondition(companyColumn, c.key(LookupKind::Company).trimmed());
@@ -59,13 +62,12 @@ std::optional<double> ShareOf(const Money& part, const Money& whole)
 
 SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user)
 {
-    SqlFragment q(QStringLiteral(
+    SqlFragment q = spotRowsQuery(
         "SELECT OD.Project, Co.Company_Name, SUM(OD.Price_Net * OS.Spot) AS Cost, "
         // A package's own line carries its price, its items the airtime.
-        "SUM((CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END) * OS.Spot) AS Length "));
-    q += QString::fromUtf8(kSpotRows);
-    q += QStringLiteral("INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID WHERE OD.Project > '' AND ");
-    q += spotConditions(c, user, QStringLiteral("Co.Company_ID"));
+        "SUM((CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END) * OS.Spot) AS Length ",
+        "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID ", c, user, QStringLiteral("Co.Company_ID"));
+    q += QStringLiteral(" AND OD.Project > ''");
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
     q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
     q += EqualsCondition(QStringLiteral("OD.Project"), c.project);
@@ -167,13 +169,10 @@ ConditionForm ProjectSalesForm()
 
 SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user)
 {
-    SqlFragment q(QStringLiteral(
-        "SELECT SUBSTR(OS.Show_Date, 1, 6) AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
-        "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost_Client, "
-        "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS Cost_Media "));
-    q += QString::fromUtf8(kSpotRows);
-    q += QStringLiteral("WHERE ");
-    q += spotConditions(c, user, QStringLiteral("C.Company_ID"));
+    SqlFragment q = spotRowsQuery("SELECT SUBSTR(OS.Show_Date, 1, 6) AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
+                                  "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost_Client, "
+                                  "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS Cost_Media ",
+                                  "", c, user, QStringLiteral("C.Company_ID"));
     q += QStringLiteral(" GROUP BY SUBSTR(OS.Show_Date, 1, 6), COALESCE(C.Client_Type, '') ORDER BY 1, 2");
     return q;
 }
@@ -262,13 +261,11 @@ ConditionForm CompanySalesForm()
 
 SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user)
 {
-    SqlFragment q(QStringLiteral(
+    SqlFragment q = spotRowsQuery(
         "SELECT COALESCE(C.Client_Type, '') AS Client_Type, C.Client_ID, C.Client_Name, "
         "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost, "
-        "SUM((OD.Price_Net - OD.Price_Net_Media) * OS.Spot + OD.Production - OD.Production_Media) AS Cost_Profit "));
-    q += QString::fromUtf8(kSpotRows);
-    q += QStringLiteral("WHERE ");
-    q += spotConditions(c, user, QStringLiteral("C.Company_ID"));
+        "SUM((OD.Price_Net - OD.Price_Net_Media) * OS.Spot + OD.Production - OD.Production_Media) AS Cost_Profit ",
+        "", c, user, QStringLiteral("C.Company_ID"));
     q += QStringLiteral(" GROUP BY COALESCE(C.Client_Type, ''), C.Client_ID, C.Client_Name ORDER BY 1, C.Client_ID");
     return q;
 }
