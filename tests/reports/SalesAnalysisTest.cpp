@@ -350,3 +350,29 @@ TEST_P(SalesAnalysis, ProjectWindowRunsWithItsLists)
     EXPECT_EQ(w.conditionDialog()->conditions().project, "综艺");
     EXPECT_EQ(w.frozenChooser()->count(), 2);
 }
+
+// Blocks of the project analysis from rows as the statement returns them.
+TEST(ProjectLines, BlocksIgnoreCaseAndEmptyDivisorsLeaveCellsEmpty)
+{
+    const auto money = [](int v) { return Money::fromInt(v); };
+    const std::vector<ProjectSalesRow> rows = {
+        {"news", "A公司", money(100), 60}, {"NEWS", "B公司", money(300), 0},  // one block, shown as "news"
+        {"pkg", "A公司", money(50), 0},                                      // no airtime: no price per minute
+        {"free", "A公司", money(0), 120},                                    // no sales: no shares
+    };
+    const auto lines = ProjectLines(rows, 1, PriceView{true, true});
+    EXPECT_EQ(cellsOf(lines, "Project"),
+              (QStringList{"news", "", "小计:", "pkg", "小计:", "free", "小计:", "合计:"}));
+    EXPECT_EQ(cellsOf(lines, "Ratio"), (QStringList{"25.00%", "75.00%", "100%", "100.00%", "100%", "", "100%", "100%"}));
+    EXPECT_EQ(cellsOf(lines, "Cost_Date"), (QStringList{"100.00", "", "400.00", "", "", "0.00", "0.00", "150.00"}));
+}
+
+TEST(BrandLines, ClientsWithoutATypeAreAGroupOfTheirOwn)
+{
+    const std::vector<BrandSalesRow> rows = {{"", "1", "甲", Money::fromInt(100), Money::fromInt(10)},
+                                             {"A", "2", "乙", Money::fromInt(100), Money::fromInt(-10)}};
+    const auto lines = BrandLines(rows, PriceView{true, true});
+    EXPECT_EQ(cellsOf(lines, "Client_Type"), (QStringList{"", "小计:", "A", "小计:", "合计:"}));
+    EXPECT_EQ(cellsOf(lines, "Ratio"), (QStringList{"50.00%", "50.00%", "50.00%", "50.00%", ""}));
+    EXPECT_EQ(cellsOf(lines, "Ratio_Profit"), (QStringList{"10.00%", "10.00%", "-10.00%", "-10.00%", "0.00%"}));
+}
