@@ -4,6 +4,7 @@
 #include "reports/SalesPerformanceWindow.h"
 #include "reports/SalesReportWindows.h"
 #include "reports/PackageSalesWindow.h"
+#include "reports/SalesAnalysisWindows.h"
 
 namespace k7::reports {
 
@@ -12,6 +13,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerPeriodWindows(registry);
     registerPerformanceWindow(registry);
     registerPackageWindows(registry);
+    registerSalesAnalysisWindows(registry);
 }
 
 } // namespace k7::reports

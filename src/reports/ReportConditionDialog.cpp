@@ -46,6 +46,7 @@ QString digitsOf(const QString& text)
 }
 
 const char* const kAllTypes = "所有类型";
+const char* const kAll = "所有";
 
 } // namespace
 
@@ -113,6 +114,10 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         g->addLayout(h, row++, 1);
         connect(cboStatus, &QComboBox::currentIndexChanged, this, [this] { stateChosen(); });
     }
+    if (m_form.spotTypeList)
+        cboSpot = combo(QStringLiteral("时段类型:"), QStringLiteral("cboSpot"));
+    if (m_form.projectList)
+        cboProject = combo(QStringLiteral("媒体项目:"), QStringLiteral("cboProject"));
     for (size_t i = 0; i < m_form.lookups.size(); ++i) {
         const LookupField& f = m_form.lookups[i];
         auto* box = new QLineEdit(page);
@@ -203,6 +208,16 @@ void ReportConditionDialog::init()
             for (const FlowStep& s : *steps)
                 cboStatus->addItem(s.text, s.item);
     }
+    if (cboSpot) {
+        cboSpot->addItem(QString::fromUtf8(kAll));
+        if (const auto types = core::Reported(this, [&] { return store.spotTypes(); }))
+            cboSpot->addItems(*types);
+    }
+    if (cboProject) {
+        cboProject->addItem(QString::fromUtf8(kAll));
+        if (const auto projects = core::Reported(this, [&] { return store.projects(); }))
+            cboProject->addItems(*projects);
+    }
     const QDate today = analysis::TodayOf(Session::current().strToday);
     if (dtpFrom) {
         const auto [from, to] = DefaultDates(m_form.datesDefault, today);
@@ -212,7 +227,7 @@ void ReportConditionDialog::init()
     if (mskMonth)
         mskMonth->setText(today.toString(QStringLiteral("yyyyMM")));
     m_busy = false;
-    for (QComboBox* box : {cboContractType, cboOrderType, cboClientCompany, cboStatus})
+    for (QComboBox* box : {cboContractType, cboOrderType, cboClientCompany, cboStatus, cboSpot, cboProject})
         if (box)
             box->setCurrentIndex(0);
     stateChosen();
@@ -327,6 +342,16 @@ ReportConditionDialog::Snapshot ReportConditionDialog::snapshot() const
         if (s.clientCompany > 0)
             c.clientCompany = cboClientCompany->currentText();
     }
+    if (cboSpot) {
+        s.spot = cboSpot->currentIndex();
+        if (s.spot > 0)
+            c.spotType = cboSpot->currentText();
+    }
+    if (cboProject) {
+        s.project = cboProject->currentIndex();
+        if (s.project > 0)
+            c.project = cboProject->currentText();
+    }
     if (cboStatus) {
         s.status = cboStatus->currentIndex();
         s.includeLater = chkStatus->isChecked();
@@ -359,6 +384,10 @@ void ReportConditionDialog::restore(const Snapshot& s)
         cboOrderType->setCurrentIndex(s.orderType);
     if (cboClientCompany)
         cboClientCompany->setCurrentIndex(s.clientCompany);
+    if (cboSpot)
+        cboSpot->setCurrentIndex(s.spot);
+    if (cboProject)
+        cboProject->setCurrentIndex(s.project);
     // The state first: choosing it may untick "包括以后", which comes back after.
     if (cboStatus) {
         cboStatus->setCurrentIndex(s.status);

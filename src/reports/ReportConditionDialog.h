@@ -61,6 +61,8 @@ public:
     QComboBox* cboClientCompany = nullptr;
     QComboBox* cboStatus = nullptr;
     QCheckBox* chkStatus = nullptr;
+    QComboBox* cboSpot = nullptr;
+    QComboBox* cboProject = nullptr;
     QCheckBox* chkDetail = nullptr;
     QCheckBox* chkTax = nullptr;
     std::vector<QLineEdit*> txtField;
@@ -80,6 +82,7 @@ private:
         std::vector<QString> names;
         QString month;
         int contractType = 0, orderType = 0, clientCompany = 0, status = 0;
+        int spot = 0, project = 0;
         bool includeLater = false;
         bool detail = true;
     };

@@ -46,6 +46,16 @@ Result<QStringList> ReportListStore::clientCompanies() const
     return readColumn(QStringLiteral("SELECT Client_P2 FROM t_Client_P2"));
 }
 
+Result<QStringList> ReportListStore::spotTypes() const
+{
+    return readColumn(QStringLiteral("SELECT Spot_Type FROM t_Spot_Type"));
+}
+
+Result<QStringList> ReportListStore::projects() const
+{
+    return readColumn(QStringLiteral("SELECT Project FROM t_Project"));
+}
+
 Result<std::vector<FlowStep>> ReportListStore::flowSteps() const
 {
     auto rs = read(QStringLiteral("SELECT Item, Flow_Title FROM sys_Flow ORDER BY Item"));

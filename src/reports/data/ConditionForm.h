@@ -38,6 +38,9 @@ struct ConditionForm {
     bool orderType = false;
     bool clientCompany = false;
     bool orderState = true;
+    // 时段类型 and 媒体项目 lists after the order state, each from "所有".
+    bool spotTypeList = false;
+    bool projectList = false;
     std::vector<LookupField> lookups;
     // Lookup boxes take no typing: they change by a pick or a clearing key.
     bool lockedLookups = true;
@@ -68,6 +71,8 @@ public:
     Result<QStringList> contractTypes() const;
     Result<QStringList> clientCompanies() const;
     Result<std::vector<FlowStep>> flowSteps() const;
+    Result<QStringList> spotTypes() const;
+    Result<QStringList> projects() const;
     // The pick list of a lookup row for this user.
     SqlFragment lookupQuery(const LookupField& field) const;
 };

@@ -35,6 +35,7 @@ struct ReportConditions {
     std::optional<int> bookingStatus;  // 订单类型: 0 定单, 1 预订单, 2 补点单
     QString clientCompany; // 合同公司 (Client_P2), empty for all
     QString project;       // 媒体项目, empty for all
+    QString spotType;      // 时段类型, empty for all
     OrderState state;
     bool detail = true;    // 显示明细
     bool tax = false;      // 计算佣金及税

@@ -1,0 +1,415 @@
+#include "reports/data/SalesAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace k7::reports {
+
+namespace {
+
+const QString kDate = QStringLiteral("yyyyMMdd");
+
+// The joins every analysis reads: orders, their lines, the spot rows, the client.
+const char* const kSpotRows =
+    "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
+    "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
+    "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ";
+
+// `select` over the spot rows (and `join`) of the period, in the order
+// state, of the client's company and within the user's client, market,
+// medium and media type scopes.
+SqlFragment spotRowsQuery(const char* select, const char* join, const ReportConditions& c, const UserContext& user,
+                          const QString& companyColumn)
+{
+    SqlFragment q(QString::fromUtf8(select) + QString::fromUtf8(kSpotRows) + QString::fromUtf8(join) +
+                      QStringLiteral("WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+                  {c.from.toString(kDate), c.to.toString(kDate)});
+    q += OrderStateCondition(c.state);
+    q += EqualsCondition(companyColumn, c.key(LookupKind::Company).trimmed());
+    q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
+                                   QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
+    return q;
+}
+
+// "#,##0.00" of a figure the user may read, else empty.
+QString shownAmount(const Money& m, bool shown)
+{
+    return shown ? fmt::money(m.rounded(2)) : QString();
+}
+
+Money fromDouble(double v)
+{
+    return Money::fromUnits(std::llround(v * double(Money::Scale)));
+}
+
+} // namespace
+
+QString PercentText(std::optional<double> ratio)
+{
+    if (!ratio)
+        return {};
+    return QString::number(*ratio * 100.0, 'f', 2) + QLatin1Char('%');
+}
+
+std::optional<double> ShareOf(const Money& part, const Money& whole)
+{
+    if (whole.units() <= 0)
+        return std::nullopt;
+    return double(part.units()) / double(whole.units());
+}
+
+// ---- project sales
+
+SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user)
+{
+    SqlFragment q = spotRowsQuery(
+        "SELECT OD.Project, Co.Company_Name, SUM(OD.Price_Net * OS.Spot) AS Cost, "
+        // A package's own line carries its price, its items the airtime.
+        "SUM((CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END) * OS.Spot) AS Length ",
+        "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID ", c, user, QStringLiteral("Co.Company_ID"));
+    q += QStringLiteral(" AND OD.Project > ''");
+    q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
+    q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
+    q += EqualsCondition(QStringLiteral("OD.Project"), c.project);
+    q += EqualsCondition(QStringLiteral("OD.Spot_Type"), c.spotType);
+    q += QStringLiteral(" GROUP BY OD.Project, Co.Company_Name ORDER BY OD.Project, Co.Company_Name");
+    return q;
+}
+
+int PeriodDays(const QDate& from, const QDate& to)
+{
+    return int(from.daysTo(to)) + 1;
+}
+
+std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days, const PriceView& prices)
+{
+    std::vector<AnalysisLine> out;
+    const auto figures = [&](AnalysisLine& l, const Money& cost, qint64 length) {
+        l.cells[QStringLiteral("Cost")] = shownAmount(cost, prices.sale);
+        const double minutes = double(length) / 60.0;
+        l.cells[QStringLiteral("Length")] = fmt::money(fromDouble(minutes));
+        if (days > 0)
+            l.cells[QStringLiteral("Length_Date")] = fmt::money(fromDouble(minutes / days));
+        if (length > 0 && prices.sale)
+            l.cells[QStringLiteral("Cost_Date")] =
+                fmt::money(fromDouble(double(cost.units()) / double(Money::Scale) / minutes));
+    };
+    Money blockCost, allCost;
+    qint64 blockLength = 0, allLength = 0;
+    size_t blockStart = 0;
+    QString current;
+    const auto closeBlock = [&] {
+        // The shares from the amounts as shown, against the block's sum.
+        for (size_t i = blockStart; i < out.size(); ++i)
+            if (prices.sale)
+                out[i].cells[QStringLiteral("Ratio")] =
+                    PercentText(ShareOf(out[i].cost, blockCost.rounded(2)));
+        AnalysisLine sub;
+        sub.kind = LineKind::Subtotal;
+        sub.cells[QStringLiteral("Project")] = QStringLiteral("小计:");
+        figures(sub, blockCost, blockLength);
+        if (prices.sale)
+            sub.cells[QStringLiteral("Ratio")] = QStringLiteral("100%");
+        out.push_back(std::move(sub));
+    };
+    for (const ProjectSalesRow& r : rows) {
+        const QString key = r.project.toUpper();
+        if (out.empty() || key != current) {
+            if (!out.empty())
+                closeBlock();
+            current = key;
+            blockCost = Money();
+            blockLength = 0;
+            blockStart = out.size();
+        }
+        AnalysisLine l;
+        if (out.size() == blockStart)
+            l.cells[QStringLiteral("Project")] = r.project;
+        l.cells[QStringLiteral("Company_Name")] = r.companyName;
+        l.cost = r.cost.rounded(2);
+        figures(l, r.cost, r.length);
+        out.push_back(std::move(l));
+        blockCost += r.cost;
+        blockLength += r.length;
+        allCost += r.cost;
+        allLength += r.length;
+    }
+    if (out.empty())
+        return out;
+    closeBlock();
+    AnalysisLine total;
+    total.kind = LineKind::Total;
+    total.cells[QStringLiteral("Project")] = QStringLiteral("合计:");
+    figures(total, allCost, allLength);
+    if (prices.sale)
+        total.cells[QStringLiteral("Ratio")] = QStringLiteral("100%");
+    out.push_back(std::move(total));
+    return out;
+}
+
+ConditionForm ProjectSalesForm()
+{
+    ConditionForm f;
+    f.form = QStringLiteral("frm0714_Filter");
+    f.periodLabel = QStringLiteral("起止日期:");
+    f.datesDefault = DatesDefault::ThisMonth;
+    f.spotTypeList = true;
+    f.projectList = true;
+    f.lockedLookups = false;
+    f.upperFirst = true;
+    f.lookups = {
+        {LookupKind::Company, QStringLiteral("公司名称:"), QStringLiteral("公司查询"), 1, 0},
+        {LookupKind::Media, QStringLiteral("媒体名称:"), QStringLiteral("媒介资料查询"), 1, 0},
+        {LookupKind::Vendor, QStringLiteral("供应商:"), QStringLiteral("供应商查询"), 1, 0},
+    };
+    return f;
+}
+
+// ---- company sales
+
+SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user)
+{
+    SqlFragment q = spotRowsQuery("SELECT SUBSTR(OS.Show_Date, 1, 6) AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
+                                  "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost_Client, "
+                                  "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS Cost_Media ",
+                                  "", c, user, QStringLiteral("C.Company_ID"));
+    q += QStringLiteral(" GROUP BY SUBSTR(OS.Show_Date, 1, 6), COALESCE(C.Client_Type, '') ORDER BY 1, 2");
+    return q;
+}
+
+QString TypeColumnPattern(size_t n)
+{
+    return QStringLiteral("Type_%1_") + QString::number(n);
+}
+
+std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
+                                       const std::vector<ClientTypeColumn>& types,
+                                       const std::optional<CompanyGoals>& goals, const PriceView& prices)
+{
+    std::vector<AnalysisLine> out;
+    if (rows.empty())
+        return out;
+    const CompanyGoals g = goals.value_or(CompanyGoals{});
+    const auto completion = [&](AnalysisLine& l, const TypeFigures& t) {
+        if (prices.sale)
+            l.cells[QStringLiteral("Cost_Client_Ratio")] = PercentText(ShareOf(t.client.rounded(2), g.client));
+        if (prices.media)
+            l.cells[QStringLiteral("Cost_Media_Ratio")] = PercentText(ShareOf(t.media.rounded(2), g.media));
+        if (prices.profit())
+            l.cells[QStringLiteral("Cost_Profit_Ratio")] = PercentText(ShareOf(t.profit().rounded(2), g.profit));
+    };
+    // `pattern` names the three columns: "Cost_%1_Total" or "Type_%1_<n>".
+    const auto amounts = [&](AnalysisLine& l, const QString& pattern, const TypeFigures& t) {
+        l.cells[pattern.arg(QLatin1String("Client"))] = shownAmount(t.client, prices.sale);
+        l.cells[pattern.arg(QLatin1String("Media"))] = shownAmount(t.media, prices.media);
+        l.cells[pattern.arg(QLatin1String("Profit"))] = shownAmount(t.profit(), prices.profit());
+    };
+    const QString totals = QStringLiteral("Cost_%1_Total");
+    TypeFigures sum;
+    std::vector<TypeFigures> typeSums(types.size());
+    for (const CompanyMonthRow& r : rows) {
+        AnalysisLine l;
+        l.cells[QStringLiteral("Month")] = r.month.left(4) + QLatin1Char('-') + r.month.mid(4, 2);
+        // The total row sums the amounts as the month rows show them.
+        const TypeFigures total{r.total.client.rounded(2), r.total.media.rounded(2)};
+        amounts(l, totals, total);
+        completion(l, total);
+        sum.client += total.client;
+        sum.media += total.media;
+        for (size_t n = 0; n < types.size(); ++n) {
+            const TypeFigures t = r.types.value(types[n].type);
+            const TypeFigures shown{t.client.rounded(2), t.media.rounded(2)};
+            amounts(l, TypeColumnPattern(n), shown);
+            // A month's margin is set against the month's sales over every type.
+            if (prices.profit())
+                l.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] =
+                    PercentText(ShareOf(shown.profit(), total.client));
+            typeSums[n].client += shown.client;
+            typeSums[n].media += shown.media;
+        }
+        out.push_back(std::move(l));
+    }
+    AnalysisLine t;
+    t.kind = LineKind::Total;
+    t.cells[QStringLiteral("Month")] = QStringLiteral("合计");
+    amounts(t, totals, sum);
+    completion(t, sum);
+    for (size_t n = 0; n < types.size(); ++n) {
+        amounts(t, TypeColumnPattern(n), typeSums[n]);
+        // The year's margin of a type against its own sales.
+        if (prices.profit())
+            t.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] =
+                PercentText(ShareOf(typeSums[n].profit(), typeSums[n].client));
+    }
+    out.push_back(std::move(t));
+    return out;
+}
+
+ConditionForm CompanySalesForm()
+{
+    ConditionForm f;
+    f.form = QStringLiteral("frm0715_Filter");
+    f.periodLabel = QStringLiteral("起止日期:");
+    f.datesDefault = DatesDefault::YearToDate;
+    f.lockedLookups = false;
+    f.upperFirst = true;
+    f.lookups = {{LookupKind::Company, QStringLiteral("公司名称:"), QStringLiteral("公司查询"), 1, 0}};
+    return f;
+}
+
+// ---- brand sales
+
+SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user)
+{
+    SqlFragment q = spotRowsQuery(
+        "SELECT COALESCE(C.Client_Type, '') AS Client_Type, C.Client_ID, C.Client_Name, "
+        "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost, "
+        "SUM((OD.Price_Net - OD.Price_Net_Media) * OS.Spot + OD.Production - OD.Production_Media) AS Cost_Profit ",
+        "", c, user, QStringLiteral("C.Company_ID"));
+    q += QStringLiteral(" GROUP BY COALESCE(C.Client_Type, ''), C.Client_ID, C.Client_Name ORDER BY 1, C.Client_ID");
+    return q;
+}
+
+std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows, const PriceView& prices)
+{
+    std::vector<AnalysisLine> out;
+    if (rows.empty())
+        return out;
+    const auto figures = [&](AnalysisLine& l, const Money& cost, const Money& profit) {
+        l.cost = cost.rounded(2);
+        l.cells[QStringLiteral("Cost")] = shownAmount(cost, prices.sale);
+        l.cells[QStringLiteral("Cost_Profit")] = shownAmount(profit, prices.profit());
+        if (prices.profit())
+            l.cells[QStringLiteral("Ratio_Profit")] = PercentText(ShareOf(profit, cost));
+    };
+    Money typeCost, typeProfit, allCost, allProfit;
+    QString current;
+    bool first = true;
+    const auto subtotal = [&] {
+        AnalysisLine s;
+        s.kind = LineKind::Subtotal;
+        s.cells[QStringLiteral("Client_Type")] = QStringLiteral("小计:");
+        figures(s, typeCost, typeProfit);
+        out.push_back(std::move(s));
+    };
+    for (const BrandSalesRow& r : rows) {
+        AnalysisLine l;
+        if (first || r.type.toUpper() != current) {
+            if (!first)
+                subtotal();
+            first = false;
+            current = r.type.toUpper();
+            typeCost = typeProfit = Money();
+            l.cells[QStringLiteral("Client_Type")] = r.type;
+        }
+        l.cells[QStringLiteral("Client_Name")] = r.clientName;
+        figures(l, r.cost, r.profit);
+        out.push_back(std::move(l));
+        typeCost += r.cost;
+        typeProfit += r.profit;
+        allCost += r.cost;
+        allProfit += r.profit;
+    }
+    subtotal();
+    // Shares of the report's volume, from the volumes as shown.
+    if (prices.sale)
+        for (AnalysisLine& l : out)
+            l.cells[QStringLiteral("Ratio")] = PercentText(ShareOf(l.cost, allCost.rounded(2)));
+    AnalysisLine t;
+    t.kind = LineKind::Total;
+    t.cells[QStringLiteral("Client_Type")] = QStringLiteral("合计:");
+    figures(t, allCost, allProfit);
+    out.push_back(std::move(t));
+    return out;
+}
+
+ConditionForm BrandSalesForm()
+{
+    ConditionForm f = CompanySalesForm();
+    f.form = QStringLiteral("frm0717_Filter");
+    return f;
+}
+
+// ---- store
+
+Result<std::vector<ProjectSalesRow>> SalesAnalysisStore::projectRows(const ReportConditions& c) const
+{
+    const SqlFragment q = ProjectSalesQuery(c, user());
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<ProjectSalesRow> out;
+    out.reserve(size_t(rs->size()));
+    for (int r = 0; r < rs->size(); ++r)
+        out.push_back({rs->text(r, 0), rs->text(r, 1), Money::fromVariant(rs->value(r, 2)),
+                       Money::fromVariant(rs->value(r, 3)).wholePart()});
+    return out;
+}
+
+Result<std::vector<ClientTypeColumn>> SalesAnalysisStore::clientTypes() const
+{
+    auto read = readColumn(QStringLiteral("SELECT DISTINCT COALESCE(Client_Type, '') FROM crm_Client"));
+    if (!read)
+        return read.error();
+    // One order on both engines, whatever their collation.
+    QStringList types = *read;
+    types.sort();
+    std::vector<ClientTypeColumn> out;
+    for (const QString& t : types)
+        out.push_back({t, t.isEmpty() ? QStringLiteral("无类型") : t});
+    return out;
+}
+
+Result<std::vector<CompanyMonthRow>> SalesAnalysisStore::companyMonths(const ReportConditions& c) const
+{
+    const SqlFragment q = CompanyMonthQuery(c, user());
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<CompanyMonthRow> out;
+    for (int r = 0; r < rs->size(); ++r) {
+        const QString month = rs->text(r, 0);
+        if (out.empty() || out.back().month != month)
+            out.push_back({month, {}, {}});
+        const TypeFigures f{Money::fromVariant(rs->value(r, 2)), Money::fromVariant(rs->value(r, 3))};
+        TypeFigures& t = out.back().types[rs->text(r, 1)];
+        t.client += f.client;
+        t.media += f.media;
+        out.back().total.client += f.client;
+        out.back().total.media += f.media;
+    }
+    return out;
+}
+
+Result<std::optional<CompanyGoals>> SalesAnalysisStore::companyGoals(const QString& company, const QDate& from) const
+{
+    // Without a company no goals: one company's goals never stand for all.
+    if (company.trimmed().isEmpty())
+        return std::optional<CompanyGoals>();
+    auto rs = read(QStringLiteral("SELECT Goal_Client, Goal_Media, Goal_Profit FROM an_SalesGoal "
+                                  "WHERE Kind = 2 AND Key_ID = ? AND Goal_Year = ?"),
+                   {company.trimmed(), from.toString(QStringLiteral("yyyy"))});
+    if (!rs)
+        return rs.error();
+    if (rs->size() == 0)
+        return std::optional<CompanyGoals>(CompanyGoals{});
+    return std::optional<CompanyGoals>(CompanyGoals{Money::fromVariant(rs->value(0, 0)),
+                                                    Money::fromVariant(rs->value(0, 1)),
+                                                    Money::fromVariant(rs->value(0, 2))});
+}
+
+Result<std::vector<BrandSalesRow>> SalesAnalysisStore::brandRows(const ReportConditions& c) const
+{
+    const SqlFragment q = BrandSalesQuery(c, user());
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    std::vector<BrandSalesRow> out;
+    out.reserve(size_t(rs->size()));
+    for (int r = 0; r < rs->size(); ++r)
+        out.push_back({rs->text(r, 0), rs->text(r, 1), rs->text(r, 2), Money::fromVariant(rs->value(r, 3)),
+                       Money::fromVariant(rs->value(r, 4))});
+    return out;
+}
+
+} // namespace k7::reports

@@ -1,0 +1,1 @@
+list(APPEND K7_REPORTS_SOURCES SalesAnalysisWindows.cpp SalesAnalysisWindows.h)
