@@ -14,10 +14,6 @@
 class QComboBox;
 class QLabel;
 
-namespace k7::output {
-class SheetWriter;
-}
-
 namespace k7::reports {
 
 class ReportConditionDialog;
@@ -76,10 +72,6 @@ protected:
     // The toolbar mask after a run; by default Filter and Refresh, with Find
     // and Print when the grid holds two data rows or more.
     virtual QString stateAfterRun() const;
-    // Print into a report's own template: the missing-template message, or
-    // "没有资料可以打印!" when there are no rows, else the run with its
-    // progress and the "打印" log row (also after a stop).
-    void printIntoTemplate(output::SheetWriter& writer, bool hasRows, const QString& key);
     // Lists the chooser's columns (done once, at load).
     void fillFrozenChooser();
 

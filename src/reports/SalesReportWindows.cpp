@@ -270,7 +270,17 @@ void MonthlySalesWindow::printReport()
     }
     const QString month = conditionDialog() ? conditionDialog()->conditions().month : QString();
     MonthlyExportWriter writer(m_detail, month, QDate::currentDate(), std::move(rows));
-    printIntoTemplate(writer, writer.rowCount() > 0, month);
+    if (!QFile::exists(xl::templatePath(writer.templateName())) || writer.rowCount() > 0) {
+        const output::RunResult r =
+            output::RunWithProgress(writer, {month}, output::OutputOptions{}, spec().caption,
+                                    writer.templateName() + QLatin1Char('_') + month);
+        if (r.status == output::RunResult::Status::Done || r.status == output::RunResult::Status::Cancelled)
+            core::WriteLog(spec().programId, QString(), QStringLiteral("打印"), QString(), this);
+        return;
+    }
+    ui::messages().show(this, ui::Icon::Information, spec().caption, QStringLiteral("没有资料可以打印!"),
+                        ui::Buttons::Ok, ui::Answer::Ok);
+    grid()->setFocus();
 }
 
 void registerPeriodWindows(core::WindowRegistry& registry)
