@@ -2,12 +2,16 @@
 
 #include "core/StoreCalls.h"
 #include "core/output/GridSource.h"
+#include "output/OutputDialogs.h"
+#include "platform/seams/Seams.h"
+#include "platform/workbook/Output.h"
 #include "platform/grid/Grid.h"
 #include "reports/ReportConditionDialog.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -122,6 +126,25 @@ void ReportWindow::printReport()
     }
     if (m_spec.print == ReportSpec::Print::GridWithLog)
         core::WriteLog(m_spec.programId, QString(), QStringLiteral("打印"), QString(), this);
+}
+
+void ReportWindow::printTemplate(output::SheetWriter& writer, bool hasRows, const QString& key, const QString& fileBase)
+{
+    if (!QFile::exists(xl::templatePath(writer.templateName())) || hasRows) {
+        const output::RunResult r = output::RunWithProgress(writer, {key}, output::OutputOptions{}, m_spec.caption, fileBase);
+        if (r.status == output::RunResult::Status::Done || r.status == output::RunResult::Status::Cancelled)
+            core::WriteLog(m_spec.programId, QString(), QStringLiteral("打印"), QString(), this);
+        return;
+    }
+    ui::messages().show(this, ui::Icon::Information, m_spec.caption, QStringLiteral("没有资料可以打印!"),
+                        ui::Buttons::Ok, ui::Answer::Ok);
+    grid()->setFocus();
+}
+
+void ReportWindow::closed()
+{
+    m_dialog.reset();
+    ListWindow::closed();
 }
 
 void ReportWindow::runCommand(core::ToolbarKey key)

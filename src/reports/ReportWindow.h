@@ -14,6 +14,10 @@
 class QComboBox;
 class QLabel;
 
+namespace k7::output {
+class SheetWriter;
+}
+
 namespace k7::reports {
 
 class ReportConditionDialog;
@@ -74,6 +78,12 @@ protected:
     virtual QString stateAfterRun() const;
     // Lists the chooser's columns (done once, at load).
     void fillFrozenChooser();
+    // A report's own print into its template: the run frame (a missing
+    // template is told first), "没有资料可以打印!" without rows, and the "打印"
+    // log row after a finished or cancelled run.
+    void printTemplate(output::SheetWriter& writer, bool hasRows, const QString& key, const QString& fileBase);
+    // Closing unloads the condition dialog at once.
+    void closed() override;
 
     void runCommand(core::ToolbarKey key) override;
 

@@ -3,17 +3,13 @@
 #include "analysis/data/PeriodPresets.h"
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
-#include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
-#include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "reports/ReportConditionDialog.h"
 #include "reports/data/MonthlyExport.h"
 #include "reports/data/MonthlySales.h"
-#include "platform/workbook/Output.h"
 
 #include <QColor>
-#include <QFile>
 
 namespace k7::reports {
 
@@ -270,17 +266,7 @@ void MonthlySalesWindow::printReport()
     }
     const QString month = conditionDialog() ? conditionDialog()->conditions().month : QString();
     MonthlyExportWriter writer(m_detail, month, QDate::currentDate(), std::move(rows));
-    if (!QFile::exists(xl::templatePath(writer.templateName())) || writer.rowCount() > 0) {
-        const output::RunResult r =
-            output::RunWithProgress(writer, {month}, output::OutputOptions{}, spec().caption,
-                                    writer.templateName() + QLatin1Char('_') + month);
-        if (r.status == output::RunResult::Status::Done || r.status == output::RunResult::Status::Cancelled)
-            core::WriteLog(spec().programId, QString(), QStringLiteral("打印"), QString(), this);
-        return;
-    }
-    ui::messages().show(this, ui::Icon::Information, spec().caption, QStringLiteral("没有资料可以打印!"),
-                        ui::Buttons::Ok, ui::Answer::Ok);
-    grid()->setFocus();
+    printTemplate(writer, writer.rowCount() > 0, month, writer.templateName() + QLatin1Char('_') + month);
 }
 
 void registerPeriodWindows(core::WindowRegistry& registry)
