@@ -127,7 +127,7 @@ void AirtimeWindow::printReport()
     const ReportConditions c = d ? d->conditions() : ReportConditions();
     const QString client = d && !c.key(LookupKind::Client).isEmpty() ? d->confirmedName(LookupKind::Client) : QString();
     AirtimeExportWriter writer(c.month, client, m_rows, m_mediaPrices);
-    printIntoTemplate(writer, writer.rowCount() > 0, c.month);
+    printTemplate(writer, writer.rowCount() > 0, c.month, writer.templateName() + QLatin1Char('_') + c.month);
 }
 
 void registerAirtimeWindow(core::WindowRegistry& registry)
