@@ -7,6 +7,8 @@
 #include "platform/grid/Grid.h"
 #include "reports/AirtimeWindow.h"
 #include "reports/ReportConditionDialog.h"
+#include "platform/workbook/Output.h"
+#include "reports/data/AirtimeExport.h"
 #include "reports/data/PackageAirtime.h"
 #include "support/Office.h"
 
@@ -324,4 +326,55 @@ TEST_P(AirtimeWindowTest, EmptyReportPrintsNothing)
     w.printReport();
     EXPECT_EQ(seams.messages.texts(), QStringList{"没有资料可以打印!"});
     EXPECT_TRUE(seams.desktop.opened.isEmpty());
+}
+
+namespace {
+
+// Stops once the progress reaches `stopAt` percent.
+class StoppingProgress : public output::RunProgress {
+public:
+    explicit StoppingProgress(int at) : m_at(at) {}
+    void show(const QString&, int, const QString&) override {}
+    void setTitle(const QString&) override {}
+    void setValue(int v) override { m_stop = m_stop || v >= m_at; }
+    bool cancelled() const override { return m_stop; }
+
+private:
+    int m_at;
+    bool m_stop = false;
+};
+
+} // namespace
+
+TEST_P(AirtimeWindowTest, AStopEndsTheExportBeforeTheNextRow)
+{
+    const auto line = [](const char* program) {
+        AirtimeRow r;
+        r.mediaName = QStringLiteral("一台");
+        r.program = QString::fromUtf8(program);
+        r.length = 30;
+        r.days[4] = 2;
+        r.spots = 2;
+        return r;
+    };
+    AirtimeRow product, totals;
+    product.kind = AirtimeKind::Product;
+    product.mediaName = QStringLiteral("产品甲");
+    totals.kind = AirtimeKind::Totals;
+    totals.mediaName = QStringLiteral("合计");
+    // The totals block is written first; the stop comes with the product header row.
+    AirtimeExportWriter writer(QStringLiteral("202403"), QString(),
+                               {product, line("甲"), line("乙"), totals, line("甲"), line("乙")}, true);
+    auto wb = xl::Workbook::open(xl::templatePath(writer.templateName()));
+    ASSERT_TRUE(wb);
+    StoppingProgress stop(50);
+    output::RunContext ctx{db(), {}, &stop};
+    EXPECT_TRUE(writer.writeKey(*wb, QString(), 0, ctx));
+    EXPECT_EQ(writer.written(), 3);
+    const xl::Worksheet s = wb->sheet(0);
+    EXPECT_EQ(s.text(26, 3), "甲");
+    EXPECT_EQ(s.text(27, 3), "乙");
+    EXPECT_EQ(s.text(8, 1), "产品甲");
+    EXPECT_TRUE(s.text(9, 3).isEmpty());
+    EXPECT_TRUE(s.text(5, 4).isEmpty());  // no client chosen: D5 as the template has it
 }
