@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "reports/SalesPerformanceWindow.h"
+#include "reports/AirtimeWindow.h"
 #include "reports/SalesReportWindows.h"
 #include "reports/PackageSalesWindow.h"
 #include "reports/SalesAnalysisWindows.h"
@@ -10,6 +11,7 @@ namespace k7::reports {
 
 void registerWindows(core::WindowRegistry& registry)
 {
+    registerAirtimeWindow(registry);
     registerPeriodWindows(registry);
     registerPerformanceWindow(registry);
     registerPackageWindows(registry);

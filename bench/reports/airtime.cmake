@@ -1,0 +1,11 @@
+add_executable(bench_reports_airtime AirtimeBench.cpp)
+target_link_libraries(bench_reports_airtime PRIVATE k7_reports_data k7_workbook k7_core k7_platform Qt6::Sql)
+# libxlsxwriter, the baseline of the export, when installed.
+pkg_check_modules(AIRTIME_XLSXWRITER IMPORTED_TARGET xlsxwriter)
+if(AIRTIME_XLSXWRITER_FOUND)
+  target_link_libraries(bench_reports_airtime PRIVATE PkgConfig::AIRTIME_XLSXWRITER)
+  target_compile_definitions(bench_reports_airtime PRIVATE K7_HAVE_XLSXWRITER)
+endif()
+add_dependencies(bench_reports_airtime k7_templates)
+set_target_properties(bench_reports_airtime PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+k7_warnings(bench_reports_airtime)

@@ -1,0 +1,1 @@
+list(APPEND K7_REPORTS_SOURCES AirtimeWindow.cpp AirtimeWindow.h)

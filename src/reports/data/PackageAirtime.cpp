@@ -1,0 +1,239 @@
+#include "reports/data/PackageAirtime.h"
+
+#include "output/data/OutputRun.h"
+
+namespace k7::reports {
+
+namespace {
+
+bool sameSlot(const AirtimeRow& row, const AirtimeRecord& r)
+{
+    return row.program == r.program && row.position == r.position && row.startTime == r.startTime &&
+           row.length == r.length && row.grps == r.grps && row.price == r.price && row.priceNet == r.priceNet;
+}
+
+AirtimeRow slotRow(const AirtimeRecord& r)
+{
+    AirtimeRow row;
+    row.mediaName = r.mediaName;
+    row.program = r.program;
+    row.position = r.position;
+    row.startTime = r.startTime;
+    row.length = r.length;
+    row.grps = r.grps;
+    row.price = r.price;
+    row.discount = r.discount;
+    row.priceNet = r.priceNet;
+    return row;
+}
+
+AirtimeRow headerRow(AirtimeKind kind, const QString& text)
+{
+    AirtimeRow row;
+    row.kind = kind;
+    row.mediaName = text;
+    return row;
+}
+
+// Adds a record's day to the last row; records of one slot and day that
+// differ only in what the key leaves out (discount) add up instead of
+// overwriting each other.
+void addDay(AirtimeRow& row, const AirtimeRecord& r, qint64 value)
+{
+    const int day = r.showDate.right(2).toInt();
+    if (day >= 1 && day <= 31) {
+        auto& cell = row.days[size_t(day - 1)];
+        cell = cell.value_or(0) + value;
+    }
+    row.spots += r.spots;
+}
+
+} // namespace
+
+std::optional<Money> AirtimeRow::totalGrps() const
+{
+    if (spots <= 0 || grps <= Money())
+        return std::nullopt;
+    return grps * spots;
+}
+
+std::optional<Money> AirtimeRow::totalPrice() const
+{
+    if (spots <= 0 || priceNet <= Money())
+        return std::nullopt;
+    return priceNet * spots;
+}
+
+SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct)
+{
+    const QString slot = QStringLiteral(
+        "M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, OD.Length, "
+        "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date");
+    const QString product = perProduct ? QStringLiteral("P.Product_ID, P.Product_Name, ") : QString();
+    SqlFragment q(QStringLiteral("SELECT ") + product +
+                  QStringLiteral("M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, "
+                                 "OD.Length, OD.Price_Media AS Price, OD.Discount_Media AS Discount, "
+                                 "OD.Price_Net_Media AS Price_Net, SUM(OS.Spot) AS Spots, OS.Show_Date "
+                                 "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
+                                 "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item ") +
+                  (perProduct ? QStringLiteral("INNER JOIN m_Product P ON P.Product_ID = O.Product_ID ") : QString()) +
+                  QStringLiteral("INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
+                                 "WHERE OD.Package_ID <> '' AND OD.Package_Item > 0 "));
+    q.append(QStringLiteral("AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+             {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")});
+    q += OrderStateCondition(c.state);
+    q += EqualsCondition(QStringLiteral("O.Client_ID"), c.key(LookupKind::Client), true);
+    q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
+    q += EqualsCondition(QStringLiteral("O.Product_ID"), c.key(LookupKind::Product), true);
+    q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
+                                   QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
+    q += QStringLiteral(" GROUP BY ") + product + slot;
+    // The whole slot key, then the date: one slot's days come together.
+    q += QStringLiteral(" ORDER BY ") + (perProduct ? QStringLiteral("P.Product_ID, ") : QString()) +
+         QStringLiteral("M.Media_ID, OD.Start_Time, OD.Length, OD.Program_Name, OD.Position, OD.GRPs, "
+                        "OD.Price_Media, OD.Price_Net_Media, OS.Show_Date");
+    return q;
+}
+
+std::vector<AirtimeRow> AirtimeRows(const std::vector<AirtimeRecord>& products,
+                                    const std::vector<AirtimeRecord>& totals)
+{
+    std::vector<AirtimeRow> out;
+    QString product;
+    bool first = true;
+    for (const AirtimeRecord& r : products) {
+        if (first || r.productId != product) {
+            out.push_back(headerRow(AirtimeKind::Product, r.productName));
+            out.push_back(slotRow(r));
+            product = r.productId;
+            first = false;
+        } else if (!sameSlot(out.back(), r)) {
+            out.push_back(slotRow(r));
+        }
+        addDay(out.back(), r, r.spots);
+    }
+    if (totals.empty())
+        return out;
+    out.push_back(headerRow(AirtimeKind::Totals, QStringLiteral("合计")));
+    const size_t header = out.size() - 1;
+    for (const AirtimeRecord& r : totals) {
+        if (out.size() - 1 == header || !sameSlot(out.back(), r))
+            out.push_back(slotRow(r));
+        addDay(out.back(), r, r.spots * r.length);
+    }
+    return out;
+}
+
+QString PlainNumber(const Money& m)
+{
+    QString s = m.toPlain(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+const QStringList& AirtimeKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k = {QStringLiteral("Media_Name"), QStringLiteral("Program_Name"), QStringLiteral("Start_Time"),
+                         QStringLiteral("End_Time"),   QStringLiteral("Length"),       QStringLiteral("GRPs"),
+                         QStringLiteral("Price"),      QStringLiteral("Discount"),     QStringLiteral("Price_Net")};
+        for (int d = 1; d <= 31; ++d)
+            k << QString::number(d);
+        k << QStringLiteral("Spots") << QStringLiteral("Total_GRPs") << QStringLiteral("Total_Price");
+        return k;
+    }();
+    return keys;
+}
+
+QStringList AirtimeTexts(const AirtimeRow& row, bool mediaPrices)
+{
+    QStringList t;
+    t.reserve(AirtimeKeys().size());
+    t << row.mediaName;
+    if (row.kind != AirtimeKind::Line) {
+        while (t.size() < AirtimeKeys().size())
+            t << QString();
+        return t;
+    }
+    const auto positive = [](const Money& m, bool shown = true) { return shown && m > Money() ? PlainNumber(m) : QString(); };
+    t << row.program << (row.startTime.isEmpty() ? QString() : output::formatTime4(row.startTime)) << QString()
+      << QString::number(row.length) << positive(row.grps)
+      << positive(row.price, mediaPrices) << positive(row.discount) << positive(row.priceNet, mediaPrices);
+    for (const auto& d : row.days)
+        t << (d ? QString::number(*d) : QString());
+    const bool closed = row.spots > 0;
+    t << (closed ? QString::number(row.spots) : QString());
+    const auto grps = row.totalGrps();
+    const auto price = row.totalPrice();
+    t << (grps ? PlainNumber(*grps) : QString()) << (price && mediaPrices ? PlainNumber(*price) : QString());
+    return t;
+}
+
+ConditionForm PackageAirtimeForm()
+{
+    ConditionForm f;
+    f.form = QStringLiteral("frm0713_Filter");
+    f.period = PeriodKind::Month;
+    f.lookups = {
+        {LookupKind::Client, QStringLiteral("客户名称:"), QStringLiteral("广告公司查询"), 2, 0},
+        {LookupKind::Product, QStringLiteral("产品名称:"), QStringLiteral("广告产品查询"), 2, 0},
+        {LookupKind::Media, QStringLiteral("媒体名称:*"), QStringLiteral("媒介资料查询"), 1, 0, true},
+    };
+    return f;
+}
+
+Result<std::vector<AirtimeRecord>> PackageAirtimeStore::records(const ReportConditions& c, bool perProduct) const
+{
+    const SqlFragment q = AirtimeQuery(c, user(), perProduct);
+    auto rs = read(q.text, q.params);
+    if (!rs)
+        return rs.error();
+    const QStringList names = {QStringLiteral("Product_ID"), QStringLiteral("Product_Name"), QStringLiteral("Media_Name"),
+                               QStringLiteral("Program_Name"), QStringLiteral("Position"), QStringLiteral("Start_Time"),
+                               QStringLiteral("Length"), QStringLiteral("GRPs"), QStringLiteral("Price"),
+                               QStringLiteral("Discount"), QStringLiteral("Price_Net"), QStringLiteral("Spots"),
+                               QStringLiteral("Show_Date")};
+    std::vector<int> f;
+    for (const QString& n : names)
+        f.push_back(rs->indexOf(n));
+    std::vector<AirtimeRecord> out;
+    out.reserve(size_t(rs->size()));
+    for (int r = 0; r < rs->size(); ++r) {
+        AirtimeRecord a;
+        if (perProduct) {
+            a.productId = rs->text(r, f[0]);
+            a.productName = rs->text(r, f[1]);
+        }
+        a.mediaName = rs->text(r, f[2]);
+        a.program = rs->text(r, f[3]);
+        a.position = rs->text(r, f[4]);
+        a.startTime = rs->text(r, f[5]);
+        a.length = rs->value(r, f[6]).toInt();
+        a.grps = Money::fromVariant(rs->value(r, f[7]));
+        a.price = Money::fromVariant(rs->value(r, f[8]));
+        a.discount = Money::fromVariant(rs->value(r, f[9]));
+        a.priceNet = Money::fromVariant(rs->value(r, f[10]));
+        a.spots = rs->value(r, f[11]).toLongLong();
+        a.showDate = rs->text(r, f[12]);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+Result<std::vector<AirtimeRow>> PackageAirtimeStore::rows(const ReportConditions& c) const
+{
+    auto totals = records(c, false);
+    if (!totals)
+        return totals.error();
+    auto products = records(c, true);
+    if (!products)
+        return products.error();
+    return AirtimeRows(*products, *totals);
+}
+
+} // namespace k7::reports
