@@ -132,16 +132,21 @@ bool SalesDetailWindow::query(const ReportConditions&)
     {
         grid::Grid::UpdateBlock bulk(g);
         g->setRowCount(0);
-        appendLines(*first, prices, &cost, &costMedia);
+        appendLines(*first, 0, prices, &cost, &costMedia);
     }
-    if (!split->isEmpty()) {
+    const bool rest = !split->isEmpty();
+    if (rest) {
         if (g->isVisible())
             g->view()->viewport()->repaint();
         emit firstRowsShown();
-        const auto rest = core::Reported(this, [&] { return store.rows(m_condition, tax, {.from = *split}); });
-        grid::Grid::UpdateBlock bulk(g);
-        if (rest)
-            appendLines(*rest, prices, &cost, &costMedia);
+        // The whole statement again rather than its second part: a range
+        // on the order key would take another, slower way through the
+        // tables. Its first rows are the ones on screen.
+        auto all = core::Reported(this, [&] { return store.rows(m_condition, tax); });
+        if (all && all->size() >= first->size()) {
+            grid::Grid::UpdateBlock bulk(g);
+            appendLines(*all, first->size(), prices, &cost, &costMedia);
+        }
     }
     if (g->rowCount() > 0) {
         grid::Grid::UpdateBlock bulk(g);
@@ -154,30 +159,38 @@ bool SalesDetailWindow::query(const ReportConditions&)
         g->setRowColors(r, QColor(255, 255, 192));
         g->setRowKind(r, grid::RowKind::Total);
         g->setRowData(r, 1);
-    } else {
-        emit firstRowsShown();
     }
+    if (!rest)
+        emit firstRowsShown();
     return true;
 }
 
-void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, const PriceView& prices, Money* cost,
-                                    Money* costMedia)
+void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, size_t from, const PriceView& prices,
+                                    Money* cost, Money* costMedia)
 {
-    const std::vector<DetailEntry> entries = DetailOutline(rows);
+    const std::vector<DetailEntry> entries = DetailOutline(rows, from);
     grid::Grid* g = grid();
+    // Columns by key, found once: the user may have moved them.
+    enum C { Order, Project, Market, Client, Product, Media, Vendor, Period, Time, Program, Pib, Days, Material,
+             Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Total, TotalMedia, Count };
+    static_assert(std::size(kDetailColumns) == Count);
+    int at[Count];
+    for (int c = 0; c < Count; ++c)
+        at[c] = g->columnByKey(QLatin1String(kDetailColumns[c].key));
     const int base = g->rowCount();
     g->setRowCount(base + int(entries.size()));
     const QColor yellow(255, 255, 192);
+    const QString subtotal = QStringLiteral("合计:");
     for (int i = 0; i < int(entries.size()); ++i) {
         const DetailEntry& e = entries[size_t(i)];
         const int r = base + i;
         if (e.kind == DetailEntry::Kind::Order) {
-            g->setValue(r, QStringLiteral("Order_ID"), QStringLiteral("合计:"));
-            g->setValue(r, QStringLiteral("Project_Code"), e.orderId);
+            g->setValue(r, at[Order], subtotal);
+            g->setValue(r, at[Project], e.orderId);
             if (prices.sale)
-                g->setValue(r, QStringLiteral("Cost_Total"), detailAmount(e.cost));
+                g->setValue(r, at[Total], detailAmount(e.cost));
             if (prices.media)
-                g->setValue(r, QStringLiteral("Cost_Media1"), detailAmount(e.costMedia));
+                g->setValue(r, at[TotalMedia], detailAmount(e.costMedia));
             g->setRowColors(r, yellow);
             g->setRowKind(r, grid::RowKind::Subtotal);
             g->setRowOutline(r, 0, true);
@@ -187,28 +200,27 @@ void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, con
         }
         const SalesDetailRow& d = rows[size_t(e.line)];
         g->setRowOutline(r, 1);
-        const std::pair<const char*, const QString*> texts[] = {
-            {"Order_ID", &d.orderId},         {"Project_Code", &d.projectCode}, {"Market_Name", &d.marketName},
-            {"Client_Name", &d.clientName},   {"Product_Name", &d.productName}, {"Media_Name", &d.mediaName},
-            {"Vendor_Name", &d.vendorName},   {"Program_Name", &d.programName}, {"PIB", &d.pib},
-            {"Dayofweek", &d.dayofweek},      {"Material_Name", &d.materialName}};
-        for (const auto& [key, text] : texts)
-            g->setValue(r, QLatin1String(key), *text);
-        g->setValue(r, QStringLiteral("Period"), DetailPeriod(d.startDate, d.endDate));
-        g->setValue(r, QStringLiteral("Time"), d.startTime + QLatin1Char('-') + d.endTime);
-        g->setValue(r, QStringLiteral("Length"), d.length);
-        g->setValue(r, QStringLiteral("Spots"), d.spots);
+        const std::pair<C, const QString*> texts[] = {
+            {Order, &d.orderId},     {Project, &d.projectCode}, {Market, &d.marketName}, {Client, &d.clientName},
+            {Product, &d.productName}, {Media, &d.mediaName},   {Vendor, &d.vendorName}, {Program, &d.programName},
+            {Pib, &d.pib},           {Days, &d.dayofweek},      {Material, &d.materialName}};
+        for (const auto& [c, text] : texts)
+            g->setValue(r, at[c], *text);
+        g->setValue(r, at[Period], DetailPeriod(d.startDate, d.endDate));
+        g->setValue(r, at[Time], QString(d.startTime + QLatin1Char('-') + d.endTime));
+        g->setValue(r, at[Length], d.length);
+        g->setValue(r, at[Spots], d.spots);
         if (prices.sale) {
-            g->setValue(r, QStringLiteral("Price"), detailAmount(d.price));
-            g->setValue(r, QStringLiteral("Discount"), detailAmount(d.discount) * 100);
-            g->setValue(r, QStringLiteral("Cost"), detailAmount(d.priceNet));
-            g->setValue(r, QStringLiteral("Cost_Total"), detailAmount(d.cost));
+            g->setValue(r, at[Price], d.price);
+            g->setValue(r, at[Discount], d.discount * 100);
+            g->setValue(r, at[Net], d.priceNet);
+            g->setValue(r, at[Total], detailAmount(d.cost));
         }
         if (prices.media) {
-            g->setValue(r, QStringLiteral("Price_Media"), detailAmount(d.priceMedia));
-            g->setValue(r, QStringLiteral("Discount_Media"), detailAmount(d.discountMedia) * 100);
-            g->setValue(r, QStringLiteral("Cost_Media"), detailAmount(d.priceNetMedia));
-            g->setValue(r, QStringLiteral("Cost_Media1"), detailAmount(d.costMedia));
+            g->setValue(r, at[PriceMedia], d.priceMedia);
+            g->setValue(r, at[DiscountMedia], d.discountMedia * 100);
+            g->setValue(r, at[NetMedia], d.priceNetMedia);
+            g->setValue(r, at[TotalMedia], detailAmount(d.costMedia));
         }
     }
 }

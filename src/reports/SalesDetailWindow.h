@@ -44,8 +44,9 @@ protected:
     void closed() override;
 
 private:
-    // Subtotals and lines of `rows` after the grid's rows; the sums grow.
-    void appendLines(const std::vector<SalesDetailRow>& rows, const PriceView& prices, Money* cost, Money* costMedia);
+    // Subtotals and lines of `rows` from `from` on after the grid's rows; the sums grow.
+    void appendLines(const std::vector<SalesDetailRow>& rows, size_t from, const PriceView& prices, Money* cost,
+                     Money* costMedia);
 
     std::unique_ptr<ConditionBuilderDialog> m_builder;
     SqlFragment m_condition;

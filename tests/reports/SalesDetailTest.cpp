@@ -156,7 +156,7 @@ TEST_P(SalesDetailData, LinesMergedWithTheirProjectCodeAndAmounts)
     EXPECT_EQ(a.spots, 6);
     EXPECT_EQ(a.cost, Money::fromInt(600));
     EXPECT_EQ(a.costMedia, Money::fromInt(360));
-    EXPECT_EQ(a.discount, Money::fromString("0.85"));
+    EXPECT_DOUBLE_EQ(a.discount, 0.85);
     EXPECT_EQ(a.marketName, "上海");
     EXPECT_EQ(DetailPeriod(a.startDate, a.endDate), "2024-03-01-2024-03-31");
     // B2 names vendor 70: only that vendor's line shows the code.

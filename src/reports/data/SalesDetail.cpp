@@ -74,14 +74,14 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
     return q;
 }
 
-std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows)
+std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows, size_t from)
 {
     std::vector<DetailEntry> out;
-    out.reserve(rows.size() + rows.size() / 4);
+    out.reserve(rows.size() - std::min(from, rows.size()) + rows.size() / 4);
     size_t open = 0;
     bool any = false;
     QString previous;
-    for (int i = 0; i < int(rows.size()); ++i) {
+    for (int i = int(from); i < int(rows.size()); ++i) {
         const SalesDetailRow& r = rows[size_t(i)];
         const QString key = r.orderId.toUpper();
         if (!any || key != previous) {
@@ -117,41 +117,59 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
                                                            const OrderRange& range) const
 {
     const SqlFragment q = SalesDetailQuery(condition, tax, user(), range);
-    auto rs = read(q.text, q.params);
-    if (!rs)
-        return rs.error();
+    enum F { Order, Project, Market, Client, Product, Media, Vendor, Start, End, From, To, Program, Pib, Days,
+             Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia, Count };
+    static const char* const names[Count] = {
+        "Order_ID",   "Line_Project", "Market_Name",  "Client_Name",    "Product_Name",    "Media_Name", "Vendor_Name",
+        "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
+        "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
+        "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
     std::vector<SalesDetailRow> out;
-    out.resize(size_t(rs->size()));
-    for (int r = 0; r < rs->size(); ++r) {
-        SalesDetailRow& d = out[size_t(r)];
-        const auto text = [&](const char* key) { return rs->text(r, QLatin1String(key)); };
-        const auto money = [&](const char* key) { return Money::fromVariant(rs->value(r, QLatin1String(key))); };
-        d.orderId = text("Order_ID");
-        d.projectCode = text("Line_Project");
-        d.marketName = text("Market_Name");
-        d.clientName = text("Client_Name");
-        d.productName = text("Product_Name");
-        d.mediaName = text("Media_Name");
-        d.vendorName = text("Vendor_Name");
-        d.startDate = text("Start_Date");
-        d.endDate = text("End_Date");
-        d.startTime = text("Start_Time");
-        d.endTime = text("End_Time");
-        d.programName = text("Program_Name");
-        d.pib = text("PIB");
-        d.dayofweek = text("Dayofweek");
-        d.materialName = text("Material_Name");
-        d.length = rs->value(r, QStringLiteral("Length")).toInt();
-        d.price = money("Price");
-        d.discount = money("Discount");
-        d.priceNet = money("Price_Net");
-        d.priceMedia = money("Price_Media");
-        d.discountMedia = money("Discount_Media");
-        d.priceNetMedia = money("Price_Net_Media");
-        d.spots = rs->value(r, QStringLiteral("Spots")).toLongLong();
-        d.cost = money("Cost");
-        d.costMedia = money("Cost_Media");
-    }
+    int at[Count] = {};
+    bool found = false;
+    // Straight from the cursor into the rows: no second copy of every value.
+    DbError e;
+    const bool ok = db().forEachRow(
+        q.text, q.params,
+        [&](const Cursor& c) {
+            if (!found) {
+                for (int f = 0; f < Count; ++f)
+                    at[f] = c.indexOf(QLatin1String(names[f]));
+                found = true;
+            }
+            SalesDetailRow& d = out.emplace_back();
+            const auto text = [&](F f) { return c.text(at[f]); };
+            const auto number = [&](F f) { return c.value(at[f]).toDouble(); };
+            d.orderId = text(Order);
+            d.projectCode = text(Project);
+            d.marketName = text(Market);
+            d.clientName = text(Client);
+            d.productName = text(Product);
+            d.mediaName = text(Media);
+            d.vendorName = text(Vendor);
+            d.startDate = text(Start);
+            d.endDate = text(End);
+            d.startTime = text(From);
+            d.endTime = text(To);
+            d.programName = text(Program);
+            d.pib = text(Pib);
+            d.dayofweek = text(Days);
+            d.materialName = text(Material);
+            d.length = c.value(at[Length]).toInt();
+            d.price = number(Price);
+            d.discount = number(Discount);
+            d.priceNet = number(Net);
+            d.priceMedia = number(PriceMedia);
+            d.discountMedia = number(DiscountMedia);
+            d.priceNetMedia = number(NetMedia);
+            d.spots = c.value(at[Spots]).toLongLong();
+            d.cost = Money::fromVariant(c.value(at[Cost]));
+            d.costMedia = Money::fromVariant(c.value(at[CostMedia]));
+            return true;
+        },
+        &e, Database::Fetch::Whole);
+    if (!ok)
+        return StoreError::database(e);
     return out;
 }
 

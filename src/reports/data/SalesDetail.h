@@ -35,14 +35,15 @@ struct SalesDetailRow {
     QString startDate, endDate, startTime, endTime;
     QString programName, pib, dayofweek, materialName;
     int length = 0;
-    Money price, discount, priceNet, priceMedia, discountMedia, priceNetMedia;
+    // Shown as read, never summed.
+    double price = 0, discount = 0, priceNet = 0, priceMedia = 0, discountMedia = 0, priceNetMedia = 0;
     qint64 spots = 0;
     Money cost, costMedia;
 };
 
 // What the grid shows, in order: a subtotal above each order's lines
 // (orders told apart without case) and the lines; the grand total, after
-// the last, sums the subtotals.
+// the last, sums the subtotals. Rows before `from` are left out.
 struct DetailEntry {
     enum class Kind { Order, Line };
     Kind kind = Kind::Line;
@@ -50,7 +51,7 @@ struct DetailEntry {
     QString orderId;     // of an order entry
     Money cost, costMedia;  // an order's sums
 };
-std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows);
+std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows, size_t from = 0);
 
 // "yyyy-mm-dd-yyyy-mm-dd" of two "yyyymmdd" dates.
 QString DetailPeriod(const QString& start, const QString& end);
