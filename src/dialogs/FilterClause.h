@@ -1,48 +1,16 @@
 #pragma once
-#include "platform/database/Dialect.h"
-#include "platform/database/SqlFragment.h"
-
-#include <QString>
-#include <QVariant>
-#include <vector>
+// The filter dialog's clause building lives in core, shared with the other
+// condition grids; the dialogs keep their names for it.
+#include "core/FilterClause.h"
 
 namespace k7::dialogs {
 
-// One row of the filter grid as the clause builder reads it.
-struct FilterRow {
-    QString fieldId;     // the SQL expression, from the list's own definitions
-    QString fieldName;   // caption, for messages
-    QString fieldType;   // STRING, NUMBER, CURR, DATE or TIME
-    QString filterType;  // 等于, 区间, 近似, 包含 or empty
-    QString filter1, filter2;  // the two values as shown
-    QString value1, value2;    // picked values of a multiple-choice row, each followed by a TAB
-    QString sqlExists;   // sub-query prefix, closed by the condition
-    QString allowEmpty;  // "1": a value is required
-    QString allowMulit;  // not "0"/empty: multiple choice
-};
-
-// Where the check stopped: the row (from 0), the value column ("Filter1" or
-// "Filter2") and the message; ok when every row passed.
-struct FilterCheck {
-    bool ok = true;
-    int row = -1;
-    QString column;
-    QString message;
-};
-
-FilterCheck CheckFilterValues(const std::vector<FilterRow>& rows);
-
-// The condition of all rows after the base condition `oldFilter` (a text
-// beginning "Where " or empty); every value the user typed is bound.
-SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment& oldFilter, DbDriver driver);
-
-// The placeholders of an IN list and their values, from a TAB-separated list;
-// blank pieces are skipped.
-SqlFragment MakeInList(const QString& list, bool numeric);
-
-// The leading number of a value (0 when none), as an integer when it has no fraction.
-QVariant NumberValue(const QString& text);
-
-bool IsFilterDate(const QString& text);
+using core::BuildFilterSQL;
+using core::CheckFilterValues;
+using core::FilterCheck;
+using core::FilterRow;
+using core::IsFilterDate;
+using core::MakeInList;
+using core::NumberValue;
 
 } // namespace k7::dialogs

@@ -6,6 +6,7 @@
 #include "reports/SalesReportWindows.h"
 #include "reports/PackageSalesWindow.h"
 #include "reports/SalesAnalysisWindows.h"
+#include "reports/SalesDetailWindow.h"
 
 namespace k7::reports {
 
@@ -16,6 +17,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerPerformanceWindow(registry);
     registerPackageWindows(registry);
     registerSalesAnalysisWindows(registry);
+    registerSalesDetailWindow(registry);
 }
 
 } // namespace k7::reports

@@ -48,6 +48,15 @@ SqlFragment EqualsCondition(const QString& column, const QString& value, bool nu
     return SqlFragment(QStringLiteral(" AND ") + column + QStringLiteral(" = ?"), {n});
 }
 
+QString CommissionTaxFactor(const QString& order)
+{
+    const QString o = order + QLatin1Char('.');
+    return QStringLiteral("(CASE WHEN %1Ad_Comm + %1Agency_Comm = 0 THEN 1 ELSE 1 + %1Ad_Comm + %1Agency_Comm"
+                          " + CASE WHEN %1Tax_Ad = 1 THEN %1Ad_Comm * %1Tax ELSE 0 END"
+                          " + CASE WHEN %1Tax_Agency = 1 THEN %1Agency_Comm * %1Tax ELSE 0 END END)")
+        .arg(o);
+}
+
 bool IsMonth(const QString& yyyymm)
 {
     if (yyyymm.size() != 6)

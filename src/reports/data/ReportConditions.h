@@ -71,6 +71,12 @@ struct PriceView {
     static PriceView of(const UserContext& user) { return {user.costShowClient, user.costShowVendor}; }
 };
 
+// The commission-and-tax factor of an order (alias `order`) as an SQL
+// expression: 1 without commissions, else 1 + both commissions + the tax on
+// each commission whose tax flag is set. Client amounts take it under
+// 计算佣金及税; media amounts never do.
+QString CommissionTaxFactor(const QString& order = QStringLiteral("O"));
+
 // "yyyymm" of a real month (01 to 12); an empty text is no month.
 bool IsMonth(const QString& yyyymm);
 

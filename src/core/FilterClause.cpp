@@ -1,11 +1,11 @@
-#include "dialogs/FilterClause.h"
+#include "core/FilterClause.h"
 
 #include "core/RowScopes.h"
 
 #include <QDate>
 #include <cmath>
 
-namespace k7::dialogs {
+namespace k7::core {
 
 namespace {
 
@@ -45,9 +45,9 @@ SqlFragment inList(const FilterRow& r, const QString& hidden, const QString& sho
     return list;
 }
 
-SqlFragment condition(const FilterRow& r, DbDriver driver)
+// The comparison of one column with the row's values.
+SqlFragment comparison(const FilterRow& r, const QString& F, DbDriver driver)
 {
-    const QString& F = r.fieldId;
     const bool has1 = !r.filter1.isEmpty();
     const bool has2 = !r.filter2.isEmpty();
     const QString& V = has1 ? r.filter1 : r.filter2;
@@ -66,8 +66,9 @@ SqlFragment condition(const FilterRow& r, DbDriver driver)
         // The user's % and _ keep their wildcard meaning; the value stays bound.
         const QString op = QLatin1Char(' ') + Dialect(driver).ilike() + QStringLiteral(" ?");
         auto pat = [&](const QString& v) { return QVariant(lead + v + QLatin1Char('%')); };
+        const QString join = r.filterType == kContains && r.containsBoth ? QStringLiteral(" And ") : QStringLiteral(" OR ");
         if (has1 && has2)
-            c.append(QLatin1Char('(') + field + op + QStringLiteral(" OR ") + field + op + QLatin1Char(')'),
+            c.append(QLatin1Char('(') + field + op + join + field + op + QLatin1Char(')'),
                      {pat(r.filter1), pat(r.filter2)});
         else
             c.append(field + op, {pat(V)});
@@ -90,6 +91,38 @@ SqlFragment condition(const FilterRow& r, DbDriver driver)
         else
             c.append(F + QStringLiteral("=?"), {valueOf(r, V)});
     }
+    return c;
+}
+
+// A period contains a value: start <= value <= end, for either value.
+SqlFragment periodCondition(const FilterRow& r)
+{
+    const QStringList pq = r.fieldId.split(QLatin1Char('\t'));
+    if (pq.size() != 2)
+        return {};
+    const auto contains = [&](const QString& v) {
+        return SqlFragment(QLatin1Char('(') + pq[0] + QStringLiteral("<=? And ") + pq[1] + QStringLiteral(">=?)"),
+                           {valueOf(r, v), valueOf(r, v)});
+    };
+    if (!r.filter1.isEmpty() && !r.filter2.isEmpty())
+        return SqlFragment(QStringLiteral("(")) + contains(r.filter1) + QStringLiteral(" Or ") + contains(r.filter2)
+               + QStringLiteral(")");
+    return contains(r.filter1.isEmpty() ? r.filter2 : r.filter1);
+}
+
+SqlFragment condition(const FilterRow& r, DbDriver driver)
+{
+    SqlFragment c;
+    if (r.fieldType == kPeriodFieldType) {
+        c = periodCondition(r);
+        if (c.isEmpty())
+            return c;
+    } else {
+        c = comparison(r, r.fieldId, driver);
+        if (!r.orFieldId.isEmpty())
+            c = SqlFragment(QStringLiteral("((")) + c + QStringLiteral(") OR (") + r.orGuard + QStringLiteral(" And (")
+                + comparison(r, r.orFieldId, driver) + QStringLiteral(")))");
+    }
     if (!r.sqlExists.isEmpty())
         c = SqlFragment(r.sqlExists) + c + QStringLiteral(")");
     c += QStringLiteral(" ");
@@ -106,7 +139,7 @@ bool IsFilterDate(const QString& text)
 
 QVariant NumberValue(const QString& text)
 {
-    const double d = core::LeadingNumber(text);
+    const double d = LeadingNumber(text);
     if (std::floor(d) == d && std::fabs(d) < 9e15)
         return QVariant(static_cast<qlonglong>(d));
     return QVariant(d);
@@ -158,8 +191,11 @@ SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment
             continue;
         if (r.filterType != kEqual && r.filterType != kRange && r.filterType != kBegins && r.filterType != kContains)
             continue;
+        const SqlFragment c = condition(r, driver);
+        if (c.isEmpty())
+            continue;
         joined += QStringLiteral("And ");
-        joined += condition(r, driver);
+        joined += c;
     }
     if (!oldFilter.isEmpty())
         return oldFilter + joined;
@@ -169,4 +205,4 @@ SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment
     return joined;
 }
 
-} // namespace k7::dialogs
+} // namespace k7::core

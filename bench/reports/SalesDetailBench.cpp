@@ -1,0 +1,161 @@
+// The sales detail analysis over 100 000 order lines: the window's first
+// screen (from Refresh to the first painted rows) and its full load (every
+// line, subtotal and total in the grid) against the raw statement with its
+// values written into the text, read whole. Both must give the same rows and
+// client total, else the run stops (exit 1); the side that reads first
+// alternates. SQLite, and PostgreSQL when K7_BENCH_PG holds
+// "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
+//   bench_salesdetail [rounds] [lines]
+#include "../BenchDb.h"
+#include "../BenchSql.h"
+#include "../BenchStats.h"
+#include "platform/database/Migrations.h"
+#include "platform/grid/Grid.h"
+#include "platform/session/Session.h"
+#include "platform/session/UserContext.h"
+#include "reports/SalesDetailWindow.h"
+#include "reports/data/SalesDetail.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTextStream>
+
+using namespace k7;
+using namespace k7::reports;
+using bench::die;
+using bench::inlined;
+using bench::median;
+using bench::must;
+
+namespace {
+
+int gLines = 100000;
+
+void fillDetail(Database& db, bool pg)
+{
+    DbError e;
+    const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
+    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
+    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
+                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
+    const int orders = gLines / 5;
+    run(QStringLiteral("INSERT INTO m_Market (Market_ID, Market_Name) VALUES ('SH', 'SH'), ('BJ', 'BJ')"));
+    run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name) SELECT i, 'client ' || i FROM ") + series(500));
+    run(QStringLiteral("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) SELECT 'M' || i, 'medium ' || i, 'TV' FROM ") +
+        series(20));
+    run(QStringLiteral("INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name) SELECT i, 'vendor ' || i FROM ") + series(10));
+    run(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) SELECT i, i, 'product ' || i FROM ") +
+        series(500));
+    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Market_ID, Media_Type, "
+                       "Start_Date, End_Date, Vendor_ID, Project_Code) SELECT 'O' || (100000 + i), i % 500 + 1, "
+                       "i % 500 + 1, i % 4, CASE WHEN i % 2 = 0 THEN 'SH' ELSE 'BJ' END, 'TV', '20260101', '20260228', "
+                       "i % 10 + 1, 'P' || i FROM ") +
+        series(orders));
+    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Program_Name, Start_Time, "
+                       "End_Time, Length, Price, Discount, Price_Net, Price_Media, Discount_Media, Price_Net_Media) "
+                       "SELECT i, 'O' || (100000 + i % %1 + 1), 'M' || (i % 20 + 1), i % 10 + 1, 'program ' || (i % 50), "
+                       "'0800', '0830', 15, 120, 0.85, 100 + i % 7, 80, 0.75, 60 FROM ")
+            .arg(orders) +
+        series(gLines));
+    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
+            .arg(gLines)
+            .arg(date) +
+        series(qint64(gLines) * 3));
+    run(QStringLiteral("ANALYZE"));
+}
+
+double rawRead(Database& db, const SqlFragment& q, int* rows)
+{
+    Recordset rs;
+    DbError e;
+    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
+    double t = 0;
+    const int f = rs.indexOf(QStringLiteral("Cost"));
+    for (int r = 0; r < rs.size(); ++r)
+        t += rs.value(r, f).toDouble();
+    *rows = rs.size();
+    return t;
+}
+
+void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
+{
+    Session session;
+    Session::install(&session);
+    DbError e;
+    must(session.db().open(cs, &e), label, e);
+    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
+    session.strUserID = QStringLiteral("u1");
+    session.strRights = QStringLiteral("1111");
+    session.blnAllClients = session.blnAllMarkets = session.blnAllMedia = session.blnAllMediaTypes = true;
+    session.blnAllVendors = session.blnCostShowClient = session.blnCostShowVendor = true;
+    QElapsedTimer t;
+    t.start();
+    fillDetail(session.db(), cs.driver == DbDriver::Postgres);
+    QTextStream out(stdout);
+    out << label << ": " << gLines << " lines filled in " << t.elapsed() / 1000 << " s" << Qt::endl;
+    const UserContext user = UserContext::fromSession(session);
+    const SqlFragment raw = inlined(SalesDetailQuery(SalesDetailBase(), false, user));
+
+    SalesDetailWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    std::vector<double> first, full, rawMs;
+    int lines = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double a = 0, b = 0;
+        int rb = 0;
+        bench::alternate(
+            r,
+            [&] {
+                w.grid()->setRowCount(0);
+                QApplication::processEvents();
+                QElapsedTimer timer;
+                timer.start();
+                const auto c = QObject::connect(&w, &SalesDetailWindow::firstRowsShown, [&] {
+                    first.push_back(double(timer.nsecsElapsed()) / 1e6);
+                });
+                w.runReport();
+                QObject::disconnect(c);
+                full.push_back(double(timer.nsecsElapsed()) / 1e6);
+                const grid::Grid* g = w.grid();
+                lines = 0;
+                for (int i = 0; i < g->rowCount(); ++i)
+                    if (g->rowKind(i) == grid::RowKind::Data)
+                        ++lines;
+                a = g->value(g->rowCount() - 1, QStringLiteral("Cost_Total")).toDouble();
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                b = rawRead(session.db(), raw, &rb);
+                rawMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            });
+        if (lines != rb || qAbs(a - b) > 0.01)
+            die(QStringLiteral("the reads differ (%1 rows %2 / %3 rows %4)").arg(lines).arg(a).arg(rb).arg(b));
+    }
+    out << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, ratio %6, load %7")
+               .arg(label)
+               .arg(lines)
+               .arg(median(first), 0, 'f', 1)
+               .arg(median(full), 0, 'f', 0)
+               .arg(median(rawMs), 0, 'f', 0)
+               .arg(median(full) / median(rawMs), 0, 'f', 2)
+               .arg(bench::loadAverage())
+        << Qt::endl;
+    w.close();
+    Session::install(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = bench::roundsArg(argc, argv, 3);
+    if (argc > 2)
+        gLines = std::max(1000, atoi(argv[2]));
+    bench::onBothEngines(QStringLiteral("k7_bench_salesdetail"), rounds, runOn);
+    return 0;
+}

@@ -1,0 +1,4 @@
+add_executable(bench_salesdetail SalesDetailBench.cpp)
+target_link_libraries(bench_salesdetail PRIVATE k7_reports k7_reports_data k7_core k7_platform Qt6::Widgets)
+set_target_properties(bench_salesdetail PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+k7_warnings(bench_salesdetail)

@@ -1,0 +1,176 @@
+#include "reports/data/SalesDetail.h"
+
+#include "reports/data/ReportConditions.h"
+
+namespace k7::reports {
+
+std::vector<BuilderField> SalesDetailFields()
+{
+    // Client and product keys are numbers the user types as codes: their
+    // text is compared, so any typed code is a valid condition.
+    return {
+        {QStringLiteral("O.Project_Code"), QStringLiteral("项目编号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("SUBSTR(OS.Show_Date,1,6)"), QStringLiteral("订单月份"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Market_ID"), QStringLiteral("投放市场"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("OD.Media_ID"), QStringLiteral("媒体代号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("CAST(O.Client_ID AS VARCHAR(20))"), QStringLiteral("客户代号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("CAST(O.Product_ID AS VARCHAR(20))"), QStringLiteral("产品代号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("P.Product_Name"), QStringLiteral("产品名称"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Media_Type"), QStringLiteral("媒体类型"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Order_Status"), QStringLiteral("订单状态"), QStringLiteral("NUMBER"), {}, {}, {}},
+        {QStringLiteral("O.Booking_Status"), QStringLiteral("订单类别"), QStringLiteral("NUMBER"), {}, {}, {}},
+        {QStringLiteral("O.Payment_Deadline"), QStringLiteral("收款截止(YYYYMMDD)"), QStringLiteral("DATE"), {}, {}, {}},
+        {QStringLiteral("O.AE"), QStringLiteral("业务人员"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Buyer"), QStringLiteral("购买人员"), QStringLiteral("STRING"), {}, {}, {}},
+        // A line matches by its own vendor, a 补点单 also by its header's.
+        {QStringLiteral("OD.Vendor_ID"), QStringLiteral("供应商代号"), QStringLiteral("NUMBER"), {},
+         QStringLiteral("O.Booking_Status=2"), QStringLiteral("O.Vendor_ID")},
+        {QStringLiteral("V.Vendor_Name"), QStringLiteral("供应商名称"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("V.Vendor_Type"), QStringLiteral("供应商类别"), QStringLiteral("STRING"), {}, {}, {}},
+    };
+}
+
+SqlFragment SalesDetailBase()
+{
+    return SqlFragment(
+        QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And (OD.Price_Net<>0 Or OD.Price_Net_Media<>0) "));
+}
+
+SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const OrderRange& range)
+{
+    const QString cost = tax ? QStringLiteral("SUM(OS.Spot * OD.Price_Net * ") + CommissionTaxFactor() + QStringLiteral(")")
+                             : QStringLiteral("SUM(OS.Spot * OD.Price_Net)");
+    SqlFragment q(QStringLiteral(
+        "SELECT C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, O.End_Date, Me.Media_Name, V.Vendor_Name, "
+        // The order's project code belongs to the lines of the vendor its header names.
+        "CASE WHEN O.Vendor_ID = OD.Vendor_ID THEN O.Project_Code ELSE '' END AS Line_Project, "
+        "OD.Price, OD.Discount, OD.Price_Net, OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, "
+        "SUM(OS.Spot) AS Spots, %1 AS Cost, SUM(OS.Spot * OD.Price_Net_Media) AS Cost_Media, "
+        "M.Market_Name, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, "
+        "OD.Dayofweek "
+        "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
+        "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
+        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+        "INNER JOIN m_Media Me ON Me.Media_ID = OD.Media_ID "
+        "INNER JOIN sms_Vendor V ON V.Vendor_ID = OD.Vendor_ID "
+        "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID "
+        "LEFT JOIN m_Material Ma ON Ma.Product_ID = O.Product_ID AND Ma.Material_ID = OD.Material_ID ")
+                      .arg(cost));
+    q += condition.isEmpty() ? SqlFragment(QStringLiteral("WHERE 1=1 ")) : condition;
+    if (!range.from.isEmpty())
+        q.append(QStringLiteral(" AND O.Order_ID >= ?"), {range.from});
+    if (!range.below.isEmpty())
+        q.append(QStringLiteral(" AND O.Order_ID < ?"), {range.below});
+    q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
+    // No line key: lines of an order that agree in every shown column are one row.
+    q += QStringLiteral(
+        " GROUP BY O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, O.Order_ID, OD.Vendor_ID, O.Vendor_ID, "
+        "O.Start_Date, O.End_Date, Me.Media_Name, O.Project_Code, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
+        "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
+        "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name"
+        " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID");
+    return q;
+}
+
+std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows, size_t from)
+{
+    std::vector<DetailEntry> out;
+    out.reserve(rows.size() - std::min(from, rows.size()) + rows.size() / 4);
+    size_t open = 0;
+    bool any = false;
+    QString previous;
+    for (int i = int(from); i < int(rows.size()); ++i) {
+        const SalesDetailRow& r = rows[size_t(i)];
+        const QString key = r.orderId.toUpper();
+        if (!any || key != previous) {
+            open = out.size();
+            out.push_back({DetailEntry::Kind::Order, -1, r.orderId, {}, {}});
+            previous = key;
+            any = true;
+        }
+        out.push_back({DetailEntry::Kind::Line, i, {}, {}, {}});
+        out[open].cost += r.cost;
+        out[open].costMedia += r.costMedia;
+    }
+    return out;
+}
+
+QString DetailPeriod(const QString& start, const QString& end)
+{
+    const auto dashed = [](const QString& d) {
+        return d.size() == 8 ? d.left(4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6) : d;
+    };
+    return dashed(start) + QLatin1Char('-') + dashed(end);
+}
+
+Result<QString> SalesDetailStore::orderAfter(int orders) const
+{
+    auto rs = read(QStringLiteral("SELECT Order_ID FROM ad_Order ORDER BY Order_ID LIMIT 1 OFFSET ?"), {orders});
+    if (!rs)
+        return rs.error();
+    return rs->size() > 0 ? rs->text(0, 0) : QString();
+}
+
+Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& condition, bool tax,
+                                                           const OrderRange& range) const
+{
+    const SqlFragment q = SalesDetailQuery(condition, tax, user(), range);
+    enum F { Order, Project, Market, Client, Product, Media, Vendor, Start, End, From, To, Program, Pib, Days,
+             Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia, Count };
+    static const char* const names[Count] = {
+        "Order_ID",   "Line_Project", "Market_Name",  "Client_Name",    "Product_Name",    "Media_Name", "Vendor_Name",
+        "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
+        "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
+        "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
+    std::vector<SalesDetailRow> out;
+    int at[Count] = {};
+    bool found = false;
+    // Straight from the cursor into the rows: no second copy of every value.
+    DbError e;
+    const bool ok = db().forEachRow(
+        q.text, q.params,
+        [&](const Cursor& c) {
+            if (!found) {
+                for (int f = 0; f < Count; ++f)
+                    at[f] = c.indexOf(QLatin1String(names[f]));
+                found = true;
+            }
+            SalesDetailRow& d = out.emplace_back();
+            const auto text = [&](F f) { return c.text(at[f]); };
+            const auto number = [&](F f) { return c.value(at[f]).toDouble(); };
+            d.orderId = text(Order);
+            d.projectCode = text(Project);
+            d.marketName = text(Market);
+            d.clientName = text(Client);
+            d.productName = text(Product);
+            d.mediaName = text(Media);
+            d.vendorName = text(Vendor);
+            d.startDate = text(Start);
+            d.endDate = text(End);
+            d.startTime = text(From);
+            d.endTime = text(To);
+            d.programName = text(Program);
+            d.pib = text(Pib);
+            d.dayofweek = text(Days);
+            d.materialName = text(Material);
+            d.length = c.value(at[Length]).toInt();
+            d.price = number(Price);
+            d.discount = number(Discount);
+            d.priceNet = number(Net);
+            d.priceMedia = number(PriceMedia);
+            d.discountMedia = number(DiscountMedia);
+            d.priceNetMedia = number(NetMedia);
+            d.spots = c.value(at[Spots]).toLongLong();
+            d.cost = Money::fromVariant(c.value(at[Cost]));
+            d.costMedia = Money::fromVariant(c.value(at[CostMedia]));
+            return true;
+        },
+        &e, Database::Fetch::Whole);
+    if (!ok)
+        return StoreError::database(e);
+    return out;
+}
+
+} // namespace k7::reports

@@ -1,0 +1,1 @@
+list(APPEND K7_REPORTS_SOURCES ConditionBuilderDialog.cpp ConditionBuilderDialog.h SalesDetailWindow.cpp SalesDetailWindow.h)
