@@ -142,6 +142,10 @@ TEST_P(ReportFrames, EveryRegisteredReportWindowFollowsTheFrame)
         logOpened.clear();
         press(w, Qt::Key_L, Qt::ControlModifier);
         EXPECT_EQ(logOpened, QStringList{QLatin1String(r.program) + QLatin1Char('|')});
+        // A report that asks its conditions in a builder of its own has no
+        // condition dialog of the frame.
+        if (!w->spec().conditionDialog)
+            continue;
 
         // Cancel before any OK puts back what the dialog opened with; after an
         // OK, what that OK confirmed.
