@@ -23,7 +23,8 @@ FinanceListFrame::FinanceListFrame(FinanceListConfig config, QWidget* parent)
     setListColumns(m_config.columns);
     QHeaderView* header = grid()->view()->horizontalHeader();
     header->setMinimumHeight(header->sizeHint().height() * 6 / 5);
-    setQuery(m_config.select, financeListCondition(UserContext::fromSession(Session::current())));
+    const UserContext user = UserContext::fromSession(Session::current());
+    setQuery(m_config.select, m_config.scope ? m_config.scope(user) : financeListCondition(user));
     setOrderBy(m_config.orderBy);
     setOrder(m_config.keyColumn);
     setKeyColumn(m_config.keyColumn);
@@ -110,7 +111,7 @@ void FinanceListFrame::deleteRecord()
         return;
     const int row = grid()->currentRow();
     const QString key = currentKey();
-    const QString client = grid()->text(row, QStringLiteral("Client_Name"));
+    const QString client = grid()->text(row, m_config.partyColumn);
     const Status done = m_config.remove(Session::current().db(), key.toLongLong());
     if (!done) {
         // The refusal or the database's text, no reconnect dialog.
@@ -119,7 +120,8 @@ void FinanceListFrame::deleteRecord()
         return;
     }
     core::WriteLog(programId(), key, QStringLiteral("删除"),
-                   m_config.numberLabel + QLatin1Char('[') + key + QStringLiteral("] 客户名称[") + client + QLatin1Char(']'));
+                   m_config.numberLabel + QLatin1Char('[') + key + QStringLiteral("] ") + m_config.partyLabel + QLatin1Char('[')
+                       + client + QLatin1Char(']'));
     grid()->removeRow(row);
     m_printAlways = true;
     applyState(grid()->rowCount() > 0);

@@ -5,6 +5,7 @@
 #include "dialogs/ListWindow.h"
 #include "platform/grid/GridModel.h"
 #include "platform/store/RecordRequest.h"
+#include "platform/session/UserContext.h"
 #include "platform/store/Store.h"
 #include "receivables/data/FinanceDocuments.h"
 
@@ -28,6 +29,10 @@ struct FinanceListConfig {
     std::function<RecordResult(QWidget* parent, const RecordRequest& request)> openDialog;
     // The deletion with its check.
     std::function<Status(Database& db, qint64 number)> remove;
+    // The party of the delete log row, and the rows the user may see.
+    QString partyColumn = QStringLiteral("Client_Name");
+    QString partyLabel = QStringLiteral("客户名称");
+    std::function<SqlFragment(const UserContext&)> scope;  // empty: the client scope
 };
 
 class FinanceListFrame : public dialogs::ListWindow {
