@@ -4,6 +4,7 @@
 #include "receivables/FinanceDocumentDialog.h"
 #include "receivables/FinanceListFrame.h"
 #include "receivables/InvoiceDialogs.h"
+#include "receivables/PaymentApplicationDialogs.h"
 #include "receivables/FollowUpEditors.h"
 
 namespace k7::receivables {
@@ -35,6 +36,7 @@ void registerDocumentWindows(core::WindowRegistry& registry)
     registry.setWindow(QStringLiteral("frm0603"), [](QWidget* p) { return new FinanceListFrame(adjustmentListConfig(), p); });
     registry.setWindow(QStringLiteral("frm0604"), [](QWidget* p) { return new FinanceListFrame(badDebtListConfig(), p); });
     registry.setWindow(QStringLiteral("frm0611"), [](QWidget* p) { return new InvoiceApplicationList(p); });
+    registry.setWindow(QStringLiteral("frm0612"), [](QWidget* p) { return new PaymentApplicationList(p); });
 }
 
 } // namespace k7::receivables
