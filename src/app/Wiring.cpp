@@ -22,6 +22,8 @@
 #include "rates/Registration.h"
 #include "reports/AttainmentWindow.h"
 #include "receivables/Registration.h"
+#include "receivables/data/PayableLines.h"
+#include "lists/data/ListDefinition.h"
 #include "schedule/OrderSpots.h"
 #include "shell/CommandRouter.h"
 #include "shell/HomePage.h"
@@ -55,6 +57,7 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     reports::registerWindows(router);
     outreach::registerWindows(router);
     receivables::registerWindows(router);
+    lists::RegisterDeleteRoutine(QStringLiteral("dt_DeleteVendorAlter_withcheck"), receivables::deletePayableAdjustment);
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

@@ -61,8 +61,9 @@ FinanceLine financeLineAt(const grid::Grid& grid, int row)
     };
     FinanceLine line;
     line.id = text("ID").toLongLong();
-    line.partyId = text("Client_ID").toLongLong();
-    line.partyName = text("Client_Name");
+    const bool vendor = grid.columnByKey(QStringLiteral("Vendor_ID")) >= 0;
+    line.partyId = text(vendor ? "Vendor_ID" : "Client_ID").toLongLong();
+    line.partyName = text(vendor ? "Vendor_Name" : "Client_Name");
     line.orderId = text("Order_ID");
     line.productName = text("Product_Name");
     line.startDate = text("Start_Date");
@@ -77,6 +78,11 @@ FinanceLine financeLineAt(const grid::Grid& grid, int row)
     line.costBalance = money("Cost_Balance");
     line.costLeft = money("Cost_Left");
     line.costInvoice = money("Cost_Invoice");
+    line.purchaseId = text("Purchase_ID");
+    line.orderMonth = text("Order_Month");
+    line.vendorNo = text("Vendor_No");
+    line.remark = text("Remark");
+    line.costApplied = money("Cost_App");
     return line;
 }
 

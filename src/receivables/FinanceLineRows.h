@@ -20,7 +20,8 @@ grid::Column checkColumn(const char* key, const char* header, int twips);
 void makeTickColumn(grid::Grid& grid);
 
 // The line of a grid row, read by column key; the receivable amount is
-// read from `Cost` or, in the picker, `Cost_Total`.
+// read from `Cost` or, in the picker, `Cost_Total`. A grid with a
+// `Vendor_ID` column holds payable lines: the party is the vendor.
 FinanceLine financeLineAt(const grid::Grid& grid, int row);
 
 // The ticked data rows, in grid order.

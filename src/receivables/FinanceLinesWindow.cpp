@@ -3,6 +3,7 @@
 #include "core/StoreCalls.h"
 #include "dialogs/ListFeed.h"
 #include "platform/grid/Grid.h"
+#include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
 #include "receivables/FinanceLineRows.h"
 
@@ -153,6 +154,70 @@ QButtonGroup* FinanceLinesWindow::addOptionGroup(const QString& label, const QSt
             grid()->setFocus();
     });
     return group;
+}
+
+void FinanceLinesWindow::addStateOptions()
+{
+    m_mode = addOptionGroup(QStringLiteral("付款状态:"), QStringLiteral("optMode"),
+                            {QStringLiteral("未付款"), QStringLiteral("已付"), QStringLiteral("全部")});
+    m_status = addOptionGroup(QStringLiteral("审核状态:"), QStringLiteral("optStatus"),
+                              {QStringLiteral("已审核"), QStringLiteral("未审核"), QStringLiteral("全部")});
+}
+
+PaymentState FinanceLinesWindow::paymentState() const
+{
+    switch (m_mode ? m_mode->checkedId() : 0) {
+    case 1: return PaymentState::Paid;
+    case 2: return PaymentState::All;
+    default: return PaymentState::Unpaid;
+    }
+}
+
+AuditState FinanceLinesWindow::auditState() const
+{
+    switch (m_status ? m_status->checkedId() : 0) {
+    case 1: return AuditState::NotAudited;
+    case 2: return AuditState::All;
+    default: return AuditState::Audited;
+    }
+}
+
+QString FinanceLinesWindow::stateMask(bool hasRows) const
+{
+    const QString f = hasRows ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("00001") + f + QStringLiteral("0001") + f + f;
+}
+
+std::optional<core::FilterFieldTable> FinanceLinesWindow::filterFields() const
+{
+    Result<core::FilterFieldTable> fields = readFilterFields();
+    if (!fields) {
+        core::ReportReadError(const_cast<FinanceLinesWindow*>(this), fields.error());
+        return std::nullopt;
+    }
+    return fields.value();
+}
+
+void FinanceLinesWindow::auditTicked(bool audited)
+{
+    QList<qint64> ids;
+    for (const FinanceLine& line : tickedLineList())
+        ids.append(line.id);
+    if (ids.isEmpty()) {
+        ui::critical(this, caption(),
+                     audited ? QStringLiteral("请选择要标记审核的记录!") : QStringLiteral("请选择要取消审核的记录!"));
+        return;
+    }
+    const QString ask = QStringLiteral("您确定要将选定的%1标记为%2吗?")
+                            .arg(m_auditNoun, audited ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+    if (ui::question(this, caption(), ask) != ui::Answer::Yes)
+        return;
+    const Status done = writeAudit(ids, audited);
+    if (!done) {
+        ui::critical(this, caption(), done.error().text);
+        return;
+    }
+    refresh();
 }
 
 QPushButton* FinanceLinesWindow::addCommandButton(const QString& name, const QString& caption, std::function<void()> run)

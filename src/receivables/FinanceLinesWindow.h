@@ -50,6 +50,12 @@ public:
     // Shows the list tab with the list focused (after a refused selection).
     void showListTab();
 
+    // The states chosen in the two option groups of addStateOptions().
+    PaymentState paymentState() const;
+    AuditState auditState() const;
+    // 标记审核 and 取消审核 of the ticked lines, after the user's yes.
+    void auditTicked(bool audited);
+
 protected:
     // --- declaration
     // Columns after the tick column; the list's key column is "ID".
@@ -61,6 +67,10 @@ protected:
     QHBoxLayout* optionsRow() const { return m_optionsRow; }
     // A group of option buttons in the options frame; the first one checked.
     QButtonGroup* addOptionGroup(const QString& label, const QString& name, const QStringList& captions);
+    // The two groups 付款状态 (未付款/已付/全部) and 审核状态 (已审核/未审核/全部).
+    void addStateOptions();
+    // What the audit questions call the lines ("应收款").
+    void setAuditNoun(const QString& noun) { m_auditNoun = noun; }
     // A command button under the tabs.
     QPushButton* addCommandButton(const QString& name, const QString& caption, std::function<void()> run);
 
@@ -74,6 +84,13 @@ protected:
     virtual void updateButtons(bool hasRows) { Q_UNUSED(hasRows); }
     // After every load (the activity log's row).
     virtual void loaded(bool ok) { Q_UNUSED(ok); }
+    // Marks the lines audited or not in the store.
+    virtual Status writeAudit(const QList<qint64>& ids, bool audited) const = 0;
+    // Filter and Refresh; Find, Print and read-only with lines.
+    QString stateMask(bool hasRows) const override;
+    // The filter dialog's fields, read when it first opens; a failed read is reported.
+    virtual Result<core::FilterFieldTable> readFilterFields() const = 0;
+    std::optional<core::FilterFieldTable> filterFields() const override;
 
     bool isLoading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
@@ -99,6 +116,9 @@ private:
     QHBoxLayout* m_optionsRow;
     QHBoxLayout* m_buttons;
     std::vector<Detail> m_details;
+    QButtonGroup* m_mode = nullptr;
+    QButtonGroup* m_status = nullptr;
+    QString m_auditNoun;
     QString m_totalsLabelKey;
     QStringList m_amountKeys;
     bool m_totalsPending = false;

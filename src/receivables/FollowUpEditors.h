@@ -6,7 +6,7 @@ class QWidget;
 namespace k7::receivables {
 
 // The documents a list starts from its ticked lines.
-enum class FollowUpKind { Adjustment, BadDebt, InvoiceApplication };
+enum class FollowUpKind { Adjustment, BadDebt, InvoiceApplication, PaymentApplication };
 
 // The hand-over from the finance lines list to the document editors: the
 // list passes the checked selection as a typed object and reloads when the

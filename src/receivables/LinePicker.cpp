@@ -18,7 +18,7 @@ LinePicker::LinePicker(LinePickerSetup setup, QWidget* parent)
     : dialogs::PickerDialog(parent), m_setup(std::move(setup)), m_condition(m_setup.condition),
       m_list(new grid::Grid(this)), m_feed(new dialogs::ListFeed(m_list, this))
 {
-    setObjectName(QStringLiteral("frmReceiveQuery"));
+    setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.caption);
     m_list->setObjectName(QStringLiteral("vsgMain"));
     m_list->setAccessibleName(m_setup.caption);
@@ -54,7 +54,7 @@ bool LinePicker::reload()
 {
     const bool ok = m_feed->load(SqlFragment(m_setup.select + QStringLiteral(" ")) + m_condition + m_setup.order, this);
     if (ok)
-        m_list->setFrozenColumns(5);
+        m_list->setFrozenColumns(m_setup.frozenColumns);
     return ok;
 }
 

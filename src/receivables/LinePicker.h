@@ -19,6 +19,8 @@ namespace k7::receivables {
 // What makes a line picker one side's: its caption, its columns, the
 // statement of the request and the filter dialog's fields.
 struct LinePickerSetup {
+    QString objectName = QStringLiteral("frmReceiveQuery");
+    int frozenColumns = 5;              // the columns that stay when scrolling sideways
     QString caption;
     QString filterTitle;
     std::vector<grid::Column> columns;  // after the tick column

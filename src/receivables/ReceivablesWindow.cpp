@@ -10,7 +10,6 @@
 #include "receivables/ReminderDialog.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QPushButton>
 
 namespace k7::receivables {
@@ -57,6 +56,7 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
     setObjectName(QStringLiteral("frm0602"));
     setWindowTitle(QStringLiteral("客户应收款信息"));
     setProgramId(QStringLiteral("ReceiveQuery"));
+    setAuditNoun(QStringLiteral("应收款"));
     setLineColumns({textColumn("ID", "", 900, true),
                     textColumn("Client_ID", "客户代号", 1050, true),
                     textColumn("Order_ID", "订单编号", 1350),
@@ -114,10 +114,7 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
                    textColumn("Date1", "核销日期", 1440), textColumn("Remark", "备注", 3000)},
                   QStringLiteral("Balance_ID"), details(&ReceivableLines::receiptWriteOffs)});
 
-    m_mode = addOptionGroup(QStringLiteral("付款状态:"), QStringLiteral("optMode"),
-                            {QStringLiteral("未付款"), QStringLiteral("已付"), QStringLiteral("全部")});
-    m_status = addOptionGroup(QStringLiteral("审核状态:"), QStringLiteral("optStatus"),
-                              {QStringLiteral("已审核"), QStringLiteral("未审核"), QStringLiteral("全部")});
+    addStateOptions();
     addCommandButton(QStringLiteral("cmdBalance"), QStringLiteral("催款单"), [this] { sendReminder(); });
     addCommandButton(QStringLiteral("cmdAlter"), QStringLiteral("新建调整"), [this] { startDocument(FollowUpKind::Adjustment); });
     addCommandButton(QStringLiteral("cmdBad"), QStringLiteral("新建坏帐"), [this] { startDocument(FollowUpKind::BadDebt); });
@@ -138,24 +135,6 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
 ReceivableLines ReceivablesWindow::store() const
 {
     return ReceivableLines(Session::current().db(), UserContext::fromSession(Session::current()));
-}
-
-PaymentState ReceivablesWindow::paymentState() const
-{
-    switch (m_mode ? m_mode->checkedId() : 0) {
-    case 1: return PaymentState::Paid;
-    case 2: return PaymentState::All;
-    default: return PaymentState::Unpaid;
-    }
-}
-
-AuditState ReceivablesWindow::auditState() const
-{
-    switch (m_status ? m_status->checkedId() : 0) {
-    case 1: return AuditState::NotAudited;
-    case 2: return AuditState::All;
-    default: return AuditState::Audited;
-    }
 }
 
 SqlFragment ReceivablesWindow::listQuery() const
@@ -179,20 +158,14 @@ bool ReceivablesWindow::rowMarked(int row) const
     return Money::fromVariant(grid()->value(row, QStringLiteral("Cost_Bad"))) > Money();
 }
 
-QString ReceivablesWindow::stateMask(bool hasRows) const
+Status ReceivablesWindow::writeAudit(const QList<qint64>& ids, bool audited) const
 {
-    const QString f = hasRows ? QStringLiteral("1") : QStringLiteral("0");
-    return QStringLiteral("00001") + f + QStringLiteral("0001") + f + f;
+    return audited ? store().audit(ids) : store().unaudit(ids);
 }
 
-std::optional<core::FilterFieldTable> ReceivablesWindow::filterFields() const
+Result<core::FilterFieldTable> ReceivablesWindow::readFilterFields() const
 {
-    Result<core::FilterFieldTable> fields = store().listFilterFields();
-    if (!fields) {
-        core::ReportReadError(const_cast<ReceivablesWindow*>(this), fields.error());
-        return std::nullopt;
-    }
-    return fields.value();
+    return store().listFilterFields();
 }
 
 void ReceivablesWindow::loaded(bool)
@@ -214,28 +187,6 @@ void ReceivablesWindow::updateButtons(bool hasRows)
     for (const auto& [name, on] : states)
         if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
             b->setEnabled(hasRows && on);
-}
-
-void ReceivablesWindow::auditTicked(bool audited)
-{
-    QList<qint64> ids;
-    for (const FinanceLine& line : tickedLineList())
-        ids.append(line.id);
-    if (ids.isEmpty()) {
-        ui::critical(this, caption(),
-                     audited ? QStringLiteral("请选择要标记审核的记录!") : QStringLiteral("请选择要取消审核的记录!"));
-        return;
-    }
-    const QString ask = audited ? QStringLiteral("您确定要将选定的应收款标记为已审核吗?")
-                                : QStringLiteral("您确定要将选定的应收款标记为未审核吗?");
-    if (ui::question(this, caption(), ask) != ui::Answer::Yes)
-        return;
-    const Status done = audited ? store().audit(ids) : store().unaudit(ids);
-    if (!done) {
-        ui::critical(this, caption(), done.error().text);
-        return;
-    }
-    refresh();
 }
 
 std::optional<FinanceLineSelection> ReceivablesWindow::checkedSelection(SelectionPurpose purpose)

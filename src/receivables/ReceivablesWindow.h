@@ -3,8 +3,6 @@
 #include "receivables/FollowUpEditors.h"
 #include "receivables/data/ReceivableLines.h"
 
-class QButtonGroup;
-
 namespace k7::core {
 class WindowRegistry;
 }
@@ -19,12 +17,8 @@ class ReceivablesWindow : public FinanceLinesWindow {
 public:
     explicit ReceivablesWindow(QWidget* parent = nullptr);
 
-    PaymentState paymentState() const;
-    AuditState auditState() const;
     SqlFragment listQuery() const override;
 
-    // 标记审核 and 取消审核 of the ticked lines, after the user's yes.
-    void auditTicked(bool audited);
     // 新建调整, 新建坏帐, 申请发票: the checked selection to the editor.
     void startDocument(FollowUpKind kind);
     // 催款单: the payment reminder of the checked lines.
@@ -35,16 +29,14 @@ protected:
     bool rowMarked(int row) const override;
     void updateButtons(bool hasRows) override;
     void loaded(bool ok) override;
-    QString stateMask(bool hasRows) const override;
-    std::optional<core::FilterFieldTable> filterFields() const override;
+    Status writeAudit(const QList<qint64>& ids, bool audited) const override;
+    Result<core::FilterFieldTable> readFilterFields() const override;
 
 private:
     ReceivableLines store() const;
     // The ticked lines when they may start a document; else the message shown and nothing.
     std::optional<FinanceLineSelection> checkedSelection(SelectionPurpose purpose);
 
-    QButtonGroup* m_mode;
-    QButtonGroup* m_status;
     QString m_alterRights, m_badRights, m_invoiceRights;
 };
 

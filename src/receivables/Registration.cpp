@@ -2,6 +2,7 @@
 
 #include "core/WindowRegistry.h"
 #include "receivables/DocumentRegistration.h"
+#include "receivables/PayablesWindow.h"
 #include "receivables/ReceiptList.h"
 #include "receivables/ReceivablesWindow.h"
 
@@ -13,6 +14,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerLinesWindows(registry);
     registerDocumentWindows(registry);
     registerReceiptWindows(registry);
+    registerPayablesWindows(registry);
 }
 
 } // namespace k7::receivables

@@ -4,6 +4,7 @@
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "receivables/FinanceLineRows.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -19,12 +20,6 @@ namespace {
 
 const QString kAmount = QStringLiteral("Cost_Balance");
 const QString kRemark = QStringLiteral("Remark_Balance");
-
-grid::Column textColumn(const char* key, const char* header, int twips)
-{
-    return {.key = QString::fromLatin1(key), .headers = {QString::fromUtf8(header)}, .width = grid::twips(twips),
-            .editable = false};
-}
 
 grid::Column amountColumn(const char* key, const char* header, int twips, bool editable = false)
 {

@@ -326,23 +326,32 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
     return ok();
 }
 
-bool lockFinanceLines(Database& db, const QString& source, std::vector<qint64> ids, DbError* error)
+bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error)
 {
     const QString lock = db.dialect().forUpdate();
     if (lock.isEmpty() || ids.empty())
         return true;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    // In key order, so that two saves over shared lines cannot deadlock.
     Recordset rs;
     for (size_t from = 0; from < ids.size(); from += 500) {
         const std::vector<qint64> part(ids.begin() + qint64(from), ids.begin() + qint64(std::min(ids.size(), from + 500)));
         if (!db.select(QStringLiteral("Select ID From %1 Where ID IN (%2) Order By ID%3")
-                           .arg(source, idList(int(part.size())), lock),
+                           .arg(table, idList(int(part.size())), lock),
                        idParams(part), rs, error))
             return false;
     }
     return true;
+}
+
+bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error)
+{
+    return lockFinanceLines(db, QStringLiteral("ad_Order_Payment"), std::move(ids), error);
+}
+
+bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error)
+{
+    return lockFinanceLines(db, QStringLiteral("ad_Purchase_Payment"), std::move(ids), error);
 }
 
 Result<QStringList> FinanceDocumentStore::kinds() const

@@ -118,15 +118,15 @@ bool lineAmount(const DocumentLine& line, Money* out);
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 
 // Serialises writes that depend on the amounts of these finance lines:
-// locks their rows of `source` (ad_Order_Payment, ad_Purchase_Payment)
-// until the transaction ends (every document kind and the write-offs take
-// the same lock, in key order). SQLite's write lock already serialises
-// every save.
-bool lockFinanceLines(Database& db, const QString& source, std::vector<qint64> ids, DbError* error);
-inline bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error)
-{
-    return lockFinanceLines(db, QStringLiteral("ad_Order_Payment"), std::move(ids), error);
-}
+// locks their rows of `table` (the lines' own table) until the transaction
+// ends, in key order, so that two saves over shared lines cannot deadlock.
+// SQLite's write lock already serialises every save.
+bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
+// Receivable lines (ad_Order_Payment): every document kind and the
+// receipts' write-offs take this lock.
+bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error);
+// Payable lines (ad_Purchase_Payment): their audit, adjustments and vouchers.
+bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error);
 
 // A change of a stored document's status (an audit, an issue and its
 // taking back): the header columns set, and what else goes with it.

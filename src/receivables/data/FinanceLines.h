@@ -27,6 +27,12 @@ struct FinanceLine {
     Money costBalance;      // received (written off by receipts)
     Money costLeft;         // outstanding: receivable - received
     Money costInvoice;      // applied for on invoices
+    // Payable lines only.
+    QString purchaseId;     // the purchase order
+    QString orderMonth;     // "yyyymm"
+    QString vendorNo;       // the vendor's contract number
+    QString remark;         // the remark the picker lists
+    Money costApplied;      // applied for on payment applications
 
     Money notInvoiced() const { return cost - costInvoice; }
     bool operator==(const FinanceLine&) const = default;
@@ -46,6 +52,19 @@ struct FinanceLineSelection {
     void addMissing(const QList<FinanceLine>& more);
 };
 
+// Which lines a list shows by their payment and audit state.
+enum class PaymentState { Unpaid, Paid, All };
+enum class AuditState { Audited, NotAudited, All };
+
+// The sums of the listed lines, counted by the server.
+struct LineTotals {
+    qint64 count = 0;
+    Money cost;         // receivable (payable)
+    Money costLeft;     // outstanding (unpaid)
+    Money costInvoice;  // applied for on invoices (on payment applications)
+    Money costBalance;  // received (paid)
+};
+
 // What ticked lines are checked for before a document starts from them.
 enum class SelectionPurpose {
     Outstanding,  // adjustment, bad debt, payment reminder: each line still owed
@@ -58,10 +77,12 @@ enum class SelectionPurpose {
 QString selectionProblem(const QList<FinanceLine>& ticked, SelectionPurpose purpose);
 
 // Which lines a document may take, by their amounts.
+// On the payables side "outstanding" is the unpaid amount and "not
+// invoiced" the amount not yet applied for on payment applications.
 enum class LineAmountRule {
     OutstandingAboveZero,   // receipts and bad debts
-    OutstandingNotZero,     // adjustments
-    NotInvoicedAboveZero,   // invoice applications
+    OutstandingNotZero,     // adjustments; vouchers' allocation
+    NotInvoicedAboveZero,   // invoice applications; payment applications
 };
 
 // What a document asks of the line picker: one party's audited lines of

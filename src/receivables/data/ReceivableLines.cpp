@@ -40,6 +40,8 @@ QString linesSelect(const char* join, const char* receivableAs, const char* extr
         + QLatin1String(extra) + linesFrom();
 }
 
+} // namespace
+
 QVariantList boundIds(const QList<qint64>& ids)
 {
     QVariantList out;
@@ -49,8 +51,7 @@ QVariantList boundIds(const QList<qint64>& ids)
     return out;
 }
 
-QStringList filterField(const char* id, const char* name, const char* type, const QString& combo = QString(),
-                        const char* condition = "")
+QStringList filterField(const char* id, const char* name, const char* type, const QString& combo, const char* condition)
 {
     QStringList f(core::FilterSlotCount);
     f[core::SlotFieldId] = QString::fromLatin1(id);
@@ -60,8 +61,6 @@ QStringList filterField(const char* id, const char* name, const char* type, cons
     f[core::SlotConditionType] = QString::fromUtf8(condition);
     return f;
 }
-
-} // namespace
 
 QString placeholders(qsizetype n)
 {
@@ -80,9 +79,15 @@ QString ReceivableLines::listSelect()
 SqlFragment ReceivableLines::listCondition(const SqlFragment& base, PaymentState pay, AuditState audit)
 {
     SqlFragment c = base.isEmpty() ? SqlFragment("Where O.Is_Active=1 ") : base + QStringLiteral(" And O.Is_Active=1 ");
+    return withLineStates(c, kOutstanding, "<>", pay, audit);
+}
+
+SqlFragment withLineStates(SqlFragment c, const QString& unpaid, const char* unpaidOp, PaymentState pay,
+                           AuditState audit)
+{
     switch (pay) {
-    case PaymentState::Unpaid: c += QStringLiteral("And ") + kOutstanding + QStringLiteral("<>0 "); break;
-    case PaymentState::Paid: c += QStringLiteral("And ") + kOutstanding + QStringLiteral("=0 "); break;
+    case PaymentState::Unpaid: c += QStringLiteral("And ") + unpaid + QLatin1String(unpaidOp) + QStringLiteral("0 "); break;
+    case PaymentState::Paid: c += QStringLiteral("And ") + unpaid + QStringLiteral("=0 "); break;
     case PaymentState::All: break;
     }
     switch (audit) {
@@ -91,6 +96,19 @@ SqlFragment ReceivableLines::listCondition(const SqlFragment& base, PaymentState
     case AuditState::All: break;
     }
     return c;
+}
+
+LineTotals lineTotalsOf(const Recordset& rs)
+{
+    LineTotals t;
+    if (!rs.empty()) {
+        t.count = rs.value(0, 0).toLongLong();
+        t.cost = Money::fromVariant(rs.value(0, 1));
+        t.costLeft = Money::fromVariant(rs.value(0, 2));
+        t.costInvoice = Money::fromVariant(rs.value(0, 3));
+        t.costBalance = Money::fromVariant(rs.value(0, 4));
+    }
+    return t;
 }
 
 SqlFragment ReceivableLines::scopeCondition() const
@@ -107,15 +125,7 @@ Result<LineTotals> ReceivableLines::totals(const SqlFragment& condition) const
     Result<Recordset> rs = read(sql, condition.params);
     if (!rs)
         return rs.error();
-    LineTotals t;
-    if (!rs->empty()) {
-        t.count = rs->value(0, 0).toLongLong();
-        t.cost = Money::fromVariant(rs->value(0, 1));
-        t.costLeft = Money::fromVariant(rs->value(0, 2));
-        t.costInvoice = Money::fromVariant(rs->value(0, 3));
-        t.costBalance = Money::fromVariant(rs->value(0, 4));
-    }
-    return t;
+    return lineTotalsOf(*rs);
 }
 
 QString ReceivableLines::pickerSelect()
@@ -125,11 +135,18 @@ QString ReceivableLines::pickerSelect()
 
 SqlFragment ReceivableLines::pickerCondition(const LinePickerRequest& request)
 {
-    SqlFragment c(QStringLiteral("Where v.Audit_Flag=1 And O.Client_ID=? And O.Is_Active=1 "), {request.partyId});
+    return withPickerRule(SqlFragment(QStringLiteral("Where v.Audit_Flag=1 And O.Client_ID=? And O.Is_Active=1 "),
+                                      {request.partyId}),
+                          request, kOutstanding, kNotInvoiced);
+}
+
+SqlFragment withPickerRule(SqlFragment c, const LinePickerRequest& request, const QString& outstanding,
+                           const QString& notInvoiced)
+{
     switch (request.rule) {
-    case LineAmountRule::OutstandingAboveZero: c += QStringLiteral("And ") + kOutstanding + QStringLiteral(">0 "); break;
-    case LineAmountRule::OutstandingNotZero: c += QStringLiteral("And ") + kOutstanding + QStringLiteral("<>0 "); break;
-    case LineAmountRule::NotInvoicedAboveZero: c += QStringLiteral("And ") + kNotInvoiced + QStringLiteral(">0 "); break;
+    case LineAmountRule::OutstandingAboveZero: c += QStringLiteral("And ") + outstanding + QStringLiteral(">0 "); break;
+    case LineAmountRule::OutstandingNotZero: c += QStringLiteral("And ") + outstanding + QStringLiteral("<>0 "); break;
+    case LineAmountRule::NotInvoicedAboveZero: c += QStringLiteral("And ") + notInvoiced + QStringLiteral(">0 "); break;
     }
     if (!request.takenIds.isEmpty())
         c.append(QStringLiteral("And v.ID Not IN (") + placeholders(request.takenIds.size()) + QStringLiteral(") "),

@@ -8,19 +8,6 @@
 
 namespace k7::receivables {
 
-// Which lines the list shows by their payment and audit state.
-enum class PaymentState { Unpaid, Paid, All };
-enum class AuditState { Audited, NotAudited, All };
-
-// The sums of the listed lines, counted by the server.
-struct LineTotals {
-    qint64 count = 0;
-    Money cost;         // receivable
-    Money costLeft;     // outstanding
-    Money costInvoice;  // applied for on invoices
-    Money costBalance;  // received
-};
-
 // The receivable lines of active orders through the lines view: the list's
 // and the picker's statements, the totals, audit and unaudit.
 class ReceivableLines : public Store {
@@ -62,7 +49,21 @@ private:
     Status setAudit(const QList<qint64>& ids, bool audited) const;
 };
 
-// "?,?,?" for `n` values.
+// "?,?,?" for `n` values, and the values to bind with them.
 QString placeholders(qsizetype n);
+QVariantList boundIds(const QList<qint64>& ids);
+// `c` with the conditions of the two list states; `unpaid` is the line's
+// outstanding amount, compared with 0 by `unpaidOp` ("<>" or ">") for Unpaid.
+SqlFragment withLineStates(SqlFragment c, const QString& unpaid, const char* unpaidOp, PaymentState pay,
+                           AuditState audit);
+// `c` with a picker request's amount rule over the side's two amounts and
+// without the lines taken.
+SqlFragment withPickerRule(SqlFragment c, const LinePickerRequest& request, const QString& outstanding,
+                           const QString& notInvoiced);
+// The totals of "Select Count(*),Sum(…) x4 …", in LineTotals' order.
+LineTotals lineTotalsOf(const Recordset& rs);
+// One row of a filter dialog's field table.
+QStringList filterField(const char* id, const char* name, const char* type, const QString& combo = QString(),
+                        const char* condition = "");
 
 } // namespace k7::receivables
