@@ -6,6 +6,7 @@
 #include "receivables/InvoiceDialogs.h"
 #include "receivables/PaymentApplicationDialogs.h"
 #include "receivables/FollowUpEditors.h"
+#include "platform/seams/Seams.h"
 
 namespace k7::receivables {
 
@@ -19,6 +20,16 @@ public:
         DocumentPrefill prefill{int(lines.partyId), lines.partyName, {}};
         for (qint64 id : lines.ids())
             prefill.lineIds.push_back(id);
+        if (kind == FollowUpKind::PaymentApplication) {
+            // One application pays one vendor.
+            const DocumentKind& k = paymentApplicationKind();
+            for (const FinanceLine& l : lines.lines)
+                if (l.partyId != lines.partyId) {
+                    ui::critical(parent, k.caption, k.partyMismatch);
+                    return false;
+                }
+            return runPaymentApplication(parent, RecordRequest::newRecord(), prefill).changed;
+        }
         if (kind == FollowUpKind::InvoiceApplication)
             return runInvoiceApplication(parent, RecordRequest::newRecord(), prefill).changed;
         const DocumentKind& k = kind == FollowUpKind::Adjustment ? adjustmentKind() : badDebtKind();

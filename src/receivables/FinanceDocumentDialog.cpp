@@ -10,6 +10,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
 #include "receivables/LinePicker.h"
+#include "receivables/PayablePicker.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -115,7 +116,8 @@ FinanceDocumentDialog::LinePicker& FinanceDocumentDialog::linePicker()
         request.rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
                        : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
                                                         : LineAmountRule::OutstandingAboveZero;
-        const auto lines = pickReceivableLines(request, parent);
+        const auto lines =
+            kind.side == LineSide::Payable ? pickPayableLines(request, parent) : pickReceivableLines(request, parent);
         if (!lines)
             return std::nullopt;
         std::vector<qint64> ids;

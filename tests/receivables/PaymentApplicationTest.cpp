@@ -4,6 +4,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/session/UserContext.h"
+#include "core/WindowRegistry.h"
+#include "receivables/DocumentRegistration.h"
+#include "receivables/FollowUpEditors.h"
 #include "receivables/PaymentApplicationDialogs.h"
 #include "receivables/data/PaymentApplications.h"
 #include "support/LockWait.h"
@@ -251,6 +254,58 @@ TEST_P(PaymentApplications, ListFollowsTheVendorScopeAndAuditsWithLock)
     list.auditButton()->click();
     EXPECT_EQ(seams.messages.texts().back(), "数据已被删除,请重新查询!");
     EXPECT_EQ(rows("SELECT Status FROM fa_Vendor_App_Detail WHERE App_ID = 2026120001"), QStringList{"1"});
+}
+
+TEST_P(PaymentApplications, AddingLinesHandsTheHeldOnesToThePickerAndNeverTakesThemTwice)
+{
+    std::vector<qint64> handed;
+    int handedVendor = 0;
+    const auto previous = FinanceDocumentDialog::linePicker();
+    FinanceDocumentDialog::linePicker() = [&](QWidget*, const DocumentKind& kind, int vendor,
+                                              const std::vector<qint64>& taken) -> std::optional<std::vector<qint64>> {
+        EXPECT_EQ(&kind, &paymentApplicationKind());
+        handedVendor = vendor;
+        handed = taken;
+        return std::vector<qint64>{31, 32};
+    };
+    PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31}});
+    d.addButton()->click();
+    FinanceDocumentDialog::linePicker() = previous;
+    EXPECT_EQ(handedVendor, 1);
+    EXPECT_EQ(handed, std::vector<qint64>{31});
+    ASSERT_EQ(d.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(d.lineGrid()->text(1, "ID"), "32");
+}
+
+class WindowNames : public core::WindowRegistry {
+public:
+    void setWindow(const QString& name, Factory) override { names << name; }
+    void setOpener(const QString&, std::function<void()>) override {}
+    void setGenericList(std::function<QWidget*(const QString&)>) override {}
+    QWidget* owner() const override { return nullptr; }
+    QStringList names;
+};
+
+TEST_P(PaymentApplications, PayablesListHandsOverOneVendorsLinesOnly)
+{
+    WindowNames registry;
+    setFollowUpEditors(nullptr);
+    registerDocumentWindows(registry);
+    EXPECT_TRUE(registry.names.contains("frm0612"));
+    ASSERT_NE(followUpEditors(), nullptr);
+    FinanceLine a, b;
+    a.id = 31;
+    a.partyId = 1;
+    a.partyName = "O'Neil Media";
+    b.id = 41;
+    b.partyId = 2;
+    b.partyName = "Bravo TV";
+    FinanceLineSelection ticked;
+    ticked.addMissing({a, b});
+    EXPECT_FALSE(followUpEditors()->openNew(FollowUpKind::PaymentApplication, ticked, nullptr));
+    EXPECT_EQ(seams.messages.texts(), QStringList{"所选订单供应商必须一致!"});
+    EXPECT_EQ(rows("SELECT App_ID FROM fa_Vendor_App"), QStringList{"2026110001"});
+    setFollowUpEditors(nullptr);
 }
 
 K7_DB_TEST_SUITE(PaymentApplications);
