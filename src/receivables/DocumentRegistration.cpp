@@ -4,7 +4,9 @@
 #include "receivables/FinanceDocumentDialog.h"
 #include "receivables/FinanceListFrame.h"
 #include "receivables/InvoiceDialogs.h"
+#include "receivables/PaymentApplicationDialogs.h"
 #include "receivables/FollowUpEditors.h"
+#include "platform/seams/Seams.h"
 
 namespace k7::receivables {
 
@@ -18,6 +20,16 @@ public:
         DocumentPrefill prefill{int(lines.partyId), lines.partyName, {}};
         for (qint64 id : lines.ids())
             prefill.lineIds.push_back(id);
+        if (kind == FollowUpKind::PaymentApplication) {
+            // One application pays one vendor.
+            const DocumentKind& k = paymentApplicationKind();
+            for (const FinanceLine& l : lines.lines)
+                if (l.partyId != lines.partyId) {
+                    ui::critical(parent, k.caption, k.partyMismatch);
+                    return false;
+                }
+            return runPaymentApplication(parent, RecordRequest::newRecord(), prefill).changed;
+        }
         if (kind == FollowUpKind::InvoiceApplication)
             return runInvoiceApplication(parent, RecordRequest::newRecord(), prefill).changed;
         const DocumentKind& k = kind == FollowUpKind::Adjustment ? adjustmentKind() : badDebtKind();
@@ -35,6 +47,7 @@ void registerDocumentWindows(core::WindowRegistry& registry)
     registry.setWindow(QStringLiteral("frm0603"), [](QWidget* p) { return new FinanceListFrame(adjustmentListConfig(), p); });
     registry.setWindow(QStringLiteral("frm0604"), [](QWidget* p) { return new FinanceListFrame(badDebtListConfig(), p); });
     registry.setWindow(QStringLiteral("frm0611"), [](QWidget* p) { return new InvoiceApplicationList(p); });
+    registry.setWindow(QStringLiteral("frm0612"), [](QWidget* p) { return new PaymentApplicationList(p); });
 }
 
 } // namespace k7::receivables

@@ -10,6 +10,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
 #include "receivables/LinePicker.h"
+#include "receivables/PayablePicker.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,11 +57,28 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         {.key = QString(), .headers = {QString()}, .width = twips(330), .editable = false},
         {.key = QStringLiteral("ID"), .headers = {QStringLiteral("ID")}, .width = twips(900), .hidden = true,
          .editable = false},
+    };
+    if (kind.side == LineSide::Payable) {
+        // The open amount rides along hidden: 设置金额 and the checks read it.
+        auto open = money("Cost_Left", kind.openHeader, 1140, false);
+        open.hidden = true;
+        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_ID", "客户单号", 1200),
+                           text("Order_Month", "订单月份", 900), text("Payment1", "付款项目", 1395),
+                           text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
+                           text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
+                           money("Cost_Total", QStringLiteral("合同金额"), 1140, false),
+                           money("Cost_App", QStringLiteral("已申请金额"), 1185, false), open,
+                           money("Cost", kind.lineAmountHeader, 1260, true),
+                           {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
+                            .alignment = left, .maxLength = 200}});
+        return c;
+    }
+    c.insert(c.end(), {
         text("Order_ID", "订单代号", 1305),
         text("Start_Date", "开始日期", 1080),
         text("End_Date", "结束日期", 1080),
         text("Payment1", "付款项目", 1395),
-    };
+    });
     if (kind.rule == LineRule::WriteOff) {
         c.push_back(text("Client_Code", "客户单号", 1200));
         c.push_back(text("Project_Code", "项目编号", 1200));
@@ -94,7 +112,8 @@ FinanceDocumentDialog::LinePicker& FinanceDocumentDialog::linePicker()
         const LineAmountRule rule = kind.rule == LineRule::Adjust    ? LineAmountRule::OutstandingNotZero
                                     : kind.rule == LineRule::Invoice ? LineAmountRule::NotInvoicedAboveZero
                                                                      : LineAmountRule::OutstandingAboveZero;
-        return pickLineIds(&pickReceivableLines, clientId, taken, rule, parent);
+        return pickLineIds(kind.side == LineSide::Payable ? &pickPayableLines : &pickReceivableLines, clientId, taken,
+                           rule, parent);
     };
     return p;
 }
@@ -109,6 +128,21 @@ FinanceDocumentDialog::ClientPicker& FinanceDocumentDialog::clientPicker()
         if (!a || a->isEmpty() || a->first().size() < 3)
             return std::nullopt;
         return std::make_pair(a->first().at(0).toInt(), a->first().at(2));
+    };
+    return p;
+}
+
+FinanceDocumentDialog::ClientPicker& FinanceDocumentDialog::vendorPicker()
+{
+    static ClientPicker p = [](QWidget* parent) -> std::optional<std::pair<int, QString>> {
+        // The vendors of the user's scope.
+        const auto a = dialogs::ShowAutoComplete(
+            QStringLiteral("供应商查询"),
+            core::LookupListSQL(UserContext::fromSession(Session::current()), QStringLiteral("Vendor")),
+            QStringLiteral("0"), 0, parent);
+        if (!a || a->isEmpty() || a->first().size() < 2)
+            return std::nullopt;
+        return std::make_pair(a->first().at(0).toInt(), a->first().at(1));
     };
     return p;
 }
@@ -187,7 +221,7 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
     m_client->setReadOnly(true);
     m_pickClient = new QPushButton(QStringLiteral("..."), this);
     m_pickClient->setObjectName(QStringLiteral("cmdHelp_0"));
-    m_pickClient->setAccessibleName(QStringLiteral("选择客户"));
+    m_pickClient->setAccessibleName(QStringLiteral("选择") + m_kind.partyLabel);
     m_pickClient->setFixedWidth(28);
     connect(m_pickClient, &QPushButton::clicked, this, &FinanceDocumentDialog::pickClient);
     m_date = new ui::DateEdit(this);
@@ -208,7 +242,7 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
 
     label(m_kind.numberLabel + QStringLiteral(":*"), m_number, 0, 0);
     form->addWidget(m_number, 0, 1);
-    label(QStringLiteral("客户名称:"), m_client, 0, 2);
+    label(m_kind.partyLabel + QLatin1Char(':'), m_client, 0, 2);
     auto* clientRow = new QHBoxLayout;
     clientRow->addWidget(m_client);
     clientRow->addWidget(m_pickClient);
@@ -304,7 +338,7 @@ void FinanceDocumentDialog::load()
             gone << QString::number(l.id);
     if (!gone.isEmpty())
         ui::information(this, windowTitle(),
-                        QStringLiteral("以下应收款明细已不存在,请删除后再保存: %1").arg(gone.join(QStringLiteral(", "))));
+                        QStringLiteral("以下%1已不存在,请删除后再保存: %2").arg(m_kind.lineLabel, gone.join(QStringLiteral(", "))));
     (void)store().logOpened(*doc);
 }
 
@@ -332,13 +366,20 @@ void FinanceDocumentDialog::appendLines(const std::vector<DocumentLine>& lines)
         m_lines->setValue(r, QStringLiteral("End_Date"), shownDate(l.endDate));
         m_lines->setValue(r, QStringLiteral("Payment1"), l.missing ? QStringLiteral("(已不存在)") : l.payment1);
         m_lines->setValue(r, QStringLiteral("Deadline"), shownDate(l.deadline));
-        m_lines->setValue(r, QStringLiteral("Project_Code"), l.projectCode);
-        m_lines->setValue(r, QStringLiteral("Client_Code"), l.clientCode);
         m_lines->setValue(r, kOpenKey, l.open.toPlain(2));
-        if (m_lines->columnByKey(QStringLiteral("Cost_Total")) >= 0) {
-            m_lines->setValue(r, QStringLiteral("Cost_Total"), l.receivable.toPlain(2));
-            m_lines->setValue(r, QStringLiteral("Cost_Invoice"), l.invoiced.toPlain(2));
+        if (m_kind.side == LineSide::Payable) {
+            m_lines->setValue(r, QStringLiteral("Purchase_ID"), l.purchaseId);
+            m_lines->setValue(r, QStringLiteral("Order_Month"), l.orderMonth);
+            m_lines->setValue(r, QStringLiteral("Vendor_No"), l.vendorNo);
+            m_lines->setValue(r, QStringLiteral("Cost_App"), l.invoiced.toPlain(2));
+        } else {
+            m_lines->setValue(r, QStringLiteral("Project_Code"), l.projectCode);
+            m_lines->setValue(r, QStringLiteral("Client_Code"), l.clientCode);
+            if (m_lines->columnByKey(QStringLiteral("Cost_Invoice")) >= 0)
+                m_lines->setValue(r, QStringLiteral("Cost_Invoice"), l.invoiced.toPlain(2));
         }
+        if (m_lines->columnByKey(QStringLiteral("Cost_Total")) >= 0)
+            m_lines->setValue(r, QStringLiteral("Cost_Total"), l.receivable.toPlain(2));
         m_lines->setValue(r, kAmountKey, l.amountText);
         m_lines->setValue(r, kRemarkKey, l.remark);
         m_lines->setRowData(r, l.missing);
@@ -355,7 +396,8 @@ std::vector<qint64> FinanceDocumentDialog::lineIds() const
 
 void FinanceDocumentDialog::pickClient()
 {
-    if (const auto chosen = clientPicker()(this); chosen) {
+    const ClientPicker& picker = m_kind.side == LineSide::Payable ? vendorPicker() : clientPicker();
+    if (const auto chosen = picker(this); chosen) {
         if (chosen->first != m_clientId)
             setClient(chosen->first, chosen->second);
         m_add->setEnabled(true);
@@ -477,6 +519,7 @@ FinanceDocument FinanceDocumentDialog::collect() const
     d.remark = m_remark->toPlainText();
     d.status = m_loaded.status;
     d.invoice = m_loaded.invoice;
+    d.extra = m_loaded.extra;
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         DocumentLine l;
         l.id = m_lines->value(r, QStringLiteral("ID")).toLongLong();
@@ -525,6 +568,40 @@ bool FinanceDocumentDialog::saveRecord(QString& savedKey)
     m_pickClient->setEnabled(false);
     savedKey = QString::number(*saved);
     return true;
+}
+
+bool FinanceDocumentDialog::readLock()
+{
+    const auto lock = core::Reported(this, [&] { return store().hasLock(); });
+    return lock && *lock;
+}
+
+void FinanceDocumentDialog::greyOut(QLineEdit* box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    box->setPalette(p);
+}
+
+QLineEdit* FinanceDocumentDialog::makeApplicantBox()
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("txtField_5"));
+    box->setReadOnly(true);
+    greyOut(box);
+    if (request().isNew())
+        box->setText(Session::current().strUserID);
+    return box;
+}
+
+QPushButton* FinanceDocumentDialog::addSetAmountsButton()
+{
+    auto* button = new QPushButton(QStringLiteral("设置金额"), this);
+    button->setObjectName(QStringLiteral("cmdCost"));
+    connect(button, &QPushButton::clicked, this, [this] { fillOpenAmounts(); });
+    // Called while the header is built; the base adds its line buttons later.
+    QMetaObject::invokeMethod(this, [this, button] { lineButtons()->insertWidget(1, button); }, Qt::QueuedConnection);
+    return button;
 }
 
 RecordResult runDocumentDialog(const DocumentKind& kind, QWidget* parent, const RecordRequest& request,

@@ -50,6 +50,8 @@ public:
     // The client pick list: {Client_ID, name}, nullopt when cancelled.
     using ClientPicker = std::function<std::optional<std::pair<int, QString>>(QWidget* parent)>;
     static ClientPicker& clientPicker();
+    // The same for the vendor of a payables kind (the user's vendor scope).
+    static ClientPicker& vendorPicker();
 
     FinanceDocumentDialog(const DocumentKind& kind, const RecordRequest& request, QWidget* parent = nullptr,
                           std::optional<DocumentPrefill> prefill = std::nullopt);
@@ -100,6 +102,13 @@ protected:
     // Amount cells that are empty or 0 take the line's open amount.
     void fillOpenAmounts();
     const FinanceDocument& loaded() const { return m_loaded; }
+
+    // What the applications share: the Lock right of the kind's program,
+    // the grey applicant box and 设置金额 (first below the lines).
+    bool readLock();
+    QLineEdit* makeApplicantBox();
+    QPushButton* addSetAmountsButton();
+    static void greyOut(QLineEdit* box);
 
 private:
     void buildHeader(QVBoxLayout* layout);

@@ -5,6 +5,7 @@
 #include "dialogs/ListWindow.h"
 #include "platform/grid/GridModel.h"
 #include "platform/store/RecordRequest.h"
+#include "platform/session/UserContext.h"
 #include "platform/store/Store.h"
 #include "receivables/data/FinanceDocuments.h"
 

@@ -33,13 +33,6 @@ InvoiceIssueStore issueStore()
     return InvoiceIssueStore(Session::current().db(), UserContext::fromSession(Session::current()));
 }
 
-void greyOut(QLineEdit* box)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    box->setPalette(p);
-}
-
 } // namespace
 
 InvoiceApplicationDialog::InvoiceApplicationDialog(const RecordRequest& request, QWidget* parent,
@@ -47,8 +40,7 @@ InvoiceApplicationDialog::InvoiceApplicationDialog(const RecordRequest& request,
     : FinanceDocumentDialog(invoiceKind(), request, parent, std::move(prefill), true)
 {
     setObjectName(QStringLiteral("frmInvoiceClient"));
-    if (auto lock = core::Reported(this, [] { return issueStore().hasLock(); }))
-        m_lock = *lock;
+    m_lock = readLock();
     setUp();
     // Without Lock the type, the date and the summary stay as they are.
     kindBox()->setEnabled(m_lock);
@@ -58,18 +50,13 @@ InvoiceApplicationDialog::InvoiceApplicationDialog(const RecordRequest& request,
         greyOut(m_summary);
         greyOut(amountBox());
     }
-    if (request.isNew())
-        m_applicant->setText(Session::current().strUserID);
     m_setAmounts->setVisible(!isReadOnly());
 }
 
 void InvoiceApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
 {
     auto* form = new QGridLayout;
-    m_applicant = new QLineEdit(this);
-    m_applicant->setObjectName(QStringLiteral("txtField_5"));
-    m_applicant->setReadOnly(true);
-    greyOut(m_applicant);
+    m_applicant = makeApplicantBox();
     m_summary = new QLineEdit(this);
     m_summary->setObjectName(QStringLiteral("txtField_7"));
     m_summary->setMaxLength(200);
@@ -99,18 +86,14 @@ void InvoiceApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
         grid->addWidget(m_issue[i], i / 2, (i % 2) * 2 + 1);
     }
     layout->addWidget(info);
-    // 设置金额 stands first below the lines; the base adds its buttons later.
-    m_setAmounts = new QPushButton(QStringLiteral("设置金额"), this);
-    m_setAmounts->setObjectName(QStringLiteral("cmdCost"));
-    connect(m_setAmounts, &QPushButton::clicked, this, [this] { fillOpenAmounts(); });
-    QMetaObject::invokeMethod(this, [this] { lineButtons()->insertWidget(1, m_setAmounts); }, Qt::QueuedConnection);
+    m_setAmounts = addSetAmountsButton();
 }
 
 void InvoiceApplicationDialog::fillExtra(const FinanceDocument& doc)
 {
     const InvoiceFields& f = doc.invoice;
     m_applicant->setText(f.createUser);
-    m_summary->setText(f.summary);
+    m_summary->setText(doc.extra.value(QStringLiteral("Summary")));
     m_issue[0]->setText(f.invoiceNo);
     m_issue[1]->setText(fmt::date(f.invoiceDate));
     m_issue[2]->setText(fmt::date(f.auditDate));
@@ -119,7 +102,7 @@ void InvoiceApplicationDialog::fillExtra(const FinanceDocument& doc)
 
 void InvoiceApplicationDialog::collectExtra(FinanceDocument& doc) const
 {
-    doc.invoice.summary = m_summary->text();
+    doc.extra.insert(QStringLiteral("Summary"), m_summary->text());
 }
 
 RecordResult runInvoiceApplication(QWidget* parent, const RecordRequest& request, std::optional<DocumentPrefill> prefill)

@@ -1,5 +1,6 @@
 #include "receivables/data/FinanceDocuments.h"
 
+#include "core/AccessStore.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -35,6 +36,14 @@ DocumentKind makeAdjustment()
     k.zeroAmount = QStringLiteral("调整金额不能为0!");
     k.overLimit = QStringLiteral("调整后余额不能小于0!");
     k.rule = LineRule::Adjust;
+    k.partyColumn = QStringLiteral("Client_ID");
+    k.partyLabel = QStringLiteral("客户名称");
+    k.partyNameSql = QStringLiteral("Select Client_Name From crm_Client Where Client_ID = ?");
+    k.lineView = QStringLiteral("v_OrderPaymentDetail");
+    k.lineSource = QStringLiteral("ad_Order_Payment");
+    k.appliedColumn = QStringLiteral("Cost_Invoice");
+    k.lineLabel = QStringLiteral("应收款明细");
+    k.partyMismatch = QStringLiteral("所选订单客户必须一致!");
     return k;
 }
 
@@ -88,6 +97,45 @@ DocumentKind makeInvoice()
     k.overLimit = QStringLiteral("发票金额不能大于未开票金额!");
     k.negative = QStringLiteral("发票金额不能小于0!");
     k.rule = LineRule::Invoice;
+    k.statusLocked = QStringLiteral("该申请单已开票,不能修改!");
+    k.extraColumns = {QStringLiteral("Summary")};
+    return k;
+}
+
+DocumentKind makePaymentApplication()
+{
+    DocumentKind k = makeInvoice();
+    k.programId = QStringLiteral("VendorApply");
+    k.table = QStringLiteral("fa_Vendor_App");
+    k.detailTable = QStringLiteral("fa_Vendor_App_Detail");
+    k.keyColumn = QStringLiteral("App_ID");
+    k.dateColumn = QStringLiteral("Pay_Date");
+    k.kindColumn = QStringLiteral("Pay_Kind");
+    k.kindListSql = QStringLiteral("Select Pay_Kind From t_Pay_Kind");
+    k.numberLabel = QStringLiteral("申请单号");
+    k.dateLabel = QStringLiteral("付款日期");
+    k.kindLabel = QStringLiteral("付款类型");
+    k.amountLabel = QStringLiteral("付款金额");
+    k.lineAmountHeader = QStringLiteral("本期申请金额");
+    k.openHeader = QStringLiteral("未申请金额");
+    k.caption = QStringLiteral("付款申请管理");
+    k.listCaption = QStringLiteral("付款申请管理");
+    k.filterCaption = QStringLiteral("付款申请信息查询");
+    k.noClient = QStringLiteral("供应商不能为空!");
+    k.zeroAmount = QStringLiteral("付款金额不能为0!");
+    k.overLimit = QStringLiteral("申请金额不能大于未申请金额!");
+    k.negative = QStringLiteral("申请金额不能小于0!");
+    k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
+    k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
+    k.side = LineSide::Payable;
+    k.partyColumn = QStringLiteral("Vendor_ID");
+    k.partyLabel = QStringLiteral("供应商");
+    k.partyNameSql = QStringLiteral("Select Vendor_Name From sms_Vendor Where Vendor_ID = ?");
+    k.lineView = QStringLiteral("v_VendorPaymentDetail");
+    k.lineSource = QStringLiteral("ad_Purchase_Payment");
+    k.appliedColumn = QStringLiteral("Cost_App");
+    k.lineLabel = QStringLiteral("应付款明细");
+    k.partyMismatch = QStringLiteral("所选订单供应商必须一致!");
     return k;
 }
 
@@ -107,10 +155,21 @@ QVariantList idParams(const std::vector<qint64>& ids)
     return p;
 }
 
-// The columns a document line shows of its receivable line.
-const QString kLineColumns = QStringLiteral(
-    "v.ID, v.Order_ID, v.Start_Date, v.End_Date, v.Payment1, v.Deadline, v.Project_Code, v.Client_Code, "
-    "v.Client_ID, v.Cost, v.Cost_Alter, v.Cost_Bad, v.Cost_Balance, v.Cost_Invoice");
+// The columns a document line shows of its finance line.
+QString lineColumns(const DocumentKind& kind)
+{
+    if (kind.side == LineSide::Payable)
+        return QStringLiteral("v.ID, v.Order_ID, v.Purchase_ID, v.Order_Month, v.Vendor_No, v.Start_Date, v.End_Date, "
+                              "v.Payment1, v.Deadline, v.Vendor_ID, v.Cost, v.Cost_Alter, v.Cost_Balance, v.Cost_App");
+    return QStringLiteral("v.ID, v.Order_ID, v.Start_Date, v.End_Date, v.Payment1, v.Deadline, v.Project_Code, "
+                          "v.Client_Code, v.Client_ID, v.Cost, v.Cost_Alter, v.Cost_Bad, v.Cost_Balance, v.Cost_Invoice");
+}
+
+// The order of a document's lines.
+QString lineOrder(const DocumentKind& kind)
+{
+    return kind.side == LineSide::Payable ? QStringLiteral("v.Deadline, D.ID") : QStringLiteral("v.Order_ID, v.Deadline, D.ID");
+}
 
 struct ViewAmounts {
     Money cost, alter, bad, balance, invoice;
@@ -119,13 +178,14 @@ struct ViewAmounts {
     Money notInvoiced() const { return receivable() - invoice; }
 };
 
-ViewAmounts amountsOf(const Recordset& rs, int r)
+// The payables view has no bad debts: Cost_Bad reads as 0 there.
+ViewAmounts amountsOf(const Recordset& rs, int r, const QString& applied = QStringLiteral("Cost_Invoice"))
 {
     return {Money::fromVariant(rs.value(r, QStringLiteral("Cost"))),
             Money::fromVariant(rs.value(r, QStringLiteral("Cost_Alter"))),
             Money::fromVariant(rs.value(r, QStringLiteral("Cost_Bad"))),
             Money::fromVariant(rs.value(r, QStringLiteral("Cost_Balance"))),
-            Money::fromVariant(rs.value(r, QStringLiteral("Cost_Invoice")))};
+            Money::fromVariant(rs.value(r, applied))};
 }
 
 // The amount a line of this kind is checked against, the view's sums
@@ -140,8 +200,9 @@ Money openBefore(LineRule rule, const ViewAmounts& a, Money own)
     return {};
 }
 
-void fillLine(DocumentLine& l, const Recordset& rs, int r, LineRule rule, Money own)
+void fillLine(DocumentLine& l, const Recordset& rs, int r, const DocumentKind& kind, Money own)
 {
+    const LineRule rule = kind.rule;
     l.id = rs.value(r, QStringLiteral("ID")).toLongLong();
     l.orderId = rs.text(r, QStringLiteral("Order_ID"));
     l.startDate = rs.text(r, QStringLiteral("Start_Date"));
@@ -150,7 +211,10 @@ void fillLine(DocumentLine& l, const Recordset& rs, int r, LineRule rule, Money 
     l.deadline = rs.text(r, QStringLiteral("Deadline"));
     l.projectCode = rs.text(r, QStringLiteral("Project_Code"));
     l.clientCode = rs.text(r, QStringLiteral("Client_Code"));
-    const ViewAmounts a = amountsOf(rs, r);
+    l.purchaseId = rs.text(r, QStringLiteral("Purchase_ID"));
+    l.orderMonth = rs.text(r, QStringLiteral("Order_Month"));
+    l.vendorNo = rs.text(r, QStringLiteral("Vendor_No"));
+    const ViewAmounts a = amountsOf(rs, r, kind.appliedColumn);
     l.receivable = a.receivable();
     l.invoiced = rule == LineRule::Invoice ? a.invoice - own : a.invoice;
     l.open = openBefore(rule, a, own);
@@ -203,6 +267,12 @@ const DocumentKind& badDebtKind()
 const DocumentKind& invoiceKind()
 {
     static const DocumentKind k = makeInvoice();
+    return k;
+}
+
+const DocumentKind& paymentApplicationKind()
+{
+    static const DocumentKind k = makePaymentApplication();
     return k;
 }
 
@@ -291,10 +361,18 @@ Result<QStringList> FinanceDocumentStore::kinds() const
 
 Result<QString> FinanceDocumentStore::clientName(int clientId) const
 {
-    auto rs = read(QStringLiteral("Select Client_Name From crm_Client Where Client_ID = ?"), {clientId});
+    auto rs = read(m_kind.partyNameSql, {clientId});
     if (!rs)
         return rs.error();
     return rs->empty() ? QString() : rs->text(0, 0);
+}
+
+Result<bool> FinanceDocumentStore::hasLock() const
+{
+    auto r = core::AccessStore(db(), user()).programRights(m_kind.programId);
+    if (!r)
+        return r.error();
+    return r->size() >= 4 && r->at(3) != QLatin1Char('0');
 }
 
 Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
@@ -305,7 +383,7 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
     const Recordset& h = *head;
     FinanceDocument doc;
     doc.number = h.value(0, m_kind.keyColumn).toLongLong();
-    doc.clientId = h.value(0, QStringLiteral("Client_ID")).toInt();
+    doc.clientId = h.value(0, m_kind.partyColumn).toInt();
     doc.remark = h.text(0, QStringLiteral("Remark"));
     doc.kind = h.text(0, m_kind.kindColumn);
     doc.date = h.text(0, m_kind.dateColumn.isEmpty() ? QStringLiteral("Create_Date") : m_kind.dateColumn);
@@ -313,7 +391,6 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
     doc.status = h.value(0, QStringLiteral("Status")).toInt();
     if (m_kind.rule == LineRule::Invoice) {
         InvoiceFields& f = doc.invoice;
-        f.summary = h.text(0, QStringLiteral("Summary"));
         f.invoiceNo = h.text(0, QStringLiteral("Invoice_No"));
         f.invoiceDate = h.text(0, QStringLiteral("Invoice_Date"));
         f.invoiceRemark = h.text(0, QStringLiteral("Invoice_Remark"));
@@ -322,6 +399,8 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
         f.createUser = h.text(0, QStringLiteral("Create_User"));
         f.createDate = h.text(0, QStringLiteral("Create_Date"));
     }
+    for (const QString& c : m_kind.extraColumns)
+        doc.extra.insert(c, h.text(0, c));
     auto name = clientName(doc.clientId);
     if (!name)
         return name.error();
@@ -329,9 +408,9 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
 
     // A left join: a line whose receivable line is gone is shown, marked.
     auto rs = read(QStringLiteral("Select D.ID As Line_ID, D.Cost As Line_Cost, D.Remark As Line_Remark, %1 "
-                                  "From %2 D Left Join v_OrderPaymentDetail v On D.ID = v.ID "
-                                  "Where D.%3 = ? Order By v.Order_ID, v.Deadline, D.ID")
-                       .arg(kLineColumns, m_kind.detailTable, m_kind.keyColumn),
+                                  "From %2 D Left Join %3 v On D.ID = v.ID Where D.%4 = ? Order By %5")
+                       .arg(lineColumns(m_kind), m_kind.detailTable, m_kind.lineView, m_kind.keyColumn,
+                            lineOrder(m_kind)),
                    {number});
     if (!rs)
         return rs.error();
@@ -343,7 +422,7 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
             l.id = rs->value(r, QStringLiteral("Line_ID")).toLongLong();
             l.missing = true;
         } else {
-            fillLine(l, *rs, r, m_kind.rule, own);
+            fillLine(l, *rs, r, m_kind, own);
         }
         l.amountText = own.toPlain(2);
         l.remark = rs->text(r, QStringLiteral("Line_Remark"));
@@ -358,8 +437,8 @@ Result<std::vector<DocumentLine>> FinanceDocumentStore::receivableLines(const st
     std::vector<DocumentLine> out;
     if (ids.empty())
         return out;
-    auto rs = read(QStringLiteral("Select %1 From v_OrderPaymentDetail v Where v.ID IN (%2)")
-                       .arg(kLineColumns, idList(int(ids.size()))),
+    auto rs = read(QStringLiteral("Select %1 From %2 v Where v.ID IN (%3)")
+                       .arg(lineColumns(m_kind), m_kind.lineView, idList(int(ids.size()))),
                    idParams(ids));
     if (!rs)
         return rs.error();
@@ -369,7 +448,7 @@ Result<std::vector<DocumentLine>> FinanceDocumentStore::receivableLines(const st
     for (qint64 id : ids) {
         DocumentLine l;
         if (const auto it = rowOf.constFind(id); it != rowOf.constEnd()) {
-            fillLine(l, *rs, *it, m_kind.rule, Money());
+            fillLine(l, *rs, *it, m_kind, Money());
         } else {
             l.id = id;
             l.missing = true;
@@ -381,8 +460,8 @@ Result<std::vector<DocumentLine>> FinanceDocumentStore::receivableLines(const st
 
 QString FinanceDocumentStore::logDescription(qint64 number, const QString& clientName) const
 {
-    return m_kind.numberLabel + QLatin1Char('[') + QString::number(number) + QStringLiteral("] 客户名称[") + clientName
-           + QLatin1Char(']');
+    return m_kind.numberLabel + QLatin1Char('[') + QString::number(number) + QStringLiteral("] ") + m_kind.partyLabel
+           + QLatin1Char('[') + clientName + QLatin1Char(']');
 }
 
 Status FinanceDocumentStore::logOpened(const FinanceDocument& doc) const
@@ -397,11 +476,11 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         return c.error();
     for (const DocumentLine& l : doc.lines)
         if (l.missing)
-            return StoreError::refused(QStringLiteral("应收款明细 %1 已不存在,请删除该行!").arg(l.id));
+            return StoreError::refused(QStringLiteral("%1 %2 已不存在,请删除该行!").arg(m_kind.lineLabel).arg(l.id));
     QSet<qint64> seen;
     for (const DocumentLine& l : doc.lines) {
         if (seen.contains(l.id))
-            return StoreError::refused(QStringLiteral("应收款明细 %1 重复!").arg(l.id));
+            return StoreError::refused(QStringLiteral("%1 %2 重复!").arg(m_kind.lineLabel).arg(l.id));
         seen.insert(l.id);
     }
     Database& d = db();
@@ -418,8 +497,8 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         if (!st)
             return st.error();
         status = *st;
-        if (m_kind.rule == LineRule::Invoice && status != 0)
-            return StoreError::refused(QStringLiteral("该申请单已开票,不能修改!"));
+        if (!m_kind.statusLocked.isEmpty() && status != 0)
+            return StoreError::refused(m_kind.statusLocked);
         auto stored = storedLines(d, m_kind, number);
         if (!stored)
             return stored.error();
@@ -430,14 +509,14 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
     std::vector<qint64> ids;
     for (const DocumentLine& l : doc.lines)
         ids.push_back(l.id);
-    if (!lockReceivableLines(d, ids, &e))
+    if (!lockFinanceLines(d, m_kind.lineSource, ids, &e))
         return StoreError::database(e);
 
     // The amounts the checks stand on, read again under the lock.
     if (!ids.empty()) {
         Recordset rs;
-        if (!d.select(QStringLiteral("Select %1 From v_OrderPaymentDetail v Where v.ID IN (%2)")
-                          .arg(kLineColumns, idList(int(ids.size()))),
+        if (!d.select(QStringLiteral("Select %1 From %2 v Where v.ID IN (%3)")
+                          .arg(lineColumns(m_kind), m_kind.lineView, idList(int(ids.size()))),
                       idParams(ids), rs, &e))
             return StoreError::database(e);
         QHash<qint64, int> rowOf;
@@ -447,10 +526,10 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         for (DocumentLine& l : now.lines) {
             const auto it = rowOf.constFind(l.id);
             if (it == rowOf.constEnd())
-                return StoreError::refused(QStringLiteral("应收款明细 %1 已不存在,请删除该行!").arg(l.id));
-            if (rs.value(*it, QStringLiteral("Client_ID")).toInt() != doc.clientId)
-                return StoreError::refused(QStringLiteral("所选订单客户必须一致!"));
-            l.open = openBefore(m_kind.rule, amountsOf(rs, *it), own.value(l.id));
+                return StoreError::refused(QStringLiteral("%1 %2 已不存在,请删除该行!").arg(m_kind.lineLabel).arg(l.id));
+            if (rs.value(*it, m_kind.partyColumn).toInt() != doc.clientId)
+                return StoreError::refused(m_kind.partyMismatch);
+            l.open = openBefore(m_kind.rule, amountsOf(rs, *it, m_kind.appliedColumn), own.value(l.id));
         }
         if (auto c = checkDocument(m_kind, now); !c)
             return c.error();
@@ -463,7 +542,7 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         if (!n)
             return StoreError::database(e);
         number = *n;
-        QStringList cols{m_kind.keyColumn, QStringLiteral("Client_ID"), QStringLiteral("Cost"), m_kind.kindColumn,
+        QStringList cols{m_kind.keyColumn, m_kind.partyColumn, QStringLiteral("Cost"), m_kind.kindColumn,
                          QStringLiteral("Status"), QStringLiteral("Create_User"), QStringLiteral("Create_Date"),
                          QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Remark")};
         QVariantList vals{number, doc.clientId, total.toVariant(), doc.kind, 0, user().userId, today,
@@ -472,9 +551,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             cols << m_kind.dateColumn;
             vals << doc.date;
         }
-        if (m_kind.rule == LineRule::Invoice) {
-            cols << QStringLiteral("Summary");
-            vals << doc.invoice.summary;
+        for (const QString& c : m_kind.extraColumns) {
+            cols << c;
+            vals << doc.extra.value(c);
         }
         if (!d.exec(QStringLiteral("Insert Into %1 (%2) Values (%3)")
                         .arg(m_kind.table, cols.join(QLatin1Char(',')), idList(int(cols.size()))),
@@ -487,9 +566,12 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             set += QStringLiteral(", %1 = ?").arg(m_kind.dateColumn);
             vals << doc.date;
         }
-        if (m_kind.rule == LineRule::Invoice) {
-            set += QStringLiteral(", Summary = ?");
-            vals << doc.invoice.summary;
+        // The party of a stored document can change while it has no lines.
+        set += QStringLiteral(", %1 = ?").arg(m_kind.partyColumn);
+        vals << doc.clientId;
+        for (const QString& c : m_kind.extraColumns) {
+            set += QStringLiteral(", %1 = ?").arg(c);
+            vals << doc.extra.value(c);
         }
         vals << number;
         if (!d.exec(QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(m_kind.table, set, m_kind.keyColumn), vals, &e)
@@ -517,6 +599,44 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
     return number;
 }
 
+Status FinanceDocumentStore::changeStatus(qint64 number, const StatusChange& change) const
+{
+    auto lock = hasLock();
+    if (!lock)
+        return lock.error();
+    if (!*lock)
+        return StoreError::refused(change.noLock);
+    Database& d = db();
+    DbError e;
+    Transaction tx(d, &e);
+    if (!tx.started())
+        return failed(e);
+    if (auto st = lockHeader(d, m_kind, number); !st)
+        return st.error();
+    QStringList set;
+    for (const QString& c : change.columns)
+        set << c + QStringLiteral(" = ?");
+    QVariantList vals = change.values;
+    vals << number;
+    QString where = QStringLiteral("%1 = ?").arg(m_kind.keyColumn);
+    if (change.onlyFrom >= 0) {
+        // Another user's change the same way stays as that user stored it.
+        where += QStringLiteral(" And Status = ?");
+        vals << change.onlyFrom;
+    }
+    if (!d.exec(QStringLiteral("Update %1 Set %2 Where %3").arg(m_kind.table, set.join(QStringLiteral(", ")), where), vals,
+                &e))
+        return failed(e);
+    if (change.lineStatus >= 0
+        && !d.exec(QStringLiteral("Update %1 Set Status = ? Where %2 = ?").arg(m_kind.detailTable, m_kind.keyColumn),
+                   {change.lineStatus, number}, &e))
+        return failed(e);
+    if (!tx.commit(&e))
+        return failed(e);
+    (void)writeLog(m_kind.programId, QString::number(number), change.logAction, change.logText);
+    return ok();
+}
+
 namespace {
 
 // Deletes header and lines after `refuse` had its say under the locks.
@@ -537,13 +657,13 @@ Status deleteWithCheck(Database& db, const DocumentKind& kind, qint64 number,
     std::vector<qint64> ids;
     for (int r = 0; r < own.size(); ++r)
         ids.push_back(own.value(r, 0).toLongLong());
-    if (!lockReceivableLines(db, ids, &e))
+    if (!lockFinanceLines(db, kind.lineSource, ids, &e))
         return failed(e);
     Recordset lines;
     if (!ids.empty()
-        && !db.select(QStringLiteral("Select D.Cost As Line_Cost, %1 From %2 D Inner Join v_OrderPaymentDetail v "
-                                     "On D.ID = v.ID Where D.%3 = ?")
-                          .arg(kLineColumns, kind.detailTable, kind.keyColumn),
+        && !db.select(QStringLiteral("Select D.Cost As Line_Cost, %1 From %2 D Inner Join %3 v "
+                                     "On D.ID = v.ID Where D.%4 = ?")
+                          .arg(lineColumns(kind), kind.detailTable, kind.lineView, kind.keyColumn),
                       {number}, lines, &e))
         return failed(e);
     if (const QString why = refuse(*st, lines); !why.isEmpty())
@@ -587,8 +707,18 @@ Status deleteInvoiceApplication(Database& db, qint64 number)
     });
 }
 
+Status deletePaymentApplication(Database& db, qint64 number)
+{
+    // Nothing is paid through an application: only an audited one stays.
+    return deleteWithCheck(db, paymentApplicationKind(), number, [](int status, const Recordset&) {
+        return status != 0 ? QStringLiteral("付款申请单已审核,不能删除!") : QString();
+    });
+}
+
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number)
 {
+    if (&kind == &paymentApplicationKind())
+        return deletePaymentApplication(db, number);
     if (&kind == &badDebtKind())
         return deleteBadDebt(db, number);
     if (&kind == &invoiceKind())

@@ -1,11 +1,13 @@
 #pragma once
-// The line documents over receivable lines (adjustments, bad debts, invoice
-// applications): one store for every kind, told apart by a DocumentKind.
+// The line documents over finance lines (adjustments, bad debts, invoice
+// applications over receivable lines; payment applications over payable
+// lines): one store for every kind, told apart by a DocumentKind.
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -18,6 +20,10 @@ enum class LineRule {
     WriteOff,  // 0 < amount <= outstanding
     Invoice,   // 0 < amount <= not invoiced
 };
+
+// Which lines a kind stands on: the client's receivable lines or the
+// vendor's payable lines.
+enum class LineSide { Receivable, Payable };
 
 // Everything that differs between the kinds of line document.
 struct DocumentKind {
@@ -42,28 +48,46 @@ struct DocumentKind {
     QString overLimit;     // "调整后余额不能小于0!"
     QString negative;      // a line amount below 0 where the rule forbids it
     LineRule rule = LineRule::Adjust;
+    // Refuses the save of a stored document whose status is not 0 (empty:
+    // the status does not matter).
+    QString statusLocked;
+    // Further text columns of the header, written on insert and update.
+    QStringList extraColumns;
+
+    // The side: party, lines view and the table the lines are locked by.
+    LineSide side = LineSide::Receivable;
+    QString partyColumn;    // Client_ID
+    QString partyLabel;     // "客户名称"
+    QString partyNameSql;   // the party's name by key
+    QString lineView;       // v_OrderPaymentDetail
+    QString lineSource;     // ad_Order_Payment
+    QString appliedColumn;  // what the Invoice rule subtracts: Cost_Invoice
+    QString lineLabel;      // "应收款明细" (messages on a line gone)
+    QString partyMismatch;  // "所选订单客户必须一致!"
 };
 
 const DocumentKind& adjustmentKind();
 const DocumentKind& badDebtKind();
 const DocumentKind& invoiceKind();
+// Payment applications (fa_Vendor_App) over payable lines.
+const DocumentKind& paymentApplicationKind();
 
 // One line of a document: the receivable line, what the dialog shows of it,
 // and the amount entered.
 struct DocumentLine {
-    qint64 id = 0;  // ad_Order_Payment.ID
+    qint64 id = 0;  // ad_Order_Payment.ID (ad_Purchase_Payment.ID on the payables side)
     QString orderId, startDate, endDate, payment1, deadline, projectCode, clientCode;
+    QString purchaseId, orderMonth, vendorNo;  // payable lines only
     Money open;            // outstanding (not invoiced) before this document
     Money receivable;      // Cost + Cost_Alter - Cost_Bad (invoice lines show it)
-    Money invoiced;        // Cost_Invoice without this document
+    Money invoiced;        // Cost_Invoice (Cost_App) without this document
     QString amountText;    // the amount as typed; blank or not a number counts as 0
     QString remark;
     bool missing = false;  // the receivable line has left the view
 };
 
-// Header fields that only invoice applications carry.
+// Header fields that only applications carry.
 struct InvoiceFields {
-    QString summary;
     QString invoiceNo, invoiceDate, invoiceRemark, auditUser, auditDate;
     QString createUser, createDate;
 };
@@ -78,6 +102,7 @@ struct FinanceDocument {
     QString remark;
     int status = 0;
     InvoiceFields invoice;
+    QHash<QString, QString> extra;  // the kind's extraColumns by name
     std::vector<DocumentLine> lines;
 
     bool isNew() const { return number == 0; }
@@ -103,6 +128,17 @@ bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error);
 // Payable lines (ad_Purchase_Payment): their audit, adjustments and vouchers.
 bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error);
 
+// A change of a stored document's status (an audit, an issue and its
+// taking back): the header columns set, and what else goes with it.
+struct StatusChange {
+    QStringList columns;        // header columns set ...
+    QVariantList values;        // ... to these values
+    int onlyFrom = -1;          // >= 0: the header changes only while its status is this
+    int lineStatus = -1;        // >= 0: the lines take this status
+    QString noLock;             // the refusal without the Lock right
+    QString logAction, logText;
+};
+
 class FinanceDocumentStore : public Store {
 public:
     FinanceDocumentStore(Database& db, UserContext user, const DocumentKind& kind)
@@ -112,6 +148,8 @@ public:
     // The kind list; a stored kind missing from it is the dialog's to keep.
     Result<QStringList> kinds() const;
     Result<QString> clientName(int clientId) const;
+    // The Lock right of the kind's program (the finance fields of an application).
+    Result<bool> hasLock() const;
     // The document with its lines, ordered by order and due date; lines
     // whose receivable line left the view come last, marked missing.
     Result<FinanceDocument> load(qint64 number) const;
@@ -123,6 +161,9 @@ public:
     // transaction; the open amounts are read again there under the lines'
     // lock. Returns the number. The log row follows the commit.
     Result<qint64> save(const FinanceDocument& doc) const;
+    // Under the Lock right, in one transaction: a document gone meanwhile is
+    // Missing with nothing written. The log row follows the commit.
+    Status changeStatus(qint64 number, const StatusChange& change) const;
     // The log row of an opened document ("浏览").
     Status logOpened(const FinanceDocument& doc) const;
 
@@ -137,6 +178,7 @@ private:
 Status deleteAdjustment(Database& db, qint64 number);
 Status deleteBadDebt(Database& db, qint64 number);
 Status deleteInvoiceApplication(Database& db, qint64 number);
+Status deletePaymentApplication(Database& db, qint64 number);
 // The deletion routine of a kind.
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number);
 

@@ -26,6 +26,10 @@ QStringList filterRow(const QString& expression, const QString& caption, const Q
 
 SqlFragment financeListSelect(const DocumentKind& kind)
 {
+    if (kind.side == LineSide::Payable)
+        return SqlFragment(QStringLiteral(
+            "Select P.App_ID, P.Create_Date, P.Cost, P.Pay_Kind, P.Status, P.Remark, C.Vendor_Name, P.Create_User, "
+            "P.Pay_Date From fa_Vendor_App P Inner Join sms_Vendor C ON P.Vendor_ID=C.Vendor_ID "));
     if (kind.rule == LineRule::Invoice)
         return SqlFragment(QStringLiteral(
             "Select P.Invoice_ID, P.Invoice_Date, P.Cost, P.Invoice_Type, P.Status, P.Remark, C.Client_Name, "
@@ -44,9 +48,23 @@ SqlFragment financeListCondition(const UserContext& user)
     return SqlFragment(QStringLiteral("Where ")) + scope + QStringLiteral(" ");
 }
 
+SqlFragment vendorListCondition(const UserContext& user)
+{
+    const SqlFragment scope = core::VendorScopeCondition(user, QStringLiteral("P.Vendor_ID"));
+    if (scope.isEmpty())
+        return {};
+    return SqlFragment(QStringLiteral("Where ")) + scope + QStringLiteral(" ");
+}
+
 QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
 {
     QHash<QString, QString> o;
+    if (kind.side == LineSide::Payable) {
+        for (const char* c : {"App_ID", "Cost", "Pay_Date", "Pay_Kind", "Create_Date", "Create_User", "Status", "Remark"})
+            o.insert(QString::fromLatin1(c), QStringLiteral("P.") + QString::fromLatin1(c));
+        o.insert(QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name"));
+        return o;
+    }
     const QStringList own = kind.rule == LineRule::Invoice
                                 ? QStringList{kind.keyColumn, QStringLiteral("Create_Date"), QStringLiteral("Cost"),
                                               QStringLiteral("Invoice_Type"), QStringLiteral("Summary"),
@@ -65,6 +83,19 @@ QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
 core::FilterFieldTable financeFilterFields(const DocumentKind& kind)
 {
     core::FilterFieldTable t;
+    if (kind.side == LineSide::Payable) {
+        t << filterRow(QStringLiteral("P.Vendor_ID"), QStringLiteral("供应商代号"), QStringLiteral("STRING"));
+        t << filterRow(QStringLiteral("C.Vendor_Name"), QStringLiteral("供应商"), QStringLiteral("STRING"), {}, {},
+                       QStringLiteral("包含"));
+        t << filterRow(QStringLiteral("P.Pay_Date"), QStringLiteral("付款日期"), QStringLiteral("DATE"));
+        t << filterRow(QStringLiteral("P.Cost"), QStringLiteral("申请金额"), QStringLiteral("CURR"));
+        t << filterRow(QStringLiteral("P.Pay_Kind"), QStringLiteral("付款方式"), QStringLiteral("STRING"));
+        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
+                       QStringLiteral(" |0|1|"));
+        t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("申请人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
+        return t;
+    }
     t << filterRow(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
     t << filterRow(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
                    QStringLiteral("包含"));

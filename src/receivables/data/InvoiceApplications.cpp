@@ -1,19 +1,24 @@
 #include "receivables/data/InvoiceApplications.h"
 
-#include "core/AccessStore.h"
+#include "receivables/data/FinanceDocuments.h"
 
 namespace k7::receivables {
 
 namespace {
-const QString kProgram = QStringLiteral("ClientInvoice");
+
+const QString kNoLock = QStringLiteral("您没有开票的权限!");
+
+// The issue is a status change of the application document.
+FinanceDocumentStore invoiceDocuments(Database& db, const UserContext& user)
+{
+    return FinanceDocumentStore(db, user, invoiceKind());
 }
+
+} // namespace
 
 Result<bool> InvoiceIssueStore::hasLock() const
 {
-    auto r = core::AccessStore(db(), user()).programRights(kProgram);
-    if (!r)
-        return r.error();
-    return r->size() >= 4 && r->at(3) != QLatin1Char('0');
+    return invoiceDocuments(db(), user()).hasLock();
 }
 
 Result<InvoiceIssue> InvoiceIssueStore::load(qint64 invoiceId) const
@@ -35,51 +40,30 @@ Result<InvoiceIssue> InvoiceIssueStore::load(qint64 invoiceId) const
 
 Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) const
 {
-    auto lock = hasLock();
-    if (!lock)
-        return lock.error();
-    if (!*lock)
-        return StoreError::refused(QStringLiteral("您没有开票的权限!"));
     if (issue.issued && issue.invoiceNo.isEmpty())
         return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
-    DbError e;
-    int n = 0;
-    const bool ok = issue.issued
-                        ? db().exec(QStringLiteral("Update fa_Client_Invoice Set Invoice_No = ?, Invoice_Date = ?, Status = 1, "
-                                                   "Audit_User = ?, Audit_Date = ?, Invoice_Remark = ? Where Invoice_ID = ?"),
-                                    {issue.invoiceNo, issue.invoiceDate, issue.auditUser, issue.auditDate, issue.remark,
-                                     invoiceId},
-                                    &e, &n)
-                        : db().exec(QStringLiteral("Update fa_Client_Invoice Set Invoice_No = '', Invoice_Date = '', "
-                                                   "Audit_User = '', Audit_Date = '', Invoice_Remark = '', Status = 0 "
-                                                   "Where Invoice_ID = ?"),
-                                    {invoiceId}, &e, &n);
-    if (!ok)
-        return StoreError::database(e);
-    if (n == 0)
-        return StoreError::missing();
-    (void)writeLog(kProgram, QString::number(invoiceId), QStringLiteral("编辑"),
-                   QStringLiteral("申请单号:%1,发票号码:%2").arg(invoiceId).arg(issue.invoiceNo));
-    return k7::ok();
+    if (!issue.issued)
+        return takeBack(invoiceId);
+    StatusChange c;
+    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Status"),
+                 QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark")};
+    c.values = {issue.invoiceNo, issue.invoiceDate, 1, issue.auditUser, issue.auditDate, issue.remark};
+    c.noLock = kNoLock;
+    c.logAction = QStringLiteral("编辑");
+    c.logText = QStringLiteral("申请单号:%1,发票号码:%2").arg(invoiceId).arg(issue.invoiceNo);
+    return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
 }
 
 Status InvoiceIssueStore::takeBack(qint64 invoiceId) const
 {
-    auto lock = hasLock();
-    if (!lock)
-        return lock.error();
-    if (!*lock)
-        return StoreError::refused(QStringLiteral("您没有开票的权限!"));
-    DbError e;
-    int n = 0;
-    if (!db().exec(QStringLiteral("Update fa_Client_Invoice Set Invoice_No = '', Invoice_Date = '', Audit_User = '', "
-                                  "Audit_Date = '', Invoice_Remark = '', Status = 0 Where Invoice_ID = ?"),
-                   {invoiceId}, &e, &n))
-        return StoreError::database(e);
-    if (n == 0)
-        return StoreError::missing();
-    (void)writeLog(kProgram, QString::number(invoiceId), QStringLiteral("改变状态"), QStringLiteral("取消开具发票信息"));
-    return k7::ok();
+    StatusChange c;
+    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Audit_User"),
+                 QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark"), QStringLiteral("Status")};
+    c.values = {QString(), QString(), QString(), QString(), QString(), 0};
+    c.noLock = kNoLock;
+    c.logAction = QStringLiteral("改变状态");
+    c.logText = QStringLiteral("取消开具发票信息");
+    return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
 }
 
 Result<ReceiptInvoiceLines> InvoiceIssueStore::receiptLines(qint64 balanceId) const

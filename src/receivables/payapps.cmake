@@ -1,0 +1,1 @@
+list(APPEND K7_RECEIVABLES_SOURCES PaymentApplicationDialogs.cpp PaymentApplicationDialogs.h)
