@@ -76,9 +76,9 @@ TEST_P(DemoOrders, OrdersStandInASpreadOfWorkflowStates)
         int lock;
         const char* pending;  // who must act at the current step; empty when completed
     };
-    // Entered (two), waiting for the media group at booking, booked and waiting for
+    // Entered (three, one a television package), waiting for the media group at booking, booked and waiting for
     // finance, completed, locked at entry, booked and waiting for the slot audit.
-    const State states[] = {{"BK261201001", 4, 1, "liuyang"}, {"BK261202001", 5, 1, ""},
+    const State states[] = {{"BK261130001", 0, 0, "zhangwei"}, {"BK261201001", 4, 1, "liuyang"}, {"BK261202001", 5, 1, ""},
                             {"BK261203001", 1, 0, "wangfang"}, {"BK261207001", 0, 0, "zhangwei"},
                             {"BK261208001", 0, 1, "zhangwei"}, {"BK261210001", 0, 0, "lina"},
                             {"BK261211001", 2, 0, "wangfang"}};
@@ -296,15 +296,16 @@ TEST_P(DemoOrders, OrderListViewsShowEachUserTheirOrders)
     };
     // 张伟 sees the clients he entered or was given, not 远航汽车 of 李娜; the others see every client.
     const Case cases[] = {
-        {"zhangwei", OrderView::Pending, {"BK261207001", "BK261208001"}},
+        {"zhangwei", OrderView::Pending, {"BK261130001", "BK261207001", "BK261208001"}},
         {"lina", OrderView::Pending, {"BK261210001"}},
         {"wangfang", OrderView::Pending, {"BK261203001", "BK261211001"}},
         {"liuyang", OrderView::Pending, {"BK261201001"}},
         {"wangfang", OrderView::Handled, {"BK261201001", "BK261202001", "BK261211001"}},
         {"lina", OrderView::Handled, {"BK261201001", "BK261202001", "BK261203001", "BK261211001"}},
-        {"zhangwei", OrderView::All, {"BK261201001", "BK261203001", "BK261207001", "BK261208001"}},
+        {"zhangwei", OrderView::All, {"BK261130001", "BK261201001", "BK261203001", "BK261207001", "BK261208001"}},
         {"liuyang", OrderView::All,
-         {"BK261201001", "BK261202001", "BK261203001", "BK261207001", "BK261208001", "BK261210001", "BK261211001"}},
+         {"BK261130001", "BK261201001", "BK261202001", "BK261203001", "BK261207001", "BK261208001", "BK261210001",
+          "BK261211001"}},
         {"lina", OrderView::Mine, {"BK261202001", "BK261203001", "BK261210001", "BK261211001"}},
         // The first days of January: what starts airing within two weeks of 2026-12-28.
         {"lina", OrderView::Starting, {"BK261202001", "BK261207001"}},
