@@ -10,3 +10,8 @@ k7_test(test_receivables_payables_list
 k7_test(test_receivables_payables_data
   SOURCES PayablesViewTest.cpp PayablesFixture.h LinesFixture.h
   LIBS k7_receivables_data k7_lists_data)
+# The payables list opened from the wired program's finance menu on the demo database.
+k7_test(test_receivables_payables_demo
+  SOURCES PayablesDemoDriveTest.cpp
+  LIBS k7_app)
+add_dependencies(test_receivables_payables_demo k7_templates)
