@@ -23,6 +23,8 @@
 #include "reports/AttainmentWindow.h"
 #include "receivables/Registration.h"
 #include "receivables/data/PayableLines.h"
+#include "receivables/FinanceDocumentDialog.h"
+#include "lists/ListHooks.h"
 #include "lists/data/ListDefinition.h"
 #include "schedule/OrderSpots.h"
 #include "shell/CommandRouter.h"
@@ -58,6 +60,9 @@ void wireProgram(shell::MainWindow& mainWindow, shell::Messaging& messaging)
     outreach::registerWindows(router);
     receivables::registerWindows(router);
     lists::RegisterDeleteRoutine(QStringLiteral("dt_DeleteVendorAlter_withcheck"), receivables::deletePayableAdjustment);
+    lists::RegisterRecordDialog(QStringLiteral("PayAlter"), [](QWidget* parent, const RecordRequest& request) {
+        return receivables::runDocumentDialog(receivables::payableAdjustmentKind(), parent, request);
+    });
     // The reminders of orders starting and ending to air open the list on their view.
     shell::HomePage::hooks().openReminder = [previous = shell::HomePage::hooks().openReminder](int code,
                                                                                               const QString& rights) {

@@ -58,6 +58,16 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         {.key = QStringLiteral("ID"), .headers = {QStringLiteral("ID")}, .width = twips(900), .hidden = true,
          .editable = false},
     };
+    if (kind.side == LineSide::Payable && kind.rule == LineRule::Adjust) {
+        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_Month", "订单月份", 900),
+                           text("Order_ID", "客户单号", 1305), text("Payment1", "付款项目", 1395),
+                           text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
+                           text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
+                           money("Cost_Left", kind.openHeader, 900, false), money("Cost", kind.lineAmountHeader, 1185, true),
+                           {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
+                            .alignment = left, .maxLength = 200}});
+        return c;
+    }
     if (kind.side == LineSide::Payable) {
         // The open amount rides along hidden: 设置金额 and the checks read it.
         auto open = money("Cost_Left", kind.openHeader, 1140, false);
@@ -371,7 +381,8 @@ void FinanceDocumentDialog::appendLines(const std::vector<DocumentLine>& lines)
             m_lines->setValue(r, QStringLiteral("Purchase_ID"), l.purchaseId);
             m_lines->setValue(r, QStringLiteral("Order_Month"), l.orderMonth);
             m_lines->setValue(r, QStringLiteral("Vendor_No"), l.vendorNo);
-            m_lines->setValue(r, QStringLiteral("Cost_App"), l.invoiced.toPlain(2));
+            if (m_lines->columnByKey(QStringLiteral("Cost_App")) >= 0)
+                m_lines->setValue(r, QStringLiteral("Cost_App"), l.invoiced.toPlain(2));
         } else {
             m_lines->setValue(r, QStringLiteral("Project_Code"), l.projectCode);
             m_lines->setValue(r, QStringLiteral("Client_Code"), l.clientCode);

@@ -139,6 +139,30 @@ DocumentKind makePaymentApplication()
     return k;
 }
 
+// Vendor adjustments: the receivable adjustment's rule over payable lines.
+DocumentKind makePayableAdjustment()
+{
+    const DocumentKind pay = makePaymentApplication();
+    DocumentKind k = makeAdjustment();
+    k.programId = QStringLiteral("PayAlter");
+    k.table = QStringLiteral("fa_Vendor_Alter");
+    k.detailTable = QStringLiteral("fa_Vendor_Alter_Detail");
+    k.openHeader = QStringLiteral("未付金额");
+    k.caption = QStringLiteral("应付款调账");
+    k.listCaption = k.caption;
+    k.noClient = QStringLiteral("调整供应商不能不空!");
+    k.side = LineSide::Payable;
+    k.partyColumn = pay.partyColumn;
+    k.partyLabel = QStringLiteral("供应商名称");
+    k.partyNameSql = pay.partyNameSql;
+    k.lineView = pay.lineView;
+    k.lineSource = pay.lineSource;
+    k.appliedColumn = pay.appliedColumn;
+    k.lineLabel = pay.lineLabel;
+    k.partyMismatch = pay.partyMismatch;
+    return k;
+}
+
 QString idList(int n)
 {
     QStringList marks;
@@ -267,6 +291,12 @@ const DocumentKind& badDebtKind()
 const DocumentKind& invoiceKind()
 {
     static const DocumentKind k = makeInvoice();
+    return k;
+}
+
+const DocumentKind& payableAdjustmentKind()
+{
+    static const DocumentKind k = makePayableAdjustment();
     return k;
 }
 

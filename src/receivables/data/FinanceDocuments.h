@@ -71,6 +71,8 @@ const DocumentKind& badDebtKind();
 const DocumentKind& invoiceKind();
 // Payment applications (fa_Vendor_App) over payable lines.
 const DocumentKind& paymentApplicationKind();
+// Vendor adjustments (fa_Vendor_Alter) over payable lines.
+const DocumentKind& payableAdjustmentKind();
 
 // One line of a document: the receivable line, what the dialog shows of it,
 // and the amount entered.

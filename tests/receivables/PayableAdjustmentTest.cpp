@@ -1,0 +1,89 @@
+// Vendor adjustments: the store's checks over payable lines, numbers, the
+// log and a stored adjustment reopened.
+#include "ApplicationsFixture.h"
+#include "platform/session/UserContext.h"
+#include "receivables/data/FinanceDocuments.h"
+
+namespace k7::test {
+namespace {
+
+using namespace k7::receivables;
+
+DocumentLine adjLine(qint64 id, const char* open, const char* amount)
+{
+    DocumentLine l;
+    l.id = id;
+    l.open = Money::fromString(QString::fromLatin1(open));
+    l.amountText = QString::fromLatin1(amount);
+    return l;
+}
+
+FinanceDocument adjustment(std::vector<DocumentLine> lines)
+{
+    FinanceDocument d;
+    d.clientId = 1;
+    d.clientName = "O'Neil Media";
+    d.date = "20261220";
+    d.remark = "rebate";
+    d.lines = std::move(lines);
+    return d;
+}
+
+class PayableAdjustments : public ApplicationsDb {
+protected:
+    FinanceDocumentStore store() { return {db(), UserContext::fromSession(session()), payableAdjustmentKind()}; }
+    QString unpaid(int id)
+    {
+        return Money::fromVariant(
+                   db().scalar("SELECT Cost + Cost_Alter - Cost_Balance FROM v_VendorPaymentDetail WHERE ID = ?", {id}))
+            .toPlain(2);
+    }
+};
+
+TEST_P(PayableAdjustments, RefusesAZeroTotalAndUnpaidBelowZero)
+{
+    struct Case {
+        std::vector<DocumentLine> lines;
+        QString refusal;
+    } cases[] = {
+        {{adjLine(31, "500", "100"), adjLine(32, "1000", "-100")}, "调整金额不能为0!"},
+        {{adjLine(31, "500", "-500.01")}, "调整后余额不能小于0!"},
+        // The dialog showed more than is unpaid: the save reads the line again.
+        {{adjLine(31, "900", "-600")}, "调整后余额不能小于0!"},
+        {{adjLine(41, "300", "-10")}, "所选订单供应商必须一致!"},
+        {{adjLine(31, "500", "-500")}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = store().save(adjustment(c.lines));
+        EXPECT_EQ(r.ok() ? QString() : r.error().text, c.refusal) << c.lines.front().amountText.toStdString();
+    }
+    EXPECT_EQ(unpaid(31), "0.00");
+}
+
+TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
+{
+    const auto saved = store().save(adjustment({adjLine(32, "1000", "-250.50")}));
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(*saved, 2026120001);
+    EXPECT_EQ(rows("SELECT Vendor_ID, Alter_Date, Create_User, Create_Date, Status FROM fa_Vendor_Alter"),
+              QStringList{"1|20261220|ann|20261215|0"});
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost FROM fa_Vendor_Alter")).toPlain(2), "-250.50");
+    EXPECT_EQ(unpaid(32), "749.50");
+    EXPECT_EQ(rows("SELECT Action_Name, Description FROM Log WHERE Program_ID = 'PayAlter'"),
+              QStringList{"新增|调帐单号[2026120001] 供应商名称[O'Neil Media]"});
+
+    auto doc = store().load(*saved);
+    ASSERT_TRUE(doc.ok());
+    ASSERT_EQ(doc->lines.size(), 1u);
+    EXPECT_EQ(doc->lines[0].open.toPlain(2), "1000.00");
+    EXPECT_EQ(doc->lines[0].purchaseId, "PU1");
+    doc->lines[0].amountText = "-1000";
+    ASSERT_TRUE(store().save(*doc).ok());
+    EXPECT_EQ(unpaid(32), "0.00");
+    EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
+}
+
+K7_DB_TEST_SUITE(PayableAdjustments);
+
+} // namespace
+} // namespace k7::test
