@@ -72,13 +72,14 @@ TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
     EXPECT_EQ(rows("SELECT Action_Name, Description FROM Log WHERE Program_ID = 'PayAlter'"),
               QStringList{"新增|调帐单号[2026120001] 供应商名称[O'Neil Media]"});
 
-    auto doc = store().load(*saved);
-    ASSERT_TRUE(doc.ok());
-    ASSERT_EQ(doc->lines.size(), 1u);
-    EXPECT_EQ(doc->lines[0].open.toPlain(2), "1000.00");
-    EXPECT_EQ(doc->lines[0].purchaseId, "PU1");
-    doc->lines[0].amountText = "-1000";
-    ASSERT_TRUE(store().save(*doc).ok());
+    const auto loaded = store().load(*saved);
+    ASSERT_TRUE(loaded.ok());
+    auto doc = *loaded;
+    ASSERT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.lines[0].open.toPlain(2), "1000.00");
+    EXPECT_EQ(doc.lines[0].purchaseId, "PU1");
+    doc.lines[0].amountText = "-1000";
+    ASSERT_TRUE(store().save(doc).ok());
     EXPECT_EQ(unpaid(32), "0.00");
     EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
 }
