@@ -4,16 +4,11 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 #include "platform/seams/Seams.h"
-#include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace k7::dialogs {
 
@@ -50,16 +45,10 @@ const ColumnDef kColumns[] = {
 
 } // namespace
 
-FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent)
+FilterDialog::FilterDialog(QWidget* parent) : GridConditionDialog(parent)
 {
     setObjectName(QStringLiteral("frmFilter"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_tab = new QTabWidget(this);
-    m_tab->setObjectName(QStringLiteral("tabFilter"));
-    auto* page = new QWidget(m_tab);
-    m_grid = new Grid(page);
-    m_grid->setObjectName(QStringLiteral("vsgFilter"));
-    m_grid->setAccessibleName(QStringLiteral("设定条件"));
     std::vector<grid::Column> cols;
     for (const ColumnDef& d : kColumns) {
         grid::Column c;
@@ -70,9 +59,6 @@ FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent)
         cols.push_back(c);
     }
     m_grid->setColumns(cols);
-    m_grid->setSortMode(Grid::SortMode::None);
-    m_grid->setSelectionMode(Grid::Selection::Cells);
-    m_grid->setEditable(true);
     m_grid->setEditGuard([this](int row, int c) {
         const QString key = m_grid->columnKey(c);
         if (key != QLatin1String("Filter_Type") && !isValueColumn(c))
@@ -80,9 +66,6 @@ FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent)
         // A multiple-choice row takes its values only from the pick list.
         return cell(row, QStringLiteral("Allow_Mulit")) != QLatin1String("1");
     });
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->addWidget(m_grid);
-    m_tab->addTab(page, QStringLiteral("设定条件"));
 
     m_pick = new QPushButton(QStringLiteral("..."), m_grid->view()->viewport());
     m_pick->setObjectName(QStringLiteral("cmdGrid"));
@@ -90,29 +73,9 @@ FilterDialog::FilterDialog(QWidget* parent) : QDialog(parent)
     m_pick->hide();
     connect(m_pick, &QPushButton::clicked, this, &FilterDialog::pickValues);
 
-    m_clear = new QPushButton(QStringLiteral("重置"), this);
-    m_clear->setObjectName(QStringLiteral("cmdClear"));
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
-    m_cancel = new QPushButton(QStringLiteral("关闭"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {m_clear, m_ok, m_cancel})
-        b->setAutoDefault(false);
-    connect(m_clear, &QPushButton::clicked, this, &FilterDialog::clearFilter);
-    connect(m_ok, &QPushButton::clicked, this, &FilterDialog::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &FilterDialog::reject);
     connect(m_grid, &Grid::currentCellChanged, this, [this] { SetCellEditor(); });
     connect(m_grid, &Grid::cellChanged, this, &FilterDialog::afterEdit);
     m_grid->view()->installEventFilter(this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tab, 1);
-    layout->addLayout(buttons);
     resize(grid::twips(9780), grid::twips(8205));
 }
 
@@ -205,27 +168,8 @@ void FilterDialog::confirm()
         m_grid->setFocus();
         return;
     }
-    CancelFilter = false;
     FormState = 1;
-    const DbDriver driver = Session::current().hasDb() ? Session::current().db().driver() : DbDriver::Sqlite;
-    strFilterSQL = BuildFilterSQL(rows(), strOldFilter, driver);
-    QDialog::accept();
-}
-
-void FilterDialog::reject()
-{
-    CancelFilter = true;
-    QDialog::reject();  // hides; the dialog lives on with its Filter
-}
-
-void FilterDialog::closeEvent(QCloseEvent* event)
-{
-    if (FormState == 2) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    reject();
+    acceptCondition(BuildFilterSQL(rows(), strOldFilter, driver()));
 }
 
 void FilterDialog::SetCellEditor()
@@ -336,12 +280,12 @@ bool FilterDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return GridConditionDialog::eventFilter(watched, event);
 }
 
 Filter::Filter(QWidget* parent) : m_dialog(std::make_unique<FilterDialog>(parent)) { m_dialog->FormState = 0; }
 
-Filter::~Filter() { m_dialog->FormState = 2; }
+Filter::~Filter() { m_dialog->end(); }
 
 void Filter::LoadFilter()
 {

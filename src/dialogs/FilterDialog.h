@@ -1,23 +1,18 @@
 #pragma once
 #include "core/FilterFields.h"
 #include "dialogs/FilterClause.h"
+#include "dialogs/GridConditionDialog.h"
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 
 class QPushButton;
-class QTabWidget;
-
-namespace k7::grid {
-class Grid;
-}
 
 namespace k7::dialogs {
 
 // The filter dialog of the list windows. It stays loaded and hidden
 // between uses (its grid keeps the user's entries); only its Filter ends it.
-class FilterDialog : public QDialog {
+class FilterDialog : public GridConditionDialog {
     Q_OBJECT
 public:
     explicit FilterDialog(QWidget* parent = nullptr);
@@ -25,9 +20,7 @@ public:
     std::optional<core::FilterFieldTable> vntFilterField;
     SqlFragment strOldFilter;
     QString strFilterName;
-    SqlFragment strFilterSQL;
-    bool CancelFilter = false;
-    int FormState = 0;  // 0 loaded, 1 confirmed, 2 ending
+    int FormState = 0;  // 0 loaded, 1 confirmed
 
     void FillFilterGrid();
     bool isFilled() const { return m_filled; }
@@ -35,20 +28,15 @@ public:
     // The grid's data rows as the clause builder reads them.
     std::vector<FilterRow> rows() const;
 
-    grid::Grid* grid() const { return m_grid; }
     QPushButton* pickButton() const { return m_pick; }
-    QPushButton* clearButton() const { return m_clear; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
     void clearFilter();   // 重置
-    void confirm();       // 确定
-    void reject() override;  // 关闭, Esc, the close box
+    void confirm() override;
     void pickValues();    // "..."
     void SetCellEditor();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void clearConditions() override { clearFilter(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,12 +46,7 @@ private:
 
     bool m_filled = false;
     bool m_adjusting = false;
-    grid::Grid* m_grid;
-    QTabWidget* m_tab;
     QPushButton* m_pick;  // cmdGrid
-    QPushButton* m_clear;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };
 
 // What a list window keeps for its lifetime to filter its rows:
@@ -81,8 +64,8 @@ public:
     SqlFragment OldFilter;
     QString FilterName;
 
-    SqlFragment FilterSQL() const { return m_dialog->strFilterSQL; }
-    bool CancelFilter() const { return m_dialog->CancelFilter; }
+    SqlFragment FilterSQL() const { return m_dialog->filterSql(); }
+    bool CancelFilter() const { return m_dialog->cancelled(); }
     bool FormState() const { return m_dialog->FormState != 0; }
 
     void LoadFilter();

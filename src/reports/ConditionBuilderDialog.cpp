@@ -2,14 +2,9 @@
 
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "platform/session/Session.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace k7::reports {
 
@@ -32,15 +27,10 @@ grid::Column builderColumn(const char* key, const char* header, int twips, bool 
 
 ConditionBuilderDialog::ConditionBuilderDialog(std::vector<BuilderField> fields, SqlFragment oldFilter,
                                                const QString& caption, QWidget* parent)
-    : QDialog(parent), m_fields(std::move(fields)), m_oldFilter(std::move(oldFilter))
+    : GridConditionDialog(parent), m_fields(std::move(fields)), m_oldFilter(std::move(oldFilter))
 {
     setObjectName(QStringLiteral("frmFilterBuilder"));
     setWindowTitle(caption);
-    auto* tab = new QTabWidget(this);
-    auto* page = new QWidget(tab);
-    m_grid = new grid::Grid(page);
-    m_grid->setObjectName(QStringLiteral("vsgFilter"));
-    m_grid->setAccessibleName(QStringLiteral("设定条件"));
     grid::Column kind = builderColumn("Filter_Type", "条件类型", 1530);
     kind.editor = grid::Editor::Combo;
     kind.comboList = BuilderKindList();
@@ -49,9 +39,6 @@ ConditionBuilderDialog::ConditionBuilderDialog(std::vector<BuilderField> fields,
                         builderColumn("Field_ID", "字段", 900, true), builderColumn("Combo_List", "", 900, true),
                         builderColumn("Field_Type", "字段类型", 900, true)});
     m_grid->setFixedColumns(1);
-    m_grid->setSortMode(grid::Grid::SortMode::None);
-    m_grid->setSelectionMode(grid::Grid::Selection::Cells);
-    m_grid->setEditable(true);
     m_grid->setEditGuard([this](int row, int c) {
         const QString key = m_grid->columnKey(c);
         if (key == QLatin1String("Filter_Type"))
@@ -70,35 +57,11 @@ ConditionBuilderDialog::ConditionBuilderDialog(std::vector<BuilderField> fields,
             m_grid->setText(r, QStringLiteral("Filter_Type"), BuilderStartKind(f.fieldType));
         }
     }
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->addWidget(m_grid);
-    tab->addTab(page, QStringLiteral("设定条件"));
-
     m_tax = new QCheckBox(QStringLiteral("计算佣金及税"), this);
     m_tax->setObjectName(QStringLiteral("chkTax"));
-    m_clear = new QPushButton(QStringLiteral("重置"), this);
-    m_clear->setObjectName(QStringLiteral("cmdClear"));
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOk"));
-    m_cancel = new QPushButton(QStringLiteral("关闭"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {m_clear, m_ok, m_cancel})
-        b->setAutoDefault(false);
-    connect(m_clear, &QPushButton::clicked, this, &ConditionBuilderDialog::clearRows);
-    connect(m_ok, &QPushButton::clicked, this, &ConditionBuilderDialog::confirm);
-    connect(m_cancel, &QPushButton::clicked, this, &ConditionBuilderDialog::reject);
+    buttonRow()->insertWidget(0, m_tax);
     connect(m_grid, &grid::Grid::currentCellChanged, this, &ConditionBuilderDialog::prepareCell);
     connect(m_grid, &grid::Grid::cellChanged, this, &ConditionBuilderDialog::afterEdit);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_tax);
-    buttons->addStretch();
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tab, 1);
-    layout->addLayout(buttons);
     resize(grid::twips(8700), grid::twips(7200));
 }
 
@@ -110,7 +73,7 @@ QString ConditionBuilderDialog::cell(int row, const char* key) const
 bool ConditionBuilderDialog::ask()
 {
     exec();
-    return !m_cancelled;
+    return !cancelled();
 }
 
 bool ConditionBuilderDialog::tax() const { return m_tax->isChecked(); }
@@ -163,35 +126,6 @@ void ConditionBuilderDialog::clearRows()
     }
 }
 
-void ConditionBuilderDialog::confirm()
-{
-    m_cancelled = false;
-    const DbDriver driver = Session::current().hasDb() ? Session::current().db().driver() : DbDriver::Sqlite;
-    m_filterSql = BuildBuilderSQL(rows(), m_oldFilter, driver);
-    QDialog::accept();
-}
-
-void ConditionBuilderDialog::reject()
-{
-    m_cancelled = true;
-    QDialog::reject();
-}
-
-void ConditionBuilderDialog::end()
-{
-    m_ending = true;
-    close();
-}
-
-void ConditionBuilderDialog::closeEvent(QCloseEvent* event)
-{
-    if (m_ending) {
-        event->accept();
-        return;
-    }
-    // The close box is 关闭: the report keeps its condition.
-    event->ignore();
-    reject();
-}
+void ConditionBuilderDialog::confirm() { acceptCondition(BuildBuilderSQL(rows(), m_oldFilter, driver())); }
 
 } // namespace k7::reports

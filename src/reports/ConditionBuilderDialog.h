@@ -4,20 +4,14 @@
 // 确定 makes the report's condition, 关闭, Esc and the close box leave it.
 // The report keeps one builder for its lifetime: between uses it is only
 // hidden, so the user finds the rows and the check box as left.
+#include "dialogs/GridConditionDialog.h"
 #include "reports/data/ConditionBuilder.h"
 
-#include <QDialog>
-
 class QCheckBox;
-class QPushButton;
-
-namespace k7::grid {
-class Grid;
-}
 
 namespace k7::reports {
 
-class ConditionBuilderDialog : public QDialog {
+class ConditionBuilderDialog : public dialogs::GridConditionDialog {
     Q_OBJECT
 public:
     ConditionBuilderDialog(std::vector<BuilderField> fields, SqlFragment oldFilter, const QString& caption,
@@ -25,28 +19,17 @@ public:
 
     // Modal; true after 确定, false after 关闭, Esc or the close box.
     bool ask();
-    // The condition of the last 确定.
-    const SqlFragment& filterSql() const { return m_filterSql; }
-    bool cancelled() const { return m_cancelled; }
     // 计算佣金及税, read by the report at every run.
     bool tax() const;
     // The rows as the user left them.
     std::vector<BuilderRow> rows() const;
-    // Lets the dialog close for good (its report is closing).
-    void end();
-
-    grid::Grid* grid() const { return m_grid; }
     QCheckBox* taxBox() const { return m_tax; }
-    QPushButton* clearButton() const { return m_clear; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
     void clearRows();         // 重置
-    void confirm();           // 确定
-    void reject() override;   // 关闭, Esc
+    void confirm() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void clearConditions() override { clearRows(); }
 
 private:
     void prepareCell(int row, int column);
@@ -55,14 +38,7 @@ private:
 
     std::vector<BuilderField> m_fields;
     SqlFragment m_oldFilter;
-    SqlFragment m_filterSql;
-    bool m_cancelled = false;
-    bool m_ending = false;
-    grid::Grid* m_grid;
     QCheckBox* m_tax;
-    QPushButton* m_clear;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };
 
 } // namespace k7::reports
