@@ -60,6 +60,19 @@ ConditionBuilderDialog::ConditionBuilderDialog(std::vector<BuilderField> fields,
     m_tax = new QCheckBox(QStringLiteral("计算佣金及税"), this);
     m_tax->setObjectName(QStringLiteral("chkTax"));
     buttonRow()->insertWidget(0, m_tax);
+    // Enter in an editor: a number row drops it; from the kind column on it
+    // goes to the next row's kind, from the last row to the first.
+    m_grid->setEditorEnter([this](int row, int c) {
+        grid::Grid::EnterStep step;
+        const int kindColumn = m_grid->columnByKey(QStringLiteral("Filter_Type"));
+        if (cell(row, "Field_Type") == QLatin1String("NUMBER") && c > kindColumn) {
+            step.drop = true;
+        } else if (c >= kindColumn) {
+            step.row = (row + 1) % m_grid->rowCount();
+            step.column = kindColumn;
+        }
+        return step;
+    });
     connect(m_grid, &grid::Grid::currentCellChanged, this, &ConditionBuilderDialog::prepareCell);
     connect(m_grid, &grid::Grid::cellChanged, this, &ConditionBuilderDialog::afterEdit);
     resize(grid::twips(8700), grid::twips(7200));

@@ -139,6 +139,42 @@ TEST_P(SalesDetailWindows, DigitsAloneInNumberRows)
     });
 }
 
+TEST_P(SalesDetailWindows, EnterInAValueGoesToTheNextRowsKind)
+{
+    SalesDetailWindow w;
+    buildWith(w, [&](ConditionBuilderDialog* b) {
+        grid::Grid* bg = b->grid();
+        const int kind = bg->columnByKey("Filter_Type");
+        const auto enterIn = [&](int row) -> QLineEdit* {
+            bg->setCurrentCell(row, bg->columnByKey("Filter1"));
+            QTest::keyClick(bg->view(), Qt::Key_F2);
+            auto* le = qobject_cast<QLineEdit*>(bg->view()->findChild<QWidget*>(QStringLiteral("cellEditor")));
+            if (le)
+                QTest::keyClick(le, Qt::Key_Return);
+            return le;
+        };
+        const int name = fieldRow(b, "客户名称");
+        ASSERT_NE(enterIn(name), nullptr);
+        EXPECT_EQ(bg->currentRow(), name + 1);
+        EXPECT_EQ(bg->currentColumn(), kind);
+        // From the last row to the first.
+        const int last = bg->rowCount() - 1;
+        if (b->grid()->text(last, "Field_Type") != "NUMBER") {
+            ASSERT_NE(enterIn(last), nullptr);
+            EXPECT_EQ(bg->currentRow(), 0);
+            EXPECT_EQ(bg->currentColumn(), kind);
+        }
+        // A number row keeps its editor open.
+        const int number = fieldRow(b, "订单状态");
+        QLineEdit* le = enterIn(number);
+        ASSERT_NE(le, nullptr);
+        EXPECT_EQ(bg->currentRow(), number);
+        EXPECT_EQ(bg->currentColumn(), bg->columnByKey("Filter1"));
+        QTest::keyClick(le, Qt::Key_Escape);
+        b->cancelButton()->click();
+    });
+}
+
 TEST_P(SalesDetailWindows, OrderNodesFoldAndTheTotalStaysLast)
 {
     SalesDetailWindow w;

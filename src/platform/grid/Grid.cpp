@@ -675,6 +675,8 @@ void Grid::setEditable(bool on)
 bool Grid::isEditable() const { return m_model->isEditable(); }
 void Grid::setEditGuard(std::function<bool(int, int)> guard) { m_editGuard = std::move(guard); }
 
+void Grid::setEditorEnter(std::function<EnterStep(int, int)> step) { m_editorEnter = std::move(step); }
+
 bool Grid::canEdit(int row, int c) const
 {
     return m_model->isCellEditable(row, c) && (!m_editGuard || m_editGuard(row, c));

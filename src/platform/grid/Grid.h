@@ -158,6 +158,14 @@ public:
     void setEditable(bool on);
     bool isEditable() const;
     void setEditGuard(std::function<bool(int row, int c)> guard);  // false refuses the edit
+    // Enter in an open cell editor: by default the value is taken and the
+    // cursor moves right. A hook may drop the key (the editor stays open) or
+    // send the cursor, once the value is taken, to a cell of its own.
+    struct EnterStep {
+        bool drop = false;
+        int row = -1, column = -1;  // -1: the next cell on the right
+    };
+    void setEditorEnter(std::function<EnterStep(int row, int c)> step);
     void setSelectionMode(Selection mode);
     void setSortMode(SortMode mode);
     void sortByColumn(int c, Qt::SortOrder order);  // as a header click
@@ -244,6 +252,7 @@ private:
     GridView* m_frozenView = nullptr;
     GridDelegate* m_delegate;
     std::function<bool(int, int)> m_editGuard;
+    std::function<EnterStep(int, int)> m_editorEnter;
     std::function<bool(int, int, int, int)> m_fillGuard;
     std::function<QString(int, int)> m_toolTip;
     RowMenuProvider m_rowMenu;

@@ -263,10 +263,20 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
         auto* cb = qobject_cast<QComboBox*>(editor);
         if (enter && editor && !(cb && cb->view()->isVisible())) {
-            // Enter takes the value and moves to the next cell on the right.
+            // Enter takes the value and moves to the next cell on the right,
+            // unless the grid's owner steers it.
+            const QModelIndex cur = m_grid->m_view->currentIndex();
+            const Grid::EnterStep step = m_grid->m_editorEnter && cur.isValid()
+                                             ? m_grid->m_editorEnter(cur.row(), cur.column())
+                                             : Grid::EnterStep{};
+            if (step.drop)
+                return true;
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_grid->moveRight();
+            if (step.row < 0)
+                m_grid->moveRight();
+            else
+                m_grid->setCurrentCell(step.row, step.column);
             return true;
         }
     }
