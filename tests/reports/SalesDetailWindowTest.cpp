@@ -148,6 +148,7 @@ TEST_P(SalesDetailWindows, EnterInAValueGoesToTheNextRowsKind)
         const auto enterIn = [&](int row) -> QLineEdit* {
             bg->setCurrentCell(row, bg->columnByKey("Filter1"));
             QTest::keyClick(bg->view(), Qt::Key_F2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             auto* le = qobject_cast<QLineEdit*>(bg->view()->findChild<QWidget*>(QStringLiteral("cellEditor")));
             if (le)
                 QTest::keyClick(le, Qt::Key_Return);
