@@ -35,10 +35,7 @@ void fill(Database& db, bool pg)
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
     const int lines = gSpots / 10, orders = lines / 5;
     bench::fillReportMasters(db, pg);
-    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
-                       "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
-                       "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
-        series(orders));
+    bench::fillReportOrders(db, pg, orders);
     // Two media; nine lines in ten belong to a package, one in three of those its own line.
     run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Length, Price_Net, "
                        "Price_Net_Media, Package_ID, Package_Item) SELECT i, 'O' || (i % %1 + 1), 'M' || (i % 2 + 1), "

@@ -58,6 +58,19 @@ inline void fillReportMasters(Database& db, bool pg)
         numberRows(pg, 500));
 }
 
+// Orders "O1".."O<orders>" of the 500 clients and their products, in the
+// four states, a tenth of them inactive, over January and February 2026.
+inline void fillReportOrders(Database& db, bool pg, int orders)
+{
+    DbError e;
+    const QString sql =
+        QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
+                       "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
+                       "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
+        numberRows(pg, orders);
+    must(db.exec(sql, {}, &e), sql.left(60), e);
+}
+
 // A spot date of the rows "i": day i % days from 1 January 2026.
 inline QString spotDateOf(bool pg, int days)
 {

@@ -15,7 +15,6 @@
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
-using bench::must;
 
 namespace {
 
@@ -23,15 +22,9 @@ int gSpots = 1000000;
 
 void fill(Database& db, bool pg)
 {
-    DbError e;
-    const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
     const int lines = gSpots / 10, orders = lines / 5;
     bench::fillReportMasters(db, pg);
-    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
-                       "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
-                       "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
-        series(orders));
+    bench::fillReportOrders(db, pg, orders);
     bench::fillReportLines(db, pg, orders, lines, gSpots);
 }
 
