@@ -1,5 +1,6 @@
 #pragma once
 // The figures every benchmark reports: medians of timings and of paired ratios.
+#include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +28,43 @@ void alternate(int round, A&& first, B&& second)
         first();
         second();
     }
+}
+
+// The milliseconds `work` takes.
+template <typename Work>
+double elapsedMs(Work&& work)
+{
+    QElapsedTimer w;
+    w.start();
+    work();
+    return double(w.nsecsElapsed()) / 1e6;
+}
+
+// The times of paired rounds: each side's, and the ratio of every pair.
+struct PairedTimes {
+    std::vector<double> first, second, ratios;
+    double medianFirst() const { return median(first); }
+    double medianSecond() const { return median(second); }
+    double ratioOfMedians() const { return median(first) / median(second); }
+    double medianRatio() const { return median(ratios); }
+};
+
+// `rounds` paired rounds of two sides, each returning its own time, the side
+// that goes first alternating; `each(round, firstTime, secondTime)` sees every
+// round before the next (to check the two sides agree, or print the round).
+template <typename First, typename Second, typename Each>
+PairedTimes pairedRounds(int rounds, First&& first, Second&& second, Each&& each)
+{
+    PairedTimes t;
+    for (int r = 0; r < rounds; ++r) {
+        double a = 0, b = 0;
+        alternate(r, [&] { a = first(); }, [&] { b = second(); });
+        each(r, a, b);
+        t.first.push_back(a);
+        t.second.push_back(b);
+        t.ratios.push_back(a / b);
+    }
+    return t;
 }
 
 } // namespace k7::bench

@@ -6,20 +6,13 @@
 // libxlsxwriter writing the same cells at the same deflate level.
 // SQLite, and PostgreSQL when K7_BENCH_PG holds "host=... port=... user=...".
 //   bench_reports_airtime [rounds] [spots]
-#include "../BenchDb.h"
-#include "../BenchSql.h"
-#include "../BenchStats.h"
-#include "platform/database/Migrations.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
+#include "ExportRace.h"
+#include "ReportBench.h"
 #include "reports/data/AirtimeExport.h"
 #include "reports/data/PackageAirtime.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-#include <cstdio>
 
 #ifdef K7_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -32,14 +25,11 @@ using namespace k7::bench;
 namespace {
 
 int gSpots = 1000000;
-constexpr int kLevel = 6;  // zlib's default, the level libxlsxwriter writes with
 
 void fill(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 31), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 31) || ' days'))");
     const int lines = gSpots / 10, orders = lines / 5;
     run(QStringLiteral("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('M1', 'medium 1', 'TV')"));
     run(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) SELECT i, i, 'product ' || i FROM ") +
@@ -55,80 +45,39 @@ void fill(Database& db, bool pg)
                        "1 + i % 3 FROM ")
             .arg(orders) +
         numberRows(pg, lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(date) +
-        numberRows(pg, gSpots));
-    run(QStringLiteral("ANALYZE"));
-}
-
-qint64 rawSpots(Database& db, const SqlFragment& q, int* records)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    const int f = rs.indexOf(QStringLiteral("Spots"));
-    qint64 t = 0;
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toLongLong();
-    *records = rs.size();
-    return t;
+    fillReportSpots(db, pg, lines, gSpots, 31);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
-    QElapsedTimer t;
-    t.start();
-    fill(session.db(), cs.driver == DbDriver::Postgres);
-    std::printf("%s: %d spot rows filled in %.0f s; load average %s\n", qPrintable(label), gSpots, t.elapsed() / 1000.0,
-                qPrintable(loadAverage()));
-    UserContext user;
-    user.userId = QStringLiteral("u1");
-    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
-    user.costShowClient = user.costShowVendor = true;
+    openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
+    const UserContext user = reportUser();
     ReportConditions c;
     c.month = QStringLiteral("202601");
     c.key(LookupKind::Media) = QStringLiteral("M1");
-    std::vector<double> program, raw;
-    for (int r = 0; r < rounds; ++r) {
-        qint64 a = 0, b = 0;
-        int rows = 0, records = 0;
-        double ma = 0, mb = 0;
-        alternate(
-            r,
-            [&] {
-                QElapsedTimer w;
-                w.start();
-                const auto out = PackageAirtimeStore(session.db(), user).rows(c);
-                if (!out)
-                    die(out.error().text);
-                for (const AirtimeRow& row : *out)
-                    a += row.spots;
-                rows = int(out->size());
-                ma = double(w.nsecsElapsed()) / 1e6;
-            },
-            [&] {
-                QElapsedTimer w;
-                w.start();
-                int n1 = 0, n2 = 0;
-                b = rawSpots(session.db(), inlined(AirtimeQuery(c, user, false)), &n1) +
-                    rawSpots(session.db(), inlined(AirtimeQuery(c, user, true)), &n2);
-                records = n1 + n2;
-                mb = double(w.nsecsElapsed()) / 1e6;
-            });
-        if (a != b)
-            die(QStringLiteral("the reads differ (%1 / %2)").arg(a).arg(b));
-        program.push_back(ma);
-        raw.push_back(mb);
-        std::printf("  round %d: %d rows from %d records, program %.0f ms, raw %.0f ms\n", r + 1, rows, records, ma, mb);
-    }
-    std::printf("| %s | airtime, one month | %.0f | %.0f | %.2f |\n", qPrintable(label), median(program), median(raw),
-                median(program) / median(raw));
-    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    // The store folds the records of both statements into slot rows: only the spots must agree.
+    const CaseRead program = [&](int* rows) {
+        const auto out = PackageAirtimeStore(session.db(), user).rows(c);
+        if (!out)
+            die(out.error().text);
+        qint64 spots = 0;
+        for (const AirtimeRow& row : *out)
+            spots += row.spots;
+        *rows = int(out->size());
+        return double(spots);
+    };
+    const CaseRead single = rawRead(session.db(), AirtimeQuery(c, user, false), QStringLiteral("Spots")),
+                   packaged = rawRead(session.db(), AirtimeQuery(c, user, true), QStringLiteral("Spots"));
+    const CaseRead raw = [&](int* records) {
+        int n1 = 0, n2 = 0;
+        const double spots = single(&n1) + packaged(&n2);
+        *records = n1 + n2;
+        return spots;
+    };
+    QTextStream out(stdout);
+    raceReads(out, label, rounds, {{QStringLiteral("airtime, one month"), program, raw, false}});
+    out << "load average after: " << loadAverage() << Qt::endl;
 }
 
 // A 2 000-row report: 40 products of 24 slots each, then the totals.
@@ -167,29 +116,10 @@ std::vector<AirtimeRow> exportRows()
     return out;
 }
 
-double writeOurs(const QString& tpl, const std::vector<AirtimeRow>& rows, const QString& path)
-{
-    QElapsedTimer t;
-    t.start();
-    auto wb = xl::Workbook::open(tpl);
-    if (!wb)
-        die(QStringLiteral("template unreadable: ") + tpl);
-    wb->setCompressionLevel(kLevel);
-    AirtimeExportWriter writer(QStringLiteral("202601"), QString(), rows, true);
-    Session unused;  // the writer reads nothing
-    output::RunContext ctx{unused.db(), {}};
-    writer.writeKey(*wb, QString(), 0, ctx);
-    if (!wb->save(path))
-        die(QStringLiteral("save failed"));
-    return t.nsecsElapsed() / 1e9;
-}
-
 #ifdef K7_HAVE_XLSXWRITER
 // The same cells: texts in A, C, D, numbers from F on, product rows merged.
-double writeLxw(const std::vector<AirtimeRow>& rows, const QString& path)
+void writeLxw(const std::vector<AirtimeRow>& rows, const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "套播时间");
@@ -223,35 +153,24 @@ double writeLxw(const std::vector<AirtimeRow>& rows, const QString& path)
         put(lxw_row_t(totalsAt + int(i) - products - 1), rows[i]);
     if (workbook_close(wb) != LXW_NO_ERROR)
         die(QStringLiteral("libxlsxwriter: save failed"));
-    return t.nsecsElapsed() / 1e9;
 }
 #endif
 
 void exportRun(int rounds)
 {
-    const QString tpl = QCoreApplication::applicationDirPath() + QStringLiteral("/Template/pk_summary_pib.xltx");
     const std::vector<AirtimeRow> rows = exportRows();
-    QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
-    std::printf("\nairtime export, %d rows, deflate level %d; load average %s\n", int(rows.size()), kLevel,
-                qPrintable(loadAverage()));
+    raceExport(
+        "airtime export", "export", int(rows.size()), rounds,
+        [&](const QString& path) {
+            AirtimeExportWriter writer(QStringLiteral("202601"), QString(), rows, true);
+            writeTemplate(writer, path);
+        },
 #ifdef K7_HAVE_XLSXWRITER
-    const QString lxw = dir.filePath(QStringLiteral("lxw.xlsx"));
-    std::vector<double> a, b, ratios;
-    for (int r = 0; r < rounds; ++r) {
-        double x = 0, y = 0;
-        alternate(r, [&] { x = writeOurs(tpl, rows, ours); }, [&] { y = writeLxw(rows, lxw); });
-        a.push_back(x);
-        b.push_back(y);
-        ratios.push_back(x / y);
-        std::printf("  round %d: export %.3f s, libxlsxwriter %.3f s, ratio %.2f\n", r + 1, x, y, x / y);
-    }
-    std::printf("| airtime export | %.3f | %.3f | %.2f |\n", median(a), median(b), median(ratios));
+        [&](const QString& path) { writeLxw(rows, path); }
 #else
-    (void)rounds;
-    std::printf("export %.3f s; libxlsxwriter: not built\n", writeOurs(tpl, rows, ours));
+        nullptr
 #endif
-    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    );
 }
 
 } // namespace

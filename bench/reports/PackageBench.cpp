@@ -6,22 +6,14 @@
 // libxlsxwriter writing the same cells at the same deflate level.
 // SQLite, and PostgreSQL when K7_BENCH_PG holds "host=... port=... user=...".
 //   bench_reports_package [rounds] [spots]
-#include "../BenchDb.h"
-#include "../BenchSql.h"
-#include "../BenchStats.h"
-#include "platform/database/Migrations.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
-#include "platform/workbook/Workbook.h"
+#include "ExportRace.h"
+#include "ReportBench.h"
 #include "reports/data/PackageExport.h"
 #include "reports/data/PackageSales.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <cstdio>
 
 #ifdef K7_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -30,34 +22,20 @@
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
-using bench::inlined;
-using bench::median;
 using bench::must;
 
 namespace {
 
 int gSpots = 1000000;
-constexpr int kSameLevel = 6;  // zlib's default, the level libxlsxwriter writes with
 
 void fill(Database& db, bool pg)
 {
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
-    // Spot dates over January and February 2026: day i % 59 from 1 January.
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
     const int lines = gSpots / 10, orders = lines / 5;
-    run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
-    run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID) SELECT i, 'client ' || i, "
-                       "CASE WHEN i % 3 = 0 THEN 'SH' ELSE 'HQ' END FROM ") +
-        series(500));
-    run(QStringLiteral("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) SELECT i, i, 'product ' || i FROM ") +
-        series(500));
-    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
-                       "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
-                       "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
-        series(orders));
+    bench::fillReportMasters(db, pg);
+    bench::fillReportOrders(db, pg, orders);
     // Two media; nine lines in ten belong to a package, one in three of those its own line.
     run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Length, Price_Net, "
                        "Price_Net_Media, Package_ID, Package_Item) SELECT i, 'O' || (i % %1 + 1), 'M' || (i % 2 + 1), "
@@ -65,87 +43,36 @@ void fill(Database& db, bool pg)
                        "i % 3 FROM ")
             .arg(orders) +
         series(lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(date) +
-        series(gSpots));
-    run(QStringLiteral("ANALYZE"));
-}
-
-double rawSeconds(Database& db, const SqlFragment& q, int* rows)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    const int f = rs.indexOf(QStringLiteral("Length"));
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toDouble();
-    *rows = rs.size();
-    return t;
+    bench::fillReportSpots(db, pg, lines, gSpots, 59);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
-    QElapsedTimer t;
-    t.start();
-    fill(session.db(), cs.driver == DbDriver::Postgres);
+    bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
     QTextStream out(stdout);
-    out << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000 << " s; load average "
-        << bench::loadAverage() << Qt::endl;
-    UserContext user;
-    user.userId = QStringLiteral("u1");
-    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
-    user.costShowClient = user.costShowVendor = true;
-    for (const bool detail : {false, true}) {
+    const UserContext user = bench::reportUser();
+    // Rows: the days a line has seconds on, as many as the raw records.
+    const auto packageCase = [&](bool detail) {
         ReportConditions c;
         c.month = QStringLiteral("202601");
         c.key(LookupKind::Media) = QStringLiteral("M1");
         c.detail = detail;
-        std::vector<double> program, raw;
-        int rows = 0;
-        for (int r = 0; r < rounds; ++r) {
-            double a = 0, b = 0, ma = 0, mb = 0;
-            int ra = 0, rb = 0;
-            bench::alternate(
-                r,
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    const auto rep = PackageSalesStore(session.db(), user).report(c);
-                    if (!rep)
-                        die(rep.error().text);
-                    a = double(rep->totalSeconds);
-                    ra = 0;
-                    for (const PackageSalesLine& l : rep->lines)
-                        for (const auto& s : l.seconds)
-                            ra += s ? 1 : 0;
-                    ma = double(w.nsecsElapsed()) / 1e6;
-                },
-                [&] {
-                    QElapsedTimer w;
-                    w.start();
-                    b = rawSeconds(session.db(), inlined(PackageSalesQuery(c, user)), &rb);
-                    mb = double(w.nsecsElapsed()) / 1e6;
-                });
-            if (ra != rb || qAbs(a - b) > 0.5)
-                die(QStringLiteral("the reads differ (%1 / %2)").arg(a).arg(b));
-            rows = ra;
-            program.push_back(ma);
-            raw.push_back(mb);
-        }
-        out << QStringLiteral("%1 package sales %2: %3 records, program %4 ms, raw %5 ms, ratio %6")
-                   .arg(label, detail ? QStringLiteral("per order") : QStringLiteral("per product"))
-                   .arg(rows)
-                   .arg(median(program), 0, 'f', 0)
-                   .arg(median(raw), 0, 'f', 0)
-                   .arg(median(program) / median(raw), 0, 'f', 2)
-            << Qt::endl;
-    }
+        return bench::ReportCase{
+            detail ? QStringLiteral("package sales per order") : QStringLiteral("package sales per product"),
+            [&session, &user, c](int* rows) {
+                const auto rep = PackageSalesStore(session.db(), user).report(c);
+                if (!rep)
+                    die(rep.error().text);
+                *rows = 0;
+                for (const PackageSalesLine& l : rep->lines)
+                    for (const auto& s : l.seconds)
+                        *rows += s ? 1 : 0;
+                return double(rep->totalSeconds);
+            },
+            bench::rawRead(session.db(), PackageSalesQuery(c, user), QStringLiteral("Length"))};
+    };
+    bench::raceReads(out, label, rounds, {packageCase(false), packageCase(true)});
 }
 
 // A 2 000-row report of a 31-day month with every day filled.
@@ -161,29 +88,9 @@ PackageSalesReport bigReport()
     return FoldPackageSales(recs, 31, false, {true, true});
 }
 
-double writeOurs(const QString& tpl, const PackageSalesReport& rep, const QString& path)
-{
-    QElapsedTimer t;
-    t.start();
-    auto wb = xl::Workbook::open(tpl);
-    if (!wb)
-        die(QStringLiteral("template unreadable: ") + tpl);
-    wb->setCompressionLevel(kSameLevel);
-    PackageExportWriter writer(rep, {QStringLiteral("供应商"), QStringLiteral("媒体"), QStringLiteral("202601"),
-                                     QDate(2026, 2, 1)});
-    Session unused;  // the writer reads nothing
-    output::RunContext ctx{unused.db(), {}};
-    writer.writeKey(*wb, QString(), 0, ctx);
-    if (!wb->save(path))
-        die(QStringLiteral("save failed"));
-    return t.nsecsElapsed() / 1e9;
-}
-
 #ifdef K7_HAVE_XLSXWRITER
-double writeLxw(const PackageSalesReport& rep, const QString& path)
+void writeLxw(const PackageSalesReport& rep, const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "套播月报");
@@ -217,36 +124,25 @@ double writeLxw(const PackageSalesReport& rep, const QString& path)
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
         die(QStringLiteral("libxlsxwriter: save failed"));
-    return t.nsecsElapsed() / 1e9;
 }
 #endif
 
 void exportBench(int rounds)
 {
-    const QString tpl = QCoreApplication::applicationDirPath() + QStringLiteral("/Template/pk_summary.xltx");
     const PackageSalesReport rep = bigReport();
-    QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
-    std::printf("\npackage sales export, %d rows, deflate level %d; load average %s\n", int(rep.lines.size()),
-                kSameLevel, qPrintable(bench::loadAverage()));
+    bench::raceExport(
+        "package sales export", "export", int(rep.lines.size()), rounds,
+        [&](const QString& path) {
+            PackageExportWriter writer(rep, {QStringLiteral("供应商"), QStringLiteral("媒体"), QStringLiteral("202601"),
+                                             QDate(2026, 2, 1)});
+            bench::writeTemplate(writer, path);
+        },
 #ifdef K7_HAVE_XLSXWRITER
-    const QString lxw = dir.filePath(QStringLiteral("lxw.xlsx"));
-    std::vector<double> ratios, a, b;
-    for (int r = 0; r < rounds; ++r) {
-        double x = 0, y = 0;
-        bench::alternate(r, [&] { x = writeOurs(tpl, rep, ours); }, [&] { y = writeLxw(rep, lxw); });
-        a.push_back(x);
-        b.push_back(y);
-        ratios.push_back(x / y);
-        std::printf("  round %d: export %.3f s, libxlsxwriter %.3f s, ratio %.2f\n", r + 1, x, y, x / y);
-    }
-    std::printf("| rows | export, median s | libxlsxwriter, median s | export / libxlsxwriter, median of paired ratios |\n"
-                "|---|---|---|---|\n| %d | %.3f | %.3f | %.2f |\n",
-                int(rep.lines.size()), median(a), median(b), median(ratios));
+        [&](const QString& path) { writeLxw(rep, path); }
 #else
-    std::printf("export %.3f s; libxlsxwriter: not built\n", writeOurs(tpl, rep, ours));
+        nullptr
 #endif
-    std::printf("load average after: %s\n", qPrintable(bench::loadAverage()));
+    );
 }
 
 } // namespace

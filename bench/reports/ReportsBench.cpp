@@ -6,21 +6,15 @@
 // K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_reports [rounds] [spots]
 #include "ReportBench.h"
-#include "platform/database/Migrations.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
 #include "reports/data/MonthlySales.h"
 #include "reports/data/PeriodSales.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
-using bench::inlined;
-using bench::must;
 
 namespace {
 
@@ -28,34 +22,18 @@ int gSpots = 1000000;
 
 void fill(Database& db, bool pg)
 {
-    DbError e;
-    const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
-    const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
     const int lines = gSpots / 10, orders = lines / 5;
     bench::fillReportMasters(db, pg);
-    run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Order_Status, Is_Active, Market_ID, "
-                       "Media_Type, Start_Date, End_Date) SELECT 'O' || i, i % 500 + 1, i % 500 + 1, i % 4, "
-                       "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV', '20260101', '20260228' FROM ") +
-        series(orders));
+    bench::fillReportOrders(db, pg, orders);
     bench::fillReportLines(db, pg, orders, lines, gSpots);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
-    const bool pg = cs.driver == DbDriver::Postgres;
-    QElapsedTimer t;
-    t.start();
-    fill(session.db(), pg);
+    bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
     QTextStream out(stdout);
-    out << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000 << " s" << Qt::endl;
-    UserContext user;
-    user.userId = QStringLiteral("u1");
-    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
-    user.costShowClient = user.costShowVendor = true;
+    const UserContext user = bench::reportUser();
     ReportConditions c;
     c.from = QDate(2026, 1, 1);
     c.to = QDate(2026, 3, 4);
@@ -63,7 +41,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     const auto periodCase = [&](Bucket b, const QDate& to) {
         ReportConditions p = c;
         p.to = to;
-        return std::function<double(int*)>([&session, &user, p, b](int* rows) {
+        return bench::CaseRead([&session, &user, p, b](int* rows) {
             const auto rs = PeriodSalesStore(session.db(), user).rows(p);
             if (!rs)
                 die(rs.error().text);
@@ -80,7 +58,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     ReportConditions detail = c, summary = c;
     summary.detail = false;
     const auto monthlyCase = [&](const ReportConditions& m) {
-        return std::function<double(int*)>([&session, &user, m](int* rows) {
+        return bench::CaseRead([&session, &user, m](int* rows) {
             const auto rs = MonthlySalesStore(session.db(), user).rows(m);
             if (!rs)
                 die(rs.error().text);
@@ -91,15 +69,16 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     ReportConditions daily = c, weekly = c;
     daily.to = QDate(2026, 3, 4);
     weekly.to = QDate(2026, 2, 28);
-    const bench::ReportCase cases[] = {
-        {"daily, 63 days", periodCase(Bucket::Day, daily.to), inlined(PeriodSalesQuery(daily, user)), "date_Sale"},
-        {"weekly, two months", periodCase(Bucket::Week, weekly.to), inlined(PeriodSalesQuery(weekly, user)),
-         "date_Sale"},
-        {"monthly, per order", monthlyCase(detail), inlined(MonthlySalesQuery(detail, user)), "Cost"},
-        {"monthly, per client", monthlyCase(summary), inlined(MonthlySalesQuery(summary, user)), "Cost"},
+    const auto raw = [&](const SqlFragment& q, const char* column) {
+        return bench::rawRead(session.db(), q, QLatin1String(column));
     };
-    for (const auto& k : cases)
-        bench::timeCase(session.db(), label, k, rounds);
+    bench::raceReads(
+        out, label, rounds,
+        {{"daily, 63 days", periodCase(Bucket::Day, daily.to), raw(PeriodSalesQuery(daily, user), "date_Sale")},
+         {"weekly, two months", periodCase(Bucket::Week, weekly.to),
+          raw(PeriodSalesQuery(weekly, user), "date_Sale")},
+         {"monthly, per order", monthlyCase(detail), raw(MonthlySalesQuery(detail, user), "Cost")},
+         {"monthly, per client", monthlyCase(summary), raw(MonthlySalesQuery(summary, user), "Cost")}});
 }
 
 } // namespace

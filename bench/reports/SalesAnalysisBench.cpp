@@ -5,16 +5,10 @@
 // (exit 1); the side that reads first alternates. SQLite, and PostgreSQL
 // when K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_salesanalysis [rounds] [spots]
-#include "../BenchDb.h"
-#include "../BenchSql.h"
-#include "ReadRace.h"
-#include "platform/database/Migrations.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
+#include "ReportBench.h"
 #include "reports/data/SalesAnalysis.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 using namespace k7;
@@ -33,8 +27,6 @@ void fillAnalysis(Database& db, bool pg)
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 90), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 90) || ' days'))");
     const int lines = gSpots / 10, orders = lines / 5;
     run(QStringLiteral("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('HQ', 'HQ'), ('SH', 'SH')"));
     run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name, Company_ID, Client_Type) SELECT i, 'client ' || i, "
@@ -44,29 +36,7 @@ void fillAnalysis(Database& db, bool pg)
     run(QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Order_Status, Is_Active, Market_ID, Media_Type) "
                        "SELECT 'O' || i, i % 500 + 1, i % 4, CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, 'SH', 'TV' FROM ") +
         series(orders));
-    run(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Project, Length, Price_Net, "
-                       "Production, Price_Net_Media, Production_Media) SELECT i, 'O' || (i % %1 + 1), 'M' || (i % 20 + 1), "
-                       "i % 10 + 1, 'P' || (i % 7), 15, 100, 10, 60, 5 FROM ")
-            .arg(orders) +
-        series(lines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(lines)
-            .arg(date) +
-        series(gSpots));
-    run(QStringLiteral("ANALYZE"));
-}
-
-// The raw statement read whole; the sum of one column.
-double rawSum(Database& db, const SqlFragment& q, int column, int* rows)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, column).toDouble();
-    *rows = rs.size();
-    return t;
+    bench::fillReportLines(db, pg, orders, lines, gSpots, 90);
 }
 
 // The sales total of the lines' last (total) line.
@@ -78,19 +48,9 @@ double totalOf(const std::vector<AnalysisLine>& lines, const QString& key)
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
-    QElapsedTimer t;
-    t.start();
-    fillAnalysis(session.db(), cs.driver == DbDriver::Postgres);
+    bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fillAnalysis);
     QTextStream out(stdout);
-    out << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000 << " s, load " << bench::loadAverage()
-        << Qt::endl;
-    UserContext user;
-    user.userId = QStringLiteral("u1");
-    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
-    user.costShowClient = user.costShowVendor = true;
+    const UserContext user = bench::reportUser();
     ReportConditions c;
     c.from = QDate(2026, 1, 1);
     c.to = QDate(2026, 3, 31);
@@ -101,8 +61,8 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     const auto types = store.clientTypes();
     if (!types)
         die(types.error().text);
-    const auto raw = [&session](const SqlFragment& q, int column) {
-        return std::function<double(int*)>([&session, q, column](int* rows) { return rawSum(session.db(), q, column, rows); });
+    const auto raw = [&](const SqlFragment& q, const char* column) {
+        return bench::rawRead(session.db(), q, QLatin1String(column));
     };
     bench::raceReads(
         out, label, rounds,
@@ -114,7 +74,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               *rows = int(rs->size());
               return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to), prices), QStringLiteral("Cost"));
           },
-          raw(bench::inlined(ProjectSalesQuery(c, user)), 2)},
+          raw(ProjectSalesQuery(c, user), "Cost")},
          {"company",
           [&](int* rows) {
               const auto goals = store.companyGoals(company.key(LookupKind::Company), company.from);
@@ -127,7 +87,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               *rows = n;
               return totalOf(CompanyLines(*rs, *types, *goals, prices), QStringLiteral("Cost_Client_Total"));
           },
-          raw(bench::inlined(CompanyMonthQuery(company, user)), 2)},
+          raw(CompanyMonthQuery(company, user), "Cost_Client")},
          {"brand",
           [&](int* rows) {
               const auto rs = store.brandRows(c);
@@ -136,7 +96,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               *rows = int(rs->size());
               return totalOf(BrandLines(*rs, prices), QStringLiteral("Cost"));
           },
-          raw(bench::inlined(BrandSalesQuery(c, user)), 3)}});
+          raw(BrandSalesQuery(c, user), "Cost")}});
 }
 } // namespace
 

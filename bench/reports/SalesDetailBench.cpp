@@ -6,13 +6,8 @@
 // alternates. SQLite, and PostgreSQL when K7_BENCH_PG holds
 // "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_salesdetail [rounds] [lines]
-#include "../BenchDb.h"
-#include "../BenchSql.h"
-#include "../BenchStats.h"
-#include "platform/database/Migrations.h"
+#include "ReportBench.h"
 #include "platform/grid/Grid.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
 #include "reports/SalesDetailWindow.h"
 #include "reports/data/SalesDetail.h"
 
@@ -24,7 +19,6 @@
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
-using bench::inlined;
 using bench::median;
 using bench::must;
 
@@ -37,8 +31,6 @@ void fillDetail(Database& db, bool pg)
     DbError e;
     const auto run = [&](const QString& sql) { must(db.exec(sql, {}, &e), sql.left(60), e); };
     const auto series = [pg](qint64 count) { return bench::numberRows(pg, count); };
-    const QString date = pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
-                            : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))");
     const int orders = gLines / 5;
     run(QStringLiteral("INSERT INTO m_Market (Market_ID, Market_Name) VALUES ('SH', 'SH'), ('BJ', 'BJ')"));
     run(QStringLiteral("INSERT INTO crm_Client (Client_ID, Client_Name) SELECT i, 'client ' || i FROM ") + series(500));
@@ -58,92 +50,64 @@ void fillDetail(Database& db, bool pg)
                        "'0800', '0830', 15, 120, 0.85, 100 + i % 7, 80, 0.75, 60 FROM ")
             .arg(orders) +
         series(gLines));
-    run(QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % %1 + 1, %2, i, 1 + i % 2 FROM ")
-            .arg(gLines)
-            .arg(date) +
-        series(qint64(gLines) * 3));
-    run(QStringLiteral("ANALYZE"));
-}
-
-double rawRead(Database& db, const SqlFragment& q, int* rows)
-{
-    Recordset rs;
-    DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    const int f = rs.indexOf(QStringLiteral("Cost"));
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toDouble();
-    *rows = rs.size();
-    return t;
+    bench::fillReportSpots(db, pg, gLines, qint64(gLines) * 3, 59);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
     Session::install(&session);
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
+    bench::openFilled(session, label, cs, QStringLiteral("%1 lines").arg(gLines), fillDetail);
     session.strUserID = QStringLiteral("u1");
     session.strRights = QStringLiteral("1111");
     session.blnAllClients = session.blnAllMarkets = session.blnAllMedia = session.blnAllMediaTypes = true;
     session.blnAllVendors = session.blnCostShowClient = session.blnCostShowVendor = true;
-    QElapsedTimer t;
-    t.start();
-    fillDetail(session.db(), cs.driver == DbDriver::Postgres);
-    QTextStream out(stdout);
-    out << label << ": " << gLines << " lines filled in " << t.elapsed() / 1000 << " s" << Qt::endl;
     const UserContext user = UserContext::fromSession(session);
-    const SqlFragment raw = inlined(SalesDetailQuery(SalesDetailBase(), false, user));
+    const bench::CaseRead raw = bench::rawRead(session.db(), SalesDetailQuery(SalesDetailBase(), false, user),
+                                               QStringLiteral("Cost"));
 
     SalesDetailWindow w;
     w.resize(1200, 800);
     w.show();
     QApplication::processEvents();
-    std::vector<double> first, full, rawMs;
-    int lines = 0;
-    for (int r = 0; r < rounds; ++r) {
-        double a = 0, b = 0;
-        int rb = 0;
-        bench::alternate(
-            r,
-            [&] {
-                w.grid()->setRowCount(0);
-                QApplication::processEvents();
-                QElapsedTimer timer;
-                timer.start();
-                const auto c = QObject::connect(&w, &SalesDetailWindow::firstRowsShown, [&] {
-                    first.push_back(double(timer.nsecsElapsed()) / 1e6);
-                });
-                w.runReport();
-                QObject::disconnect(c);
-                full.push_back(double(timer.nsecsElapsed()) / 1e6);
-                const grid::Grid* g = w.grid();
-                lines = 0;
-                for (int i = 0; i < g->rowCount(); ++i)
-                    if (g->rowKind(i) == grid::RowKind::Data)
-                        ++lines;
-                a = g->value(g->rowCount() - 1, QStringLiteral("Cost_Total")).toDouble();
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                b = rawRead(session.db(), raw, &rb);
-                rawMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    std::vector<double> first;
+    int lines = 0, rawLines = 0;
+    double a = 0, b = 0;
+    const bench::PairedTimes t = bench::pairedRounds(
+        rounds,
+        [&] {
+            w.grid()->setRowCount(0);
+            QApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            const auto c = QObject::connect(&w, &SalesDetailWindow::firstRowsShown, [&] {
+                first.push_back(double(timer.nsecsElapsed()) / 1e6);
             });
-        if (lines != rb || qAbs(a - b) > 0.01)
-            die(QStringLiteral("the reads differ (%1 rows %2 / %3 rows %4)").arg(lines).arg(a).arg(rb).arg(b));
-    }
-    out << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, ratio %6, load %7")
-               .arg(label)
-               .arg(lines)
-               .arg(median(first), 0, 'f', 1)
-               .arg(median(full), 0, 'f', 0)
-               .arg(median(rawMs), 0, 'f', 0)
-               .arg(median(full) / median(rawMs), 0, 'f', 2)
-               .arg(bench::loadAverage())
-        << Qt::endl;
+            w.runReport();
+            QObject::disconnect(c);
+            const double full = double(timer.nsecsElapsed()) / 1e6;
+            const grid::Grid* g = w.grid();
+            lines = 0;
+            for (int i = 0; i < g->rowCount(); ++i)
+                if (g->rowKind(i) == grid::RowKind::Data)
+                    ++lines;
+            a = g->value(g->rowCount() - 1, QStringLiteral("Cost_Total")).toDouble();
+            return full;
+        },
+        [&] { return bench::elapsedMs([&] { b = raw(&rawLines); }); },
+        [&](int, double, double) {
+            if (lines != rawLines || qAbs(a - b) > 0.01)
+                die(QStringLiteral("the reads differ (%1 rows %2 / %3 rows %4)").arg(lines).arg(a).arg(rawLines).arg(b));
+        });
+    QTextStream(stdout) << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, ratio %6, load %7")
+                               .arg(label)
+                               .arg(lines)
+                               .arg(median(first), 0, 'f', 1)
+                               .arg(t.medianFirst(), 0, 'f', 0)
+                               .arg(t.medianSecond(), 0, 'f', 0)
+                               .arg(t.ratioOfMedians(), 0, 'f', 2)
+                               .arg(bench::loadAverage())
+                        << Qt::endl;
     w.close();
     Session::install(nullptr);
 }

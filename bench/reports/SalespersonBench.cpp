@@ -8,19 +8,13 @@
 // "sales4" template against libxlsxwriter writing the same cells at the same
 // deflate level; paired rounds, the side that runs first alternating.
 //   bench_reports_salesperson [rounds] [spots]
+#include "ExportRace.h"
 #include "ReportBench.h"
-#include "platform/database/Migrations.h"
-#include "platform/session/Session.h"
-#include "platform/session/UserContext.h"
-#include "platform/workbook/Workbook.h"
 #include "reports/data/SalesPerformance.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <cstdio>
 
 #ifdef K7_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -29,15 +23,12 @@
 using namespace k7;
 using namespace k7::reports;
 using bench::die;
-using bench::inlined;
-using bench::median;
 using bench::must;
 
 namespace {
 
 int gSpots = 1000000;
 constexpr int kPrintRows = 5000;
-constexpr int kSameLevel = 6;  // zlib's default, the level libxlsxwriter writes with
 
 // Orders of 40 salespeople (a tenth naming no user), half with commissions,
 // spots over January and February 2026.
@@ -61,25 +52,15 @@ void fill(Database& db, bool pg)
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
-    DbError e;
-    must(session.db().open(cs, &e), label, e);
-    must(Migrations().apply(session.db(), &e), QStringLiteral("schema"), e);
-    QElapsedTimer t;
-    t.start();
-    fill(session.db(), cs.driver == DbDriver::Postgres);
-    QTextStream(stdout) << label << ": " << gSpots << " spot rows filled in " << t.elapsed() / 1000
-                        << " s; load average " << bench::loadAverage() << Qt::endl;
-    UserContext user;
-    user.userId = QStringLiteral("u1");
-    user.allClients = user.allMarkets = user.allMedia = user.allMediaTypes = user.allVendors = true;
-    user.costShowClient = user.costShowVendor = true;
+    bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
+    const UserContext user = bench::reportUser();
     ReportConditions plain;
     plain.from = QDate(2026, 1, 1);
     plain.to = QDate(2026, 2, 28);
     ReportConditions taxed = plain;
     taxed.tax = true;
     const auto performanceCase = [&](const ReportConditions& c) {
-        return std::function<double(int*)>([&session, &user, c](int* rows) {
+        return bench::CaseRead([&session, &user, c](int* rows) {
             const auto rs = SalesPerformanceStore(session.db(), user).rows(c);
             if (!rs)
                 die(rs.error().text);
@@ -88,14 +69,13 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
             return lines.empty() ? 0 : double(lines.back().budget.units()) / double(Money::Scale);
         });
     };
-    const bench::ReportCase cases[] = {
-        {"two months", performanceCase(plain), inlined(SalesPerformanceQuery(plain, user)), "Budget"},
-        {"two months, commission and tax", performanceCase(taxed), inlined(SalesPerformanceQuery(taxed, user)),
-         "Budget"},
-    };
-    for (const auto& k : cases)
-        bench::timeCase(session.db(), label, k, rounds);
-    QTextStream(stdout) << label << ": load average after " << bench::loadAverage() << Qt::endl;
+    QTextStream out(stdout);
+    bench::raceReads(out, label, rounds,
+                     {{"two months", performanceCase(plain),
+                       bench::rawRead(session.db(), SalesPerformanceQuery(plain, user), "Budget")},
+                      {"two months, commission and tax", performanceCase(taxed),
+                       bench::rawRead(session.db(), SalesPerformanceQuery(taxed, user), "Budget")}});
+    out << label << ": load average after " << bench::loadAverage() << Qt::endl;
 }
 
 // ---- the print
@@ -122,29 +102,9 @@ std::vector<PerformanceExportWriter::Row> printRows()
 const char* const kKeys[] = {"User_Name", "Order_ID", "Client_Name", "Product_Name", "Media_Name",
                              "Period",    "Budget",   "Cost_Media",  "Cost",         "Remark"};
 
-// The print's work: the template opened, the writer's cells, saved.
-double writeOurs(const QString& tpl, const std::vector<PerformanceExportWriter::Row>& rows, const QString& path)
-{
-    QElapsedTimer t;
-    t.start();
-    auto wb = xl::Workbook::open(tpl);
-    if (!wb)
-        die(QStringLiteral("template unreadable: ") + tpl);
-    wb->setCompressionLevel(kSameLevel);
-    PerformanceExportWriter writer(QDate(2026, 1, 1), QDate(2026, 2, 28), rows);
-    Session unused;  // the writer reads nothing
-    output::RunContext ctx{unused.db(), {}};
-    writer.writeKey(*wb, QString(), 0, ctx);
-    if (!wb->save(path))
-        die(QStringLiteral("save failed"));
-    return t.nsecsElapsed() / 1e9;
-}
-
 #ifdef K7_HAVE_XLSXWRITER
-double writeLxw(const std::vector<PerformanceExportWriter::Row>& rows, const QString& path)
+void writeLxw(const std::vector<PerformanceExportWriter::Row>& rows, const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "业绩表");
@@ -169,36 +129,24 @@ double writeLxw(const std::vector<PerformanceExportWriter::Row>& rows, const QSt
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
         die(QStringLiteral("libxlsxwriter: save failed"));
-    return t.nsecsElapsed() / 1e9;
 }
 #endif
 
 void printWorkbook(int rounds)
 {
-    const QString tpl = QCoreApplication::applicationDirPath() + QStringLiteral("/Template/sales4.xltx");
     const auto rows = printRows();
-    QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours.xlsx"));
-    std::printf("\nsalesperson print, %d rows, deflate level %d; load average %s\n", kPrintRows, kSameLevel,
-                qPrintable(bench::loadAverage()));
+    bench::raceExport(
+        "salesperson print", "print", kPrintRows, rounds,
+        [&](const QString& path) {
+            PerformanceExportWriter writer(QDate(2026, 1, 1), QDate(2026, 2, 28), rows);
+            bench::writeTemplate(writer, path);
+        },
 #ifdef K7_HAVE_XLSXWRITER
-    const QString lxw = dir.filePath(QStringLiteral("lxw.xlsx"));
-    std::vector<double> ratios, a, b;
-    for (int r = 0; r < rounds; ++r) {
-        double x = 0, y = 0;
-        bench::alternate(r, [&] { x = writeOurs(tpl, rows, ours); }, [&] { y = writeLxw(rows, lxw); });
-        a.push_back(x);
-        b.push_back(y);
-        ratios.push_back(x / y);
-        std::printf("  round %d: print %.3f s, libxlsxwriter %.3f s, ratio %.2f\n", r + 1, x, y, x / y);
-    }
-    std::printf("| rows | print, median s | libxlsxwriter, median s | print / libxlsxwriter, median of paired ratios |\n"
-                "|---|---|---|---|\n| %d | %.3f | %.3f | %.2f |\n",
-                kPrintRows, median(a), median(b), median(ratios));
+        [&](const QString& path) { writeLxw(rows, path); }
 #else
-    std::printf("print %.3f s; libxlsxwriter: not built\n", writeOurs(tpl, rows, ours));
+        nullptr
 #endif
-    std::printf("load average after: %s\n", qPrintable(bench::loadAverage()));
+    );
 }
 
 } // namespace

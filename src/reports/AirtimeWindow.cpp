@@ -23,22 +23,6 @@ ReportSpec airtimeSpec()
     return s;
 }
 
-grid::Column airtimeColumn(const QString& key, const QString& header, int twips, bool right,
-                           const QString& format = QString())
-{
-    grid::Column c;
-    c.key = key;
-    c.headers = {header};
-    c.width = grid::twips(twips);
-    c.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    if (!format.isEmpty()) {
-        c.type = grid::DataType::Number;
-        c.format = format;
-    }
-    return c;
-}
-
 } // namespace
 
 AirtimeWindow::AirtimeWindow(QWidget* parent) : ReportWindow(airtimeSpec(), parent)
@@ -49,7 +33,7 @@ AirtimeWindow::AirtimeWindow(QWidget* parent) : ReportWindow(airtimeSpec(), pare
 void AirtimeWindow::initLayout()
 {
     std::vector<grid::Column> cols;
-    grid::Column flag = airtimeColumn(QStringLiteral("Flag"), QString(), 900, false);
+    grid::Column flag = ReportColumn(QStringLiteral("Flag"), {QString()}, 900, false);
     flag.hidden = true;
     cols.push_back(flag);
     const QString amount = QStringLiteral("#,###.##");
@@ -66,15 +50,18 @@ void AirtimeWindow::initLayout()
         {"Price", "刊例价", 1140, true, amount},        {"Discount", "折扣", 1020, true, QStringLiteral("#.###%")},
         {"Price_Net", "净价", 1155, true, amount},
     };
-    for (const auto& d : design)
-        cols.push_back(airtimeColumn(QLatin1String(d.key), QString::fromUtf8(d.header), d.width, d.right, d.format));
+    for (const auto& d : design) {
+        const QString key = QLatin1String(d.key), header = QString::fromUtf8(d.header);
+        cols.push_back(d.format.isEmpty() ? ReportColumn(key, {header}, d.width, d.right)
+                                          : NumberColumn(key, {header}, d.width, d.format));
+    }
     cols[4].hidden = true;  // End_Time: never filled
     // The day columns stay 31 whatever the month.
     for (int day = 1; day <= 31; ++day)
-        cols.push_back(airtimeColumn(QString::number(day), QString::number(day), 500, true));
-    cols.push_back(airtimeColumn(QStringLiteral("Spots"), QStringLiteral("频次"), 500, true));
-    cols.push_back(airtimeColumn(QStringLiteral("Total_GRPs"), QStringLiteral("总收视点"), 1000, true));
-    cols.push_back(airtimeColumn(QStringLiteral("Total_Price"), QStringLiteral("合计金额"), 1200, true));
+        cols.push_back(ReportColumn(QString::number(day), {QString::number(day)}, 500, true));
+    cols.push_back(ReportColumn(QStringLiteral("Spots"), {QStringLiteral("频次")}, 500, true));
+    cols.push_back(ReportColumn(QStringLiteral("Total_GRPs"), {QStringLiteral("总收视点")}, 1000, true));
+    cols.push_back(ReportColumn(QStringLiteral("Total_Price"), {QStringLiteral("合计金额")}, 1200, true));
     grid()->setHeaderRowCount(1);
     setListColumns(std::move(cols));
     grid()->setStretchLastColumn(true);

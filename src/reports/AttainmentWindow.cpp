@@ -61,18 +61,6 @@ ReportSpec attainmentSpec(GoalKind kind)
     return s;
 }
 
-grid::Column attainmentColumn(const QString& key, const QStringList& headers, int width, bool number)
-{
-    grid::Column c;
-    c.key = key;
-    c.headers = headers;
-    c.width = grid::twips(width);
-    c.editable = false;
-    c.headerAlignment = Qt::AlignCenter;
-    c.alignment = (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    return c;
-}
-
 // Amounts as exact text under the amount picture; ratios as numbers under the percent one.
 void putAmount(grid::Grid* g, int row, const QString& key, const Money& m)
 {
@@ -148,16 +136,16 @@ void AttainmentWindow::initLayout()
 {
     const AttainmentText& t = attainmentText(m_kind);
     std::vector<grid::Column> cols;
-    cols.push_back(attainmentColumn(QString(), {QString(), QString()}, 330, false));
-    grid::Column id = attainmentColumn(QStringLiteral("ID"), {QString(), QString()}, 900, false);
+    cols.push_back(ReportColumn(QString(), {QString(), QString()}, 330, false));
+    grid::Column id = ReportColumn(QStringLiteral("ID"), {QString(), QString()}, 900, false);
     id.hidden = true;
     cols.push_back(id);
     const QString nameHeader = QString::fromUtf8(t.nameHeader);
-    grid::Column name = attainmentColumn(QString::fromLatin1(t.nameKey), {nameHeader, nameHeader}, t.nameWidth, false);
+    grid::Column name = ReportColumn(QString::fromLatin1(t.nameKey), {nameHeader, nameHeader}, t.nameWidth, false);
     name.merge = true;
     cols.push_back(name);
     const auto addMonth = [&](const QString& n, const QString& caption) {
-        grid::Column target = attainmentColumn(QStringLiteral("M_%1").arg(n), {caption, QStringLiteral("销售目标")}, 1300, true);
+        grid::Column target = ReportColumn(QStringLiteral("M_%1").arg(n), {caption, QStringLiteral("销售目标")}, 1300, true);
         target.type = grid::DataType::Number;
         target.format = QStringLiteral("#,##0.00");
         grid::Column actual = target;
@@ -175,7 +163,7 @@ void AttainmentWindow::initLayout()
     for (int m = 1; m <= 12; ++m)
         addMonth(QString::number(m), QStringLiteral("%1月").arg(m));
     addMonth(QStringLiteral("13"), QStringLiteral("全年合计"));
-    grid::Column remark = attainmentColumn(QStringLiteral("Remark"), {QStringLiteral("备注"), QStringLiteral("备注")}, 2500, false);
+    grid::Column remark = ReportColumn(QStringLiteral("Remark"), {QStringLiteral("备注"), QStringLiteral("备注")}, 2500, false);
     remark.merge = true;
     cols.push_back(remark);
     grid::Grid* g = grid();

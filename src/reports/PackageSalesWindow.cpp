@@ -27,17 +27,6 @@ ReportSpec packageSpec()
     return s;
 }
 
-grid::Column packageColumn(const QString& key, const QStringList& headers, int twips, bool right)
-{
-    grid::Column c;
-    c.key = key;
-    c.headers = headers;
-    c.width = grid::twips(twips);
-    c.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    return c;
-}
-
 QVariant amountCell(const std::optional<Money>& m)
 {
     return m ? QVariant(m->toDisplay()) : QVariant();
@@ -53,7 +42,7 @@ PackageSalesWindow::PackageSalesWindow(QWidget* parent) : ReportWindow(packageSp
 void PackageSalesWindow::layOut(const QDate& first)
 {
     std::vector<grid::Column> cols;
-    grid::Column flag = packageColumn(QStringLiteral("Flag"), {QString()}, 900, false);
+    grid::Column flag = ReportColumn(QStringLiteral("Flag"), {QString()}, 900, false);
     flag.hidden = true;
     cols.push_back(flag);
     const std::tuple<const char*, const char*, int> names[] = {{"Company_Name", "公司名称", 1980},
@@ -61,7 +50,7 @@ void PackageSalesWindow::layOut(const QDate& first)
                                                                {"Product_Name", "产品名称", 2250},
                                                                {"Order_ID", "客户单号", 1155}};
     for (const auto& [key, header, width] : names) {
-        grid::Column c = packageColumn(QLatin1String(key), {QString::fromUtf8(header)}, width, false);
+        grid::Column c = ReportColumn(QLatin1String(key), {QString::fromUtf8(header)}, width, false);
         c.merge = true;
         cols.push_back(c);
     }
@@ -70,13 +59,13 @@ void PackageSalesWindow::layOut(const QDate& first)
     for (int d = 1; d <= first.daysInMonth(); ++d) {
         const QString day = QString::number(d);
         const QString weekday(weekDays.at(first.addDays(d - 1).dayOfWeek() - 1));
-        cols.push_back(packageColumn(day, {weekday, day}, 1200, true));
+        cols.push_back(ReportColumn(day, {weekday, day}, 1200, true));
     }
-    cols.push_back(packageColumn(QStringLiteral("Total_Length"), {QStringLiteral("合计"), QStringLiteral("秒数")},
+    cols.push_back(ReportColumn(QStringLiteral("Total_Length"), {QStringLiteral("合计"), QStringLiteral("秒数")},
                                  1200, true));
-    cols.push_back(packageColumn(QStringLiteral("Total_Cost"), {QStringLiteral("合计"), QStringLiteral("应收金额")},
+    cols.push_back(ReportColumn(QStringLiteral("Total_Cost"), {QStringLiteral("合计"), QStringLiteral("应收金额")},
                                  1500, true));
-    cols.push_back(packageColumn(QStringLiteral("Total_Cost_Media"),
+    cols.push_back(ReportColumn(QStringLiteral("Total_Cost_Media"),
                                  {QStringLiteral("合计"), QStringLiteral("应付金额")}, 1500, true));
     setReportColumns(std::move(cols));
 }

@@ -27,6 +27,25 @@ struct ReportWait {
 
 } // namespace
 
+grid::Column ReportColumn(const QString& key, const QStringList& headers, int twips, bool right)
+{
+    grid::Column c;
+    c.key = key;
+    c.headers = headers;
+    c.width = grid::twips(twips);
+    c.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    return c;
+}
+
+grid::Column NumberColumn(const QString& key, const QStringList& headers, int twips, const QString& format)
+{
+    grid::Column c = ReportColumn(key, headers, twips, true);
+    c.type = grid::DataType::Number;
+    c.format = format;
+    return c;
+}
+
 ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : dialogs::ListWindow(parent), m_spec(std::move(spec))
 {
     setObjectName(m_spec.form);

@@ -22,6 +22,13 @@ namespace k7::reports {
 
 class ReportConditionDialog;
 
+// A column of a report's grid: headers centred, the cells left-aligned, or
+// right-aligned (figures written as text).
+grid::Column ReportColumn(const QString& key, const QStringList& headers, int twips, bool right = false);
+// A right-aligned number column shown with `format` (empty: as it stands).
+grid::Column NumberColumn(const QString& key, const QStringList& headers, int twips,
+                          const QString& format = QStringLiteral("#,###.##"));
+
 struct ReportSpec {
     QString form;       // "frm0707"
     QString caption;    // window caption

@@ -23,16 +23,20 @@ ReportSpec analysisSpec(const char* form, const char* caption, const char* progr
     return s;
 }
 
-// A column of the analyses: figures right-aligned, texts left.
-grid::Column analysisColumn(const QString& key, const QStringList& headers, int twips, bool figure)
+struct AnalysisColumn {
+    const char* key;
+    const char* header;
+    int twips;
+    bool figure;  // right-aligned
+};
+
+// Columns under one header row.
+std::vector<grid::Column> oneHeaderColumns(std::initializer_list<AnalysisColumn> columns)
 {
-    grid::Column c;
-    c.key = key;
-    c.headers = headers;
-    c.width = grid::twips(twips);
-    c.alignment = (figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    return c;
+    std::vector<grid::Column> cols;
+    for (const AnalysisColumn& c : columns)
+        cols.push_back(ReportColumn(QLatin1String(c.key), {QString::fromUtf8(c.header)}, c.twips, c.figure));
+    return cols;
 }
 
 } // namespace
@@ -77,17 +81,16 @@ ProjectSalesWindow::ProjectSalesWindow(QWidget* parent)
 
 void ProjectSalesWindow::initLayout()
 {
-    std::vector<grid::Column> cols;
-    const std::tuple<const char*, const char*, int, bool> columns[] = {
-        {"Project", "项目名称", 2340, false},     {"Company_Name", "公司名称", 1980, false},
-        {"Cost", "销售金额", 1500, true},         {"Length", "销售时间", 1200, true},
-        {"Length_Date", "日平均时间", 1080, true}, {"Cost_Date", "平均价格(分钟)", 1440, true},
-        {"Ratio", "比例", 960, true},             {"Plan_Length", "计划时间", 1410, true},
-        {"Plan_Ratio", "完成率", 1170, true}};
-    for (const auto& [key, header, width, figure] : columns)
-        cols.push_back(analysisColumn(QLatin1String(key), {QString::fromUtf8(header)}, width, figure));
     grid()->setHeaderRowCount(1);
-    setListColumns(std::move(cols));
+    setListColumns(oneHeaderColumns({{"Project", "项目名称", 2340, false},
+                                     {"Company_Name", "公司名称", 1980, false},
+                                     {"Cost", "销售金额", 1500, true},
+                                     {"Length", "销售时间", 1200, true},
+                                     {"Length_Date", "日平均时间", 1080, true},
+                                     {"Cost_Date", "平均价格(分钟)", 1440, true},
+                                     {"Ratio", "比例", 960, true},
+                                     {"Plan_Length", "计划时间", 1410, true},
+                                     {"Plan_Ratio", "完成率", 1170, true}}));
 }
 
 bool ProjectSalesWindow::query(const ReportConditions& c)
@@ -118,7 +121,7 @@ void CompanySalesWindow::initLayout()
     if (const auto types = core::Reported(this, [&] { return store.clientTypes(); }))
         m_types = *types;
     std::vector<grid::Column> cols;
-    grid::Column month = analysisColumn(QStringLiteral("Month"), {QStringLiteral("月份")}, 1320, false);
+    grid::Column month = ReportColumn(QStringLiteral("Month"), {QStringLiteral("月份")}, 1320, false);
     month.merge = true;
     cols.push_back(month);
     const std::pair<const char*, const char*> groups[] = {
@@ -126,15 +129,15 @@ void CompanySalesWindow::initLayout()
     for (const auto& [measure, caption] : groups) {
         const QString top = QString::fromUtf8(caption);
         for (size_t n = 0; n < m_types.size(); ++n)
-            cols.push_back(analysisColumn(TypeColumnPattern(n).arg(QLatin1String(measure)), {top, m_types[n].header},
+            cols.push_back(ReportColumn(TypeColumnPattern(n).arg(QLatin1String(measure)), {top, m_types[n].header},
                                           1425, true));
-        cols.push_back(analysisColumn(QStringLiteral("Cost_%1_Total").arg(QLatin1String(measure)),
+        cols.push_back(ReportColumn(QStringLiteral("Cost_%1_Total").arg(QLatin1String(measure)),
                                       {top, QStringLiteral("合计")}, 1425, true));
-        cols.push_back(analysisColumn(QStringLiteral("Cost_%1_Ratio").arg(QLatin1String(measure)),
+        cols.push_back(ReportColumn(QStringLiteral("Cost_%1_Ratio").arg(QLatin1String(measure)),
                                       {top, QStringLiteral("完成比例")}, 1005, true));
     }
     for (size_t n = 0; n < m_types.size(); ++n)
-        cols.push_back(analysisColumn(TypeColumnPattern(n).arg(QLatin1String("Ratio")),
+        cols.push_back(ReportColumn(TypeColumnPattern(n).arg(QLatin1String("Ratio")),
                                       {QStringLiteral("毛利率"), m_types[n].header}, 1425, true));
     grid::Grid* g = grid();
     g->setHeaderRowCount(2);
@@ -166,15 +169,13 @@ BrandSalesWindow::BrandSalesWindow(QWidget* parent)
 
 void BrandSalesWindow::initLayout()
 {
-    std::vector<grid::Column> cols;
-    const std::tuple<const char*, const char*, int, bool> columns[] = {
-        {"Client_Type", "客户类型", 1485, false}, {"Client_Name", "客户名称", 2880, false},
-        {"Cost", "业务量", 1590, true},           {"Ratio", "占总量比", 1230, true},
-        {"Cost_Profit", "毛利", 1620, true},      {"Ratio_Profit", "毛利率", 1290, true}};
-    for (const auto& [key, header, width, figure] : columns)
-        cols.push_back(analysisColumn(QLatin1String(key), {QString::fromUtf8(header)}, width, figure));
     grid()->setHeaderRowCount(1);
-    setListColumns(std::move(cols));
+    setListColumns(oneHeaderColumns({{"Client_Type", "客户类型", 1485, false},
+                                     {"Client_Name", "客户名称", 2880, false},
+                                     {"Cost", "业务量", 1590, true},
+                                     {"Ratio", "占总量比", 1230, true},
+                                     {"Cost_Profit", "毛利", 1620, true},
+                                     {"Ratio_Profit", "毛利率", 1290, true}}));
 }
 
 bool BrandSalesWindow::query(const ReportConditions& c)

@@ -74,19 +74,9 @@ void SalesDetailWindow::initLayout()
     flag.hidden = true;
     cols.push_back(flag);
     for (const DetailColumn& d : kDetailColumns) {
-        grid::Column c;
-        c.key = QLatin1String(d.key);
-        c.headers = {QString::fromUtf8(d.header)};
-        c.width = grid::twips(d.width);
-        c.headerAlignment = Qt::AlignCenter;
-        if (d.format) {
-            c.type = grid::DataType::Number;
-            c.format = QString::fromUtf8(d.format);
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        } else {
-            c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        }
-        cols.push_back(c);
+        const QString key = QLatin1String(d.key), header = QString::fromUtf8(d.header);
+        cols.push_back(d.format ? NumberColumn(key, {header}, d.width, QString::fromUtf8(d.format))
+                                : ReportColumn(key, {header}, d.width));
     }
     grid()->setHeaderRowCount(1);
     setListColumns(std::move(cols));

@@ -54,17 +54,8 @@ void SalesPerformanceWindow::initLayout()
 {
     std::vector<grid::Column> cols;
     for (const PerformanceColumn& p : kPerformanceColumns) {
-        grid::Column c;
-        c.key = QLatin1String(p.key);
-        c.headers = {QString::fromUtf8(p.header)};
-        c.width = grid::twips(p.twips);
-        c.headerAlignment = Qt::AlignCenter;
-        if (p.amount) {
-            c.type = grid::DataType::Number;
-            c.format = QStringLiteral("#,###.##");
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        }
-        cols.push_back(c);
+        const QString key = QLatin1String(p.key), header = QString::fromUtf8(p.header);
+        cols.push_back(p.amount ? NumberColumn(key, {header}, p.twips) : ReportColumn(key, {header}, p.twips));
     }
     grid()->setHeaderRowCount(1);
     setListColumns(std::move(cols));

@@ -33,29 +33,6 @@ double amount(const Money& m)
     return double(m.units()) / double(Money::Scale);
 }
 
-grid::Column textColumn(const char* key, const QString& header, int twips)
-{
-    grid::Column c;
-    c.key = QLatin1String(key);
-    c.headers = {header};
-    c.width = grid::twips(twips);
-    c.headerAlignment = Qt::AlignCenter;
-    return c;
-}
-
-grid::Column amountColumn(const QString& key, const QStringList& headers, int twips)
-{
-    grid::Column c;
-    c.key = key;
-    c.headers = headers;
-    c.width = grid::twips(twips);
-    c.type = grid::DataType::Number;
-    c.format = QStringLiteral("#,###.##");
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    return c;
-}
-
 const char* const kFigureKeys[] = {"_Daypart", "_Sale", "_Media", "_Profit"};
 
 } // namespace
@@ -69,12 +46,12 @@ PeriodSalesWindow::PeriodSalesWindow(Bucket bucket, QWidget* parent)
 void PeriodSalesWindow::layOut(const QDate& from, int buckets)
 {
     std::vector<grid::Column> cols;
-    grid::Column flag = textColumn("Flag", QString(), 900);
+    grid::Column flag = ReportColumn(QStringLiteral("Flag"), {QString()}, 900);
     flag.hidden = true;
     cols.push_back(flag);
     for (auto [key, header, width] : {std::tuple{"Media_Name", "媒体", 1980}, std::tuple{"Project", "项目", 2265},
                                       std::tuple{"Project_Detail", "栏目", 2250}}) {
-        grid::Column c = textColumn(key, QString::fromUtf8(header), width);
+        grid::Column c = ReportColumn(QLatin1String(key), {QString::fromUtf8(header)}, width);
         c.merge = true;
         cols.push_back(c);
     }
@@ -84,7 +61,7 @@ void PeriodSalesWindow::layOut(const QDate& from, int buckets)
         const QString caption = BucketCaption(m_bucket, from, i);
         const QString key = BucketKey(m_bucket, from, i);
         for (int f = 0; f < 4; ++f)
-            cols.push_back(amountColumn(key + QLatin1String(kFigureKeys[f]), {caption, figures[f]}, 1200));
+            cols.push_back(NumberColumn(key + QLatin1String(kFigureKeys[f]), {caption, figures[f]}, 1200));
     }
     setReportColumns(std::move(cols));
 }
@@ -159,7 +136,7 @@ void MonthlySalesWindow::initLayout()
 {
     std::vector<grid::Column> cols;
     for (const char* key : {"Group_ID", "Flag"}) {
-        grid::Column c = textColumn(key, QString(), 900);
+        grid::Column c = ReportColumn(QLatin1String(key), {QString()}, 900);
         c.hidden = true;
         cols.push_back(c);
     }
@@ -168,12 +145,12 @@ void MonthlySalesWindow::initLayout()
         {"Media_Type", "媒体类型", 900},    {"Contract_No", "合同编号", 1125}, {"Order_ID", "客户单号", 1260},
         {"Vendor_Name", "供应商", 1410},    {"Media_Name", "媒体名称", 1335},  {"Period", "广告周期", 1320}};
     for (const auto& [key, header, width] : texts)
-        cols.push_back(textColumn(key, QString::fromUtf8(header), width));
-    cols.push_back(amountColumn(QStringLiteral("Cost"), {QStringLiteral("应收款")}, 1305));
-    cols.push_back(textColumn("Receive_Remark", QStringLiteral("收款说明"), 1500));
-    cols.push_back(amountColumn(QStringLiteral("Cost_Media"), {QStringLiteral("应付款")}, 1305));
-    cols.push_back(textColumn("Pay_Remark", QStringLiteral("付款说明"), 1485));
-    cols.push_back(amountColumn(QStringLiteral("Cost_Balance"), {QStringLiteral("差额")}, 1305));
+        cols.push_back(ReportColumn(QLatin1String(key), {QString::fromUtf8(header)}, width));
+    cols.push_back(NumberColumn(QStringLiteral("Cost"), {QStringLiteral("应收款")}, 1305));
+    cols.push_back(ReportColumn(QStringLiteral("Receive_Remark"), {QStringLiteral("收款说明")}, 1500));
+    cols.push_back(NumberColumn(QStringLiteral("Cost_Media"), {QStringLiteral("应付款")}, 1305));
+    cols.push_back(ReportColumn(QStringLiteral("Pay_Remark"), {QStringLiteral("付款说明")}, 1485));
+    cols.push_back(NumberColumn(QStringLiteral("Cost_Balance"), {QStringLiteral("差额")}, 1305));
     grid()->setHeaderRowCount(1);
     setListColumns(std::move(cols));
 }

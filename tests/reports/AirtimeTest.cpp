@@ -186,9 +186,7 @@ protected:
     void SetUp() override
     {
         Airtime::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        printToTemp();
     }
     // Ctrl+D with `act` inside the dialog; the pick list answers `media`
     // for the medium and the first client.
@@ -222,7 +220,6 @@ protected:
         EXPECT_EQ(int(seams.desktop.opened.size()), before + 1);
         return seams.desktop.opened.isEmpty() ? QJsonObject() : test::readBack(seams.desktop.opened.last());
     }
-    QTemporaryDir tmp;
 };
 K7_DB_TEST_SUITE(AirtimeWindowTest);
 

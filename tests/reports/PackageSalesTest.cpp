@@ -27,9 +27,7 @@ protected:
     void SetUp() override
     {
         test::ReportTest::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        printToTemp();
     }
 
     // An order of `product` with a package: its header line (the client
@@ -86,7 +84,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir tmp;
 };
 K7_DB_TEST_SUITE(PackageSales);
 

@@ -4,7 +4,10 @@
 // sees every row and every price unless a test narrows it.
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QVariantMap>
+#include <memory>
 
 namespace k7::test {
 
@@ -27,6 +30,16 @@ protected:
         insert("m_Media", {{"Media_ID", "TV1"}, {"Media_Name", "一台"}, {"Media_Type", "TV"}});
         insert("m_Media", {{"Media_ID", "TV2"}, {"Media_Name", "二台"}, {"Media_Type", "TV"}});
         insert("sms_Vendor", {{"Vendor_ID", 7}, {"Vendor_Name", "供应商甲"}});
+    }
+
+    // For a test that prints: the workbooks go to a folder of its own, the
+    // templates are found beside the programs.
+    void printToTemp()
+    {
+        m_printDir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_printDir->isValid());
+        session().strTempPath = m_printDir->path();
+        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     }
 
     void insert(const char* table, const QVariantMap& values)
@@ -89,6 +102,9 @@ protected:
             .value(0)
             .toInt();
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_printDir;
 };
 
 } // namespace k7::test

@@ -44,9 +44,7 @@ protected:
     void SetUp() override
     {
         test::ReportTest::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        printToTemp();
         insert("sys_User", {{"User_ID", "ann"}, {"User_Name", "Ann"}});
         insert("sys_User", {{"User_ID", "bob"}, {"User_Name", "Bob"}});
     }
@@ -99,7 +97,6 @@ protected:
         const QAbstractItemModel* m = w.grid()->model();
         return m->data(m->index(row, w.grid()->columnByKey(QLatin1String(k))), Qt::BackgroundRole).value<QColor>();
     }
-    QTemporaryDir tmp;
 };
 K7_DB_TEST_SUITE(SalesPerformance);
 

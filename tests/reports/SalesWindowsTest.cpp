@@ -40,13 +40,10 @@ protected:
     void SetUp() override
     {
         test::ReportTest::SetUp();
-        ASSERT_TRUE(tmp.isValid());
-        session().strTempPath = tmp.path();
-        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+        printToTemp();
         order({"A1"});
         line({.item = 1, .order = "A1", .production = 10, .productionMedia = 5}, {{"20240304", 2}, {"20240305", 1}});
     }
-    QTemporaryDir tmp;
 };
 K7_DB_TEST_SUITE(SalesWindows);
 

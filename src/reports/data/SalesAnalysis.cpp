@@ -42,6 +42,46 @@ Money fromDouble(double v)
     return Money::fromUnits(std::llround(v * double(Money::Scale)));
 }
 
+// Rows (in key order) in blocks of one key, case ignored: the key on a
+// block's first line in `keyColumn`, each row's `name` in `nameColumn`, a
+// "小计:" line after each block and a "合计:" line last. `figures(line, row)`
+// writes the figures of a row and of a sum of rows made with `add(sum, row)`.
+template <typename Row, typename Add, typename Figures>
+std::vector<AnalysisLine> blockLines(const std::vector<Row>& rows, const QString& keyColumn, QString Row::*key,
+                                     const QString& nameColumn, QString Row::*name, Add add, Figures figures)
+{
+    std::vector<AnalysisLine> out;
+    if (rows.empty())
+        return out;
+    Row block{}, all{};
+    QString current;
+    const auto sumLine = [&](LineKind kind, const QString& caption, const Row& sum) {
+        AnalysisLine l;
+        l.kind = kind;
+        l.cells[keyColumn] = caption;
+        figures(l, sum);
+        out.push_back(std::move(l));
+    };
+    for (const Row& r : rows) {
+        AnalysisLine l;
+        if (out.empty() || (r.*key).toUpper() != current) {
+            if (!out.empty())
+                sumLine(LineKind::Subtotal, QStringLiteral("小计:"), block);
+            current = (r.*key).toUpper();
+            block = Row{};
+            l.cells[keyColumn] = r.*key;
+        }
+        l.cells[nameColumn] = r.*name;
+        figures(l, r);
+        out.push_back(std::move(l));
+        add(block, r);
+        add(all, r);
+    }
+    sumLine(LineKind::Subtotal, QStringLiteral("小计:"), block);
+    sumLine(LineKind::Total, QStringLiteral("合计:"), all);
+    return out;
+}
+
 } // namespace
 
 QString PercentText(std::optional<double> ratio)
@@ -83,67 +123,35 @@ int PeriodDays(const QDate& from, const QDate& to)
 
 std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days, const PriceView& prices)
 {
-    std::vector<AnalysisLine> out;
-    const auto figures = [&](AnalysisLine& l, const Money& cost, qint64 length) {
-        l.cells[QStringLiteral("Cost")] = shownAmount(cost, prices.sale);
-        const double minutes = double(length) / 60.0;
-        l.cells[QStringLiteral("Length")] = fmt::money(fromDouble(minutes));
-        if (days > 0)
-            l.cells[QStringLiteral("Length_Date")] = fmt::money(fromDouble(minutes / days));
-        if (length > 0 && prices.sale)
-            l.cells[QStringLiteral("Cost_Date")] =
-                fmt::money(fromDouble(double(cost.units()) / double(Money::Scale) / minutes));
-    };
-    Money blockCost, allCost;
-    qint64 blockLength = 0, allLength = 0;
-    size_t blockStart = 0;
-    QString current;
-    const auto closeBlock = [&] {
-        // The shares from the amounts as shown, against the block's sum.
-        for (size_t i = blockStart; i < out.size(); ++i)
-            if (prices.sale)
-                out[i].cells[QStringLiteral("Ratio")] =
-                    PercentText(ShareOf(out[i].cost, blockCost.rounded(2)));
-        AnalysisLine sub;
-        sub.kind = LineKind::Subtotal;
-        sub.cells[QStringLiteral("Project")] = QStringLiteral("小计:");
-        figures(sub, blockCost, blockLength);
-        if (prices.sale)
-            sub.cells[QStringLiteral("Ratio")] = QStringLiteral("100%");
-        out.push_back(std::move(sub));
-    };
-    for (const ProjectSalesRow& r : rows) {
-        const QString key = r.project.toUpper();
-        if (out.empty() || key != current) {
-            if (!out.empty())
-                closeBlock();
-            current = key;
-            blockCost = Money();
-            blockLength = 0;
-            blockStart = out.size();
-        }
-        AnalysisLine l;
-        if (out.size() == blockStart)
-            l.cells[QStringLiteral("Project")] = r.project;
-        l.cells[QStringLiteral("Company_Name")] = r.companyName;
-        l.cost = r.cost.rounded(2);
-        figures(l, r.cost, r.length);
-        out.push_back(std::move(l));
-        blockCost += r.cost;
-        blockLength += r.length;
-        allCost += r.cost;
-        allLength += r.length;
-    }
-    if (out.empty())
+    auto out = blockLines(
+        rows, QStringLiteral("Project"), &ProjectSalesRow::project, QStringLiteral("Company_Name"),
+        &ProjectSalesRow::companyName,
+        [](ProjectSalesRow& sum, const ProjectSalesRow& r) {
+            sum.cost += r.cost;
+            sum.length += r.length;
+        },
+        [&](AnalysisLine& l, const ProjectSalesRow& r) {
+            l.cost = r.cost.rounded(2);
+            l.cells[QStringLiteral("Cost")] = shownAmount(r.cost, prices.sale);
+            const double minutes = double(r.length) / 60.0;
+            l.cells[QStringLiteral("Length")] = fmt::money(fromDouble(minutes));
+            if (days > 0)
+                l.cells[QStringLiteral("Length_Date")] = fmt::money(fromDouble(minutes / days));
+            if (r.length > 0 && prices.sale)
+                l.cells[QStringLiteral("Cost_Date")] =
+                    fmt::money(fromDouble(double(r.cost.units()) / double(Money::Scale) / minutes));
+        });
+    if (!prices.sale)
         return out;
-    closeBlock();
-    AnalysisLine total;
-    total.kind = LineKind::Total;
-    total.cells[QStringLiteral("Project")] = QStringLiteral("合计:");
-    figures(total, allCost, allLength);
-    if (prices.sale)
-        total.cells[QStringLiteral("Ratio")] = QStringLiteral("100%");
-    out.push_back(std::move(total));
+    // A company's share of its project, from the amounts as shown, against
+    // the block's sum (its subtotal follows it).
+    Money block;
+    for (auto l = out.rbegin(); l != out.rend(); ++l) {
+        if (l->kind == LineKind::Subtotal)
+            block = l->cost;
+        l->cells[QStringLiteral("Ratio")] =
+            l->kind == LineKind::Data ? PercentText(ShareOf(l->cost, block)) : QStringLiteral("100%");
+    }
     return out;
 }
 
@@ -272,54 +280,24 @@ SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user)
 
 std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows, const PriceView& prices)
 {
-    std::vector<AnalysisLine> out;
-    if (rows.empty())
-        return out;
-    const auto figures = [&](AnalysisLine& l, const Money& cost, const Money& profit) {
-        l.cost = cost.rounded(2);
-        l.cells[QStringLiteral("Cost")] = shownAmount(cost, prices.sale);
-        l.cells[QStringLiteral("Cost_Profit")] = shownAmount(profit, prices.profit());
-        if (prices.profit())
-            l.cells[QStringLiteral("Ratio_Profit")] = PercentText(ShareOf(profit, cost));
-    };
-    Money typeCost, typeProfit, allCost, allProfit;
-    QString current;
-    bool first = true;
-    const auto subtotal = [&] {
-        AnalysisLine s;
-        s.kind = LineKind::Subtotal;
-        s.cells[QStringLiteral("Client_Type")] = QStringLiteral("小计:");
-        figures(s, typeCost, typeProfit);
-        out.push_back(std::move(s));
-    };
-    for (const BrandSalesRow& r : rows) {
-        AnalysisLine l;
-        if (first || r.type.toUpper() != current) {
-            if (!first)
-                subtotal();
-            first = false;
-            current = r.type.toUpper();
-            typeCost = typeProfit = Money();
-            l.cells[QStringLiteral("Client_Type")] = r.type;
-        }
-        l.cells[QStringLiteral("Client_Name")] = r.clientName;
-        figures(l, r.cost, r.profit);
-        out.push_back(std::move(l));
-        typeCost += r.cost;
-        typeProfit += r.profit;
-        allCost += r.cost;
-        allProfit += r.profit;
-    }
-    subtotal();
-    // Shares of the report's volume, from the volumes as shown.
-    if (prices.sale)
-        for (AnalysisLine& l : out)
-            l.cells[QStringLiteral("Ratio")] = PercentText(ShareOf(l.cost, allCost.rounded(2)));
-    AnalysisLine t;
-    t.kind = LineKind::Total;
-    t.cells[QStringLiteral("Client_Type")] = QStringLiteral("合计:");
-    figures(t, allCost, allProfit);
-    out.push_back(std::move(t));
+    auto out = blockLines(
+        rows, QStringLiteral("Client_Type"), &BrandSalesRow::type, QStringLiteral("Client_Name"),
+        &BrandSalesRow::clientName,
+        [](BrandSalesRow& sum, const BrandSalesRow& r) {
+            sum.cost += r.cost;
+            sum.profit += r.profit;
+        },
+        [&](AnalysisLine& l, const BrandSalesRow& r) {
+            l.cost = r.cost.rounded(2);
+            l.cells[QStringLiteral("Cost")] = shownAmount(r.cost, prices.sale);
+            l.cells[QStringLiteral("Cost_Profit")] = shownAmount(r.profit, prices.profit());
+            if (prices.profit())
+                l.cells[QStringLiteral("Ratio_Profit")] = PercentText(ShareOf(r.profit, r.cost));
+        });
+    // Shares of the report's volume, from the volumes as shown (the total's).
+    if (prices.sale && !out.empty())
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+            out[i].cells[QStringLiteral("Ratio")] = PercentText(ShareOf(out[i].cost, out.back().cost));
     return out;
 }
 
