@@ -45,7 +45,6 @@ struct PairedTimes {
     std::vector<double> first, second, ratios;
     double medianFirst() const { return median(first); }
     double medianSecond() const { return median(second); }
-    double ratioOfMedians() const { return median(first) / median(second); }
     double medianRatio() const { return median(ratios); }
 };
 

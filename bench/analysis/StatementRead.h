@@ -40,11 +40,12 @@ inline Read readAll(Database& db, const SqlFragment& q, const QString& column)
 
 // `rounds` paired reads of the program's statement and of the raw one,
 // the side that reads first alternating so that neither always finds the
-// other's pages cached; the run stops when they differ. Writes the medians.
+// other's pages cached; the run stops when they differ. Writes the medians
+// and the median of the paired ratios.
 inline void compareReads(QTextStream& out, const QString& label, const char* name, Database& db,
                          const SqlFragment& program, const QString& column, int rounds)
 {
-    std::vector<double> programMs, rawMs;
+    std::vector<double> programMs, rawMs, ratios;
     Read first;
     for (int r = 0; r < rounds; ++r) {
         Read a, b;
@@ -55,14 +56,15 @@ inline void compareReads(QTextStream& out, const QString& label, const char* nam
         first = a;
         programMs.push_back(a.ms);
         rawMs.push_back(b.ms);
+        ratios.push_back(a.ms / b.ms);
     }
-    out << QStringLiteral("%1 %2: %3 rows, total %4, program %5 ms, raw %6 ms, ratio %7")
+    out << QStringLiteral("%1 %2: %3 rows, total %4, program %5 ms, raw %6 ms, median of paired ratios %7")
                .arg(label, QLatin1String(name))
                .arg(first.rows)
                .arg(first.total, 0, 'f', 2)
                .arg(median(programMs), 0, 'f', 0)
                .arg(median(rawMs), 0, 'f', 0)
-               .arg(median(programMs) / median(rawMs), 0, 'f', 2)
+               .arg(median(ratios), 0, 'f', 2)
         << Qt::endl;
 }
 

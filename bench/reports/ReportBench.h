@@ -159,11 +159,11 @@ inline void raceReads(QTextStream& out, const QString& label, int rounds, const 
             });
         const QString counted = k.sameRows ? QStringLiteral("%1 rows").arg(rows)
                                            : QStringLiteral("%1 rows from %2 records").arg(rows).arg(records);
-        out << QStringLiteral("%1 %2: %3, program %4 ms, raw %5 ms, ratio %6")
+        out << QStringLiteral("%1 %2: %3, program %4 ms, raw %5 ms, median of paired ratios %6")
                    .arg(label, k.name, counted)
                    .arg(t.medianFirst(), 0, 'f', 0)
                    .arg(t.medianSecond(), 0, 'f', 0)
-                   .arg(t.ratioOfMedians(), 0, 'f', 2)
+                   .arg(t.medianRatio(), 0, 'f', 2)
             << Qt::endl;
     }
 }

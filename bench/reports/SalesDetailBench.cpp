@@ -99,13 +99,13 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
             if (lines != rawLines || qAbs(a - b) > 0.01)
                 die(QStringLiteral("the reads differ (%1 rows %2 / %3 rows %4)").arg(lines).arg(a).arg(rawLines).arg(b));
         });
-    QTextStream(stdout) << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, ratio %6, load %7")
+    QTextStream(stdout) << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, median of paired ratios %6, load %7")
                                .arg(label)
                                .arg(lines)
                                .arg(median(first), 0, 'f', 1)
                                .arg(t.medianFirst(), 0, 'f', 0)
                                .arg(t.medianSecond(), 0, 'f', 0)
-                               .arg(t.ratioOfMedians(), 0, 'f', 2)
+                               .arg(t.medianRatio(), 0, 'f', 2)
                                .arg(bench::loadAverage())
                         << Qt::endl;
     w.close();
