@@ -192,7 +192,11 @@ QString lineColumns(const DocumentKind& kind)
 // The order of a document's lines.
 QString lineOrder(const DocumentKind& kind)
 {
-    return kind.side == LineSide::Payable ? QStringLiteral("v.Deadline, D.ID") : QStringLiteral("v.Order_ID, v.Deadline, D.ID");
+    // Adjustments go by their order, applications by due date alone.
+    if (kind.side == LineSide::Payable)
+        return kind.rule == LineRule::Adjust ? QStringLiteral("v.Purchase_ID, v.Deadline, D.ID")
+                                             : QStringLiteral("v.Deadline, D.ID");
+    return QStringLiteral("v.Order_ID, v.Deadline, D.ID");
 }
 
 struct ViewAmounts {
