@@ -243,6 +243,9 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_kindBox = new QComboBox(this);
     m_kindBox->setObjectName(QStringLiteral("cboType"));
+    // A screen reader names the list by its caption, not by the kind chosen.
+    m_kindBox->setAccessibleName(m_kind.kindLabel);
+    m_kindBox->view()->setAccessibleName(m_kind.kindLabel);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("txtField_4"));
     m_amount->setReadOnly(true);

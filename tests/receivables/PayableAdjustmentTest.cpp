@@ -8,7 +8,9 @@
 #include "receivables/LinePicker.h"
 #include "receivables/data/FinanceDocuments.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -143,6 +145,12 @@ TEST_P(PayableAdjustmentDialog, OffersTheVendorsLinesAndFixesTheVendorWhileLines
                                     "应付日期", "未付金额", "调整金额", "备注"}));
     EXPECT_EQ(g.frozenColumns(), g.columnByKey("Payment1"));
     EXPECT_FALSE(d.addButton()->isEnabled());  // a vendor first
+    // The kind list and its drop-down are named by the caption, whatever kind is chosen.
+    ASSERT_TRUE(db().exec("INSERT INTO t_PaymentAlterType (Alter_Type) VALUES ('金额调整')"));
+    FinanceDocumentDialog withKinds(payableAdjustmentKind(), RecordRequest::newRecord());
+    EXPECT_EQ(withKinds.kindBox()->currentText(), "金额调整");
+    EXPECT_EQ(withKinds.kindBox()->accessibleName(), "调帐类型");
+    EXPECT_EQ(withKinds.kindBox()->view()->accessibleName(), "调帐类型");
 
     d.clientButton()->click();
     EXPECT_EQ(d.clientBox()->text(), "O'Neil Media");
