@@ -118,31 +118,80 @@ bool AmountRecordDialog::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
+QGridLayout* AmountRecordDialog::startPage()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabMain"));
+    m_page = new QWidget;
+    auto* g = new QGridLayout(m_page);
+    QLabel* subjectLabel = chanceCaption(m_page, g, QStringLiteral("主题:"), 0, 0);
+    m_subjectBox = ui::labelledEdit(m_page, QStringLiteral("txtField_0"), subjectLabel);
+    m_subjectBox->setProperty("column", QStringLiteral("Subject"));
+    m_subjectBox->setMaxLength(30);
+    g->addWidget(m_subjectBox, 0, 1, 1, 3);
+    return g;
+}
+
+template <class Record, class Store>
+std::optional<Record> AmountRecordDialog::loadRecord(const Store& store, ui::RecordBinding<Record>& fields)
+{
+    auto loaded = store.load(request().key.toLongLong());
+    if (!loaded) {
+        tellMissing(loaded.error());
+        return std::nullopt;
+    }
+    fields.fill(*loaded);
+    showAmountValue(loaded->cost);
+    m_subjectBox->setReadOnly(true);
+    return *loaded;
+}
+
+template <class Record, class Store>
+std::optional<qint64> AmountRecordDialog::saveOnFirstPage(const Store& store, const Record& record)
+{
+    ui::BusyCursor busy;
+    m_tabs->setCurrentIndex(0);
+    auto saved = store.save(record, request().isNew());
+    if (!saved) {
+        showError(saved.error());
+        return std::nullopt;
+    }
+    return *saved;
+}
+
+void AmountRecordDialog::finishPage()
+{
+    m_tabs->addTab(m_page, QStringLiteral("常规"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(recordButtons());
+}
+
+grid::DateCellEditor* AmountRecordDialog::makeDateBox(QGridLayout* grid, int row, bool optional)
+{
+    QLabel* label = chanceCaption(m_page, grid, QStringLiteral("预计日期:"), row, 0);
+    auto* date = new grid::DateCellEditor(optional, m_page);
+    date->setObjectName(QStringLiteral("dtpField"));
+    if (optional)
+        date->checkBox()->setAccessibleName(QStringLiteral("预计日期"));
+    date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
+    label->setBuddy(date->dateEdit());
+    grid->addWidget(date, row, 1);
+    connect(date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    return date;
+}
+
 ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
     : AmountRecordDialog(request, parent), m_store(Session::current().db(), admin::currentUser())
 {
     setObjectName(QStringLiteral("frmClientChance"));
     setWindowTitle(QStringLiteral("销售机会 "));
     ui::BusyCursor busy;
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("tabMain"));
-    auto* page = new QWidget;
-    auto* g = new QGridLayout(page);
-
-    QLabel* subjectLabel = chanceCaption(page, g, QStringLiteral("主题:"), 0, 0);
-    m_subject = ui::labelledEdit(page, QStringLiteral("txtField_0"), subjectLabel);
-    m_subject->setProperty("column", QStringLiteral("Subject"));
-    m_subject->setMaxLength(30);
-    g->addWidget(m_subject, 0, 1, 1, 3);
+    QGridLayout* g = startPage();
+    QWidget* page = this->page();
     m_level = chanceList(page, g, 0, QStringLiteral("机会级别:"), QStringLiteral("Chance_Level"), 1, 0);
     m_status = chanceList(page, g, 1, QStringLiteral("机会状态:"), QStringLiteral("Chance_Status"), 1, 2);
-    QLabel* dateLabel = chanceCaption(page, g, QStringLiteral("预计日期:"), 2, 0);
-    m_date = new grid::DateCellEditor(true, page);
-    m_date->setObjectName(QStringLiteral("dtpField"));
-    m_date->checkBox()->setAccessibleName(QStringLiteral("预计日期"));
-    m_date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
-    dateLabel->setBuddy(m_date->dateEdit());
-    g->addWidget(m_date, 2, 1);
+    m_date = makeDateBox(g, 2, true);
     QLabel* amountLabel = chanceCaption(page, g, QStringLiteral("预计金额:"), 2, 2);
     m_amount = makeAmountBox(page, amountLabel);
     g->addWidget(m_amount, 2, 3);
@@ -154,19 +203,14 @@ ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
     g->addWidget(m_done, 3, 1);
     m_info = chanceNotes(page, g, 2, QStringLiteral("机会描述:"), QStringLiteral("Chance_Info"), 4);
     m_remark = chanceNotes(page, g, 3, QStringLiteral("备注:"), QStringLiteral("Remark"), 5);
-    m_tabs->addTab(page, QStringLiteral("常规"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addLayout(recordButtons());
-    track({m_subject, m_level, m_status, m_amount, m_done, m_info, m_remark});
+    finishPage();
+    track({subjectBox(), m_level, m_status, m_amount, m_done, m_info, m_remark});
     // Typing a level or state is a change as much as choosing one.
     for (QComboBox* c : {m_level, m_status})
         connect(c, &QComboBox::editTextChanged, this, [this] { if (!isLoading()) setChanged(true); });
     connect(m_date->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
-    connect(m_date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
     if (m_store.user().keyUseUpper)
-        typeCapitals(m_subject);
+        typeCapitals(subjectBox());
     m_fields.emplace(chanceTable(), this);
     m_fields->bind(QStringLiteral("Flag"), m_done);
 
@@ -178,7 +222,7 @@ ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
         m_client = request.hint.toLongLong();
     else
         load();
-    m_tabs->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
 }
 
 void ChanceDialog::fillLists()
@@ -199,19 +243,13 @@ void ChanceDialog::fillLists()
 
 void ChanceDialog::load()
 {
-    auto loaded = m_store.load(request().key.toLongLong());
-    if (!loaded) {
-        tellMissing(loaded.error());
+    const auto c = loadRecord(m_store, *m_fields);
+    if (!c)
         return;
-    }
-    const Chance& c = *loaded;
-    m_client = c.client;
-    m_fields->fill(c);
-    showAmountValue(c.cost);
+    m_client = c->client;
     // A stored empty date stays empty, and is saved back so.
-    m_date->setValue(c.date);
-    tellLog(m_store.log(m_client, QStringLiteral("浏览"), c.subject));
-    m_subject->setReadOnly(true);
+    m_date->setValue(c->date);
+    tellLog(m_store.log(m_client, QStringLiteral("浏览"), c->subject));
 }
 
 Chance ChanceDialog::fromFields() const
@@ -228,13 +266,9 @@ Chance ChanceDialog::fromFields() const
 bool ChanceDialog::saveRecord(QString& savedKey)
 {
     const Chance c = fromFields();
-    ui::BusyCursor busy;
-    m_tabs->setCurrentIndex(0);
-    auto saved = m_store.save(c, request().isNew());
-    if (!saved) {
-        showError(saved.error());
+    const auto saved = saveOnFirstPage(m_store, c);
+    if (!saved)
         return false;
-    }
     // The subject as it was stored.
     tellLog(m_store.log(*saved, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"), c.subject.trimmed()));
     // A new opportunity's key is not handed back: the caller reloads its list.
@@ -245,7 +279,7 @@ bool ChanceDialog::saveRecord(QString& savedKey)
 void ChanceDialog::clearForNext()
 {
     // The expected date stays for the next opportunity.
-    for (QLineEdit* b : {m_subject, m_amount})
+    for (QLineEdit* b : {subjectBox(), m_amount})
         b->clear();
     m_info->clear();
     m_remark->clear();
@@ -258,7 +292,7 @@ void ChanceDialog::clearForNext()
 
 QWidget* ChanceDialog::firstField() const
 {
-    return m_subject;
+    return subjectBox();
 }
 
 RecordResult openChanceDialog(QWidget* parent, const RecordRequest& request)
@@ -275,34 +309,16 @@ QuoteDialog::QuoteDialog(const RecordRequest& request, qint64 chance, QWidget* p
     setObjectName(QStringLiteral("frmClientQuote"));
     setWindowTitle(QStringLiteral("销售报价"));
     ui::BusyCursor busy;
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("tabMain"));
-    auto* page = new QWidget;
-    auto* g = new QGridLayout(page);
-
-    QLabel* subjectLabel = chanceCaption(page, g, QStringLiteral("主题:"), 0, 0);
-    m_subject = ui::labelledEdit(page, QStringLiteral("txtField_0"), subjectLabel);
-    m_subject->setProperty("column", QStringLiteral("Subject"));
-    m_subject->setMaxLength(30);
-    g->addWidget(m_subject, 0, 1, 1, 3);
-    QLabel* dateLabel = chanceCaption(page, g, QStringLiteral("预计日期:"), 1, 0);
-    m_date = new grid::DateCellEditor(false, page);
-    m_date->setObjectName(QStringLiteral("dtpField"));
-    m_date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
-    dateLabel->setBuddy(m_date->dateEdit());
-    g->addWidget(m_date, 1, 1);
+    QGridLayout* g = startPage();
+    QWidget* page = this->page();
+    m_date = makeDateBox(g, 1, false);
     QLabel* amountLabel = chanceCaption(page, g, QStringLiteral("预计金额:"), 1, 2);
     m_amount = makeAmountBox(page, amountLabel);
     g->addWidget(m_amount, 1, 3);
     m_remark = chanceNotes(page, g, 2, QStringLiteral("备注:"), QStringLiteral("Remark"), 2);
-    m_tabs->addTab(page, QStringLiteral("常规"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addLayout(recordButtons());
+    finishPage();
     // The subject keeps the case it is typed in.
-    track({m_subject, m_amount, m_remark});
-    connect(m_date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    track({subjectBox(), m_amount, m_remark});
     m_fields.emplace(quoteTable(), this);
 
     Loading loading(*this);
@@ -312,26 +328,20 @@ QuoteDialog::QuoteDialog(const RecordRequest& request, qint64 chance, QWidget* p
         m_client = request.hint.toLongLong();
     else
         load();
-    m_tabs->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
 }
 
 void QuoteDialog::load()
 {
-    auto loaded = m_store.load(request().key.toLongLong());
-    if (!loaded) {
-        tellMissing(loaded.error());
+    const auto q = loadRecord(m_store, *m_fields);
+    if (!q)
         return;
-    }
-    const Quote& q = *loaded;
-    m_chance = q.chance;
+    m_chance = q->chance;
     // The client through the opportunity: 0 once the opportunity is gone.
     m_client = m_store.clientOf(m_chance);
-    m_fields->fill(q);
-    showAmountValue(q.cost);
-    if (!q.date.isEmpty())
-        m_date->setValue(q.date);
-    tellLog(m_store.log(m_chance, m_client, QStringLiteral("浏览"), q.subject));
-    m_subject->setReadOnly(true);
+    if (!q->date.isEmpty())
+        m_date->setValue(q->date);
+    tellLog(m_store.log(m_chance, m_client, QStringLiteral("浏览"), q->subject));
 }
 
 Quote QuoteDialog::fromFields() const
@@ -348,13 +358,8 @@ Quote QuoteDialog::fromFields() const
 bool QuoteDialog::saveRecord(QString& savedKey)
 {
     const Quote q = fromFields();
-    ui::BusyCursor busy;
-    m_tabs->setCurrentIndex(0);
-    auto saved = m_store.save(q, request().isNew());
-    if (!saved) {
-        showError(saved.error());
+    if (!saveOnFirstPage(m_store, q))
         return false;
-    }
     tellLog(m_store.log(m_chance, m_client, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),
                         q.subject.trimmed()));
     // An opened quote keeps its ID; a new one hands none back.
@@ -365,14 +370,14 @@ bool QuoteDialog::saveRecord(QString& savedKey)
 void QuoteDialog::clearForNext()
 {
     // The date stays for the next quote of the same opportunity.
-    m_subject->clear();
+    subjectBox()->clear();
     m_amount->clear();
     m_remark->clear();
 }
 
 QWidget* QuoteDialog::firstField() const
 {
-    return m_subject;
+    return subjectBox();
 }
 
 } // namespace k7::clients

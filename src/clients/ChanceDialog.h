@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +27,9 @@ class AmountRecordDialog : public ui::RecordDialog {
 public:
     using ui::RecordDialog::RecordDialog;
 
+    QLineEdit* subjectBox() const { return m_subjectBox; }
+    QTabWidget* tabs() const { return m_tabs; }
+
 protected:
     // A new amount box (15 characters, right-aligned) named by its label.
     QLineEdit* makeAmountBox(QWidget* page, QLabel* label);
@@ -40,8 +44,28 @@ protected:
     void tellLog(const Status& logged);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The one tab page "常规" with the subject box on its first row;
+    // finishPage() sets the tabs above the record buttons.
+    QGridLayout* startPage();
+    void finishPage();
+    QWidget* page() const { return m_page; }
+    // "预计日期:" at the start of a row; an optional date has a tick box.
+    grid::DateCellEditor* makeDateBox(QGridLayout* grid, int row, bool optional);
+
+    // The request's record into the bound fields and the amount box, the
+    // subject then fixed; nothing after telling why it could not be read.
+    template <class Record, class Store>
+    std::optional<Record> loadRecord(const Store& store, ui::RecordBinding<Record>& fields);
+    // Saves on the first page: what the store gives back, nothing after
+    // showing why it was refused.
+    template <class Record, class Store>
+    std::optional<qint64> saveOnFirstPage(const Store& store, const Record& record);
+
 private:
     QLineEdit* m_amountBox = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QWidget* m_page = nullptr;
+    QLineEdit* m_subjectBox = nullptr;
 };
 
 // "销售机会 ": one sales opportunity of a client. A new one takes the
@@ -51,7 +75,6 @@ class ChanceDialog : public AmountRecordDialog {
 public:
     explicit ChanceDialog(const RecordRequest& request, QWidget* parent = nullptr);
 
-    QLineEdit* subjectBox() const { return m_subject; }
     QComboBox* levelList() const { return m_level; }
     QComboBox* statusList() const { return m_status; }
     grid::DateCellEditor* dateBox() const { return m_date; }
@@ -59,7 +82,6 @@ public:
     QCheckBox* doneBox() const { return m_done; }
     QPlainTextEdit* infoBox() const { return m_info; }
     QPlainTextEdit* remarkBox() const { return m_remark; }
-    QTabWidget* tabs() const { return m_tabs; }
 
 protected:
     bool saveRecord(QString& savedKey) override;
@@ -73,8 +95,6 @@ private:
 
     ChanceStore m_store;
     qint64 m_client = 0;
-    QTabWidget* m_tabs;
-    QLineEdit* m_subject;
     QComboBox* m_level;
     QComboBox* m_status;
     grid::DateCellEditor* m_date;
@@ -97,11 +117,9 @@ class QuoteDialog : public AmountRecordDialog {
 public:
     QuoteDialog(const RecordRequest& request, qint64 chance, QWidget* parent = nullptr);
 
-    QLineEdit* subjectBox() const { return m_subject; }
     grid::DateCellEditor* dateBox() const { return m_date; }
     QLineEdit* amountBox() const { return m_amount; }
     QPlainTextEdit* remarkBox() const { return m_remark; }
-    QTabWidget* tabs() const { return m_tabs; }
 
 protected:
     bool saveRecord(QString& savedKey) override;
@@ -114,8 +132,6 @@ private:
 
     QuoteStore m_store;
     qint64 m_chance = 0, m_client = 0;
-    QTabWidget* m_tabs;
-    QLineEdit* m_subject;
     grid::DateCellEditor* m_date;
     QLineEdit* m_amount;
     QPlainTextEdit* m_remark;

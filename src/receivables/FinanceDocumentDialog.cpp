@@ -47,6 +47,11 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         return grid::Column{.key = QString::fromLatin1(key), .headers = {QString::fromUtf8(header)},
                             .width = twips(width), .alignment = left, .editable = false};
     };
+    const auto month = [&](const char* key, const char* header, int width) {
+        grid::Column c = text(key, header, width);
+        c.format = QStringLiteral("####-##");
+        return c;
+    };
     const auto money = [&](const char* key, const QString& header, int width, bool editable) {
         return grid::Column{.key = QString::fromLatin1(key), .headers = {header}, .width = twips(width),
                             .type = grid::DataType::Number, .format = QStringLiteral("#,##0.00"),
@@ -59,7 +64,7 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
          .editable = false},
     };
     if (kind.side == LineSide::Payable && kind.rule == LineRule::Adjust) {
-        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_Month", "订单月份", 900),
+        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), month("Order_Month", "订单月份", 900),
                            text("Order_ID", "客户单号", 1305), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
@@ -206,7 +211,7 @@ void FinanceDocumentDialog::setUp()
     m_lines->setEditable(!readOnly);
     m_add->setVisible(!readOnly);
     m_delete->setVisible(!readOnly);
-    m_pickClient->setEnabled(!readOnly && request().isNew() && m_lines->rowCount() == 0);
+    updatePartyState();
     setChanged(request().isNew() && m_prefill.has_value());
     updateLineState();
 }
@@ -238,6 +243,9 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
     m_date->setObjectName(QStringLiteral("dtpDate"));
     m_kindBox = new QComboBox(this);
     m_kindBox->setObjectName(QStringLiteral("cboType"));
+    // A screen reader names the list by its caption, not by the kind chosen.
+    m_kindBox->setAccessibleName(m_kind.kindLabel);
+    m_kindBox->view()->setAccessibleName(m_kind.kindLabel);
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("txtField_4"));
     m_amount->setReadOnly(true);
@@ -435,7 +443,7 @@ void FinanceDocumentDialog::addLines()
         Loading quiet(*this);  // adding lines is no change until an amount is entered
         appendLines(*lines);
     }
-    m_pickClient->setEnabled(false);  // the client is fixed once lines exist
+    updatePartyState();
     updateLineState();
 }
 
@@ -447,6 +455,7 @@ void FinanceDocumentDialog::deleteLine()
     m_lines->removeRow(r);
     setChanged(true);
     sumLines();
+    updatePartyState();
     updateLineState();
 }
 
@@ -482,6 +491,12 @@ void FinanceDocumentDialog::lineEdited(int, int column)
         setChanged(true);
         sumLines();
     }
+}
+
+void FinanceDocumentDialog::updatePartyState()
+{
+    // The lines belong to the party: it is fixed while there are any.
+    m_pickClient->setEnabled(!isReadOnly() && m_lines->rowCount() == 0);
 }
 
 void FinanceDocumentDialog::updateLineState()

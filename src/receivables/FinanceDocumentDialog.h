@@ -116,6 +116,7 @@ private:
     void load();
     void takePrefill();
     void updateLineState();
+    void updatePartyState();
     void lineEdited(int row, int column);
     void setClient(int id, const QString& name);
     std::vector<qint64> lineIds() const;

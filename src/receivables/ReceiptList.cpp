@@ -22,42 +22,15 @@ namespace k7::receivables {
 
 FinanceListConfig receiptListConfig()
 {
-    using grid::twips;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    const auto money = [](const char* key, const char* header) {
-        return grid::Column{.key = QString::fromLatin1(key), .headers = {QString::fromUtf8(header)}, .width = twips(1230),
-                            .type = grid::DataType::Number, .format = QStringLiteral("#,###.##"),
-                            .alignment = Qt::AlignRight | Qt::AlignVCenter};
-    };
-    const auto text = [&](const char* key, const char* header, int width) {
-        return grid::Column{.key = QString::fromLatin1(key), .headers = {QString::fromUtf8(header)}, .width = twips(width),
-                            .alignment = left};
-    };
-    FinanceListConfig c;
-    c.objectName = QStringLiteral("frm0605");
-    c.caption = QStringLiteral("入帐单管理");
-    c.programId = ReceiptStore::Program;
-    c.keyColumn = QStringLiteral("Balance_ID");
-    c.numberLabel = QStringLiteral("入帐单号");
-    grid::Column client = text("Client_ID", "", 900);
-    client.hidden = true;
-    grid::Column date = text("Balance_Date", "入帐日期", 1050);
-    date.format = QStringLiteral("####-##-##");
-    c.columns = {client,
-                 text("Balance_ID", "入帐单号", 1350),
-                 text("Client_Name", "客户名称", 2010),
-                 date,
-                 money("Cost", "入帐金额"),
-                 money("Cost_Balance", "已核销金额"),
-                 money("Cost_Invoice", "已开票金额"),
-                 text("Pay_Kind", "付款方式", 1320),
-                 text("Document_No", "凭证号码", 1290),
-                 text("Pay_User", "经办人员", 1335),
-                 text("Remark", "备注", 1530)};
+    FinanceListConfig c = writeOffDocumentListConfig(
+        {.objectName = QStringLiteral("frm0605"), .caption = QStringLiteral("入帐单管理"), .programId = ReceiptStore::Program,
+         .partyKey = "Client_ID", .partyNameKey = "Client_Name", .partyHeader = "客户名称",
+         .numberHeader = "入帐单号", .dateHeader = "入帐日期", .costHeader = "入帐金额",
+         .appliedKey = "Cost_Invoice", .appliedHeader = "已开票金额",
+         .filterCaption = QStringLiteral("入帐信息查询")});
     c.select = receiptListSelect();
     c.orderBy = receiptListOrderBy();
     c.filterFields = receiptFilterFields();
-    c.filterCaption = QStringLiteral("入帐信息查询");
     c.openDialog = [](QWidget* parent, const RecordRequest& request) { return runReceiptDialog(parent, request); };
     c.remove = [](Database& db, qint64 number) { return deleteReceipt(db, number); };
     return c;

@@ -58,31 +58,15 @@ WriteOffGrid::Layout allocationLayout()
 
 FinanceListConfig voucherListConfig()
 {
-    FinanceListConfig c;
-    c.objectName = QStringLiteral("frm0613");
-    c.caption = QStringLiteral("付款单管理");
-    c.programId = VoucherStore::Program;
-    c.keyColumn = QStringLiteral("Balance_ID");
-    c.numberLabel = QStringLiteral("付款单号");
-    grid::Column vendor = voucherText("Vendor_ID", "", 900);
-    vendor.hidden = true;
-    grid::Column date = voucherText("Balance_Date", "付款日期", 1050);
-    date.format = QStringLiteral("####-##-##");
-    c.columns = {vendor,
-                 voucherText("Balance_ID", "付款单号", 1350),
-                 voucherText("Vendor_Name", "供应商", 2010),
-                 date,
-                 voucherAmount("Cost", "付款金额", 1230),
-                 voucherAmount("Cost_Balance", "已核销金额", 1230),
-                 voucherAmount("Cost_App", "已申请金额", 1230),
-                 voucherText("Pay_Kind", "付款方式", 1320),
-                 voucherText("Document_No", "凭证号码", 1290),
-                 voucherText("Pay_User", "经办人员", 1335),
-                 voucherText("Remark", "备注", 1530)};
+    FinanceListConfig c = writeOffDocumentListConfig(
+        {.objectName = QStringLiteral("frm0613"), .caption = QStringLiteral("付款单管理"), .programId = VoucherStore::Program,
+         .partyKey = "Vendor_ID", .partyNameKey = "Vendor_Name", .partyHeader = "供应商",
+         .numberHeader = "付款单号", .dateHeader = "付款日期", .costHeader = "付款金额",
+         .appliedKey = "Cost_App", .appliedHeader = "已申请金额",
+         .filterCaption = QStringLiteral("付款单信息查询")});
     c.select = voucherListSelect();
     c.orderBy = voucherListOrderBy();
     c.filterFields = voucherFilterFields();
-    c.filterCaption = QStringLiteral("付款单信息查询");
     c.openDialog = [](QWidget* parent, const RecordRequest& request) { return runVoucherDialog(parent, request); };
     c.remove = [](Database& db, qint64 number) { return deleteVoucher(db, number); };
     c.partyNameColumn = QStringLiteral("Vendor_Name");

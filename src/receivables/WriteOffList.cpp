@@ -7,6 +7,7 @@
 #include "output/OutputDialogs.h"
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
+#include "receivables/FinanceLineRows.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -17,6 +18,29 @@
 #include <QVBoxLayout>
 
 namespace k7::receivables {
+
+FinanceListConfig writeOffDocumentListConfig(const WriteOffDocumentList& list)
+{
+    FinanceListConfig c;
+    c.objectName = list.objectName;
+    c.caption = list.caption;
+    c.programId = list.programId;
+    c.keyColumn = QStringLiteral("Balance_ID");
+    c.numberLabel = QString::fromUtf8(list.numberHeader);
+    c.columns = {textColumn(list.partyKey, "", 900, true),
+                 textColumn("Balance_ID", list.numberHeader, 1350),
+                 textColumn(list.partyNameKey, list.partyHeader, 2010),
+                 dateColumn("Balance_Date", list.dateHeader, 1050),
+                 moneyColumn("Cost", list.costHeader, 1230),
+                 moneyColumn("Cost_Balance", "已核销金额", 1230),
+                 moneyColumn(list.appliedKey, list.appliedHeader, 1230),
+                 textColumn("Pay_Kind", "付款方式", 1320),
+                 textColumn("Document_No", "凭证号码", 1290),
+                 textColumn("Pay_User", "经办人员", 1335),
+                 textColumn("Remark", "备注", 1530)};
+    c.filterCaption = list.filterCaption;
+    return c;
+}
 
 namespace {
 

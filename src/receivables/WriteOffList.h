@@ -17,6 +17,26 @@ class QTabWidget;
 
 namespace k7::receivables {
 
+// What tells the document lists of the write-off list apart: the columns
+// are the same, party, date, the amount, what is written off and what is
+// applied for, then how it was paid.
+struct WriteOffDocumentList {
+    QString objectName;         // frm0605
+    QString caption;
+    QString programId;
+    const char* partyKey;       // the hidden party column: "Client_ID"
+    const char* partyNameKey;   // "Client_Name"
+    const char* partyHeader;    // "客户名称"
+    const char* numberHeader;   // "入帐单号", also the delete log's label
+    const char* dateHeader;     // "入帐日期"
+    const char* costHeader;     // "入帐金额"
+    const char* appliedKey;     // "Cost_Invoice"
+    const char* appliedHeader;  // "已开票金额"
+    QString filterCaption;
+};
+// The list configuration up to its statements, dialog and deletion.
+FinanceListConfig writeOffDocumentListConfig(const WriteOffDocumentList& list);
+
 struct WriteOffListConfig {
     const WriteOffKind* kind = nullptr;
     WriteOffGrid::Layout layout;

@@ -1,12 +1,7 @@
 #include "receivables/LinePicker.h"
 
-#include "dialogs/FilterDialog.h"
-#include "platform/grid/Grid.h"
+#include "receivables/LineListHelpers.h"
 #include "receivables/LinesFixture.h"
-
-#include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 
 namespace k7::receivables::test {
 namespace {
@@ -37,14 +32,6 @@ protected:
         addDocument("Invoice", 2026120003);
         addDocumentLine("Invoice", 2026120003, 11, "100.00");  // fully applied for
     }
-    static QList<qint64> listed(const LinePicker& picker)
-    {
-        QList<qint64> ids;
-        const grid::Grid& g = *picker.list();
-        for (int r = 0; r < g.rowCount(); ++r)
-            ids.append(g.value(r, "ID").toLongLong());
-        return ids;
-    }
 };
 
 TEST_P(LinePickerTest, OffersThePartysAuditedActiveLinesUnderTheRuleLessTheTakenOnes)
@@ -63,7 +50,7 @@ TEST_P(LinePickerTest, OffersThePartysAuditedActiveLinesUnderTheRuleLessTheTaken
     };
     for (const Case& c : cases) {
         LinePicker picker(receivablePickerSetup({.partyId = 901, .takenIds = c.taken, .rule = c.rule}));
-        EXPECT_EQ(listed(picker), c.expected) << int(c.rule);
+        EXPECT_EQ(listed(*picker.list()), c.expected) << int(c.rule);
     }
 }
 
@@ -71,7 +58,7 @@ TEST_P(LinePickerTest, DoubleClickTogglesAndTheTickedLinesComeBackTyped)
 {
     LinePicker picker(receivablePickerSetup({.partyId = 901}));
     grid::Grid& g = *picker.list();
-    ASSERT_EQ(listed(picker), (QList<qint64>{12, 11, 15, 17}));
+    ASSERT_EQ(listed(*picker.list()), (QList<qint64>{12, 11, 15, 17}));
     emit g.rowDoubleClicked(2);
     emit g.rowDoubleClicked(0);
     emit g.rowDoubleClicked(3);
@@ -102,25 +89,18 @@ TEST_P(LinePickerTest, DoubleClickTogglesAndTheTickedLinesComeBackTyped)
 TEST_P(LinePickerTest, TheFilterNarrowsTheRequestAndNeverWidensIt)
 {
     LinePicker picker(receivablePickerSetup({.partyId = 901, .takenIds = {15}}));
-    ASSERT_EQ(listed(picker), (QList<qint64>{12, 11, 17}));
+    ASSERT_EQ(listed(*picker.list()), (QList<qint64>{12, 11, 17}));
     const auto filterBy = [&picker](const QString& orderId) {
-        QTimer::singleShot(0, [orderId] {
-            auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->windowTitle(), "应收款信息查询");
-            dlg->grid()->setText(3, "Filter1", orderId);
-            dlg->okButton()->click();
-        });
-        picker.filter();
+        answerFilter([&picker] { picker.filter(); }, "应收款信息查询", 3, orderId);
     };
     filterBy("R-B");
-    EXPECT_EQ(listed(picker), (QList<qint64>{11}));
+    EXPECT_EQ(listed(*picker.list()), (QList<qint64>{11}));
     // An order of another client, or the taken line's, stays out.
     filterBy("R-C");
-    EXPECT_TRUE(listed(picker).isEmpty());
+    EXPECT_TRUE(listed(*picker.list()).isEmpty());
     // No condition gives back the request.
     filterBy("");
-    EXPECT_EQ(listed(picker), (QList<qint64>{12, 11, 17}));
+    EXPECT_EQ(listed(*picker.list()), (QList<qint64>{12, 11, 17}));
 }
 
 K7_DB_TEST_SUITE(LinePickerTest);

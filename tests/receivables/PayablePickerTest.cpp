@@ -1,12 +1,7 @@
 #include "receivables/PayablePicker.h"
 
-#include "dialogs/FilterDialog.h"
-#include "platform/grid/Grid.h"
+#include "receivables/LineListHelpers.h"
 #include "receivables/PayablesFixture.h"
-
-#include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 
 namespace k7::receivables::test {
 namespace {
@@ -33,14 +28,6 @@ protected:
         addVendorDocumentLine("Alter", 2026010003, 27, "-60.00");   // adjusted to nothing
         addVendorDocumentLine("Balance", 2026010004, 22, "250.00"); // paid over: unpaid -50
     }
-    static QList<qint64> listed(const LinePicker& picker)
-    {
-        QList<qint64> ids;
-        const grid::Grid& g = *picker.list();
-        for (int r = 0; r < g.rowCount(); ++r)
-            ids.append(g.value(r, "ID").toLongLong());
-        return ids;
-    }
 };
 
 TEST_P(PayablePickerTest, OffersTheVendorsAuditedLinesUnderTheRuleLessTheTakenOnes)
@@ -60,7 +47,7 @@ TEST_P(PayablePickerTest, OffersTheVendorsAuditedLinesUnderTheRuleLessTheTakenOn
     };
     for (const Case& c : cases) {
         LinePicker picker(payablePickerSetup({.partyId = 31, .takenIds = c.taken, .rule = c.rule}));
-        EXPECT_EQ(listed(picker), c.expected) << int(c.rule);
+        EXPECT_EQ(listed(*picker.list()), c.expected) << int(c.rule);
     }
 }
 
@@ -70,7 +57,7 @@ TEST_P(PayablePickerTest, NeverOffersHeldLines)
     for (LineAmountRule rule : {LineAmountRule::OutstandingAboveZero, LineAmountRule::OutstandingNotZero,
                                 LineAmountRule::NotInvoicedAboveZero}) {
         LinePicker picker(payablePickerSetup({.partyId = 31, .rule = rule}));
-        const QList<qint64> ids = listed(picker);
+        const QList<qint64> ids = listed(*picker.list());
         EXPECT_FALSE(ids.contains(23)) << int(rule);
         EXPECT_FALSE(ids.contains(24)) << int(rule);
     }
@@ -82,7 +69,7 @@ TEST_P(PayablePickerTest, TheTickedLinesComeBackTypedWithTheVendor)
     EXPECT_EQ(picker.objectName(), "frmPayQuery");
     EXPECT_EQ(picker.windowTitle(), "应付款查询");
     grid::Grid& g = *picker.list();
-    ASSERT_EQ(listed(picker), (QList<qint64>{22, 21, 25}));
+    ASSERT_EQ(listed(*picker.list()), (QList<qint64>{22, 21, 25}));
     emit g.rowDoubleClicked(0);
     emit g.rowDoubleClicked(2);
     const QList<FinanceLine> lines = picker.answer();
@@ -111,20 +98,13 @@ TEST_P(PayablePickerTest, TheFilterNarrowsTheRequest)
 {
     LinePicker picker(payablePickerSetup({.partyId = 31, .rule = LineAmountRule::OutstandingNotZero}));
     const auto filterBy = [&picker](const QString& purchaseId) {
-        QTimer::singleShot(0, [purchaseId] {
-            auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->windowTitle(), "应付款信息查询");
-            dlg->grid()->setText(0, "Filter1", purchaseId);
-            dlg->okButton()->click();
-        });
-        picker.filter();
+        answerFilter([&picker] { picker.filter(); }, "应付款信息查询", 0, purchaseId);
     };
     filterBy("P-B");
-    EXPECT_EQ(listed(picker), (QList<qint64>{21, 25}));
+    EXPECT_EQ(listed(*picker.list()), (QList<qint64>{21, 25}));
     // Another vendor's order stays out.
     filterBy("P-C");
-    EXPECT_TRUE(listed(picker).isEmpty());
+    EXPECT_TRUE(listed(*picker.list()).isEmpty());
 }
 
 K7_DB_TEST_SUITE(PayablePickerTest);

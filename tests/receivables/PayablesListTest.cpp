@@ -1,15 +1,11 @@
 #include "receivables/PayablesWindow.h"
 
-#include "dialogs/FilterDialog.h"
-#include "platform/grid/Grid.h"
+#include "receivables/LineListHelpers.h"
 #include "receivables/PayablesFixture.h"
 #include "receivables/RecordingEditors.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace k7::receivables::test {
 namespace {
@@ -48,31 +44,6 @@ protected:
         addVendorDocumentLine("App", 2026010003, 42, "50.00");
         addVendorDocument("Alter", 2026010004, 31);
         addVendorDocumentLine("Alter", 2026010004, 43, "10.00");
-    }
-    static QList<qint64> listed(const PayablesWindow& w)
-    {
-        QList<qint64> ids;
-        const grid::Grid& g = *w.grid();
-        for (int r = 0; r < g.rowCount(); ++r)
-            if (g.rowKind(r) == grid::RowKind::Data)
-                ids.append(g.value(r, "ID").toLongLong());
-        return ids;
-    }
-    static int rowOf(const PayablesWindow& w, qint64 id)
-    {
-        for (int r = 0; r < w.grid()->rowCount(); ++r)
-            if (w.grid()->rowKind(r) == grid::RowKind::Data && w.grid()->value(r, "ID").toLongLong() == id)
-                return r;
-        return -1;
-    }
-    static void tick(PayablesWindow& w, std::initializer_list<qint64> ids)
-    {
-        for (qint64 id : ids)
-            w.grid()->setChecked(rowOf(w, id), 0, true);
-    }
-    static QPushButton* button(const PayablesWindow& w, const char* name)
-    {
-        return w.findChild<QPushButton*>(QLatin1String(name));
     }
     static void option(PayablesWindow& w, const char* name) { w.findChild<QRadioButton*>(QLatin1String(name))->click(); }
 };
@@ -129,16 +100,7 @@ TEST_P(PayablesListTest, TheFilterStaysWithinTheUsersVendors)
 {
     PayablesWindow w;
     option(w, "optMode2");
-    const auto filterByVendor = [&w](const QString& name) {
-        QTimer::singleShot(0, [name] {
-            auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->windowTitle(), "应付款信息查询");
-            dlg->grid()->setText(1, "Filter1", name);
-            dlg->okButton()->click();
-        });
-        w.filter();
-    };
+    const auto filterByVendor = [&w](const QString& name) { answerFilter([&w] { w.filter(); }, "应付款信息查询", 1, name); };
     filterByVendor("乙");
     EXPECT_TRUE(listed(w).isEmpty());
     EXPECT_FALSE(button(w, "cmdAudit")->isEnabled());

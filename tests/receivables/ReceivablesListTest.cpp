@@ -1,19 +1,15 @@
 #include "receivables/ReceivablesWindow.h"
 
-#include "dialogs/FilterDialog.h"
-#include "platform/grid/Grid.h"
+#include "receivables/LineListHelpers.h"
 #include "receivables/LinesFixture.h"
 #include "receivables/RecordingEditors.h"
 
 #include <QAbstractItemView>
 #include <QTableView>
-#include <QApplication>
 #include <QTest>
 #include <QButtonGroup>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace k7::receivables::test {
 namespace {
@@ -53,31 +49,6 @@ protected:
         addDocumentLine("Alter", 2026120005, 23, "10.00");
         addDocument("Invoice", 2026120003);
         addDocumentLine("Invoice", 2026120003, 23, "50.00");
-    }
-    static QList<qint64> listed(const ReceivablesWindow& w)
-    {
-        QList<qint64> ids;
-        const grid::Grid& g = *w.grid();
-        for (int r = 0; r < g.rowCount(); ++r)
-            if (g.rowKind(r) == grid::RowKind::Data)
-                ids.append(g.value(r, "ID").toLongLong());
-        return ids;
-    }
-    static int rowOf(const ReceivablesWindow& w, qint64 id)
-    {
-        for (int r = 0; r < w.grid()->rowCount(); ++r)
-            if (w.grid()->rowKind(r) == grid::RowKind::Data && w.grid()->value(r, "ID").toLongLong() == id)
-                return r;
-        return -1;
-    }
-    static void tick(ReceivablesWindow& w, std::initializer_list<qint64> ids)
-    {
-        for (qint64 id : ids)
-            w.grid()->setChecked(rowOf(w, id), 0, true);
-    }
-    static QPushButton* button(const ReceivablesWindow& w, const char* name)
-    {
-        return w.findChild<QPushButton*>(QLatin1String(name));
     }
 };
 
@@ -145,14 +116,7 @@ TEST_P(ReceivablesListTest, TheFilterStaysWithinTheUsersClients)
     ReceivablesWindow w;
     w.findChild<QRadioButton*>("optMode2")->click();
     const auto filterByClient = [&w](const QString& name) {
-        QTimer::singleShot(0, [name] {
-            auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->windowTitle(), "客户应收款信息查询");
-            dlg->grid()->setText(1, "Filter1", name);
-            dlg->okButton()->click();
-        });
-        w.filter();
+        answerFilter([&w] { w.filter(); }, "客户应收款信息查询", 1, name);
     };
     filterByClient("客户");
     EXPECT_EQ(listed(w), (QList<qint64>{21, 22, 23, 27}));

@@ -5,6 +5,6 @@ k7_test(test_receivables_receipt_windows
   SOURCES ReceiptWindowsTest.cpp ReceiptFixture.h
   LIBS k7_receivables)
 k7_test(test_receivables_receipt_print
-  SOURCES ReceiptPrintTest.cpp ReceiptFixture.h
+  SOURCES ReceiptPrintTest.cpp StatementPrintFixture.h VoucherFixture.h ReceiptFixture.h
   LIBS k7_receivables_data k7_readback)
 add_dependencies(test_receivables_receipt_print k7_templates)

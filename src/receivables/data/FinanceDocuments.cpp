@@ -102,6 +102,19 @@ DocumentKind makeInvoice()
     return k;
 }
 
+// What every kind over the vendors' payable lines shares.
+void onPayableSide(DocumentKind& k)
+{
+    k.side = LineSide::Payable;
+    k.partyColumn = QStringLiteral("Vendor_ID");
+    k.partyNameSql = QStringLiteral("Select Vendor_Name From sms_Vendor Where Vendor_ID = ?");
+    k.lineView = QStringLiteral("v_VendorPaymentDetail");
+    k.lineSource = QStringLiteral("ad_Purchase_Payment");
+    k.appliedColumn = QStringLiteral("Cost_App");
+    k.lineLabel = QStringLiteral("应付款明细");
+    k.partyMismatch = QStringLiteral("所选订单供应商必须一致!");
+}
+
 DocumentKind makePaymentApplication()
 {
     DocumentKind k = makeInvoice();
@@ -127,22 +140,14 @@ DocumentKind makePaymentApplication()
     k.negative = QStringLiteral("申请金额不能小于0!");
     k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
     k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
-    k.side = LineSide::Payable;
-    k.partyColumn = QStringLiteral("Vendor_ID");
+    onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商");
-    k.partyNameSql = QStringLiteral("Select Vendor_Name From sms_Vendor Where Vendor_ID = ?");
-    k.lineView = QStringLiteral("v_VendorPaymentDetail");
-    k.lineSource = QStringLiteral("ad_Purchase_Payment");
-    k.appliedColumn = QStringLiteral("Cost_App");
-    k.lineLabel = QStringLiteral("应付款明细");
-    k.partyMismatch = QStringLiteral("所选订单供应商必须一致!");
     return k;
 }
 
 // Vendor adjustments: the receivable adjustment's rule over payable lines.
 DocumentKind makePayableAdjustment()
 {
-    const DocumentKind pay = makePaymentApplication();
     DocumentKind k = makeAdjustment();
     k.programId = QStringLiteral("PayAlter");
     k.table = QStringLiteral("fa_Vendor_Alter");
@@ -151,15 +156,8 @@ DocumentKind makePayableAdjustment()
     k.caption = QStringLiteral("应付款调账");
     k.listCaption = k.caption;
     k.noClient = QStringLiteral("调整供应商不能不空!");
-    k.side = LineSide::Payable;
-    k.partyColumn = pay.partyColumn;
+    onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商名称");
-    k.partyNameSql = pay.partyNameSql;
-    k.lineView = pay.lineView;
-    k.lineSource = pay.lineSource;
-    k.appliedColumn = pay.appliedColumn;
-    k.lineLabel = pay.lineLabel;
-    k.partyMismatch = pay.partyMismatch;
     return k;
 }
 
@@ -192,7 +190,11 @@ QString lineColumns(const DocumentKind& kind)
 // The order of a document's lines.
 QString lineOrder(const DocumentKind& kind)
 {
-    return kind.side == LineSide::Payable ? QStringLiteral("v.Deadline, D.ID") : QStringLiteral("v.Order_ID, v.Deadline, D.ID");
+    // Adjustments go by their order, applications by due date alone.
+    if (kind.side == LineSide::Payable)
+        return kind.rule == LineRule::Adjust ? QStringLiteral("v.Purchase_ID, v.Deadline, D.ID")
+                                             : QStringLiteral("v.Deadline, D.ID");
+    return QStringLiteral("v.Order_ID, v.Deadline, D.ID");
 }
 
 struct ViewAmounts {
@@ -274,37 +276,21 @@ Result<QHash<qint64, Money>> storedLines(Database& db, const DocumentKind& kind,
     return out;
 }
 
+// Each kind is made once, on first use.
+template <DocumentKind (*make)()>
+const DocumentKind& kindOnce()
+{
+    static const DocumentKind k = make();
+    return k;
+}
+
 } // namespace
 
-const DocumentKind& adjustmentKind()
-{
-    static const DocumentKind k = makeAdjustment();
-    return k;
-}
-
-const DocumentKind& badDebtKind()
-{
-    static const DocumentKind k = makeBadDebt();
-    return k;
-}
-
-const DocumentKind& invoiceKind()
-{
-    static const DocumentKind k = makeInvoice();
-    return k;
-}
-
-const DocumentKind& payableAdjustmentKind()
-{
-    static const DocumentKind k = makePayableAdjustment();
-    return k;
-}
-
-const DocumentKind& paymentApplicationKind()
-{
-    static const DocumentKind k = makePaymentApplication();
-    return k;
-}
+const DocumentKind& adjustmentKind() { return kindOnce<makeAdjustment>(); }
+const DocumentKind& badDebtKind() { return kindOnce<makeBadDebt>(); }
+const DocumentKind& invoiceKind() { return kindOnce<makeInvoice>(); }
+const DocumentKind& payableAdjustmentKind() { return kindOnce<makePayableAdjustment>(); }
+const DocumentKind& paymentApplicationKind() { return kindOnce<makePaymentApplication>(); }
 
 bool lineAmount(const DocumentLine& line, Money* out)
 {
@@ -705,6 +691,12 @@ Status deleteWithCheck(Database& db, const DocumentKind& kind, qint64 number,
     return ok();
 }
 
+// The check of a kind whose documents stay once their status left 0.
+std::function<QString(int, const Recordset&)> refusedOnceSettled(const QString& why)
+{
+    return [why](int status, const Recordset&) { return status != 0 ? why : QString(); };
+}
+
 } // namespace
 
 Status deleteAdjustment(Database& db, qint64 number)
@@ -725,24 +717,19 @@ Status deleteAdjustment(Database& db, qint64 number)
 
 Status deleteBadDebt(Database& db, qint64 number)
 {
-    return deleteWithCheck(db, badDebtKind(), number, [](int status, const Recordset&) {
-        return status != 0 ? QStringLiteral("坏帐单已审核,不能删除!") : QString();
-    });
+    return deleteWithCheck(db, badDebtKind(), number, refusedOnceSettled(QStringLiteral("坏帐单已审核,不能删除!")));
 }
 
 Status deleteInvoiceApplication(Database& db, qint64 number)
 {
-    return deleteWithCheck(db, invoiceKind(), number, [](int status, const Recordset&) {
-        return status != 0 ? QStringLiteral("申请单已开票,不能删除!") : QString();
-    });
+    return deleteWithCheck(db, invoiceKind(), number, refusedOnceSettled(QStringLiteral("申请单已开票,不能删除!")));
 }
 
 Status deletePaymentApplication(Database& db, qint64 number)
 {
     // Nothing is paid through an application: only an audited one stays.
-    return deleteWithCheck(db, paymentApplicationKind(), number, [](int status, const Recordset&) {
-        return status != 0 ? QStringLiteral("付款申请单已审核,不能删除!") : QString();
-    });
+    return deleteWithCheck(db, paymentApplicationKind(), number,
+                           refusedOnceSettled(QStringLiteral("付款申请单已审核,不能删除!")));
 }
 
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number)
