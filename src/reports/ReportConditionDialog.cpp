@@ -247,6 +247,8 @@ ReportConditions ReportConditionDialog::conditions() const
     ReportConditions c = m_confirmed.values;
     if (chkTax)
         c.tax = chkTax->isChecked();
+    if (chkStatus && !m_form.confirmIncludeLater)
+        c.state.includeLater = chkStatus->isChecked();
     return c;
 }
 
@@ -392,7 +394,8 @@ void ReportConditionDialog::restore(const Snapshot& s)
     if (cboStatus) {
         cboStatus->setCurrentIndex(s.status);
         stateChosen();
-        chkStatus->setChecked(s.includeLater);
+        if (m_form.confirmIncludeLater)
+            chkStatus->setChecked(s.includeLater);
     }
     if (chkDetail)
         chkDetail->setChecked(s.detail);

@@ -34,7 +34,7 @@ public:
     const ConditionForm& form() const { return m_form; }
 
     // The values of the last OK (before any, those of the load); "计算佣金及税"
-    // as it stands.
+    // and a "包括以后" the form does not confirm as they stand.
     ReportConditions conditions() const;
     // The shown name of a lookup as confirmed; empty without the lookup.
     QString confirmedName(LookupKind kind) const;

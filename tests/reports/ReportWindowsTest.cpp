@@ -8,10 +8,14 @@
 #include "ReportFixture.h"
 #include "core/Hooks.h"
 #include "core/WindowRegistry.h"
+#include "output/data/OutputRun.h"
+#include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
 #include "reports/Registration.h"
 #include "reports/ReportConditionDialog.h"
 #include "reports/ReportWindow.h"
+#include "reports/data/AirtimeExport.h"
+#include "reports/data/PackageExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace k7;
 using namespace k7::reports;
@@ -189,4 +194,117 @@ TEST_P(ReportFrames, EveryRegisteredReportWindowFollowsTheFrame)
         EXPECT_TRUE(dialog.isNull());
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_P(ReportFrames, IncludeLaterComesBackWithCancelOnlyWhereTheDialogConfirmsIt)
+{
+    RecordingRegistry registry;
+    registerWindows(registry);
+    // The period reports and the package sales report confirm the tick; the
+    // other dialogs leave it as the user left it, and the next run reads it.
+    const struct {
+        const char* form;
+        bool confirms;
+    } cases[] = {{"frm0707", true},  {"frm0709", true},  {"frm0712", true},  {"frm0713", false},
+                 {"frm0714", false}, {"frm0715", false}, {"frm0717", false}, {"frm0718", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const auto make = registry.windows.value(QLatin1String(c.form));
+        ASSERT_TRUE(make);
+        std::unique_ptr<QWidget> widget(make(nullptr));
+        auto* w = qobject_cast<ReportWindow*>(widget.get());
+        ASSERT_NE(w, nullptr);
+        filterWith(*w, [](ReportConditionDialog* d) {
+            d->pick = [](const LookupField&) { return QStringList{"TV1", "一台", "一台", "一台"}; };
+            for (const LookupField& f : d->form().lookups)
+                if (f.required)
+                    d->choose(f.kind);
+            d->cboStatus->setCurrentIndex(2);  // a step between: the box may be ticked
+            d->cmdOk->click();
+        });
+        ReportConditionDialog* d = w->conditionDialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(d->isVisible());
+        filterWith(*w, [](ReportConditionDialog* d) {
+            d->chkStatus->setChecked(true);
+            d->cmdCancel->click();
+        });
+        EXPECT_EQ(d->cboStatus->currentIndex(), 2);
+        EXPECT_EQ(d->chkStatus->isChecked(), !c.confirms);
+        EXPECT_EQ(d->conditions().state.includeLater, !c.confirms);
+        // Putting back "最后状态" unticks the box in every dialog.
+        filterWith(*w, [](ReportConditionDialog* d) {
+            d->cboStatus->setCurrentIndex(0);
+            d->cmdOk->click();
+        });
+        filterWith(*w, [](ReportConditionDialog* d) {
+            d->cboStatus->setCurrentIndex(2);
+            d->chkStatus->setChecked(true);
+            d->cmdCancel->click();
+        });
+        EXPECT_EQ(d->cboStatus->currentIndex(), 0);
+        EXPECT_FALSE(d->chkStatus->isChecked());
+        EXPECT_FALSE(d->conditions().state.includeLater);
+    }
+}
+
+namespace {
+
+// The progress window as a run drives it.
+class RecordingProgress : public output::RunProgress {
+public:
+    void show(const QString& c, int, const QString& prompt) override
+    {
+        caption = c;
+        question = prompt;
+    }
+    void setTitle(const QString& text) override { titles << text; }
+    void setValue(int) override {}
+    bool cancelled() const override { return false; }
+    QString caption, question;
+    QStringList titles;
+};
+
+} // namespace
+
+TEST_P(ReportFrames, TemplatePrintsTellTheLoadingThenTheExport)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    session().strTempPath = tmp.path();
+    session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+
+    PackageSalesReport sales;
+    sales.days = 31;
+    sales.receivable.assign(31, Money());
+    sales.payable.assign(31, Money());
+    PackageSalesLine line;
+    line.productName = QStringLiteral("产品甲");
+    line.seconds.assign(31, std::nullopt);
+    sales.lines.push_back(line);
+    PackageExportWriter package(sales, {QString(), QStringLiteral("一台"), QStringLiteral("202403"), QDate(2024, 3, 1)});
+
+    AirtimeRow product, slot, totals;
+    product.kind = AirtimeKind::Product;
+    product.mediaName = QStringLiteral("产品甲");
+    slot.mediaName = QStringLiteral("一台");
+    totals.kind = AirtimeKind::Totals;
+    totals.mediaName = QStringLiteral("合计");
+    AirtimeExportWriter airtime(QStringLiteral("202403"), QString(), {product, slot, totals, slot}, true);
+
+    const struct {
+        output::SheetWriter* writer;
+        const char* caption;
+    } cases[] = {{&package, "电视套播销售月报表"}, {&airtime, "电视套播时间统计月报表"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        RecordingProgress progress;
+        output::RunContext ctx{db(), {}, &progress};
+        const output::RunResult r = output::runOutput(*c.writer, {QStringLiteral("202403")}, ctx,
+                                                      QString::fromUtf8(c.caption), QStringLiteral("report"));
+        EXPECT_EQ(r.status, output::RunResult::Status::Done);
+        EXPECT_EQ(progress.caption, QStringLiteral("打印报表-\"") + QString::fromUtf8(c.caption) + QLatin1Char('"'));
+        EXPECT_EQ(progress.question, "你确定要停止导出报表吗?");
+        EXPECT_EQ(progress.titles, (QStringList{"正在加载报表模板,请稍候......", "正在导出报表,请稍候......"}));
+    }
 }

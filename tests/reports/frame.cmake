@@ -6,3 +6,4 @@ k7_test(test_reports_frame
 k7_test(test_reports_windows
   SOURCES ReportWindowsTest.cpp ReportFixture.h
   LIBS k7_reports)
+add_dependencies(test_reports_windows k7_templates)

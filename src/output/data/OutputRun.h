@@ -60,6 +60,11 @@ struct RunContext {
         if (progress)
             progress->setValue(value);
     }
+    void setTitle(const QString& text) const
+    {
+        if (progress)
+            progress->setTitle(text);
+    }
     // A read; on failure the error is kept and false returned.
     bool select(const QString& sql, const QVariantList& params, Recordset& out);
 };
@@ -81,6 +86,8 @@ public:
     }
     virtual QString stopQuestion() const { return QStringLiteral("你确定要停止导出报表吗?"); }
     virtual QString loadingText() const { return QStringLiteral("正在加载报表模板,请稍候......"); }
+    // The line a report's writer shows once the template is open.
+    static QString exportingText() { return QStringLiteral("正在导出报表,请稍候......"); }
     virtual QString missingTemplateMessage(const QString& path) const;
     virtual bool missingIsCritical() const { return false; }
     // Fills the sheets of one key (index from 0); false when a read failed

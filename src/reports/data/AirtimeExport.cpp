@@ -49,6 +49,7 @@ bool AirtimeExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
             split = i;
             break;
         }
+    ctx.setTitle(exportingText());
     const int products = split;
     const int totals = split < n ? n - split - 1 : 0;
     const auto step = [&] {

@@ -38,6 +38,10 @@ struct ConditionForm {
     bool orderType = false;
     bool clientCompany = false;
     bool orderState = true;
+    // "包括以后" comes back with Cancel like the other controls; where it is
+    // not confirmed, Cancel leaves the tick as the user left it (unless the
+    // state put back unticks it) and every run reads it as it stands.
+    bool confirmIncludeLater = true;
     // 时段类型 and 媒体项目 lists after the order state, each from "所有".
     bool spotTypeList = false;
     bool projectList = false;

@@ -178,6 +178,7 @@ ConditionForm PackageAirtimeForm()
 {
     ConditionForm f;
     f.form = QStringLiteral("frm0713_Filter");
+    f.confirmIncludeLater = false;
     f.period = PeriodKind::Month;
     f.lookups = {
         {LookupKind::Client, QStringLiteral("客户名称:"), QStringLiteral("广告公司查询"), 2, 0},

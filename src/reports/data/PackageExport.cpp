@@ -56,6 +56,7 @@ bool PackageExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
     output::put(s, 5, lay.media, m_header.mediaName);
     output::put(s, 5, lay.month, m_header.month.left(4) + QLatin1Char('-') + m_header.month.mid(4, 2));
     output::put(s, 5, lay.date, m_header.printDate.toString(QStringLiteral("yyyy-MM-dd")));
+    ctx.setTitle(exportingText());
     // The totals first: the rows inserted for groups past the prepared block move them down.
     for (int day = 1; day <= m_report.days; ++day) {
         const auto [row, col] = dailyCell(m_report.detail, day);

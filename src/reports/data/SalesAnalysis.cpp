@@ -159,6 +159,7 @@ ConditionForm ProjectSalesForm()
 {
     ConditionForm f;
     f.form = QStringLiteral("frm0714_Filter");
+    f.confirmIncludeLater = false;
     f.periodLabel = QStringLiteral("起止日期:");
     f.datesDefault = DatesDefault::ThisMonth;
     f.spotTypeList = true;
@@ -257,6 +258,7 @@ ConditionForm CompanySalesForm()
 {
     ConditionForm f;
     f.form = QStringLiteral("frm0715_Filter");
+    f.confirmIncludeLater = false;
     f.periodLabel = QStringLiteral("起止日期:");
     f.datesDefault = DatesDefault::YearToDate;
     f.lockedLookups = false;

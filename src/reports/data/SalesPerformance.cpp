@@ -78,6 +78,7 @@ ConditionForm SalesPerformanceForm()
 {
     ConditionForm f;
     f.form = QStringLiteral("frm0718_Filter");
+    f.confirmIncludeLater = false;
     f.periodLabel = QStringLiteral("广告周期:");
     f.datesDefault = DatesDefault::ThisMonth;
     f.lookups = {
