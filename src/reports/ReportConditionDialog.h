@@ -33,8 +33,8 @@ public:
     bool loaded() const { return m_loaded; }
     const ConditionForm& form() const { return m_form; }
 
-    // The values of the last OK (before any, those of the load); "计算佣金及税"
-    // as it stands.
+    // The values of the last OK (before any, those of the load); "计算佣金及税",
+    // and "包括以后" where it is no confirmed value, as they stand.
     ReportConditions conditions() const;
     // The shown name of a lookup as confirmed; empty without the lookup.
     QString confirmedName(LookupKind kind) const;

@@ -38,6 +38,10 @@ struct ConditionForm {
     bool orderType = false;
     bool clientCompany = false;
     bool orderState = true;
+    // "包括以后" is a confirmed value: Cancel puts back the tick of the last
+    // OK. Where it is not, Cancel keeps the tick as the user left it (unless
+    // the restored state clears it) and a run reads it as it stands.
+    bool stateTickConfirmed = true;
     // 时段类型 and 媒体项目 lists after the order state, each from "所有".
     bool spotTypeList = false;
     bool projectList = false;

@@ -155,6 +155,7 @@ ConditionForm ProjectSalesForm()
     f.datesDefault = DatesDefault::ThisMonth;
     f.spotTypeList = true;
     f.projectList = true;
+    f.stateTickConfirmed = false;
     f.lockedLookups = false;
     f.upperFirst = true;
     f.lookups = {
@@ -251,6 +252,7 @@ ConditionForm CompanySalesForm()
     f.form = QStringLiteral("frm0715_Filter");
     f.periodLabel = QStringLiteral("起止日期:");
     f.datesDefault = DatesDefault::YearToDate;
+    f.stateTickConfirmed = false;
     f.lockedLookups = false;
     f.upperFirst = true;
     f.lookups = {{LookupKind::Company, QStringLiteral("公司名称:"), QStringLiteral("公司查询"), 1, 0}};

@@ -87,6 +87,7 @@ ConditionForm SalesPerformanceForm()
         {LookupKind::User, QStringLiteral("业务人员:"), QStringLiteral("业务人员查询"), 1, 0},
     };
     f.taxBox = true;
+    f.stateTickConfirmed = false;
     return f;
 }
 
