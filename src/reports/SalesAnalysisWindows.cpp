@@ -82,15 +82,16 @@ ProjectSalesWindow::ProjectSalesWindow(QWidget* parent)
 void ProjectSalesWindow::initLayout()
 {
     grid()->setHeaderRowCount(1);
+    // The price per minute, the share and the two plan columns stand left.
     setListColumns(oneHeaderColumns({{"Project", "项目名称", 2340, false},
                                      {"Company_Name", "公司名称", 1980, false},
                                      {"Cost", "销售金额", 1500, true},
                                      {"Length", "销售时间", 1200, true},
                                      {"Length_Date", "日平均时间", 1080, true},
-                                     {"Cost_Date", "平均价格(分钟)", 1440, true},
-                                     {"Ratio", "比例", 960, true},
-                                     {"Plan_Length", "计划时间", 1410, true},
-                                     {"Plan_Ratio", "完成率", 1170, true}}));
+                                     {"Cost_Date", "平均价格(分钟)", 1440, false},
+                                     {"Ratio", "比例", 960, false},
+                                     {"Plan_Length", "计划时间", 1410, false},
+                                     {"Plan_Ratio", "完成率", 1170, false}}));
 }
 
 bool ProjectSalesWindow::query(const ReportConditions& c)

@@ -2,16 +2,21 @@
 // their subtotals and shares, minutes per day of the period, a column group
 // per client type made at load, completion against a company's goals, the
 // month and year margins, and the price switches.
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
 #include "platform/widgets/DateEdit.h"
 #include "reports/ReportConditionDialog.h"
 #include "reports/SalesAnalysisWindows.h"
+#include "reports/SalesPerformanceWindow.h"
+
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace k7;
@@ -336,6 +341,11 @@ TEST_P(SalesAnalysis, ProjectWindowRunsWithItsLists)
         EXPECT_EQ(d->dtpTo->date(), QDate(2024, 3, 31));
         EXPECT_EQ(d->cboProject->currentText(), "所有");
         EXPECT_EQ(d->cboSpot->currentText(), "所有");
+        // Enter in a date moves on as Tab does.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->dtpFrom->setFocus();
+        test::press(d->dtpFrom, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d->dtpTo);
         d->cboProject->setCurrentIndex(d->cboProject->findText("综艺"));
         d->cmdOk->click();
     });
@@ -349,6 +359,48 @@ TEST_P(SalesAnalysis, ProjectWindowRunsWithItsLists)
     });
     EXPECT_EQ(w.conditionDialog()->conditions().project, "综艺");
     EXPECT_EQ(w.frozenChooser()->count(), 2);
+    // Amounts and minutes right, the price per minute, share and plan columns left.
+    const std::pair<const char*, Qt::Alignment> sides[] = {
+        {"Cost", Qt::AlignRight},       {"Length", Qt::AlignRight}, {"Length_Date", Qt::AlignRight},
+        {"Cost_Date", Qt::AlignLeft},   {"Ratio", Qt::AlignLeft},   {"Plan_Length", Qt::AlignLeft},
+        {"Plan_Ratio", Qt::AlignLeft}};
+    for (const auto& [key, side] : sides)
+        EXPECT_EQ(w.grid()->column(w.grid()->columnByKey(QLatin1String(key))).alignment & Qt::AlignHorizontal_Mask,
+                  side)
+            << key;
+}
+
+// "包括以后" is no confirmed value in these dialogs: ticked and then
+// cancelled, it stays ticked and the next F5 runs with it.
+TEST_P(SalesAnalysis, IncludeLaterOutlivesCancelAndF5RunsWithIt)
+{
+    order({.id = "A1", .status = 3});
+    line({.item = 1, .order = "A1"}, {{"20240304", 1}});
+    const std::pair<const char*, std::function<std::unique_ptr<ReportWindow>()>> windows[] = {
+        {"project", [] { return std::make_unique<ProjectSalesWindow>(); }},
+        {"company", [] { return std::make_unique<CompanySalesWindow>(); }},
+        {"brand", [] { return std::make_unique<BrandSalesWindow>(); }},
+        {"salesperson", [] { return std::make_unique<SalesPerformanceWindow>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const auto w = make();
+        // The step 1-预订 alone: the order at step 3 is not at it.
+        runFilter(*w, [](ReportConditionDialog* d) {
+            d->dtpFrom->setDate(QDate(2024, 3, 1));
+            d->dtpTo->setDate(QDate(2024, 3, 31));
+            d->cboStatus->setCurrentIndex(2);
+            d->cmdOk->click();
+        });
+        EXPECT_EQ(w->grid()->rowCount(), 0);
+        runFilter(*w, [](ReportConditionDialog* d) {
+            d->chkStatus->setChecked(true);
+            d->cmdCancel->click();
+        });
+        EXPECT_TRUE(w->conditionDialog()->chkStatus->isChecked());
+        test::press(w.get(), Qt::Key_F5);
+        EXPECT_GT(w->grid()->rowCount(), 0);
+    }
 }
 
 // Blocks of the project analysis from rows as the statement returns them.

@@ -1,6 +1,6 @@
 // The sales detail analysis's statement and its condition builder's
 // conditions against real rows on both databases: every kind per field
-// type, a quote in a code, text compared on number columns, the vendor's
+// type, a quote in a code, codes compared as numbers or else as text, the vendor's
 // two columns, periods and prefixed sub-queries; merged lines, the project
 // code of the header's vendor, the commission-and-tax factor, the scopes.
 #include "ReportFixture.h"
@@ -85,6 +85,11 @@ TEST_P(SalesDetailData, BuilderKindsPerFieldType)
         {field("客户代号"), "1 - 等于", "C'01", "", {}},
         {field("客户代号"), "1 - 等于", "2", "", {b2v7, b2v70}},
         {field("客户代号"), "1 - 等于", "9", "1", {a1}},
+        // Codes typed as whole numbers compare as numbers: 2 lies between 2 and 10, 01 is 1.
+        {field("客户代号"), "0 - 区间", "2", "10", {b2v7, b2v70}},
+        {field("客户代号"), "1 - 等于", "01", "", {a1}},
+        {field("产品代号"), "0 - 区间", "", "10", all},
+        {field("客户代号"), "2 - 近似", "2", "", {b2v7, b2v70}},
         {field("客户名称"), "2 - 近似", "客户甲", "", {a1}},
         // Two contained texts in a plain row: both.
         {field("客户名称"), "3 - 包含", "户", "乙", {b2v7, b2v70}},

@@ -2,6 +2,8 @@
 
 #include "core/FilterClause.h"
 
+#include <QRegularExpression>
+
 namespace k7::reports {
 
 namespace {
@@ -17,6 +19,16 @@ QString kindName(const QString& cell)
     case '3': return QStringLiteral("包含");
     default: return {};
     }
+}
+
+// Every value of the row, where given, is a whole number of digits.
+bool wholeNumbers(const BuilderRow& b)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    for (const QString& v : {b.value1, b.value2})
+        if (!v.isEmpty() && !digits.match(v).hasMatch())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -51,6 +63,12 @@ SqlFragment BuildBuilderSQL(const std::vector<BuilderRow>& rows, const SqlFragme
         r.filter2 = b.value2;
         if (f.fieldType == kIn)
             r.sqlExists = f.comboList;
+        if (!f.textId.isEmpty()) {
+            if (wholeNumbers(b))
+                r.fieldType = QStringLiteral("NUMBER");
+            else
+                r.fieldId = f.textId;
+        }
         r.orGuard = f.orGuard;
         r.orFieldId = f.orFieldId;
         // Two contained texts: both in a plain row, either in a prefixed or two-column one.

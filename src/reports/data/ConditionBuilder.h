@@ -21,6 +21,11 @@ namespace k7::reports {
 struct BuilderField {
     QString fieldId, fieldName, fieldType, comboList;
     QString orGuard, orFieldId;
+    // For a number column whose values the user types as codes: its text.
+    // A row whose values are all whole numbers compares the column as a
+    // number; any other value compares this text, a valid condition that no
+    // code meets.
+    QString textId;
 };
 
 // The kind list of the builder's kind cells; only the first character counts.

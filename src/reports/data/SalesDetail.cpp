@@ -6,16 +6,19 @@ namespace k7::reports {
 
 std::vector<BuilderField> SalesDetailFields()
 {
-    // Client and product keys are numbers the user types as codes: their
-    // text is compared, so any typed code is a valid condition.
+    // Client and product keys are numbers the user types as codes: whole
+    // numbers compare as numbers, any other text with the key's text, so a
+    // range of codes is numeric and any typed code a valid condition.
     return {
         {QStringLiteral("O.Project_Code"), QStringLiteral("项目编号"), QStringLiteral("STRING"), {}, {}, {}},
         {QStringLiteral("SUBSTR(OS.Show_Date,1,6)"), QStringLiteral("订单月份"), QStringLiteral("STRING"), {}, {}, {}},
         {QStringLiteral("O.Market_ID"), QStringLiteral("投放市场"), QStringLiteral("STRING"), {}, {}, {}},
         {QStringLiteral("OD.Media_ID"), QStringLiteral("媒体代号"), QStringLiteral("STRING"), {}, {}, {}},
-        {QStringLiteral("CAST(O.Client_ID AS VARCHAR(20))"), QStringLiteral("客户代号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("STRING"), {}, {}, {},
+         QStringLiteral("CAST(O.Client_ID AS VARCHAR(20))")},
         {QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {}, {}},
-        {QStringLiteral("CAST(O.Product_ID AS VARCHAR(20))"), QStringLiteral("产品代号"), QStringLiteral("STRING"), {}, {}, {}},
+        {QStringLiteral("O.Product_ID"), QStringLiteral("产品代号"), QStringLiteral("STRING"), {}, {}, {},
+         QStringLiteral("CAST(O.Product_ID AS VARCHAR(20))")},
         {QStringLiteral("P.Product_Name"), QStringLiteral("产品名称"), QStringLiteral("STRING"), {}, {}, {}},
         {QStringLiteral("O.Media_Type"), QStringLiteral("媒体类型"), QStringLiteral("STRING"), {}, {}, {}},
         {QStringLiteral("O.Order_Status"), QStringLiteral("订单状态"), QStringLiteral("NUMBER"), {}, {}, {}},
