@@ -115,28 +115,39 @@ Status PackageSalesStore::eachRecord(const ReportConditions& c,
                                      const std::function<void(const PackageSalesRecord&)>& take) const
 {
     const SqlFragment q = PackageSalesQuery(c, user());
-    auto rs = read(q.text, q.params);
-    if (!rs)
-        return rs.error();
-    const auto at = [&rs](const char* name) { return rs->indexOf(QLatin1String(name)); };
-    const int order = c.detail ? at("Order_ID") : -1, product = at("Product_ID"), company = at("Company_Name"),
-              client = at("Client_Name"), productName = at("Product_Name"), date = at("Show_Date"),
-              length = at("Length"), cost = at("Cost"), costMedia = at("Cost_Media");
+    enum F { Order, Product, Company, Client, ProductName, Date, Length, Cost, CostMedia, Count };
+    static const char* const names[Count] = {"Order_ID",     "Product_ID", "Company_Name", "Client_Name", "Product_Name",
+                                             "Show_Date",    "Length",     "Cost",         "Cost_Media"};
+    int at[Count] = {};
+    bool found = false;
     PackageSalesRecord p;
-    const int n = rs->size();
-    for (int r = 0; r < n; ++r) {
-        if (order >= 0)
-            p.orderId = rs->text(r, order);
-        p.productId = rs->text(r, product);
-        p.companyName = rs->text(r, company);
-        p.clientName = rs->text(r, client);
-        p.productName = rs->text(r, productName);
-        p.showDate = rs->text(r, date);
-        p.length = rs->value(r, length).toLongLong();
-        p.cost = Money::fromVariant(rs->value(r, cost));
-        p.costMedia = Money::fromVariant(rs->value(r, costMedia));
-        take(p);
-    }
+    // Each record straight from the cursor into the fold: a month of orders
+    // is hundreds of thousands of records, kept nowhere.
+    DbError e;
+    const bool read = db().forEachRow(
+        q.text, q.params,
+        [&](const Cursor& cur) {
+            if (!found) {
+                for (int f = 0; f < Count; ++f)
+                    at[f] = cur.indexOf(QLatin1String(names[f]));
+                found = true;
+            }
+            if (c.detail)
+                p.orderId = cur.text(at[Order]);
+            p.productId = cur.text(at[Product]);
+            p.companyName = cur.text(at[Company]);
+            p.clientName = cur.text(at[Client]);
+            p.productName = cur.text(at[ProductName]);
+            p.showDate = cur.text(at[Date]);
+            p.length = cur.value(at[Length]).toLongLong();
+            p.cost = Money::fromVariant(cur.value(at[Cost]));
+            p.costMedia = Money::fromVariant(cur.value(at[CostMedia]));
+            take(p);
+            return true;
+        },
+        &e, Database::Fetch::Whole);
+    if (!read)
+        return StoreError::database(e);
     return ok();
 }
 
