@@ -123,6 +123,7 @@ DocumentKind makePaymentApplication()
     k.filterCaption = QStringLiteral("付款申请信息查询");
     k.noClient = QStringLiteral("供应商不能为空!");
     k.zeroAmount = QStringLiteral("付款金额不能为0!");
+    k.zeroLine = QStringLiteral("申请金额不能为0!");
     k.overLimit = QStringLiteral("申请金额不能大于未申请金额!");
     k.negative = QStringLiteral("申请金额不能小于0!");
     k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
@@ -160,6 +161,7 @@ DocumentKind makePayableAdjustment()
     k.appliedColumn = pay.appliedColumn;
     k.lineLabel = pay.lineLabel;
     k.partyMismatch = pay.partyMismatch;
+    k.lineOrder = QStringLiteral("v.Purchase_ID, v.Deadline, D.ID");
     return k;
 }
 
@@ -192,6 +194,8 @@ QString lineColumns(const DocumentKind& kind)
 // The order of a document's lines.
 QString lineOrder(const DocumentKind& kind)
 {
+    if (!kind.lineOrder.isEmpty())
+        return kind.lineOrder;
     return kind.side == LineSide::Payable ? QStringLiteral("v.Deadline, D.ID") : QStringLiteral("v.Order_ID, v.Deadline, D.ID");
 }
 
@@ -342,7 +346,7 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
         const QString field = QStringLiteral("line:%1").arg(i);
         Money m;
         if (!lineAmount(l, &m) || m.isZero())
-            return StoreError::refused(kind.zeroAmount, field);
+            return StoreError::refused(kind.zeroLine.isEmpty() ? kind.zeroAmount : kind.zeroLine, field);
         if (kind.rule == LineRule::Adjust) {
             if ((l.open + m).isNegative())
                 return StoreError::refused(kind.overLimit, field);
