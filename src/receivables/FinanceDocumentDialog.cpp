@@ -59,7 +59,9 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
          .editable = false},
     };
     if (kind.side == LineSide::Payable && kind.rule == LineRule::Adjust) {
-        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_Month", "订单月份", 900),
+        grid::Column month = text("Order_Month", "订单月份", 900);
+        month.format = QStringLiteral("####-##");
+        c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), month,
                            text("Order_ID", "客户单号", 1305), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),

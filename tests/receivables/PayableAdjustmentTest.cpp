@@ -2,6 +2,8 @@
 // log and a stored adjustment reopened.
 #include "ApplicationsFixture.h"
 #include "platform/session/UserContext.h"
+#include "platform/grid/Grid.h"
+#include "receivables/FinanceDocumentDialog.h"
 #include "receivables/data/FinanceDocuments.h"
 
 namespace k7::test {
@@ -82,6 +84,12 @@ TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
     ASSERT_TRUE(store().save(doc).ok());
     EXPECT_EQ(unpaid(32), "0.00");
     EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
+
+    // The dialog shows the line's month as a month.
+    FinanceDocumentDialog d(payableAdjustmentKind(), RecordRequest::edit("2026120001", false));
+    ASSERT_EQ(d.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(d.lineGrid()->text(0, "Order_Month"), "2026-12");
+    EXPECT_EQ(d.lineGrid()->text(0, "Cost_Left"), "1,000.00");
 }
 
 TEST_P(PayableAdjustments, ReopensLinesInEachKindsOrder)
