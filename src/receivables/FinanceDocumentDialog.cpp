@@ -12,6 +12,7 @@
 #include "receivables/LinePicker.h"
 #include "receivables/PayablePicker.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -262,6 +263,7 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
     label(m_kind.dateLabel + QStringLiteral(":*"), m_date, 1, 0);
     form->addWidget(m_date, 1, 1);
     label(m_kind.kindLabel + QLatin1Char(':'), m_kindBox, 1, 2);
+    m_kindBox->view()->setAccessibleName(m_kind.kindLabel);  // its drop-down list, read on its own
     form->addWidget(m_kindBox, 1, 3);
     label(m_kind.amountLabel + QLatin1Char(':'), m_amount, 1, 4);
     form->addWidget(m_amount, 1, 5);

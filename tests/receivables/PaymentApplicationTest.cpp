@@ -8,13 +8,16 @@
 #include "receivables/DocumentRegistration.h"
 #include "receivables/FollowUpEditors.h"
 #include "receivables/PaymentApplicationDialogs.h"
+#include "receivables/VoucherDialog.h"
 #include "receivables/data/PaymentApplications.h"
 #include "support/LockWait.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace k7::test {
 namespace {
@@ -225,6 +228,21 @@ TEST_P(PaymentApplications, WithoutLockTheFinanceFieldsStayAsTheyAre)
         EXPECT_EQ(d.accountBox(1)->isEnabled(), c.lock);
         EXPECT_TRUE(d.accountBox(2)->isEnabled());
         EXPECT_TRUE(d.remarkBox()->isEnabled());
+    }
+}
+
+TEST_P(PaymentApplications, EveryDropDownListOfThePayablesDialogsIsNamed)
+{
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.push_back(std::make_unique<PaymentApplicationDialog>(RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<FinanceDocumentDialog>(payableAdjustmentKind(), RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<VoucherDialog>(RecordRequest::newRecord()));
+    for (const auto& d : dialogs) {
+        const auto boxes = d->findChildren<QComboBox*>();
+        EXPECT_FALSE(boxes.isEmpty()) << d->objectName().toStdString();
+        for (QComboBox* box : boxes)
+            EXPECT_FALSE(box->view()->accessibleName().isEmpty())
+                << d->objectName().toStdString() << " " << box->objectName().toStdString();
     }
 }
 
