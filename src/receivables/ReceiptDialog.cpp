@@ -12,6 +12,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -135,6 +136,9 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     add(m_config.partyLabel, m_party, m_pickParty);
     add(QStringLiteral("记帐类型:*"), m_account);
     add(QStringLiteral("付款方式:*"), m_payKind);
+    // The drop-down lists are read on their own.
+    m_account->view()->setAccessibleName(QStringLiteral("记帐类型"));
+    m_payKind->view()->setAccessibleName(QStringLiteral("付款方式"));
     add(m_config.amountLabel, m_amount);
     add(QStringLiteral("已核销金额:"), m_writtenOff);
     add(QStringLiteral("经办人员:*"), m_handler, m_pickHandler);

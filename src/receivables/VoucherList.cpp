@@ -104,6 +104,7 @@ WriteOffListConfig voucherLinesConfig()
     c.noCurrentPrint = QStringLiteral("请选择要打印报表的付款单!");
     c.statementTitle = QStringLiteral("付款核销明细单");
     c.statement = &voucherStatement();
+    c.reloadListAfterSave = true;
     c.statementScope = [] {
         return core::VendorScopeCondition(UserContext::fromSession(Session::current()), QStringLiteral("B.Vendor_ID"));
     };

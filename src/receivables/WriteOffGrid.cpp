@@ -328,6 +328,7 @@ bool WriteOffGrid::save()
         if (issue->row >= 0)
             m_grid->setCurrentCell(issue->row, m_grid->columnByKey(kAmount));
         m_grid->setFocus();
+        emit saveRefused();
         return false;
     }
     WriteOffStore store = core::SessionStore<WriteOffStore>(m_kind);
@@ -341,6 +342,7 @@ bool WriteOffGrid::save()
             if (rowOk && row >= 0 && row < int(m_lines.size()))
                 m_grid->setCurrentCell(row, m_grid->columnByKey(kAmount));
             m_grid->setFocus();
+            emit saveRefused();
         } else if (e.kind == StoreError::Kind::Missing) {
             ui::critical(this, title, QStringLiteral("数据已被删除,请重新查询!"));
         } else {
@@ -350,6 +352,7 @@ bool WriteOffGrid::save()
     }
     ui::information(this, title, QStringLiteral("修改保存成功!"));
     setDirty(false);
+    emit saveDone();
     return true;
 }
 

@@ -64,6 +64,9 @@ public:
 
 signals:
     void dirtyChanged(bool dirty);
+    // The check or the store refused the save; the lines stay as they are.
+    void saveRefused();
+    void saveDone();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -135,6 +135,15 @@ WriteOffListFrame::WriteOffListFrame(FinanceListConfig list, WriteOffListConfig 
     connect(m_tabs, &QTabWidget::currentChanged, this, &WriteOffListFrame::tabShown);
     connect(grid(), &grid::Grid::currentCellChanged, this, [this] { currentDocumentMoved(); });
     connect(m_writeOff, &WriteOffGrid::dirtyChanged, this, &WriteOffListFrame::dirtyChanged);
+    // A refused save (Ctrl+S on either tab) shows the lines it is about.
+    connect(m_writeOff, &WriteOffGrid::saveRefused, this, [this] {
+        m_tabs->setCurrentIndex(1);
+        m_writeOff->grid()->setFocus();
+    });
+    connect(m_writeOff, &WriteOffGrid::saveDone, this, [this] {
+        if (m_lines.reloadListAfterSave)
+            m_listStale = true;
+    });
 
     // What every refresh does after the rows came (the first one ran in the frame).
     m_tabs->setTabEnabled(1, grid()->rowCount() > 0);
@@ -163,7 +172,9 @@ bool WriteOffListFrame::fillRows()
     // Unsaved write-off changes go without a question; the list tab comes first.
     m_lastRow = -1;
     m_writeOff->setDocument(std::nullopt);
+    m_filling = true;
     m_tabs->setCurrentIndex(0);
+    m_filling = false;
     m_tabs->setTabEnabled(1, grid()->rowCount() > 0);
     currentDocumentMoved();
     return ok;
@@ -206,6 +217,10 @@ void WriteOffListFrame::currentDocumentMoved()
 
 void WriteOffListFrame::tabShown(int index)
 {
+    if (index == 0 && m_listStale && !m_filling) {
+        refreshKeepingRow();
+        return;
+    }
     if (index == 1 && m_writeOff->document() && !m_writeOff->loaded()) {
         ui::BusyCursor busy;
         m_writeOff->load();

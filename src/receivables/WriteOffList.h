@@ -55,6 +55,9 @@ struct WriteOffListConfig {
     const WriteOffStatement* statement = nullptr;
     // The statement's header scope, over B.<party>.
     std::function<SqlFragment()> statementScope;
+    // Once lines were saved, every return to the list tab reads the list
+    // again (dropping unsaved line changes), so its sums are the stored ones.
+    bool reloadListAfterSave = false;
 };
 
 class WriteOffListFrame : public FinanceListFrame {
@@ -100,6 +103,8 @@ private:
     QPushButton* m_auto = nullptr;
     QString m_writeOffRights = QStringLiteral("0000");
     int m_lastRow = -1;
+    bool m_listStale = false;
+    bool m_filling = false;
 };
 
 } // namespace k7::receivables

@@ -93,6 +93,40 @@ TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
     ASSERT_TRUE(store().save(doc).ok());
     EXPECT_EQ(unpaid(32), "0.00");
     EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
+
+    // The dialog shows the line's month as a month.
+    FinanceDocumentDialog d(payableAdjustmentKind(), RecordRequest::edit("2026120001", false));
+    ASSERT_EQ(d.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(d.lineGrid()->text(0, "Order_Month"), "2026-12");
+    EXPECT_EQ(d.lineGrid()->text(0, "Cost_Left"), "1,000.00");
+}
+
+TEST_P(PayableAdjustments, ReopensLinesInEachKindsOrder)
+{
+    // Line 33 is due last but belongs to the purchase order that sorts first.
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID) VALUES ('PU0', 'OR1', 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, Audit_Flag) "
+                          "VALUES (33, 'PU0', '全款', '20261231', 200, 1)"));
+    struct Case {
+        const DocumentKind* kind;
+        QStringList order;
+    } cases[] = {
+        {&payableAdjustmentKind(), {"33", "31", "32"}},  // by purchase order, then due date
+        {&paymentApplicationKind(), {"31", "32", "33"}},  // by due date
+    };
+    for (const Case& c : cases) {
+        FinanceDocumentStore s(db(), UserContext::fromSession(session()), *c.kind);
+        FinanceDocument doc = adjustment({adjLine(32, "600", "10"), adjLine(33, "200", "10"), adjLine(31, "500", "10")});
+        doc.kind = "电汇";
+        const auto saved = s.save(doc);
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        const auto loaded = s.load(*saved);
+        ASSERT_TRUE(loaded.ok());
+        QStringList ids;
+        for (const DocumentLine& l : loaded->lines)
+            ids << QString::number(l.id);
+        EXPECT_EQ(ids, c.order) << c.kind->programId.toStdString();
+    }
 }
 
 class PayableAdjustmentDialog : public PayableAdjustments {

@@ -8,13 +8,16 @@
 #include "receivables/DocumentRegistration.h"
 #include "receivables/FollowUpEditors.h"
 #include "receivables/PaymentApplicationDialogs.h"
+#include "receivables/VoucherDialog.h"
 #include "receivables/data/PaymentApplications.h"
 #include "support/LockWait.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace k7::test {
 namespace {
@@ -78,15 +81,23 @@ TEST_P(PaymentApplications, UnappliedAmountIsCheckedExactlyInsideTheSave)
         const char* shown;  // what the dialog read as unapplied
         const char* amount;
         QString refusal;
+        const char* before = nullptr;  // the amount of a line 31 above it, when there is one
     } cases[] = {
         {"600", "600", ""},
         {"600", "600.01", "申请金额不能大于未申请金额!"},
         // Read before another application took 400.00 of the line: the save reads again.
         {"1000", "600.01", "申请金额不能大于未申请金额!"},
         {"600", "0", "付款金额不能为0!"},
+        // A line without an amount among lines with one is named as the line's.
+        {"600", "0", "申请金额不能为0!", "100"},
+        {"600", "", "申请金额不能为0!", "100"},
     };
     for (const Case& c : cases) {
-        const auto r = store().save(application({appLine(32, c.shown, c.amount)}));
+        std::vector<DocumentLine> lines;
+        if (c.before)
+            lines.push_back(appLine(31, "500", c.before));
+        lines.push_back(appLine(32, c.shown, c.amount));
+        const auto r = store().save(application(lines));
         EXPECT_EQ(r.ok() ? QString() : r.error().text, c.refusal) << c.amount;
         if (r.ok()) {
             ASSERT_TRUE(deletePaymentApplication(db(), *r).ok());
@@ -142,9 +153,11 @@ TEST_P(PaymentApplications, AuditToggleNeedsLockAndKeepsAnotherUsersSameChange)
     EXPECT_EQ(rows("SELECT Status, Audit_User, Audit_Date FROM fa_Vendor_App WHERE App_ID = ?", {*saved}),
               QStringList{"1|bob|20261214"});
     EXPECT_EQ(rows("SELECT DISTINCT Status FROM fa_Vendor_App_Detail WHERE App_ID = ?", {*saved}), QStringList{"1"});
+    // Dated by the server's clock, whatever day ann signed in on.
+    session().strToday = "20261201";
     ASSERT_TRUE(audit(*saved, 1).ok());
     EXPECT_EQ(rows("SELECT Status, Audit_User, Audit_Date FROM fa_Vendor_App WHERE App_ID = ?", {*saved}),
-              QStringList{"0|ann|20261215"});
+              QStringList{"0|ann|" + QDate::currentDate().toString("yyyyMMdd")});
     EXPECT_EQ(rows("SELECT Description FROM Log WHERE Action_Name = '改变状态' ORDER BY Action_Time, Description"),
               (QStringList{"付款申请单号[2026120001] 状态转变为已审核", "付款申请单号[2026120001] 状态转变为未审核"}));
     // Gone meanwhile: nothing written, not even the log row.
@@ -215,6 +228,21 @@ TEST_P(PaymentApplications, WithoutLockTheFinanceFieldsStayAsTheyAre)
         EXPECT_EQ(d.accountBox(1)->isEnabled(), c.lock);
         EXPECT_TRUE(d.accountBox(2)->isEnabled());
         EXPECT_TRUE(d.remarkBox()->isEnabled());
+    }
+}
+
+TEST_P(PaymentApplications, EveryDropDownListOfThePayablesDialogsIsNamed)
+{
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.push_back(std::make_unique<PaymentApplicationDialog>(RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<FinanceDocumentDialog>(payableAdjustmentKind(), RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<VoucherDialog>(RecordRequest::newRecord()));
+    for (const auto& d : dialogs) {
+        const auto boxes = d->findChildren<QComboBox*>();
+        EXPECT_FALSE(boxes.isEmpty()) << d->objectName().toStdString();
+        for (QComboBox* box : boxes)
+            EXPECT_FALSE(box->view()->accessibleName().isEmpty())
+                << d->objectName().toStdString() << " " << box->objectName().toStdString();
     }
 }
 

@@ -273,6 +273,33 @@ TEST_P(VoucherStoreTest, TwoVouchersOverPayingOneLineAtOnceCannotBothHaveIt)
     EXPECT_EQ(unpaid(), (QStringList{"31|300.00", "32|100.00", "33|400.00", "34|900.00", "41|700.00"}));
 }
 
+TEST_P(VoucherStoreTest, LoweringTheAmountWaitsForAnAllocationBeingSaved)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    addVoucher(2026120001, 1, "1000");
+    // The allocation save holds the voucher and has given 600.00 of it.
+    Transaction first(db());
+    ASSERT_TRUE(db().exec("SELECT Balance_ID FROM fa_Vendor_Balance WHERE Balance_ID = 2026120001 FOR UPDATE"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 32, 600)"));
+    ASSERT_TRUE(db().exec("UPDATE fa_Vendor_Balance SET Cost_Balance = 600 WHERE Balance_ID = 2026120001"));
+
+    std::optional<QString> second;
+    CashDocument v = fresh();
+    v.balanceId = 2026120001;
+    v.cost = money("500");
+    const UserContext u = vendorUser();
+    SecondConnection other(testDb().settings(), [&](Database& db2) {
+        const auto r = VoucherStore(db2, u).save(v);
+        second = r.ok() ? QString() : r.error().text;
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(first.commit());
+    other.join();
+    EXPECT_EQ(second, std::optional<QString>("付款金额不能小于已核销金额(600.00)!"));
+    EXPECT_EQ(amounts("SELECT Cost, Cost_Balance FROM fa_Vendor_Balance"), QStringList{"1000.00|600.00"});
+}
+
 K7_DB_TEST_SUITE(VoucherStoreTest);
 
 } // namespace

@@ -89,6 +89,39 @@ TEST_P(VoucherWindows, TheAllocationTabSpreadsTheVoucherAndSavesWithCtrlS)
               QStringList{"付款单号[2026120001] 供应商名称[Alpha Media]"});
 }
 
+TEST_P(VoucherWindows, ARefusedSaveShowsTheLinesAndTheListTabShowsWhatWasSaved)
+{
+    std::unique_ptr<WriteOffListFrame> w(makeVoucherList());
+    w->grid()->setCurrentCell(1, 2);  // 2026120002: 200.00, nothing allocated
+    w->tabs()->setCurrentIndex(1);
+    picked = std::vector<qint64>{31};
+    w->button("cmdAdd")->click();
+    grid::Grid* g = w->writeOff()->grid();
+    const int amount = g->columnByKey("Cost_Balance");
+    const auto type = [&](const char* text) {
+        g->setValue(0, amount, QString::fromLatin1(text));
+        emit g->cellChanged(0, amount);
+    };
+    type("250");  // within line 31's 300.00, above the voucher's 200.00
+    QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+
+    // Ctrl+S from the list tab: refused, and the lines it is about come to the front.
+    w->tabs()->setCurrentIndex(0);
+    QApplication::sendEvent(w.get(), &save);
+    EXPECT_EQ(seams.messages.texts().last(), "核销余额不能小于0!");
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    EXPECT_EQ(lines(*w), QStringList{"31:250.00"});
+
+    type("200");
+    QApplication::sendEvent(w.get(), &save);
+    EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    // The list as it was read until it shows again.
+    EXPECT_EQ(Money::fromVariant(w->grid()->value(1, "Cost_Balance")).toPlain(2), "0.00");
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->currentKey(), "2026120002");
+    EXPECT_EQ(Money::fromVariant(w->grid()->value(1, "Cost_Balance")).toPlain(2), "200.00");
+}
+
 TEST_P(VoucherWindows, AFailedReadOfTheLinesLeavesTheGridEmpty)
 {
     allocate(2026120002, 31, "100");

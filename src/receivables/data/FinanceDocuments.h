@@ -45,6 +45,7 @@ struct DocumentKind {
     QString filterCaption;  // the list's filter dialog caption
     QString noClient;      // "调整客户不能不空!"
     QString zeroAmount;    // "调整金额不能为0!"
+    QString zeroLine;      // a line without an amount; empty: zeroAmount
     QString overLimit;     // "调整后余额不能小于0!"
     QString negative;      // a line amount below 0 where the rule forbids it
     LineRule rule = LineRule::Adjust;
@@ -64,6 +65,7 @@ struct DocumentKind {
     QString appliedColumn;  // what the Invoice rule subtracts: Cost_Invoice
     QString lineLabel;      // "应收款明细" (messages on a line gone)
     QString partyMismatch;  // "所选订单客户必须一致!"
+    QString lineOrder;      // ORDER BY of the loaded lines over v and D; empty: the side's own
 };
 
 const DocumentKind& adjustmentKind();

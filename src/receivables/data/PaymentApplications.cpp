@@ -1,6 +1,7 @@
 #include "receivables/data/PaymentApplications.h"
 
 #include "platform/database/Database.h"
+#include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
 
 namespace k7::receivables {
@@ -8,9 +9,17 @@ namespace k7::receivables {
 Status toggleApplicationAudit(Database& db, const UserContext& user, qint64 number, int shownStatus)
 {
     const int to = shownStatus != 0 ? 0 : 1;
+    // The audit is dated by the server's clock, not the day the user signed in.
+    DbError e;
+    const QVariant now = db.scalar(QStringLiteral("SELECT ") + db.dialect().now(), {}, &e);
+    if (e.isSet())
+        return StoreError::database(e);
+    const QString day = now.typeId() == QMetaType::QDateTime
+                            ? now.toDateTime().toString(QStringLiteral("yyyyMMdd"))
+                            : now.toString().left(10).remove(QLatin1Char('-'));
     StatusChange c;
     c.columns = {QStringLiteral("Status"), QStringLiteral("Audit_User"), QStringLiteral("Audit_Date")};
-    c.values = {to, user.userId, user.today};
+    c.values = {to, user.userId, day};
     c.onlyFrom = shownStatus != 0 ? 1 : 0;
     c.lineStatus = to;
     c.noLock = QStringLiteral("无相关权限!");
