@@ -65,7 +65,6 @@ struct DocumentKind {
     QString appliedColumn;  // what the Invoice rule subtracts: Cost_Invoice
     QString lineLabel;      // "应收款明细" (messages on a line gone)
     QString partyMismatch;  // "所选订单客户必须一致!"
-    QString lineOrder;      // ORDER BY of the loaded lines over v and D; empty: the side's own
 };
 
 const DocumentKind& adjustmentKind();
