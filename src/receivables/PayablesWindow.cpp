@@ -107,8 +107,7 @@ SqlFragment PayablesWindow::listQuery() const
 {
     // A header click on the tick column has no field: the order stays as it was.
     const QString field = payableOrderField(orderKey().isEmpty() ? QStringLiteral("ID") : orderKey());
-    return SqlFragment(PayableLines::listSelect()) + PayableLines::listCondition(condition(), paymentState(), auditState())
-        + QStringLiteral("Order By ") + field + (orderDescending() ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
+    return store().listQuery(condition(), paymentState(), auditState(), field, orderDescending());
 }
 
 Result<std::pair<qint64, QList<Money>>> PayablesWindow::readTotals() const

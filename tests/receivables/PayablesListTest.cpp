@@ -1,4 +1,5 @@
 #include "receivables/PayablesWindow.h"
+#include "receivables/data/PayableLines.h"
 
 #include "receivables/LineListHelpers.h"
 #include "receivables/PayablesFixture.h"
@@ -80,6 +81,33 @@ TEST_P(PayablesListTest, OpensOnUnpaidAuditedLinesOfTheUsersVendorsWithTotalsLas
         option(w, c.status);
         EXPECT_EQ(listed(w), c.expected) << c.mode << " " << c.status;
     }
+}
+
+TEST_P(PayablesListTest, TheStatementInTheUsersVendorsListsWhatThePlainViewStatementLists)
+{
+    // A vendor seen through a grant, with a paid line not audited and one
+    // due after the filter's day.
+    addVendor(34, "丁媒体", "SOMEONE");
+    exec("INSERT INTO Security_Vendor (User_ID, Vendor_ID) VALUES ('PFIN', 34)");
+    addPurchase("P-D", 34);
+    addPayable(48, "P-D", "80.00", 0);
+    addPayable(49, "P-D", "90.00", 1, "20260301");
+    addVendorDocument("Balance", 2026010005, 34);
+    addVendorDocumentLine("Balance", 2026010005, 48, "80.00");
+    const PayableLines store(db(), UserContext::fromSession(session()));
+    const SqlFragment filtered = store.scopeCondition() + SqlFragment(" And v.Deadline<=?", {"20260215"});
+    const auto all = [this](const SqlFragment& q) { return rows(q.text, q.params); };
+    for (const PaymentState pay : {PaymentState::Unpaid, PaymentState::Paid, PaymentState::All})
+        for (const AuditState audit : {AuditState::Audited, AuditState::NotAudited, AuditState::All})
+            for (const bool descending : {false, true}) {
+                const SqlFragment plain = SqlFragment(PayableLines::listSelect())
+                    + PayableLines::listCondition(filtered, pay, audit)
+                    + (descending ? QStringLiteral("Order By v.ID Desc") : QStringLiteral("Order By v.ID Asc"));
+                const QStringList expected = all(plain);
+                EXPECT_GE(expected.size(), 1);
+                EXPECT_EQ(all(store.listQuery(filtered, pay, audit, "v.ID", descending)), expected)
+                    << int(pay) << " " << int(audit) << " " << descending;
+            }
 }
 
 TEST_P(PayablesListTest, HeaderSortKeepsTotalsLastAndTheNextLoadOrdersByIt)

@@ -58,6 +58,25 @@ SqlFragment PayableLines::listCondition(const SqlFragment& base, PaymentState pa
                           audit);
 }
 
+SqlFragment PayableLines::listQuery(const SqlFragment& base, PaymentState pay, AuditState audit,
+                                    const QString& orderField, bool descending) const
+{
+    const QString order =
+        QStringLiteral("Order By ") + orderField + (descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
+    if (user().allVendors || orderField != QLatin1String("v.ID"))
+        return SqlFragment(listSelect()) + listCondition(base, pay, audit) + order;
+    // Within the user's vendors the lines are found through the vendors, so
+    // every one of them is sorted before the first comes: only the keys under
+    // `base` are sorted (read from the indexes), and the states, the sums and
+    // the overdue days are worked out for the rows fetched. Distinct makes the
+    // key set unique, so the server can walk it in order instead of hashing
+    // it and sorting whole rows again.
+    const SqlFragment keys = SqlFragment(QStringLiteral("Select Distinct v.ID From v_VendorPaymentDetail v "))
+        + listCondition(base, PaymentState::All, AuditState::All) + order;
+    const SqlFragment inKeys = SqlFragment(QStringLiteral("Where v.ID IN (")) + keys + QStringLiteral(") ");
+    return SqlFragment(listSelect()) + withLineStates(inKeys, kUnpaid, ">", pay, audit) + order;
+}
+
 SqlFragment PayableLines::scopeCondition() const
 {
     if (user().allVendors)

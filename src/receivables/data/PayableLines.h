@@ -26,6 +26,10 @@ public:
     // with the two states. A line paid over (unpaid below 0) is only listed
     // under PaymentState::All.
     static SqlFragment listCondition(const SqlFragment& base, PaymentState pay, AuditState audit);
+    // The list's statement: its lines under `base` and the two states,
+    // ordered by `orderField` (an expression of the view's fields).
+    SqlFragment listQuery(const SqlFragment& base, PaymentState pay, AuditState audit, const QString& orderField,
+                          bool descending) const;
     // The condition the list starts from: the user's vendors.
     SqlFragment scopeCondition() const;
     // The totals of the lines under `condition` (a listCondition); the
