@@ -91,6 +91,8 @@ TEST_P(PaymentApplications, UnappliedAmountIsCheckedExactlyInsideTheSave)
         // A line without an amount among lines with one is named as the line's.
         {"600", "0", "申请金额不能为0!", "100"},
         {"600", "", "申请金额不能为0!", "100"},
+        // A negative line is taken as entered: only 0 and above the unapplied amount are refused.
+        {"600", "-50", "", "100"},
     };
     for (const Case& c : cases) {
         std::vector<DocumentLine> lines;

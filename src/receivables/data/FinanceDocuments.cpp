@@ -136,8 +136,9 @@ DocumentKind makePaymentApplication()
     k.filterCaption = QStringLiteral("付款申请信息查询");
     k.noClient = QStringLiteral("供应商不能为空!");
     k.zeroAmount = QStringLiteral("付款金额不能为0!");
+    k.zeroLine = QStringLiteral("申请金额不能为0!");
     k.overLimit = QStringLiteral("申请金额不能大于未申请金额!");
-    k.negative = QStringLiteral("申请金额不能小于0!");
+    k.negative.clear();  // a negative line is taken as entered
     k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
     k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
     onPayableSide(k);
@@ -328,12 +329,12 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
         const QString field = QStringLiteral("line:%1").arg(i);
         Money m;
         if (!lineAmount(l, &m) || m.isZero())
-            return StoreError::refused(kind.zeroAmount, field);
+            return StoreError::refused(kind.zeroLine.isEmpty() ? kind.zeroAmount : kind.zeroLine, field);
         if (kind.rule == LineRule::Adjust) {
             if ((l.open + m).isNegative())
                 return StoreError::refused(kind.overLimit, field);
         } else {
-            if (m.isNegative())
+            if (m.isNegative() && !kind.negative.isEmpty())
                 return StoreError::refused(kind.negative, field);
             if (m > l.open)
                 return StoreError::refused(kind.overLimit, field);

@@ -47,7 +47,7 @@ struct DocumentKind {
     QString zeroAmount;    // "调整金额不能为0!"
     QString zeroLine;      // a line without an amount; empty: zeroAmount
     QString overLimit;     // "调整后余额不能小于0!"
-    QString negative;      // a line amount below 0 where the rule forbids it
+    QString negative;      // a line amount below 0; empty: allowed
     LineRule rule = LineRule::Adjust;
     // Refuses the save of a stored document whose status is not 0 (empty:
     // the status does not matter).
