@@ -72,6 +72,9 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         dtpTo = new ui::DateEdit(page);
         dtpTo->setObjectName(QStringLiteral("dtpDate1"));
         dtpTo->setAccessibleName(QStringLiteral("结束日期"));
+        // Enter in a date moves on, as Tab does.
+        dtpFrom->installEventFilter(this);
+        dtpTo->installEventFilter(this);
         g->addWidget(rowLabel(m_form.periodLabel, dtpFrom, page), row, 0);
         auto* h = new QHBoxLayout;
         h->addWidget(dtpFrom);
@@ -446,6 +449,16 @@ void ReportConditionDialog::reject()
 
 bool ReportConditionDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto isEnter = [event] {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    };
+    if (dtpFrom && (watched == dtpFrom || watched == dtpTo)) {
+        if (event->type() != QEvent::KeyPress || !isEnter())
+            return QDialog::eventFilter(watched, event);
+        focusNextChild();
+        return true;
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QDialog::eventFilter(watched, event);
@@ -458,7 +471,7 @@ bool ReportConditionDialog::eventFilter(QObject* watched, QEvent* event)
             leaveMonth();
     } else if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (isEnter()) {
             focusNextChild();
             return true;
         }
