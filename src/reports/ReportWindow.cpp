@@ -54,6 +54,7 @@ ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : dialogs::ListWind
     grid()->setAccessibleName(m_spec.caption);
     grid()->setColumnsMovable(false);
     grid()->setStretchLastColumn(false);
+    grid()->setHeaderRowScale(0, 1.2);  // the first header row stands taller
     grid()->setSortMode(m_spec.sortable ? grid::Grid::SortMode::Grid : grid::Grid::SortMode::None);
     if (!m_spec.frozenLastKey.isEmpty()) {
         auto* bar = new QHBoxLayout;

@@ -368,6 +368,18 @@ void Grid::setHeaderRowCount(int n)
 }
 
 int Grid::headerRowCount() const { return m_model->headerRowCount(); }
+
+void Grid::setHeaderRowScale(int headerRow, double scale)
+{
+    m_headerRowScale[headerRow] = scale;
+    for (GridView* v : {m_view, m_frozenView})
+        if (v) {
+            v->horizontalHeader()->updateGeometry();
+            v->relayout();
+        }
+}
+
+double Grid::headerRowScale(int headerRow) const { return m_headerRowScale.value(headerRow, 1.0); }
 QString Grid::headerText(int headerRow, int c) const { return m_model->headerText(headerRow, c); }
 
 void Grid::setHeaderText(int headerRow, int c, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/grid/GridModel.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -93,6 +94,9 @@ public:
     void setHeaderText(int headerRow, int c, const QString& text);
     void setHeaderRowMerge(int headerRow, bool on);
     bool headerRowMerge(int headerRow) const;
+    // A header row drawn taller (or shorter) than the others; 1 by default.
+    void setHeaderRowScale(int headerRow, double scale);
+    double headerRowScale(int headerRow) const;
     bool columnMerge(int c) const;
     // The merged block that holds header cell (headerRow, c) as drawn.
     HeaderSpan headerSpan(int headerRow, int c) const;
@@ -247,6 +251,7 @@ private:
     void moveRight();
     bool popRowMenu(int row, int c, const QPoint* globalPos);
 
+    QHash<int, double> m_headerRowScale;  // before the views: their headers read it as they are made
     GridModel* m_model;
     GridView* m_view;
     GridView* m_frozenView = nullptr;

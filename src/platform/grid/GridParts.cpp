@@ -31,14 +31,29 @@ GridHeader::GridHeader(Grid* grid, QWidget* parent) : QHeaderView(Qt::Horizontal
 QSize GridHeader::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
-    s.setHeight(rowHeight() * std::max(1, m_grid->headerRowCount()));
+    double rows = 0;
+    for (int r = 0; r < std::max(1, m_grid->headerRowCount()); ++r)
+        rows += m_grid->headerRowScale(r);
+    s.setHeight(qRound(rowHeight() * rows));
     return s;
+}
+
+int GridHeader::rowTop(int r, int height) const
+{
+    const int rows = std::max(1, m_grid->headerRowCount());
+    double above = 0, all = 0;
+    for (int i = 0; i < rows; ++i) {
+        all += m_grid->headerRowScale(i);
+        if (i < r)
+            above += m_grid->headerRowScale(i);
+    }
+    return qRound(height * above / all);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const
 {
     const int rows = std::max(1, m_grid->headerRowCount());
-    auto rowTop = [&](int r) { return rect.top() + rect.height() * r / rows; };
+    auto rowTop = [&](int r) { return rect.top() + GridHeader::rowTop(r, rect.height()); };
     for (int r = 0; r < rows; ++r) {
         const HeaderSpan span = m_grid->headerSpan(r, logical);
         if (span.firstRow != r)

@@ -12,6 +12,8 @@ class GridHeader : public QHeaderView {
 public:
     GridHeader(Grid* grid, QWidget* parent);
     int rowHeight() const { return fontMetrics().height() + 8; }
+    // Top of header row r (0..rows) within a header of `height` pixels.
+    int rowTop(int r, int height) const;
     QSize sizeHint() const override;
 
 protected:

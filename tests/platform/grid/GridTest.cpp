@@ -264,6 +264,12 @@ TEST_F(GridTest, MergedHeaderCells)
 
     EXPECT_GT(view()->horizontalHeader()->height(), view()->horizontalHeader()->fontMetrics().height() * 2);
     grid.grab();  // paints the merged header without tripping over the hidden column
+
+    // One of the two rows 1.2 times as tall: the header grows by a tenth.
+    const int two = view()->horizontalHeader()->sizeHint().height();
+    grid.setHeaderRowScale(0, 1.2);
+    EXPECT_NEAR(view()->horizontalHeader()->sizeHint().height(), two * 1.1, 1.0);
+    grid.grab();
 }
 
 TEST_F(GridTest, BodyCellsMergeByColumnAndByRow)
