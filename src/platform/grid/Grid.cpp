@@ -323,6 +323,8 @@ void Grid::syncFrozen()
         m_frozenView->setSelectionMode(m_view->selectionMode());
         m_frozenView->setEditTriggers(m_view->editTriggers());
         m_frozenView->verticalHeader()->setDefaultSectionSize(m_view->verticalHeader()->defaultSectionSize());
+        static_cast<GridHeader*>(m_frozenView->horizontalHeader())
+            ->copyRowScales(*static_cast<const GridHeader*>(m_view->horizontalHeader()));
         m_view->viewport()->stackUnder(m_frozenView);
         connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headerClicked);
         connect(m_frozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, m_view->verticalScrollBar(),
@@ -371,15 +373,18 @@ int Grid::headerRowCount() const { return m_model->headerRowCount(); }
 
 void Grid::setHeaderRowScale(int headerRow, double scale)
 {
-    m_headerRowScale[headerRow] = scale;
+    // Each header keeps its own: the views outlive the grid's members.
     for (GridView* v : {m_view, m_frozenView})
         if (v) {
-            v->horizontalHeader()->updateGeometry();
+            static_cast<GridHeader*>(v->horizontalHeader())->setRowScale(headerRow, scale);
             v->relayout();
         }
 }
 
-double Grid::headerRowScale(int headerRow) const { return m_headerRowScale.value(headerRow, 1.0); }
+double Grid::headerRowScale(int headerRow) const
+{
+    return static_cast<const GridHeader*>(m_view->horizontalHeader())->rowScale(headerRow);
+}
 QString Grid::headerText(int headerRow, int c) const { return m_model->headerText(headerRow, c); }
 
 void Grid::setHeaderText(int headerRow, int c, const QString& text)

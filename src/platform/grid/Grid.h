@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/grid/GridModel.h"
 
-#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -251,7 +250,6 @@ private:
     void moveRight();
     bool popRowMenu(int row, int c, const QPoint* globalPos);
 
-    QHash<int, double> m_headerRowScale;  // before the views: their headers read it as they are made
     GridModel* m_model;
     GridView* m_view;
     GridView* m_frozenView = nullptr;

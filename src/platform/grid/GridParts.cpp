@@ -33,9 +33,15 @@ QSize GridHeader::sizeHint() const
     QSize s = QHeaderView::sizeHint();
     double rows = 0;
     for (int r = 0; r < std::max(1, m_grid->headerRowCount()); ++r)
-        rows += m_grid->headerRowScale(r);
+        rows += rowScale(r);
     s.setHeight(qRound(rowHeight() * rows));
     return s;
+}
+
+void GridHeader::setRowScale(int row, double scale)
+{
+    m_scale[row] = scale;
+    updateGeometry();
 }
 
 int GridHeader::rowTop(int r, int height) const
@@ -43,9 +49,9 @@ int GridHeader::rowTop(int r, int height) const
     const int rows = std::max(1, m_grid->headerRowCount());
     double above = 0, all = 0;
     for (int i = 0; i < rows; ++i) {
-        all += m_grid->headerRowScale(i);
+        all += rowScale(i);
         if (i < r)
-            above += m_grid->headerRowScale(i);
+            above += rowScale(i);
     }
     return qRound(height * above / all);
 }

@@ -2,6 +2,7 @@
 // Inner pieces of Grid: the table view, the multi-row header and the delegate.
 #include "platform/grid/Grid.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -14,6 +15,9 @@ public:
     int rowHeight() const { return fontMetrics().height() + 8; }
     // Top of header row r (0..rows) within a header of `height` pixels.
     int rowTop(int r, int height) const;
+    void setRowScale(int row, double scale);
+    void copyRowScales(const GridHeader& from) { m_scale = from.m_scale; updateGeometry(); }
+    double rowScale(int row) const { return m_scale.value(row, 1.0); }
     QSize sizeHint() const override;
 
 protected:
@@ -21,6 +25,7 @@ protected:
 
 private:
     Grid* m_grid;
+    QHash<int, double> m_scale;  // header rows drawn taller or shorter than the others
 };
 
 class GridDelegate : public QStyledItemDelegate {
