@@ -1,6 +1,6 @@
-#include "admin/ProductStore.h"
+#include "admin/data/ProductStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 
 namespace k7::admin {
 

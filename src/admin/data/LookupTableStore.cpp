@@ -1,4 +1,4 @@
-#include "admin/LookupTableStore.h"
+#include "admin/data/LookupTableStore.h"
 
 namespace k7::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/GroupStore.h"
+#include "admin/data/GroupStore.h"
 
 namespace k7::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/UserStore.h"
+#include "admin/data/UserStore.h"
 
 #include "core/KeyFilters.h"
 #include "core/Passwords.h"

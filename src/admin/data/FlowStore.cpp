@@ -1,4 +1,4 @@
-#include "admin/FlowStore.h"
+#include "admin/data/FlowStore.h"
 
 #include <QSet>
 

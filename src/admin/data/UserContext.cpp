@@ -1,4 +1,4 @@
-#include "admin/UserContext.h"
+#include "admin/data/UserContext.h"
 
 namespace k7::admin {
 

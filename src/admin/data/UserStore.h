@@ -1,6 +1,6 @@
 #pragma once
-#include "admin/ScopeGrid.h"
-#include "admin/UserContext.h"
+#include "admin/data/ScopeGrid.h"
+#include "admin/data/UserContext.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "admin/MediaTypeStore.h"
+#include "admin/data/MediaTypeStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 
 namespace k7::admin {
 

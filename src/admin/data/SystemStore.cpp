@@ -1,4 +1,4 @@
-#include "admin/SystemStore.h"
+#include "admin/data/SystemStore.h"
 
 #include "core/KeyFilters.h"
 

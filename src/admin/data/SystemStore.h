@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/UserContext.h"
+#include "admin/data/UserContext.h"
 
 #include <QString>
 #include <array>

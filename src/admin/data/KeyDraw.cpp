@@ -1,4 +1,4 @@
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 
 #include "platform/database/KeyAllocator.h"
 

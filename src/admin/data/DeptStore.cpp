@@ -1,6 +1,6 @@
-#include "admin/DeptStore.h"
+#include "admin/data/DeptStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 
 namespace k7::admin {
 

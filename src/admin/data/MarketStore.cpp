@@ -1,6 +1,6 @@
-#include "admin/MarketStore.h"
+#include "admin/data/MarketStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 
 namespace k7::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/ScopeGrid.h"
+#include "admin/data/ScopeGrid.h"
 
 #include "platform/database/Dialect.h"
 

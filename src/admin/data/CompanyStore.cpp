@@ -1,6 +1,6 @@
-#include "admin/CompanyStore.h"
+#include "admin/data/CompanyStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QFile>
