@@ -1,5 +1,5 @@
 #include "OwnershipFixture.h"
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 #include "ownership/data/OwnershipStore.h"
 #include "vendors/VendorStore.h"
 
