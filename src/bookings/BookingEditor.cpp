@@ -548,8 +548,13 @@ void BookingEditor::mediaTypeChosen()
     if (code == m_mediaType)
         return;
     m_mediaType = code;
-    rebuildGrid();
-    setChanged(true);
+    // The choice alone changes nothing stored. A stored booking keeps its
+    // rows (their spots are the booking's, whatever the type); a new one
+    // starts its grid again.
+    if (request().isNew())
+        rebuildGrid();
+    else
+        applySettings();
 }
 
 void BookingEditor::dateEdited(int which)
@@ -572,9 +577,10 @@ void BookingEditor::dateEdited(int which)
             box->setDate(m_shown[which]);
         }
         ui::critical(this, kCaption, refusal);
-        return;
+    } else {
+        m_shown[which] = now;
     }
-    m_shown[which] = now;
+    // A new start or end lays the days out again, also after a refusal.
     if (which != 2)
         rebuildGrid();
     setChanged(true);
@@ -593,13 +599,6 @@ void BookingEditor::addSlots()
         for (const QStringList& cells : *a) {
             BookingSlot s;
             s.daypartId = cells.value(0).toInt();
-            bool taken = false;
-            for (int r = 0; r < m_slots->rowCount() && !taken; ++r)
-                taken = m_slots->text(r, QStringLiteral("Daypart_ID")).toInt() == s.daypartId;
-            if (taken) {
-                ui::information(this, kCaption, duplicateSlotText(s.daypartId));
-                continue;
-            }
             s.startTime = cells.value(1);
             s.endTime = cells.value(2);
             s.programName = cells.value(3);

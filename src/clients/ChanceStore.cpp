@@ -76,8 +76,9 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
         if (isNew) {
             // The client may have gone since the list showed it (and a list
-            // without one has no client to give).
-            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client);
+            // without one has no client to give). Its row is held until the
+            // commit: a delete of the client waits and then sees this one.
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client, true);
             if (!id)
                 return id.error();
             row.id = *id;
