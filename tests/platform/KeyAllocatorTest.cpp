@@ -100,8 +100,9 @@ TEST_P(KeyAllocatorTest, AKeyNeverReusedIsNotGivenAgainAfterItsRowIsDeleted)
         DbError e;
         const auto k = keys.keyNeverReused("t_Fin", "Fin_ID", &e);
         EXPECT_TRUE(k.has_value()) << e.text.toStdString();
-        if (k)
+        if (k) {
             EXPECT_TRUE(db().exec("INSERT INTO t_Fin (Fin_ID) VALUES (?)", {*k}));
+        }
         EXPECT_TRUE(tx.commit());
         return k.value_or(-1);
     };

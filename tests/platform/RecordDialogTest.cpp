@@ -253,14 +253,17 @@ TEST_F(RecordDialogTest, EveryKindOfFieldMarksTheRecordChanged)
         {"number box", [](QWidget* p) { return new QDoubleSpinBox(p); },
          [](QWidget* w) { static_cast<QDoubleSpinBox*>(w)->setValue(2.5); }},
         {"check box", [](QWidget* p) { return new QCheckBox("有效", p); },
-         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }},
+         [](QWidget* w) {
+             w->setFocus();
+             QTest::keyClick(w, Qt::Key_Space);
+         }},
         {"list typed into", [](QWidget* p) {
              auto* c = new QComboBox(p);
              c->setEditable(true);
              c->addItems({"甲", "乙"});
              return c;
          },
-         [](QWidget* w) { QTest::keyClicks(w, "丙"); }},
+         [](QWidget* w) { QTest::keyClicks(w, "x"); }},
         {"optional date", [](QWidget* p) {
              auto* d = new grid::DateCellEditor(true, p);
              d->setValue("20261201");

@@ -144,7 +144,6 @@ std::optional<qint64> KeyAllocator::keyNeverReused(const QString& table, const Q
         return std::nullopt;
     const bool counted = !rs.empty();
     const qint64 next = std::max(*stored, counted ? rs.value(0, 0).toLongLong() + 1 : 1);
-    remember(name + u'|' + field, next);
     const QString write = counted
         ? QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?")
         : QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)");
