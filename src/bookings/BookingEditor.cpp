@@ -12,6 +12,7 @@
 #include "platform/widgets/TextLimit.h"
 #include "schedule/SpotGrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -114,6 +115,9 @@ void BookingEditor::buildHeader()
     m_number->setPalette(grey);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("cboType"));
+    // A screen reader names the list by its caption, not by the type chosen.
+    m_type->setAccessibleName(QStringLiteral("媒体类型"));
+    m_type->view()->setAccessibleName(QStringLiteral("媒体类型"));
     m_client = box(QStringLiteral("txtField_1"), QStringLiteral("client"));
     m_client->setReadOnly(true);
     m_product = box(QStringLiteral("txtField_2"), QStringLiteral("product"));
@@ -236,6 +240,8 @@ void BookingEditor::buildGrid()
     auto* row = new QHBoxLayout;
     m_frozen = new QComboBox(this);
     m_frozen->setObjectName(QStringLiteral("cboFrozenCol"));
+    m_frozen->setAccessibleName(QStringLiteral("设为固定列"));
+    m_frozen->view()->setAccessibleName(QStringLiteral("设为固定列"));
     auto* frozenLabel = new QLabel(QStringLiteral("设为固定列:"), this);
     frozenLabel->setBuddy(m_frozen);
     row->addWidget(frozenLabel);
