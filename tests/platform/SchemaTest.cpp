@@ -442,7 +442,7 @@ TEST_P(SchemaUpgradeTest, AKeyThatIsNoNumberStopsTheUpgradeAndLeavesTheDatabaseA
 // every one given so far, and quotes left by deleted clients go.
 class KeyCounterUpgradeTest : public SchemaUpgradeTest {
 protected:
-    int before() const override { return 83; }
+    int before() const override { return 85; }
 };
 K7_DB_TEST_SUITE(KeyCounterUpgradeTest);
 
