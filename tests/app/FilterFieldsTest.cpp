@@ -27,7 +27,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -131,6 +133,9 @@ public:
             EXPECT_TRUE(signIn.attempt(QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("x"), &main).signedIn);
             s.strToday = QStringLiteral("20261214");  // the demo data's day
             main.show();
+            // The toolbar acts on the active window, as a user's clicks do.
+            main.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
             m_main = &main;
             for (const shell::Command& c : shell::Commands())
                 if ((c.way == shell::Way::List || c.way == shell::Way::Generic) && c.bandName() != QLatin1String("ToolBar"))
@@ -160,7 +165,7 @@ private:
             return;
         QStringList unexpected;
         withDialog([&] { t->action()->trigger(); settle(); }, {}, &unexpected);
-        QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = m_main->mdiArea()->currentSubWindow();
         auto* list = sub ? qobject_cast<dialogs::ListWindow*>(sub->widget()) : nullptr;
         if (list && unexpected.isEmpty())
             walkList(list, c.captionText());

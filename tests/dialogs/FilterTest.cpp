@@ -116,7 +116,7 @@ TEST_P(FilterDb, TextOfTheWorkedExample)
     const SqlFragment withBase = BuildFilterSQL(rows, SqlFragment("Where 1=1 "), db().driver());
     EXPECT_EQ(withBase.text, "Where 1=1 And " + like + " And P.Cost>=? And P.Cost<=? And P.Booking_Status=? ");
     EXPECT_EQ(withBase.params, (QVariantList{"%abc%", 100, 250, 1}));
-    EXPECT_TRUE(BuildFilterSQL(rows, {}, db().driver()).text.startsWith("Where  C.Client_Name"));
+    EXPECT_TRUE(BuildFilterSQL(rows, {}, db().driver()).text.startsWith("Where  " + like));
     EXPECT_TRUE(BuildFilterSQL({}, {}, db().driver()).isEmpty());
     const SqlFragment base("Where X=? ", {7});
     EXPECT_EQ(BuildFilterSQL({row("F", "STRING", "等于", "")}, base, db().driver()), base);
