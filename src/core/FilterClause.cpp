@@ -238,8 +238,12 @@ SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment
         joined += QStringLiteral("And ");
         joined += c;
     }
-    if (!oldFilter.isEmpty())
+    if (!oldFilter.isEmpty()) {
+        // A base condition from a definition may end without a blank.
+        if (!joined.isEmpty() && !oldFilter.text.endsWith(QLatin1Char(' ')))
+            joined.text.prepend(QLatin1Char(' '));
         return oldFilter + joined;
+    }
     if (joined.isEmpty())
         return SqlFragment();
     joined.text = QStringLiteral("Where ") + joined.text.mid(3);

@@ -3,6 +3,7 @@
 // command, each field tried with each condition kind its dialog offers.
 // On SQLite and on PostgreSQL no try may fail, and both must list the same
 // rows: a text field over a number column, a code or a flag, included.
+#include "admin/GroupList.h"
 #include "app/Wiring.h"
 #include "core/Passwords.h"
 #include "core/Settings.h"
@@ -13,6 +14,8 @@
 #include "dialogs/ListWindow.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/grid/Grid.h"
+#include "receivables/LinePicker.h"
+#include "receivables/PayablePicker.h"
 #include "shell/Commands.h"
 #include "shell/HomePage.h"
 #include "shell/MainWindow.h"
@@ -40,8 +43,22 @@ namespace {
 // A field of a list's filter dialog, as its grid holds it.
 struct FieldRow {
     QString name, type, kinds;
-    bool multiple = false;
+    bool multiple = false, required = false;
 };
+
+// A required field that is not the one tried gets a value that keeps every row.
+void keepAll(grid::Grid* g, int r, const FieldRow& f)
+{
+    if (f.type == QLatin1String("STRING") && f.kinds.contains(QStringLiteral("包含"))) {
+        g->setText(r, "Filter_Type", QStringLiteral("包含"));
+        g->setText(r, "Filter1", QStringLiteral("%"));
+        return;
+    }
+    const bool date = f.type == QLatin1String("DATE");
+    g->setText(r, "Filter_Type", QStringLiteral("区间"));
+    g->setText(r, "Filter1", date ? QStringLiteral("1900-01-01") : QStringLiteral("-99999999"));
+    g->setText(r, "Filter2", date ? QStringLiteral("2999-12-31") : QStringLiteral("99999999"));
+}
 
 // What the walk of one database found.
 struct Walk {
@@ -55,11 +72,11 @@ struct Walk {
 // and flags are text fields over number columns) and a word in either case.
 std::vector<std::pair<QString, QString>> probes(const QString& type, const QString& kind)
 {
-    const bool range = kind == QLatin1String("区间");
+    const bool range = kind == QStringLiteral("区间");
     if (type == QLatin1String("STRING")) {
         if (range)
             return {{"1", "9"}, {"A", "z"}};
-        if (kind == QLatin1String("近似"))
+        if (kind == QStringLiteral("近似"))
             return {{"1", ""}, {"A", ""}};
         return {{"1", ""}, {"a", ""}};
     }
@@ -140,6 +157,7 @@ public:
             for (const shell::Command& c : shell::Commands())
                 if ((c.way == shell::Way::List || c.way == shell::Way::Generic) && c.bandName() != QLatin1String("ToolBar"))
                     walkCommand(c);
+            walkTheOthers();
             main.closeChildWindows();
             settle();
             shell::SignOut(&main);
@@ -173,15 +191,46 @@ private:
         settle();
     }
 
-    // Presses the toolbar's filter on the list in front, the dialog answered by `answer`.
-    bool filter(const std::function<void(dialogs::FilterDialog*)>& answer, const QString& where)
+    // The lists no menu command opens: the group list, and the line pickers
+    // of the finance documents for the party with the most lines.
+    void walkTheOthers()
     {
-        Tool* f = tool(QStringLiteral("ToolBar"), QStringLiteral("mnuFilter"));
-        if (!f || !f->isEnabled())
-            return false;
+        auto* groups = new admin::GroupList;
+        QMdiSubWindow* sub = m_main->mdiArea()->addSubWindow(groups);
+        sub->show();
+        m_main->mdiArea()->setActiveSubWindow(sub);
+        settle();
+        walkList(groups, QStringLiteral("用户组管理"));
+        m_main->closeChildWindows();
+        settle();
+
+        Database& db = m_db->db();
+        const struct {
+            QString view, party;
+            receivables::LinePickerSetup (*setup)(const receivables::LinePickerRequest&);
+        } pickers[] = {{QStringLiteral("v_OrderPaymentDetail"), QStringLiteral("Client_ID"), &receivables::receivablePickerSetup},
+                       {QStringLiteral("v_VendorPaymentDetail"), QStringLiteral("Vendor_ID"), &receivables::payablePickerSetup}};
+        for (const auto& p : pickers) {
+            receivables::LinePickerRequest request;
+            request.partyId = db.scalar(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY COUNT(*) DESC, %1 LIMIT 1")
+                                            .arg(p.party, p.view))
+                                  .toLongLong();
+            receivables::LinePicker picker(p.setup(request), m_main);
+            picker.show();
+            picker.reload();
+            settle();
+            walk(picker.windowTitle() + QLatin1Char('/') + picker.objectName(), [&] { picker.filter(); },
+                 [&] { return rows(picker.list()); });
+        }
+    }
+
+    // Opens the filter dialog with `open`, the dialog answered by `answer`.
+    bool filter(const std::function<void()>& open, const std::function<void(dialogs::FilterDialog*)>& answer,
+                const QString& where)
+    {
         QStringList unexpected;
         bool isFilter = false;
-        withDialog([&] { f->action()->trigger(); settle(); },
+        withDialog([&] { open(); settle(); },
                    [&](QWidget* w) {
                        auto* d = qobject_cast<dialogs::FilterDialog*>(w);
                        isFilter = d != nullptr;
@@ -196,10 +245,8 @@ private:
         return isFilter;
     }
 
-    QStringList rows(dialogs::ListWindow* list) const
+    static QStringList rows(const grid::Grid* g)
     {
-        list->feed()->fetchAll();
-        const grid::Grid* g = list->grid();
         QStringList out;
         for (int r = 0; r < g->rowCount(); ++r) {
             QStringList cells;
@@ -218,18 +265,37 @@ private:
         m_seams.messages.clear();
     }
 
+    // A list window in front: its filter is the toolbar's, as a user presses it.
     void walkList(dialogs::ListWindow* list, const QString& caption)
     {
-        const QString name = caption + QLatin1Char('/') + list->objectName();
+        Tool* f = tool(QStringLiteral("ToolBar"), QStringLiteral("mnuFilter"));
+        walk(
+            caption + QLatin1Char('/') + list->objectName(),
+            [=] {
+                if (f && f->isEnabled())
+                    f->action()->trigger();
+            },
+            [=] {
+                list->feed()->fetchAll();
+                return rows(list->grid());
+            });
+    }
+
+    // Every field of the filter that `open` shows, with every kind its row
+    // offers and the values of probes(); the rows after each.
+    void walk(const QString& name, const std::function<void()>& open, const std::function<QStringList()>& listed)
+    {
         takeMessages(name);
-        m_walk.answers[name] = rows(list);
+        m_walk.answers[name] = listed();
         std::vector<FieldRow> fields;
         const bool offered = filter(
+            open,
             [&](dialogs::FilterDialog* d) {
                 grid::Grid* g = d->grid();
                 for (int r = 0; r < g->rowCount(); ++r)
                     fields.push_back({g->text(r, "Field_Name"), g->text(r, "Field_Type"), g->text(r, "Condition_Type"),
-                                      g->text(r, "Allow_Mulit") == QLatin1String("1")});
+                                      g->text(r, "Allow_Mulit") == QLatin1String("1"),
+                                      g->text(r, "Allow_Empty") == QLatin1String("1")});
                 d->reject();
             },
             name);
@@ -244,9 +310,13 @@ private:
                                           v1 + QLatin1Char('~') + v2;
                     bool refused = false;
                     filter(
+                        open,
                         [&](dialogs::FilterDialog* d) {
                             grid::Grid* g = d->grid();
                             d->clearFilter();
+                            for (int other = 0; other < int(fields.size()); ++other)
+                                if (other != r && fields[size_t(other)].required)
+                                    keepAll(g, other, fields[size_t(other)]);
                             g->setText(r, "Filter_Type", kind);
                             g->setText(r, "Filter1", v1);
                             g->setText(r, "Filter2", v2);
@@ -262,7 +332,7 @@ private:
                     takeMessages(where);
                     if (refused)
                         m_walk.failures << where + QStringLiteral(": the dialog refused the values");
-                    m_walk.answers[where] = rows(list);
+                    m_walk.answers[where] = listed();
                 }
         }
     }
@@ -281,7 +351,7 @@ TEST(FilterFields, EveryFieldOfEveryListAnswersAlikeOnBothDatabases)
         walks[backend] = FilterWalk(backend).run();
     const Walk& sqlite = walks.at(QStringLiteral("sqlite"));
     // The fields the text-over-number fault was seen on are among those tried.
-    for (const char* field : {"供应商代号", "所属省份", "城市", "性别", "主联系人"})
+    for (const char* field : {"供应商代号", "所属省份", "城市", "性别", "主联系人", "广告产品", "组代号"})
         EXPECT_TRUE(std::any_of(sqlite.fields.cbegin(), sqlite.fields.cend(),
                                 [&](const QString& f) { return f.endsWith(QLatin1Char('|') + QString::fromUtf8(field)); }))
             << field;

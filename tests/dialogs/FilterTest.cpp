@@ -105,6 +105,8 @@ TEST_P(FilterDb, ClausesSelectTheRightRows)
     for (const Case& c : cases)
         EXPECT_EQ(run(c.rows), c.expected) << c.name;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM crm_Client").toInt(), 6);
+    // A list definition's base condition may end without a blank.
+    EXPECT_EQ(run({row("C.Client_ID", "NUMBER", "等于", "12")}, SqlFragment("Where C.Client_ID>1")), QList<int>{12});
 }
 
 TEST_P(FilterDb, TextOfTheWorkedExample)
