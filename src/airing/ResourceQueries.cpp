@@ -72,9 +72,8 @@ ResourceQueryWindow::ResourceQueryWindow(ResourceQueryKind kind, QWidget* parent
     grid()->setOutlineColumn(grid()->columnByKey(QStringLiteral("Daypart_ID")));
     setLogKeyColumn(QStringLiteral("Daypart_ID"));
     m_conditions = new ResourceConditions(available ? ConditionSet::Available : ConditionSet::Occupied, this);
-    // Opens empty whatever the display mode: nothing is read before the
-    // first confirmed conditions.
-    load();
+    // Nothing is read before the first confirmed conditions: Filter alone.
+    openEmpty();
 }
 
 ResourceQueryStore ResourceQueryWindow::store() const

@@ -42,7 +42,11 @@ void PrintRundown(QWidget* parent, const RundownPrintJob& job)
     if (!header)
         return;
     if (!header->has_value()) {
-        ui::information(parent, job.caption, QStringLiteral("此播出编排尚未保存,请先保存再打印!"));
+        // Only a new run-down in the editor is missing for want of a save;
+        // one that was saved, or one the query shows, has been deleted since.
+        ui::information(parent, job.caption,
+                        job.fromEditor && job.listId == 0 ? QStringLiteral("此播出编排尚未保存,请先保存再打印!")
+                                                          : QStringLiteral("此播出编排已不存在(已被删除),无法打印!"));
         return;
     }
     RundownSheet sheet(job, **header);

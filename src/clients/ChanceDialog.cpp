@@ -85,9 +85,9 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
     return m_amountBox;
 }
 
-void AmountRecordDialog::showAmountValue(double value)
+void AmountRecordDialog::showAmountValue(const Money& value)
 {
-    m_amountBox->setText(grid::formatValue(value, grid::DataType::Number, QStringLiteral("#,##0.000")));
+    m_amountBox->setText(value.toDisplay(3));
 }
 
 void AmountRecordDialog::tellMissing(const StoreError& error)
@@ -104,7 +104,7 @@ void AmountRecordDialog::tellLog(const Status& logged)
         ui::critical(this, QStringLiteral("写入日志文件错误"), logged.error().text);
 }
 
-double AmountRecordDialog::amountValue() const
+Money AmountRecordDialog::amountValue() const
 {
     return readAmount(m_amountBox->text());
 }

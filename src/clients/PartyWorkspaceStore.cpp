@@ -57,6 +57,8 @@ const WorkspaceTables& clientWorkspaceTables()
         w.deleteCheck = QStringLiteral("dt_deleteClient_withcheck");
         w.iconKind = QStringLiteral("Client");
         w.reportForm = QStringLiteral("frm0301_Print");
+        w.reportTemplate = QStringLiteral("sales_report_w");
+        w.reportWeeks = WeekNumbering::SundayWeeks;
         w.searchCaptions = QStringLiteral("客户名称,客户集团,注册地址,经营地址,所属人员,客户等级,客户来源,客户类型,所属行业,"
                                           "自定义项目1,自定义项目2,自定义项目3,自定义项目4,备注")
                                .split(QLatin1Char(','));

@@ -113,6 +113,9 @@ protected:
     // The load step: rights, then an empty list in display mode 1 (Filter
     // and Refresh only) or the first refresh.
     void load();
+    // The load step of a window that reads nothing before its first
+    // conditions: rights, then its own empty state, whatever the display mode.
+    void openEmpty();
 
     // --- what a window may change
     virtual void newRecord() {}
@@ -156,6 +159,8 @@ protected:
 
 private:
     void onSorted(int column, Qt::SortOrder order);
+    // The rights of the menu command or of the program, then the state of `mask`.
+    void takeRights(const QString& mask);
     // Every view of the grid (the frozen one too) reports its presses.
     void watchViews();
 

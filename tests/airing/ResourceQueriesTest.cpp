@@ -108,6 +108,26 @@ protected:
 };
 K7_DB_TEST_SUITE(ResourceQueries);
 
+// Both queries read nothing before their conditions: whatever the display
+// mode they open with Filter alone, so F5 reads nothing; a confirmed query
+// then offers Refresh.
+TEST_P(ResourceQueries, OpenWithFilterAloneWhateverTheDisplayMode)
+{
+    using C = core::ToolbarCommand;
+    for (int mode : {0, 1})
+        for (ResourceQueryKind kind : {ResourceQueryKind::Available, ResourceQueryKind::Occupied}) {
+            SCOPED_TRACE(QStringLiteral("mode %1 kind %2").arg(mode).arg(int(kind)).toStdString());
+            session().intDisplayMode = mode;
+            ResourceQueryWindow w(kind);
+            EXPECT_TRUE(w.allows(C::Filter));
+            for (C c : {C::Refresh, C::Find, C::Print, C::New, C::Edit, C::Delete})
+                EXPECT_FALSE(w.allows(c)) << int(c);
+            confirm(w);
+            EXPECT_GT(w.grid()->rowCount(), 0);
+            EXPECT_TRUE(w.allows(C::Refresh));
+        }
+}
+
 // Free length against each day's capacity, or booked length against the
 // slot's nominal length: a negative free length (or more booked than the
 // slot holds) paints the date and the slot's marker red; exactly full does

@@ -6,6 +6,7 @@
 #include "clients/Registration.h"
 #include "clients/WeeklyReportDialog.h"
 #include "dialogs/ListFeed.h"
+#include "dialogs/ProgressWindow.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
 #include "platform/grid/Grid.h"
@@ -307,6 +308,40 @@ TEST_P(ClientWindows, PrintMakesTheWeeklyReportAndLogsOnlyAReportMade)
         test::readBack(seams.desktop.opened.at(0))["data"].toObject()["周报"].toObject()["cells"].toObject();
     EXPECT_EQ(cells["D3"].toObject()["v"].toString(), "2011 年 1 月第 2 周");
     EXPECT_EQ(cells["B7"].toObject()["v"].toString(), "O'Neil 广告");
+}
+
+// Cancelled in the progress window, the report still shows what it holds so
+// far: the template with its client headings, no line.
+TEST_P(ClientWindows, ACancelledWeeklyReportShowsWhatWasWritten)
+{
+    contact(1, 1, "张");
+    visit(1, 1, 1, "2011-01-04 10:00:00", "me", 1, "谈价");
+    ClientWorkspace w;
+    seams.messages.answers.push_back(ui::Answer::Yes);  // 你确定要停止导出报表吗?
+    QTimer cancel;
+    cancel.setInterval(0);
+    bool asked = false;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<dialogs::ProgressWindow*>(top); p && p->isVisible() && !asked) {
+                asked = true;
+                p->cancelButton()->click();
+            }
+    });
+    cancel.start();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<WeeklyReportDialog*>(QApplication::activeModalWidget()))
+            d->okButton()->click();
+    });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    cancel.stop();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(shown().contains("你确定要停止导出报表吗?"));
+    ASSERT_EQ(seams.desktop.opened.size(), 1);
+    const QJsonObject cells =
+        test::readBack(seams.desktop.opened.at(0))["data"].toObject()["周报"].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["B6"].toObject()["v"].toString(), "客户名称");
+    EXPECT_EQ(cells["B7"].toObject()["v"].toString(), "");
 }
 
 TEST_P(ClientWindows, TheMenuCommandOpensTheWorkspace)

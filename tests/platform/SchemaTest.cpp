@@ -359,6 +359,8 @@ TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
     put("INSERT INTO fa_Vendor_Balance_Invoice (Balance_ID, Item, Invoice_No) VALUES ('2024120001', 1, 'NO-1')");
     put("INSERT INTO s_Package (Package_ID, Package_Name) VALUES ('PA241201001', '晚间套播')");
     put("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('SALES', '销售')");
+    put("INSERT INTO crm_Client_Chance (ID, Client_ID, Cost) VALUES (1, 7, 1234.5)");
+    put("INSERT INTO crm_Client_Quote (ID, Chance_ID, Cost) VALUES (1, 1, 2500)");
     put("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
         "VALUES ('SALES', 'SalesBandAnalysis', 0, 0, 1, 0)");
 
@@ -414,6 +416,14 @@ TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
                            {QString(60, QChar(u'节'))}, &e))
         << e.text.toStdString();
     EXPECT_EQ(value("SELECT Invoice_No FROM fa_Vendor_Balance_Invoice").toString().size(), 100);
+
+    // Opportunity and quote amounts keep their values and take a third decimal.
+    for (const auto& [table, before] : {std::pair{"crm_Client_Chance", 1234.5}, std::pair{"crm_Client_Quote", 2500.0}}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM %1").arg(t)).toDouble(), before) << table;
+        EXPECT_TRUE(m_old.exec(QStringLiteral("UPDATE %1 SET Cost = 9876.543").arg(t), {}, &e)) << e.text.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM %1").arg(t)).toDouble(), 9876.543) << table;
+    }
 
     // The brand analysis answers to its own program ID, rights kept.
     EXPECT_EQ(value("SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 0);

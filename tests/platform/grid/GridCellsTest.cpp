@@ -33,6 +33,28 @@ TEST(GridCells, ValuesComeBackWithTheirTypes)
     EXPECT_FALSE(s.number(5, d));
 }
 
+// A NULL that a typed column hands over (PostgreSQL's numbers, dates) is
+// stored empty, as SQLite's untyped NULL is, and shows nothing, not a zero.
+TEST(GridCells, TypedNullsAreEmpty)
+{
+    const QVariant nulls[] = {QVariant(QMetaType::fromType<double>(), nullptr),
+                              QVariant(QMetaType::fromType<qlonglong>(), nullptr),
+                              QVariant(QMetaType::fromType<int>(), nullptr), QVariant(QMetaType::fromType<QDate>(), nullptr)};
+    CellStore s;
+    s.resize(std::size(nulls));
+    for (size_t i = 0; i < std::size(nulls); ++i) {
+        SCOPED_TRACE(i);
+        s.set(i, QVariant(1));
+        s.set(i, nulls[i]);
+        EXPECT_FALSE(s.get(i).isValid());
+    }
+    GridModel m;
+    m.setColumns({Column{.key = "Cost", .type = DataType::Number, .format = "#,##0.00"}});
+    m.setRowCount(1);
+    m.setValue(0, 0, nulls[0]);
+    EXPECT_EQ(m.text(0, 0), "");
+}
+
 // A value a cursor hands over without a variant reads back as the variant
 // the cursor would have given, type included; kinds the store cannot take
 // are refused and leave the cell as it was.
