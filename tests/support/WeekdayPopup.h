@@ -77,6 +77,8 @@ inline void expectWeekdayPopupReachable(grid::Grid* g, int row, const char* key,
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view->findChild<grid::WeekdayMaskEditor*>(QStringLiteral("cellEditor")), nullptr) << key;
     EXPECT_EQ(window->focusWidget(), view) << key;
+    EXPECT_EQ(view->currentIndex().row(), row) << key;
+    EXPECT_EQ(g->columnKey(view->currentIndex().column()), QLatin1String(key));
 }
 
 } // namespace k7::test
