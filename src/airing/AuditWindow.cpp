@@ -94,7 +94,7 @@ AuditWindow::AuditWindow(QWidget* parent)
                      auditBaseCondition(UserContext::fromSession(Session::current()),
                                         Session::current().intFlowDaypart,
                                         int(Session::current().strFlowTitle.size()) - 1),
-                     parent)
+                     OrderTabLook::Audit, parent)
 {
     setObjectName(QStringLiteral("frm0506"));
     setWindowTitle(QStringLiteral("资源审核管理"));

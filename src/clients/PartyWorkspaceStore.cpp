@@ -154,7 +154,8 @@ Result<QHash<QString, QString>> PartyWorkspaceStore::info(qint64 party) const
     return out;
 }
 
-Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, const QString& column) const
+Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, const QString& column,
+                                                 bool maskedDates) const
 {
     const WorkspaceTables& t = m_tables;
     const QString by = column.isEmpty() ? t.key : column;
@@ -202,7 +203,7 @@ Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, 
         case RecordPage::Files:
             for (const char* c : {"File_Path", "File_Name", "File_Type", "Create_User", "Remark"})
                 put(c, t(c));
-            put("Create_Date", fmt::date(t("Create_Date")));
+            put("Create_Date", maskedDates ? fmt::date(t("Create_Date")) : t("Create_Date"));
             break;
         }
         out.rows.push_back(std::move(row));

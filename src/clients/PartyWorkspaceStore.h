@@ -91,8 +91,9 @@ public:
     // Missing when the party is gone.
     Result<QHash<QString, QString>> info(qint64 party) const;
     // Contacts, contact records (of a contact still there) or documents of
-    // the party, or of the record whose key stands in `column`.
-    Result<PageRows> recordPage(RecordPage page, qint64 party, const QString& column = {}) const;
+    // the party, or of the record whose key stands in `column`; a document's
+    // date "yyyy-mm-dd", or as stored without `maskedDates`.
+    Result<PageRows> recordPage(RecordPage page, qint64 party, const QString& column = {}, bool maskedDates = true) const;
 
     // The party through its deletion check: refused with the check's text
     // while other records name it; Missing when it is gone.

@@ -215,7 +215,7 @@ void ListWindow::refresh()
     const bool ok = fillRows();
     if (!ok && m_clearOnFailure)
         m_grid->setRowCount(0);
-    applyState(ok && m_grid->rowCount() > 0);
+    setToolbarMask(listReadMask(ok && m_grid->rowCount() > 0));
 }
 
 void ListWindow::filter()

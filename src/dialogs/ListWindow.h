@@ -124,6 +124,9 @@ protected:
     // The toolbar mask after a refresh; by default Open, Find, Print and
     // read-only follow the rows, Filter and Refresh always.
     virtual QString stateMask(bool hasRows) const;
+    // The mask a read of the list ends with: stateMask() unless the window's
+    // list read sets a state of its own over what the detail set.
+    virtual QString listReadMask(bool hasRows) const { return stateMask(hasRows); }
     // Fills the grid; false when the read failed (reported). By default the
     // query is streamed into the grid through feed().
     virtual bool fillRows();

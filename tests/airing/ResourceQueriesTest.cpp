@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace k7::test {
@@ -204,6 +205,30 @@ TEST_P(ResourceQueries, UnfoldingReadsTheLinesOnce)
         EXPECT_EQ(lines(g, again).size(), 3);
         ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = 104"));
         ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail WHERE Item = 104"));
+    }
+}
+
+// The slot columns that stay in view beside the dates: through the
+// programme after every query, through the programme type once the occupied
+// query's column settings follow a confirmed dialog.
+TEST_P(ResourceQueries, FrozenColumnsEndWhereEachQueryLeavesThem)
+{
+    const auto lastFrozen = [](const grid::Grid* g) { return g->columnKey(g->fixedColumns() + g->frozenColumns() - 1); };
+    const struct {
+        ResourceQueryKind kind;
+        const char* confirmed;
+        const char* refreshed;
+    } cases[] = {
+        {ResourceQueryKind::Available, "Program_Name", "Program_Name"},
+        {ResourceQueryKind::Occupied, "Program_Type", "Program_Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        ResourceQueryWindow w(c.kind);
+        confirm(w);
+        EXPECT_EQ(lastFrozen(w.grid()), QLatin1String(c.confirmed));
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(lastFrozen(w.grid()), QLatin1String(c.refreshed));
     }
 }
 

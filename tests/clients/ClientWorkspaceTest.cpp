@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 #include "ReadBack.h"
+#include "clients/ClientDialog.h"
 #include "clients/ClientInfoPanel.h"
 #include "clients/ClientWorkspace.h"
 #include "clients/PartyRecordDialogs.h"
@@ -178,6 +179,45 @@ TEST_P(ClientWindows, TabsAreReadOncePerClientAndGiveTheirOwnState)
     // An empty relation tab: New, Filter and Refresh.
     show(w, ClientPage::Files);
     EXPECT_EQ(w.toolbarState(), "100010000100");
+}
+
+// A double click on the list opens the client as the toolbar state of the
+// tab shown allows: Open, or read-only alone; neither, nothing opens.
+TEST_P(ClientWindows, ADoubleClickOnTheListOpensTheClientAsTheTabShownAllows)
+{
+    contact(1, 1, "张");
+    const struct {
+        const char* name;
+        const char* rights;
+        ClientPage page;
+        bool opens;
+        bool readOnly;
+    } cases[] = {
+        {"client tab with Change", "1111", ClientPage::Info, true, false},
+        {"client tab with Read alone", "0100", ClientPage::Info, true, true},
+        {"contacts with rows, Read alone", "0100", ClientPage::Contacts, true, true},
+        {"documents without rows", "1111", ClientPage::Files, false, false},
+        {"orders without rows, Read alone", "0100", ClientPage::Orders, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().strRights = c.rights;
+        ClientWorkspace w;
+        ASSERT_EQ(listed(w), QStringList{"O'Neil 广告"});
+        show(w, c.page);
+        bool opened = false, readOnly = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<ClientDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                readOnly = d->okButton()->isHidden();
+                d->cancelButton()->click();
+            }
+        });
+        emit w.grid()->rowDoubleClicked(w.grid()->currentRow());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(readOnly, c.readOnly);
+    }
 }
 
 TEST_P(ClientWindows, OrderTotalsStayLastAndYellowAfterAnySort)

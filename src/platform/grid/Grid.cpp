@@ -751,6 +751,15 @@ void Grid::sortByColumn(int c, Qt::SortOrder order)
     emit sorted(c, order);
 }
 
+void Grid::clearSortIndicator()
+{
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_view->horizontalHeader()->setSortIndicator(-1, m_sortOrder);
+    if (m_frozenView)
+        m_frozenView->horizontalHeader()->setSortIndicator(-1, m_sortOrder);
+}
+
 int Grid::sortColumn() const { return m_sortColumn; }
 Qt::SortOrder Grid::sortOrder() const { return m_sortOrder; }
 void Grid::setRowDragEnabled(bool on) { m_rowDrag = on; }
