@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -310,4 +311,29 @@ TEST_F(RecordDialogTest, EveryKindOfFieldMarksTheRecordChanged)
             EXPECT_EQ(d.saves, 0);
         }
     }
+}
+
+// A field that changes as it loses the focus (an amount box formats itself)
+// does so while QDialog's destructor deletes it: the change must not reach
+// the record part, gone by then (the sanitizer build reports the call).
+TEST_F(RecordDialogTest, AFieldChangingWhileTheDialogIsDestroyedReachesNothing)
+{
+    class Reformat : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::FocusOut)
+                static_cast<QLineEdit*>(watched)->setText("1,000.00");
+            return false;
+        }
+    } reformat;
+    auto* d = new Sample(RecordRequest::newRecord());
+    d->code->installEventFilter(&reformat);
+    d->show();
+    QVERIFY2(QTest::qWaitForWindowActive(d), "window");
+    d->code->setFocus();
+    ASSERT_TRUE(d->code->hasFocus());
+    QSignalSpy changes(d->code, &QLineEdit::textChanged);
+    delete d;
+    EXPECT_EQ(changes.count(), 1) << "the box changed as the dialog went";
 }

@@ -50,6 +50,15 @@ RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {}
 
 RecordDialog::RecordDialog(RecordRequest request, QWidget* parent) : QDialog(parent), m_request(std::move(request)) {}
 
+RecordDialog::~RecordDialog()
+{
+    // QDialog's destructor still deletes the fields, and a field that loses
+    // the focus then may still change (an amount box formats itself): no
+    // signal of theirs may reach this part once it is gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 std::function<void(QWidget*)>& RecordDialog::connectionLostHandler()
 {
     static std::function<void(QWidget*)> handler;

@@ -31,6 +31,7 @@ public:
     // Dialogs that keep their own state and answer the two virtuals below.
     explicit RecordDialog(QWidget* parent = nullptr);
     explicit RecordDialog(RecordRequest request, QWidget* parent = nullptr);
+    ~RecordDialog() override;
     void reject() override;
 
     const RecordRequest& request() const { return m_request; }

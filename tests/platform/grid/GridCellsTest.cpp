@@ -292,3 +292,20 @@ TEST(GridCells, LargeStoresGrowingSideBySideKeepTheirValues)
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p->data()) % (size_t(2) << 20), 0u);
     }
 }
+
+// An array that never held a value has no storage: inserting or erasing
+// nothing must not hand memmove a null pointer (the sanitizer build says so).
+TEST(GridCells, NothingInsertedIntoOrErasedFromAnEmptyArray)
+{
+    PodArray<std::uint64_t> a;
+    a.insert(0, 0, 7);
+    a.erase(0, 0);
+    a.resize(0);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.data(), nullptr);
+    a.insert(0, 2, 7);
+    a.erase(1, 0);
+    a.erase(0, 1);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0], 7u);
+}

@@ -283,6 +283,27 @@ TEST_F(WorkbookTest, OutputGoesToANewFileInTheTemporaryFolderAndIsOpened)
               QStringLiteral("排期表模板文件\"/opt/k7/Template/bo_rd.xltx\"丢失!\n\r请咨询系统管理员!"));
 }
 
+TEST_F(WorkbookTest, AWorkbookNoProgramOpensIsKeptAndItsPlaceTold)
+{
+    k7::ui::ScopedSeams seams;
+    seams.desktop.result = false;
+    k7::Session session;
+    session.strTempPath = dir.path();
+    k7::Session::install(&session);
+    auto wb = Workbook::blank();
+    wb->sheet(0).setText(1, 1, QStringLiteral("x"));
+    QString error;
+    const QString path = saveAndOpen(*wb, QStringLiteral("报表"), &error);
+    k7::Session::install(nullptr);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_EQ(seams.desktop.opened, QStringList{path});
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].icon, k7::ui::Icon::Information);
+    EXPECT_TRUE(seams.messages.shown[0].text.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(path)))
+        << seams.messages.shown[0].text.toStdString();
+}
+
 TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
 {
     auto wb = Workbook::blank();
