@@ -300,14 +300,7 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     EXPECT_EQ(images[0]["col"].toInt(), 11);
 
     // A spreadsheet program reads the same workbook.
-    if (!test::Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const QString csv = test::Office::firstSheetAsCsv(path, &error);
-    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(csv.contains("2011 年 1 月第 2 周"));
-    EXPECT_TRUE(csv.contains("100%_传媒")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("部门经理签字:"));
+    EXPECT_TRUE(test::calcShows(path, {"2011 年 1 月第 2 周", "100%_传媒", "部门经理签字:"}));
 }
 
 // The demo's beverage client fills every tab but the opportunities (their

@@ -288,10 +288,8 @@ TEST_P(OutreachViewsTest, ThreeLabelRowsGiveCellsA1ToA3AlsoAfterDraggingColumns)
         EXPECT_EQ(cellOf(book, sheet, "A3").value("v").toString(),
                   QStringLiteral("\n\n      苏州干将路3号 丙方广告\n          负责人  (收)") + tail);
         EXPECT_TRUE(cellOf(book, sheet, "A4").isEmpty());
-        if (Office::available() && side == &clientSide()) {
-            QString error;
-            const QString csv = Office::firstSheetAsCsv(path, &error);
-            EXPECT_TRUE(csv.contains(QStringLiteral("李强 先生 (收)"))) << error.toStdString() << csv.toStdString();
+        if (side == &clientSide()) {
+            EXPECT_TRUE(calcShows(path, {QStringLiteral("李强 先生 (收)")}));
         }
     }
 }

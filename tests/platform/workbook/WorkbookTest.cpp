@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace k7::xl;
-using k7::test::Office;
+using k7::test::calcShows;
 using k7::test::cellOf;
 using k7::test::readBack;
 
@@ -323,20 +323,12 @@ TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
 
 TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
 {
-    if (!Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
     auto wb = Workbook::open(fixture(QStringLiteral("sample.xltx")));
     ASSERT_TRUE(wb);
     wb->sheet(0).insertRowCopies(3, 1, 3);
     wb->sheet(0).setText(4, 1, QStringLiteral("转换"));
     ASSERT_TRUE(wb->save(out(QStringLiteral("lo.xlsx"))));
-    QString error;
-    const QString csv = Office::firstSheetAsCsv(out(QStringLiteral("lo.xlsx")), &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // The converter has now and then written an empty file on a loaded machine.
-    if (csv.isEmpty())
-        GTEST_SKIP() << "LibreOffice wrote an empty conversion";
-    EXPECT_TRUE(csv.contains(QStringLiteral("转换"))) << csv.toStdString();
+    EXPECT_TRUE(calcShows(out(QStringLiteral("lo.xlsx")), {QStringLiteral("转换")}));
 }
 
 TEST_F(WorkbookTest, ATemplateWrittenByAnotherProgramKeepsItsParts)
