@@ -1,6 +1,6 @@
 #include "clients/PartyRecords.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"
 #include "platform/database/KeyAllocator.h"
 
