@@ -5,7 +5,7 @@
 #include "clients/ChanceDialog.h"
 #include "clients/ClientDialog.h"
 #include "clients/PartyRecordDialogs.h"
-#include "clients/PartyRecords.h"
+#include "clients/data/PartyRecords.h"
 #include "media/ResourceDialogs.h"
 #include "messages/NewsEditor.h"
 #include "orderlist/OrderContractDialog.h"
