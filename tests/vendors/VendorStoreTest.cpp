@@ -2,9 +2,9 @@
 #include "core/PickCatalogue.h"
 #include "VendorFixture.h"
 #include "platform/workbook/Output.h"
-#include "vendors/VendorStore.h"
-#include "vendors/WeeklyReport.h"
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/VendorStore.h"
+#include "vendors/data/WeeklyReport.h"
+#include "vendors/data/WorkspaceStore.h"
 
 #include <QDir>
 #include <QImage>

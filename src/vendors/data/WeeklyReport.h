@@ -1,6 +1,6 @@
 #pragma once
 #include "clients/data/WeeklyReport.h"
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/WorkspaceStore.h"
 
 namespace k7::vendors {
 

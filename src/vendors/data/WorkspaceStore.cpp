@@ -1,4 +1,4 @@
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/WorkspaceStore.h"
 
 #include "core/PickCatalogue.h"
 
