@@ -16,7 +16,7 @@
 #include "finance/FinanceDocumentDialog.h"
 #include "finance/InvoiceDialogs.h"
 #include "finance/PaymentApplicationDialogs.h"
-#include "finance/ReceiptDialog.h"
+#include "finance/CashDocumentDialog.h"
 #include "finance/VoucherDialog.h"
 #include "reports/SalesGoalDialog.h"
 #include "support/TestDb.h"

@@ -1,4 +1,4 @@
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
 
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"

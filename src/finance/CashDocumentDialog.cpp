@@ -1,4 +1,4 @@
-#include "finance/ReceiptDialog.h"
+#include "finance/CashDocumentDialog.h"
 
 #include "finance/FinanceDocumentDialog.h"
 
