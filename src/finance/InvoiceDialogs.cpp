@@ -180,8 +180,8 @@ InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* par
     QHBoxLayout* buttons = recordButtons();
     continuousBox()->hide();
     layout->addLayout(buttons);
-    // Only the texts count as changes; the box and the date do not.
-    track({m_number, m_remark});
+    // The box and the date count as changes too: a date changed alone is saved.
+    track({m_issued, m_number, m_date, m_remark});
     connect(m_issued, &QCheckBox::toggled, m_frame, &QWidget::setEnabled);
 
     Loading loading(*this);

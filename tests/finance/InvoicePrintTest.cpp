@@ -53,12 +53,10 @@ TEST_P(InvoicePrint, SixteenLinesCopyRowTwentyOnce)
                  {"A21", "16"}, {"G21", "16.50"}, {"A22", ""}, {"A23", "申请人签字:"}};
     for (const Cell& c : cells)
         EXPECT_EQ(cellOf(b, "申请单", c.cell)["v"].toVariant().toString(), QString::fromUtf8(c.value)) << c.cell;
-    if (Office::available()) {
-        QString error;
-        const QStringList csv = Office::firstSheetAsCsv(m_path, &error).split('\n');
-        ASSERT_GT(csv.size(), 21) << error.toStdString();
-        EXPECT_TRUE(csv[20].startsWith("16,") && csv[20].contains("16.50")) << csv[20].toStdString();
-    }
+    QString error;
+    const QStringList csv = Office::firstSheetAsCsv(m_path, &error).split('\n');
+    ASSERT_GT(csv.size(), 21) << error.toStdString();
+    EXPECT_TRUE(csv[20].startsWith("16,") && csv[20].contains("16.50")) << csv[20].toStdString();
 }
 
 TEST_P(InvoicePrint, FifteenLinesInsertNoRow)

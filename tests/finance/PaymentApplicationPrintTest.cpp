@@ -87,13 +87,11 @@ TEST_P(PaymentApplicationPrint, TotalRowMovesBelowTheSixteenthLine)
         EXPECT_EQ(cell(b, c.belowLabel), "合计:");
         if (c.lines == 16) {
             EXPECT_EQ(cell(b, "A22"), "16");
-            if (Office::available()) {
-                QString error;
-                const QStringList csv = Office::firstSheetAsCsv(m_path, &error).split('\n');
-                ASSERT_GT(csv.size(), 22) << error.toStdString();
-                EXPECT_TRUE(csv[21].startsWith("16,")) << csv[21].toStdString();
-                EXPECT_TRUE(csv[22].contains("140")) << csv[22].toStdString();
-            }
+            QString error;
+            const QStringList csv = Office::firstSheetAsCsv(m_path, &error).split('\n');
+            ASSERT_GT(csv.size(), 22) << error.toStdString();
+            EXPECT_TRUE(csv[21].startsWith("16,")) << csv[21].toStdString();
+            EXPECT_TRUE(csv[22].contains("140")) << csv[22].toStdString();
         }
     }
 }

@@ -132,12 +132,7 @@ TEST_P(ReminderTest, TheTwentySixthLineInsertsARowAndMovesTheClosingBlockDown)
     EXPECT_EQ(cell(book, "A41"), "");
     EXPECT_EQ(cell(book, "G50"), "2026-12-15");
     EXPECT_EQ(cell(book, "G49"), "");
-    if (k7::test::Office::available()) {
-        QString error;
-        const QString csv = k7::test::Office::firstSheetAsCsv(path, &error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(csv.contains("R-026")) << csv.toStdString();
-    }
+    EXPECT_TRUE(k7::test::calcShows(path, {"R-026"}));
 }
 
 TEST_P(ReminderTest, AMissingTemplateIsNamedWithItsPath)

@@ -81,17 +81,9 @@ protected:
             check(b, n);
             EXPECT_EQ(cellOf(b, sheet, "A" + QString::number(5 + n))["v"].toDouble(), n) << n;
             EXPECT_EQ(cellOf(b, sheet, n == 15 ? "A21" : "A20")["v"].toString(), "说明:") << n;
-            if (n != 15)
-                continue;
-            if (!Office::available())
-                GTEST_SKIP() << "LibreOffice is not installed";
-            QString error;
-            const QString csv = Office::firstSheetAsCsv(r.path, &error);
-            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-            if (csv.isEmpty())
-                GTEST_SKIP() << "LibreOffice wrote an empty conversion of " << r.path.toStdString();
-            EXPECT_TRUE(csv.contains("第15期")) << csv.toStdString();
-            EXPECT_TRUE(csv.contains(side().title)) << csv.toStdString();
+            if (n == 15) {
+                EXPECT_TRUE(calcShows(r.path, {"第15期", side().title}));
+            }
         }
     }
 

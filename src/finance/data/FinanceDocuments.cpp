@@ -623,7 +623,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         QStringList cols{m_kind.keyColumn, m_kind.partyColumn, QStringLiteral("Cost"), m_kind.kindColumn,
                          QStringLiteral("Status"), QStringLiteral("Create_User"), QStringLiteral("Create_Date"),
                          QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Remark")};
-        QVariantList vals{number, doc.clientId, total.toVariant(), doc.kind, 0, user().userId, today,
+        // A kind without a date of its own dates the document by its creation.
+        const QString created = m_kind.dateColumn.isEmpty() && !doc.date.isEmpty() ? doc.date : today;
+        QVariantList vals{number, doc.clientId, total.toVariant(), doc.kind, 0, user().userId, created,
                           QString(), QString(), doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             cols << m_kind.dateColumn;
@@ -642,6 +644,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         QVariantList vals{total.toVariant(), doc.kind, doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             set += QStringLiteral(", %1 = ?").arg(m_kind.dateColumn);
+            vals << doc.date;
+        } else if (!doc.date.isEmpty()) {
+            set += QStringLiteral(", Create_Date = ?");
             vals << doc.date;
         }
         // The party of a stored document can change while it has no lines.
