@@ -421,10 +421,14 @@ std::vector<qint64> FinanceDocumentDialog::lineIds() const
     return ids;
 }
 
+const FinanceDocumentDialog::ClientPicker& FinanceDocumentDialog::partyPicker() const
+{
+    return m_kind.side == LineSide::Payable ? vendorPicker() : clientPicker();
+}
+
 void FinanceDocumentDialog::pickClient()
 {
-    const ClientPicker& picker = m_kind.side == LineSide::Payable ? vendorPicker() : clientPicker();
-    if (const auto chosen = picker(this); chosen) {
+    if (const auto chosen = partyPicker()(this); chosen) {
         if (chosen->first != m_clientId)
             setClient(chosen->first, chosen->second);
         m_add->setEnabled(true);

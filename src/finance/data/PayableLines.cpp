@@ -41,6 +41,7 @@ Result<core::FilterFieldTable> PayableLines::pickerFilterFields() const
         filterField("v.Payment1", "付款项目", "STRING", payments.value()),
         filterField("v.Deadline", "应付日期", "DATE"),
         filterField("v.Order_ID", "客户单号", "STRING"),
+        filterField("v.Vendor_Name", "供应商", "STRING", QString(), "包含"),
     };
 }
 
