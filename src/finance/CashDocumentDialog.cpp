@@ -13,6 +13,7 @@
 #include "platform/widgets/TextLimit.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -12,6 +12,7 @@
 #include "finance/LinePicker.h"
 #include "finance/PayablePicker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
+#include "dialogs/ListFeed.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace k7::receivables {
 
