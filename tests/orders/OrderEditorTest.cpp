@@ -314,8 +314,9 @@ TEST_P(OrderWindow, TheTotalsAndThePlanAmountsShowWhateverThePriceSwitches)
         EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Cost")));
         EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
         // The prices themselves stay behind their switches.
-        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net")), !c.client);
-        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net_Media")), !c.media);
+        const grid::Grid* lines = w.lineGrid()->grid();
+        EXPECT_EQ(lines->isColumnHidden(lines->columnByKey("Price_Net")), !c.client);
+        EXPECT_EQ(lines->isColumnHidden(lines->columnByKey("Price_Net_Media")), !c.media);
     }
 }
 

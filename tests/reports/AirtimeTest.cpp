@@ -284,7 +284,7 @@ TEST_P(AirtimeWindowTest, PricesShowWhateverThePriceSwitches)
         const struct {
             const char* key;
             const char* text;
-        } cells[] = {{"Price", "200.00"}, {"Discount", "50%"}, {"Price_Net", "100.00"}, {"Total_Price", "200"}};
+        } cells[] = {{"Price", "200.00"}, {"Discount", "50.0%"}, {"Price_Net", "100.00"}, {"Total_Price", "200"}};
         for (const auto& c : cells)
             for (int row : {1, 3})
                 EXPECT_EQ(w.grid()->text(row, QLatin1String(c.key)), QLatin1String(c.text))
