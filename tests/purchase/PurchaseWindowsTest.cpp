@@ -102,9 +102,9 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_FALSE(w.isChanged());
 }
 
-// The purchase order's totals and payable plan add up media prices: the
-// media switch decides them, the client switch does not.
-TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmounts)
+// The price switches hide the price columns alone: the editor's totals,
+// its payable plan and the list's net cost show to every user.
+TEST_P(PurchaseWindows, TotalsPlanAndListAmountsShowWhateverThePriceSwitches)
 {
     struct Case {
         bool client, media;
@@ -117,17 +117,28 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmounts)
         ASSERT_TRUE(w.record().has_value());
         for (int f : {17, 18, 19}) {
             QLineEdit* box = w.field(f);
-            EXPECT_EQ(box->isVisibleTo(&w), c.media) << f;
+            EXPECT_TRUE(box->isVisibleTo(&w)) << f;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
-                    EXPECT_EQ(label->isVisibleTo(&w), c.media) << f;
+                    EXPECT_TRUE(label->isVisibleTo(&w)) << f;
                 }
             }
         }
-        EXPECT_TRUE(w.field(12)->isVisibleTo(&w));
+        EXPECT_EQ(w.field(19)->text(), "320.00");
         grid::Grid* plan = w.paymentGrid();
-        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.media);
-        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
+        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Cost")));
+        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net_Media")), !c.media);
+        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net")), !c.client);
+
+        PurchaseOrderList list;
+        ASSERT_GT(list.grid()->rowCount(), 0);
+        EXPECT_FALSE(list.grid()->isColumnHidden(list.grid()->columnByKey("Cost_Net")));
+        int row = -1;
+        for (int r = 0; r < list.grid()->rowCount(); ++r)
+            if (list.grid()->text(r, "Purchase_ID") == "ME261214001")
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list.grid()->value(row, "Cost_Net").toDouble(), 320.0);
     }
 }
 
