@@ -85,6 +85,12 @@ OrderEditor::OrderEditor(const OrderOpen& open, QWidget* parent)
     buildGeneralPage(general);
     m_lines->build(schedule);
     m_spots = new OrderSpotPart(*this, m_lines->splitter());
+    // The totals and the plan's amounts add up the client prices: without
+    // those the user sees neither.
+    if (!s.blnCostShowClient) {
+        m_header->hideClientTotals();
+        m_payments->hideAmounts();
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("保存"), this);

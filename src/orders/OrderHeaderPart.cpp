@@ -510,6 +510,11 @@ void OrderHeaderPart::lock()
     for (QComboBox* c : {m_c.mediaType, m_c.orderClass, m_c.salesType, m_c.systemMediaType}) c->setEnabled(false);
 }
 
+void OrderHeaderPart::hideClientTotals()
+{
+    for (QLineEdit* b : {m_c.contractAmount, m_c.discount, m_c.total}) k7::ui::hideField(b);
+}
+
 QWidget* OrderHeaderPart::controlFor(const QString& field) const
 {
     if (field == "client") return m_c.client;

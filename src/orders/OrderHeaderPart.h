@@ -106,6 +106,8 @@ public:
     void showTotals();
     void showOrderId();
     void lock();
+    // Hides the client-price totals.
+    void hideClientTotals();
     // Where a refused save puts the focus.
     QWidget* controlFor(const QString& field) const;
 

@@ -106,6 +106,8 @@ void OrderPaymentsPart::lock()
     m_grid->setEditable(false);
 }
 
+void OrderPaymentsPart::hideAmounts() { m_grid->setColumnHidden(m_grid->columnByKey(QStringLiteral("Cost")), true); }
+
 void OrderPaymentsPart::focusCell(int row, const QString& key)
 {
     if (row >= 0) m_grid->setCurrentCell(row, m_grid->columnByKey(key));

@@ -22,6 +22,8 @@ public:
     k7::grid::Grid* grid() const { return m_grid; }
     void fill();
     void lock();
+    // The amounts add up client prices: without those they are not shown.
+    void hideAmounts();
     // Where a refused save puts the focus.
     void focusCell(int row, const QString& key);
 

@@ -491,6 +491,12 @@ void PurchaseEditor::applyPriceSwitches()
         m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowClient);
     for (const char* key : {"Price_Media", "Discount_Media", "Price_Net_Media", "Production_Media"})
         m_lines->setColumnHidden(m_lines->columnByKey(key), !u.costShowVendor);
+    // The totals and the payable plan add up the media prices.
+    if (!u.costShowVendor) {
+        for (int i : {17, 18, 19})
+            ui::hideField(m_fields[i]);
+        m_payment->setColumnHidden(m_payment->columnByKey(QStringLiteral("Cost")), true);
+    }
 }
 
 void PurchaseEditor::fillSpots()

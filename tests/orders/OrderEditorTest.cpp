@@ -282,9 +282,9 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
     EXPECT_FALSE(again.document().changes.modified);
 }
 
-// The price switches hide the price columns alone: the totals and the
-// plan's amounts show to every user.
-TEST_P(OrderWindow, TheTotalsAndThePlanAmountsShowWhateverThePriceSwitches)
+// The totals and the plan's amounts follow the client price switch; the
+// media switch has no say over them.
+TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
 {
     OrderDocument doc = sampleOrder();
     auto saved = store().save(doc, FlowSteps{});
@@ -301,22 +301,21 @@ TEST_P(OrderWindow, TheTotalsAndThePlanAmountsShowWhateverThePriceSwitches)
         for (const char* name : {"txtField_17", "txtField_18", "txtField_19"}) {
             auto* box = child<QLineEdit>(&w, name);
             ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->isVisibleTo(&w)) << name;
-            EXPECT_FALSE(box->text().isEmpty()) << name;
+            EXPECT_EQ(box->isVisibleTo(&w), c.client) << name;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
-                    EXPECT_TRUE(label->isVisibleTo(&w)) << name;
+                    EXPECT_EQ(label->isVisibleTo(&w), c.client) << name;
                 }
             }
         }
-        EXPECT_EQ(child<QLineEdit>(&w, "txtField_18")->text(), "1,000.00");
+        // What stays in view either way.
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_21")->isVisibleTo(&w));
+        EXPECT_TRUE(child<QLineEdit>(&w, "txtField_22")->isVisibleTo(&w));
         auto* plan = child<grid::Grid>(&w, "vsgPayment");
-        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Cost")));
+        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.client);
         EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
-        // The prices themselves stay behind their switches.
-        const grid::Grid* lines = w.lineGrid()->grid();
-        EXPECT_EQ(lines->isColumnHidden(lines->columnByKey("Price_Net")), !c.client);
-        EXPECT_EQ(lines->isColumnHidden(lines->columnByKey("Price_Net_Media")), !c.media);
+        // Hidden is not lost: the discount goes back as it was loaded.
+        EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
     }
 }
 

@@ -76,10 +76,10 @@ TEST_P(OutputDialogs, PurchaseDialogDefaultsAndTheMissingChoice)
     EXPECT_TRUE(dlg.isVisible());
 }
 
-// Each printout hides the prices its editor hides from the user and writes
-// the amounts to every user: the order's net amount in words, its discount
-// and its instalments, as the order editor shows them to him.
-TEST_P(OutputDialogs, PricesFollowTheUsersSwitchAndTheAmountsShowToEveryUser)
+// Each printout hides what its editor hides from the user: the prices, and
+// on the order the amounts made from them (the net amount in words, the
+// discount, the instalments); commission and tax stay.
+TEST_P(OutputDialogs, PrintoutsHideWhatTheirEditorsHideFromTheUser)
 {
     order("O4", "电视", "20260301", "20260331", {{"Cost_Net", 1234.5}, {"Discount", 200}});
     line(1, "O4", 1, "TV1",
@@ -117,10 +117,11 @@ TEST_P(OutputDialogs, PricesFollowTheUsersSwitchAndTheAmountsShowToEveryUser)
         EXPECT_EQ(number(l, "K7"), price(1000));
         EXPECT_EQ(number(l, "M7"), price(85));
         EXPECT_EQ(number(l, "N7"), price(850));
-        EXPECT_EQ(v(l, "O4", "C16").toString(), words);
-        EXPECT_EQ(number(l, "L16"), 200.0);
-        EXPECT_EQ(number(l, "G19"), 100.0);
-        EXPECT_EQ(number(l, "G20"), 200.0);
+        EXPECT_EQ(v(l, "O4", "C16").toString(), c.client ? words : QString());
+        EXPECT_EQ(number(l, "L16"), price(200));
+        EXPECT_EQ(number(l, "G19"), price(100));
+        EXPECT_EQ(number(l, "G20"), price(200));
+        EXPECT_EQ(v(l, "O4", "A19").toString(), "第1期");
 
         OrderOutputDialog schedule({"O4"});
         const QJsonObject sc = printed(schedule, 0);

@@ -102,9 +102,10 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_FALSE(w.isChanged());
 }
 
-// The price switches hide the price columns alone: the editor's totals,
-// its payable plan and the list's net cost show to every user.
-TEST_P(PurchaseWindows, TotalsPlanAndListAmountsShowWhateverThePriceSwitches)
+// The purchase order's totals and payable plan add up media prices: the
+// media switch decides them, the client switch does not. The list's net cost
+// shows to every user of the list.
+TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheListsCost)
 {
     struct Case {
         bool client, media;
@@ -117,16 +118,17 @@ TEST_P(PurchaseWindows, TotalsPlanAndListAmountsShowWhateverThePriceSwitches)
         ASSERT_TRUE(w.record().has_value());
         for (int f : {17, 18, 19}) {
             QLineEdit* box = w.field(f);
-            EXPECT_TRUE(box->isVisibleTo(&w)) << f;
+            EXPECT_EQ(box->isVisibleTo(&w), c.media) << f;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
-                    EXPECT_TRUE(label->isVisibleTo(&w)) << f;
+                    EXPECT_EQ(label->isVisibleTo(&w), c.media) << f;
                 }
             }
         }
-        EXPECT_EQ(w.field(19)->text(), "320.00");
+        EXPECT_TRUE(w.field(12)->isVisibleTo(&w));
         grid::Grid* plan = w.paymentGrid();
-        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Cost")));
+        EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.media);
+        EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
         EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net_Media")), !c.media);
         EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net")), !c.client);
 
