@@ -228,6 +228,31 @@ TEST_P(FinanceDocumentStoreTest, NegativeLinesNeverLeaveALineOwingLessThanWritte
     }
 }
 
+TEST_P(FinanceDocumentStoreTest, ALineTakenOutOfAnAdjustmentMayNotLeaveItReceivedBeyondWhatItOwes)
+{
+    auto s = store(adjustmentKind());
+    const auto raised = s.save(docOf({lineOf(11, "500", "100"), lineOf(12, "1000", "10")}));
+    ASSERT_TRUE(raised.ok());
+    // A receipt wrote off all 600.00 of line 11.
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 11, 600)"));
+    auto doc = s.load(*raised);
+    ASSERT_TRUE(doc.ok());
+    FinanceDocument without = *doc;
+    without.lines.erase(std::remove_if(without.lines.begin(), without.lines.end(),
+                                       [](const DocumentLine& l) { return l.id == 11; }),
+                        without.lines.end());
+    const auto out = s.save(without);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.error().text, "移除订单后应收款余额将小于0,不能保存!");
+    EXPECT_EQ(outstanding(11), "0.00");
+    // Taking out a line that keeps enough is saved.
+    FinanceDocument other = *doc;
+    other.lines.erase(std::remove_if(other.lines.begin(), other.lines.end(),
+                                     [](const DocumentLine& l) { return l.id == 12; }),
+                      other.lines.end());
+    EXPECT_TRUE(s.save(other).ok());
+}
+
 TEST_P(FinanceDocumentStoreTest, DeletingANegativeBadDebtWaitsForAReceiptOnItsLine)
 {
     if (GetParam() != "postgres")

@@ -44,6 +44,12 @@ DocumentKind makeAdjustment()
     k.appliedColumn = QStringLiteral("Cost_Invoice");
     k.lineLabel = QStringLiteral("应收款明细");
     k.partyMismatch = QStringLiteral("所选订单客户必须一致!");
+    // A line taken out of an adjustment loses its raise: it may not leave the
+    // line received beyond what it owes.
+    LineLimit received = receivableOutstandingLimit();
+    received.sign = -1;
+    k.limits = {received};
+    k.removedBeyondLimit = QStringLiteral("移除订单后应收款余额将小于0,不能保存!");
     return k;
 }
 
