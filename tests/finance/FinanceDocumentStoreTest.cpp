@@ -60,7 +60,7 @@ TEST(FinanceDocumentChecks, RefuseInTheirOrderAndPointAtTheLine)
         {&badDebtKind(), {lineOf(12, "1000", "1,000.01")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
         // A negative amount is taken as entered, when the total is not 0.
         {&badDebtKind(), {lineOf(12, "1000", "200"), lineOf(13, "600", "-1")}, 1, "", ""},
-        {&badDebtKind(), {lineOf(12, "-50", "-50.01")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
+        {&badDebtKind(), {lineOf(12, "-50", "-49.99")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
         {&invoiceKind(), {lineOf(13, "600", "600.01")}, 1, "发票金额不能大于未开票金额!", "line:0"},
         {&invoiceKind(), {lineOf(13, "600", "-50")}, 1, "", ""},
     };
@@ -204,8 +204,7 @@ TEST_P(FinanceDocumentStoreTest, NegativeLinesNeverLeaveALineOwingLessThanWritte
         // Raising the first document's -50 on the line is refused on that line.
         FinanceDocument raised = *doc;
         for (DocumentLine& l : raised.lines)
-            if (l.id == c.line)
-                l.amountText = "-10";
+            l.amountText = l.id == c.line ? "-10" : "30";
         const auto up = s.save(raised);
         ASSERT_FALSE(up.ok());
         EXPECT_EQ(up.error().text, c.kind->overLimit);
