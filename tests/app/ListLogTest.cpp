@@ -98,10 +98,10 @@ const std::map<QString, LogOfList>& expectedLogs()
     return table;
 }
 
-// Runs `step`, closing every modal dialog it opens; their names come back.
-QStringList closingDialogs(const std::function<void()>& step)
+// Runs `step`, closing every modal dialog it opens (condition dialogs, the
+// print choices): the log command is what is tried here.
+void closingDialogs(const std::function<void()>& step)
 {
-    QStringList seen;
     QList<QPointer<QWidget>> closed;
     QTimer poll;
     poll.setInterval(1);
@@ -110,7 +110,6 @@ QStringList closingDialogs(const std::function<void()>& step)
         if (!w || closed.contains(w))
             return;
         closed << w;
-        seen << w->objectName();
         if (auto* d = qobject_cast<QDialog*>(w))
             QTimer::singleShot(0, d, &QDialog::reject);
         else
@@ -119,7 +118,6 @@ QStringList closingDialogs(const std::function<void()>& step)
     poll.start();
     step();
     poll.stop();
-    return seen;
 }
 
 class ListLogs : public AnalysisDemoDrive {
@@ -142,7 +140,6 @@ protected:
     struct Seen {
         QString name;          // window name / program
         QString program, key;  // what Ctrl+L gave the viewer
-        QString currentKey;    // the current row's key cell
         QString expectedKey;   // the current row's text of the expected key column
         bool hasRow = false;
         int viewerRows = -1;   // what the viewer lists, 显示 pressed when it waits
@@ -177,7 +174,6 @@ protected:
             else if (!column.isEmpty())
                 s.expectedKey = g->text(g->currentRow(), column);
         }
-        s.currentKey = list->currentKey();
         closingDialogs([&] {
             QTest::keyClick(g->view(), Qt::Key_P, Qt::ControlModifier);
             settle();
