@@ -56,7 +56,6 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     c.to = QDate(2026, 3, 31);
     ReportConditions company = c;
     company.key(LookupKind::Company) = QStringLiteral("HQ");
-    const PriceView prices = PriceView::of(user);
     SalesAnalysisStore store(session.db(), user);
     const auto types = store.clientTypes();
     if (!types)
@@ -72,7 +71,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               if (!rs)
                   die(rs.error().text);
               *rows = int(rs->size());
-              return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to), prices), QStringLiteral("Cost"));
+              return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to)), QStringLiteral("Cost"));
           },
           raw(ProjectSalesQuery(c, user), "Cost")},
          {"company",
@@ -85,7 +84,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               for (const CompanyMonthRow& m : *rs)
                   n += int(m.types.size());
               *rows = n;
-              return totalOf(CompanyLines(*rs, *types, *goals, prices), QStringLiteral("Cost_Client_Total"));
+              return totalOf(CompanyLines(*rs, *types, *goals), QStringLiteral("Cost_Client_Total"));
           },
           raw(CompanyMonthQuery(company, user), "Cost_Client")},
          {"brand",
@@ -94,7 +93,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               if (!rs)
                   die(rs.error().text);
               *rows = int(rs->size());
-              return totalOf(BrandLines(*rs, prices), QStringLiteral("Cost"));
+              return totalOf(BrandLines(*rs), QStringLiteral("Cost"));
           },
           raw(BrandSalesQuery(c, user), "Cost")}});
 }

@@ -93,6 +93,7 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
     setQuery(ReceivableLines::listSelect(), store().scopeCondition());
     setOrder(QStringLiteral("Order_ID"));
     setFilterFields(std::nullopt, QStringLiteral("客户应收款信息查询"));
+    setPrintLogText(QStringLiteral("打印应收款数据"));
 
     const auto details = [this](auto read) {
         return [this, read](qint64 line) { return (store().*read)(line); };
