@@ -226,6 +226,7 @@ void BookingEditor::buildGrid()
     m_spots->view()->setAccessibleName(QStringLiteral("每日次数"));
     m_spots->setMessageTitle(kCaption);
     m_spots->setPasteRefusal(QStringLiteral("剪贴板中未含表格以及档次内容!"));
+    m_spots->model()->setTakesAnyText(true);
     // Rows stand level with the slot rows.
     m_spots->view()->verticalHeader()->setDefaultSectionSize(m_slots->view()->verticalHeader()->defaultSectionSize());
 

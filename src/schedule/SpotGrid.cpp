@@ -17,7 +17,7 @@ namespace k7::schedule {
 
 namespace {
 
-// Counts are whole and never negative: the editor takes digits only.
+// A count is at most five characters long.
 class CountDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

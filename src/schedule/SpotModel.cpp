@@ -28,6 +28,11 @@ QVariant SpotModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const int n = col == 0 ? m_sheet.total(row) : m_sheet.count(row, columnDay(col));
+        if (n == 0 && col > 0) {
+            const QString text = m_sheet.text(row, columnDay(col));
+            if (!text.isEmpty())
+                return text;
+        }
         if (n == 0 || (col == 0 && n < 0))
             return role == Qt::EditRole ? QVariant(QString()) : QVariant();
         return QString::number(n);
@@ -87,10 +92,18 @@ bool SpotModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (role != Qt::EditRole || index.column() == 0)
         return false;
-    int n = 0;
-    if (!SpotSheet::readCount(value.toString(), &n))
-        return false;
-    const SpotChange c = m_sheet.type(index.row(), columnDay(index.column()), n);
+    const QString text = value.toString();
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    SpotChange c;
+    if (m_anyText && !number && !text.trimmed().isEmpty()) {
+        c = m_sheet.typeText(index.row(), columnDay(index.column()), text);
+    } else {
+        int n = 0;
+        if (!SpotSheet::readCount(text, &n))
+            return false;
+        c = m_sheet.type(index.row(), columnDay(index.column()), n);
+    }
     if (c.refused)
         return false;
     announce(c);

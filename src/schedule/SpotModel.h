@@ -32,6 +32,8 @@ public:
     void setPeriod(const QDate& start, const QDate& end);
     void setContext(const SpotContext& context);
     void setReadOnly(bool readOnly);
+    // Open cells take any typed text; one that is no number counts 0.
+    void setTakesAnyText(bool any) { m_anyText = any; }
     void insertLines(int at, int count = 1);
     void removeLines(int at, int count = 1);
     void setLine(int row, const SpotLine& line);
@@ -57,6 +59,7 @@ private:
     void rowsChanged(int first, int last);
     SpotSheet m_sheet;
     bool m_loading = false;
+    bool m_anyText = false;
 };
 
 } // namespace k7::schedule

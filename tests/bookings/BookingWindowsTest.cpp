@@ -3,6 +3,7 @@
 #include "bookings/BookingList.h"
 #include "platform/grid/Grid.h"
 #include "schedule/SpotGrid.h"
+#include "schedule/SpotModel.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace k7::test {
@@ -156,6 +158,50 @@ TEST_P(BookingWindows, NewBookingOpensOnlyTheSlotsDaysTakesCountsAndSaves)
     EXPECT_EQ(again.slotGrid()->text(1, "Length"), "30");
     EXPECT_FALSE(again.dateBox(0)->isEnabled());
     EXPECT_FALSE(again.isChanged());
+}
+
+TEST_P(BookingWindows, AnOpenDayCellTakesAnyTextAndATextCountsNothing)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    fillNew(e);
+    schedule::SpotGrid* grid = e.spotGrid();
+    const schedule::SpotSheet& sheet = grid->sheet();
+    int open = 0, closed = 0;
+    while (!sheet.isOpen(0, open))
+        ++open;
+    while (sheet.isOpen(0, closed))
+        ++closed;
+    QAbstractItemModel* m = grid->view()->model();
+    const QModelIndex at = m->index(0, schedule::SpotModel::dayColumn(open));
+    ASSERT_TRUE(m->setData(at, "3"));
+    EXPECT_EQ(sheet.total(0), 3);
+
+    // Typed as a user types it: the text stays in the cell and counts 0.
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    grid->view()->setFocus();
+    grid->setCurrentCell(0, open);
+    QTest::keyClicks(grid->view(), "x");
+    ASSERT_NE(QApplication::focusWidget(), grid->view());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(at.data().toString(), "x");
+    EXPECT_EQ(sheet.total(0), 0);
+    EXPECT_TRUE(e.isChanged());
+    for (const QString& text : {QStringLiteral("5x"), QStringLiteral("一")}) {
+        ASSERT_TRUE(m->setData(at, text)) << text.toStdString();
+        EXPECT_EQ(at.data().toString(), text);
+        EXPECT_EQ(sheet.total(0), 0);
+    }
+    EXPECT_FALSE(m->setData(m->index(0, schedule::SpotModel::dayColumn(closed)), "x"));
+    // A number takes the place of the text; Delete empties the cell.
+    ASSERT_TRUE(m->setData(at, "2"));
+    EXPECT_EQ(at.data().toString(), "2");
+    EXPECT_EQ(sheet.total(0), 2);
+    ASSERT_TRUE(m->setData(at, "x"));
+    grid->setCurrentCell(0, open);
+    QTest::keyClick(grid->view(), Qt::Key_Delete);
+    EXPECT_EQ(at.data().toString(), "");
 }
 
 TEST_P(BookingWindows, ChecksRefuseAndFocusTheFieldAtFault)

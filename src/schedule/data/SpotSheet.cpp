@@ -178,6 +178,7 @@ void SpotSheet::setSpots(int row, const std::map<QDate, int>& spots)
     Row& r = m_rows[row];
     std::fill(r.counts.begin(), r.counts.end(), 0);
     r.outside.clear();
+    r.texts.clear();
     for (const auto& [day, n] : spots) {
         const int d = dayOf(day);
         if (d >= 0)
@@ -275,8 +276,12 @@ bool SpotSheet::write(int row, int day, int count, SpotChange& change)
         return false;
     }
     Row& r = m_rows[row];
-    if (r.counts[day] == count)
+    const bool hadText = r.texts.erase(date(day)) > 0;
+    if (r.counts[day] == count) {
+        if (hadText)
+            change.touch(row);
         return false;
+    }
     r.total += count - r.counts[day];
     r.counts[day] = count;
     change.touch(row);
@@ -318,6 +323,23 @@ SpotChange SpotSheet::type(int row, int day, int count)
     return change;
 }
 
+SpotChange SpotSheet::typeText(int row, int day, const QString& text)
+{
+    SpotChange change = type(row, day, 0);
+    if (change.refused || row < 0 || row >= rowCount() || day < 0 || day >= m_days)
+        return change;
+    m_rows[row].texts[date(day)] = text;
+    change.touch(row);
+    return change;
+}
+
+QString SpotSheet::text(int row, int day) const
+{
+    const auto& texts = m_rows[row].texts;
+    const auto it = texts.find(date(day));
+    return it == texts.end() ? QString() : it->second;
+}
+
 SpotChange SpotSheet::fill(const SpotRange& range, int count)
 {
     SpotChange change;
@@ -350,7 +372,7 @@ SpotChange SpotSheet::clear(const SpotRange& range)
     for (int row = top; row <= bottom; ++row) {
         bool wrote = false;
         for (int d = left; d <= right; ++d)
-            if (m_rows[row].counts[d] != 0 && canEdit(row, d))
+            if ((m_rows[row].counts[d] != 0 || m_rows[row].texts.count(date(d))) && canEdit(row, d))
                 wrote |= write(row, d, 0, change);
         if (wrote)
             resetApproval(row, change);

@@ -97,6 +97,8 @@ public:
 
     // --- counts
     int count(int row, int day) const { return m_rows[row].counts[day]; }
+    // A typed text that is no number, shown in its cell until the cell changes.
+    QString text(int row, int day) const;
     int total(int row) const { return m_rows[row].total; }
     bool isOpen(int row, int day) const { return m_rows[row].open[day] != 0; }
     // Whether an entry may change this cell now.
@@ -112,6 +114,8 @@ public:
     // A count typed into one cell; on a package header the count also goes
     // into the open empty cells of its items below.
     SpotChange type(int row, int day, int count);
+    // A text that is no number, where a cell takes any text: it counts 0.
+    SpotChange typeText(int row, int day, const QString& text);
     // The same count into every open cell of a range ("输入档次").
     SpotChange fill(const SpotRange& range, int count);
     // Delete: empties the open cells of a range.
@@ -138,6 +142,7 @@ private:
         std::vector<int> counts;
         std::vector<unsigned char> open;
         std::map<QDate, int> outside;  // loaded spots on dates without a day
+        std::map<QDate, QString> texts; // typed texts that count 0
         int total = 0;
     };
     Row newRow() const;
