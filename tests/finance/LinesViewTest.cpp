@@ -49,6 +49,25 @@ TEST_P(LinesViewTest, OneRowPerLineWithEachSumZeroWithoutDocuments)
     EXPECT_TRUE(zero(after[1].split('|')[3]));
 }
 
+TEST_P(LinesViewTest, OneUsersListWalksTheOrdersByNumberOnSqlite)
+{
+    if (db().driver() == DbDriver::Postgres)
+        GTEST_SKIP() << "PostgreSQL plans the scope with statistics";
+    UserContext scoped;
+    scoped.userId = QStringLiteral("u1");
+    scoped.allClients = false;
+    const SqlFragment q = SqlFragment(ReceivableLines::listSelect())
+        + ReceivableLines::listCondition(ReceivableLines(db(), scoped).scopeCondition(), PaymentState::Unpaid,
+                                         AuditState::Audited)
+        + QStringLiteral("Order By O.Order_ID Asc");
+    Recordset plan;
+    ASSERT_TRUE(db().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.text, q.params, plan));
+    QStringList steps;
+    for (int r = 0; r < plan.size(); ++r)
+        steps << plan.text(r, plan.fieldCount() - 1);
+    EXPECT_FALSE(steps.join('\n').contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << steps.join('\n').toStdString();
+}
+
 TEST_P(LinesViewTest, SelectionChecksInTheirOrder)
 {
     const auto line = [](qint64 party, bool audited, const char* left, const char* cost = "100", const char* invoiced = "0") {

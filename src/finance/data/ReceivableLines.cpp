@@ -115,7 +115,12 @@ SqlFragment ReceivableLines::scopeCondition() const
 {
     if (user().allClients)
         return {};
-    return SqlFragment(QStringLiteral("Where O.Client_ID IN ")) + core::ClientScopeSQL(user(), false);
+    // On SQLite an expression (+0), not the client index: it would otherwise
+    // read every line of the scope's clients and sort them before the first
+    // screen; walking the orders by number stops after it. PostgreSQL plans
+    // the scope itself, better with the index.
+    const QString client = db().driver() == DbDriver::Postgres ? QStringLiteral("O.Client_ID") : QStringLiteral("O.Client_ID+0");
+    return SqlFragment(QStringLiteral("Where ") + client + QStringLiteral(" IN ")) + core::ClientScopeSQL(user(), false);
 }
 
 Result<LineTotals> ReceivableLines::totals(const SqlFragment& condition) const
