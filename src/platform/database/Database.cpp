@@ -265,6 +265,11 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         if (!readOnly.isEmpty())
             return refuse(readOnly);
         execSetting(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Reports read every spot row of a period: pages mapped instead of
+        // copied through the kernel, and a cache that holds a report's sort
+        // in memory (SQLite's defaults are no map and 2 MB).
+        execSetting(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(kSqliteMapBytes)));
+        execSetting(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqliteCacheBytes / 1024));
         return true;
     }
 

@@ -93,6 +93,11 @@ private:
 class Database;
 class PgRows;
 
+// How much of an SQLite file a connection maps into memory, and its page
+// cache (which also holds a sort before it spills to temporary files).
+constexpr qint64 kSqliteMapBytes = qint64(1) << 30;
+constexpr int kSqliteCacheBytes = 64 << 20;
+
 // A field's value as the engine holds it, for a reader that keeps values
 // its own way (the grid's column stores): no variant, and a text is a view
 // of the cursor's own buffer instead of a string of its own. The kind is the

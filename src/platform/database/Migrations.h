@@ -33,6 +33,9 @@ public:
     // Runs each statement. "ALTER TABLE t ALTER COLUMN c TYPE type" is done
     // portably: converted in place on PostgreSQL, the table rebuilt on SQLite
     // (indexes kept); a value that a whole-number type cannot hold stops it.
+    // "ALTER TABLE t SET WITHOUT ROWID" makes an SQLite table keep its rows
+    // in the order of its primary key (rebuilt WITHOUT ROWID, indexes kept);
+    // PostgreSQL, which has no rowid, leaves the table as it is.
     static bool runScript(Database& db, const QString& script, DbError* error);
 
 private:

@@ -67,18 +67,22 @@ std::optional<Money> AirtimeRow::totalPrice() const
 SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct)
 {
     const QString slot = QStringLiteral(
-        "M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, OD.Length, "
-        "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date");
-    const QString product = perProduct ? QStringLiteral("P.Product_ID, P.Product_Name, ") : QString();
-    SqlFragment q(QStringLiteral("SELECT ") + product +
-                  QStringLiteral("M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, "
-                                 "OD.Length, OD.Price_Media AS Price, OD.Discount_Media AS Discount, "
-                                 "OD.Price_Net_Media AS Price_Net, SUM(OS.Spot) AS Spots, OS.Show_Date "
-                                 "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-                                 "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item ") +
-                  (perProduct ? QStringLiteral("INNER JOIN m_Product P ON P.Product_ID = O.Product_ID ") : QString()) +
-                  QStringLiteral("INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-                                 "WHERE OD.Package_ID <> '' AND OD.Package_Item > 0 "));
+        "OD.Media_ID, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, OD.Length, OD.Price_Media, "
+        "OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date");
+    const QString product = perProduct ? QStringLiteral("O.Product_ID, ") : QString();
+    // Summed per slot key, the names joined to the sums after; the lines
+    // lead and their spot rows follow by the spot key (SQLite keeps the
+    // order of a CROSS JOIN).
+    SqlFragment q(QStringLiteral("SELECT ") +
+                  (perProduct ? QStringLiteral("P.Product_ID, P.Product_Name, ") : QString()) +
+                  QStringLiteral("M.Media_ID, M.Media_Name, G.Program_Name, G.Position, G.Start_Time, G.GRPs, "
+                                 "G.Length, G.Price_Media AS Price, G.Discount_Media AS Discount, "
+                                 "G.Price_Net_Media AS Price_Net, G.Spots, G.Show_Date FROM (SELECT ") +
+                  product + slot +
+                  QStringLiteral(", SUM(OS.Spot) AS Spots "
+                                 "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                                 "CROSS JOIN ad_Order_Spot OS "
+                                 "WHERE OS.Item = OD.Item AND OD.Package_ID <> '' AND OD.Package_Item > 0 "));
     q.append(QStringLiteral("AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
              {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")});
     q += OrderStateCondition(c.state);
@@ -87,11 +91,14 @@ SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, boo
     q += EqualsCondition(QStringLiteral("O.Product_ID"), c.key(LookupKind::Product), true);
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
-    q += QStringLiteral(" GROUP BY ") + product + slot;
+    q += QStringLiteral(" GROUP BY ") + product + slot + QStringLiteral(") G ");
+    if (perProduct)
+        q += QStringLiteral("INNER JOIN m_Product P ON P.Product_ID = G.Product_ID ");
+    q += QStringLiteral("INNER JOIN m_Media M ON M.Media_ID = G.Media_ID");
     // The whole slot key, then the date: one slot's days come together.
-    q += QStringLiteral(" ORDER BY ") + (perProduct ? QStringLiteral("P.Product_ID, ") : QString()) +
-         QStringLiteral("M.Media_ID, OD.Start_Time, OD.Length, OD.Program_Name, OD.Position, OD.GRPs, "
-                        "OD.Price_Media, OD.Price_Net_Media, OS.Show_Date");
+    q += QStringLiteral(" ORDER BY ") + (perProduct ? QStringLiteral("G.Product_ID, ") : QString()) +
+         QStringLiteral("G.Media_ID, G.Start_Time, G.Length, G.Program_Name, G.Position, G.GRPs, "
+                        "G.Price_Media, G.Price_Net_Media, G.Show_Date");
     return q;
 }
 

@@ -6,16 +6,19 @@ namespace k7::reports {
 
 SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
 {
+    // Summed per medium key, the name joined to the few sums after. The
+    // lines lead and their spot rows follow by the spot key (SQLite keeps
+    // the order of a CROSS JOIN): no lookup per spot row.
     SqlFragment q(QStringLiteral(
-        "SELECT OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date, "
+        "SELECT G.Media_ID, M.Media_Name, G.Project, G.Project_Detail, G.Show_Date, G.date_Daypart, G.date_Sale, "
+        "G.date_Media FROM (SELECT OD.Media_ID, OD.Project, OD.Project_Detail, OS.Show_Date, "
         "SUM(CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) AS date_Daypart, "
         "SUM(OD.Price_Net * OS.Spot + OD.Production) AS date_Sale, "
         "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS date_Media "
-        "FROM ad_Order_Detail OD INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-        "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+        "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-        "WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+        "CROSS JOIN ad_Order_Spot OS "
+        "WHERE OS.Item = OD.Item AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
         {c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd"))});
     q += OrderStateCondition(c.state);
     q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
@@ -30,8 +33,9 @@ SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"),
                                    QStringLiteral("OD.Vendor_ID")});
     q += QStringLiteral(
-        " GROUP BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date"
-        " ORDER BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date");
+        " GROUP BY OD.Media_ID, OD.Project, OD.Project_Detail, OS.Show_Date) G"
+        " INNER JOIN m_Media M ON M.Media_ID = G.Media_ID"
+        " ORDER BY G.Media_ID, M.Media_Name, G.Project, G.Project_Detail, G.Show_Date");
     return q;
 }
 

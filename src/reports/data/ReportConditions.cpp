@@ -57,6 +57,18 @@ QString CommissionTaxFactor(const QString& order)
         .arg(o);
 }
 
+SqlFragment SpotsPerLine(const QString& from, const QString& to, const QString& part, const QString& alias)
+{
+    const QString byPart = part.isEmpty() ? QString() : QStringLiteral(", ") + part;
+    return SqlFragment(QStringLiteral("(SELECT OD.Item") + (part.isEmpty() ? QString() : byPart + QStringLiteral(" AS Part")) +
+                           QStringLiteral(", SUM(OS.Spot) AS Spots, COUNT(*) AS Records "
+                                          "FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS "
+                                          "WHERE OS.Item = OD.Item AND OS.Show_Date >= ? AND OS.Show_Date <= ? "
+                                          "GROUP BY OD.Item") +
+                           byPart + QStringLiteral(") ") + alias + QLatin1Char(' '),
+                       {from, to});
+}
+
 bool IsMonth(const QString& yyyymm)
 {
     if (yyyymm.size() != 6)

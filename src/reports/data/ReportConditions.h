@@ -77,6 +77,17 @@ struct PriceView {
 // 计算佣金及税; media amounts never do.
 QString CommissionTaxFactor(const QString& order = QStringLiteral("O"));
 
+// The spot rows of every line aired from `from` to `to` ("yyyyMMdd", both
+// bound), collapsed per line, or per line and `part` (an expression of
+// OS.Show_Date, such as the month, given as column Part): a derived table
+// `alias` of Item, Spots (their sum) and Records (their count). A sum over
+// spot rows that is linear in the spots is the same sum over these rows:
+// price × Spots + production × Records. The lines lead and their spot rows
+// follow by the spot key (SQLite keeps the order of a CROSS JOIN), so each
+// line's rows are read as one range and collapsed without a sort.
+SqlFragment SpotsPerLine(const QString& from, const QString& to, const QString& part = {},
+                         const QString& alias = QStringLiteral("L"));
+
 // "yyyymm" of a real month (01 to 12); an empty text is no month.
 bool IsMonth(const QString& yyyymm);
 
