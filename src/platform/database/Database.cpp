@@ -314,6 +314,9 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
     // The lists' queries are short; compiling them costs seconds before the first row.
     execSetting(QStringLiteral("SET jit = off"));
+    // A report's sums per day and key hold tens of thousands of groups: kept
+    // in memory instead of spilled to disk at the server's default of 4 MB.
+    execSetting(QStringLiteral("SET work_mem = '32MB'"));
     setCommandTimeout(settings.commandTimeoutSeconds);
     return true;
 }
