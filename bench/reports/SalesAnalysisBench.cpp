@@ -103,7 +103,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               CompanyLines(*rs, *types, *goals, prices);
               return d;
           },
-          bench::rawRead(db, CompanyMonthQuery(company, user)), bench::spotScan(db, from, to),
+          bench::rawRead(db, CompanyMonthQuery(company, user, db.dialect())), bench::spotScan(db, from, to),
           reference(bench::reference::CompanyMonthQuery(company, user))},
          {QStringLiteral("brand"),
           [&] {

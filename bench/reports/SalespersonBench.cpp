@@ -83,7 +83,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                 PerformanceLines(*rs);
                 return d;
             },
-            bench::rawRead(db, SalesPerformanceQuery(c, user)), bench::spotScan(db, from, to),
+            bench::rawRead(db, SalesPerformanceQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
             [&db, q = bench::reference::SalesPerformanceQuery(c, user)] { return bench::statementDigest(db, q); }};
     };
     QTextStream out(stdout);

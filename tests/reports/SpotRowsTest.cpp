@@ -71,13 +71,41 @@ K7_DB_TEST_SUITE(SpotRows);
 
 TEST_P(SpotRows, DailyFiguresCountProductionPerRow)
 {
-    const auto rs = PeriodSalesStore(db(), user()).rows(march());
-    ASSERT_TRUE(rs.ok()) << rs.error().text.toStdString();
-    QStringList days;
-    for (const PeriodSalesRow& r : *rs)
-        days << r.showDate.toString(QStringLiteral("MMdd")) + QLatin1Char(':') + amounts({r.length, r.sale, r.media});
-    // Length/sale/media of each day: the 1st holds two rows (three spots, two productions).
-    EXPECT_EQ(days, (QStringList{"0301:90/320/190", "0302:30/7/0", "0303:30/7/0", "0315:90/310/185"}));
+    // The engine's sums and the store's own sums of the lines and spot rows.
+    const PeriodSalesStore store(db(), user());
+    for (const bool summed : {false, true}) {
+        const auto rs = summed ? store.summedRows(march()) : store.rows(march());
+        ASSERT_TRUE(rs.ok()) << rs.error().text.toStdString();
+        QStringList days;
+        for (const PeriodSalesRow& r : *rs)
+            days << r.mediaName + r.showDate.toString(QStringLiteral("MMdd")) + QLatin1Char(':') +
+                        amounts({r.length, r.sale, r.media});
+        // Length/sale/media of each day: the 1st holds two rows (three spots, two productions).
+        EXPECT_EQ(days, (QStringList{"一台0301:90/320/190", "一台0302:30/7/0", "一台0303:30/7/0", "一台0315:90/310/185"}))
+            << summed;
+    }
+}
+
+TEST_P(SpotRows, DailyGroupsInTheStatementsOrder)
+{
+    // Two media, the second named before the first; two projects, each with
+    // a line of its own on the same days.
+    order({"B1"});
+    line({.item = 21, .order = "B1", .media = "TV2", .project = "体育", .price = 5}, {{"20240302", 1}, {"20240301", 1}});
+    line({.item = 22, .order = "B1", .media = "TV2", .project = "Sport", .price = 6}, {{"20240301", 2}});
+    line({.item = 23, .order = "B1", .media = "TV1", .project = "Sport", .price = 7}, {{"20240303", 1}});
+    const PeriodSalesStore store(db(), user());
+    const auto statement = store.rows(march()), summed = store.summedRows(march());
+    ASSERT_TRUE(statement.ok() && summed.ok());
+    const auto text = [](const std::vector<PeriodSalesRow>& rows) {
+        QStringList out;
+        for (const PeriodSalesRow& r : rows)
+            out << r.mediaId + r.project + r.detail + r.showDate.toString(QStringLiteral("dd")) + QLatin1Char(':') +
+                       amounts({r.length, r.sale, r.media});
+        return out;
+    };
+    EXPECT_EQ(text(*summed), text(*statement));
+    EXPECT_EQ(text(*statement).size(), 8);
 }
 
 TEST_P(SpotRows, MonthlyFormsTotalTheSame)
@@ -109,12 +137,27 @@ TEST_P(SpotRows, AnalysesPerLineAndMonth)
     // Profit: 40 × 6 + 5 × 3 + 7 × 2.
     EXPECT_EQ(amounts({brands->front().cost, brands->front().profit}), "644/269");
 
-    const auto months = store.companyMonths(februaryToApril());
-    ASSERT_TRUE(months.ok()) << months.error().text.toStdString();
-    QStringList seen;
-    for (const CompanyMonthRow& m : *months)
-        seen << m.month + QLatin1Char(':') + amounts({m.total.client, m.total.media});
-    EXPECT_EQ(seen, (QStringList{"202402:410/245", "202403:644/375", "202404:510/305"}));
+    // Periods that begin and end on a month's first or last day and within one.
+    const struct {
+        QDate from, to;
+        QStringList expected;
+    } periods[] = {
+        {QDate(2024, 2, 1), QDate(2024, 4, 30), {"202402:410/245", "202403:644/375", "202404:510/305"}},
+        {QDate(2024, 2, 29), QDate(2024, 4, 1), {"202402:410/245", "202403:644/375", "202404:510/305"}},
+        {QDate(2024, 3, 2), QDate(2024, 4, 1), {"202403:324/185", "202404:510/305"}},
+        {QDate(2024, 3, 16), QDate(2024, 3, 31), {}},
+    };
+    for (const auto& p : periods) {
+        ReportConditions c = march();
+        c.from = p.from;
+        c.to = p.to;
+        const auto months = store.companyMonths(c);
+        ASSERT_TRUE(months.ok()) << months.error().text.toStdString();
+        QStringList seen;
+        for (const CompanyMonthRow& m : *months)
+            seen << m.month + QLatin1Char(':') + amounts({m.total.client, m.total.media});
+        EXPECT_EQ(seen, p.expected) << p.from.toString().toStdString();
+    }
 }
 
 TEST_P(SpotRows, SalespersonPerMonthWithAndWithoutTax)
@@ -199,4 +242,82 @@ TEST_P(SpotRows, PackagesSumTheirLinesPerDay)
         seen << r.productName + QLatin1Char(':') + r.showDate + QLatin1Char(':') + QString::number(r.spots);
     // Both item lines are one slot: their spots of a day add up.
     EXPECT_EQ(seen, (QStringList{"产品甲:20240305:4", "产品甲:20240306:2"}));
+}
+
+TEST_P(SpotRows, AirtimeSummedByTheStoreAsByTheStatements)
+{
+    // An order whose product row is missing counts in the totals alone; two
+    // lines of one slot differ in their discount only; another slot starts
+    // earlier.
+    order({"P1"});
+    insert("ad_Order", {{"Order_ID", "P2"}, {"Client_ID", 1}, {"Product_ID", 99}, {"Is_Active", 1},
+                        {"Market_ID", "SH"}, {"Media_Type", "TV"}});
+    const auto item = [&](int id, const char* order, const char* start, double discount,
+                          const std::vector<std::pair<const char*, int>>& spots) {
+        insert("ad_Order_Detail", {{"Item", id}, {"Order_ID", order}, {"Media_ID", "TV1"}, {"Program_Name", "新闻"},
+                                   {"Start_Time", start}, {"Length", 15}, {"GRPs", 1.5}, {"Price_Media", 200},
+                                   {"Discount_Media", discount}, {"Price_Net_Media", 100}, {"Package_ID", "PK"},
+                                   {"Package_Item", 1}});
+        int n = 1;
+        for (const auto& [date, spot] : spots)
+            insert("ad_Order_Spot", {{"Item", id}, {"Show_Date", date}, {"ID", n++}, {"Spot", spot}});
+    };
+    item(31, "P1", "1900", 0.5, {{"20240305", 1}, {"20240306", 2}, {"20240305", 1}});
+    item(32, "P1", "1900", 0.25, {{"20240305", 3}});
+    item(33, "P2", "1900", 0.5, {{"20240306", 4}});
+    item(34, "P1", "0800", 0.5, {{"20240331", 1}, {"20240401", 9}});
+    ReportConditions c = march();
+    c.key(LookupKind::Media) = QStringLiteral("TV1");
+    const auto text = [](const AirtimeRecord& r) {
+        return QStringList{r.productId, r.productName, r.mediaName, r.program, r.position, r.startTime,
+                           QString::number(r.length), r.grps.toPlain(4), r.price.toPlain(4), r.discount.toPlain(4),
+                           r.priceNet.toPlain(4), QString::number(r.spots), r.showDate}
+            .join(QLatin1Char('|'));
+    };
+    std::vector<AirtimeRecord> products, totals;
+    ASSERT_TRUE(PackageAirtimeStore(db(), user()).summedRecords(c, &products, &totals).ok());
+    for (const bool perProduct : {true, false}) {
+        const SqlFragment q = AirtimeQuery(c, user(), perProduct);
+        Recordset rs;
+        ASSERT_TRUE(db().select(q.text, q.params, rs));
+        QStringList statement, summed;
+        for (int r = 0; r < rs.size(); ++r) {
+            AirtimeRecord a;
+            if (perProduct) {
+                a.productId = rs.text(r, "Product_ID");
+                a.productName = rs.text(r, "Product_Name");
+            }
+            a.mediaName = rs.text(r, "Media_Name");
+            a.program = rs.text(r, "Program_Name");
+            a.position = rs.text(r, "Position");
+            a.startTime = rs.text(r, "Start_Time");
+            a.length = rs.value(r, "Length").toInt();
+            a.grps = Money::fromVariant(rs.value(r, "GRPs"));
+            a.price = Money::fromVariant(rs.value(r, "Price"));
+            a.discount = Money::fromVariant(rs.value(r, "Discount"));
+            a.priceNet = Money::fromVariant(rs.value(r, "Price_Net"));
+            a.spots = rs.value(r, "Spots").toLongLong();
+            a.showDate = rs.text(r, "Show_Date");
+            statement << text(a);
+        }
+        for (const AirtimeRecord& r : perProduct ? products : totals)
+            summed << text(r);
+        // The groups of one slot and day that differ in discount only may
+        // come in either order from the statement.
+        QStringList sortedStatement = statement, sortedSummed = summed;
+        sortedStatement.sort();
+        sortedSummed.sort();
+        EXPECT_EQ(sortedSummed, sortedStatement) << perProduct;
+        EXPECT_EQ(summed.size(), 4) << summed.join('\n').toStdString();
+        // Otherwise in the statement's order: product, slot, day.
+        const auto slotDays = [](const QStringList& rows) {
+            QStringList out;
+            for (const QString& r : rows) {
+                const QStringList f = r.split(QLatin1Char('|'));
+                out << f[0] + f[5] + f[12];
+            }
+            return out;
+        };
+        EXPECT_EQ(slotDays(summed), slotDays(statement));
+    }
 }

@@ -3,6 +3,7 @@
 // a condition dialog, the one order-state rule, the user's row scopes and
 // the price switches. Reports build their statements from these, so a rule
 // is written once and every value travels as a bound parameter.
+#include "platform/database/Dialect.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/session/UserContext.h"
 
@@ -87,6 +88,11 @@ QString CommissionTaxFactor(const QString& order = QStringLiteral("O"));
 // line's rows are read as one range and collapsed without a sort.
 SqlFragment SpotsPerLine(const QString& from, const QString& to, const QString& part = {},
                          const QString& alias = QStringLiteral("L"));
+// The same per line and month (Part "yyyymm") of `from` to `to`. Where the
+// engine groups only by sorting, month by month: each month's rows of a
+// line are one range of the key, so no month needs a sort.
+SqlFragment SpotsPerMonth(const QDate& from, const QDate& to, const Dialect& dialect,
+                          const QString& alias = QStringLiteral("L"));
 
 // "yyyymm" of a real month (01 to 12); an empty text is no month.
 bool IsMonth(const QString& yyyymm);

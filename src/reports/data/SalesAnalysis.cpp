@@ -14,11 +14,10 @@ const QString kDate = QStringLiteral("yyyyMMdd");
 // orders in the state, of the client's company and within the user's
 // client, market, medium and media type scopes.
 SqlFragment spotRowsQuery(const char* select, const char* join, const ReportConditions& c, const UserContext& user,
-                          const QString& companyColumn, bool byMonth = false)
+                          const QString& companyColumn, const Dialect* byMonth = nullptr)
 {
     SqlFragment q(QString::fromUtf8(select) + QStringLiteral("FROM "));
-    q += SpotsPerLine(c.from.toString(kDate), c.to.toString(kDate),
-                      byMonth ? QStringLiteral("SUBSTR(OS.Show_Date, 1, 6)") : QString());
+    q += byMonth ? SpotsPerMonth(c.from, c.to, *byMonth) : SpotsPerLine(c.from.toString(kDate), c.to.toString(kDate));
     q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
                         "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
                         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ") +
@@ -175,13 +174,13 @@ ConditionForm ProjectSalesForm()
 
 // ---- company sales
 
-SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
     // Production counts once per spot row: times the rows of the line.
     SqlFragment q = spotRowsQuery("SELECT L.Part AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
                                   "SUM(OD.Price_Net * L.Spots + OD.Production * L.Records) AS Cost_Client, "
                                   "SUM(OD.Price_Net_Media * L.Spots + OD.Production_Media * L.Records) AS Cost_Media ",
-                                  "", c, user, QStringLiteral("C.Company_ID"), true);
+                                  "", c, user, QStringLiteral("C.Company_ID"), &dialect);
     q += QStringLiteral(" GROUP BY L.Part, COALESCE(C.Client_Type, '') ORDER BY 1, 2");
     return q;
 }
@@ -343,7 +342,7 @@ Result<std::vector<ClientTypeColumn>> SalesAnalysisStore::clientTypes() const
 
 Result<std::vector<CompanyMonthRow>> SalesAnalysisStore::companyMonths(const ReportConditions& c) const
 {
-    const SqlFragment q = CompanyMonthQuery(c, user());
+    const SqlFragment q = CompanyMonthQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();

@@ -74,7 +74,7 @@ struct CompanyGoals {
 // The column keys of client type n: "Type_%1_<n>" with Client, Media, Profit or Ratio.
 QString TypeColumnPattern(size_t n);
 // Months of the period, each split per client type; production added once per spot row.
-SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
                                        const std::vector<ClientTypeColumn>& types,
                                        const std::optional<CompanyGoals>& goals, const PriceView& prices);

@@ -12,7 +12,7 @@ const char* const kFactor =
 
 } // namespace
 
-SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
     // A production amount counts once per spot row of its line: the spot
     // rows come collapsed per line and month, so it counts Records times.
@@ -25,8 +25,7 @@ SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& 
                   QStringLiteral("), 0) AS Budget, "
                                  "COALESCE(SUM(L.Spots * OD.Price_Net_Media + COALESCE(OD.Production_Media, 0) * L.Records), 0) "
                                  "AS Cost_Media, M.Media_Name, O.Remark FROM "));
-    q += SpotsPerLine(c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd")),
-                      QStringLiteral("SUBSTR(OS.Show_Date, 1, 6)"));
+    q += SpotsPerMonth(c.from, c.to, dialect);
     q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
                         "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
                         "INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
@@ -95,7 +94,7 @@ ConditionForm SalesPerformanceForm()
 
 Result<std::vector<PerformanceRow>> SalesPerformanceStore::rows(const ReportConditions& c) const
 {
-    const SqlFragment q = SalesPerformanceQuery(c, user());
+    const SqlFragment q = SalesPerformanceQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
