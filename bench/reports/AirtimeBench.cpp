@@ -70,15 +70,25 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         return names;
     };
     const CaseRead program = [&] {
+        // As the window reads them: one read summed by the store where the
+        // engine groups only by sorting, else the two statements.
         PackageAirtimeStore store(db, user);
-        const auto totals = store.records(c, false);
-        const auto products = store.records(c, true);
-        if (!totals || !products)
-            die(QStringLiteral("airtime read"));
+        std::vector<AirtimeRecord> totals, products;
+        if (db.dialect().groupsBySorting()) {
+            if (!store.summedRecords(c, &products, &totals))
+                die(QStringLiteral("airtime read"));
+        } else {
+            auto t = store.records(c, false);
+            auto p = store.records(c, true);
+            if (!t || !p)
+                die(QStringLiteral("airtime read"));
+            totals = *t;
+            products = *p;
+        }
         RowDigest d;
-        for (const auto* list : {&*totals, &*products})
+        for (const auto* list : {&totals, &products})
             for (const AirtimeRecord& r : *list) {
-                if (list == &*products) {
+                if (list == &products) {
                     d.add(r.productId);
                     d.add(r.productName);
                 }
@@ -91,7 +101,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                 d.add(r.showDate);
                 d.endRow();
             }
-        AirtimeRows(*products, *totals);
+        AirtimeRows(products, totals);
         return d;
     };
     const auto both = [&db, columns](const SqlFragment& single, const SqlFragment& perProduct) {
