@@ -7,7 +7,7 @@
 #include "../BenchBatch.h"
 #include "../BenchDb.h"
 #include "../BenchStats.h"
-#include "admin/UserStore.h"
+#include "admin/data/UserStore.h"
 #include "core/CreateDatabase.h"
 #include "platform/database/Database.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/CompanyStore.h"
+#include "admin/data/CompanyStore.h"
 #include "admin/LogoBox.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"

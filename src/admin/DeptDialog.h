@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/DeptStore.h"
+#include "admin/data/DeptStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 class QComboBox;

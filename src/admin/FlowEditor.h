@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/FlowStore.h"
+#include "admin/data/FlowStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/GroupStore.h"
+#include "admin/data/GroupStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 class QCheckBox;

@@ -1,7 +1,7 @@
 #include "admin/GroupList.h"
 
 #include "admin/GroupDialog.h"
-#include "admin/GroupStore.h"
+#include "admin/data/GroupStore.h"
 #include "core/output/GridExport.h"
 #include "core/output/GridSource.h"
 #include "dialogs/ListFeed.h"

@@ -1,6 +1,6 @@
 #include "admin/LogoBox.h"
 
-#include "admin/CompanyStore.h"
+#include "admin/data/CompanyStore.h"
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
 

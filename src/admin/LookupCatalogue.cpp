@@ -1,6 +1,6 @@
 #include "admin/LookupCatalogue.h"
 
-#include "admin/LookupTableStore.h"
+#include "admin/data/LookupTableStore.h"
 #include "core/FilterFields.h"
 #include "dialogs/SummariesEditor.h"
 #include "platform/grid/Grid.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/MarketStore.h"
+#include "admin/data/MarketStore.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/MediaTypeStore.h"
+#include "admin/data/MediaTypeStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 class QPushButton;

@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/ProductStore.h"
+#include "admin/data/ProductStore.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "admin/AdminUi.h"
 #include "admin/FlowEditor.h"
-#include "admin/GroupStore.h"
+#include "admin/data/GroupStore.h"
 #include "admin/LookupCatalogue.h"
 #include "admin/SystemDialog.h"
 #include "core/WindowRegistry.h"

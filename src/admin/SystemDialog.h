@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/SystemStore.h"
+#include "admin/data/SystemStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <array>

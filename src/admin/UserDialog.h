@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/UserStore.h"
+#include "admin/data/UserStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <QVector>

@@ -22,6 +22,7 @@ namespace {
 const QString kAuditTick = QStringLiteral("Tick");
 const QString kAuditLast = QStringLiteral("Dayofweek");
 const QString kAuditExtension = QStringLiteral("扩版规格:");
+const QColor kAuditCopyLine(192, 255, 255);
 // Outline levels from 0, so the glyphs of both node levels fit the tree column.
 constexpr int kAuditLineLevel = 0;
 constexpr int kAuditCapacityLevel = 1;
@@ -93,7 +94,7 @@ AuditWindow::AuditWindow(QWidget* parent)
                      auditBaseCondition(UserContext::fromSession(Session::current()),
                                         Session::current().intFlowDaypart,
                                         int(Session::current().strFlowTitle.size()) - 1),
-                     parent)
+                     OrderTabLook::Audit, parent)
 {
     setObjectName(QStringLiteral("frm0506"));
     setWindowTitle(QStringLiteral("资源审核管理"));
@@ -222,6 +223,10 @@ void AuditWindow::loadDetail(int row)
             d->setValue(r, QLatin1String(key), value);
         d->setChecked(r, tick, false);
         d->setCellEditable(r, tick, true);
+        // A group copy looks as the order shows it.
+        if (l.groupCopy)
+            for (int c = tick + 1; c < d->columnCount(); ++c)
+                d->setCellColors(r, c, kAuditCopyLine);
         // Spots dated outside the order's period have no column.
         for (auto it = l.lengthByDate.cbegin(); it != l.lengthByDate.cend(); ++it)
             if (const int c = d->columnByKey(it.key()); c > fixed)

@@ -46,13 +46,14 @@ std::vector<grid::Column> conflictDetailColumns()
 
 ConflictWindow::ConflictWindow(QWidget* parent)
     : OrderTabWindow(kConflictProgram, QStringLiteral("广告订单冲突查询"),
-                     QStringLiteral("Where ") + orderTabScope(UserContext::fromSession(Session::current())) +
+                     QStringLiteral("Where ") + orderTabClientScope(UserContext::fromSession(Session::current())) +
                          QStringLiteral(" "),
-                     parent)
+                     OrderTabLook::Airing, parent)
 {
     setObjectName(QStringLiteral("frm0505"));
     setWindowTitle(QStringLiteral("广告冲突管理"));
     detailGrid()->setColumns(conflictDetailColumns());
+    setPrintRule(false, true, QStringLiteral("输出客户订单冲突报表"));
     load();
 }
 

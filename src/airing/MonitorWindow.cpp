@@ -35,25 +35,6 @@ SqlFragment monitorBaseCondition()
     return QStringLiteral("Where ") + scope + QStringLiteral(" ");
 }
 
-// The order tab's columns with this window's captions and widths.
-std::vector<grid::Column> monitorListColumns()
-{
-    struct Own {
-        const char* key;
-        const char* header;
-        int width;
-    };
-    const Own own[] = {{"Media_Type", "媒体类型", 900}, {"Client_Name", "客户名称", 2505}, {"Product_Name", "产品名称", 2205}};
-    std::vector<grid::Column> cols = orderTabColumns();
-    for (grid::Column& c : cols)
-        for (const Own& o : own)
-            if (c.key == QLatin1String(o.key)) {
-                c.headers = {QString::fromUtf8(o.header)};
-                c.width = grid::twips(o.width);
-            }
-    return cols;
-}
-
 std::vector<grid::Column> monitorDetailColumns()
 {
     std::vector<grid::Column> cols;
@@ -103,13 +84,12 @@ QPushButton* monitorButton(QWidget* parent, QHBoxLayout* row, const char* name, 
 } // namespace
 
 MonitorWindow::MonitorWindow(QWidget* parent)
-    : OrderTabWindow(kMonitorProgram, QStringLiteral("广告监播管理查询"), monitorBaseCondition(), parent),
+    : OrderTabWindow(kMonitorProgram, QStringLiteral("广告监播管理查询"), monitorBaseCondition(),
+                     OrderTabLook::Airing, parent),
       m_detail(detailGrid())
 {
     setObjectName(QStringLiteral("frm0504"));
     setWindowTitle(kMonitorCaption);
-    setListColumns(monitorListColumns());
-    grid()->setFrozenColumns(kOrderTabFrozen);
     addKey({Qt::Key_S, KeyTable::Ctrl, {int(core::ToolbarCommand::Save)}, KeyAction::Command, core::ToolbarKey::Save});
 
     m_detail->setColumns(monitorDetailColumns());

@@ -6,16 +6,17 @@
 
 namespace k7::airing {
 
-std::vector<grid::Column> orderTabColumns()
+std::vector<grid::Column> orderTabColumns(OrderTabLook look)
 {
     using grid::twips;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const QString day = QStringLiteral("####-##-##");
+    const bool audit = look == OrderTabLook::Audit;
     return {
         {.key = "Order_ID", .headers = {"订单编号"}, .width = twips(1200), .alignment = left},
-        {.key = "Media_Type", .headers = {"类型"}, .width = twips(525), .alignment = left},
-        {.key = "Client_Name", .headers = {"客户名称"}, .width = twips(2220), .alignment = left},
-        {.key = "Product_Name", .headers = {"产品名称"}, .width = twips(2070), .alignment = left},
+        {.key = "Media_Type", .headers = {audit ? "类型" : "媒体类型"}, .width = twips(audit ? 525 : 900), .alignment = left},
+        {.key = "Client_Name", .headers = {"客户名称"}, .width = twips(audit ? 2220 : 2505), .alignment = left},
+        {.key = "Product_Name", .headers = {"产品名称"}, .width = twips(audit ? 2070 : 2205), .alignment = left},
         {.key = "Contract_Type", .headers = {"销售类型"}, .width = twips(1005), .alignment = left},
         {.key = "Order_Status_Name", .headers = {"订单状态"}, .width = twips(915), .alignment = left},
         {.key = "Market_Name", .headers = {"投放地区"}, .width = twips(1305), .alignment = left},

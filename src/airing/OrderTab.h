@@ -15,9 +15,14 @@ class Grid;
 
 namespace k7::airing {
 
+// How a window lays out the tab: the resource audit names the media type
+// "类型" in a narrow column; monitoring and the conflict view name it in
+// full and give the client and product more room.
+enum class OrderTabLook { Audit, Airing };
+
 // The tab's columns after the row-header column, Order_ID first; the step
 // number rides along hidden at the end to colour the row.
-std::vector<grid::Column> orderTabColumns();
+std::vector<grid::Column> orderTabColumns(OrderTabLook look = OrderTabLook::Audit);
 
 // The index of Product_Name in the grid: the columns up to it stay in view.
 inline constexpr int kOrderTabFrozen = 4;

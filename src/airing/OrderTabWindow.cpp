@@ -26,7 +26,7 @@ grid::Column orderTabDetailColumn(const QString& key, const QString& header, int
 }
 
 OrderTabWindow::OrderTabWindow(const QString& programId, const QString& filterTitle,
-                               const SqlFragment& baseCondition, QWidget* parent)
+                               const SqlFragment& baseCondition, OrderTabLook look, QWidget* parent)
     : dialogs::OutlineListWindow(parent)
 {
     setProgramId(programId);
@@ -50,7 +50,7 @@ OrderTabWindow::OrderTabWindow(const QString& programId, const QString& filterTi
     box->addWidget(m_detail);
     connect(m_tabs, &QTabBar::currentChanged, this, &OrderTabWindow::showTab);
 
-    setListColumns(orderTabColumns());
+    setListColumns(orderTabColumns(look));
     grid()->setFrozenColumns(kOrderTabFrozen);
     colourOrderTabRows(feed(), grid());
     setQuery(orderTabSelect(), baseCondition);
@@ -63,10 +63,11 @@ SqlFragment OrderTabWindow::listQuery() const
     return orderTabQuery(condition() + listCondition());
 }
 
-void OrderTabWindow::setPrintRule(bool needsOrder, bool logged)
+void OrderTabWindow::setPrintRule(bool needsOrder, bool logged, const QString& logText)
 {
     m_printNeedsOrder = needsOrder;
     m_printLogged = logged;
+    m_printLogText = logText;
 }
 
 void OrderTabWindow::applyDetailSettings(int row, const SettingsRead& read)
@@ -139,7 +140,7 @@ void OrderTabWindow::runCommand(core::ToolbarKey key)
         core::ExportGridToExcel(detailShown() ? *m_detail : *grid(), caption(), 1);
     }
     if (m_printLogged)
-        core::WriteLog(programId(), QString(), QStringLiteral("打印"), QString(), this);
+        core::WriteLog(programId(), QString(), QStringLiteral("打印"), m_printLogText, this);
 }
 
 } // namespace k7::airing

@@ -4,6 +4,7 @@
 // list's columns, colours, query, filter and toolbar mask, the detail that
 // is rebuilt only when its tab is shown after the current order changed,
 // and the print of the tab on view.
+#include "airing/OrderTab.h"
 #include "dialogs/OutlineListWindow.h"
 #include "media/data/ColumnSettings.h"
 #include "platform/grid/GridModel.h"
@@ -37,7 +38,7 @@ protected:
     // `baseCondition` starts with "Where "; a confirmed filter replaces it
     // by itself followed by the entries, so it always stays in force.
     OrderTabWindow(const QString& programId, const QString& filterTitle, const SqlFragment& baseCondition,
-                   QWidget* parent = nullptr);
+                   OrderTabLook look, QWidget* parent = nullptr);
 
     // What the list adds after the condition in force (" And ..."), so that
     // no filter drops it.
@@ -46,8 +47,9 @@ protected:
     virtual void tabShown(int index) { Q_UNUSED(index); }
 
     // How Print behaves: with `needsOrder` nothing is exported without a
-    // current order; `logged` writes the log row "打印" after the export.
-    void setPrintRule(bool needsOrder, bool logged);
+    // current order; `logged` writes the log row "打印" with `logText` after
+    // the export.
+    void setPrintRule(bool needsOrder, bool logged, const QString& logText = {});
     // Lays the detail out by the column settings the reader gives for the
     // media type of the list's `row`; a failed read is shown and changes nothing.
     using SettingsRead = std::function<Result<std::vector<media::ColumnSetting>>(const QString& mediaType)>;
@@ -65,6 +67,7 @@ private:
     grid::Grid* m_detail;
     bool m_printNeedsOrder = false;
     bool m_printLogged = true;
+    QString m_printLogText;
 };
 
 } // namespace k7::airing

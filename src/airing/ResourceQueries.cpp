@@ -72,9 +72,8 @@ ResourceQueryWindow::ResourceQueryWindow(ResourceQueryKind kind, QWidget* parent
     grid()->setOutlineColumn(grid()->columnByKey(QStringLiteral("Daypart_ID")));
     setLogKeyColumn(QStringLiteral("Daypart_ID"));
     m_conditions = new ResourceConditions(available ? ConditionSet::Available : ConditionSet::Occupied, this);
-    // Opens empty whatever the display mode: nothing is read before the
-    // first confirmed conditions.
-    load();
+    // Nothing is read before the first confirmed conditions: Filter alone.
+    openEmpty();
 }
 
 ResourceQueryStore ResourceQueryWindow::store() const
@@ -121,12 +120,18 @@ void ResourceQueryWindow::applyColumnSettings()
 {
     std::vector<media::ColumnSetting> settings;
     DbError e;
-    if (!media::readColumnSettings(Session::current().db(), m_conditions->mediaTypeSys(), media::ResourceGrid::Lists,
-                                   settings, &e)) {
+    if (media::readColumnSettings(Session::current().db(), m_conditions->mediaTypeSys(), media::ResourceGrid::Lists,
+                                  settings, &e))
+        media::ApplyColumnSettings(*grid(), settings);
+    else
         core::ReportReadError(this, e);
-        return;
+    // After the occupied query's settings, read or not, the slot columns
+    // through the programme type stay in view (a refresh alone keeps them
+    // through the programme).
+    if (m_kind == ResourceQueryKind::Occupied) {
+        grid::Grid* g = grid();
+        g->setFrozenColumns(g->columnByKey(QStringLiteral("Program_Type")) - g->fixedColumns() + 1);
     }
-    media::ApplyColumnSettings(*grid(), settings);
 }
 
 ResourceFilter ResourceQueryWindow::currentFilter() const

@@ -280,6 +280,7 @@ RundownPrintJob RundownEditor::printJob() const
     job.mediaId = m_mediaId;
     job.showDate = m_showDate;
     job.listId = m_isNew ? 0 : m_listId;
+    job.fromEditor = true;
     job.rows = rundownPrintRows(*m_grid);
     return job;
 }

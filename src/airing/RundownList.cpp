@@ -128,8 +128,6 @@ RundownList::RundownList(QWidget* parent) : dialogs::ListWindow(parent)
     QHeaderView* header = grid()->view()->horizontalHeader();
     header->setMinimumHeight(header->sizeHint().height() * 6 / 5);
     setQuery(rundownListSelect(), rundownListCondition(UserContext::fromSession(Session::current())));
-    setOrderBy(rundownOrderBy());
-    setOrder(QStringLiteral("Media_ID"));
     setKeyColumn(QStringLiteral("List_ID"));
     setFilterFields(rundownFilterFields(), QStringLiteral("广告串联单查询"));
     load();
@@ -142,6 +140,18 @@ RundownStore RundownList::store() const
     UserContext u = UserContext::fromSession(Session::current());
     u.rights = rights();
     return RundownStore(Session::current().db(), u);
+}
+
+SqlFragment RundownList::listQuery() const
+{
+    // A header sort orders only the rows read; every read comes back to this order.
+    return ListWindow::listQuery() + QStringLiteral(" Order By ") + rundownListOrder();
+}
+
+bool RundownList::fillRows()
+{
+    grid()->clearSortIndicator();
+    return ListWindow::fillRows();
 }
 
 QString RundownList::stateMask(bool hasRows) const

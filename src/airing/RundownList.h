@@ -50,11 +50,14 @@ public:
     // The dialog of New while it is shown, or kept after a refused duplicate.
     RundownAddDialog* addDialog() const { return m_add.get(); }
 
+    SqlFragment listQuery() const override;
+
 protected:
     void newRecord() override;
     void openRecord() override;
     void deleteRecord() override;
     QString stateMask(bool hasRows) const override;
+    bool fillRows() override;
     void runCommand(core::ToolbarKey key) override;
 
 private:

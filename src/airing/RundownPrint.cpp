@@ -42,18 +42,19 @@ void PrintRundown(QWidget* parent, const RundownPrintJob& job)
     if (!header)
         return;
     if (!header->has_value()) {
-        ui::information(parent, job.caption, QStringLiteral("此播出编排尚未保存,请先保存再打印!"));
+        // Only a new run-down in the editor is missing for want of a save;
+        // one that was saved, or one the query shows, has been deleted since.
+        ui::information(parent, job.caption,
+                        job.fromEditor && job.listId == 0 ? QStringLiteral("此播出编排尚未保存,请先保存再打印!")
+                                                          : QStringLiteral("此播出编排已不存在(已被删除),无法打印!"));
         return;
     }
-    RundownSheet sheet(job, **header);
-    const output::RunResult r = output::RunWithProgress(sheet, {job.mediaId + QLatin1Char('|') + job.showDate},
-                                                        output::OutputOptions{}, job.caption,
-                                                        QStringLiteral("ad_List_") + job.mediaId + QLatin1Char('_') + job.showDate);
-    using S = output::RunResult::Status;
-    if (r.status != S::Done && r.status != S::Cancelled)
-        return;
+    // The print is logged as it starts: the row stands whatever the workbook does.
     core::WriteLog(job.programId, job.listId > 0 ? QString::number(job.listId) : QString(), QStringLiteral("打印"),
                    job.logText.isEmpty() ? rundownPrintLogText(job.mediaId, job.showDate) : job.logText, parent);
+    RundownSheet sheet(job, **header);
+    output::RunWithProgress(sheet, {job.mediaId + QLatin1Char('|') + job.showDate}, output::OutputOptions{}, job.caption,
+                            QStringLiteral("ad_List_") + job.mediaId + QLatin1Char('_') + job.showDate);
 }
 
 } // namespace k7::airing

@@ -16,7 +16,8 @@ std::vector<RundownPrintRow> rundownPrintRows(const grid::Grid& grid);
 
 // Writes the run-down into a workbook from the template ad_List and opens
 // it; the "打印" log row follows the workbook. Refuses a missing template, an
-// empty run-down and one whose header was never saved, each with its message.
+// empty run-down and one without its header (not saved yet in the editor,
+// deleted since otherwise), each with its message.
 void PrintRundown(QWidget* parent, const RundownPrintJob& job);
 
 } // namespace k7::airing

@@ -125,7 +125,7 @@ VendorConflictWindow::VendorConflictWindow(QWidget* parent)
 
 void VendorConflictWindow::search()
 {
-    m_words = vendorNameCondition(m_keyword->text());
+    m_words = vendorNameCondition(m_keyword->text(), Session::current().db().dialect());
     refresh();
 }
 

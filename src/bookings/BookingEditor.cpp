@@ -12,6 +12,7 @@
 #include "platform/widgets/TextLimit.h"
 #include "schedule/SpotGrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -114,6 +115,9 @@ void BookingEditor::buildHeader()
     m_number->setPalette(grey);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("cboType"));
+    // A screen reader names the list by its caption, not by the type chosen.
+    m_type->setAccessibleName(QStringLiteral("媒体类型"));
+    m_type->view()->setAccessibleName(QStringLiteral("媒体类型"));
     m_client = box(QStringLiteral("txtField_1"), QStringLiteral("client"));
     m_client->setReadOnly(true);
     m_product = box(QStringLiteral("txtField_2"), QStringLiteral("product"));
@@ -236,6 +240,8 @@ void BookingEditor::buildGrid()
     auto* row = new QHBoxLayout;
     m_frozen = new QComboBox(this);
     m_frozen->setObjectName(QStringLiteral("cboFrozenCol"));
+    m_frozen->setAccessibleName(QStringLiteral("设为固定列"));
+    m_frozen->view()->setAccessibleName(QStringLiteral("设为固定列"));
     auto* frozenLabel = new QLabel(QStringLiteral("设为固定列:"), this);
     frozenLabel->setBuddy(m_frozen);
     row->addWidget(frozenLabel);
@@ -548,8 +554,13 @@ void BookingEditor::mediaTypeChosen()
     if (code == m_mediaType)
         return;
     m_mediaType = code;
-    rebuildGrid();
-    setChanged(true);
+    // The choice alone changes nothing stored. A stored booking keeps its
+    // rows (their spots are the booking's, whatever the type); a new one
+    // starts its grid again.
+    if (request().isNew())
+        rebuildGrid();
+    else
+        applySettings();
 }
 
 void BookingEditor::dateEdited(int which)
@@ -572,9 +583,10 @@ void BookingEditor::dateEdited(int which)
             box->setDate(m_shown[which]);
         }
         ui::critical(this, kCaption, refusal);
-        return;
+    } else {
+        m_shown[which] = now;
     }
-    m_shown[which] = now;
+    // A new start or end lays the days out again, also after a refusal.
     if (which != 2)
         rebuildGrid();
     setChanged(true);
@@ -593,13 +605,6 @@ void BookingEditor::addSlots()
         for (const QStringList& cells : *a) {
             BookingSlot s;
             s.daypartId = cells.value(0).toInt();
-            bool taken = false;
-            for (int r = 0; r < m_slots->rowCount() && !taken; ++r)
-                taken = m_slots->text(r, QStringLiteral("Daypart_ID")).toInt() == s.daypartId;
-            if (taken) {
-                ui::information(this, kCaption, duplicateSlotText(s.daypartId));
-                continue;
-            }
             s.startTime = cells.value(1);
             s.endTime = cells.value(2);
             s.programName = cells.value(3);

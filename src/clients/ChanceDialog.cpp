@@ -85,9 +85,9 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
     return m_amountBox;
 }
 
-void AmountRecordDialog::showAmountValue(double value)
+void AmountRecordDialog::showAmountValue(const Money& value)
 {
-    m_amountBox->setText(grid::formatValue(value, grid::DataType::Number, QStringLiteral("#,##0.000")));
+    m_amountBox->setText(value.toDisplay(3));
 }
 
 void AmountRecordDialog::tellMissing(const StoreError& error)
@@ -104,7 +104,7 @@ void AmountRecordDialog::tellLog(const Status& logged)
         ui::critical(this, QStringLiteral("写入日志文件错误"), logged.error().text);
 }
 
-double AmountRecordDialog::amountValue() const
+Money AmountRecordDialog::amountValue() const
 {
     return readAmount(m_amountBox->text());
 }
@@ -177,7 +177,7 @@ grid::DateCellEditor* AmountRecordDialog::makeDateBox(QGridLayout* grid, int row
     date->dateEdit()->setAccessibleName(QStringLiteral("预计日期"));
     label->setBuddy(date->dateEdit());
     grid->addWidget(date, row, 1);
-    connect(date->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
+    track({date});
     return date;
 }
 
@@ -205,10 +205,6 @@ ChanceDialog::ChanceDialog(const RecordRequest& request, QWidget* parent)
     m_remark = chanceNotes(page, g, 3, QStringLiteral("备注:"), QStringLiteral("Remark"), 5);
     finishPage();
     track({subjectBox(), m_level, m_status, m_amount, m_done, m_info, m_remark});
-    // Typing a level or state is a change as much as choosing one.
-    for (QComboBox* c : {m_level, m_status})
-        connect(c, &QComboBox::editTextChanged, this, [this] { if (!isLoading()) setChanged(true); });
-    connect(m_date->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
     if (m_store.user().keyUseUpper)
         typeCapitals(subjectBox());
     m_fields.emplace(chanceTable(), this);

@@ -34,9 +34,9 @@ protected:
     // A new amount box (15 characters, right-aligned) named by its label.
     QLineEdit* makeAmountBox(QWidget* page, QLabel* label);
     // Shows a stored amount.
-    void showAmountValue(double value);
+    void showAmountValue(const Money& value);
     // The number the box holds.
-    double amountValue() const;
+    Money amountValue() const;
     // A record that could not be loaded: "数据已被删除,请重新查询!" after the
     // reason of a failed read.
     void tellMissing(const StoreError& error);

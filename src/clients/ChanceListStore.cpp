@@ -37,7 +37,8 @@ Result<PageRows> ChanceListStore::chancePage(ChancePage page, qint64 chance) con
     case ChancePage::Info:
         return PageRows{};
     case ChancePage::Files:
-        return recordPage(RecordPage::Files, chance, QStringLiteral("Chance_ID"));
+        // The opportunity's documents show their date as stored.
+        return recordPage(RecordPage::Files, chance, QStringLiteral("Chance_ID"), false);
     case ChancePage::Visits:
         return recordPage(RecordPage::Visits, chance, QStringLiteral("Chance_ID"));
     case ChancePage::Quotes:

@@ -15,7 +15,7 @@ const RecordTable<Chance>& chanceTable()
         col(&Chance::level, "Chance_Level", Text(50)),
         col(&Chance::status, "Chance_Status", Text(50)),
         col(&Chance::date, "Chance_Date", Date()),
-        col(&Chance::cost, "Cost", Real()),
+        col(&Chance::cost, "Cost", Amount()),
         col(&Chance::done, "Flag", Flag()),
         col(&Chance::info, "Chance_Info", Text(200)),
         col(&Chance::createDate, "Create_Date", Date()).insertOnly(),
@@ -25,11 +25,21 @@ const RecordTable<Chance>& chanceTable()
     return t;
 }
 
-double readAmount(const QString& typed)
+Money readAmount(const QString& typed)
 {
     static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = leading.match(QString(typed).remove(QLatin1Char(',')));
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    if (!m.hasMatch())
+        return Money();
+    QString number = m.captured(0).trimmed();
+    if (!m.captured(2).isEmpty())
+        number = QString::number(number.toDouble(), 'f', 4);
+    // Cut after the fourth decimal, then round to the third: the same as
+    // rounding the whole text once.
+    if (const qsizetype dot = number.indexOf(QLatin1Char('.')); dot >= 0)
+        number.truncate(dot + 5);
+    Money amount;
+    return Money::parse(number, &amount) ? amount.rounded(3) : Money();
 }
 
 ChanceStore::ChanceStore(Database& db, UserContext user) : PartyRecordStore(db, std::move(user), clientLink()) {}
@@ -76,8 +86,9 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
         if (isNew) {
             // The client may have gone since the list showed it (and a list
-            // without one has no client to give).
-            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client);
+            // without one has no client to give). Its row is held until the
+            // commit: a delete of the client waits and then sees this one.
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client, true);
             if (!id)
                 return id.error();
             row.id = *id;
@@ -111,7 +122,7 @@ const RecordTable<Quote>& quoteTable()
         col(&Quote::id, "ID", Integer()).key(),
         col(&Quote::chance, "Chance_ID", Integer()).insertOnly(),
         col(&Quote::subject, "Subject", Text(30)),
-        col(&Quote::cost, "Cost", Real()),
+        col(&Quote::cost, "Cost", Amount()),
         col(&Quote::remark, "Remark", Text(200)),
         col(&Quote::date, "Create_Date", Date()),
         col(&Quote::createUser, "Create_User", Text(20)).insertOnly(),

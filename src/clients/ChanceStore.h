@@ -12,7 +12,7 @@ struct Chance {
     qint64 id = 0, client = 0;
     QString subject, level, status;
     QString date;  // expected, "yyyymmdd" or empty
-    double cost = 0;
+    Money cost;    // three decimals
     bool done = false;
     QString info, remark;
     QString createDate, createUser;  // set by the store on insert
@@ -20,9 +20,10 @@ struct Chance {
 
 const RecordTable<Chance>& chanceTable();
 
-// The number an amount box holds: thousands separators dropped, then the
-// leading number of what is left; 0 when there is none.
-double readAmount(const QString& typed);
+// The amount a box holds: thousands separators dropped, then the leading
+// number of what is left, to the three decimals the box shows; 0 when there
+// is none.
+Money readAmount(const QString& typed);
 
 class ChanceStore : public PartyRecordStore {
 public:
@@ -46,7 +47,7 @@ public:
 struct Quote {
     qint64 id = 0, chance = 0;
     QString subject;
-    double cost = 0;
+    Money cost;  // three decimals
     QString date;  // the quote's date, "yyyymmdd"
     QString remark;
     QString createUser;  // set by the store on insert

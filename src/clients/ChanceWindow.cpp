@@ -30,6 +30,7 @@ WorkspaceTexts chanceTexts()
     t.sortedByName = false;
     t.newOnInfo = false;
     t.listsParties = false;
+    t.delEditsSearch = false;
     return t;
 }
 
@@ -148,6 +149,14 @@ RecordResult ChanceWindow::runRecordDialog(TabRecord record, const RecordRequest
 Status ChanceWindow::deleteTabRecord(TabRecord record, qint64 id)
 {
     return record == TabRecord::Quote ? m_store->deleteQuote(id) : PartyWorkspace::deleteTabRecord(record, id);
+}
+
+QString ChanceWindow::listReadMask(bool) const
+{
+    // After a read of the list New and Print stay off whatever tab is shown,
+    // until the tab or the row changes; the rows still shown count.
+    const QString x = grid()->rowCount() > 0 ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("0") + x + x + QStringLiteral("01") + x + QStringLiteral("00010") + x;
 }
 
 void ChanceWindow::openFromList()

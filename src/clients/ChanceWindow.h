@@ -34,6 +34,7 @@ protected:
     void openFromList() override;
     // Print makes nothing here.
     bool mayPrint() const override { return false; }
+    QString listReadMask(bool hasRows) const override;
 
 private:
     ChanceWindow(std::unique_ptr<ChanceListStore> store, QWidget* parent);

@@ -38,6 +38,7 @@ WorkspaceTexts clientTexts()
     t.partyLog = QStringLiteral("Client");
     // The commands are the toolbar's and their keys only.
     t.popupMenu = false;
+    t.listOpensByState = true;
     return t;
 }
 

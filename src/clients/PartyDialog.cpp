@@ -260,9 +260,7 @@ void PartyDialog::build()
     }
     for (QComboBox* c : std::as_const(m_lists))
         track({c});
-    track({m_active, m_fact, m_remark});
-    connect(m_next->checkBox(), &QCheckBox::toggled, this, &PartyDialog::markChanged);
-    connect(m_next->dateEdit(), &QDateEdit::dateChanged, this, &PartyDialog::markChanged);
+    track({m_active, m_fact, m_remark, m_next});
     connect(m_ownerButton, &QPushButton::clicked, this, &PartyDialog::pickOwner);
     connect(m_logo, &admin::LogoBox::changed, this, &PartyDialog::markChanged);
     if (m_form.citiesFollowProvince) {

@@ -153,11 +153,9 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     layout->addLayout(recordButtons());
     for (QLineEdit* b : std::as_const(m_boxes))
         track({b});
-    track({m_sex, m_main, m_remark});
+    track({m_sex, m_main, m_remark, m_birthday});
     m_fields.emplace(contactColumns(), this);
     m_fields->bind(QStringLiteral("Flag"), m_main);
-    connect(m_birthday->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
-    connect(m_birthday->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
     if (m_store.user().keyUseUpper)
         typeCapitals(box(QStringLiteral("Linkman")));
     // The office phone's whole number shows over it.
@@ -320,13 +318,11 @@ VisitDialog::VisitDialog(VisitKind kind, const RecordRequest& request, qint64 ch
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(recordButtons());
-    track({m_contact, m_valid, m_remark, m_staff});
+    track({m_contact, m_valid, m_remark, m_staff, m_next});
     for (QWidget* w : {static_cast<QWidget*>(m_kindList), static_cast<QWidget*>(m_typeList),
                        static_cast<QWidget*>(m_kindBox), static_cast<QWidget*>(m_typeBox)})
         if (w)
             track({w});
-    connect(m_next->checkBox(), &QCheckBox::toggled, this, [this] { if (!isLoading()) setChanged(true); });
-    connect(m_next->dateEdit(), &QDateEdit::dateChanged, this, [this] { if (!isLoading()) setChanged(true); });
     connect(staffButton, &QPushButton::clicked, this, [this] {
         const auto a = dialogs::ShowCataloguePick(QStringLiteral("VisitStaff"), this);
         if (a && !a->isEmpty() && a->first().size() >= 2)

@@ -1,6 +1,6 @@
 #include "clients/PartyRecords.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -74,7 +74,8 @@ Result<qint64> PartyRecordStore::newKeyUnder(const QString& table, const QString
     if (rs->empty())
         return StoreError::missing();
     DbError e;
-    const auto id = KeyAllocator(db()).nextKey(table, QStringLiteral("ID"), &e);
+    // Never a number given before: records of a deleted one still name it.
+    const auto id = KeyAllocator(db()).keyNeverReused(table, QStringLiteral("ID"), &e);
     if (!id)
         return StoreError::database(e);
     return *id;

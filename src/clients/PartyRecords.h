@@ -43,9 +43,10 @@ protected:
     // Inside a save: the record's party, re-read by the record's key;
     // Missing when the record is gone.
     Result<qint64> reread(const QString& table, qint64 id, qint64* chance = nullptr) const;
-    // Inside a save: a new key of `table` for a record under the row of
-    // `parentTable` whose `parentColumn` is `parent`; Missing when that row
-    // is gone. `hold`: the row stays locked until the commit.
+    // Inside a save: a new key of `table`, never one given before, for a
+    // record under the row of `parentTable` whose `parentColumn` is
+    // `parent`; Missing when that row is gone. `hold`: the row stays locked
+    // until the commit.
     Result<qint64> newKeyUnder(const QString& table, const QString& parentTable, const QString& parentColumn, qint64 parent,
                                bool hold = false) const;
     // One record's write in its own transaction: `statement`, run inside

@@ -1,7 +1,7 @@
 #include "clients/PartyStore.h"
 
-#include "admin/CompanyStore.h"
-#include "admin/KeyDraw.h"
+#include "admin/data/CompanyStore.h"
+#include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -100,6 +101,8 @@ PartyWorkspace::PartyWorkspace(PartyWorkspaceStore& store, WorkspaceTexts texts,
     m_value->setObjectName(QStringLiteral("txtFieldValue"));
     m_value->setAccessibleName(QStringLiteral("查询内容"));
     m_value->setMaxLength(20);
+    if (!m_texts.delEditsSearch)
+        m_value->installEventFilter(this);
     m_query = ui::namedButton(m_left, QStringLiteral("cmdQuery"), QStringLiteral("查询"));
     auto* modes = new QHBoxLayout;
     modes->addWidget(m_own);
@@ -416,15 +419,23 @@ void PartyWorkspace::openParty(bool readOnly)
 
 void PartyWorkspace::openFromList()
 {
-    const bool change = rights().startsWith(QLatin1Char('1'));
-    const bool read = rights().size() > 1 && rights().at(1) == QLatin1Char('1');
-    if (!change && !read)
+    bool may = false, readOnly = false;
+    if (m_texts.listOpensByState) {
+        may = allows(core::ToolbarCommand::Edit);  // Open or read-only
+        readOnly = isReadOnly();
+    } else {
+        const bool change = rights().startsWith(QLatin1Char('1'));
+        const bool read = rights().size() > 1 && rights().at(1) == QLatin1Char('1');
+        may = change || read;
+        readOnly = !change;
+    }
+    if (!may)
         return;
     if (selectedParty() == 0) {
         ui::information(this, caption(), QStringLiteral("请选择要编辑的记录!"));
         return;
     }
-    openParty(!change);
+    openParty(readOnly);
     grid()->setFocus();
 }
 
@@ -474,10 +485,23 @@ void PartyWorkspace::openRecord()
     runTabRecord(currentTab(), RecordRequest::edit(g->value(row, QStringLiteral("ID")).toString(), readOnly));
 }
 
+bool PartyWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    // Del typed in the quick-search box is the window's Delete, as anywhere.
+    if (watched == m_value && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            keyPressEvent(key);
+            return key->isAccepted();
+        }
+    }
+    return dialogs::OutlineListWindow::eventFilter(watched, event);
+}
+
 void PartyWorkspace::deleteRecord()
 {
-    // There Del edits the search text.
-    if (m_value->hasFocus())
+    // There Del may edit the search text.
+    if (m_texts.delEditsSearch && m_value->hasFocus())
         return;
     ui::BusyCursor busy;
     if (selectedParty() == 0) {

@@ -36,6 +36,12 @@ struct WorkspaceTexts {
     // The list's rows are the parties; else records of them (several a
     // party), which a deleted party takes along at a reload.
     bool listsParties = true;
+    // A double click on the list opens the party as the toolbar state of the
+    // tab shown allows (Open or read-only); else as the window's rights do.
+    bool listOpensByState = false;
+    // Del while the quick-search box has the focus edits the text there;
+    // else it is the Delete command wherever the focus is.
+    bool delEditsSearch = true;
 };
 
 // What a page holds: the party's information, its records (new, open and
@@ -118,6 +124,7 @@ protected:
     void deleteRecord() override;
     void sortedByUser(int column, Qt::SortOrder order) override;
     void runCommand(core::ToolbarKey key) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Tab {

@@ -57,6 +57,8 @@ const WorkspaceTables& clientWorkspaceTables()
         w.deleteCheck = QStringLiteral("dt_deleteClient_withcheck");
         w.iconKind = QStringLiteral("Client");
         w.reportForm = QStringLiteral("frm0301_Print");
+        w.reportTemplate = QStringLiteral("sales_report_w");
+        w.reportWeeks = WeekNumbering::SundayWeeks;
         w.searchCaptions = QStringLiteral("客户名称,客户集团,注册地址,经营地址,所属人员,客户等级,客户来源,客户类型,所属行业,"
                                           "自定义项目1,自定义项目2,自定义项目3,自定义项目4,备注")
                                .split(QLatin1Char(','));
@@ -152,7 +154,8 @@ Result<QHash<QString, QString>> PartyWorkspaceStore::info(qint64 party) const
     return out;
 }
 
-Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, const QString& column) const
+Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, const QString& column,
+                                                 bool maskedDates) const
 {
     const WorkspaceTables& t = m_tables;
     const QString by = column.isEmpty() ? t.key : column;
@@ -200,7 +203,7 @@ Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, 
         case RecordPage::Files:
             for (const char* c : {"File_Path", "File_Name", "File_Type", "Create_User", "Remark"})
                 put(c, t(c));
-            put("Create_Date", fmt::date(t("Create_Date")));
+            put("Create_Date", maskedDates ? fmt::date(t("Create_Date")) : t("Create_Date"));
             break;
         }
         out.rows.push_back(std::move(row));

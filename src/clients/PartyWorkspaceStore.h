@@ -20,6 +20,15 @@ struct PageRows {
     bool hasTotal() const { return !amountKey.isEmpty() && !rows.empty(); }
 };
 
+// How a weekly report numbers the week of the month of its start date.
+enum class WeekNumbering {
+    // Weeks run Sunday to Saturday and the week holding the 1st is week 1.
+    SundayWeeks,
+    // Week 1 ends before the month's first Saturday; from that Saturday on,
+    // 2 plus the days since it in weeks, rounded.
+    FromFirstSaturday,
+};
+
 // What tells the client workspace from the vendor workspace on the data
 // side: the party's table, key and name, its information view, its record
 // tables, the quick-search fields and who may see which party.
@@ -34,6 +43,8 @@ struct WorkspaceTables {
     QString deleteCheck; // dt_deleteClient_withcheck
     QString iconKind;    // Client: whose logo the weekly report takes
     QString reportForm;  // frm0301_Print: the weekly report dialog
+    QString reportTemplate;  // the weekly report's workbook template, with the party's own headings
+    WeekNumbering reportWeeks = WeekNumbering::SundayWeeks;  // the week in the report's title
     QStringList searchCaptions, searchColumns;
     // The list's select and from; empty: the party's key and name.
     QString listSelect;
@@ -80,8 +91,9 @@ public:
     // Missing when the party is gone.
     Result<QHash<QString, QString>> info(qint64 party) const;
     // Contacts, contact records (of a contact still there) or documents of
-    // the party, or of the record whose key stands in `column`.
-    Result<PageRows> recordPage(RecordPage page, qint64 party, const QString& column = {}) const;
+    // the party, or of the record whose key stands in `column`; a document's
+    // date "yyyy-mm-dd", or as stored without `maskedDates`.
+    Result<PageRows> recordPage(RecordPage page, qint64 party, const QString& column = {}, bool maskedDates = true) const;
 
     // The party through its deletion check: refused with the check's text
     // while other records name it; Missing when it is gone.

@@ -25,17 +25,20 @@ QDate weeklyDefaultStart(const QDate& today)
     return today.addDays(-(weekday(today) + 5));
 }
 
-int weekOfMonth(const QDate& d)
+int weekOfMonth(const QDate& d, WeekNumbering rule)
 {
-    const int firstSaturday = 8 - weekday(QDate(d.year(), d.month(), 1));
+    const int first = weekday(QDate(d.year(), d.month(), 1));
+    if (rule == WeekNumbering::SundayWeeks)
+        return (d.day() + first - 2) / 7 + 1;
+    const int firstSaturday = 8 - first;
     if (d.day() < firstSaturday)
         return 1;
     return 2 + static_cast<int>(std::lround((d.day() - firstSaturday) / 7.0));
 }
 
-QString weeklyTitle(const QDate& start)
+QString weeklyTitle(const QDate& start, WeekNumbering rule)
 {
-    return QStringLiteral("%1 年 %2 月第 %3 周").arg(start.year()).arg(start.month()).arg(weekOfMonth(start));
+    return QStringLiteral("%1 年 %2 月第 %3 周").arg(start.year()).arg(start.month()).arg(weekOfMonth(start, rule));
 }
 
 Result<WeeklyReportData> WeeklyReportStore::read(const QDate& start) const
@@ -87,8 +90,9 @@ Result<WeeklyReportData> WeeklyReportStore::read(const QDate& start) const
     return out;
 }
 
-bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDate& start, const WeeklyReportData& data,
-                       LogoPlace logo, const QString& logoPath, const WeeklyProgress& progress)
+bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDate& start, WeekNumbering weeks,
+                       const WeeklyReportData& data, LogoPlace logo, const QString& logoPath,
+                       const WeeklyProgress& progress)
 {
     const auto stop = [&] { return progress.cancelled && progress.cancelled(); };
     const auto advance = [&](int n) {
@@ -98,7 +102,7 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
     if (stop())
         return false;
     sheet.setText(3, 2, userName);
-    sheet.setText(3, 4, weeklyTitle(start));
+    sheet.setText(3, 4, weeklyTitle(start, weeks));
     sheet.setText(4, 3, QString::number(data.newParties));
     sheet.setText(4, 5, QString::number(data.validVisits));
     advance(2);
@@ -109,6 +113,8 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
             sheet.insertPicture(1, logo == LogoPlace::Left ? 1 : 11, logoPath, 75, 34);
         advance(2);
     }
+    if (stop())
+        return false;
     if (progress.title)
         progress.title(QStringLiteral("正在导出数据......"));
     qint64 groupParty = 0;
@@ -120,8 +126,6 @@ bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDat
     };
     const int count = static_cast<int>(data.lines.size());
     for (int i = 0; i < count; ++i) {
-        if (stop())
-            return false;
         const WeeklyLine& l = data.lines[static_cast<size_t>(i)];
         const int r = kFirstLine + i;
         if (r > kPreparedLast)

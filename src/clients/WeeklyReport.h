@@ -24,10 +24,10 @@ struct WeeklyReportData {
 
 // The Monday of the Sunday-to-Saturday week before `today`.
 QDate weeklyDefaultStart(const QDate& today);
-// The week of the month of `d`, counted from the month's first Saturday.
-int weekOfMonth(const QDate& d);
+// The week of the month of `d` by the report's rule.
+int weekOfMonth(const QDate& d, WeekNumbering rule);
 // "2024 年 9 月第 1 周".
-QString weeklyTitle(const QDate& start);
+QString weeklyTitle(const QDate& start, WeekNumbering rule);
 
 // The report reads the party's own tables: crm_Client, crm_Visit and
 // crm_Contact for clients, their sms_ twins for vendors.
@@ -44,7 +44,8 @@ private:
 // Where the logo goes: none, A1 or K1.
 enum class LogoPlace { None, Left, Right };
 
-// How the writing goes: `cancelled` is asked before each step and each line;
+// How the writing goes: `cancelled` is asked before the header, before the
+// logo and before the lines (once the lines have begun, all are written);
 // `advance` counts the steps done.
 struct WeeklyProgress {
     std::function<bool()> cancelled;
@@ -52,11 +53,13 @@ struct WeeklyProgress {
     std::function<void(const QString&)> title;
 };
 
-// Writes the report into the template's first sheet: the header cells, the
-// logo file (when `logoPath` names one) and one line per row from row 7,
-// copying the row above for lines beyond the template's twelve. False when
-// the user cancelled before everything was written.
-bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDate& start, const WeeklyReportData& data,
-                       LogoPlace logo, const QString& logoPath, const WeeklyProgress& progress = {});
+// Writes the report into the template's first sheet: the header cells (the
+// title's week by `weeks`), the logo file (when `logoPath` names one) and one
+// line per row from row 7, copying the row above for lines beyond the
+// template's twelve. False when the user cancelled before the lines; what
+// was written stays for the user to see.
+bool writeWeeklyReport(xl::Worksheet& sheet, const QString& userName, const QDate& start, WeekNumbering weeks,
+                       const WeeklyReportData& data, LogoPlace logo, const QString& logoPath,
+                       const WeeklyProgress& progress = {});
 
 } // namespace k7::clients

@@ -25,7 +25,6 @@ namespace k7::clients {
 
 namespace {
 const QString kWhat = QStringLiteral("销售部业务人员工作周报表");
-const QString kTemplate = QStringLiteral("sales_report_w");
 }
 
 WeeklyReportDialog::WeeklyReportDialog(const WorkspaceTables& tables, qint64 party, QWidget* parent)
@@ -110,7 +109,7 @@ void WeeklyReportDialog::print()
 bool WeeklyReportDialog::makeReport()
 {
     QString message;
-    auto wb = xl::openTemplate(kWhat, kTemplate, &message);
+    auto wb = xl::openTemplate(kWhat, m_tables.reportTemplate, &message);
     if (!wb) {
         ui::information(this, windowTitle(), message);
         return false;
@@ -128,21 +127,21 @@ bool WeeklyReportDialog::makeReport()
     progress.strProgressPrompt = QStringLiteral("你确定要停止导出报表吗?");
     progress.blnProgressCancelled = false;
     progress.ShowProgress();
+    progress.setProgressTitle(QStringLiteral("正在加载报表模板,请稍候......"));
     progress.setProgressTitle(QStringLiteral("已经加载报表模板,准备导入数据......"));
     const QString logo = place == LogoPlace::None ? QString()
                                                    : core::SaveIconToTemp(m_tables.iconKind, QString::number(m_party));
     xl::Worksheet sheet = wb->sheet(0);
-    const bool done = writeWeeklyReport(
-        sheet, Session::current().strUserName, start, *data, place, logo,
+    // A cancel ends the writing early; what was written is shown all the same.
+    writeWeeklyReport(
+        sheet, Session::current().strUserName, start, m_tables.reportWeeks, *data, place, logo,
         {[&] { return progress.blnProgressCancelled; }, [&](int n) { progress.setProgressValue(progress.lngProgressValue + n); },
          [&](const QString& t) { progress.setProgressTitle(t); }});
     if (!logo.isEmpty())
         QFile::remove(logo);
-    if (!done)
-        return false;
     progress.setProgressValue(progress.lngProgressMax);
     QString error;
-    m_printed = xl::saveAndOpen(*wb, kTemplate, &error);
+    m_printed = xl::saveAndOpen(*wb, m_tables.reportTemplate, &error);
     if (m_printed.isEmpty()) {
         ui::critical(this, windowTitle(), error);
         return false;

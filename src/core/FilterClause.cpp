@@ -3,6 +3,8 @@
 #include "core/RowScopes.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace k7::core {
@@ -20,6 +22,25 @@ bool isNumeric(const FilterRow& r)
 }
 
 bool isMulti(const FilterRow& r) { return !r.allowMulit.isEmpty() && r.allowMulit != QLatin1String("0"); }
+
+// A whole number that any whole-number column takes as it is: a text field
+// over such a column (a code, a flag) is compared with it as a number on
+// both databases, as the column itself compares.
+bool wholeNumber(const QString& v)
+{
+    static const QRegularExpression number(QStringLiteral("^-?\\d{1,9}$"));
+    return number.match(v).hasMatch();
+}
+
+// Values of a text field that are not all such numbers are compared as text:
+// a number column read as text never equals a word, where PostgreSQL would
+// refuse the comparison and SQLite would answer by its own rules.
+bool asText(const FilterRow& r, const QStringList& values)
+{
+    if (r.fieldType != QLatin1String("STRING"))
+        return false;
+    return !std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v.isEmpty() || wholeNumber(v); });
+}
 
 // The value of a comparison: a number on numeric rows, else the text with
 // the dashes of a date removed.
@@ -45,51 +66,71 @@ SqlFragment inList(const FilterRow& r, const QString& hidden, const QString& sho
     return list;
 }
 
-// The comparison of one column with the row's values.
+// The values an IN list binds, as inList() takes them.
+QStringList listValues(const QString& hidden, const QString& shown)
+{
+    QStringList out;
+    for (const QString& piece : hidden.split(QLatin1Char('\t')))
+        if (!piece.trimmed().isEmpty())
+            out << piece;
+    if (out.isEmpty())
+        for (const QString& piece : QString(shown).replace(QLatin1Char(','), QLatin1Char('\t')).split(QLatin1Char('\t')))
+            if (!piece.trimmed().isEmpty())
+                out << piece;
+    return out;
+}
+
+// The comparison of one column with the row's values. A text field may lie
+// over a number column: it answers alike on both databases (see asText).
 SqlFragment comparison(const FilterRow& r, const QString& F, DbDriver driver)
 {
+    const Dialect dialect(driver);
     const bool has1 = !r.filter1.isEmpty();
     const bool has2 = !r.filter2.isEmpty();
     const QString& V = has1 ? r.filter1 : r.filter2;
     SqlFragment c;
     if (r.filterType == kRange) {
+        // Read as text on both: SQLite would put every number before every word.
+        const QString field = asText(r, {r.filter1, r.filter2}) ? QStringLiteral("CAST(%1 AS TEXT)").arg(F) : F;
         if (has1 && has2)
-            c.append(F + QStringLiteral(">=? And ") + F + QStringLiteral("<=?"), {valueOf(r, r.filter1), valueOf(r, r.filter2)});
+            c.append(field + QStringLiteral(">=? And ") + field + QStringLiteral("<=?"),
+                     {valueOf(r, r.filter1), valueOf(r, r.filter2)});
         else if (has1)
-            c.append(F + QStringLiteral(">=?"), {valueOf(r, r.filter1)});
+            c.append(field + QStringLiteral(">=?"), {valueOf(r, r.filter1)});
         else
-            c.append(F + QStringLiteral("<=?"), {valueOf(r, r.filter2)});
+            c.append(field + QStringLiteral("<=?"), {valueOf(r, r.filter2)});
     } else if (r.filterType == kBegins || r.filterType == kContains) {
         const QString lead = r.filterType == kContains ? QStringLiteral("%") : QString();
-        // Numbers are compared as their text, as the Like form asks.
-        const QString field = isNumeric(r) ? QStringLiteral("CAST(%1 AS VARCHAR(100))").arg(F) : F;
-        // The user's % and _ keep their wildcard meaning; the value stays bound.
-        const QString op = QLatin1Char(' ') + Dialect(driver).ilike() + QStringLiteral(" ?");
+        // Any column is matched as its text; the user's % and _ keep their
+        // wildcard meaning and the value stays bound.
+        const QString match = dialect.textLike(F);
         auto pat = [&](const QString& v) { return QVariant(lead + v + QLatin1Char('%')); };
         const QString join = r.filterType == kContains && r.containsBoth ? QStringLiteral(" And ") : QStringLiteral(" OR ");
         if (has1 && has2)
-            c.append(QLatin1Char('(') + field + op + join + field + op + QLatin1Char(')'),
-                     {pat(r.filter1), pat(r.filter2)});
+            c.append(QLatin1Char('(') + match + join + match + QLatin1Char(')'), {pat(r.filter1), pat(r.filter2)});
         else
-            c.append(field + op, {pat(V)});
+            c.append(match, {pat(V)});
     } else if (r.filterType == kEqual && isMulti(r)) {
+        const QStringList all = listValues(r.value1, r.filter1) + listValues(r.value2, r.filter2);
+        const QString field = asText(r, all) ? dialect.comparableText(F) : F;
         if (has1 && has2) {
-            c.append(QLatin1Char('(') + F + QStringLiteral(" IN ("));
+            c.append(QLatin1Char('(') + field + QStringLiteral(" IN ("));
             c += inList(r, r.value1, r.filter1);
-            c += QStringLiteral(") OR ") + F + QStringLiteral(" IN (");
+            c += QStringLiteral(") OR ") + field + QStringLiteral(" IN (");
             c += inList(r, r.value2, r.filter2);
             c += QStringLiteral("))");
         } else {
-            c.append(F + QStringLiteral(" IN ("));
+            c.append(field + QStringLiteral(" IN ("));
             c += has1 ? inList(r, r.value1, r.filter1) : inList(r, r.value2, r.filter2);
             c += QStringLiteral(")");
         }
     } else if (r.filterType == kEqual) {
+        const QString field = asText(r, {r.filter1, r.filter2}) ? dialect.comparableText(F) : F;
         if (has1 && has2)
-            c.append(QLatin1Char('(') + F + QStringLiteral("=? OR ") + F + QStringLiteral("=?)"),
+            c.append(QLatin1Char('(') + field + QStringLiteral("=? OR ") + field + QStringLiteral("=?)"),
                      {valueOf(r, r.filter1), valueOf(r, r.filter2)});
         else
-            c.append(F + QStringLiteral("=?"), {valueOf(r, V)});
+            c.append(field + QStringLiteral("=?"), {valueOf(r, V)});
     }
     return c;
 }
@@ -197,8 +238,12 @@ SqlFragment BuildFilterSQL(const std::vector<FilterRow>& rows, const SqlFragment
         joined += QStringLiteral("And ");
         joined += c;
     }
-    if (!oldFilter.isEmpty())
+    if (!oldFilter.isEmpty()) {
+        // A base condition from a definition may end without a blank.
+        if (!joined.isEmpty() && !oldFilter.text.endsWith(QLatin1Char(' ')))
+            joined.text.prepend(QLatin1Char(' '));
         return oldFilter + joined;
+    }
     if (joined.isEmpty())
         return SqlFragment();
     joined.text = QStringLiteral("Where ") + joined.text.mid(3);

@@ -12,7 +12,7 @@ QString KeyPlaceholders(qsizetype n)
     return QStringList(n, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
-SqlFragment KeywordCondition(const QString& column, const QString& text)
+SqlFragment KeywordCondition(const QString& column, const QString& text, const Dialect& dialect)
 {
     static const QRegularExpression blanks(QStringLiteral(" +"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
@@ -22,7 +22,7 @@ SqlFragment KeywordCondition(const QString& column, const QString& text)
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0)
             c += QStringLiteral(" OR ");
-        c.append(column + QStringLiteral(" LIKE ?"), {QStringLiteral("%") + words[i] + QStringLiteral("%")});
+        c.append(dialect.textLike(column), {QStringLiteral("%") + words[i] + QStringLiteral("%")});
     }
     c += QStringLiteral(") ");
     return c;

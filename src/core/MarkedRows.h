@@ -15,9 +15,10 @@
 namespace k7::core {
 
 // The words of a search box: the text split on runs of blanks, empty words
-// dropped, each a bound `column` LIKE '%word%' (a % or _ in a word keeps its
-// wildcard meaning), ORed: " And (… OR …) "; empty when no word remains.
-SqlFragment KeywordCondition(const QString& column, const QString& text);
+// dropped, each a bound case-insensitive `column` LIKE '%word%' (a % or _ in
+// a word keeps its wildcard meaning), ORed: " And (… OR …) "; empty when no
+// word remains.
+SqlFragment KeywordCondition(const QString& column, const QString& text, const Dialect& dialect);
 
 // Keys per bound IN list: far below every engine's limit of bound values.
 constexpr qsizetype kKeysPerInList = 500;

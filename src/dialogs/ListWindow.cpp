@@ -165,21 +165,28 @@ SqlFragment ListWindow::listQuery() const
     return q;
 }
 
+void ListWindow::takeRights(const QString& mask)
+{
+    if (m_rightsFrom == RightsFrom::Program)
+        initToolbarForProgram(m_programId, mask);
+    else
+        initToolbar(mask);
+}
+
 void ListWindow::load()
 {
     WaitCursor wait;
-    const auto init = [this](const QString& mask) {
-        if (m_rightsFrom == RightsFrom::Program)
-            initToolbarForProgram(m_programId, mask);
-        else
-            initToolbar(mask);
-    };
     if (Session::current().intDisplayMode == 1) {
-        init(QStringLiteral("000010000100"));
+        takeRights(QStringLiteral("000010000100"));
         return;
     }
-    init(core::kNoToolbar);
+    takeRights(core::kNoToolbar);
     refresh();
+}
+
+void ListWindow::openEmpty()
+{
+    takeRights(stateMask(false));
 }
 
 QString ListWindow::stateMask(bool hasRows) const
@@ -208,7 +215,7 @@ void ListWindow::refresh()
     const bool ok = fillRows();
     if (!ok && m_clearOnFailure)
         m_grid->setRowCount(0);
-    applyState(ok && m_grid->rowCount() > 0);
+    setToolbarMask(listReadMask(ok && m_grid->rowCount() > 0));
 }
 
 void ListWindow::filter()

@@ -113,6 +113,9 @@ protected:
     // The load step: rights, then an empty list in display mode 1 (Filter
     // and Refresh only) or the first refresh.
     void load();
+    // The load step of a window that reads nothing before its first
+    // conditions: rights, then its own empty state, whatever the display mode.
+    void openEmpty();
 
     // --- what a window may change
     virtual void newRecord() {}
@@ -121,6 +124,9 @@ protected:
     // The toolbar mask after a refresh; by default Open, Find, Print and
     // read-only follow the rows, Filter and Refresh always.
     virtual QString stateMask(bool hasRows) const;
+    // The mask a read of the list ends with: stateMask() unless the window's
+    // list read sets a state of its own over what the detail set.
+    virtual QString listReadMask(bool hasRows) const { return stateMask(hasRows); }
     // Fills the grid; false when the read failed (reported). By default the
     // query is streamed into the grid through feed().
     virtual bool fillRows();
@@ -156,6 +162,8 @@ protected:
 
 private:
     void onSorted(int column, Qt::SortOrder order);
+    // The rights of the menu command or of the program, then the state of `mask`.
+    void takeRights(const QString& mask);
     // Every view of the grid (the frozen one too) reports its presses.
     void watchViews();
 

@@ -210,10 +210,6 @@ ExtensionDialog::ExtensionDialog(const RecordRequest& request, QWidget* parent)
     layout->addWidget(singlePage(this, page));
     layout->addLayout(recordButtons());
     track({m_slot->code(), m_date, m_length});
-    connect(m_date, &QDateEdit::dateChanged, this, [this] {
-        if (!isLoading())
-            setChanged(true);
-    });
     setTabOrder(m_slot->code(), m_date);
     setTabOrder(m_date, m_length);
 
@@ -310,13 +306,8 @@ MaintenanceDialog::MaintenanceDialog(const RecordRequest& request, bool timeSlot
     layout->addWidget(singlePage(this, page));
     layout->addLayout(recordButtons());
     track({m_slot->code(), m_dates[0], m_dates[1], m_reason, m_remark});
-    for (QDateEdit* d : m_dates) {
+    for (QDateEdit* d : m_dates)
         d->installEventFilter(this);
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (!isLoading())
-                setChanged(true);
-        });
-    }
     // The remark holds at most what the table keeps.
     ui::limitText(m_remark, MaintenanceStore::kRemarkLength);
 

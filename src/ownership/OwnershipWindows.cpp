@@ -6,6 +6,7 @@
 #include "ownership/CollaboratorDialog.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
+#include "platform/session/Session.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -212,7 +213,7 @@ ConflictQuery::ConflictQuery(QWidget* parent) : OwnershipList(OwnershipView::Con
 
 void ConflictQuery::search()
 {
-    m_words = keywordCondition(m_keyword->text());
+    m_words = keywordCondition(m_keyword->text(), Session::current().db().dialect());
     refresh();
 }
 

@@ -140,14 +140,9 @@ PricedEditor::PricedEditor(const RecordRequest& request, bool package, QWidget* 
     m_bottom->insertWidget(2, m_frozen);
     lay->addLayout(m_bottom);
 
-    track({m_fields[0], m_fields[1], m_fields[3], m_fields[4], m_active});
+    track({m_fields[0], m_fields[1], m_fields[3], m_fields[4], m_active, m_start, m_end});
     if (package)
         track({m_fields[2]});
-    for (QDateEdit* d : {m_start, m_end})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (!isLoading())
-                setChanged(true);
-        });
     connect(m_lines, &PricedLineGrid::changed, this, [this] {
         if (!isLoading())
             setChanged(true);

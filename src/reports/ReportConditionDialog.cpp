@@ -426,8 +426,9 @@ void ReportConditionDialog::accept()
         return;
     }
     for (size_t i = 0; i < m_form.lookups.size(); ++i) {
-        // A name typed without a pick sets no condition, and shows none.
-        if (m_keys[i].isEmpty())
+        // A name typed without a pick sets no condition, and shows none,
+        // unless the form keeps it.
+        if (m_keys[i].isEmpty() && !m_form.typedNamesStay)
             txtField[i]->clear();
         if (m_form.lookups[i].required && m_keys[i].isEmpty()) {
             refuse(QString(m_form.lookups[i].label).remove(QLatin1Char(':')).remove(QLatin1Char('*')) +

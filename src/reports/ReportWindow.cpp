@@ -149,7 +149,8 @@ int ReportWindow::dataRows() const
 
 QString ReportWindow::stateAfterRun() const
 {
-    const QString x = dataRows() > 1 ? QStringLiteral("1") : QStringLiteral("0");
+    // Subtotal and total rows count: one line found with its total is data enough.
+    const QString x = grid()->rowCount() > 1 ? QStringLiteral("1") : QStringLiteral("0");
     return QStringLiteral("00001") + x + QStringLiteral("0001") + x + QStringLiteral("0");
 }
 

@@ -81,7 +81,7 @@ protected:
     // Refills the grid from the conditions; false when the read failed (reported).
     virtual bool query(const ReportConditions& conditions) = 0;
     // The toolbar mask after a run; by default Filter and Refresh, with Find
-    // and Print when the grid holds two data rows or more.
+    // and Print when the grid holds two rows or more, totals rows included.
     virtual QString stateAfterRun() const;
     // The report's columns under its header rows; with two, column 0's
     // headers stay blank and merge down, and equal neighbours of the first

@@ -158,8 +158,15 @@ void MonthlySalesWindow::initLayout()
 bool MonthlySalesWindow::query(const ReportConditions& c)
 {
     m_detail = c.detail;
+    // A name typed without a pick asks for a record that has no key: no row
+    // can match it.
+    bool unmatched = false;
+    if (const ReportConditionDialog* d = conditionDialog())
+        for (const LookupField& f : MonthlySalesForm().lookups)
+            unmatched = unmatched || (!d->confirmedName(f.kind).isEmpty() && c.key(f.kind).isEmpty());
     const auto store = core::SessionStore<MonthlySalesStore>();
-    const auto rows = core::Reported(this, [&] { return store.rows(c); });
+    const auto rows = unmatched ? Result<std::vector<MonthlyRow>>(std::vector<MonthlyRow>())
+                                : core::Reported(this, [&] { return store.rows(c); });
     // A failed read keeps the previous report.
     if (!rows)
         return false;
@@ -216,9 +223,10 @@ bool MonthlySalesWindow::query(const ReportConditions& c)
 
 QString MonthlySalesWindow::stateAfterRun() const
 {
-    // Open stays off: the report opens nothing.
+    // The detail form offers Open (which opens nothing here).
+    const QString open = m_detail ? QStringLiteral("1") : QStringLiteral("0");
     const QString x = dataRows() > 0 ? QStringLiteral("1") : QStringLiteral("0");
-    return QStringLiteral("00001") + x + QStringLiteral("0001") + x + QStringLiteral("0");
+    return QStringLiteral("0") + open + QStringLiteral("001") + x + QStringLiteral("0001") + x + QStringLiteral("0");
 }
 
 void MonthlySalesWindow::printReport()

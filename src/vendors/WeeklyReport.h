@@ -5,6 +5,7 @@
 namespace k7::vendors {
 
 using clients::LogoPlace;
+using clients::WeekNumbering;
 using clients::WeeklyLine;
 using clients::WeeklyProgress;
 using clients::WeeklyReportData;

@@ -35,6 +35,8 @@ const clients::WorkspaceTables& vendorWorkspaceTables()
         w.deleteCheck = QStringLiteral("dt_deleteVendor_withcheck");
         w.iconKind = QStringLiteral("Vendor");
         w.reportForm = QStringLiteral("frm0401_Print");
+        w.reportTemplate = QStringLiteral("sales_report_w_vendor");
+        w.reportWeeks = clients::WeekNumbering::FromFirstSaturday;
         w.searchCaptions = QStringLiteral("供应商名称,供应商集团,注册地址,经营地址,所属人员,供应商等级,供应商来源,"
                                           "供应商类型,自定义项目1,自定义项目2,自定义项目3,自定义项目4,备注")
                                .split(QLatin1Char(','));

@@ -1,8 +1,8 @@
 // An administrator makes a group and a user in it; the user signs in with
 // the initial password, must change it, and meets exactly what was granted.
 #include "AdminTestUtil.h"
-#include "admin/GroupStore.h"
-#include "admin/UserStore.h"
+#include "admin/data/GroupStore.h"
+#include "admin/data/UserStore.h"
 #include "core/CoreTestUtil.h"
 #include "core/Hooks.h"
 #include "core/PasswordChange.h"

@@ -1,6 +1,6 @@
 // The approval workflow: steps move with their participants and orders.
 #include "admin/FlowEditor.h"
-#include "admin/FlowStore.h"
+#include "admin/data/FlowStore.h"
 #include "core/SystemSettings.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"

@@ -1,7 +1,7 @@
 // The group store: the group row, its rights per catalogue program and the
 // delete, against both databases.
 #include "AdminTestUtil.h"
-#include "admin/GroupStore.h"
+#include "admin/data/GroupStore.h"
 #include "support/TestDb.h"
 
 using namespace k7;

@@ -1,7 +1,7 @@
 #include "admin/AdminUi.h"
 #include "admin/CompanyDialog.h"
 #include "admin/DeptDialog.h"
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 #include "admin/MarketDialog.h"
 #include "admin/MediaTypeWindow.h"
 #include "admin/ProductDialog.h"

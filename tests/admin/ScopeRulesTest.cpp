@@ -1,6 +1,6 @@
 // The rules of the scope grids and of the rights grid, without widgets.
-#include "admin/GroupStore.h"
-#include "admin/ScopeGrid.h"
+#include "admin/data/GroupStore.h"
+#include "admin/data/ScopeGrid.h"
 
 #include <gtest/gtest.h>
 

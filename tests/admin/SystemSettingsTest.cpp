@@ -1,6 +1,6 @@
 // The settings row: what the dialog writes, what the next sign-in reads.
 #include "admin/SystemDialog.h"
-#include "admin/SystemStore.h"
+#include "admin/data/SystemStore.h"
 #include "core/SystemSettings.h"
 #include "support/TestDb.h"
 

@@ -1,7 +1,7 @@
 // The user account store: accounts, initial passwords and the nine grant
 // tables, against both databases.
 #include "AdminTestUtil.h"
-#include "admin/UserStore.h"
+#include "admin/data/UserStore.h"
 #include "core/Passwords.h"
 #include "support/TestDb.h"
 

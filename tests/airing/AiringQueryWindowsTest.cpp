@@ -200,6 +200,28 @@ TEST_P(AiringQueryWindows, RundownPrintLogsUnderTheQueryAndFollowsTheGridsOrder)
     EXPECT_EQ(cell("SELECT COUNT(*) FROM Log WHERE Program_ID = 'AdListQuery'"), "2");
 }
 
+// A run-down deleted after the query still lists its positioned spots, but
+// the print names what is gone and writes no log row.
+TEST_P(AiringQueryWindows, RundownPrintOfADeletedRundownSaysItIsGone)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO s_AdList (List_ID, Media_ID, Show_Date, Create_User, Create_Date) "
+                          "VALUES (7, 'TV1', ?, 'ann', '20270110')",
+                          {kDay}));
+    RundownQuery w;
+    ASSERT_EQ(w.rundownKey(), 7);
+    ASSERT_TRUE(db().exec("DELETE FROM s_AdList WHERE List_ID = 7"));
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(seams.messages.texts().last(), "此播出编排已不存在(已被删除),无法打印!") << round;
+        // Queried again, the spots still show under no run-down.
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(w.rundownKey(), 0);
+        EXPECT_EQ(w.grid()->rowCount(), 9);
+    }
+    EXPECT_TRUE(seams.desktop.opened.isEmpty());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM Log WHERE Program_ID = 'AdListQuery'"), "0");
+}
+
 TEST_P(AiringQueryWindows, AFailedReadIsToldAndKeepsTheRowsShown)
 {
     RundownQuery w;

@@ -1,7 +1,8 @@
 #pragma once
 // Orders at every workflow step on one television slot: own lines audited
 // and not, a group copy, a line without spots, cancelled and inactive orders,
-// and the slot's capacity with an extension on two of the days.
+// an order audited throughout, and the slot's capacity with an extension on
+// two of the days.
 #include "support/TestDb.h"
 
 namespace k7::test {
@@ -42,7 +43,8 @@ protected:
                  "INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length, Length_Append) VALUES (11, '20270116', 60, 5)",
                  "INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length, Length_Append) VALUES (11, '20270117', 60, 0)",
                  // A1 unaudited own line; A2 audited but for a group copy; A3 before the slot step; A4 at the
-                 // last step; A5 cancelled; A6 its unaudited line has no spots; A7 inactive, audited.
+                 // last step; A5 cancelled; A6 its unaudited line has no spots; A7 inactive, audited; A8
+                 // audited throughout, its copy and its line without spots included.
                  "INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type, Order_Status, Start_Date, "
                  "End_Date) VALUES ('A1', 1, 1, 'BJ', '电视', 2, '20270115', '20270117')",
                  "INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type, Order_Status, Start_Date, "
@@ -57,6 +59,8 @@ protected:
                  "End_Date) VALUES ('A6', 2, 2, 'BJ', '电视', 2, '20270115', '20270117')",
                  "INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type, Order_Status, Start_Date, "
                  "End_Date, Is_Active) VALUES ('A7', 2, 2, 'BJ', '电视', 3, '20270115', '20270117', 0)",
+                 "INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID, Media_Type, Order_Status, Start_Date, "
+                 "End_Date) VALUES ('A8', 1, 1, 'BJ', '电视', 3, '20270115', '20270117')",
                  "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, Daypart_Flag, Length, "
                  "PIB) VALUES (101, 'A1', 1, 1, 'TV1', 11, 0, 15, '')",
                  "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, Daypart_Flag, Length, "
@@ -77,6 +81,10 @@ protected:
                  "PIB) VALUES (602, 'A6', 1, 2, 'TV1', 11, 1, 20, '')",
                  "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, Daypart_Flag, Length) "
                  "VALUES (701, 'A7', 1, 1, 'TV1', 11, 1, 30)",
+                 "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, Daypart_Flag, Length) "
+                 "VALUES (801, 'A8', 1, 1, 'TV1', 11, 1, 30)",
+                 "INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, Daypart_Flag, Length) "
+                 "VALUES (802, 'A8', 0, 2, 'TV1', 11, 1, 30)",
                  // Spots: A1 both lines on 0115 and 0116 (and one outside its period); A2 audited 30s twice
                  // on 0116; the cancelled and inactive orders' audited spots on 0116 count for nobody.
                  "INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) VALUES (101, '20270115', 1, 1)",

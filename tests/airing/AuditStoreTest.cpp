@@ -34,16 +34,17 @@ protected:
     }
 };
 
-TEST_P(AuditStoreTest, KindsJudgeTheOwnLinesWithSpots)
+TEST_P(AuditStoreTest, KindsJudgeEverySlotLineAsTheApprovalDoes)
 {
-    // A2's only unaudited line is a group copy, A6's has no spots: both count as audited.
+    // A2's only unaudited line is a group copy, A6's has no spots: the
+    // approval refuses both, so both wait for the audit.
     const struct {
         AuditKind kind;
         QStringList orders;
     } cases[] = {
-        {AuditKind::Unaudited, {"A1"}},
-        {AuditKind::Audited, {"A2", "A6"}},
-        {AuditKind::All, {"A1", "A2", "A6"}},
+        {AuditKind::Unaudited, {"A1", "A2", "A6"}},
+        {AuditKind::Audited, {"A8"}},
+        {AuditKind::All, {"A1", "A2", "A6", "A8"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(listed(c.kind), c.orders) << int(c.kind);
@@ -81,11 +82,34 @@ TEST_P(AuditStoreTest, LinesCarryTheirBookedLengthPerDate)
     EXPECT_EQ(lines->at(1).item, 102);
     EXPECT_EQ(lines->at(1).lengthByDate, (QMap<QString, double>{{"20270116", 30}}));
 
-    // A2's group copy and A6's line without spots are not shown.
-    const auto a2 = store().lines(QStringLiteral("A2"));
-    ASSERT_TRUE(a2.ok());
-    ASSERT_EQ(a2->size(), 1u);
-    EXPECT_EQ(a2->at(0).item, 201);
+    EXPECT_FALSE(lines->at(0).groupCopy);
+
+    // A2's group copy comes first, as the order lists it; A6's line without
+    // spots is there without a date.
+    const struct {
+        const char* order;
+        QList<qint64> items;
+        QList<bool> copies;
+        QList<int> dates;
+    } orders[] = {
+        {"A2", {202, 201}, {true, false}, {1, 1}},
+        {"A6", {601, 602}, {false, false}, {0, 1}},
+    };
+    for (const auto& o : orders) {
+        const auto got = store().lines(QString::fromLatin1(o.order));
+        ASSERT_TRUE(got.ok()) << o.order;
+        QList<qint64> items;
+        QList<bool> copies;
+        QList<int> dates;
+        for (const auto& l : *got) {
+            items << l.item;
+            copies << l.groupCopy;
+            dates << int(l.lengthByDate.size());
+        }
+        EXPECT_EQ(items, o.items) << o.order;
+        EXPECT_EQ(copies, o.copies) << o.order;
+        EXPECT_EQ(dates, o.dates) << o.order;
+    }
 }
 
 TEST_P(AuditStoreTest, FlagsAreSetAndTakenBackTogether)
@@ -93,7 +117,7 @@ TEST_P(AuditStoreTest, FlagsAreSetAndTakenBackTogether)
     const struct {
         int flag;
         QStringList unaudited;
-    } steps[] = {{1, {}}, {0, {"A1"}}};
+    } steps[] = {{1, {"A2", "A6"}}, {0, {"A1", "A2", "A6"}}};
     for (const auto& s : steps) {
         ASSERT_TRUE(store().setFlags({101, 102}, s.flag).ok());
         EXPECT_EQ(flagOf(101), s.flag);

@@ -47,7 +47,7 @@ TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines
     EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join('/').toStdString();
     EXPECT_EQ(w.objectName(), "frm0506");
     EXPECT_EQ(w.kindBox()->currentText(), "未审核");
-    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1", "A2", "A6"}));
     EXPECT_TRUE(w.allows(C::Find));
     EXPECT_TRUE(w.allows(C::Print));
     EXPECT_FALSE(w.allows(C::New));
@@ -57,7 +57,7 @@ TEST_P(AuditWindows, KindsListTheOrdersAtTheSlotStepsAndTheDetailShowsTheirLines
     const struct {
         int kind;
         QStringList orders;
-    } kinds[] = {{1, {"A2", "A6"}}, {2, {"A1", "A2", "A6"}}, {0, {"A1"}}};
+    } kinds[] = {{1, {"A8"}}, {2, {"A1", "A2", "A6", "A8"}}, {0, {"A1", "A2", "A6"}}};
     for (const auto& k : kinds) {
         w.kindBox()->setCurrentIndex(k.kind);
         EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), k.orders) << k.kind;
@@ -120,7 +120,10 @@ TEST_P(AuditWindows, AuditMarksTheTickedLinesAndOnlyThem)
     // The list keeps the order until it is read again.
     w.selectAllButton()->click();
     w.auditButton()->click();
-    EXPECT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->rowCount(), 3);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A2", "A6"}));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Daypart_Flag=1"));
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(w.grid()->rowCount(), 0);
     EXPECT_FALSE(w.tabs()->isTabEnabled(1));
@@ -218,7 +221,7 @@ TEST_P(AuditWindows, RightsAndDisplayModeDecideWhatIsOffered)
     EXPECT_TRUE(seams.desktop.opened.isEmpty());
 
     QTest::keyClick(&w, Qt::Key_F5);
-    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1"}));
+    EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), (QStringList{"A1", "A2", "A6"}));
     w.tabs()->setCurrentIndex(1);
     EXPECT_TRUE(w.selectAllButton()->isEnabled());
     EXPECT_TRUE(w.clearButton()->isEnabled());

@@ -28,7 +28,8 @@ protected:
     QString logCount()
     {
         Recordset rs;
-        EXPECT_TRUE(db().select("SELECT COUNT(*) FROM Log WHERE Program_ID = 'OrderConflict' AND Action_Name = '打印'",
+        EXPECT_TRUE(db().select("SELECT COUNT(*) FROM Log WHERE Program_ID = 'OrderConflict' AND Action_Name = '打印' "
+                                "AND Description = '输出客户订单冲突报表'",
                                 {}, rs));
         return rs.size() ? rs.text(0, 0) : QString();
     }
@@ -73,6 +74,38 @@ TEST_P(ConflictWindows, ListsTheConflictingOrdersAndTheirSpotsOnTheDetailTab)
     // A refresh comes back to the list tab.
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
+}
+
+TEST_P(ConflictWindows, TheClientScopeAloneDecidesWhichConflictsAUserSees)
+{
+    // Markets, media types, media and slots granted to nobody: a user who
+    // sees the client's orders still sees their conflicts.
+    session().blnAllMarkets = session().blnAllMediaTypes = session().blnAllMedia = session().blnAllDayparts = false;
+    struct Case {
+        const char* name;
+        const char* owner;
+        QStringList orders;
+    } cases[] = {
+        {"the user's client", "ann", {"FIRST", "LAST"}},
+        {"another user's client", "bob", {}},
+    };
+    session().blnAllClients = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("UPDATE crm_Client SET Create_User=?", {c.owner}));
+        ConflictWindow w;
+        EXPECT_EQ(shownColumn(w.grid(), "Order_ID"), c.orders);
+    }
+}
+
+TEST_P(ConflictWindows, TheMediaTypeColumnIsNamedInFull)
+{
+    ConflictWindow w;
+    const int col = w.grid()->columnByKey("Media_Type");
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(w.grid()->model()->column(col).headers.value(0), "媒体类型");
+    EXPECT_EQ(w.grid()->model()->column(col).width, grid::twips(900));
+    EXPECT_EQ(w.grid()->model()->column(w.grid()->columnByKey("Client_Name")).width, grid::twips(2505));
 }
 
 TEST_P(ConflictWindows, ExportOfEitherTabWritesItsLogRow)

@@ -264,13 +264,7 @@ TEST_P(MonitorProof, LinesPastNineteenAddEmptyDataRowsAndMoveTheFootDown)
         EXPECT_FALSE(cellOf(b, "一套", "A" + last).value("border").toArray().isEmpty());
 
         if (lines == 21) {
-            if (!Office::available())
-                GTEST_SKIP() << "LibreOffice is not installed";
-            QString error;
-            const QString csv = Office::firstSheetAsCsv(r.path, &error);
-            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-            EXPECT_TRUE(csv.contains("一套广告播出证明")) << csv.toStdString();
-            EXPECT_TRUE(csv.contains("9:30-10:00 剧场-A1"));
+            EXPECT_TRUE(calcShows(r.path, {"一套广告播出证明", "9:30-10:00 剧场-A1"}));
         }
     }
 }

@@ -31,7 +31,7 @@ TEST_P(OrderTabQueryTest, ScopeKeepsActiveOrdersInOrderNumberOrder)
 {
     QString title;
     const SqlFragment where = QStringLiteral("Where ") + airing::orderTabScope(UserContext::fromSession(session()));
-    EXPECT_EQ(orders(where, &title), (QStringList{"A1", "A2", "A3", "A4", "A6"}));
+    EXPECT_EQ(orders(where, &title), (QStringList{"A1", "A2", "A3", "A4", "A6", "A8"}));
     EXPECT_EQ(title, QStringLiteral("订位"));
 }
 

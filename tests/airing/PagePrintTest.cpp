@@ -86,18 +86,7 @@ TEST_P(PagePrintTest, EachPlacedAdIsAMergedFramedRangeInsideThePagesFrame)
     EXPECT_EQ(border(b, s, "E1"), sides(nullptr, "medium", "medium", nullptr));
     EXPECT_EQ(border(b, s, "D3"), sides(nullptr, nullptr, nullptr, nullptr));      // inside, untouched
     EXPECT_TRUE(cellOf(b, s, "B3")["v"].isNull());
-
-    if (!Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const QString csv = Office::firstSheetAsCsv(r.path, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // The workbook was checked cell by cell above; the converter has now and
-    // then written an empty file for it on a loaded machine.
-    if (csv.isEmpty())
-        GTEST_SKIP() << "LibreOffice wrote an empty conversion of " << r.path.toStdString();
-    EXPECT_TRUE(csv.contains("江景苑\n开盘篇\n半版\n彩色")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("试驾篇")) << csv.toStdString();
+    EXPECT_TRUE(calcShows(r.path, {"江景苑\n开盘篇\n半版\n彩色", "试驾篇"}));
 }
 
 TEST_P(PagePrintTest, RefusalsComeBeforeAnythingStarts)

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace k7::test {
@@ -108,6 +109,26 @@ protected:
 };
 K7_DB_TEST_SUITE(ResourceQueries);
 
+// Both queries read nothing before their conditions: whatever the display
+// mode they open with Filter alone, so F5 reads nothing; a confirmed query
+// then offers Refresh.
+TEST_P(ResourceQueries, OpenWithFilterAloneWhateverTheDisplayMode)
+{
+    using C = core::ToolbarCommand;
+    for (int mode : {0, 1})
+        for (ResourceQueryKind kind : {ResourceQueryKind::Available, ResourceQueryKind::Occupied}) {
+            SCOPED_TRACE(QStringLiteral("mode %1 kind %2").arg(mode).arg(int(kind)).toStdString());
+            session().intDisplayMode = mode;
+            ResourceQueryWindow w(kind);
+            EXPECT_TRUE(w.allows(C::Filter));
+            for (C c : {C::Refresh, C::Find, C::Print, C::New, C::Edit, C::Delete})
+                EXPECT_FALSE(w.allows(c)) << int(c);
+            confirm(w);
+            EXPECT_GT(w.grid()->rowCount(), 0);
+            EXPECT_TRUE(w.allows(C::Refresh));
+        }
+}
+
 // Free length against each day's capacity, or booked length against the
 // slot's nominal length: a negative free length (or more booked than the
 // slot holds) paints the date and the slot's marker red; exactly full does
@@ -184,6 +205,30 @@ TEST_P(ResourceQueries, UnfoldingReadsTheLinesOnce)
         EXPECT_EQ(lines(g, again).size(), 3);
         ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = 104"));
         ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail WHERE Item = 104"));
+    }
+}
+
+// The slot columns that stay in view beside the dates: through the
+// programme after every query, through the programme type once the occupied
+// query's column settings follow a confirmed dialog.
+TEST_P(ResourceQueries, FrozenColumnsEndWhereEachQueryLeavesThem)
+{
+    const auto lastFrozen = [](const grid::Grid* g) { return g->columnKey(g->fixedColumns() + g->frozenColumns() - 1); };
+    const struct {
+        ResourceQueryKind kind;
+        const char* confirmed;
+        const char* refreshed;
+    } cases[] = {
+        {ResourceQueryKind::Available, "Program_Name", "Program_Name"},
+        {ResourceQueryKind::Occupied, "Program_Type", "Program_Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        ResourceQueryWindow w(c.kind);
+        confirm(w);
+        EXPECT_EQ(lastFrozen(w.grid()), QLatin1String(c.confirmed));
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(lastFrozen(w.grid()), QLatin1String(c.refreshed));
     }
 }
 

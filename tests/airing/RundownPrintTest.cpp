@@ -103,18 +103,37 @@ TEST_P(RundownPrint, AStopKeepsTheRowsWrittenSoFar)
     EXPECT_EQ(at(b, "D16"), "");
 }
 
-TEST_P(RundownPrint, ThePrintCommandRefusesAndLogsAfterTheWorkbook)
+TEST_P(RundownPrint, ThePrintCommandRefusesAndLogsBeforeTheWorkbook)
 {
     RundownPrintJob empty = job(0);
     PrintRundown(nullptr, empty);
     EXPECT_EQ(seams.messages.texts().last(), "没有资料可以打印!");
-    RundownPrintJob unsaved = job(3);
-    unsaved.showDate = "20270105";
-    PrintRundown(nullptr, unsaved);
-    EXPECT_EQ(seams.messages.texts().last(), "此播出编排尚未保存,请先保存再打印!");
+    // Without its header: only the editor's new run-down waits for a save;
+    // one saved before, or shown by the query, has been deleted since.
+    const struct {
+        const char* what;
+        bool fromEditor;
+        qint64 listId;
+        QString programId;
+        const char* message;
+    } missing[] = {
+        {"a new run-down in the editor", true, 0, kRundownProgram, "此播出编排尚未保存,请先保存再打印!"},
+        {"a saved run-down in the editor", true, 3, kRundownProgram, "此播出编排已不存在(已被删除),无法打印!"},
+        {"the query's run-down", false, 3, kRundownQueryProgram, "此播出编排已不存在(已被删除),无法打印!"},
+        {"the query without a run-down", false, 0, kRundownQueryProgram, "此播出编排已不存在(已被删除),无法打印!"},
+    };
+    for (const auto& m : missing) {
+        RundownPrintJob gone = job(3);
+        gone.showDate = "20270105";
+        gone.fromEditor = m.fromEditor;
+        gone.listId = m.listId;
+        gone.programId = m.programId;
+        PrintRundown(nullptr, gone);
+        EXPECT_EQ(seams.messages.texts().last(), m.message) << m.what;
+    }
     EXPECT_TRUE(seams.desktop.opened.isEmpty());
     Recordset rs;
-    ASSERT_TRUE(db().select("SELECT Count(*) FROM Log WHERE Program_ID='AdList'", {}, rs));
+    ASSERT_TRUE(db().select("SELECT Count(*) FROM Log WHERE Program_ID IN ('AdList','AdListQuery')", {}, rs));
     EXPECT_EQ(rs.value(0, 0).toInt(), 0);
 
     RundownPrintJob query = job(3);
@@ -126,6 +145,16 @@ TEST_P(RundownPrint, ThePrintCommandRefusesAndLogsAfterTheWorkbook)
     ASSERT_EQ(rs.size(), 1);
     EXPECT_EQ(rs.text(0, 0), "3");
     EXPECT_EQ(rs.text(0, 1), "打印广告播出串联单,媒体编号 [TV1] 播出日期 [2027-01-04]");
+
+    // The row is written as the print starts: a workbook that cannot be
+    // opened (told under 错误) leaves it standing.
+    seams.desktop.result = false;
+    seams.messages.clear();
+    PrintRundown(nullptr, job(3));
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown.front().title, "错误");
+    ASSERT_TRUE(db().select("SELECT Count(*) FROM Log WHERE Program_ID='AdList' AND Action_Name='打印'", {}, rs));
+    EXPECT_EQ(rs.value(0, 0).toInt(), 1);
 }
 
 K7_DB_TEST_SUITE(RundownPrint);

@@ -318,7 +318,7 @@ TEST_P(RundownStoreTest, TheListShowsRundownsOfMediaInScopeWithUserNames)
         SCOPED_TRACE(c.name);
         session().blnAllMedia = c.all;
         const SqlFragment q = airing::rundownListSelect() + airing::rundownListCondition(user()) +
-                              " Order By " + airing::rundownOrderBy().value("media_id");
+                              " Order By " + airing::rundownListOrder();
         Recordset rs;
         ASSERT_TRUE(db().select(q.text, q.params, rs));
         QStringList got;

@@ -283,6 +283,27 @@ TEST_P(RundownWindows, TheListShowsRundownsAndDeletesOne)
     EXPECT_EQ(logRows(), QStringList{"3|删除|删除广告播出串联单，媒体代号[TV1] 播出日期[2027-01-15]"});
 }
 
+TEST_P(RundownWindows, AHeaderSortLastsUntilTheNextRead)
+{
+    addRundown(3, "TV1", kDay);
+    addRundown(4, "FM1", "20270102");
+    RundownList list;
+    grid::Grid* g = list.grid();
+    const auto media = [g] {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->text(r, "Media_ID");
+        return out;
+    };
+    ASSERT_EQ(media(), (QStringList{"FM1", "TV1"}));
+    g->sortByColumn(g->columnByKey("Show_Date"), Qt::DescendingOrder);
+    EXPECT_EQ(media(), (QStringList{"TV1", "FM1"}));
+    // Refresh reads the list in its own order again, and no header claims a sort.
+    press(&list, Qt::Key_F5);
+    EXPECT_EQ(media(), (QStringList{"FM1", "TV1"}));
+    EXPECT_EQ(g->sortColumn(), -1);
+}
+
 TEST_P(RundownWindows, ADayWithoutSpotsOffersRefreshAloneAndTheLogTakesTheKey)
 {
     addRundown(9, "FM1", "20270116");

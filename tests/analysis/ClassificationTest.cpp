@@ -158,10 +158,5 @@ TEST_P(Classify, FrameRefreshSortsByTheSchemeAndPrintExports)
     EXPECT_TRUE(cells.contains("登记月份")) << cells.join(',').toStdString();
     EXPECT_TRUE(cells.contains("2012-12")) << cells.join(',').toStdString();
     EXPECT_TRUE(cells.contains("4")) << cells.join(',').toStdString();
-    if (test::Office::available()) {
-        QString error;
-        const QString csv = test::Office::firstSheetAsCsv(seams.desktop.opened[0], &error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(csv.contains("2013-01")) << csv.toStdString();
-    }
+    EXPECT_TRUE(test::calcShows(seams.desktop.opened[0], {"2013-01"}));
 }

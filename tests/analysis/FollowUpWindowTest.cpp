@@ -212,12 +212,7 @@ TEST_P(ClientAccountWindowTest, ListsAmountsLogsEachLoadAndExports)
     // The amounts as the grid shows them; owed 0 without lines or receipts.
     for (const char* amount : {"1,000.00", "600.00", "200.00", "400.00", "0.00"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(amount))) << amount << ": " << cells.join(',').toStdString();
-    if (Office::available()) {
-        QString error;
-        const QString csv = Office::firstSheetAsCsv(seams.desktop.opened[0], &error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(csv.contains(QStringLiteral("Quiet"))) << csv.toStdString();
-    }
+    EXPECT_TRUE(calcShows(seams.desktop.opened[0], {QStringLiteral("Quiet")}));
 }
 
 K7_DB_TEST_SUITE(ClientAccountWindowTest);

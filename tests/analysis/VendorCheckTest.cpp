@@ -167,13 +167,19 @@ TEST_P(VendorCheck, ConflictQueryListsNamesHoldingAnyWordAndLogsEachSearch)
     w.keywordBox()->setText(" abc  def ");
     w.queryButton()->click();
     EXPECT_EQ(column(w, "Vendor_Name"), (QStringList{"O'Neil abc", "xdefy", "甲abc台"}));
+    // Letters match in either case, on both databases.
+    w.keywordBox()->setText("ABC o'neil");
+    w.queryButton()->click();
+    EXPECT_EQ(column(w, "Vendor_Name"), (QStringList{"O'Neil abc", "甲abc台"}));
+    w.keywordBox()->setText(" abc  def ");
+    w.queryButton()->click();
     // F5 reads with the words of the last search, not the box; after a
     // header sort it keeps that order.
     w.keywordBox()->setText("无关");
     w.grid()->sortByColumn(w.grid()->columnByKey("Vendor_ID"), Qt::DescendingOrder);
     QTest::keyClick(w.grid()->view(), Qt::Key_F5);
     EXPECT_EQ(column(w, "Vendor_ID"), (QStringList{"3", "2", "1"}));
-    EXPECT_EQ(logs("VendorConflict").size(), 3);
+    EXPECT_EQ(logs("VendorConflict").size(), 5);
 }
 
 TEST_P(VendorCheck, InDisplayModeOneTheConflictQueryOpensEmptyAndUnlogged)

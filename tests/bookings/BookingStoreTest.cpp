@@ -12,6 +12,11 @@ using bookings::BookingSlot;
 
 class BookingStoreTest : public BookingDbTest {};
 
+Status asStatus(const Result<bookings::SavedBooking>& r)
+{
+    return r ? ok() : Status(r.error());
+}
+
 TEST_P(BookingStoreTest, NewNumbersFollowTheDaysHighestSequence)
 {
     struct Case {
@@ -116,7 +121,6 @@ TEST_P(BookingStoreTest, ChecksRefuseInOrderAndWriteNothing)
          "次数不能为于0!", ""},
         {"an earlier row first", [](Booking& b) { b.rows[0].length = "0"; b.rows[1].spots.clear(); },
          "长度不能为0!", ""},
-        {"a slot twice", [](Booking& b) { b.rows[1].daypartId = 11; }, bookings::duplicateSlotText(11), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,15 +269,97 @@ TEST_P(BookingStoreTest, ASaveWaitsForAStatusChangeUnderWayAndRefuses)
     EXPECT_EQ(spots("KE261101001"), QStringList{"1|13|20261205|15|7|0"});
 }
 
-TEST_P(BookingStoreTest, LoadGivesSlotRowsInSlotOrderWithinThePeriod)
+// A slot row as loaded: slot|Item|length|slot fields|counts.
+QString rowText(const BookingSlot& s)
 {
+    QStringList counts;
+    for (const auto& [date, n] : s.spots)
+        counts << date + "=" + QString::number(n);
+    return QStringList{QString::number(s.daypartId), QString::number(s.item), s.length, s.startTime, s.endTime,
+                       s.programName, s.position, s.dayOfWeek, s.cFields.join(","), s.nFields.join(","),
+                       counts.join(" ")}
+        .join("|");
+}
+
+// Every writer of a stored booking takes its header row first. A save is
+// under way (header held, spots replaced); a delete, a status change or
+// another save of the booking waits for that header, not for a spot, so it
+// sees the spots the save wrote: the delete leaves none without its booking,
+// and no two writers wait for each other.
+TEST_P(BookingStoreTest, EveryWriterWaitsForTheBookingsHeaderFirst)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    struct Case {
+        const char* writer;
+        std::function<Status(bookings::BookingStore&)> write;
+        QStringList spotsAfter;  // of the booking, when it still stands
+    };
+    const Case cases[] = {
+        {"delete", [](bookings::BookingStore& s) { return asStatus(s.remove("KE261101001", "江南食品", "米酒")); }, {}},
+        {"status change",
+         [](bookings::BookingStore& s) {
+             return asStatus(s.setStatus({"KE261101002", "KE261101001"}, bookings::statusChanges().at(2)));
+         },
+         {"1|11|20261202|15|3|2"}},
+        {"save",
+         [](bookings::BookingStore& s) {
+             return asStatus(s.save(booking({slot(12, "30", {{"20261203", 4}})}, "KE261101001")));
+         },
+         {"1|12|20261203|30|4|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Keep_Spot"));
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Keep"));
+        addBooking("KE261101001");
+        addBooking("KE261101002");
+        addSpot("KE261101001", 1, 13, "20261205", 7);
+        {
+            Transaction saving(db());
+            Recordset held;
+            ASSERT_TRUE(db().select("SELECT Status FROM ad_Keep WHERE Keep_ID = 'KE261101001' FOR UPDATE", {}, held));
+            ASSERT_TRUE(db().exec("DELETE FROM ad_Keep_Spot WHERE Keep_ID = 'KE261101001'"));
+            addSpot("KE261101001", 1, 11, "20261202", 3);
+
+            std::optional<Status> done;
+            const UserContext u = user();
+            SecondConnection second(testDb().settings(), [&](Database& db2) {
+                bookings::BookingStore other(db2, u);
+                done = c.write(other);
+            });
+            EXPECT_EQ(second.waitUntilWaitingOnLock(), "transactionid");
+            // The row it waits for is a booking's header.
+            EXPECT_EQ(rows("SELECT C.relname FROM pg_locks L JOIN pg_class C ON C.oid = L.relation "
+                           "WHERE L.locktype = 'tuple' AND L.pid <> pg_backend_pid() AND L.database = "
+                           "(SELECT oid FROM pg_database WHERE datname = current_database())"),
+                      QStringList{"ad_keep"});
+            ASSERT_TRUE(saving.commit());
+            second.join();
+            EXPECT_EQ(second.openError(), "");
+            ASSERT_TRUE(done.has_value());
+            EXPECT_TRUE(done->ok()) << done->error().text.toStdString();
+        }
+        EXPECT_EQ(spots("KE261101001"), c.spotsAfter);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM ad_Keep_Spot S WHERE NOT EXISTS "
+                       "(SELECT 1 FROM ad_Keep K WHERE K.Keep_ID = S.Keep_ID)"),
+                  QStringList{"0"});
+    }
+}
+
+TEST_P(BookingStoreTest, LoadGivesTheRowsAsStoredWithinThePeriod)
+{
+    // Spots stored without their row number are read in Item order: a row
+    // ends where the slot or the length changes or the days start over.
     addBooking("KE261101001");
     addSpot("KE261101001", 1, 12, "20261203", 2, 30);
     addSpot("KE261101001", 2, 11, "20261202", 4, 15);
     addSpot("KE261101001", 3, 11, "20261201", 1, 20);
-    addSpot("KE261101001", 4, 11, "20270101", 5, 15);  // after the period
+    addSpot("KE261101001", 4, 11, "20270101", 5, 20);  // after the period
     addSpot("KE261101001", 5, 99, "20261201", 3, 15);  // its slot is gone
-    addSpot("KE261101001", 6, 12, "20261130", 8, 30);  // before the period
+    addSpot("KE261101001", 6, 12, "20261130", 8, 30);  // before the period: no row of its own
+    addSpot("KE261101001", 7, 12, "20261204", 1, 30);
+    addSpot("KE261101001", 8, 12, "20261204", 6, 30);
     auto loaded = store().load("KE261101001");
     ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
     const bookings::BookingHeader& h = loaded->booking.header;
@@ -282,20 +368,42 @@ TEST_P(BookingStoreTest, LoadGivesSlotRowsInSlotOrderWithinThePeriod)
                            h.createDate, QString::number(h.status)}),
               QStringList({"KE261101001", "1", "江南食品", "2", "米酒", "电视", "20261201", "20261231", "20261130",
                            "ann", "20261101", "0"}));
-
     QStringList got;
-    for (const BookingSlot& s : loaded->booking.rows) {
-        QStringList counts;
-        for (const auto& [date, n] : s.spots)
-            counts << date + "=" + QString::number(n);
-        got << QStringList{QString::number(s.daypartId), QString::number(s.item), s.length, s.startTime, s.endTime,
-                           s.programName, s.position, s.dayOfWeek, s.cFields.join(","), s.nFields.join(","),
-                           counts.join(" ")}
-                   .join("|");
+    for (const BookingSlot& s : loaded->booking.rows)
+        got << rowText(s);
+    EXPECT_EQ(got, (QStringList{"12|1|30|1900|1930|晚间新闻||一二三四五六日|,,,,|,,,,|20261203=2",
+                                "11|2|15|0730|0800|早间新闻|A段|一二三四五..|黄金,,,,|12.5,3,,,|20261202=4",
+                                "11|3|20|0730|0800|早间新闻|A段|一二三四五..|黄金,,,,|12.5,3,,,|20261201=1",
+                                "12|7|30|1900|1930|晚间新闻||一二三四五六日|,,,,|,,,,|20261204=1",
+                                "12|8|30|1900|1930|晚间新闻||一二三四五六日|,,,,|,,,,|20261204=6"}));
+}
+
+// Rows of one slot (two lengths, a copy of a row, days split over two rows)
+// are saved and open again exactly as entered, counts and order kept.
+TEST_P(BookingStoreTest, RowsOfOneSlotSaveAndOpenAgainAsEntered)
+{
+    const std::vector<BookingSlot> entered = {
+        slot(12, "30", {{"20261201", 1}, {"20261202", 2}}),
+        slot(11, "15", {{"20261201", 3}, {"20261203", 1}}),
+        slot(12, "15", {{"20261201", 4}, {"20261202", 5}}),  // the same slot and days, another length
+        slot(12, "30", {{"20261205", 6}}),                   // the same slot and length, later days
+    };
+    auto created = store().save(booking(entered));
+    ASSERT_TRUE(created.ok()) << created.error().text.toStdString();
+    for (int round = 0; round < 2; ++round) {  // opened and saved again unchanged
+        SCOPED_TRACE(round);
+        auto loaded = store().load(created->keepId);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+        const auto& rows = loaded->booking.rows;
+        ASSERT_EQ(rows.size(), entered.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].daypartId, entered[i].daypartId) << i;
+            EXPECT_EQ(rows[i].length, entered[i].length) << i;
+            EXPECT_EQ(rows[i].spots, entered[i].spots) << i;
+        }
+        ASSERT_TRUE(store().save(loaded->booking).ok());
     }
-    // Item and length of a slot come from its first spot row by date.
-    EXPECT_EQ(got, (QStringList{"11|3|20|0730|0800|早间新闻|A段|一二三四五..|黄金,,,,|12.5,3,,,|20261201=1 20261202=4",
-                                "12|6|30|1900|1930|晚间新闻||一二三四五六日|,,,,|,,,,|20261203=2"}));
+    EXPECT_EQ(rows("SELECT SUM(Spot) FROM ad_Keep_Spot").value(0).toDouble(), 22.0);
 }
 
 TEST_P(BookingStoreTest, ABookingWithoutItsClientProductOrMediaTypeDoesNotLoad)

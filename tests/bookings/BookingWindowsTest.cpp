@@ -105,12 +105,6 @@ TEST_P(BookingWindows, NewBookingOpensOnlyTheSlotsDaysTakesCountsAndSaves)
         EXPECT_EQ(sheet.isOpen(0, d), weekday <= 5) << d;
         EXPECT_EQ(sheet.isOpen(1, d), weekday == 7) << d;
     }
-    // The same slot again is refused.
-    slotAnswer = dialogs::PickAnswer{slotRow(101, "一二三四五..")};
-    e.addSlots();
-    EXPECT_EQ(e.slotGrid()->rowCount(), 2);
-    EXPECT_EQ(seams.messages.texts().last(), duplicateSlotText(101));
-
     // "输入档次" over the first week: only open cells take the count.
     e.spotGrid()->setCountPrompt([](QWidget*, const QString&, const QString&, const QString&) {
         return std::optional<QString>("2");
@@ -179,18 +173,21 @@ TEST_P(BookingWindows, ChecksRefuseAndFocusTheFieldAtFault)
     EXPECT_TRUE(e.isChanged());
 }
 
-TEST_P(BookingWindows, ARefusedDateGoesBackAndKeepsTheRows)
+// A refused date goes back to what it was and still counts as a change; a
+// new start or end lays the days out again, refused or not.
+TEST_P(BookingWindows, ARefusedDateGoesBackAndMarksTheBookingChanged)
 {
     struct Case {
         int box;
         QDate date;
         const char* message;
+        int rowsLeft;
     };
     const Case cases[] = {
-        {0, QDate(2027, 3, 1), "开始日期不能大于结束日期!"},
-        {1, QDate(2027, 1, 1), "结束日期不能小于开始日期!"},
-        {0, QDate(2027, 2, 1), "开始日期不能大于保留期限!"},
-        {2, QDate(2027, 1, 10), "保留期限不能小于开始日期!"},
+        {0, QDate(2027, 3, 1), "开始日期不能大于结束日期!", 0},
+        {1, QDate(2027, 1, 1), "结束日期不能小于开始日期!", 0},
+        {0, QDate(2027, 2, 1), "开始日期不能大于保留期限!", 0},
+        {2, QDate(2027, 1, 10), "保留期限不能小于开始日期!", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -201,7 +198,9 @@ TEST_P(BookingWindows, ARefusedDateGoesBackAndKeepsTheRows)
         e.dateEdited(c.box);
         EXPECT_EQ(seams.messages.texts().last(), QString::fromUtf8(c.message));
         EXPECT_EQ(e.dateBox(c.box)->date(), was);
-        EXPECT_EQ(e.slotGrid()->rowCount(), 2);
+        EXPECT_EQ(e.slotGrid()->rowCount(), c.rowsLeft);
+        EXPECT_EQ(e.spotGrid()->sheet().dayCount(), 32);
+        EXPECT_TRUE(e.isChanged());
     }
     // An accepted new end lays the days out again without the rows.
     BookingEditor e(RecordRequest::newRecord());
@@ -248,6 +247,46 @@ TEST_P(BookingWindows, RowButtonsCopyPasteInsertAndDelete)
     e.slotGrid()->setCurrentCell(0, 3);
     e.pasteRow();  // nothing copied any more
     EXPECT_EQ(e.slotGrid()->text(0, "Daypart_ID"), "101");
+}
+
+// A copied row pasted into an inserted one: the same slot in two rows, one
+// length changed, saves and opens again as entered.
+TEST_P(BookingWindows, APastedRowOfTheSameSlotSavesAndOpensAgainAsEntered)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    fillNew(e);
+    const auto put = [&](int row, int day, int count) {
+        e.spotGrid()->setCurrentCell(row, day);
+        QApplication::clipboard()->setText(QString::number(count) + "\n");
+        e.spotGrid()->pasteSpots();
+    };
+    put(1, 2, 2);  // 2027-01-17, a Sunday of the second slot
+    put(1, 9, 1);  // 2027-01-24
+    e.slotGrid()->setCurrentCell(1, 3);
+    e.copyRow();
+    e.insertRow();  // above the copied row
+    ASSERT_EQ(e.slotGrid()->rowCount(), 3);
+    e.slotGrid()->setCurrentCell(1, 3);
+    e.pasteRow();
+    EXPECT_EQ(e.slotGrid()->text(1, "Daypart_ID"), "102");
+    e.slotGrid()->setValue(1, "Length", "45");
+    put(0, 0, 1);  // the first slot needs a count of its own
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    const QString id = e.recordResult().savedKey;
+    ASSERT_FALSE(id.isEmpty());
+
+    BookingEditor again(RecordRequest::edit(id));
+    ASSERT_EQ(again.slotGrid()->rowCount(), 3);
+    const QStringList want[] = {{"101", "15"}, {"102", "45"}, {"102", "30"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(again.slotGrid()->text(r, "Daypart_ID"), want[r][0]) << r;
+        EXPECT_EQ(again.slotGrid()->text(r, "Length"), want[r][1]) << r;
+    }
+    EXPECT_EQ(again.spotGrid()->sheet().total(1), 3);
+    EXPECT_EQ(again.spotGrid()->sheet().total(2), 3);
+    EXPECT_EQ(again.spotGrid()->sheet().count(1, 2), 2);
+    EXPECT_FALSE(again.isChanged());
 }
 
 // Which buttons a set of ticked rows offers.
@@ -403,6 +442,54 @@ TEST_P(BookingListWindow, HeaderSortSurvivesARefreshAndPrintExportsAndLogs)
     command(l, "mnuPrint");
     EXPECT_EQ(seams.desktop.opened.size(), 1);
     EXPECT_EQ(cell("SELECT Count(*) FROM Log WHERE Program_ID='TimeOrder' AND Action_Name='打印'"), "1");
+}
+
+// Choosing another media type is no change by itself; a stored booking
+// keeps its rows and spots whatever else is saved with the new type.
+TEST_P(BookingListWindow, AnotherMediaTypeKeepsTheStoredSpots)
+{
+    const QString was = cell("SELECT Length || '|' || CAST(Spot AS INTEGER) || '|' || Show_Date FROM ad_Keep_Spot "
+                             "WHERE Keep_ID='KE261201001'");
+    ASSERT_EQ(was, "15|2|20270104");
+    const auto choose = [](BookingEditor& e, const QString& type) {
+        const int at = e.mediaTypeBox()->findText(type);
+        ASSERT_GE(at, 0);
+        e.mediaTypeBox()->setCurrentIndex(at);
+        emit e.mediaTypeBox()->activated(at);
+    };
+    {
+        BookingEditor e(RecordRequest::edit("KE261201001"));
+        ASSERT_EQ(e.slotGrid()->rowCount(), 1);
+        choose(e, "报纸");
+        EXPECT_FALSE(e.isChanged());
+        EXPECT_EQ(e.slotGrid()->rowCount(), 1);
+        seams.messages.clear();
+        e.okButton()->click();  // nothing changed: closes without saving
+        EXPECT_TRUE(seams.messages.texts().isEmpty());
+        EXPECT_FALSE(e.recordResult().changed);
+    }
+    EXPECT_EQ(cell("SELECT Media_Type FROM ad_Keep WHERE Keep_ID='KE261201001'"), "电视");
+    {
+        BookingEditor e(RecordRequest::edit("KE261201001"));
+        choose(e, "报纸");
+        e.remarkBox()->setPlainText("改为报纸");
+        e.okButton()->click();
+        EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    }
+    EXPECT_EQ(cell("SELECT Media_Type FROM ad_Keep WHERE Keep_ID='KE261201001'"), "报纸");
+    EXPECT_EQ(cell("SELECT Length || '|' || CAST(Spot AS INTEGER) || '|' || Show_Date FROM ad_Keep_Spot "
+                   "WHERE Keep_ID='KE261201001'"),
+              was);
+
+    // A refused hold deadline of a stored booking still counts as a change.
+    BookingEditor e(RecordRequest::edit("KE261201001"));
+    e.dateBox(2)->setDate(QDate(2026, 12, 1));
+    e.dateEdited(2);
+    EXPECT_EQ(seams.messages.texts().last(), "保留期限不能小于开始日期!");
+    EXPECT_EQ(e.dateBox(2)->date(), QDate(2027, 1, 10));
+    EXPECT_TRUE(e.isChanged());
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
 }
 
 K7_DB_TEST_SUITE(BookingWindows);

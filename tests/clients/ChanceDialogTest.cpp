@@ -148,8 +148,47 @@ TEST_P(ChanceDialogs, TheAmountShowsThousandsOnlyWithoutTheFocus)
     EXPECT_EQ(opened.amountBox()->text(), "1234.500");
     focus(opened.amountBox(), QEvent::FocusOut);
     EXPECT_FALSE(opened.isChanged());
-    EXPECT_EQ(readAmount("1,234.5元"), 1234.5);
-    EXPECT_EQ(readAmount(""), 0.0);
+    EXPECT_EQ(readAmount("1,234.5元"), Money::fromString("1234.5"));
+    EXPECT_EQ(readAmount(""), Money());
+}
+
+// The boxes take and show three decimals: that is what both databases keep,
+// and what the box shows when the record opens again.
+TEST_P(ChanceDialogs, AmountsKeepTheThreeDecimalsTheBoxShows)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"1234.567", "1,234.567", "1234.567"},
+        {"1234.5678", "1,234.568", "1234.568"},
+        {"0.00049", "0.000", "0"},
+        {"-2.0005", "-2.001", "-2.001"},
+    };
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject, Cost, Remark, Create_Date, Create_User) "
+                          "VALUES (5, 7, '首期', 100, '', '20261201', 'ann')"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        {
+            // Saved straight from the box, as typed, with the focus still in it.
+            ChanceDialog d(RecordRequest::edit("7"));
+            d.amountBox()->setText(c.typed);
+            d.okButton()->click();
+            QuoteDialog q(RecordRequest::edit("5", false), 0);
+            q.amountBox()->setText(c.typed);
+            q.okButton()->click();
+        }
+        for (const char* table : {"crm_Client_Chance", "crm_Client_Quote"})
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT Cost FROM %1").arg(table))),
+                      Money::fromString(c.stored))
+                << table;
+        ChanceDialog chance(RecordRequest::edit("7"));
+        EXPECT_EQ(chance.amountBox()->text(), c.shown);
+        QuoteDialog quote(RecordRequest::edit("5", false), 0);
+        EXPECT_EQ(quote.amountBox()->text(), c.shown);
+    }
+    EXPECT_EQ(readAmount("1e3"), Money::fromInt(1000));
 }
 
 TEST_P(ChanceDialogs, AnOpenedOpportunityLogsUnderItsClientAndKeepsAnEmptyDate)

@@ -141,6 +141,8 @@ TEST_P(ChanceWindows, TabsShowTheSelectedOpportunitysRowsReadOncePerSelection)
     EXPECT_EQ(w.toolbarState(), "111011000100");
     show(w, ChancePage::Files);
     EXPECT_EQ(column(w.pageGrid(ChancePage::Files), "File_Name"), QStringList{"方案"});
+    // Unlike the quotes' date, a document's date shows as stored.
+    EXPECT_EQ(column(w.pageGrid(ChancePage::Files), "Create_Date"), QStringList{"20110103"});
     show(w, ChancePage::Visits);
     EXPECT_EQ(column(w.pageGrid(ChancePage::Visits), "Remark"), QStringList{"春季跟进"});
 
@@ -157,6 +159,51 @@ TEST_P(ChanceWindows, TabsShowTheSelectedOpportunitysRowsReadOncePerSelection)
     // The client tab: no New, whatever the rights.
     show(w, ChancePage::Info);
     EXPECT_EQ(w.toolbarState(), "011011000100");
+}
+
+// A read of the list ends with its own state whatever tab is shown: New
+// and Print off, Open, Delete, Find and read-only with rows; the tab's own
+// state comes back when the tab or the row changes.
+TEST_P(ChanceWindows, AReadOfTheListSetsItsOwnStateUntilTheTabChanges)
+{
+    // Both opportunities of the client have a quote: F5 may select either.
+    quote(1, 11, "报价甲");
+    quote(2, 12, "报价乙");
+    ChanceWindow w;
+    select(w, 11);
+    show(w, ChancePage::Quotes);
+    ASSERT_EQ(w.toolbarState(), "111011000100");
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(w.toolbarState(), "011011000100");
+    show(w, ChancePage::Files);
+    EXPECT_EQ(w.toolbarState(), "100010000100");
+    show(w, ChancePage::Quotes);
+    EXPECT_EQ(w.toolbarState(), "111011000100");
+}
+
+// Del acts wherever the focus is: typed in the quick-search box it is the
+// Delete command with its question, not an edit of the text.
+TEST_P(ChanceWindows, DelInTheSearchBoxRunsDelete)
+{
+    visitOf(1, 11, "春季跟进");
+    ChanceWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    select(w, 11);
+    show(w, ChancePage::Visits);
+    w.pageGrid(ChancePage::Visits)->setCurrentCell(0, 2);
+    w.searchValue()->setText("春季");
+    w.searchValue()->setFocus();
+    w.searchValue()->setCursorPosition(0);
+    ASSERT_TRUE(w.searchValue()->hasFocus());
+    seams.messages.answers = {ui::Answer::No, ui::Answer::Yes};
+    QTest::keyClick(w.searchValue(), Qt::Key_Delete);
+    EXPECT_EQ(shown(), QStringList{"您确定要删除跟进记录信息吗?"});
+    EXPECT_EQ(w.searchValue()->text(), "春季");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Visit"), 1);
+    // The toolbar sends Del to the window: the same.
+    QTest::keyClick(&w, Qt::Key_Delete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Visit"), 0);
 }
 
 TEST_P(ChanceWindows, ANewQuoteBelongsToTheSelectedOpportunityAndLogsUnderItsClient)

@@ -234,7 +234,15 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     const QDate today(2011, 1, 12);
     const QDate start = weeklyDefaultStart(today);
     EXPECT_EQ(start, QDate(2011, 1, 3));
-    EXPECT_EQ(weeklyTitle(start), "2011 年 1 月第 2 周");
+    const WeekNumbering rule = clientWorkspaceTables().reportWeeks;
+    EXPECT_EQ(weeklyTitle(start, rule), "2011 年 1 月第 2 周");
+    // Weeks of the month run Sunday to Saturday, the one holding the 1st
+    // being week 1 (January 2011 begins on a Saturday, May 2011 on a Sunday).
+    const std::pair<QDate, int> weeks[] = {
+        {{2011, 1, 1}, 1}, {{2011, 1, 2}, 2}, {{2011, 1, 5}, 2}, {{2011, 1, 8}, 2}, {{2011, 1, 9}, 3},
+        {{2011, 1, 10}, 3}, {{2011, 1, 31}, 6}, {{2011, 5, 1}, 1}, {{2011, 5, 7}, 1}, {{2011, 5, 8}, 2}};
+    for (const auto& [day, week] : weeks)
+        EXPECT_EQ(weekOfMonth(day, rule), week) << day.toString().toStdString();
 
     contact(1, 1, "张");
     contact(2, 2, "李");
@@ -262,10 +270,10 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     img.fill(Qt::red);
     ASSERT_TRUE(img.save(logo));
     QString message;
-    auto wb = xl::openTemplate(QStringLiteral("销售部业务人员工作周报表"), QStringLiteral("sales_report_w"), &message);
+    auto wb = xl::openTemplate(QStringLiteral("销售部业务人员工作周报表"), clientWorkspaceTables().reportTemplate, &message);
     ASSERT_TRUE(wb) << message.toStdString();
     xl::Worksheet ws = wb->sheet(0);
-    ASSERT_TRUE(writeWeeklyReport(ws, "我", start, *data, LogoPlace::Right, logo));
+    ASSERT_TRUE(writeWeeklyReport(ws, "我", start, rule, *data, LogoPlace::Right, logo));
     const QString path = tmp.filePath("week.xlsx");
     ASSERT_TRUE(wb->save(path));
 
@@ -273,6 +281,9 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     const QJsonObject cells = sheet["cells"].toObject();
     auto v = [&](const QString& cell) { return cells[cell].toObject()["v"].toVariant().toString(); };
     EXPECT_EQ(v("D3"), "2011 年 1 月第 2 周");
+    // The client's own headings.
+    EXPECT_EQ(v("B4"), "新增客户:");
+    EXPECT_EQ(v("B6"), "客户名称");
     EXPECT_EQ(v("C4"), "3");
     EXPECT_EQ(v("E4"), "12");
     EXPECT_EQ(v("B7") + v("D7"), "O'Neil 广告2011-01-03");
@@ -289,14 +300,7 @@ TEST_P(ClientWorkspaceData, TheWeeklyReportOfTheClientsRunsMondayToSunday)
     EXPECT_EQ(images[0]["col"].toInt(), 11);
 
     // A spreadsheet program reads the same workbook.
-    if (!test::Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const QString csv = test::Office::firstSheetAsCsv(path, &error);
-    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(csv.contains("2011 年 1 月第 2 周"));
-    EXPECT_TRUE(csv.contains("100%_传媒")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("部门经理签字:"));
+    EXPECT_TRUE(test::calcShows(path, {"2011 年 1 月第 2 周", "100%_传媒", "部门经理签字:"}));
 }
 
 // The demo's beverage client fills every tab but the opportunities (their

@@ -1,11 +1,13 @@
 #include "ClientFixture.h"
 #include "ReadBack.h"
+#include "clients/ClientDialog.h"
 #include "clients/ClientInfoPanel.h"
 #include "clients/ClientWorkspace.h"
 #include "clients/PartyRecordDialogs.h"
 #include "clients/Registration.h"
 #include "clients/WeeklyReportDialog.h"
 #include "dialogs/ListFeed.h"
+#include "dialogs/ProgressWindow.h"
 #include "core/WindowRegistry.h"
 #include "lists/ListHooks.h"
 #include "platform/grid/Grid.h"
@@ -179,6 +181,45 @@ TEST_P(ClientWindows, TabsAreReadOncePerClientAndGiveTheirOwnState)
     EXPECT_EQ(w.toolbarState(), "100010000100");
 }
 
+// A double click on the list opens the client as the toolbar state of the
+// tab shown allows: Open, or read-only alone; neither, nothing opens.
+TEST_P(ClientWindows, ADoubleClickOnTheListOpensTheClientAsTheTabShownAllows)
+{
+    contact(1, 1, "张");
+    const struct {
+        const char* name;
+        const char* rights;
+        ClientPage page;
+        bool opens;
+        bool readOnly;
+    } cases[] = {
+        {"client tab with Change", "1111", ClientPage::Info, true, false},
+        {"client tab with Read alone", "0100", ClientPage::Info, true, true},
+        {"contacts with rows, Read alone", "0100", ClientPage::Contacts, true, true},
+        {"documents without rows", "1111", ClientPage::Files, false, false},
+        {"orders without rows, Read alone", "0100", ClientPage::Orders, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session().strRights = c.rights;
+        ClientWorkspace w;
+        ASSERT_EQ(listed(w), QStringList{"O'Neil 广告"});
+        show(w, c.page);
+        bool opened = false, readOnly = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<ClientDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                readOnly = d->okButton()->isHidden();
+                d->cancelButton()->click();
+            }
+        });
+        emit w.grid()->rowDoubleClicked(w.grid()->currentRow());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(readOnly, c.readOnly);
+    }
+}
+
 TEST_P(ClientWindows, OrderTotalsStayLastAndYellowAfterAnySort)
 {
     order("O1", 1, "1000");
@@ -307,6 +348,40 @@ TEST_P(ClientWindows, PrintMakesTheWeeklyReportAndLogsOnlyAReportMade)
         test::readBack(seams.desktop.opened.at(0))["data"].toObject()["周报"].toObject()["cells"].toObject();
     EXPECT_EQ(cells["D3"].toObject()["v"].toString(), "2011 年 1 月第 2 周");
     EXPECT_EQ(cells["B7"].toObject()["v"].toString(), "O'Neil 广告");
+}
+
+// Cancelled in the progress window, the report still shows what it holds so
+// far: the template with its client headings, no line.
+TEST_P(ClientWindows, ACancelledWeeklyReportShowsWhatWasWritten)
+{
+    contact(1, 1, "张");
+    visit(1, 1, 1, "2011-01-04 10:00:00", "me", 1, "谈价");
+    ClientWorkspace w;
+    seams.messages.answers.push_back(ui::Answer::Yes);  // 你确定要停止导出报表吗?
+    QTimer cancel;
+    cancel.setInterval(0);
+    bool asked = false;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<dialogs::ProgressWindow*>(top); p && p->isVisible() && !asked) {
+                asked = true;
+                p->cancelButton()->click();
+            }
+    });
+    cancel.start();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<WeeklyReportDialog*>(QApplication::activeModalWidget()))
+            d->okButton()->click();
+    });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    cancel.stop();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(shown().contains("你确定要停止导出报表吗?"));
+    ASSERT_EQ(seams.desktop.opened.size(), 1);
+    const QJsonObject cells =
+        test::readBack(seams.desktop.opened.at(0))["data"].toObject()["周报"].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["B6"].toObject()["v"].toString(), "客户名称");
+    EXPECT_EQ(cells["B7"].toObject()["v"].toString(), "");
 }
 
 TEST_P(ClientWindows, TheMenuCommandOpensTheWorkspace)

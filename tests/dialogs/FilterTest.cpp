@@ -105,6 +105,8 @@ TEST_P(FilterDb, ClausesSelectTheRightRows)
     for (const Case& c : cases)
         EXPECT_EQ(run(c.rows), c.expected) << c.name;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM crm_Client").toInt(), 6);
+    // A list definition's base condition may end without a blank.
+    EXPECT_EQ(run({row("C.Client_ID", "NUMBER", "等于", "12")}, SqlFragment("Where C.Client_ID>1")), QList<int>{12});
 }
 
 TEST_P(FilterDb, TextOfTheWorkedExample)
@@ -112,15 +114,46 @@ TEST_P(FilterDb, TextOfTheWorkedExample)
     const std::vector<FilterRow> rows = {row("C.Client_Name", "STRING", "包含", "abc"),
                                          row("P.Cost", "CURR", "区间", "100", "250"),
                                          row("P.Booking_Status", "NUMBER", "等于", "1")};
-    const QString like = Dialect(db().driver()).ilike();
+    const QString like = Dialect(db().driver()).textLike("C.Client_Name");
     const SqlFragment withBase = BuildFilterSQL(rows, SqlFragment("Where 1=1 "), db().driver());
-    EXPECT_EQ(withBase.text, "Where 1=1 And C.Client_Name " + like +
-                                 " ? And P.Cost>=? And P.Cost<=? And P.Booking_Status=? ");
+    EXPECT_EQ(withBase.text, "Where 1=1 And " + like + " And P.Cost>=? And P.Cost<=? And P.Booking_Status=? ");
     EXPECT_EQ(withBase.params, (QVariantList{"%abc%", 100, 250, 1}));
-    EXPECT_TRUE(BuildFilterSQL(rows, {}, db().driver()).text.startsWith("Where  C.Client_Name"));
+    EXPECT_TRUE(BuildFilterSQL(rows, {}, db().driver()).text.startsWith("Where  " + like));
     EXPECT_TRUE(BuildFilterSQL({}, {}, db().driver()).isEmpty());
     const SqlFragment base("Where X=? ", {7});
     EXPECT_EQ(BuildFilterSQL({row("F", "STRING", "等于", "")}, base, db().driver()), base);
+}
+
+// A text field may lie over a number column (a code, a flag): every kind
+// answers, and alike on both databases; letters match in either case and a
+// backslash is a character like any other.
+TEST_P(FilterDb, TextFieldsOverNumbersAndEveryTypedCharacterAnswerAlike)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (20, 'C:\\盘'), (21, 'C:盘')"));
+    struct Case {
+        const char* name;
+        FilterRow row;
+        QList<int> expected;
+    } cases[] = {
+        {"contains a digit", row("C.Client_ID", "STRING", "包含", "1"), {1, 12, 21}},
+        {"begins with a digit", row("C.Client_ID", "STRING", "近似", "2"), {2, 20, 21}},
+        {"either beginning", row("C.Client_ID", "STRING", "近似", "3", "12"), {3, 12}},
+        {"equal to a number", row("C.Client_ID", "STRING", "等于", "012"), {12}},
+        {"equal to a word", row("C.Client_ID", "STRING", "等于", "abc"), {}},
+        {"either, one a word", row("C.Client_ID", "STRING", "等于", "5", "x"), {5}},
+        {"range of numbers", row("C.Client_ID", "STRING", "区间", "2", "12"), {2, 3, 4, 5, 12}},
+        {"range with a word reads the codes as text", row("C.Client_ID", "STRING", "区间", "1", "2a"), {1, 2, 12, 20, 21}},
+        {"letters in either case", row("C.Client_Name", "STRING", "包含", "ABC"), {1, 12}},
+        {"a backslash is a character", row("C.Client_Name", "STRING", "包含", ":\\"), {20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run({c.row}), c.expected) << c.name;
+    FilterRow codes = row("C.Client_ID", "STRING", "等于", "3,x");
+    codes.allowMulit = "1";
+    codes.value1 = "3\tx\t";
+    EXPECT_EQ(run({codes}), QList<int>{3}) << "a list with a word compares the codes as text";
+    codes.value1 = "3\t12\t";
+    EXPECT_EQ(run({codes}), (QList<int>{3, 12}));
 }
 
 TEST(FilterCheck, MessagesAndFocus)

@@ -122,6 +122,10 @@ TEST_P(ListStore, DeletionChecksNameRealColumns)
             for (const auto& ref : *list) {
                 EXPECT_TRUE(db().columnExists(ref.table, ref.column))
                     << ref.table.toStdString() << "." << ref.column.toStdString();
+                if (!ref.via.table.isEmpty()) {
+                    EXPECT_TRUE(db().columnExists(ref.via.table, ref.via.key)) << ref.via.table.toStdString();
+                    EXPECT_TRUE(db().columnExists(ref.via.table, ref.via.column)) << ref.via.table.toStdString();
+                }
             }
         }
     }

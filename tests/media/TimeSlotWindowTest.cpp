@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -112,7 +113,11 @@ TEST_P(SlotWindow, EditorsMarksAndTheBlankEntryRowMakeANewSlotThatSaves)
     we->box(1)->click();
     we->box(3)->click();
     EXPECT_EQ(g->value(1, "Dayofweek").toString(), "一.三....");
-    QTest::keyClick(we, Qt::Key_Escape);
+    // "关闭" puts the picker away; the mask stays.
+    we->closeButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g->view()->findChild<grid::WeekdayMaskEditor*>(), nullptr);
+    EXPECT_EQ(g->value(1, "Dayofweek").toString(), "一.三....");
 
     // The vendor pick list offers the audited vendors of the medium.
     QStringList offered;

@@ -72,14 +72,7 @@ TEST_P(OrderOutput, ScheduleWidensPastThirtyOneDaysAndSkipsSpotsOutsideThePeriod
     EXPECT_EQ(img[0]["col"].toInt() + img[1]["col"].toInt(), 1 + 42);  // A1 and AP1
     EXPECT_TRUE(iconAsks.contains("Company:C1"));
     EXPECT_TRUE(iconAsks.contains("Client:1"));
-
-    if (!Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const QString text = Office::firstSheetAsCsv(r.path, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(text.contains("新闻/前")) << text.toStdString();
-    EXPECT_TRUE(text.contains("19:30-20:00"));
+    EXPECT_TRUE(calcShows(r.path, {"新闻/前", "19:30-20:00"}));
 }
 
 TEST_P(OrderOutput, TheNineteenthLinePushesTheFooterDownAndPricesFollowTheSwitch)

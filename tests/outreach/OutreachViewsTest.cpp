@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,7 +138,7 @@ TEST_P(OutreachViewsTest, AttachmentsAreListedWithIconsAndDeleteRemovesTheSelect
     EXPECT_EQ(mail->attachmentPaths(), QStringList{"/d/a.pdf"});
 }
 
-TEST_P(OutreachViewsTest, EmptyRecipientsAreRefusedAndAFailedSendKeepsTheWindow)
+TEST_P(OutreachViewsTest, EmptyRecipientsAreRefusedAndARefusedAddressSendsToNobody)
 {
     mail::RecordingTransport rec;
     mail::setTransport(&rec);
@@ -148,20 +149,37 @@ TEST_P(OutreachViewsTest, EmptyRecipientsAreRefusedAndAFailedSendKeepsTheWindow)
     EXPECT_EQ(seams.messages.shown.at(0).title, QStringLiteral("发送选项"));
     EXPECT_TRUE(rec.sent.empty());
 
-    // A malformed address is refused by the mail layer and the send told as
-    // failed (the good addresses still get the mail); the entries stay.
-    seams.messages.clear();
-    mail->recipientBox()->setText(QStringLiteral("a@k7.test,not an address"));
-    mail->subjectBox()->setText(QStringLiteral("新刊例"));
-    EXPECT_FALSE(mail->send());
+    // One malformed address among seven, or an attachment that cannot be
+    // read: nobody gets the mail, the box names what was refused and the
+    // entries stay, so that 发送 once mended mails each recipient once.
+    const QString seven = QStringLiteral("a@k7.test,b@k7.test,c@k7.test,not an address,d@k7.test,e@k7.test,f@k7.test");
+    const QString gone = m_app.filePath(QStringLiteral("gone.pdf"));
+    const struct {
+        QString to, refused;
+        bool attachment;
+    } cases[] = {{seven, QStringLiteral("收件人地址无效: not an address"), false},
+                 {QStringLiteral("a@k7.test"), QStringLiteral("附件无法读取: ") + gone, true}};
+    for (const auto& c : cases) {
+        seams.messages.clear();
+        mail->recipientBox()->setText(c.to);
+        mail->subjectBox()->setText(QStringLiteral("新刊例"));
+        if (c.attachment)
+            mail->addAttachment(gone);
+        EXPECT_FALSE(mail->send());
+        EXPECT_TRUE(rec.sent.empty());
+        ASSERT_EQ(seams.messages.shown.size(), 1u);
+        EXPECT_EQ(seams.messages.shown.at(0).icon, ui::Icon::Critical);
+        EXPECT_EQ(seams.messages.shown.at(0).text, QStringLiteral("邮件没有发送给任何收件人:\n") + c.refused);
+        EXPECT_EQ(MailOptionsWindow::instance(), mail);
+        EXPECT_EQ(mail->subjectBox()->text(), QStringLiteral("新刊例"));
+        EXPECT_EQ(mail->recipientBox()->text(), c.to);
+    }
+    mail->attachments()->clear();
+    mail->recipientBox()->setText(QString(seven).replace(QStringLiteral("not an address"), QStringLiteral("g@k7.test")));
+    EXPECT_TRUE(mail->send());
     ASSERT_EQ(rec.sent.size(), 1u);
-    EXPECT_EQ(rec.sent.back().recipients, QStringList{"a@k7.test"});
+    EXPECT_EQ(rec.sent.back().recipients.size(), 7);
     EXPECT_TRUE(rec.sent.back().undisclosed);
-    ASSERT_EQ(seams.messages.shown.size(), 1u);
-    EXPECT_EQ(seams.messages.shown.at(0).icon, ui::Icon::Critical);
-    EXPECT_TRUE(seams.messages.shown.at(0).text.contains(QStringLiteral("not an address")));
-    EXPECT_EQ(MailOptionsWindow::instance(), mail);
-    EXPECT_EQ(mail->subjectBox()->text(), QStringLiteral("新刊例"));
     mail::setTransport(nullptr);
 }
 
@@ -191,7 +209,7 @@ TEST_P(OutreachViewsTest, AMailWithTwoAttachmentsReachesThreeRecipientsWhoSeeOnl
         mail->subjectBox()->setText(QStringLiteral("  春季刊例  "));
         mail->bodyBox()->setPlainText(QStringLiteral("各位好:\n附上刊例。\n"));
         mail->addAttachment(file(QStringLiteral("刊例.pdf"), "%PDF-1.4 rate card"));
-        mail->addAttachment(file(QStringLiteral("price.xlsx"), QByteArray("PK\x03\x04 sheet", 12)));
+        mail->addAttachment(file(QStringLiteral("price.xlsx"), QByteArray("PK\x03\x04 sheet")));
         mail->privateAccount()->setChecked(c.privateAccount);
         EXPECT_TRUE(mail->send());
         EXPECT_EQ(seams.messages.texts(), QStringList{"发送邮件成功！"});
@@ -270,10 +288,8 @@ TEST_P(OutreachViewsTest, ThreeLabelRowsGiveCellsA1ToA3AlsoAfterDraggingColumns)
         EXPECT_EQ(cellOf(book, sheet, "A3").value("v").toString(),
                   QStringLiteral("\n\n      苏州干将路3号 丙方广告\n          负责人  (收)") + tail);
         EXPECT_TRUE(cellOf(book, sheet, "A4").isEmpty());
-        if (Office::available() && side == &clientSide()) {
-            QString error;
-            const QString csv = Office::firstSheetAsCsv(path, &error);
-            EXPECT_TRUE(csv.contains(QStringLiteral("李强 先生 (收)"))) << error.toStdString() << csv.toStdString();
+        if (side == &clientSide()) {
+            EXPECT_TRUE(calcShows(path, {QStringLiteral("李强 先生 (收)")}));
         }
     }
 }
@@ -326,6 +342,34 @@ TEST_P(OutreachViewsTest, EachOptionMakesItsOutputPerWindow)
         EXPECT_EQ(seams.messages.shown.size(), c.message ? 1u : 0u) << seams.messages.texts().join('\n').toStdString();
     }
     ui::setPrinter(nullptr);
+}
+
+TEST_P(OutreachViewsTest, EnvelopesWithoutAPrinterAreAPdfTheUserIsShown)
+{
+    // No printer installed: the job becomes a PDF, opened by the desktop or,
+    // when nothing opens it, its full path told.
+    const Sender me{QStringLiteral("安"), QStringLiteral("七星"), QStringLiteral("北京")};
+    LabelListWindow w(clientSide());
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        seams.desktop.result = opens;
+        seams.desktop.opened.clear();
+        seams.messages.clear();
+        w.outputLabels(LabelOutput::A4Envelopes, me);
+        ASSERT_EQ(seams.desktop.opened.size(), 1);
+        const QString pdf = seams.desktop.opened.first();
+        EXPECT_TRUE(pdf.endsWith(QStringLiteral(".pdf")));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        if (opens) {
+            EXPECT_TRUE(seams.messages.shown.empty()) << seams.messages.texts().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(seams.messages.shown.size(), 1u);
+            EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Information);
+            EXPECT_TRUE(seams.messages.shown[0].text.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(pdf)))
+                << seams.messages.shown[0].text.toStdString();
+        }
+        QFile::remove(pdf);
+    }
 }
 
 TEST_P(OutreachViewsTest, OptionsDialogOpensWithTheListAndRefusesBlankBoxes)

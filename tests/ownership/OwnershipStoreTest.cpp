@@ -162,13 +162,14 @@ TEST_P(OwnershipData, ConflictWordsSplitOnRunsOfBlanksAndKeepWildcards)
         {"  ", {"1", "2", "3", "4"}},  // no word: every active client
         {"甲%告", {"1"}},               // % stays a wildcard
         {"O'N", {"3"}},                 // an apostrophe is searched as typed
+        {"o'n", {"3"}},                 // letters match in either case, on both databases
         {"旧", {}},                     // inactive clients never
     };
     for (const Case& c : cases) {
-        const SqlFragment words = keywordCondition(QString::fromUtf8(c.text));
+        const SqlFragment words = keywordCondition(QString::fromUtf8(c.text), db().dialect());
         EXPECT_EQ(listed(OwnershipView::Conflict, 0, words), c.ids) << c.text;
     }
-    EXPECT_EQ(keywordCondition(" a  b ").params, (QVariantList{"%a%", "%b%"}));
+    EXPECT_EQ(keywordCondition(" a  b ", db().dialect()).params, (QVariantList{"%a%", "%b%"}));
 }
 
 TEST_P(OwnershipData, HandOverWritesOwnerHistoryByTheServersDateAndOneGrant)

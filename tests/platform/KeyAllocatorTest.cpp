@@ -90,6 +90,45 @@ TEST_P(KeyAllocatorTest, MemoryEndsWithItsTransaction)
     EXPECT_EQ(keys.nextKey("re_News", "News_ID", nullptr), 1);
 }
 
+// What still names a deleted key must never find a new row under it.
+TEST_P(KeyAllocatorTest, AKeyNeverReusedIsNotGivenAgainAfterItsRowIsDeleted)
+{
+    fill("t_Fin", {4, 7});
+    const auto take = [&] {
+        Transaction tx(db());
+        KeyAllocator keys(db());
+        DbError e;
+        const auto k = keys.keyNeverReused("t_Fin", "Fin_ID", &e);
+        EXPECT_TRUE(k.has_value()) << e.text.toStdString();
+        if (k) {
+            EXPECT_TRUE(db().exec("INSERT INTO t_Fin (Fin_ID) VALUES (?)", {*k}));
+        }
+        EXPECT_TRUE(tx.commit());
+        return k.value_or(-1);
+    };
+    EXPECT_EQ(take(), 8);  // no counter yet: above the largest stored
+    ASSERT_TRUE(db().exec("DELETE FROM t_Fin WHERE Fin_ID = 8"));
+    EXPECT_EQ(take(), 9);  // 8 was given once
+    ASSERT_TRUE(db().exec("DELETE FROM t_Fin"));
+    EXPECT_EQ(take(), 10);
+    // A row written past the counter (rows that came with the database) is passed over.
+    ASSERT_TRUE(db().exec("INSERT INTO t_Fin (Fin_ID) VALUES (20)"));
+    EXPECT_EQ(take(), 21);
+
+    // Several in one save before any is inserted; a rolled back save gives nothing away.
+    {
+        Transaction tx(db());
+        KeyAllocator keys(db());
+        EXPECT_EQ(keys.keyNeverReused("t_Fin", "Fin_ID", nullptr), 22);
+        EXPECT_EQ(keys.keyNeverReused("t_Fin", "Fin_ID", nullptr), 23);
+    }
+    EXPECT_EQ(take(), 22);
+    DbError e;
+    Transaction tx(db());
+    EXPECT_FALSE(KeyAllocator(db()).keyNeverReused("t_Fin; DROP TABLE t_Doc", "Fin_ID", &e).has_value());
+    EXPECT_TRUE(e.isSet());
+}
+
 TEST_P(KeyAllocatorTest, DailyNumbers)
 {
     struct Case {
@@ -214,6 +253,28 @@ TEST_P(KeyAllocatorTest, ASecondConnectionWaitsForTheFirstSave)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(theirs, 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_News").toInt(), 2);
+}
+
+// The counter is read and written under the table's lock: a second save
+// waits and takes the next key even when the first one's row is gone.
+TEST_P(KeyAllocatorTest, ASecondSaveWaitsForTheCounterOfTheFirst)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite: one writer at a time from the begin";
+    Transaction tx(db());
+    ASSERT_EQ(KeyAllocator(db()).keyNeverReused("t_Fin", "Fin_ID", nullptr), 1);
+    std::optional<qint64> theirs;
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        Transaction t2(second);
+        theirs = KeyAllocator(second).keyNeverReused("t_Fin", "Fin_ID", nullptr);
+        if (!t2.commit())
+            theirs.reset();
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("t_Fin")));
+    ASSERT_TRUE(tx.commit());  // no row with key 1 was ever inserted
+    other.join();
+    EXPECT_EQ(other.openError(), "");
+    EXPECT_EQ(theirs, 2);
 }
 
 // SQLite has no lock table to watch: a second writer that does not wait is

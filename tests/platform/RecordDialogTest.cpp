@@ -1,11 +1,18 @@
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridEditors.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/widgets/RecordDialog.h"
 #include "platform/widgets/Widgets.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -194,4 +201,139 @@ TEST_F(RecordDialogTest, FocusColoursEnterAndALostConnection)
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(seams.messages.shown.back().text, "server closed the connection");
     EXPECT_TRUE(d.isChanged());
+}
+
+namespace {
+
+// A stored record of one field of the given kind.
+class OneField : public ui::RecordDialog {
+public:
+    OneField(const std::function<QWidget*(QWidget*)>& make) : ui::RecordDialog(RecordRequest::edit("K1"))
+    {
+        setWindowTitle("样例");
+        auto* l = new QVBoxLayout(this);
+        Loading loading(*this);
+        field = make(this);
+        l->addWidget(field);
+        l->addLayout(recordButtons());
+        track({field});
+    }
+    QWidget* field;
+    int saves = 0;
+
+protected:
+    bool saveRecord(QString& key) override
+    {
+        ++saves;
+        key = "K1";
+        return true;
+    }
+};
+
+} // namespace
+
+// Every kind of field the base is given: a change of it alone is saved by
+// OK, and closing after it asks; the same change while loading is none.
+TEST_F(RecordDialogTest, EveryKindOfFieldMarksTheRecordChanged)
+{
+    struct Case {
+        const char* kind;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<void(QWidget*)> change;
+    };
+    const Case cases[] = {
+        {"date box", [](QWidget* p) { return new ui::DateEdit(QDate(2026, 12, 1), p); },
+         [](QWidget* w) { static_cast<QDateEdit*>(w)->setDate(QDate(2026, 12, 2)); }},
+        {"date box typed", [](QWidget* p) { return new ui::DateEdit(QDate(2026, 12, 1), p); },
+         [](QWidget* w) {
+             w->setFocus();
+             QTest::keyClicks(w, "2027-01-05");
+         }},
+        {"whole number box", [](QWidget* p) { return new QSpinBox(p); },
+         [](QWidget* w) { static_cast<QSpinBox*>(w)->setValue(3); }},
+        {"number box", [](QWidget* p) { return new QDoubleSpinBox(p); },
+         [](QWidget* w) { static_cast<QDoubleSpinBox*>(w)->setValue(2.5); }},
+        {"check box", [](QWidget* p) { return new QCheckBox("有效", p); },
+         [](QWidget* w) {
+             w->setFocus();
+             QTest::keyClick(w, Qt::Key_Space);
+         }},
+        {"list typed into", [](QWidget* p) {
+             auto* c = new QComboBox(p);
+             c->setEditable(true);
+             c->addItems({"甲", "乙"});
+             return c;
+         },
+         [](QWidget* w) { QTest::keyClicks(w, "x"); }},
+        {"optional date", [](QWidget* p) {
+             auto* d = new grid::DateCellEditor(true, p);
+             d->setValue("20261201");
+             return d;
+         },
+         [](QWidget* w) { static_cast<grid::DateCellEditor*>(w)->dateEdit()->setDate(QDate(2026, 12, 9)); }},
+        {"optional date cleared", [](QWidget* p) {
+             auto* d = new grid::DateCellEditor(true, p);
+             d->setValue("20261201");
+             return d;
+         },
+         [](QWidget* w) { static_cast<grid::DateCellEditor*>(w)->checkBox()->setChecked(false); }},
+        {"grid", [](QWidget* p) {
+             auto* g = new grid::Grid(p);
+             g->setColumns({{.key = "Amount", .headers = {"金额"}, .type = grid::DataType::Number}});
+             g->setEditable(true);
+             g->setRowCount(1);
+             g->setValue(0, "Amount", 1);
+             return g;
+         },
+         [](QWidget* w) { static_cast<grid::Grid*>(w)->pasteText("5\r\n", 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        {
+            OneField d(c.make);
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_FALSE(d.isChanged());
+            c.change(d.field);
+            EXPECT_TRUE(d.isChanged());
+            d.okButton()->click();
+            EXPECT_EQ(d.saves, 1);
+            EXPECT_FALSE(d.isVisible());
+        }
+        {
+            seams.messages.clear();
+            seams.messages.answers = {ui::Answer::No};
+            OneField d(c.make);
+            d.show();
+            c.change(d.field);
+            d.cancelButton()->click();
+            EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被修改,是否保存其修改的内容?"});
+            EXPECT_EQ(d.saves, 0);
+        }
+    }
+}
+
+// A field that changes as it loses the focus (an amount box formats itself)
+// does so while QDialog's destructor deletes it: the change must not reach
+// the record part, gone by then (the sanitizer build reports the call).
+TEST_F(RecordDialogTest, AFieldChangingWhileTheDialogIsDestroyedReachesNothing)
+{
+    class Reformat : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::FocusOut)
+                static_cast<QLineEdit*>(watched)->setText("1,000.00");
+            return false;
+        }
+    } reformat;
+    auto* d = new Sample(RecordRequest::newRecord());
+    d->code->installEventFilter(&reformat);
+    d->show();
+    QVERIFY2(QTest::qWaitForWindowActive(d), "window");
+    d->code->setFocus();
+    ASSERT_TRUE(d->code->hasFocus());
+    QSignalSpy changes(d->code, &QLineEdit::textChanged);
+    delete d;
+    EXPECT_EQ(changes.count(), 1) << "the box changed as the dialog went";
 }

@@ -1,3 +1,4 @@
+#include "platform/database/KeyAllocator.h"
 #include "platform/database/Migrations.h"
 #include "support/TestDb.h"
 
@@ -285,7 +286,8 @@ TEST_P(DemoSchemaTest, DemoDatabaseHoldsAWorkingSetOfMasterData)
 // the next migration changes, brought up to date.
 class SchemaUpgradeTest : public test::DbTest {
 protected:
-    static constexpr int kBefore = 39;  // the version before the finance keys became numbers
+    // The version the database was made by: the one before the finance keys became numbers.
+    virtual int before() const { return 39; }
 
     void SetUp() override
     {
@@ -304,8 +306,8 @@ protected:
             ASSERT_TRUE(m_old.open(test::pgSettings(m_pgName)));
         }
         DbError e;
-        ASSERT_TRUE(Migrations().apply(m_old, &e, kBefore)) << e.text.toStdString();
-        ASSERT_EQ(Migrations::currentVersion(m_old), kBefore);
+        ASSERT_TRUE(Migrations().apply(m_old, &e, before())) << e.text.toStdString();
+        ASSERT_EQ(Migrations::currentVersion(m_old), before());
     }
     void TearDown() override
     {
@@ -357,6 +359,8 @@ TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
     put("INSERT INTO fa_Vendor_Balance_Invoice (Balance_ID, Item, Invoice_No) VALUES ('2024120001', 1, 'NO-1')");
     put("INSERT INTO s_Package (Package_ID, Package_Name) VALUES ('PA241201001', '晚间套播')");
     put("INSERT INTO sys_Group (Group_ID, Group_Name) VALUES ('SALES', '销售')");
+    put("INSERT INTO crm_Client_Chance (ID, Client_ID, Cost) VALUES (1, 7, 1234.5)");
+    put("INSERT INTO crm_Client_Quote (ID, Chance_ID, Cost) VALUES (1, 1, 2500)");
     put("INSERT INTO Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
         "VALUES ('SALES', 'SalesBandAnalysis', 0, 0, 1, 0)");
 
@@ -413,6 +417,14 @@ TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
         << e.text.toStdString();
     EXPECT_EQ(value("SELECT Invoice_No FROM fa_Vendor_Balance_Invoice").toString().size(), 100);
 
+    // Opportunity and quote amounts keep their values and take a third decimal.
+    for (const auto& [table, before] : {std::pair{"crm_Client_Chance", 1234.5}, std::pair{"crm_Client_Quote", 2500.0}}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM %1").arg(t)).toDouble(), before) << table;
+        EXPECT_TRUE(m_old.exec(QStringLiteral("UPDATE %1 SET Cost = 9876.543").arg(t), {}, &e)) << e.text.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM %1").arg(t)).toDouble(), 9876.543) << table;
+    }
+
     // The brand analysis answers to its own program ID, rights kept.
     EXPECT_EQ(value("SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 0);
     EXPECT_EQ(value("SELECT Program_Name FROM sys_Program_List WHERE Program_ID = 'SalesClientAnalysis'").toString(),
@@ -461,10 +473,33 @@ TEST_P(SchemaUpgradeTest, AKeyThatIsNoNumberStopsTheUpgradeAndLeavesTheDatabaseA
     DbError e;
     EXPECT_FALSE(Migrations().apply(m_old, &e));
     EXPECT_TRUE(e.text.contains("P-7")) << e.text.toStdString();
-    EXPECT_EQ(Migrations::currentVersion(m_old), kBefore);
+    EXPECT_EQ(Migrations::currentVersion(m_old), before());
     EXPECT_FALSE(m_old.columnExists("sys_User", "Description"));
     EXPECT_EQ(value("SELECT COUNT(*) FROM fa_Vendor_Balance").toInt(), 2);
     EXPECT_EQ(value("SELECT COUNT(*) FROM sys_Program_List WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 1);
+}
+
+// Made before keys were counted: opportunity and quote numbers start above
+// every one given so far, and quotes left by deleted clients go.
+class KeyCounterUpgradeTest : public SchemaUpgradeTest {
+protected:
+    int before() const override { return 85; }
+};
+K7_DB_TEST_SUITE(KeyCounterUpgradeTest);
+
+TEST_P(KeyCounterUpgradeTest, CountersStartAboveEveryNumberGivenSoFar)
+{
+    put("INSERT INTO crm_Client_Chance (ID, Client_ID, Subject) VALUES (1, 1, 'a'), (3, 1, 'b')");
+    put("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject) VALUES (5, 3, 'q'), (7, 9, 'left behind')");
+    put("INSERT INTO crm_Visit (ID, Client_ID, Chance_ID) VALUES (1, 1, 12)");
+    DbError e;
+    ASSERT_TRUE(Migrations().apply(m_old, &e)) << e.text.toStdString();
+    EXPECT_EQ(value("SELECT Subject FROM crm_Client_Quote").toString(), "q");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM crm_Client_Quote").toInt(), 1);
+    Transaction tx(m_old);
+    KeyAllocator keys(m_old);
+    EXPECT_EQ(keys.keyNeverReused("crm_Client_Chance", "ID", &e), 13) << e.text.toStdString();
+    EXPECT_EQ(keys.keyNeverReused("crm_Client_Quote", "ID", &e), 8) << e.text.toStdString();
 }
 
 TEST_P(SchemaTest, RightsGridKnowsWhichRightsApplyToEveryProgram)

@@ -304,13 +304,11 @@ TEST_P(AirtimeWindowTest, ExportGrowsBothBlocksFromTheirModelRows)
     EXPECT_EQ(v("A51").toString(), "制表人:");
     // The copies keep the model rows' borders.
     EXPECT_EQ(test::cellOf(book, sheet, "C45").value("border").toArray().at(0).toString(), "thin");
-    if (test::Office::available()) {
-        QString error;
-        const QStringList csv = test::Office::firstSheetAsCsv(seams.desktop.opened.last(), &error).split('\n');
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_GT(csv.size(), 30);
-        EXPECT_TRUE(csv[30].startsWith("一台,,新闻,06:00")) << csv[30].toStdString();
-    }
+    QString error;
+    const QStringList csv = test::Office::firstSheetAsCsv(seams.desktop.opened.last(), &error).split('\n');
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_GT(csv.size(), 30);
+    EXPECT_TRUE(csv[30].startsWith("一台,,新闻,06:00")) << csv[30].toStdString();
 }
 
 TEST_P(AirtimeWindowTest, EmptyReportPrintsNothing)

@@ -238,13 +238,7 @@ TEST_P(PackageSales, ExportFillsTheTemplateOfTheLastRunsForm)
                 << cell;
     }
     EXPECT_EQ(logRows("SalesPackageMonth", "打印"), 2);
-    if (!test::Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const QString csv = test::Office::firstSheetAsCsv(seams.desktop.opened.first(), &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_TRUE(csv.contains("电视套播销售月报表")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("产品22")) << csv.toStdString();
+    EXPECT_TRUE(test::calcShows(seams.desktop.opened.first(), {"电视套播销售月报表", "产品22"}));
 }
 
 TEST_P(PackageSales, NothingToPrintBeforeRows)

@@ -107,6 +107,8 @@ TEST_P(SalesDetailWindows, BuilderConfirmsClosesAndKeepsItsRows)
     });
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(g->text(0, "Project_Code"), "B2");
+    // One line found, with its subtotal and total rows: Find and Print are on.
+    EXPECT_EQ(w.toolbarState(), "000011000110");
 
     // Closing the window ends its builder.
     w.close();

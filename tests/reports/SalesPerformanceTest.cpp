@@ -251,15 +251,7 @@ TEST_P(SalesPerformance, PrintCopiesTheAmountColumnAndInsertsPastThePreparedRows
         EXPECT_EQ(logRows("SalesPerformanceAnylysis", "打印"), orders == 31 ? 1 : 2);
         EXPECT_EQ(readAll(tpl), untouched);
         if (orders == 32) {
-            if (!test::Office::available())
-                GTEST_SKIP() << "LibreOffice is not installed";
-            QString error;
-            const QString csv = test::Office::firstSheetAsCsv(path, &error);
-            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-            if (csv.isEmpty())
-                GTEST_SKIP() << "LibreOffice wrote an empty conversion of " << path.toStdString();
-            EXPECT_TRUE(csv.contains("2024/03/01-2024/03/31")) << csv.toStdString();
-            EXPECT_TRUE(csv.contains("P32")) << csv.toStdString();
+            EXPECT_TRUE(test::calcShows(path, {"2024/03/01-2024/03/31", "P32"}));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace k7;
@@ -162,12 +163,14 @@ TEST_P(MonthlyWindow, FormsTotalTheSameAndTheTotalsRowStaysLast)
     EXPECT_EQ(column(w, "Receive_Remark"), (QStringList{"已付", "", ""}));
     EXPECT_EQ(column(w, "Period"), (QStringList{"03.01-03.31", "03.01-03.31", ""}));
     EXPECT_EQ(w.grid()->rowKind(2), grid::RowKind::Total);
-    EXPECT_EQ(w.toolbarState(), "000011000110");
+    // The detail form offers Open too.
+    EXPECT_EQ(w.toolbarState(), "010011000110");
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         w.grid()->sortByColumn(w.grid()->columnByKey("Cost"), order);
         EXPECT_EQ(w.grid()->text(2, "Company_Name"), "合计:");
     }
     run(w, false);
+    EXPECT_EQ(w.toolbarState(), "000011000110");
     EXPECT_EQ(column(w, "Client_Name"), (QStringList{"客户甲", "客户乙", ""}));
     EXPECT_EQ(column(w, "Cost"), (QStringList{"320.00", "5.00", "325.00"}));
     EXPECT_TRUE(w.grid()->isColumnHidden(w.grid()->columnByKey("Order_ID")));
@@ -182,6 +185,29 @@ TEST_P(MonthlyWindow, PriceSwitchesOffLeaveTheirCellsEmpty)
     EXPECT_EQ(column(w, "Cost"), (QStringList{"", ""}));
     EXPECT_EQ(column(w, "Cost_Media"), (QStringList{"190.00", "190.00"}));
     EXPECT_EQ(column(w, "Cost_Balance"), (QStringList{"", ""}));
+}
+
+// The client box (the second) takes typing: a name typed without a pick
+// stays as typed on OK, with no key, so no row matches it; emptied again it
+// sets no condition.
+TEST_P(MonthlyWindow, ANameTypedWithoutAPickStaysAndFindsNothing)
+{
+    MonthlySalesWindow w;
+    filterWith(w, [&](ReportConditionDialog* d) {
+        d->mskMonth->setText(QStringLiteral("202403"));
+        QTest::keyClicks(d->txtField[1], "ACME");
+        d->cmdOk->click();
+    });
+    ReportConditionDialog* d = w.conditionDialog();
+    EXPECT_EQ(d->txtField[1]->text(), "ACME");
+    EXPECT_EQ(d->confirmedName(LookupKind::Client), "ACME");
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+    EXPECT_EQ(logRows("SalesMonth", "浏览"), 1);
+    filterWith(w, [&](ReportConditionDialog* again) {
+        QTest::keyClick(again->txtField[1], Qt::Key_Delete);
+        again->cmdOk->click();
+    });
+    EXPECT_EQ(column(w, "Company_Name"), (QStringList{"A公司", "合计:"}));
 }
 
 TEST_P(MonthlyWindow, AMonthThatIsNoneIsRefusedOnLeavingTheBox)

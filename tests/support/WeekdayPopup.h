@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -38,7 +39,7 @@ inline void fitViewportTo(grid::Grid* g, const char* key, int margin)
     ASSERT_EQ(view->viewport()->width(), want) << key;
 }
 
-// Opens the pop-up of (row, key) with F2 and checks it; the pop-up is closed again.
+// Opens the pop-up of (row, key) with F2 and checks it; its "关闭" closes it again.
 inline void expectWeekdayPopupReachable(grid::Grid* g, int row, const char* key, WeekdayPopupCheck want = {})
 {
     g->setCurrentCell(row, g->columnByKey(QString::fromLatin1(key)));
@@ -66,8 +67,18 @@ inline void expectWeekdayPopupReachable(grid::Grid* g, int row, const char* key,
         // What a click there reaches: the box itself, not the frozen columns or whatever lies beyond the viewport.
         EXPECT_EQ(window->childAt(centre), box) << box->text().toStdString();
     }
-    QTest::keyClick(popup, Qt::Key_Escape);
+    // "关闭" can be clicked where it is drawn; it puts the boxes away and
+    // gives the grid the keys again.
+    QPushButton* close = popup->closeButton();
+    EXPECT_EQ(close->text(), "关闭");
+    const QPoint at = close->mapTo(window, close->rect().center());
+    ASSERT_EQ(window->childAt(at), close) << key;
+    QTest::mouseClick(close, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->findChild<grid::WeekdayMaskEditor*>(QStringLiteral("cellEditor")), nullptr) << key;
+    EXPECT_EQ(window->focusWidget(), view) << key;
+    EXPECT_EQ(view->currentIndex().row(), row) << key;
+    EXPECT_EQ(g->columnKey(view->currentIndex().column()), QLatin1String(key));
 }
 
 } // namespace k7::test

@@ -4,7 +4,8 @@
 office.py convert PIPE IN.xlsx OUT.csv   open IN in Calc, save its first sheet as CSV
                                            (comma, double quote, UTF-8)
 office.py stop PIPE                      close LibreOffice
-Waits for LibreOffice to take the connection while it is starting.
+While LibreOffice is starting, convert waits for it to take the connection:
+the caller, which watches the office process, decides how long.
 """
 import sys
 import time
@@ -21,17 +22,16 @@ def prop(name, value):
     return p
 
 
-def connect(pipe, wait_s):
+def connect(pipe, wait):
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
-    deadline = time.monotonic() + wait_s
     while True:
         try:
             ctx = resolver.resolve(url)
             return ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         except NoConnectException:
-            if time.monotonic() > deadline:
+            if not wait:
                 raise
             time.sleep(0.1)
 
@@ -40,17 +40,19 @@ def main():
     action, pipe = sys.argv[1], sys.argv[2]
     if action == "stop":
         try:
-            connect(pipe, 0).terminate()
+            connect(pipe, False).terminate()
         except Exception:  # already gone, or going: the caller kills what is left
             pass
         return 0
     src, dst = sys.argv[3], sys.argv[4]
-    desktop = connect(pipe, 180)
+    desktop = connect(pipe, True)
     doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(src), "_blank", 0, (prop("Hidden", True),))
     if doc is None:
         print("LibreOffice could not open " + src, file=sys.stderr)
         return 1
     try:
+        # The CSV filter writes the sheet the view shows; make that the first one.
+        doc.CurrentController.setActiveSheet(doc.Sheets.getByIndex(0))
         doc.storeToURL(uno.systemPathToFileUrl(dst),
                        (prop("FilterName", "Text - txt - csv (StarCalc)"), prop("FilterOptions", "44,34,76")))
     finally:

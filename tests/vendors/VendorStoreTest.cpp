@@ -250,9 +250,10 @@ TEST_P(VendorData, TheWeekStartsOnTheMondayBeforeAndIsCountedFromTheFirstSaturda
         {{2024, 9, 6}, 1},  {{2024, 9, 7}, 2},   {{2024, 9, 10}, 2},  {{2024, 9, 11}, 3}, {{2024, 9, 17}, 3},
         {{2024, 9, 18}, 4}, {{2024, 9, 25}, 5},  {{2024, 9, 30}, 5},  {{2024, 10, 7}, 2}, {{2024, 10, 9}, 3},
         {{2024, 10, 14}, 3}};
+    const WeekNumbering rule = vendorWorkspaceTables().reportWeeks;
     for (const auto& [day, week] : weeks)
-        EXPECT_EQ(weekOfMonth(day), week) << day.toString().toStdString();
-    EXPECT_EQ(weeklyTitle(weeklyDefaultStart({2024, 9, 11})), "2024 年 9 月第 1 周");
+        EXPECT_EQ(weekOfMonth(day, rule), week) << day.toString().toStdString();
+    EXPECT_EQ(weeklyTitle(weeklyDefaultStart({2024, 9, 11}), rule), "2024 年 9 月第 1 周");
 }
 
 TEST_P(VendorData, TheWeeklyReportCountsAndListsTheSameSevenDays)
@@ -285,17 +286,27 @@ TEST_P(VendorData, TheWeeklyReportCountsAndListsTheSameSevenDays)
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
     ASSERT_TRUE(img.save(logo));
-    struct Run { LogoPlace place; int cancelAfter; };
-    for (const Run& run : {Run{LogoPlace::Right, -1}, Run{LogoPlace::None, 1}}) {
+    // A cancel counts at the checks before the header, before the logo and
+    // before the lines; one asked for once the lines have begun stops nothing.
+    struct Run { LogoPlace place; int cancelAfter; bool cancelInLines; };
+    for (const Run& run : {Run{LogoPlace::Right, -1, false}, Run{LogoPlace::None, 1, false},
+                           Run{LogoPlace::Right, -1, true}}) {
         QString message;
-        auto wb = xl::openTemplate(QStringLiteral("销售部业务人员工作周报表"), QStringLiteral("sales_report_w"), &message);
+        auto wb = xl::openTemplate(QStringLiteral("销售部业务人员工作周报表"), vendorWorkspaceTables().reportTemplate,
+                                   &message);
         ASSERT_TRUE(wb) << message.toStdString();
         xl::Worksheet ws = wb->sheet(0);
         int steps = 0, checks = 0;
-        WeeklyProgress progress{[&] { return run.cancelAfter >= 0 && checks++ >= run.cancelAfter; },
-                                [&](int n) { steps += n; }, {}};
-        const bool done = writeWeeklyReport(ws, "我", start, *data, run.place, logo, progress);
-        const QString path = tmp.filePath(QStringLiteral("w%1.xlsx").arg(run.cancelAfter));
+        bool linesBegun = false;
+        WeeklyProgress progress{[&] { return (run.cancelAfter >= 0 && checks++ >= run.cancelAfter) || linesBegun; },
+                                [&](int n) {
+                                    steps += n;
+                                    linesBegun = run.cancelInLines && steps > 4;
+                                },
+                                {}};
+        const bool done = writeWeeklyReport(ws, "我", start, vendorWorkspaceTables().reportWeeks, *data, run.place, logo,
+                                            progress);
+        const QString path = tmp.filePath(QStringLiteral("w%1%2.xlsx").arg(run.cancelAfter).arg(int(run.cancelInLines)));
         ASSERT_TRUE(wb->save(path));
         const QJsonObject book = test::readBack(path);
         const QJsonObject sheet = book["data"].toObject()["周报"].toObject();
@@ -305,6 +316,9 @@ TEST_P(VendorData, TheWeeklyReportCountsAndListsTheSameSevenDays)
         EXPECT_EQ(v("D3"), "2024 年 9 月第 1 周");
         EXPECT_EQ(v("C4"), "2");
         EXPECT_EQ(v("E4"), "13");
+        // The vendor's own headings.
+        EXPECT_EQ(v("B4"), "新增供应商:");
+        EXPECT_EQ(v("B6"), "供应商名称");
         if (run.cancelAfter >= 0) {
             // Stopped after the header: no line, the footer where the template has it.
             EXPECT_FALSE(done);

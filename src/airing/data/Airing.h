@@ -30,6 +30,7 @@ struct RundownPrintJob {
     QString mediaId;
     QString showDate;                     // yyyymmdd
     qint64 listId = 0;                    // 0: never saved
+    bool fromEditor = false;              // the editor, which can still save a new run-down
     QString logText;                      // the "打印" row's text; empty: the run-down's own
     std::vector<RundownPrintRow> rows;
 };

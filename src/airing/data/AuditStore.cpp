@@ -6,10 +6,10 @@ namespace k7::airing {
 
 namespace {
 
-// An own slot line of O with spots: what the audit's detail lists.
-const QString kAuditOwnLine = QStringLiteral(
-    "Select * From ad_Order_Detail AD Where AD.Order_ID=O.Order_ID And AD.Daypart_ID>0 And AD.Kind=1 "
-    "And AD.Daypart_Flag=0 And Exists (Select * From ad_Order_Spot AS2 Where AS2.Item=AD.Item)");
+// An unaudited slot line of O, group copies and lines without spots
+// included: what the approval refuses the order for.
+const QString kAuditOpenLine = QStringLiteral(
+    "Select * From ad_Order_Detail AD Where AD.Order_ID=O.Order_ID And AD.Daypart_ID>0 And AD.Daypart_Flag=0");
 
 // Item 4 of the media type column settings: the audit's detail grid.
 constexpr auto kAuditLinesGrid = static_cast<media::ResourceGrid>(4);
@@ -34,9 +34,9 @@ SqlFragment auditKindCondition(AuditKind kind)
 {
     switch (kind) {
     case AuditKind::Unaudited:
-        return SqlFragment(QStringLiteral(" And Exists (") + kAuditOwnLine + QStringLiteral(") "));
+        return SqlFragment(QStringLiteral(" And Exists (") + kAuditOpenLine + QStringLiteral(") "));
     case AuditKind::Audited:
-        return SqlFragment(QStringLiteral(" And Not Exists (") + kAuditOwnLine + QStringLiteral(") "));
+        return SqlFragment(QStringLiteral(" And Not Exists (") + kAuditOpenLine + QStringLiteral(") "));
     case AuditKind::All:
         break;
     }
@@ -45,17 +45,19 @@ SqlFragment auditKindCondition(AuditKind kind)
 
 Result<std::vector<AuditLine>> AuditStore::lines(const QString& orderId) const
 {
-    // Ordered by Item last, so the dates of one line come together.
+    // Every slot line the approval counts: group copies first, as the order
+    // shows them, and lines without spots (one row without a date). Ordered
+    // by Item last, so the dates of one line come together.
     auto rs = read(QStringLiteral(
-                       "Select D.Item,D.Daypart_ID,D.Daypart_Flag,D.Media_ID,M.Media_Name,D.Program_Name,D.Start_Time,"
-                       "D.End_Time,D.Position,D.PIB,D.Program_Type,D.Dayofweek,D.\"row\",S.Show_Date,"
+                       "Select D.Item,D.Kind,D.Daypart_ID,D.Daypart_Flag,D.Media_ID,M.Media_Name,D.Program_Name,"
+                       "D.Start_Time,D.End_Time,D.Position,D.PIB,D.Program_Type,D.Dayofweek,D.\"row\",S.Show_Date,"
                        "Sum(S.Spot*D.Length) As Length "
-                       "From ad_Order_Detail D Inner Join ad_Order O ON O.Order_ID=D.Order_ID "
-                       "Inner Join ad_Order_Spot S ON S.Item=D.Item Inner Join m_Media M ON M.Media_ID=D.Media_ID "
-                       "Where D.Order_ID=? And D.Daypart_ID>0 And D.Kind=1 "
-                       "Group By D.Item,D.Daypart_ID,D.Daypart_Flag,D.Media_ID,M.Media_Name,D.Program_Name,D.Start_Time,"
-                       "D.End_Time,D.Position,D.PIB,D.Program_Type,D.Dayofweek,D.\"row\",S.Show_Date "
-                       "Order By D.\"row\",D.Item,S.Show_Date"),
+                       "From ad_Order_Detail D Left Join ad_Order_Spot S ON S.Item=D.Item "
+                       "Left Join m_Media M ON M.Media_ID=D.Media_ID "
+                       "Where D.Order_ID=? And D.Daypart_ID>0 "
+                       "Group By D.Item,D.Kind,D.Daypart_ID,D.Daypart_Flag,D.Media_ID,M.Media_Name,D.Program_Name,"
+                       "D.Start_Time,D.End_Time,D.Position,D.PIB,D.Program_Type,D.Dayofweek,D.\"row\",S.Show_Date "
+                       "Order By D.Kind,D.\"row\",D.Item,S.Show_Date"),
                    {orderId});
     if (!rs)
         return rs.error();
@@ -68,6 +70,7 @@ Result<std::vector<AuditLine>> AuditStore::lines(const QString& orderId) const
             l.item = item;
             l.daypartId = r.value(i, QStringLiteral("Daypart_ID")).toLongLong();
             l.daypartFlag = r.integer(i, QStringLiteral("Daypart_Flag"));
+            l.groupCopy = r.integer(i, QStringLiteral("Kind")) == 0;
             l.mediaId = r.text(i, QStringLiteral("Media_ID"));
             l.mediaName = r.text(i, QStringLiteral("Media_Name"));
             l.programName = r.text(i, QStringLiteral("Program_Name"));
@@ -79,8 +82,8 @@ Result<std::vector<AuditLine>> AuditStore::lines(const QString& orderId) const
             l.dayofweek = r.text(i, QStringLiteral("Dayofweek"));
             out.push_back(l);
         }
-        out.back().lengthByDate[r.text(i, QStringLiteral("Show_Date"))] +=
-            r.value(i, QStringLiteral("Length")).toDouble();
+        if (const QString day = r.text(i, QStringLiteral("Show_Date")); !day.isEmpty())
+            out.back().lengthByDate[day] += r.value(i, QStringLiteral("Length")).toDouble();
     }
     return out;
 }

@@ -22,15 +22,19 @@ enum class AuditKind { Unaudited = 0, Audited = 1, All = 2 };
 // not including `lastStep`, and some line on a slot.
 SqlFragment auditBaseCondition(const UserContext& user, int flowDaypart, int lastStep);
 
-// " And ..." for the kind. Both kinds judge the order's own slot lines with
-// spots, the lines its detail shows, so each is the other's complement.
+// " And ..." for the kind. Both kinds judge every slot line of the order,
+// as the approval does (group copies and lines without spots included), so
+// each is the other's complement and an order the approval refuses for its
+// slots is listed as not audited.
 SqlFragment auditKindCondition(AuditKind kind);
 
-// One own slot line with spots: booked length (spots times length) by yyyymmdd.
+// One slot line of the order: booked length (spots times length) by
+// yyyymmdd; none for a line without spots.
 struct AuditLine {
     qint64 item = 0;
     qint64 daypartId = 0;
     int daypartFlag = 0;
+    bool groupCopy = false;  // copied in from another order of its schedule group
     QString mediaId, mediaName, programName, startTime, endTime, position, pib, programType, dayofweek;
     QMap<QString, double> lengthByDate;
 };

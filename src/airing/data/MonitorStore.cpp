@@ -32,7 +32,7 @@ QString monitorLogText(const MonitorMark& mark)
 
 SqlFragment monitorOrderCondition(const UserContext& user)
 {
-    return SqlFragment(QStringLiteral("O.Is_Active=1")).andWith(core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")));
+    return orderTabClientScope(user);
 }
 
 SqlFragment monitorAuditedLines()

@@ -36,6 +36,11 @@ SqlFragment orderTabScope(const UserContext& user)
     return s;
 }
 
+SqlFragment orderTabClientScope(const UserContext& user)
+{
+    return SqlFragment(QStringLiteral("O.Is_Active=1")).andWith(core::ClientScopeCondition(user, QStringLiteral("O.Client_ID")));
+}
+
 core::FilterFieldTable orderTabFilterFields()
 {
     core::FilterFieldTable fields;

@@ -25,6 +25,10 @@ QString orderTabOrderBy();
 // with "O.Is_Active=1"; join further conditions with " And ".
 SqlFragment orderTabScope(const UserContext& user);
 
+// Active orders of the clients `user` may see, no other scope: what
+// monitoring and the conflict view start from. Starts with "O.Is_Active=1".
+SqlFragment orderTabClientScope(const UserContext& user);
+
 // The eight fields of the tab's filter dialog over the aliases O and C.
 core::FilterFieldTable orderTabFilterFields();
 

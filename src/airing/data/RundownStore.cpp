@@ -30,16 +30,9 @@ SqlFragment rundownListCondition(const UserContext& user)
     return SqlFragment(QStringLiteral("Where A.Media_ID IN")) + core::MediaScopeSQL(user) + QStringLiteral(" ");
 }
 
-QHash<QString, QString> rundownOrderBy()
+QString rundownListOrder()
 {
-    QHash<QString, QString> m;
-    m.insert(QStringLiteral("media_id"), QStringLiteral("A.Media_ID, A.Show_Date"));
-    for (const char* k : {"List_ID", "Show_Date", "Status", "Update_Flag", "Create_Date", "Modify_Date"})
-        m.insert(QString::fromLatin1(k).toLower(), QStringLiteral("A.") + QString::fromLatin1(k));
-    m.insert(QStringLiteral("media_name"), QStringLiteral("M.Media_Name"));
-    m.insert(QStringLiteral("create_user"), QStringLiteral("U1.User_Name"));
-    m.insert(QStringLiteral("modify_user"), QStringLiteral("U2.User_Name"));
-    return m;
+    return QStringLiteral("A.Media_ID, A.Show_Date");
 }
 
 core::FilterFieldTable rundownFilterFields()

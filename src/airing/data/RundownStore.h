@@ -6,7 +6,6 @@
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
-#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -38,11 +37,12 @@ struct RundownMedium {
 QString rundownLogText(bool created, const QString& mediaId, const QString& showDate);
 
 // The list's select (without condition and order), its first condition (the
-// run-downs of the media in the user's scope), the header keys it sorts by
-// and the six filter fields.
+// run-downs of the media in the user's scope) and the six filter fields.
 SqlFragment rundownListSelect();
 SqlFragment rundownListCondition(const UserContext& user);
-QHash<QString, QString> rundownOrderBy();
+// The list's one order: a header click sorts the rows read, the next read
+// comes back to this.
+QString rundownListOrder();
 core::FilterFieldTable rundownFilterFields();
 
 class RundownStore : public Store {

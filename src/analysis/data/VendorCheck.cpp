@@ -29,9 +29,9 @@ SqlFragment vendorAuditTabCondition(int tab)
     return SqlFragment(tab == 0 ? QStringLiteral(" And Checked_Flag=1 ") : QStringLiteral(" And Checked_Flag=0 "));
 }
 
-SqlFragment vendorNameCondition(const QString& text)
+SqlFragment vendorNameCondition(const QString& text, const Dialect& dialect)
 {
-    return core::KeywordCondition(QStringLiteral("Vendor_Name"), text);
+    return core::KeywordCondition(QStringLiteral("Vendor_Name"), text, dialect);
 }
 
 bool VendorCheckStore::mayChange() const

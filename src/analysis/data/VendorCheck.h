@@ -20,7 +20,7 @@ QHash<QString, QString> vendorCheckOrderBy();
 // The audit's tab 0 (audited) or 1 (awaiting audit), after the condition.
 SqlFragment vendorAuditTabCondition(int tab);
 // The conflict query's words, ORed LIKE conditions on the vendor's name.
-SqlFragment vendorNameCondition(const QString& text);
+SqlFragment vendorNameCondition(const QString& text, const Dialect& dialect);
 
 enum class VendorCheckView { Audit, Conflict };
 

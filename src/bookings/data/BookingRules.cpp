@@ -1,7 +1,6 @@
 #include "bookings/data/BookingStore.h"
 #include "platform/database/Dialect.h"
 
-#include <set>
 #include <string_view>
 
 namespace k7::bookings {
@@ -26,7 +25,6 @@ std::optional<BookingIssue> checkBooking(const Booking& booking)
         return BookingIssue{QStringLiteral("客户名称不能不空!"), QStringLiteral("client")};
     if (booking.header.productName.trimmed().isEmpty())
         return BookingIssue{QStringLiteral("产品名称不能不空!"), QStringLiteral("product")};
-    std::set<int> seen;
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);
@@ -37,16 +35,8 @@ std::optional<BookingIssue> checkBooking(const Booking& booking)
             total += count;
         if (total == 0)
             return BookingIssue{QStringLiteral("次数不能为于0!"), {}, row, QStringLiteral("total")};
-        // Two rows of one slot would merge on the next load and lose counts.
-        if (!seen.insert(s.daypartId).second)
-            return BookingIssue{duplicateSlotText(s.daypartId), {}, row, QStringLiteral("Daypart_ID")};
     }
     return std::nullopt;
-}
-
-QString duplicateSlotText(int daypartId)
-{
-    return QStringLiteral("时段[%1]已在预订单中,不能重复加入!").arg(daypartId);
 }
 
 const std::vector<StatusChange>& statusChanges()

@@ -75,11 +75,12 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
     h.createDate = r.text(0, QStringLiteral("Create_Date"));
     h.status = r.integer(0, QStringLiteral("Status"));
 
-    // A spot of a slot that is gone drops out with the inner join.
-    auto spots = read(QStringLiteral("SELECT S.Item, S.Daypart_ID, S.Show_Date, S.Length, S.Spot, D.Start_Time, "
-                                     "D.End_Time, D.Program_Name, D.Position, D.Dayofweek, %1, %2 "
+    // A spot of a slot that is gone drops out with the inner join. Rows come
+    // back as the save wrote them: row by row, each row's days in order.
+    auto spots = read(QStringLiteral("SELECT S.Item, S.Line_No, S.Daypart_ID, S.Show_Date, S.Length, S.Spot, "
+                                     "D.Start_Time, D.End_Time, D.Program_Name, D.Position, D.Dayofweek, %1, %2 "
                                      "FROM ad_Keep_Spot S INNER JOIN s_Daypart D ON D.Daypart_ID = S.Daypart_ID "
-                                     "WHERE S.Keep_ID = ? ORDER BY S.Daypart_ID, S.Show_Date, S.Item")
+                                     "WHERE S.Keep_ID = ? ORDER BY S.Line_No, S.Item")
                           .arg(slotFieldList(QStringLiteral("D."), "c_Field"),
                                slotFieldList(QStringLiteral("D."), "n_Field")),
                       {keepId});
@@ -87,13 +88,25 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
         return spots.error();
     const ColumnType number = NumberText();
     std::vector<BookingSlot>& rows = out.booking.rows;
+    int line = 0;
+    QString lastDate;
     for (int i = 0; i < spots->size(); ++i) {
+        // Dates outside the period have no day column in the editor.
+        const QString date = spots->text(i, QStringLiteral("Show_Date"));
+        const int count = spotCount(spots->value(i, QStringLiteral("Spot")));
+        if (date < h.startDate || date > h.endDate || count <= 0)
+            continue;
         const int daypart = spots->integer(i, QStringLiteral("Daypart_ID"));
-        if (rows.empty() || rows.back().daypartId != daypart) {
+        const QString length = QString::number(spots->integer(i, QStringLiteral("Length")));
+        // A new row where the stored row number changes; rows stored without
+        // one part where the slot or length changes or the days start over.
+        const int lineNo = spots->integer(i, QStringLiteral("Line_No"));
+        if (rows.empty() || lineNo != line || rows.back().daypartId != daypart || rows.back().length != length ||
+            date <= lastDate) {
             BookingSlot s;
             s.daypartId = daypart;
             s.item = spots->integer(i, QStringLiteral("Item"));
-            s.length = QString::number(spots->integer(i, QStringLiteral("Length")));
+            s.length = length;
             s.startTime = spots->text(i, QStringLiteral("Start_Time"));
             s.endTime = spots->text(i, QStringLiteral("End_Time"));
             s.programName = spots->text(i, QStringLiteral("Program_Name"));
@@ -104,12 +117,9 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
                 s.nFields << storedText(number, spots->value(i, QStringLiteral("n_Field%1").arg(f)));
             }
             rows.push_back(std::move(s));
+            line = lineNo;
         }
-        // Dates outside the period have no day column in the editor.
-        const QString date = spots->text(i, QStringLiteral("Show_Date"));
-        const int count = spotCount(spots->value(i, QStringLiteral("Spot")));
-        if (date < h.startDate || date > h.endDate || count <= 0)
-            continue;
+        lastDate = date;
         rows.back().spots[date] = count;
     }
 
@@ -149,7 +159,8 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
                 return StoreError::database(e);
         } else {
             out.keepId = h.keepId;
-            // Locked until the commit: a status action or a delete meanwhile waits for this save.
+            // The header first, as every writer of a booking takes it, locked
+            // until the commit: a status action or a delete meanwhile waits.
             Recordset current;
             if (!d.select(QStringLiteral("SELECT Status FROM ad_Keep WHERE Keep_ID = ?") + d.dialect().forUpdate(),
                           {out.keepId}, current, &e))
@@ -166,17 +177,21 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
                 !d.exec(QStringLiteral("DELETE FROM ad_Keep_Spot WHERE Keep_ID = ?"), {out.keepId}, &e))
                 return StoreError::database(e);
         }
+        // Each spot keeps the row it came from, so two rows of one slot
+        // (two lengths, say) open again as two rows.
         std::vector<QVariantList> spots;
-        int item = 0;
+        int item = 0, line = 0;
         for (const BookingSlot& s : booking.rows) {
             const int length = s.length.trimmed().toInt();
+            ++line;
             for (const auto& [date, count] : s.spots)
                 if (count > 0)
-                    spots.push_back({out.keepId, ++item, s.daypartId, date, length, count});
+                    spots.push_back({out.keepId, ++item, s.daypartId, date, length, count, line});
         }
         if (!d.insertRows(QStringLiteral("ad_Keep_Spot"),
                           {QStringLiteral("Keep_ID"), QStringLiteral("Item"), QStringLiteral("Daypart_ID"),
-                           QStringLiteral("Show_Date"), QStringLiteral("Length"), QStringLiteral("Spot")},
+                           QStringLiteral("Show_Date"), QStringLiteral("Length"), QStringLiteral("Spot"),
+                           QStringLiteral("Line_No")},
                           spots, &e) ||
             !tx.commit(&e))
             return StoreError::database(e);
@@ -198,7 +213,13 @@ Result<SavedBooking> BookingStore::remove(const QString& keepId, const QString& 
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
-        if (!d.exec(QStringLiteral("DELETE FROM ad_Keep_Spot WHERE Keep_ID = ?"), {keepId}, &e) ||
+        // The header first, as every writer of a booking takes it: a save or
+        // status change under way ends before the spots are read, so none
+        // it writes is left without its booking.
+        Recordset held;
+        if (!d.select(QStringLiteral("SELECT Keep_ID FROM ad_Keep WHERE Keep_ID = ?") + d.dialect().forUpdate(),
+                      {keepId}, held, &e) ||
+            !d.exec(QStringLiteral("DELETE FROM ad_Keep_Spot WHERE Keep_ID = ?"), {keepId}, &e) ||
             !d.exec(QStringLiteral("DELETE FROM ad_Keep WHERE Keep_ID = ?"), {keepId}, &e) || !tx.commit(&e))
             return StoreError::database(e);
     }
@@ -229,7 +250,12 @@ Result<SavedBooking> BookingStore::setStatus(const QStringList& keepIds, const S
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
-        if (!d.exec(QStringLiteral("UPDATE ad_Keep SET Status = ?, Audit_User = ?, Audit_Date = ?") + in, head, &e) ||
+        // The headers first and in one order, as every writer takes them.
+        Recordset held;
+        if (!d.select(QStringLiteral("SELECT Keep_ID FROM ad_Keep") + in + QStringLiteral(" ORDER BY Keep_ID") +
+                          d.dialect().forUpdate(),
+                      QVariantList(keepIds.begin(), keepIds.end()), held, &e) ||
+            !d.exec(QStringLiteral("UPDATE ad_Keep SET Status = ?, Audit_User = ?, Audit_Date = ?") + in, head, &e) ||
             !d.exec(QStringLiteral("UPDATE ad_Keep_Spot SET Status = ?") + in, spots, &e) || !tx.commit(&e))
             return StoreError::database(e);
     }

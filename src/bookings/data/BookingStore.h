@@ -39,7 +39,7 @@ struct BookingHeader {
 // and the count per date of the period.
 struct BookingSlot {
     int daypartId = 0;       // 0: an inserted row without a slot
-    int item = 0;            // the Item of the slot's first stored spot row (0 when new)
+    int item = 0;            // the Item of the row's first stored spot (0 when new)
     QString length;          // as typed (digits)
     QString startTime, endTime;  // "hhmm" as stored
     QString programName, position, dayOfWeek;
@@ -63,10 +63,8 @@ struct BookingIssue {
 };
 
 // The checks before a save, in order: client, product, then per slot row
-// its length, its total of counts, and that no slot stands in two rows.
+// its length and its total of counts. A slot may stand in several rows.
 std::optional<BookingIssue> checkBooking(const Booking& booking);
-// The refusal of a slot that already stands in the booking.
-QString duplicateSlotText(int daypartId);
 
 // "预订单号[" + number + "] 客户名称[" + client + "]"
 QString bookingLogText(const QString& keepId, const QString& clientName);
@@ -118,8 +116,9 @@ public:
     // The system media type of a user media type ("" when none).
     Result<QString> systemMediaType(const QString& mediaType) const;
 
-    // The booking with its slot rows (in slot order, spots outside the
-    // period or of a slot gone are left out) and the "浏览" log row.
+    // The booking with its slot rows as they were saved (in their order,
+    // two rows of one slot apart; spots outside the period or of a slot gone
+    // are left out) and the "浏览" log row.
     // A booking that is gone: StoreError::missing().
     Result<LoadedBooking> load(const QString& keepId) const;
 

@@ -41,12 +41,12 @@ bool SendEmail(const QString& strTo, const QString& strSubject, const QString& s
         return false;
     }
 
-    // Every step runs even after a failure; the latest failure is the one told.
-    QString failure;
-    QStringList failedAttachments;
+    // Every address and attachment is checked before anything goes out: a
+    // refusal sends to nobody, so sending again never mails anyone twice.
+    QStringList refused;
     auto step = [&](bool ok) {
         if (!ok)
-            failure = mailer.lastError();
+            refused << mailer.lastError();
     };
     step(mailer.setSender(rs.text(0, QStringLiteral("Mail_Address"))));
     const QString server = rs.text(0, QStringLiteral("Mail_SMTP"));
@@ -58,25 +58,18 @@ bool SendEmail(const QString& strTo, const QString& strSubject, const QString& s
         step(mailer.addRecipient(to));
     if (!strAttachments.isEmpty())
         for (const QString& path : strAttachments.split(QLatin1Char('\t')))
-            if (!mailer.addAttachment(path))
-                failedAttachments << mailer.lastError();
-    mailer.setSubject(strSubject);
+            step(mailer.addAttachment(path));
+    step(mailer.setSubject(strSubject));
     mailer.setBody(strBody);
-    const bool sent = mailer.send(server);
-    if (!sent)
-        failure = mailer.lastError();
-    mailer.clear();
-
-    if (!sent || !failure.isEmpty()) {
+    if (!refused.isEmpty()) {
         if (showErrors)
-            ui::critical(nullptr, FailTitle, failure);
+            ui::critical(nullptr, FailTitle,
+                         QStringLiteral("邮件没有发送给任何收件人:\n") + refused.join(QLatin1Char('\n')));
         return false;
     }
-    if (!failedAttachments.isEmpty()) {
-        // The mail did go out: say so, and which attachments it lacks.
+    if (!mailer.send(server)) {
         if (showErrors)
-            ui::critical(nullptr, QStringLiteral("邮件附件添加失败"),
-                         QStringLiteral("邮件已发送,但以下附件未能添加:\n") + failedAttachments.join(QLatin1Char('\n')));
+            ui::critical(nullptr, FailTitle, mailer.lastError());
         return false;
     }
     if (intShowSuccess == 1)

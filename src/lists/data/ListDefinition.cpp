@@ -359,8 +359,34 @@ bool plainDelete(const QString& delSql, QString* table, QString* column)
     return true;
 }
 
+// "Where <column>=?", or through the row that refers to the record.
+QString refCondition(const DeletionCheck::Ref& ref)
+{
+    if (ref.via.table.isEmpty())
+        return QStringLiteral(" Where %1=?").arg(ref.column);
+    return QStringLiteral(" Where %1 In (Select %2 From %3 Where %4=?)")
+        .arg(ref.column, ref.via.key, ref.via.table, ref.via.column);
+}
+
 bool runCheck(Database& db, const DeletionCheck& check, const QVariant& key, DbError* error)
 {
+    // The record first, then the rows its own rows come through: a child
+    // saved meanwhile under either (holding it) is committed and seen, or
+    // waits and finds its parent gone.
+    const QString hold = db.dialect().forUpdate();
+    if (!db.scalar(QStringLiteral("Select %1 From %2 Where %1=?").arg(check.keyColumn, check.table) + hold, {key}, error)
+             .isValid() &&
+        error && error->isSet())
+        return false;
+    for (const auto& ref : check.deletedWith) {
+        if (ref.via.table.isEmpty())
+            continue;
+        Recordset held;
+        if (!db.select(QStringLiteral("Select %1 From %2 Where %3=?").arg(ref.via.key, ref.via.table, ref.via.column) +
+                           hold,
+                       {key}, held, error))
+            return false;
+    }
     if (!check.refusedWhen.isEmpty()) {
         const QVariant hit = db.scalar(QStringLiteral("Select Count(*) From %1 Where %2=? And (%3)")
                                            .arg(check.table, check.keyColumn, check.refusedWhen),
@@ -374,8 +400,8 @@ bool runCheck(Database& db, const DeletionCheck& check, const QVariant& key, DbE
         }
     }
     for (const auto& ref : check.refusedBy) {
-        const QVariant hit = db.scalar(
-            QStringLiteral("Select Count(*) From %1 Where %2=?").arg(ref.table, ref.column), {key}, error);
+        const QVariant hit =
+            db.scalar(QStringLiteral("Select Count(*) From %1").arg(ref.table) + refCondition(ref), {key}, error);
         if (error && error->isSet())
             return false;
         if (hit.toInt() > 0) {
@@ -384,8 +410,9 @@ bool runCheck(Database& db, const DeletionCheck& check, const QVariant& key, DbE
             return false;
         }
     }
+    // Rows reached through another are deleted before that one (listed first).
     for (const auto& ref : check.deletedWith) {
-        if (!db.exec(QStringLiteral("Delete From %1 Where %2=?").arg(ref.table, ref.column), {key}, error))
+        if (!db.exec(QStringLiteral("Delete From %1").arg(ref.table) + refCondition(ref), {key}, error))
             return false;
     }
     return db.exec(QStringLiteral("Delete From %1 Where %2=?").arg(check.table, check.keyColumn), {key}, error);
@@ -401,8 +428,14 @@ const std::vector<std::pair<QString, DeletionCheck>>& DeletionChecks()
          {"crm_Client", "Client_ID",
           {R{"ad_Order", "Client_ID"}, R{"ad_Keep", "Client_ID"}, R{"fa_Client_Balance", "Client_ID"},
            R{"fa_Client_Alter", "Client_ID"}, R{"fa_Client_Bad", "Client_ID"}, R{"fa_Client_Invoice", "Client_ID"},
-           R{"ad_Group", "Client_ID"}},
+           R{"ad_Group", "Client_ID"},
+           // The client's products go with it only where each could go by itself.
+           R{"ad_Order", "Product_ID", {"m_Product", "Product_ID", "Client_ID"}},
+           R{"ad_Keep", "Product_ID", {"m_Product", "Product_ID", "Client_ID"}},
+           R{"m_Material", "Product_ID", {"m_Product", "Product_ID", "Client_ID"}},
+           R{"ad_Group", "Product_ID", {"m_Product", "Product_ID", "Client_ID"}}},
           {R{"crm_Contact", "Client_ID"}, R{"crm_Visit", "Client_ID"}, R{"crm_File", "Client_ID"},
+           R{"crm_Client_Quote", "Chance_ID", {"crm_Client_Chance", "ID", "Client_ID"}},
            R{"crm_Client_Chance", "Client_ID"}, R{"crm_Client_Change", "Client_ID"}, R{"Security_Client", "Client_ID"},
            R{"m_Product", "Client_ID"}}}},
         {QStringLiteral("dt_deleteProduct_withcheck"),

@@ -133,7 +133,15 @@ bool DeleteRecord(Database& db, const QString& delSql, const QVariant& key, DbEr
 // A record kind deleted with its own rows, refused while others refer to it.
 struct DeletionCheck {
     QString table, keyColumn;
-    struct Ref { QString table, column; };
+    // Rows of `table` whose `column` is the record's key, or, with `via`,
+    // the key of a row of another table that refers to the record (the
+    // quotes of a client's opportunities: Chance_ID of a crm_Client_Chance
+    // row whose Client_ID is the client).
+    struct Via { QString table, key, column; };
+    struct Ref {
+        QString table, column;
+        Via via = {};
+    };
     std::vector<Ref> refusedBy;
     std::vector<Ref> deletedWith;
     QString refusedWhen;  // a condition on the record itself ("Status<>0")

@@ -1,6 +1,6 @@
 #include "media/data/MediaStore.h"
 
-#include "admin/KeyDraw.h"
+#include "admin/data/KeyDraw.h"
 #include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 

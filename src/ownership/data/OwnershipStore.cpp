@@ -79,9 +79,9 @@ SqlFragment tabCondition(OwnershipView view, int tab)
     return {};
 }
 
-SqlFragment keywordCondition(const QString& text)
+SqlFragment keywordCondition(const QString& text, const Dialect& dialect)
 {
-    return core::KeywordCondition(QStringLiteral("C.Client_Name"), text);
+    return core::KeywordCondition(QStringLiteral("C.Client_Name"), text, dialect);
 }
 
 OwnershipStore::OwnershipStore(Database& db, UserContext user, OwnershipView view) : Store(db, std::move(user)), m_view(view)

@@ -41,7 +41,7 @@ SqlFragment tabCondition(OwnershipView view, int tab);
 // The conflict query's words: the text split on runs of blanks, empty words
 // dropped, each a bound LIKE '%word%' (a % or _ in a word keeps its wildcard
 // meaning), ORed; empty when no word remains.
-SqlFragment keywordCondition(const QString& text);
+SqlFragment keywordCondition(const QString& text, const Dialect& dialect);
 
 // A marked client with the owner its row showed when it was read.
 struct MarkedClient {

@@ -49,6 +49,18 @@ QString Dialect::ilike() const
     return m_driver == DbDriver::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
 }
 
+QString Dialect::textLike(const QString& expr) const
+{
+    if (m_driver == DbDriver::Postgres)
+        return QStringLiteral("CAST(%1 AS TEXT) ILIKE ? ESCAPE ''").arg(expr);
+    return expr + QStringLiteral(" LIKE ?");
+}
+
+QString Dialect::comparableText(const QString& expr) const
+{
+    return m_driver == DbDriver::Postgres ? QStringLiteral("CAST(%1 AS TEXT)").arg(expr) : expr;
+}
+
 QString Dialect::mapDdl(const QString& ddl) const
 {
     if (m_driver != DbDriver::Postgres)

@@ -36,6 +36,16 @@ public:
     bool groupsBySorting() const { return m_driver == DbDriver::Sqlite; }
     // Case-insensitive LIKE operator.
     QString ilike() const;
+    // `expr` matched, case-insensitively and read as text whatever its
+    // column's type, against one bound pattern in which % and _ are the only
+    // wildcards and no character escapes: the same rows on both databases.
+    // PostgreSQL casts (it has no LIKE on numbers) and turns its default
+    // escape character off; SQLite reads numbers as text by itself.
+    QString textLike(const QString& expr) const;
+    // `expr` ready to be compared with a text value: PostgreSQL refuses to
+    // compare a number column with text, so it reads the column as text;
+    // SQLite compares by the column's own affinity and keeps its index.
+    QString comparableText(const QString& expr) const;
     // Portable DDL to this database's own (BLOB becomes BYTEA on PostgreSQL).
     QString mapDdl(const QString& ddl) const;
 

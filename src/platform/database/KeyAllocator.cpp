@@ -131,6 +131,27 @@ std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString&
     return remember(slot, top + 1);
 }
 
+std::optional<qint64> KeyAllocator::keyNeverReused(const QString& table, const QString& column, DbError* error)
+{
+    // The largest stored key, under the table's allocation lock.
+    const auto stored = nextKey(table, column, error);
+    if (!stored)
+        return std::nullopt;
+    const QString name = table.toLower(), field = column.toLower();
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
+                     {name, field}, rs, error))
+        return std::nullopt;
+    const bool counted = !rs.empty();
+    const qint64 next = std::max(*stored, counted ? rs.value(0, 0).toLongLong() + 1 : 1);
+    const QString write = counted
+        ? QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?")
+        : QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)");
+    if (!m_db.exec(write, {next, name, field}, error))
+        return std::nullopt;
+    return next;
+}
+
 std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QString& column, const QString& prefix,
                                                  const QString& day, DbError* error)
 {

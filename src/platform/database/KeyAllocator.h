@@ -32,6 +32,12 @@ public:
     std::optional<qint64> nextKey(const QString& table, const QString& column, DbError* error,
                                   const Scope& scope = {});
 
+    // A key that is never handed out again, not even after its row is
+    // deleted (so what still names a deleted key never finds a new row
+    // under it): one above the last key given for `table`.`column`, kept in
+    // sys_Key_Counter, and above the largest stored key.
+    std::optional<qint64> keyNeverReused(const QString& table, const QString& column, DbError* error);
+
     // prefix + yymmdd of `day` ("yyyymmdd") + a sequence of at least three
     // digits: one above the highest stored sequence of that prefix and day,
     // so gaps stay gaps and past 999 the sequence grows to four digits.

@@ -105,6 +105,10 @@ void Grid::setColumns(std::vector<Column> columns)
 
 void Grid::applyColumnLayout()
 {
+    // Within an update block the views still hold the columns from before it;
+    // the reset that ends the block lays the new ones out.
+    if (m_updating > 0)
+        return;
     m_resetting = true;
     QHeaderView* h = m_view->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -307,6 +311,8 @@ void Grid::fitColumnWidths(int first, int last)
 
 void Grid::syncFrozen()
 {
+    if (m_updating > 0)
+        return;  // endUpdate() syncs once the views know the columns
     const int count = fixedColumns() + m_frozen;
     if (count <= 0 || columnCount() == 0) {
         if (m_frozenView)
@@ -749,6 +755,15 @@ void Grid::sortByColumn(int c, Qt::SortOrder order)
             applyBodySpans();
     }
     emit sorted(c, order);
+}
+
+void Grid::clearSortIndicator()
+{
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_view->horizontalHeader()->setSortIndicator(-1, m_sortOrder);
+    if (m_frozenView)
+        m_frozenView->horizontalHeader()->setSortIndicator(-1, m_sortOrder);
 }
 
 int Grid::sortColumn() const { return m_sortColumn; }

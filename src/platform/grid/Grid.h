@@ -172,6 +172,7 @@ public:
     void setSelectionMode(Selection mode);
     void setSortMode(SortMode mode);
     void sortByColumn(int c, Qt::SortOrder order);  // as a header click
+    void clearSortIndicator();  // rows read again in their own order: no column claims it
     int sortColumn() const;
     Qt::SortOrder sortOrder() const;
     void setRowDragEnabled(bool on);

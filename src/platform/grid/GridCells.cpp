@@ -130,6 +130,12 @@ void CellStore::set(size_t row, const QVariant& v)
     // Read the payload in place: the conversions of toInt()/toString() cost
     // more than the store itself when a list of millions of cells loads.
     const void* p = v.constData();
+    // A NULL read as a typed value (PostgreSQL's numbers and dates) is empty,
+    // as SQLite's untyped NULL is, never its type's zero.
+    if (v.isNull() && v.typeId() != QMetaType::QString) {
+        put(row, Null, 0);
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::UnknownType: put(row, Null, 0); return;
     case QMetaType::Int: put(row, Int, std::uint64_t(std::int64_t(*static_cast<const int*>(p)))); return;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace k7::grid {
@@ -79,6 +80,11 @@ WeekdayMaskEditor::WeekdayMaskEditor(QWidget* parent) : QWidget(parent)
             emit changed();
         });
     }
+    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setAutoDefault(false);
+    lay->addWidget(m_close);
+    connect(m_close, &QPushButton::clicked, this, &WeekdayMaskEditor::closeRequested);
     setFocusProxy(m_boxes[0]);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 class QDateEdit;
 class QLineEdit;
 class QToolButton;
@@ -36,12 +37,16 @@ public:
     QString value() const;
     void setValue(const QString& mask);
     QCheckBox* box(int i) const { return m_boxes[size_t(i)]; }  // 0 = all, 1..7 Monday..Sunday
+    QPushButton* closeButton() const { return m_close; }
 
 signals:
     void changed();
+    // "关闭": the boxes are done with.
+    void closeRequested();
 
 private:
     std::vector<QCheckBox*> m_boxes;
+    QPushButton* m_close;
 };
 
 // Text cell with a "…" button at its right.

@@ -151,6 +151,15 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* we = new WeekdayMaskEditor(parent);
         // Each box writes the mask at once.
         connect(we, &WeekdayMaskEditor::changed, this, [this, we] { emit const_cast<GridDelegate*>(this)->commitData(we); });
+        // "关闭" puts the boxes away and hands the keys back to the grid. The
+        // grid takes the focus first: an editor hidden with the focus inside
+        // would pass it on as Tab does, moving the current cell.
+        connect(we, &WeekdayMaskEditor::closeRequested, this, [this, we] {
+            auto* self = const_cast<GridDelegate*>(this);
+            emit self->commitData(we);
+            m_grid->view()->setFocus();
+            emit self->closeEditor(we, QAbstractItemDelegate::NoHint);
+        });
         editor = we;
         break;
     }

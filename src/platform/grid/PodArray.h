@@ -55,6 +55,9 @@ public:
     // Inserts `count` copies of `value` at `at`.
     void insert(size_t at, size_t count, T value)
     {
+        // Nothing to move: an empty array has no storage, and memmove wants some.
+        if (count == 0)
+            return;
         if (m_size + count > m_capacity)
             reserve(std::max(m_size + count, m_capacity * 2));
         std::memmove(m_data + at + count, m_data + at, (m_size - at) * sizeof(T));
@@ -63,6 +66,8 @@ public:
     }
     void erase(size_t at, size_t count)
     {
+        if (count == 0)
+            return;
         std::memmove(m_data + at, m_data + at + count, (m_size - at - count) * sizeof(T));
         m_size -= count;
     }

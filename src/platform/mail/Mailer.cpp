@@ -25,6 +25,14 @@ bool isAscii(const QString& s)
     return true;
 }
 
+bool hasControl(const QString& s, bool tabAllowed = false)
+{
+    for (QChar c : s)
+        if (c.category() == QChar::Other_Control && !(tabAllowed && c == QLatin1Char('\t')))
+            return true;
+    return false;
+}
+
 // Header values must not carry line breaks of their own.
 QByteArray headerSafe(const QString& s)
 {
@@ -76,9 +84,29 @@ bool RecordingTransport::send(const Envelope& mail, QString* error)
     return true;
 }
 
+QString envelopeProblem(const Envelope& mail)
+{
+    if (!isMailAddress(mail.sender))
+        return QStringLiteral("发件人地址无效: %1").arg(mail.sender);
+    for (const QString& r : mail.recipients)
+        if (!isMailAddress(r))
+            return QStringLiteral("收件人地址无效: %1").arg(r);
+    if (hasControl(mail.subject, true))
+        return QStringLiteral("邮件主题含有控制字符");
+    for (const Attachment& a : mail.attachments)
+        if (hasControl(a.name))
+            return QStringLiteral("附件文件名含有控制字符: %1").arg(a.name);
+    return {};
+}
+
 bool SmtpTransport::send(const Envelope& mail, QString* error)
 {
     static CurlGlobal global;
+    // Whatever the caller: nothing with a line break of its own reaches the wire.
+    if (const QString problem = envelopeProblem(mail); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         *error = QStringLiteral("无法创建邮件连接");
@@ -157,9 +185,12 @@ bool Mailer::fail(const QString& text)
 
 bool Mailer::setSender(const QString& address)
 {
-    if (address.trimmed().isEmpty())
+    const QString a = address.trimmed();
+    if (a.isEmpty())
         return fail(QStringLiteral("发件人地址为空"));
-    m_mail.sender = address;
+    if (!isMailAddress(a))
+        return fail(QStringLiteral("发件人地址无效: %1").arg(a));
+    m_mail.sender = a;
     return true;
 }
 
@@ -177,7 +208,7 @@ bool isMailAddress(const QString& address)
     if (at <= 0 || at != address.lastIndexOf(QLatin1Char('@')) || at == address.size() - 1)
         return false;
     for (QChar c : address)
-        if (c.isSpace() || c.unicode() < 0x20 || QStringLiteral("<>(),;:\\\"[]").contains(c))
+        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("<>(),;:\\\"[]").contains(c))
             return false;
     const QString domain = address.mid(at + 1);
     return !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.')) && !domain.contains(QStringLiteral(".."));
@@ -196,10 +227,21 @@ bool Mailer::addRecipient(const QString& address)
 
 bool Mailer::addAttachment(const QString& path)
 {
+    const QString name = QFileInfo(path).fileName();
+    if (hasControl(name))
+        return fail(QStringLiteral("附件文件名含有控制字符: %1").arg(path));
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("附件无法读取: %1").arg(path));
-    m_mail.attachments.push_back({QFileInfo(path).fileName(), f.readAll()});
+    m_mail.attachments.push_back({name, f.readAll()});
+    return true;
+}
+
+bool Mailer::setSubject(const QString& subject)
+{
+    if (hasControl(subject, true))
+        return fail(QStringLiteral("邮件主题含有控制字符"));
+    m_mail.subject = subject;
     return true;
 }
 
@@ -209,6 +251,8 @@ bool Mailer::send(const QString& server)
         return fail(QStringLiteral("邮件服务器未设置"));
     if (m_mail.recipients.isEmpty())
         return fail(QStringLiteral("没有收件人"));
+    if (const QString problem = envelopeProblem(m_mail); !problem.isEmpty())
+        return fail(problem);
     m_mail.server = server;
     QString error;
     if (!transport().send(m_mail, &error))

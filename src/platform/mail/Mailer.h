@@ -34,6 +34,8 @@ public:
 };
 
 // SMTP over libcurl: STARTTLS when the server offers it, a login when asked for.
+// An envelope with a control character in an address, the subject or an
+// attachment's name is refused before any connection (see envelopeProblem).
 class SmtpTransport : public Transport {
 public:
     bool send(const Envelope& mail, QString* error) override;
@@ -52,17 +54,22 @@ public:
 };
 
 // One mail built operation by operation; each operation that fails says why
-// in lastError() and the next may still run.
+// in lastError() and the next may still run. Addresses and header values
+// with a control character are refused: a line break in them would become
+// an SMTP command or a header of its own.
 class Mailer {
 public:
+    // Refuses an address that is not local@domain (blanks around it are dropped).
     bool setSender(const QString& address);
     bool setLogin(const QString& user, const QString& password);
     // Refuses an address that is not local@domain (blanks around it are dropped).
     bool addRecipient(const QString& address);
     void setUndisclosedRecipients(bool on) { m_mail.undisclosed = on; }
     // Reads the file now, so what is sent is what was there when it was added.
+    // A file whose name holds a control character is refused.
     bool addAttachment(const QString& path);
-    void setSubject(const QString& subject) { m_mail.subject = subject; }
+    // A tab may stand in the subject; any other control character is refused.
+    bool setSubject(const QString& subject);
     void setBody(const QString& body) { m_mail.body = body; }
     bool send(const QString& server);
     void clear();
@@ -76,8 +83,11 @@ private:
     QString m_error;
 };
 
-// local@domain with no blank, bracket, comma or second @.
+// local@domain with no blank, control character, bracket, comma or second @.
 bool isMailAddress(const QString& address);
+// Why the envelope must not go out (an address or header value with a
+// control character), or empty.
+QString envelopeProblem(const Envelope& mail);
 
 // The subject as RFC 2047 encoded words when it is not plain ASCII.
 QByteArray encodeHeader(const QString& text);

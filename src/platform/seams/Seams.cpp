@@ -43,7 +43,16 @@ public:
     }
 };
 
-PdfPrinter g_headlessPrinter;
+class ShownPdfPrinter : public PrintSeam {
+public:
+    bool print(const QString& title, const QPageLayout& layout, const std::function<bool(QPagedPaintDevice&)>& paint,
+               QString* error) override
+    {
+        return printToShownPdf(title, layout, paint, error);
+    }
+};
+
+ShownPdfPrinter g_headlessPrinter;
 PrintSeam* g_defaultPrinter = &g_headlessPrinter;
 PrintSeam* g_printer = nullptr;
 HeadlessMessages g_headlessMessages;
@@ -102,6 +111,25 @@ bool PdfPrinter::print(const QString& title, const QPageLayout& layout,
         return false;
     }
     written << path;
+    return true;
+}
+
+bool showWrittenFile(QWidget* parent, const QString& path)
+{
+    if (desktop().openFile(path))
+        return true;
+    information(parent, QStringLiteral("文件已保存"),
+                QStringLiteral("没有可以打开此文件的程序,文件已保存在:\n") + QDir::toNativeSeparators(path));
+    return false;
+}
+
+bool printToShownPdf(const QString& title, const QPageLayout& layout,
+                     const std::function<bool(QPagedPaintDevice&)>& paint, QString* error)
+{
+    PdfPrinter pdf;
+    if (!pdf.print(title, layout, paint, error))
+        return false;
+    showWrittenFile(nullptr, pdf.written.value(0));
     return true;
 }
 

@@ -73,6 +73,16 @@ private:
     QString m_folder;
 };
 
+// A file written for the user to see (a workbook, a printout without a
+// printer): opened with the desktop's program; when nothing opens it, a box
+// gives its full path (the text of every box can be selected and copied).
+// True when it was opened.
+bool showWrittenFile(QWidget* parent, const QString& path);
+// What prints when there is no printer: a PDF file in the temporary folder,
+// shown through showWrittenFile. The default printer of a headless program.
+bool printToShownPdf(const QString& title, const QPageLayout& layout,
+                     const std::function<bool(QPagedPaintDevice&)>& paint, QString* error);
+
 MessageSeam& messages();
 FileDialogSeam& fileDialogs();
 DesktopSeam& desktop();

@@ -26,6 +26,8 @@ public:
         QMessageBox box(parent);
         box.setWindowTitle(title);
         box.setText(text);
+        // Paths and server texts in a box can be selected and copied.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         switch (icon) {
         case Icon::Information: box.setIcon(QMessageBox::Information); break;
         case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -81,20 +83,16 @@ public:
 };
 
 // The default printer without a dialog; without a printer the job becomes a
-// PDF file that the desktop opens, so the user still sees the pages.
+// PDF file that the desktop opens (or whose place is told), so the user
+// still sees the pages.
 class RealPrinter : public PrintSeam {
 public:
     bool print(const QString& title, const QPageLayout& layout,
                const std::function<bool(QPagedPaintDevice&)>& paint, QString* error) override
     {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            PdfPrinter pdf;
-            if (!pdf.print(title, layout, paint, error))
-                return false;
-            desktop().openFile(pdf.written.value(0));
-            return true;
-        }
+        if (info.isNull())
+            return printToShownPdf(title, layout, paint, error);
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName(title);
         printer.setPageLayout(layout);

@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QValidator>
 
@@ -46,6 +49,15 @@ void paintBase(QWidget* w, bool focused)
 RecordDialog::RecordDialog(QWidget* parent) : QDialog(parent) {}
 
 RecordDialog::RecordDialog(RecordRequest request, QWidget* parent) : QDialog(parent), m_request(std::move(request)) {}
+
+RecordDialog::~RecordDialog()
+{
+    // QDialog's destructor still deletes the fields, and a field that loses
+    // the focus then may still change (an amount box formats itself): no
+    // signal of theirs may reach this part once it is gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 std::function<void(QWidget*)>& RecordDialog::connectionLostHandler()
 {
@@ -91,17 +103,56 @@ QHBoxLayout* RecordDialog::recordButtons()
 
 void RecordDialog::track(std::initializer_list<QWidget*> fields)
 {
-    for (QWidget* w : fields) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            connect(e, &QLineEdit::textChanged, this, &RecordDialog::fieldChanged);
-        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-            connect(t, &QPlainTextEdit::textChanged, this, &RecordDialog::fieldChanged);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            connect(c, &QComboBox::currentIndexChanged, this, &RecordDialog::fieldChanged);
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            connect(b, &QAbstractButton::toggled, this, &RecordDialog::fieldChanged);
-        w->installEventFilter(this);
+    for (QWidget* w : fields)
+        watch(w);
+}
+
+void RecordDialog::watch(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        connect(e, &QLineEdit::textChanged, this, &RecordDialog::fieldChanged);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(t, &QPlainTextEdit::textChanged, this, &RecordDialog::fieldChanged);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::currentIndexChanged, this, &RecordDialog::fieldChanged);
+        // Typed into an editable list: as much a change as a choice.
+        connect(c, &QComboBox::editTextChanged, this, &RecordDialog::fieldChanged);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        connect(b, &QAbstractButton::toggled, this, &RecordDialog::fieldChanged);
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, &RecordDialog::fieldChanged);
+    } else if (auto* n = qobject_cast<QSpinBox*>(w)) {
+        connect(n, &QSpinBox::valueChanged, this, &RecordDialog::fieldChanged);
+    } else if (auto* x = qobject_cast<QDoubleSpinBox*>(w)) {
+        connect(x, &QDoubleSpinBox::valueChanged, this, &RecordDialog::fieldChanged);
+    } else if (const int edited = w->metaObject()->indexOfSignal("cellChanged(int,int)"); edited >= 0) {
+        // A grid (a library above this one): the cells the user edits.
+        const int slot = metaObject()->indexOfMethod("fieldChanged()");
+        QMetaObject::connect(w, edited, this, slot);
+        return;
+    } else {
+        // A field made of fields (an optional date: its check box and its
+        // date): each part counts.
+        const auto parts = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        bool any = false;
+        for (QWidget* part : parts)
+            if (isField(part)) {
+                watch(part);
+                any = true;
+            }
+        if (!any)
+            qWarning("RecordDialog::track: %s holds no field a change of which is seen",
+                     qPrintable(w->metaObject()->className()));
+        return;
     }
+    w->installEventFilter(this);
+}
+
+bool RecordDialog::isField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || w->metaObject()->indexOfSignal("cellChanged(int,int)") >= 0;
 }
 
 void RecordDialog::typeCapitals(QLineEdit* box)

@@ -31,6 +31,7 @@ public:
     // Dialogs that keep their own state and answer the two virtuals below.
     explicit RecordDialog(QWidget* parent = nullptr);
     explicit RecordDialog(RecordRequest request, QWidget* parent = nullptr);
+    ~RecordDialog() override;
     void reject() override;
 
     const RecordRequest& request() const { return m_request; }
@@ -69,9 +70,12 @@ protected:
     // (an existing record hides "连续新增"; read-only also hides "确定" and
     // captions "取消" "关闭").
     QHBoxLayout* recordButtons();
-    // Each change of these fields sets the changed flag (not while loading);
-    // their focus colours and keys follow the house style. Enter starts a new
-    // line only in multi-line boxes.
+    // Each change of these fields sets the changed flag (not while loading):
+    // text boxes, lists (chosen or typed), check boxes, date and number
+    // boxes, a grid's edited cells, and a field made of such fields (an
+    // optional date) through its parts. Their focus colours and keys follow
+    // the house style; Enter starts a new line only in multi-line boxes and
+    // stays a grid's own.
     void track(std::initializer_list<QWidget*> fields);
     // Letters typed into a code box turn to capitals.
     void typeCapitals(QLineEdit* box);
@@ -106,7 +110,13 @@ protected:
 
 private:
     bool mayClose();
+    void watch(QWidget* field);
+    static bool isField(const QWidget* w);
+
+private slots:
     void fieldChanged();
+
+private:
 
     RecordRequest m_request;
     RecordResult m_result;

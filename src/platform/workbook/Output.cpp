@@ -62,13 +62,12 @@ QString saveAndOpen(Workbook& wb, const QString& baseName, QString* error)
             *error = reserve.errorString();
         return {};
     }
-    if (!wb.save(path, error))
-        return {};
-    if (!ui::desktop().openFile(path)) {
-        if (error)
-            *error = QStringLiteral("无法打开文件: %1").arg(QDir::toNativeSeparators(path));
+    if (!wb.save(path, error)) {
+        QFile::remove(path);
         return {};
     }
+    // Written is done: without a program to open it the user learns where it is.
+    ui::showWrittenFile(nullptr, path);
     return path;
 }
 

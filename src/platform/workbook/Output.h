@@ -13,8 +13,9 @@ QString missingTemplateText(const QString& what, const QString& path);
 // read gives nullptr and the missing-template text for `what` in `message`.
 std::unique_ptr<Workbook> openTemplate(const QString& what, const QString& baseName, QString* message);
 // Saves the workbook as a new .xlsx in the temporary folder (a fresh name made
-// from `baseName`) and opens it with the desktop's spreadsheet program.
-// The path written, or empty with `error` set.
+// from `baseName`) and shows it (ui::showWrittenFile: the desktop's
+// spreadsheet program, or a box with its path). The path written, or empty
+// with `error` set when it could not be written.
 QString saveAndOpen(Workbook& wb, const QString& baseName, QString* error = nullptr);
 
 } // namespace k7::xl

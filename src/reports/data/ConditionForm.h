@@ -48,6 +48,10 @@ struct ConditionForm {
     std::vector<LookupField> lookups;
     // Lookup boxes take no typing: they change by a pick or a clearing key.
     bool lockedLookups = true;
+    // A name typed without a pick stays as typed on OK, its key empty (the
+    // report then finds nothing for it); else OK clears it, as it sets no
+    // condition.
+    bool typedNamesStay = false;
     // The first lookup box turns typed letters to capitals (with the option on).
     bool upperFirst = false;
     bool detailBox = false;  // "显示明细", ticked at load

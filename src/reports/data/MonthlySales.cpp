@@ -80,6 +80,7 @@ ConditionForm MonthlySalesForm()
         {LookupKind::Vendor, QStringLiteral("供应商:"), QStringLiteral("供应商查询"), 1, 1},
     };
     f.lockedLookups = false;
+    f.typedNamesStay = true;
     f.upperFirst = true;
     f.detailBox = true;
     return f;

@@ -130,38 +130,66 @@ TEST_P(SendEmailTest, AccountsThatAreNotSetUp)
     k7::mail::setTransport(nullptr);
 }
 
-TEST_P(SendEmailTest, FailuresAreReportedForWhatTheyAre)
+TEST_P(SendEmailTest, ARefusedAddressOrAttachmentSendsToNobodyAndIsNamed)
 {
     k7::mail::RecordingTransport rec;
     k7::mail::setTransport(&rec);
     systemAccount(QStringLiteral("s@k7.test"), QStringLiteral("mail.k7.test"));
     const QString good = file(QStringLiteral("ok.txt"), "ok");
     const QString missing = dir.filePath(QStringLiteral("gone.txt"));
-
-    // A lost attachment: the mail still goes, and the box says exactly that.
-    EXPECT_FALSE(SendEmail(QStringLiteral("a@k7.test"), QStringLiteral("s"), QStringLiteral("b"),
-                           good + QLatin1Char('\t') + missing, false, 1, 1));
+    const QString seven = QStringLiteral("a@k7.test,b@k7.test,c@k7.test,bad@@k7.test,d@k7.test,e@k7.test,f@k7.test");
+    const struct {
+        QString to, attachments;
+        QStringList named;  // each refusal the box names
+    } cases[] = {
+        {seven, QString(), {QStringLiteral("收件人地址无效: bad@@k7.test")}},
+        {QStringLiteral("a@k7.test"), good + QLatin1Char('\t') + missing, {QStringLiteral("附件无法读取: ") + missing}},
+        {QStringLiteral("x y@k7.test,a@k7.test,"), missing,
+         {QStringLiteral("收件人地址无效: x y@k7.test"), QStringLiteral("收件人地址为空"),
+          QStringLiteral("附件无法读取: ") + missing}},
+    };
+    for (const auto& c : cases) {
+        seams.messages.clear();
+        EXPECT_FALSE(SendEmail(c.to, QStringLiteral("s"), QStringLiteral("b"), c.attachments, false, 1, 1));
+        EXPECT_TRUE(rec.sent.empty()) << c.to.toStdString();
+        ASSERT_EQ(seams.messages.shown.size(), 1u);
+        EXPECT_EQ(seams.messages.shown[0].title, FailTitle);
+        EXPECT_EQ(seams.messages.shown[0].text,
+                  QStringLiteral("邮件没有发送给任何收件人:\n") + c.named.join(QLatin1Char('\n')));
+    }
+    // Once mended, one send reaches each recipient once.
+    seams.messages.clear();
+    EXPECT_TRUE(SendEmail(QString(seven).replace(QStringLiteral("bad@@"), QStringLiteral("bad@")), QStringLiteral("s"),
+                          QStringLiteral("b"), good, false, 0, 1));
     ASSERT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(rec.sent[0].recipients.size(), 7);
     EXPECT_EQ(rec.sent[0].attachments.size(), 1u);
-    ASSERT_EQ(seams.messages.shown.size(), 1u);
-    EXPECT_TRUE(seams.messages.shown[0].text.startsWith(QStringLiteral("邮件已发送")));
-    EXPECT_TRUE(seams.messages.shown[0].text.contains(missing));
-    EXPECT_NE(seams.messages.shown[0].title, FailTitle);
 
     // A send that fails is the failure told, with the component's own text.
     seams.messages.clear();
     rec.failWith = QStringLiteral("550 mailbox unavailable");
-    EXPECT_FALSE(SendEmail(QStringLiteral("a@k7.test"), QStringLiteral("s"), QStringLiteral("b"), missing, false, 1, 1));
+    EXPECT_FALSE(SendEmail(QStringLiteral("a@k7.test"), QStringLiteral("s"), QStringLiteral("b"), QString(), false, 1, 1));
     EXPECT_EQ(seams.messages.texts(), QStringList{QStringLiteral("550 mailbox unavailable")});
     EXPECT_EQ(seams.messages.shown[0].title, FailTitle);
-
-    // An empty recipient piece fails its step though the others are sent to.
-    seams.messages.clear();
-    rec.failWith.clear();
-    EXPECT_FALSE(SendEmail(QStringLiteral("a@k7.test,"), QStringLiteral("s"), QStringLiteral("b"), QString(), false, 0, 1));
-    EXPECT_EQ(rec.sent.back().recipients, QStringList{QStringLiteral("a@k7.test")});
-    EXPECT_EQ(seams.messages.shown.size(), 1u);
     k7::mail::setTransport(nullptr);
+}
+
+TEST_P(SendEmailTest, AStoredSenderWithALineBreakNeverBecomesACommand)
+{
+    k7::test::SmtpServer server;
+    ASSERT_TRUE(server.started());
+    systemAccount(QStringLiteral("s@k7.test>\r\nRCPT TO:<attacker@evil.test"), server.address());
+    EXPECT_FALSE(SendEmail(QStringLiteral("x@k7.test"), QStringLiteral("s"), QStringLiteral("b"), QString(), false, 0, 1));
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_TRUE(seams.messages.shown[0].text.contains(QStringLiteral("发件人地址无效")));
+
+    // The next mail, from a clean account, is the only one the server saw.
+    systemAccount(QStringLiteral("s@k7.test"), server.address());
+    EXPECT_TRUE(SendEmail(QStringLiteral("x@k7.test"), QStringLiteral("s"), QStringLiteral("b"), QString(), false, 0, 1));
+    const auto mails = server.received(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0]["rcpt_tos"].toArray(), QJsonArray{"x@k7.test"});
+    EXPECT_EQ(mails[0]["mail_from"].toString(), QStringLiteral("s@k7.test"));
 }
 
 K7_DB_TEST_SUITE(SendEmailTest);

@@ -33,6 +33,28 @@ TEST(GridCells, ValuesComeBackWithTheirTypes)
     EXPECT_FALSE(s.number(5, d));
 }
 
+// A NULL that a typed column hands over (PostgreSQL's numbers, dates) is
+// stored empty, as SQLite's untyped NULL is, and shows nothing, not a zero.
+TEST(GridCells, TypedNullsAreEmpty)
+{
+    const QVariant nulls[] = {QVariant(QMetaType::fromType<double>(), nullptr),
+                              QVariant(QMetaType::fromType<qlonglong>(), nullptr),
+                              QVariant(QMetaType::fromType<int>(), nullptr), QVariant(QMetaType::fromType<QDate>(), nullptr)};
+    CellStore s;
+    s.resize(std::size(nulls));
+    for (size_t i = 0; i < std::size(nulls); ++i) {
+        SCOPED_TRACE(i);
+        s.set(i, QVariant(1));
+        s.set(i, nulls[i]);
+        EXPECT_FALSE(s.get(i).isValid());
+    }
+    GridModel m;
+    m.setColumns({Column{.key = "Cost", .type = DataType::Number, .format = "#,##0.00"}});
+    m.setRowCount(1);
+    m.setValue(0, 0, nulls[0]);
+    EXPECT_EQ(m.text(0, 0), "");
+}
+
 // A value a cursor hands over without a variant reads back as the variant
 // the cursor would have given, type included; kinds the store cannot take
 // are refused and leave the cell as it was.
@@ -269,4 +291,21 @@ TEST(GridCells, LargeStoresGrowingSideBySideKeepTheirValues)
         EXPECT_EQ(wrong, 0u);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p->data()) % (size_t(2) << 20), 0u);
     }
+}
+
+// An array that never held a value has no storage: inserting or erasing
+// nothing must not hand memmove a null pointer (the sanitizer build says so).
+TEST(GridCells, NothingInsertedIntoOrErasedFromAnEmptyArray)
+{
+    PodArray<std::uint64_t> a;
+    a.insert(0, 0, 7);
+    a.erase(0, 0);
+    a.resize(0);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.data(), nullptr);
+    a.insert(0, 2, 7);
+    a.erase(1, 0);
+    a.erase(0, 1);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0], 7u);
 }

@@ -512,6 +512,36 @@ TEST_F(GridTest, FixedAndFrozenColumnsStayInView)
     EXPECT_EQ(frozen->horizontalHeader()->length(), 20);
 }
 
+// A window filled again inside an update block gets fewer columns than its
+// views still show: they are laid out once the block ends, never matched
+// against columns that are gone (the sanitizer build saw the read).
+TEST_F(GridTest, ColumnsReplacedInAnUpdateBlockAreLaidOutWhenItEnds)
+{
+    std::vector<Column> many;
+    for (int c = 0; c < 12; ++c)
+        many.push_back({.key = QStringLiteral("C%1").arg(c), .headers = {QStringLiteral("列%1").arg(c)}, .width = 50});
+    grid.setColumns(many);
+    grid.setFixedColumns(1);
+    grid.setFrozenColumns(1);
+    {
+        Grid::UpdateBlock block(&grid);
+        grid.setRowCount(0);
+        grid.setColumns({{.key = "A", .headers = {"甲"}, .width = 30},
+                         {.key = "B", .headers = {"乙"}, .width = 60},
+                         {.key = "C", .headers = {"丙"}, .width = 90}});
+        grid.setFixedColumns(1);
+        grid.setRowCount(2);
+    }
+    QTableView* frozen = nullptr;
+    for (QTableView* v : view()->findChildren<QTableView*>())
+        if (v != view() && v->isVisible())
+            frozen = v;
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_EQ(view()->horizontalHeader()->count(), 3);
+    EXPECT_EQ(view()->horizontalHeader()->sectionSize(2), 90);
+    EXPECT_EQ(frozen->horizontalHeader()->length(), 30 + 60);
+}
+
 // Windows listen for the popup on the main view; a right click over the
 // frozen columns reaches them as one over the main viewport, at the same cell.
 TEST_F(GridTest, RightClickOverFrozenColumnsReachesTheMainViewport)

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace k7::mail;
 
@@ -120,4 +121,58 @@ TEST(Mailer, HeaderEncoding)
     for (const QByteArray& w : enc.split(' '))
         decoded += QByteArray::fromBase64(w.trimmed().mid(10).chopped(2));
     EXPECT_EQ(QString::fromUtf8(decoded), QString(40, QChar(0x4E2D)));
+}
+
+TEST(Mailer, ControlCharactersNeverReachTheWire)
+{
+    k7::test::SmtpServer server;
+    ASSERT_TRUE(server.started());
+    QTemporaryDir dir;
+    const QString injected = QStringLiteral("a.txt\r\nX-Injected: yes\r\n");
+    const QString injectedFile = writeFile(dir, injected, "data");
+    ASSERT_TRUE(QFile::exists(injectedFile));
+
+    // Each operation refuses its value; what it held before stays.
+    Mailer m;
+    EXPECT_FALSE(m.setSender(QStringLiteral("s@k7.test>\r\nRCPT TO:<attacker@evil.test")));
+    EXPECT_FALSE(m.setSender(QStringLiteral("s@k7.test\x7f")));
+    EXPECT_FALSE(m.addRecipient(QStringLiteral("x@k7.test>\r\nRCPT TO:<attacker@evil.test")));
+    EXPECT_FALSE(m.setSubject(QStringLiteral("s\r\nBcc: attacker@evil.test")));
+    EXPECT_FALSE(m.setSubject(QStringLiteral("s") + QChar(0x85) + QStringLiteral("next")));
+    EXPECT_TRUE(m.setSubject(QStringLiteral("a\ttab")));
+    EXPECT_FALSE(m.addAttachment(injectedFile));
+    EXPECT_TRUE(m.lastError().contains(QStringLiteral("控制字符")));
+    EXPECT_TRUE(m.envelope().sender.isEmpty());
+    EXPECT_TRUE(m.envelope().recipients.isEmpty());
+    EXPECT_TRUE(m.envelope().attachments.empty());
+
+    // The transport refuses such an envelope whoever built it.
+    Envelope clean;
+    clean.server = server.address();
+    clean.sender = QStringLiteral("s@k7.test");
+    clean.recipients = {QStringLiteral("x@k7.test")};
+    clean.subject = QStringLiteral("s");
+    clean.body = QStringLiteral("b");
+    const std::function<void(Envelope&)> spoil[] = {
+        [](Envelope& e) { e.sender = QStringLiteral("s@k7.test>\r\nRCPT TO:<attacker@evil.test"); },
+        [](Envelope& e) { e.recipients << QStringLiteral("y@k7.test>\r\nRCPT TO:<attacker@evil.test"); },
+        [](Envelope& e) { e.subject = QStringLiteral("s\r\nBcc: attacker@evil.test"); },
+        [&](Envelope& e) { e.attachments.push_back({injected, "data"}); },
+    };
+    SmtpTransport smtp;
+    for (size_t i = 0; i < std::size(spoil); ++i) {
+        Envelope e = clean;
+        spoil[i](e);
+        QString error;
+        EXPECT_FALSE(smtp.send(e, &error)) << i;
+        EXPECT_FALSE(error.isEmpty()) << i;
+    }
+    // A clean mail after them is the only one the server saw (each send
+    // returns once the server has taken its mail).
+    QString error;
+    ASSERT_TRUE(smtp.send(clean, &error)) << error.toStdString();
+    const auto mails = server.received(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0]["rcpt_tos"].toArray(), QJsonArray{"x@k7.test"});
+    EXPECT_FALSE(mails[0]["headers"].toString().contains(QStringLiteral("X-Injected")));
 }

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace k7::xl;
-using k7::test::Office;
+using k7::test::calcShows;
 using k7::test::cellOf;
 using k7::test::readBack;
 
@@ -283,6 +283,27 @@ TEST_F(WorkbookTest, OutputGoesToANewFileInTheTemporaryFolderAndIsOpened)
               QStringLiteral("排期表模板文件\"/opt/k7/Template/bo_rd.xltx\"丢失!\n\r请咨询系统管理员!"));
 }
 
+TEST_F(WorkbookTest, AWorkbookNoProgramOpensIsKeptAndItsPlaceTold)
+{
+    k7::ui::ScopedSeams seams;
+    seams.desktop.result = false;
+    k7::Session session;
+    session.strTempPath = dir.path();
+    k7::Session::install(&session);
+    auto wb = Workbook::blank();
+    wb->sheet(0).setText(1, 1, QStringLiteral("x"));
+    QString error;
+    const QString path = saveAndOpen(*wb, QStringLiteral("报表"), &error);
+    k7::Session::install(nullptr);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_EQ(seams.desktop.opened, QStringList{path});
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].icon, k7::ui::Icon::Information);
+    EXPECT_TRUE(seams.messages.shown[0].text.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(path)))
+        << seams.messages.shown[0].text.toStdString();
+}
+
 TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
 {
     auto wb = Workbook::blank();
@@ -302,20 +323,12 @@ TEST_F(WorkbookTest, TheDeflateLevelChangesOnlyTheSize)
 
 TEST_F(WorkbookTest, ASpreadsheetProgramOpensTheOutput)
 {
-    if (!Office::available())
-        GTEST_SKIP() << "LibreOffice is not installed";
     auto wb = Workbook::open(fixture(QStringLiteral("sample.xltx")));
     ASSERT_TRUE(wb);
     wb->sheet(0).insertRowCopies(3, 1, 3);
     wb->sheet(0).setText(4, 1, QStringLiteral("转换"));
     ASSERT_TRUE(wb->save(out(QStringLiteral("lo.xlsx"))));
-    QString error;
-    const QString csv = Office::firstSheetAsCsv(out(QStringLiteral("lo.xlsx")), &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // The converter has now and then written an empty file on a loaded machine.
-    if (csv.isEmpty())
-        GTEST_SKIP() << "LibreOffice wrote an empty conversion";
-    EXPECT_TRUE(csv.contains(QStringLiteral("转换"))) << csv.toStdString();
+    EXPECT_TRUE(calcShows(out(QStringLiteral("lo.xlsx")), {QStringLiteral("转换")}));
 }
 
 TEST_F(WorkbookTest, ATemplateWrittenByAnotherProgramKeepsItsParts)

@@ -1,5 +1,0 @@
-add_executable(bench_finance_documents DocumentListsBench.cpp)
-target_link_libraries(bench_finance_documents PRIVATE k7_receivables k7_receivables_data k7_dialogs k7_grid k7_core
-  k7_platform_ui k7_platform Qt6::Widgets Qt6::Sql)
-set_target_properties(bench_finance_documents PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-k7_warnings(bench_finance_documents)

@@ -1,5 +1,0 @@
-add_executable(bench_vouchers ReceiptWriteOffBench.cpp)
-target_compile_definitions(bench_vouchers PRIVATE K7_BENCH_VOUCHERS)
-target_link_libraries(bench_vouchers PRIVATE k7_receivables_data k7_core k7_platform Qt6::Sql)
-set_target_properties(bench_vouchers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-k7_warnings(bench_vouchers)

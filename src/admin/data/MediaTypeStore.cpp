@@ -1,0 +1,111 @@
+#include "admin/data/MediaTypeStore.h"
+
+#include "admin/data/KeyDraw.h"
+
+namespace k7::admin {
+
+namespace {
+
+struct Level {
+    QString table, key, name, parent;
+};
+
+// Names come from here only.
+const Level& levelOf(int level)
+{
+    static const Level levels[3] = {
+        {QStringLiteral("m_Media_Type1"), QStringLiteral("Media_Type1"), QStringLiteral("Media_Type_Name1"), QString()},
+        {QStringLiteral("m_Media_Type2"), QStringLiteral("Media_Type2"), QStringLiteral("Media_Type_Name2"),
+         QStringLiteral("Media_Type1")},
+        {QStringLiteral("m_Media_Type3"), QStringLiteral("Media_Type3"), QStringLiteral("Media_Type_Name3"),
+         QStringLiteral("Media_Type2")},
+    };
+    return levels[qBound(1, level, 3) - 1];
+}
+
+} // namespace
+
+Result<std::vector<MediaTypeEntry>> MediaTypeStore::load(int level, const QString& parent) const
+{
+    const Level& l = levelOf(level);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.key, l.name, l.table);
+    QVariantList params;
+    if (!l.parent.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(l.parent);
+        params << parent;
+    }
+    sql += QStringLiteral(" ORDER BY CAST(%1 AS BIGINT)").arg(l.key);
+    auto rs = read(sql, params);
+    if (!rs)
+        return rs.error();
+    std::vector<MediaTypeEntry> out;
+    for (int i = 0; i < rs->size(); ++i)
+        out.push_back({rs->text(i, 0), rs->text(i, 1), false});
+    return out;
+}
+
+Result<int> MediaTypeStore::save(int level, const QString& parent, const std::vector<MediaTypeEntry>& entries) const
+{
+    const Level& l = levelOf(level);
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    int written = 0;
+    bool locked = false;
+    for (const MediaTypeEntry& entry : entries) {
+        if (!entry.changed)
+            continue;
+        int rows = 0;
+        if (!entry.key.isEmpty()) {
+            if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.table, l.name, l.key),
+                           {entry.name, entry.key}, &e, &rows))
+                return StoreError::database(e);
+        } else if (!entry.name.isEmpty()) {
+            if (!locked) {
+                if (Status s = lockKeysOf(db(), l.table); !s)
+                    return s.error();
+                locked = true;
+            }
+            auto next = nextNumber(db(), l.table, l.key);
+            if (!next)
+                return next.error();
+            const bool done = l.parent.isEmpty()
+                ? db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(l.table, l.key, l.name),
+                            {QString::number(*next), entry.name}, &e, &rows)
+                : db().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                .arg(l.table, l.key, l.parent, l.name),
+                            {QString::number(*next), parent, entry.name}, &e, &rows);
+            if (!done)
+                return StoreError::database(e);
+        }
+        written += rows;
+    }
+    if (!tx.commit(&e))
+        return StoreError::database(e);
+    return written;
+}
+
+Status MediaTypeStore::remove(int level, const QString& key) const
+{
+    const Level& l = levelOf(level);
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    if (level < 3) {
+        const Level& child = levelOf(level + 1);
+        Recordset rs;
+        if (!db().select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(child.table, child.parent), {key},
+                         rs, &e))
+            return StoreError::database(e);
+        if (!rs.empty())
+            return StoreError::refused(level == 1 ? QStringLiteral("该媒体类型在媒体分类资料中引用,不能删除!")
+                                                  : QStringLiteral("该媒体分类在版面类别资料中引用,不能删除!"));
+    }
+    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l.table, l.key), {key}, &e) || !tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+} // namespace k7::admin

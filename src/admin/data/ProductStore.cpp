@@ -1,0 +1,93 @@
+#include "admin/data/ProductStore.h"
+
+#include "admin/data/KeyDraw.h"
+
+namespace k7::admin {
+
+const RecordTable<Product>& productTable()
+{
+    static const RecordTable<Product> t(QStringLiteral("m_Product"), {
+        col(&Product::id, "Product_ID", Integer()).key(),
+        col(&Product::name, "Product_Name", Text(20)),
+        col(&Product::brand, "Brand", Text(20)),
+        col(&Product::clientId, "Client_ID", Integer()),
+        col(&Product::categoryId, "Category_ID", Text(20)),
+        col(&Product::linkMan, "Link_Man", Text(30)),
+        col(&Product::fax, "Fax", Text(30)),
+        col(&Product::mail, "Mail", Text(50)),
+        col(&Product::tel, "Tel", Text(30)),
+        col(&Product::address, "Address", Text(200)),
+        col(&Product::remark, "Remark", Text(50)),
+        col(&Product::active, "Is_Active", Flag()),
+    });
+    return t;
+}
+
+Result<Product> ProductStore::load(const QString& id) const
+{
+    bool number = false;
+    const qint64 key = id.trimmed().toLongLong(&number);
+    if (!number)
+        return StoreError::missing();
+    auto rs = readOne(QStringLiteral("SELECT P.*, C.Client_Name AS Client_Name FROM m_Product P "
+                                        "LEFT JOIN crm_Client C ON C.Client_ID = P.Client_ID WHERE P.Product_ID = ?"),
+                      {key});
+    if (!rs)
+        return rs.error();
+    Product p = productTable().read(*rs, 0);
+    // A client that no longer exists leaves the product without one: the save asks for it.
+    if (rs->value(0, QStringLiteral("Client_Name")).isNull())
+        p.clientId = 0;
+    else
+        p.clientName = rs->text(0, QStringLiteral("Client_Name"));
+    return p;
+}
+
+Status ProductStore::check(const Product& p) const
+{
+    if (p.name.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("产品名称不能为空!"), QStringLiteral("Product_Name"));
+    if (p.clientId == 0 || p.clientName.trimmed().isEmpty())
+        return StoreError::refused(QStringLiteral("客户不能为空!"), QStringLiteral("Client_ID"));
+    // Only a new product is tested: a stored one may take a name in use.
+    if (!p.id.isEmpty())
+        return ok();
+    auto rs = read(QStringLiteral("SELECT 1 FROM m_Product WHERE Product_Name = ?"), {p.name.trimmed()});
+    if (rs && !rs->empty())
+        return StoreError::refused(QStringLiteral("产品名称已经存在!"), QStringLiteral("Product_Name"));
+    return ok();
+}
+
+Result<QString> ProductStore::save(const Product& p) const
+{
+    if (Status s = check(p); !s)
+        return s.error();
+    const bool isNew = p.id.isEmpty();
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    qint64 key = p.id.toLongLong();
+    if (isNew) {
+        if (Status s = lockKeysOf(db(), QStringLiteral("m_Product")); !s)
+            return s.error();
+        auto next = nextNumber(db(), QStringLiteral("m_Product"), QStringLiteral("Product_ID"));
+        if (!next)
+            return next.error();
+        key = *next;
+    } else {
+        Recordset rs;
+        if (!db().select(QStringLiteral("SELECT 1 FROM m_Product WHERE Product_ID = ?"), {key}, rs, &e))
+            return StoreError::database(e);
+        if (rs.empty())
+            return StoreError::missing();
+    }
+    Product row = p;
+    row.id = QString::number(key);
+    const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
+    if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
+        return StoreError::database(e);
+    return QString::number(key);
+}
+
+} // namespace k7::admin

@@ -1,0 +1,56 @@
+#pragma once
+#include "admin/data/UserContext.h"
+
+#include <QString>
+#include <array>
+
+namespace k7::admin {
+
+// The one row of sys_System as the settings dialog edits it.
+struct SystemValues {
+    int displayMode = 1;     // 1: lists open empty; 0: they load at once
+    int keyUseUpper = 1;     // 1: code boxes turn letters into capitals
+    int checkMessage = 1;    // 1: the main window polls for messages
+    int checkMinute = 10;    // 1..30 while polling; 0 when none was chosen
+    std::array<QString, 6> captions;  // P1..P6
+    std::array<bool, 3> audit = {false, false, false};  // Check_Account
+    QString mailAddress, mailSmtp;
+    bool mailCheck = false;
+    QString mailUser;
+    QString mailPassword;    // never read back; empty keeps the stored one
+    QString ftpAddress, ftpUser, ftpMonitorPath;
+    QString ftpPassword;     // never read back; empty keeps the stored one
+    int startDays = 0;       // first-airing reminder days
+    int endDays = 0;         // last-airing reminder days
+};
+
+class SystemStore {
+public:
+    enum class Loaded { Row, Empty, Failed };
+    enum class Problem { None, BadMailAddress };
+
+    SystemStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
+
+    // The first row; with none, `values` holds what sign-in uses without a row.
+    // Passwords are never returned.
+    Loaded load(SystemValues& values, DbError* error = nullptr);
+    // The "浏览" row of an opening that found a row.
+    bool logView(DbError* error = nullptr);
+
+    static Problem check(const SystemValues& values);
+    static QString problemText(Problem p);
+
+    // Writes the 22 columns (an empty password leaves the stored one) into
+    // the row there is, or a first row, with the "编辑" log row, in one
+    // transaction. Captions and FTP values are trimmed; mail values are kept as typed.
+    bool save(const SystemValues& values, DbError* error = nullptr);
+
+private:
+    Database& m_db;
+    UserContext m_user;
+};
+
+// The number a reminder-day box begins with, 0 when none.
+int LeadingNumber(const QString& text);
+
+} // namespace k7::admin

@@ -1,0 +1,25 @@
+#pragma once
+// The queries of the finance document lists: one shape for every kind.
+#include "core/FilterFields.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/session/UserContext.h"
+#include "finance/data/FinanceDocuments.h"
+
+#include <QHash>
+#include <QString>
+
+namespace k7::receivables {
+
+// "Select P.<number>, P.<date>, ... From <table> P Inner Join crm_Client C ..."
+SqlFragment financeListSelect(const DocumentKind& kind);
+// The user's client scope as the list's starting condition ("Where P.Client_ID
+// IN (...) "), empty for a user who sees every client.
+SqlFragment financeListCondition(const UserContext& user);
+// The user's vendor scope the same way ("Where P.Vendor_ID IN (...) ").
+SqlFragment vendorListCondition(const UserContext& user);
+// ORDER BY expression of every list column key.
+QHash<QString, QString> financeListOrderBy(const DocumentKind& kind);
+// The filter dialog's rows of the kind.
+core::FilterFieldTable financeFilterFields(const DocumentKind& kind);
+
+} // namespace k7::receivables

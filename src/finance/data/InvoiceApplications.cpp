@@ -1,0 +1,92 @@
+#include "finance/data/InvoiceApplications.h"
+
+#include "finance/data/FinanceDocuments.h"
+
+namespace k7::receivables {
+
+namespace {
+
+const QString kNoLock = QStringLiteral("您没有开票的权限!");
+
+// The issue is a status change of the application document.
+FinanceDocumentStore invoiceDocuments(Database& db, const UserContext& user)
+{
+    return FinanceDocumentStore(db, user, invoiceKind());
+}
+
+} // namespace
+
+Result<bool> InvoiceIssueStore::hasLock() const
+{
+    return invoiceDocuments(db(), user()).hasLock();
+}
+
+Result<InvoiceIssue> InvoiceIssueStore::load(qint64 invoiceId) const
+{
+    auto rs = readOne(QStringLiteral("Select Invoice_No, Invoice_Date, Invoice_Remark, Audit_User, Audit_Date, Status "
+                                     "From fa_Client_Invoice Where Invoice_ID = ?"),
+                      {invoiceId});
+    if (!rs)
+        return rs.error();
+    InvoiceIssue i;
+    i.issued = rs->value(0, QStringLiteral("Status")).toInt() == 1;
+    i.invoiceNo = rs->text(0, QStringLiteral("Invoice_No"));
+    i.invoiceDate = rs->text(0, QStringLiteral("Invoice_Date"));
+    i.remark = rs->text(0, QStringLiteral("Invoice_Remark"));
+    i.auditUser = rs->text(0, QStringLiteral("Audit_User"));
+    i.auditDate = rs->text(0, QStringLiteral("Audit_Date"));
+    return i;
+}
+
+Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) const
+{
+    if (issue.issued && issue.invoiceNo.isEmpty())
+        return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
+    if (!issue.issued)
+        return takeBack(invoiceId);
+    StatusChange c;
+    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Status"),
+                 QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark")};
+    c.values = {issue.invoiceNo, issue.invoiceDate, 1, issue.auditUser, issue.auditDate, issue.remark};
+    c.noLock = kNoLock;
+    c.logAction = QStringLiteral("编辑");
+    c.logText = QStringLiteral("申请单号:%1,发票号码:%2").arg(invoiceId).arg(issue.invoiceNo);
+    return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
+}
+
+Status InvoiceIssueStore::takeBack(qint64 invoiceId) const
+{
+    StatusChange c;
+    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Audit_User"),
+                 QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark"), QStringLiteral("Status")};
+    c.values = {QString(), QString(), QString(), QString(), QString(), 0};
+    c.noLock = kNoLock;
+    c.logAction = QStringLiteral("改变状态");
+    c.logText = QStringLiteral("取消开具发票信息");
+    return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
+}
+
+Result<ReceiptInvoiceLines> InvoiceIssueStore::receiptLines(qint64 balanceId) const
+{
+    ReceiptInvoiceLines out;
+    auto head = read(QStringLiteral("Select C.Client_ID, C.Client_Name From crm_Client C Inner Join fa_Client_Balance B "
+                                    "On C.Client_ID = B.Client_ID Where B.Balance_ID = ?"),
+                     {balanceId});
+    if (!head)
+        return head.error();
+    if (head->empty())
+        return out;
+    out.clientId = head->value(0, 0).toInt();
+    out.clientName = head->text(0, 1);
+    auto lines = read(QStringLiteral("Select v.ID From v_OrderPaymentDetail v Where Exists (Select * From "
+                                     "fa_Client_Balance_Detail D Where D.Balance_ID = ? And D.ID = v.ID) "
+                                     "And v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Invoice > 0 Order By v.Order_ID, v.Deadline"),
+                      {balanceId});
+    if (!lines)
+        return lines.error();
+    for (int r = 0; r < lines->size(); ++r)
+        out.lineIds.push_back(lines->value(r, 0).toLongLong());
+    return out;
+}
+
+} // namespace k7::receivables

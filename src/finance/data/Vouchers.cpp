@@ -1,0 +1,176 @@
+#include "finance/data/Vouchers.h"
+
+namespace k7::receivables {
+
+const QString VoucherStore::Program = QStringLiteral("Pay");
+
+const CashDocumentKind& voucherKind()
+{
+    static const CashDocumentKind kind{
+        .program = VoucherStore::Program,
+        .table = QStringLiteral("fa_Vendor_Balance"),
+        .lineTable = QStringLiteral("fa_Vendor_Balance_Detail"),
+        .partyColumn = QStringLiteral("Vendor_ID"),
+        .partyTable = QStringLiteral("sms_Vendor"),
+        .partyNameColumn = QStringLiteral("Vendor_Name"),
+        .logText = QStringLiteral("付款单号[%1] 供应商名称[%2]"),
+        .noParty = QStringLiteral("付款供应商不能为空!"),
+        .noAmount = QStringLiteral("付款金额必须大于0!"),
+        .noHandler = QStringLiteral("经办人员不能为空!"),
+        .belowWrittenOff = QStringLiteral("付款金额不能小于已核销金额(%1)!"),
+        .audited = QStringLiteral("付款单已审核,不能删除!"),
+        .alsoDeleted = {QStringLiteral("fa_Vendor_Balance_Invoice")},
+    };
+    return kind;
+}
+
+const WriteOffKind& voucherAllocation()
+{
+    static const WriteOffKind kind{
+        .documentTable = QStringLiteral("fa_Vendor_Balance"),
+        .lineTable = QStringLiteral("fa_Vendor_Balance_Detail"),
+        .documentKey = QStringLiteral("Balance_ID"),
+        .partyColumn = QStringLiteral("Vendor_ID"),
+        .view = QStringLiteral("v_VendorPaymentDetail"),
+        .sourceTable = QStringLiteral("ad_Purchase_Payment"),
+        .dueExpression = QStringLiteral("v.Cost + v.Cost_Alter"),
+        .shown = {{QStringLiteral("v.Purchase_ID"), QStringLiteral("Purchase_ID")},
+                  {QStringLiteral("v.Order_Month"), QStringLiteral("Order_Month")},
+                  {QStringLiteral("v.Payment1"), QStringLiteral("Payment1")},
+                  {QStringLiteral("v.Vendor_No"), QStringLiteral("Vendor_No")},
+                  {QStringLiteral("v.Order_ID"), QStringLiteral("Order_ID")},
+                  {QStringLiteral("v.Deadline"), QStringLiteral("Deadline"), true},
+                  {QStringLiteral("v.Cost_App"), QStringLiteral("Cost_App")},
+                  {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
+        .order = QStringLiteral("v.Purchase_ID, v.Deadline"),
+        .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Balance<>0 "),
+        .negativeAmounts = true,
+        .otherPartyMessage = QStringLiteral("所选订单供应商必须一致!"),
+        .spread = WriteOffKind::Spread::EmptyLinesOnly,
+        .goneMessage = QStringLiteral("有%1条核销明细的应付款已不存在,仍保留在本单中。"),
+    };
+    return kind;
+}
+
+QString voucherLogText(qint64 balanceId, const QString& vendorName)
+{
+    return voucherKind().logText.arg(balanceId).arg(vendorName);
+}
+
+Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) const
+{
+    auto rs = read(QStringLiteral("SELECT Item, Del_Flag, Invoice_No, Cost, Remark FROM fa_Vendor_Balance_Invoice "
+                                  "WHERE Balance_ID = ? ORDER BY Item"),
+                   {balanceId});
+    if (!rs)
+        return rs.error();
+    std::vector<VoucherInvoice> out;
+    for (int r = 0; r < rs->size(); ++r)
+        out.push_back({.item = rs->integer(r, QStringLiteral("Item")),
+                       .voided = rs->integer(r, QStringLiteral("Del_Flag")) != 0,
+                       .invoiceNo = rs->text(r, QStringLiteral("Invoice_No")),
+                       .cost = Money::fromVariant(rs->value(r, QStringLiteral("Cost"))),
+                       .remark = rs->text(r, QStringLiteral("Remark"))});
+    return out;
+}
+
+Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
+                                             int& highestItem) const
+{
+    // Numbered on a copy: a failed save leaves the window's rows as they were.
+    std::vector<VoucherInvoice> numbered = invoices;
+    int highest = highestItem;
+    for (VoucherInvoice& i : numbered)
+        highest = std::max(highest, i.item);
+    for (VoucherInvoice& i : numbered)
+        if (i.item <= 0)
+            i.item = ++highest;
+    auto saved = CashDocumentStore::save(voucher, [&](Database& d, qint64 number) -> Status {
+        DbError e;
+        std::vector<QVariantList> rows;
+        rows.reserve(numbered.size());
+        for (const VoucherInvoice& i : numbered)
+            rows.push_back({number, i.item, i.invoiceNo.left(100), i.cost.rounded(2).toVariant(), i.remark.left(100),
+                            i.voided ? 1 : 0});
+        if (!d.exec(QStringLiteral("DELETE FROM fa_Vendor_Balance_Invoice WHERE Balance_ID = ?"), {number}, &e) ||
+            !d.insertRows(QStringLiteral("fa_Vendor_Balance_Invoice"),
+                          {QStringLiteral("Balance_ID"), QStringLiteral("Item"), QStringLiteral("Invoice_No"),
+                           QStringLiteral("Cost"), QStringLiteral("Remark"), QStringLiteral("Del_Flag")},
+                          rows, &e))
+            return StoreError::database(e);
+        return ok();
+    });
+    if (saved) {
+        invoices = std::move(numbered);
+        highestItem = highest;
+    }
+    return saved;
+}
+
+Status deleteVoucher(Database& db, qint64 balanceId)
+{
+    return deleteCashDocument(db, voucherKind(), balanceId);
+}
+
+SqlFragment voucherListSelect()
+{
+    return SqlFragment(QStringLiteral(
+        "Select B.Vendor_ID, B.Balance_ID, B.Balance_Date, B.Cost, B.Pay_Kind, B.Cost_Balance, B.Status, B.Remark, "
+        "C.Vendor_Name, B.Pay_User, B.Document_No, "
+        "(Select Sum(V.Cost_App) From v_VendorPaymentDetail V Inner Join fa_Vendor_Balance_Detail D "
+        "ON V.ID = D.ID Where D.Balance_ID = B.Balance_ID) As Cost_App "
+        "From fa_Vendor_Balance B Inner Join sms_Vendor C ON B.Vendor_ID = C.Vendor_ID "));
+}
+
+QHash<QString, QString> voucherListOrderBy()
+{
+    QHash<QString, QString> o;
+    for (const char* c : {"Vendor_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
+                          "Pay_User", "Remark"})
+        o.insert(QString::fromLatin1(c), QStringLiteral("B.") + QString::fromLatin1(c));
+    o.insert(QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name"));
+    o.insert(QStringLiteral("Cost_App"), QStringLiteral("Cost_App"));
+    return o;
+}
+
+core::FilterFieldTable voucherFilterFields()
+{
+    const auto row = [](const char* expression, const char* caption, const char* type, const char* condition = "") {
+        QStringList f(core::FilterSlotCount);
+        f[core::SlotFieldId] = QString::fromLatin1(expression);
+        f[core::SlotFieldName] = QString::fromUtf8(caption);
+        f[core::SlotFieldType] = QString::fromLatin1(type);
+        f[core::SlotConditionType] = QString::fromUtf8(condition);
+        return f;
+    };
+    // The vendor's number is compared as a number: the column is one.
+    return {row("B.Vendor_ID", "供应商代号", "NUMBER"),
+            row("C.Vendor_Name", "供应商名称", "STRING", "包含"),
+            row("B.Balance_Date", "付款日期", "DATE"),
+            row("B.Cost", "付款金额", "CURR"),
+            row("B.Cost_Balance", "核销金额", "CURR"),
+            row("B.Pay_Kind", "付款方式", "STRING"),
+            row("B.Document_No", "凭证编号", "STRING")};
+}
+
+const WriteOffStatement& voucherStatement()
+{
+    // Lines whose order or product row is missing are printed all the same.
+    static const WriteOffStatement s{
+        .templateName = QStringLiteral("pay5"),
+        .templateWhat = QStringLiteral("入账单报表"),
+        .header = QStringLiteral("SELECT B.Balance_Date, B.Cost, B.Pay_Kind, B.Remark, C.Vendor_Name AS Party_Name, "
+                                 "B.Document_No FROM fa_Vendor_Balance B "
+                                 "INNER JOIN sms_Vendor C ON C.Vendor_ID = B.Vendor_ID WHERE B.Balance_ID = ?"),
+        .lines = QStringLiteral("SELECT P.Product_Name, V.Purchase_ID AS Order_No, V.Vendor_No AS Party_No, V.Payment1, "
+                                "V.Cost + V.Cost_Alter AS Cost, V.Cost_Balance - D.Cost AS Cost_Pay, "
+                                "D.Cost AS Cost_Balance, D.Remark FROM fa_Vendor_Balance_Detail D "
+                                "INNER JOIN v_VendorPaymentDetail V ON D.ID = V.ID "
+                                "LEFT JOIN ad_Order O ON O.Order_ID = V.Order_ID "
+                                "LEFT JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                                "WHERE D.Balance_ID = ? ORDER BY V.Purchase_ID, V.Deadline, D.ID"),
+    };
+    return s;
+}
+
+} // namespace k7::receivables

@@ -1,0 +1,247 @@
+#include "finance/data/WriteOff.h"
+
+#include "platform/database/Dialect.h"
+
+namespace k7::receivables {
+
+const WriteOffKind& receiptWriteOff()
+{
+    static const WriteOffKind kind{
+        .documentTable = QStringLiteral("fa_Client_Balance"),
+        .lineTable = QStringLiteral("fa_Client_Balance_Detail"),
+        .documentKey = QStringLiteral("Balance_ID"),
+        .partyColumn = QStringLiteral("Client_ID"),
+        .view = QStringLiteral("v_OrderPaymentDetail"),
+        .sourceTable = QStringLiteral("ad_Order_Payment"),
+        .dueExpression = QStringLiteral("v.Cost + v.Cost_Alter - v.Cost_Bad"),
+        .shown = {{QStringLiteral("v.Order_ID"), QStringLiteral("Order_ID")},
+                  {QStringLiteral("v.Payment1"), QStringLiteral("Payment1")},
+                  {QStringLiteral("v.Deadline"), QStringLiteral("Deadline"), true},
+                  {QStringLiteral("v.Client_Code"), QStringLiteral("Client_Code")},
+                  {QStringLiteral("v.Cost_Invoice"), QStringLiteral("Cost_Invoice")},
+                  {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
+        .order = QStringLiteral("v.Order_ID, v.Deadline"),
+        .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance>0 "),
+        .negativeAmounts = false,
+        .otherPartyMessage = QStringLiteral("所选订单客户必须一致!"),
+        .spread = WriteOffKind::Spread::EveryLine,
+    };
+    return kind;
+}
+
+Money writtenOff(const std::vector<WriteOffLine>& lines)
+{
+    Money sum;
+    for (const WriteOffLine& l : lines)
+        sum += l.amount;
+    return sum;
+}
+
+Money rest(Money documentAmount, const std::vector<WriteOffLine>& lines)
+{
+    return (documentAmount - writtenOff(lines)).rounded(2);
+}
+
+bool spreadRest(const WriteOffKind& kind, std::vector<WriteOffLine>& lines, Money documentAmount,
+                std::optional<int> only, const QString& userId, const QString& today)
+{
+    Money r = rest(documentAmount, lines);
+    if (r <= Money())
+        return false;
+    const int n = static_cast<int>(lines.size());
+    int first = 0, last = n - 1;
+    if (only) {
+        if (*only < 0 || *only >= n)
+            return true;
+        first = last = *only;
+    }
+    for (int i = first; i <= last && r > Money(); ++i) {
+        WriteOffLine& l = lines[size_t(i)];
+        if (l.gone)
+            continue;
+        const Money open = l.open();
+        if (kind.spread == WriteOffKind::Spread::EveryLine && open <= Money())
+            continue;
+        if (kind.spread == WriteOffKind::Spread::EmptyLinesOnly && (!l.amount.isZero() || l.due <= Money()))
+            continue;
+        l.userId = userId;
+        l.date = today;
+        l.hasAmount = true;
+        if (r < open) {
+            l.amount = r;
+            break;
+        }
+        l.amount = open;
+        r -= open;
+    }
+    return true;
+}
+
+// What the store checks without the source lines: the rest and the sign.
+static std::optional<WriteOffIssue> writeOffAmountIssue(const WriteOffKind& kind,
+                                                        const std::vector<WriteOffLine>& lines, Money documentAmount)
+{
+    if (rest(documentAmount, lines) < Money())
+        return WriteOffIssue{QStringLiteral("核销余额不能小于0!"), -1};
+    if (!kind.negativeAmounts)
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+            if (lines[size_t(i)].amount < Money())
+                return WriteOffIssue{QStringLiteral("核销金额不能小于0!"), i};
+    return std::nullopt;
+}
+
+std::optional<WriteOffIssue> checkWriteOff(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines,
+                                           Money documentAmount)
+{
+    if (auto issue = writeOffAmountIssue(kind, lines, documentAmount))
+        return issue;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const WriteOffLine& l = lines[size_t(i)];
+        // A line given nothing writes off nothing, whatever is open on it.
+        if (!l.gone && !l.amount.isZero() && l.amount > l.open())
+            return WriteOffIssue{QStringLiteral("核销金额不能大于未销金额!"), i};
+    }
+    return std::nullopt;
+}
+
+Result<std::vector<WriteOffLine>> WriteOffStore::load(qint64 document) const
+{
+    QStringList shown;
+    for (const auto& s : m_kind.shown)
+        shown << s.expression + QStringLiteral(" AS ") + s.key;
+    // A left join: a line whose source left the view is still the document's.
+    const QString sql =
+        QStringLiteral("SELECT D.ID, D.Cost AS Cost_Balance, D.Remark AS Remark_Balance, D.User_ID, D.Balance_Date, "
+                       "v.ID AS Line_ID, %1 AS Cost, v.Cost_Balance - D.Cost AS Cost_Pay, %2 "
+                       "FROM %3 D LEFT JOIN %4 v ON v.ID = D.ID WHERE D.%5 = ? "
+                       "ORDER BY CASE WHEN v.ID IS NULL THEN 1 ELSE 0 END, %6, D.ID")
+            .arg(m_kind.dueExpression, shown.join(QStringLiteral(", ")), m_kind.lineTable, m_kind.view,
+                 m_kind.documentKey, m_kind.order);
+    auto rs = read(sql, {document});
+    if (!rs)
+        return rs.error();
+    std::vector<WriteOffLine> lines;
+    lines.reserve(size_t(rs->size()));
+    for (int r = 0; r < rs->size(); ++r) {
+        WriteOffLine l;
+        l.id = rs->value(r, QStringLiteral("ID")).toLongLong();
+        l.gone = rs->value(r, QStringLiteral("Line_ID")).isNull();
+        l.due = Money::fromVariant(rs->value(r, QStringLiteral("Cost")));
+        l.others = Money::fromVariant(rs->value(r, QStringLiteral("Cost_Pay")));
+        l.amount = Money::fromVariant(rs->value(r, QStringLiteral("Cost_Balance")));
+        l.hasAmount = true;
+        l.remark = rs->text(r, QStringLiteral("Remark_Balance"));
+        l.userId = rs->text(r, QStringLiteral("User_ID"));
+        l.date = rs->text(r, QStringLiteral("Balance_Date"));
+        for (const auto& s : m_kind.shown)
+            l.shown.insert(s.key, rs->text(r, s.key));
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint64>& ids) const
+{
+    QStringList shown;
+    for (const auto& s : m_kind.shown)
+        shown << s.expression + QStringLiteral(" AS ") + s.key;
+    QHash<qint64, WriteOffLine> found;
+    for (size_t from = 0; from < ids.size(); from += 500) {
+        const size_t n = std::min(ids.size() - from, size_t(500));
+        QVariantList params;
+        for (size_t i = 0; i < n; ++i)
+            params << ids[from + i];
+        auto rs = read(QStringLiteral("SELECT v.ID, %1 AS Cost, v.Cost_Balance AS Cost_Pay, %2 FROM %3 v WHERE v.ID IN (%4)")
+                           .arg(m_kind.dueExpression, shown.join(QStringLiteral(", ")), m_kind.view,
+                                QStringList(qsizetype(n), QStringLiteral("?")).join(QLatin1Char(','))),
+                       params);
+        if (!rs)
+            return rs.error();
+        for (int r = 0; r < rs->size(); ++r) {
+            WriteOffLine l;
+            l.id = rs->value(r, QStringLiteral("ID")).toLongLong();
+            l.due = Money::fromVariant(rs->value(r, QStringLiteral("Cost")));
+            l.others = Money::fromVariant(rs->value(r, QStringLiteral("Cost_Pay")));
+            for (const auto& s : m_kind.shown)
+                l.shown.insert(s.key, rs->text(r, s.key));
+            found.insert(l.id, std::move(l));
+        }
+    }
+    std::vector<WriteOffLine> lines;
+    for (qint64 id : ids)
+        if (found.contains(id))
+            lines.push_back(found.value(id));
+    return lines;
+}
+
+Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
+{
+    Database& d = db();
+    DbError e;
+    Transaction tx(d, &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    const QString forUpdate = d.dialect().forUpdate();
+    // The header first: its amount stays as read until the commit, and a
+    // second save of the same document waits here.
+    Recordset header;
+    if (!d.select(QStringLiteral("SELECT Cost FROM %1 WHERE %2 = ?").arg(m_kind.documentTable, m_kind.documentKey) +
+                      forUpdate,
+                  {document}, header, &e))
+        return StoreError::database(e);
+    if (header.empty())
+        return StoreError::missing();
+    if (const auto issue = writeOffAmountIssue(m_kind, lines, Money::fromVariant(header.value(0, 0))))
+        return StoreError::refused(issue->message, issue->row < 0 ? QString() : QString::number(issue->row));
+
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const WriteOffLine& l : lines)
+        rows.push_back({document, l.id, l.amount.toVariant(), l.remark, l.date, l.userId});
+    if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.lineTable, m_kind.documentKey), {document},
+                &e) ||
+        !d.insertRows(m_kind.lineTable,
+                      {m_kind.documentKey, QStringLiteral("ID"), QStringLiteral("Cost"), QStringLiteral("Remark"),
+                       QStringLiteral("Balance_Date"), QStringLiteral("User_ID")},
+                      rows, &e))
+        return StoreError::database(e);
+
+    // The source lines stay locked until the commit, in key order so that
+    // two documents sharing lines cannot deadlock; the sums read after the
+    // lock include whatever the document saved before us committed.
+    Recordset locked;
+    if (!d.select(QStringLiteral("SELECT S.ID FROM %1 S WHERE S.ID IN (SELECT ID FROM %2 WHERE %3 = ?) ORDER BY S.ID")
+                          .arg(m_kind.sourceTable, m_kind.lineTable, m_kind.documentKey) +
+                      forUpdate,
+                  {document}, locked, &e))
+        return StoreError::database(e);
+    Recordset over;
+    if (!d.select(QStringLiteral("SELECT D.ID, v.%1 AS Line_Party, B.%1 AS Party, "
+                                 "CASE WHEN D.Cost <> 0 AND D.Cost > %2 - v.Cost_Balance + D.Cost THEN 1 ELSE 0 END "
+                                 "AS Over_Open "
+                                 "FROM %3 D INNER JOIN %4 v ON v.ID = D.ID INNER JOIN %5 B ON B.%6 = D.%6 "
+                                 "WHERE D.%6 = ? AND (v.%1 <> B.%1 OR (D.Cost <> 0 AND D.Cost > %2 - v.Cost_Balance + D.Cost))")
+                      .arg(m_kind.partyColumn, m_kind.dueExpression, m_kind.lineTable, m_kind.view,
+                           m_kind.documentTable, m_kind.documentKey),
+                  {document}, over, &e))
+        return StoreError::database(e);
+    if (!over.empty()) {
+        const qint64 id = over.value(0, QStringLiteral("ID")).toLongLong();
+        int row = 0;
+        while (row < static_cast<int>(lines.size()) && lines[size_t(row)].id != id)
+            ++row;
+        return StoreError::refused(over.integer(0, QStringLiteral("Over_Open")) == 1
+                                       ? QStringLiteral("核销金额不能大于未销金额!")
+                                       : m_kind.otherPartyMessage,
+                                   QString::number(row));
+    }
+    if (!d.exec(QStringLiteral("UPDATE %1 SET Cost_Balance = COALESCE((SELECT SUM(Cost) FROM %2 WHERE %2.%3 = %1.%3), 0) "
+                               "WHERE %3 = ?")
+                    .arg(m_kind.documentTable, m_kind.lineTable, m_kind.documentKey),
+                {document}, &e) ||
+        !tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+} // namespace k7::receivables

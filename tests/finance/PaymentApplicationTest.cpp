@@ -1,0 +1,344 @@
+// Payment applications: the store's numbers and checks, the dialog's prefill
+// and rights, the list's scope and audit toggle.
+#include "ApplicationsFixture.h"
+#include "platform/grid/Grid.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/session/UserContext.h"
+#include "core/WindowRegistry.h"
+#include "finance/DocumentRegistration.h"
+#include "finance/FollowUpEditors.h"
+#include "finance/PaymentApplicationDialogs.h"
+#include "finance/VoucherDialog.h"
+#include "finance/data/PaymentApplications.h"
+#include "support/LockWait.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+namespace k7::test {
+namespace {
+
+using namespace k7::receivables;
+
+DocumentLine appLine(qint64 id, const char* open, const char* amount)
+{
+    DocumentLine l;
+    l.id = id;
+    l.open = Money::fromString(QString::fromLatin1(open));
+    l.amountText = QString::fromLatin1(amount);
+    return l;
+}
+
+FinanceDocument application(std::vector<DocumentLine> lines, int vendor = 1, const QString& name = "O'Neil Media")
+{
+    FinanceDocument d;
+    d.clientId = vendor;
+    d.clientName = name;
+    d.date = "20261220";
+    d.kind = "电汇";
+    d.remark = "it's due";
+    d.extra = {{"Account_Name", "O'Neil Media"}, {"Account_ID", "6222-01"}, {"Bank_Name", "工商银行"}};
+    d.lines = std::move(lines);
+    return d;
+}
+
+class PaymentApplications : public ApplicationsDb {
+protected:
+    FinanceDocumentStore store() { return {db(), UserContext::fromSession(session()), paymentApplicationKind()}; }
+    Status audit(qint64 number, int shown)
+    {
+        return toggleApplicationAudit(db(), UserContext::fromSession(session()), number, shown);
+    }
+    void setAmount(FinanceDocumentDialog& d, int row, const QString& amount)
+    {
+        d.lineGrid()->setValue(row, QStringLiteral("Cost"), amount);
+        emit d.lineGrid()->cellChanged(row, d.lineGrid()->columnByKey(QStringLiteral("Cost")));
+    }
+};
+
+TEST_P(PaymentApplications, NumbersByMonthAndWritesTheAccount)
+{
+    const auto first = store().save(application({appLine(31, "500", "100")}));
+    const auto second = store().save(application({appLine(32, "600", "50")}));
+    ASSERT_TRUE(first.ok() && second.ok()) << (first.ok() ? "" : first.error().text.toStdString());
+    EXPECT_EQ(*first, 2026120001);
+    EXPECT_EQ(*second, 2026120002);
+    EXPECT_EQ(rows("SELECT Vendor_ID, Pay_Date, Pay_Kind, Create_Date, Create_User, Status, Account_Name, Account_ID, "
+                   "Bank_Name, Remark FROM fa_Vendor_App WHERE App_ID = 2026120001"),
+              QStringList{"1|20261220|电汇|20261215|ann|0|O'Neil Media|6222-01|工商银行|it's due"});
+    EXPECT_EQ(unapplied(32), "550.00");
+    EXPECT_EQ(rows("SELECT Action_Name, Description FROM Log WHERE Program_ID = 'VendorApply' ORDER BY Key"),
+              (QStringList{"新增|申请单号[2026120001] 供应商[O'Neil Media]", "新增|申请单号[2026120002] 供应商[O'Neil Media]"}));
+}
+
+TEST_P(PaymentApplications, UnappliedAmountIsCheckedExactlyInsideTheSave)
+{
+    struct Case {
+        const char* shown;  // what the dialog read as unapplied
+        const char* amount;
+        QString refusal;
+        const char* before = nullptr;  // the amount of a line 31 above it, when there is one
+    } cases[] = {
+        {"600", "600", ""},
+        {"600", "600.01", "申请金额不能大于未申请金额!"},
+        // Read before another application took 400.00 of the line: the save reads again.
+        {"1000", "600.01", "申请金额不能大于未申请金额!"},
+        {"600", "0", "付款金额不能为0!"},
+        // A line without an amount among lines with one is named as the line's.
+        {"600", "0", "申请金额不能为0!", "100"},
+        {"600", "", "申请金额不能为0!", "100"},
+        // A negative line is taken as entered: only 0 and above the unapplied amount are refused.
+        {"600", "-50", "", "100"},
+    };
+    for (const Case& c : cases) {
+        std::vector<DocumentLine> lines;
+        if (c.before)
+            lines.push_back(appLine(31, "500", c.before));
+        lines.push_back(appLine(32, c.shown, c.amount));
+        const auto r = store().save(application(lines));
+        EXPECT_EQ(r.ok() ? QString() : r.error().text, c.refusal) << c.amount;
+        if (r.ok()) {
+            ASSERT_TRUE(deletePaymentApplication(db(), *r).ok());
+        }
+    }
+    // A line of another vendor is refused whatever the dialog showed.
+    EXPECT_EQ(store().save(application({appLine(41, "300", "10")})).error().text, "所选订单供应商必须一致!");
+}
+
+TEST_P(PaymentApplications, ReopenedShowsWhatOthersHoldAndSavesUnchanged)
+{
+    const auto saved = store().save(application({appLine(32, "600", "600")}));
+    ASSERT_TRUE(saved.ok());
+    const auto doc = store().load(*saved);
+    ASSERT_TRUE(doc.ok());
+    ASSERT_EQ(doc->lines.size(), 1u);
+    EXPECT_EQ(doc->lines[0].invoiced.toPlain(2), "400.00");
+    EXPECT_EQ(doc->lines[0].open.toPlain(2), "600.00");
+    EXPECT_EQ(doc->lines[0].purchaseId, "PU1");
+    EXPECT_EQ(doc->extra.value("Account_ID"), "6222-01");
+    EXPECT_TRUE(store().save(*doc).ok());
+}
+
+TEST_P(PaymentApplications, DeletedMeanwhileOrAuditedIsNotSaved)
+{
+    const auto saved = store().save(application({appLine(31, "500", "100")}));
+    ASSERT_TRUE(saved.ok());
+    const auto doc = store().load(*saved);
+    ASSERT_TRUE(doc.ok());
+    ASSERT_TRUE(audit(*saved, 0).ok());
+    EXPECT_EQ(store().save(*doc).error().text, "该申请单已审核,不能修改!");
+    EXPECT_EQ(deletePaymentApplication(db(), *saved).error().kind, StoreError::Kind::Refused);
+    ASSERT_TRUE(audit(*saved, 1).ok());
+    ASSERT_TRUE(deletePaymentApplication(db(), *saved).ok());
+    EXPECT_EQ(unapplied(31), "500.00");
+    const auto again = store().save(*doc);
+    EXPECT_EQ(again.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(rows("SELECT ID FROM fa_Vendor_App_Detail WHERE App_ID = ?", {*saved}), QStringList{});
+}
+
+TEST_P(PaymentApplications, AuditToggleNeedsLockAndKeepsAnotherUsersSameChange)
+{
+    const auto saved = store().save(application({appLine(31, "500", "100"), appLine(32, "600", "50")}));
+    ASSERT_TRUE(saved.ok());
+    setLock(false);
+    EXPECT_EQ(audit(*saved, 0).error().text, "无相关权限!");
+    setLock(true);
+    // bob audited it on the 14th while ann's list still showed it unaudited.
+    ASSERT_TRUE(db().exec("UPDATE fa_Vendor_App SET Status = 1, Audit_User = 'bob', Audit_Date = '20261214' "
+                          "WHERE App_ID = ?",
+                          {*saved}));
+    ASSERT_TRUE(audit(*saved, 0).ok());
+    EXPECT_EQ(rows("SELECT Status, Audit_User, Audit_Date FROM fa_Vendor_App WHERE App_ID = ?", {*saved}),
+              QStringList{"1|bob|20261214"});
+    EXPECT_EQ(rows("SELECT DISTINCT Status FROM fa_Vendor_App_Detail WHERE App_ID = ?", {*saved}), QStringList{"1"});
+    // Dated by the server's clock, whatever day ann signed in on.
+    session().strToday = "20261201";
+    ASSERT_TRUE(audit(*saved, 1).ok());
+    EXPECT_EQ(rows("SELECT Status, Audit_User, Audit_Date FROM fa_Vendor_App WHERE App_ID = ?", {*saved}),
+              QStringList{"0|ann|" + QDate::currentDate().toString("yyyyMMdd")});
+    EXPECT_EQ(rows("SELECT Description FROM Log WHERE Action_Name = '改变状态' ORDER BY Action_Time, Description"),
+              (QStringList{"付款申请单号[2026120001] 状态转变为已审核", "付款申请单号[2026120001] 状态转变为未审核"}));
+    // Gone meanwhile: nothing written, not even the log row.
+    ASSERT_TRUE(deletePaymentApplication(db(), *saved).ok());
+    EXPECT_EQ(audit(*saved, 0).error().text, "数据已被删除,请重新查询!");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Log WHERE Action_Name = '改变状态'"), QStringList{"2"});
+}
+
+TEST_P(PaymentApplications, TwoUsersCannotTogetherOverApplyALine)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite serialises every write";
+    // The first user's save holds line 31 and has written its 500.00.
+    Transaction tx(db());
+    DbError e;
+    ASSERT_TRUE(lockFinanceLines(db(), "ad_Purchase_Payment", {31}, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App (App_ID, Vendor_ID) VALUES (2026120001, 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App_Detail (App_ID, ID, Cost) VALUES (2026120001, 31, 500)"));
+    QString secondError;
+    SecondConnection second(testDb().settings(), [&](Database& other) {
+        const auto r = FinanceDocumentStore(other, UserContext::fromSession(session()), paymentApplicationKind())
+                           .save(application({appLine(31, "500", "0.01")}));
+        secondError = r.ok() ? QString() : r.error().text;
+    });
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(tx.commit());
+    second.join();
+    EXPECT_EQ(secondError, "申请金额不能大于未申请金额!");
+    EXPECT_EQ(unapplied(31), "0.00");
+}
+
+TEST_P(PaymentApplications, PrefilledLinesTakeTheirUnappliedAmountsAndFixTheVendor)
+{
+    PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31, 32}});
+    EXPECT_EQ(d.clientBox()->text(), "O'Neil Media");
+    EXPECT_FALSE(d.clientButton()->isEnabled());
+    EXPECT_EQ(d.applicantBox()->text(), "ann");
+    ASSERT_EQ(d.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(d.lineGrid()->text(1, "Cost_App"), "400.00");
+    setAmount(d, 0, "100");
+    d.setAmountsButton()->click();
+    EXPECT_EQ(d.lineGrid()->text(0, "Cost"), "100.00");
+    EXPECT_EQ(d.lineGrid()->text(1, "Cost"), "600.00");
+    EXPECT_EQ(d.amountBox()->text(), "700.00");
+    setAmount(d, 1, "600.01");
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(0), "申请金额不能大于未申请金额!");
+    EXPECT_EQ(d.lineGrid()->currentRow(), 1);
+    setAmount(d, 1, "600");
+    d.accountBox(1)->setText("6222-01");
+    d.okButton()->click();
+    ASSERT_EQ(d.recordResult().savedKey, "2026120001");
+    EXPECT_EQ(rows("SELECT ID, CAST(Cost * 100 AS INTEGER) FROM fa_Vendor_App_Detail WHERE App_ID = 2026120001 ORDER BY ID"),
+              (QStringList{"31|10000", "32|60000"}));
+}
+
+TEST_P(PaymentApplications, WithoutLockTheFinanceFieldsStayAsTheyAre)
+{
+    struct Case {
+        bool lock;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        setLock(c.lock);
+        PaymentApplicationDialog d(RecordRequest::newRecord());
+        EXPECT_EQ(d.kindBox()->isEnabled(), c.lock);
+        EXPECT_EQ(d.dateBox()->isEnabled(), c.lock);
+        EXPECT_EQ(d.accountBox(0)->isEnabled(), c.lock);
+        EXPECT_EQ(d.accountBox(1)->isEnabled(), c.lock);
+        EXPECT_TRUE(d.accountBox(2)->isEnabled());
+        EXPECT_TRUE(d.remarkBox()->isEnabled());
+    }
+}
+
+TEST_P(PaymentApplications, EveryDropDownListOfThePayablesDialogsIsNamed)
+{
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.push_back(std::make_unique<PaymentApplicationDialog>(RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<FinanceDocumentDialog>(payableAdjustmentKind(), RecordRequest::newRecord()));
+    dialogs.push_back(std::make_unique<VoucherDialog>(RecordRequest::newRecord()));
+    for (const auto& d : dialogs) {
+        const auto boxes = d->findChildren<QComboBox*>();
+        EXPECT_FALSE(boxes.isEmpty()) << d->objectName().toStdString();
+        for (QComboBox* box : boxes)
+            EXPECT_FALSE(box->view()->accessibleName().isEmpty())
+                << d->objectName().toStdString() << " " << box->objectName().toStdString();
+    }
+}
+
+TEST_P(PaymentApplications, ListFollowsTheVendorScopeAndAuditsWithLock)
+{
+    ASSERT_TRUE(store().save(application({appLine(31, "500", "100")})).ok());
+    ASSERT_TRUE(store().save(application({appLine(41, "300", "30")}, 2, "Bravo TV")).ok());
+    session().blnAllVendors = false;
+    setLock(false);
+    {
+        PaymentApplicationList list;
+        ASSERT_EQ(list.grid()->rowCount(), 2);  // November's and ann's own vendor's, not bob's
+        EXPECT_EQ(list.grid()->text(1, "Vendor_Name"), "O'Neil Media");
+        list.grid()->setCurrentCell(1, 1);
+        EXPECT_EQ(list.auditButton()->text(), "审核通过");
+        EXPECT_FALSE(list.auditButton()->isEnabled());
+    }
+    setLock(true);
+    PaymentApplicationList list;
+    list.grid()->setCurrentCell(1, 1);
+    ASSERT_EQ(list.currentKey(), "2026120001");
+    ASSERT_TRUE(list.auditButton()->isEnabled());
+    seams.messages.answers = {ui::Answer::Yes};
+    list.auditButton()->click();
+    EXPECT_EQ(seams.messages.texts().back(), "修改保存成功!");
+    EXPECT_EQ(rows("SELECT Status FROM fa_Vendor_App WHERE App_ID = 2026120001"), QStringList{"1"});
+    EXPECT_EQ(list.currentKey(), "2026120001");
+    EXPECT_EQ(list.auditButton()->text(), "取消审核");
+    {
+        // Audited: opens read-only.
+        PaymentApplicationDialog d(RecordRequest::edit("2026120001", true));
+        EXPECT_TRUE(d.okButton()->isHidden());
+    }
+    // Deleted by another user meanwhile: the message, nothing written.
+    ASSERT_TRUE(db().exec("DELETE FROM fa_Vendor_App WHERE App_ID = 2026120001"));
+    seams.messages.answers = {ui::Answer::Yes};
+    list.auditButton()->click();
+    EXPECT_EQ(seams.messages.texts().back(), "数据已被删除,请重新查询!");
+    EXPECT_EQ(rows("SELECT Status FROM fa_Vendor_App_Detail WHERE App_ID = 2026120001"), QStringList{"1"});
+}
+
+TEST_P(PaymentApplications, AddingLinesHandsTheHeldOnesToThePickerAndNeverTakesThemTwice)
+{
+    std::vector<qint64> handed;
+    int handedVendor = 0;
+    const auto previous = FinanceDocumentDialog::linePicker();
+    FinanceDocumentDialog::linePicker() = [&](QWidget*, const DocumentKind& kind, int vendor,
+                                              const std::vector<qint64>& taken) -> std::optional<std::vector<qint64>> {
+        EXPECT_EQ(&kind, &paymentApplicationKind());
+        handedVendor = vendor;
+        handed = taken;
+        return std::vector<qint64>{31, 32};
+    };
+    PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31}});
+    d.addButton()->click();
+    FinanceDocumentDialog::linePicker() = previous;
+    EXPECT_EQ(handedVendor, 1);
+    EXPECT_EQ(handed, std::vector<qint64>{31});
+    ASSERT_EQ(d.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(d.lineGrid()->text(1, "ID"), "32");
+}
+
+class WindowNames : public core::WindowRegistry {
+public:
+    void setWindow(const QString& name, Factory) override { names << name; }
+    void setOpener(const QString&, std::function<void()>) override {}
+    void setGenericList(std::function<QWidget*(const QString&)>) override {}
+    QWidget* owner() const override { return nullptr; }
+    QStringList names;
+};
+
+TEST_P(PaymentApplications, PayablesListHandsOverOneVendorsLinesOnly)
+{
+    WindowNames registry;
+    setFollowUpEditors(nullptr);
+    registerDocumentWindows(registry);
+    EXPECT_TRUE(registry.names.contains("frm0612"));
+    ASSERT_NE(followUpEditors(), nullptr);
+    FinanceLine a, b;
+    a.id = 31;
+    a.partyId = 1;
+    a.partyName = "O'Neil Media";
+    b.id = 41;
+    b.partyId = 2;
+    b.partyName = "Bravo TV";
+    FinanceLineSelection ticked;
+    ticked.addMissing({a, b});
+    EXPECT_FALSE(followUpEditors()->openNew(FollowUpKind::PaymentApplication, ticked, nullptr));
+    EXPECT_EQ(seams.messages.texts(), QStringList{"所选订单供应商必须一致!"});
+    EXPECT_EQ(rows("SELECT App_ID FROM fa_Vendor_App"), QStringList{"2026110001"});
+    setFollowUpEditors(nullptr);
+}
+
+K7_DB_TEST_SUITE(PaymentApplications);
+
+} // namespace
+} // namespace k7::test

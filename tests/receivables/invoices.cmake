@@ -1,9 +1,0 @@
-# Invoice applications: dialog, issue and list.
-k7_test(test_receivables_invoices
-  SOURCES InvoiceApplicationTest.cpp DocumentsFixture.h
-  LIBS k7_receivables)
-# The application form.
-k7_test(test_receivables_invoice_print
-  SOURCES InvoicePrintTest.cpp DocumentsFixture.h
-  LIBS k7_receivables_data k7_readback)
-add_dependencies(test_receivables_invoice_print k7_templates)

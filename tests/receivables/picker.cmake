@@ -1,4 +1,0 @@
-# The line picker and the typed lines it returns.
-k7_test(test_receivables_picker
-  SOURCES LinePickerTest.cpp LinesFixture.h LineListHelpers.h
-  LIBS k7_receivables)
