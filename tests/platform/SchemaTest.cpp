@@ -466,6 +466,24 @@ TEST_P(SchemaUpgradeTest, SpotRowsKeepTheirKeyOrderAfterTheUpgrade)
     EXPECT_EQ(value("SELECT COUNT(*) FROM ad_Order_Spot").toInt(), 3);
 }
 
+TEST_P(SchemaUpgradeTest, AnUpgradeGathersThePlannersStatisticsOfTheRowsThere)
+{
+    // Rows the statistics of the old version never saw.
+    DbError e;
+    ASSERT_TRUE(m_old.exec("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES (?, ?)", {"BK0", 0}, &e))
+        << e.text.toStdString();
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(m_old.exec("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES (?, ?)",
+                               {QStringLiteral("BK%1").arg(i), i % 30}));
+    ASSERT_TRUE(Migrations().apply(m_old, &e)) << e.text.toStdString();
+    const QVariant rows = GetParam() == "sqlite"
+        ? value("SELECT stat FROM sqlite_stat1 WHERE lower(tbl) = 'ad_order' AND lower(idx) = 'ix_ad_order_client'")
+              .toString()
+              .section(' ', 0, 0)
+        : value("SELECT reltuples FROM pg_class WHERE relname = 'ad_order'");
+    EXPECT_EQ(rows.toInt(), 300);
+}
+
 TEST_P(SchemaUpgradeTest, AKeyThatIsNoNumberStopsTheUpgradeAndLeavesTheDatabaseAsItWas)
 {
     put("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID) VALUES ('2024120001', 1)");

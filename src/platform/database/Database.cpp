@@ -209,7 +209,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         if (settings.database.trimmed().isEmpty())
             return fail(QStringLiteral("没有指定数据库文件"));
         const QString path = sqliteFile(settings);
-        const int busyMs = settings.commandTimeoutSeconds > 0 ? settings.commandTimeoutSeconds * 1000 : 60000;
+        const int busyMs = busyTimeoutMs();
         const QString shown = DatabaseLocation(settings);
         // Refused at once: a file that is there but cannot serve. SQLite would
         // take an empty file for a new database, and a read-only one would
@@ -270,6 +270,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         // in memory (SQLite's defaults are no map and 2 MB).
         execSetting(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(kSqliteMapBytes)));
         execSetting(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqliteCacheBytes / 1024));
+        optimize();
         return true;
     }
 
@@ -345,6 +346,8 @@ void Database::close()
         if (db.isOpen()) {
             if (m_inTransaction)
                 db.rollback();
+            else
+                optimize();
             db.close();
         }
     }

@@ -320,12 +320,19 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
 {
     // All pending versions in one transaction: a database is either brought
     // fully up to date or left exactly as it was.
+    const int before = currentVersion(db);
     Transaction tx(db, error);
     if (!tx.started())
         return false;
     if (!ensureVersionTable(db, error) || !runSteps(db, upTo, error))
         return false;
-    return tx.commit(error);
+    if (!tx.commit(error))
+        return false;
+    // New tables, indexes and rows: the planner's statistics follow them
+    // (a failure there costs speed, not data).
+    if (currentVersion(db) != before)
+        db.analyze();
+    return true;
 }
 
 bool Migrations::applyDemo(Database& db, DbError* error) const
@@ -333,9 +340,10 @@ bool Migrations::applyDemo(Database& db, DbError* error) const
     Transaction tx(db, error);
     if (!tx.started())
         return false;
-    if (!runDemo(db, error))
+    if (!runDemo(db, error) || !tx.commit(error))
         return false;
-    return tx.commit(error);
+    db.analyze();
+    return true;
 }
 
 bool Migrations::applyWithin(Database& db, bool demo, DbError* error) const

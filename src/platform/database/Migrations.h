@@ -19,9 +19,10 @@ public:
     // The version the database holds; 0 for a database never migrated.
     static int currentVersion(Database& db);
     // Brings the database up to targetVersion(). Nothing of a failed
-    // version stays: its transaction is rolled back.
+    // version stays: its transaction is rolled back. After a change the
+    // planner's statistics are gathered again (Database::analyze).
     bool apply(Database& db, DbError* error = nullptr, int upTo = -1) const;
-    // The demo rows (db/demo/*.sql), in one transaction.
+    // The demo rows (db/demo/*.sql), in one transaction; statistics after.
     bool applyDemo(Database& db, DbError* error = nullptr) const;
     // Every version, then the demo rows on request, inside the caller's
     // transaction: for a new database made whole or not at all.
