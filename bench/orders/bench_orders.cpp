@@ -395,7 +395,7 @@ void loadBench(Database& db, const QString& label, int rounds)
 }
 
 // The schema version before the spot rows were kept in key order.
-constexpr int kSchemaBefore = 82;
+constexpr int kSchemaBefore = 87;
 
 // An order of `lines` lines with a spot on each of `days` days.
 OrderDocument smallOrder(int lines, int days)
