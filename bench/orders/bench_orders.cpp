@@ -501,8 +501,11 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     must(db.open(cs, &e), "open", e);
     must(Migrations().apply(db, &e), "schema", e);
     masterRows(db);
-    saveBench(db, label, rounds);
-    loadBench(db, label, rounds);
+    // K7_BENCH_SCHEMA_ONLY=1: only the save beside a million spot rows.
+    if (qEnvironmentVariableIsEmpty("K7_BENCH_SCHEMA_ONLY")) {
+        saveBench(db, label, rounds);
+        loadBench(db, label, rounds);
+    }
     // The schema comparison on databases of its own.
     if (cs.driver == DbDriver::Sqlite) {
         ConnectionSettings nowCs = cs, beforeCs = cs;
