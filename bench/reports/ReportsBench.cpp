@@ -96,7 +96,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                 TotalOf(*rs);
                 return d;
             },
-            bench::rawRead(db, MonthlySalesQuery(m, user)),
+            bench::rawRead(db, MonthlySalesQuery(m, user, db.dialect())),
             bench::spotScan(db, m.month + QStringLiteral("01"), m.month + QStringLiteral("31")),
             [&db, q = bench::reference::MonthlySalesQuery(m, user)] { return bench::statementDigest(db, q); }};
     };

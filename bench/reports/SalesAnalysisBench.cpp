@@ -79,7 +79,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               ProjectLines(*rs, PeriodDays(c.from, c.to), prices);
               return d;
           },
-          bench::rawRead(db, ProjectSalesQuery(c, user)), bench::spotScan(db, from, to),
+          bench::rawRead(db, ProjectSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
           reference(bench::reference::ProjectSalesQuery(c, user))},
          {QStringLiteral("company"),
           [&] {
@@ -121,7 +121,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
               BrandLines(*rs, prices);
               return d;
           },
-          bench::rawRead(db, BrandSalesQuery(c, user)), bench::spotScan(db, from, to),
+          bench::rawRead(db, BrandSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
           reference(bench::reference::BrandSalesQuery(c, user))}});
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 namespace k7::reports {
 
-SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
     // The month's spot rows collapsed per line; production counts once per row.
     const QString sums = QStringLiteral(
@@ -13,7 +13,7 @@ SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user
                                             "O.Contract_No, M.Media_Name, O.Pay_Remark, Pu.Pay_Remark AS Receive_Remark, ") +
                                  sums
                            : QStringLiteral("SELECT Co.Company_Name, C.Client_Name, ") + sums);
-    q += SpotsPerLine(c.month + QStringLiteral("01"), c.month + QStringLiteral("31"));
+    q += SpotsPerLine(c.month + QStringLiteral("01"), c.month + QStringLiteral("31"), dialect);
     q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
                         "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
                         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
@@ -88,7 +88,7 @@ ConditionForm MonthlySalesForm()
 
 Result<std::vector<MonthlyRow>> MonthlySalesStore::rows(const ReportConditions& c) const
 {
-    const SqlFragment q = MonthlySalesQuery(c, user());
+    const SqlFragment q = MonthlySalesQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();

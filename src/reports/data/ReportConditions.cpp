@@ -59,15 +59,18 @@ QString CommissionTaxFactor(const QString& order)
         .arg(o);
 }
 
-SqlFragment SpotsPerLine(const QString& from, const QString& to, const QString& part, const QString& alias)
+SqlFragment SpotsPerLine(const QString& from, const QString& to, const Dialect& dialect, const QString& part,
+                         const QString& alias)
 {
     const QString byPart = part.isEmpty() ? QString() : QStringLiteral(", ") + part;
-    return SqlFragment(QStringLiteral("(SELECT OD.Item") + (part.isEmpty() ? QString() : byPart + QStringLiteral(" AS Part")) +
-                           QStringLiteral(", SUM(OS.Spot) AS Spots, COUNT(*) AS Records "
-                                          "FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS "
-                                          "WHERE OS.Item = OD.Item AND OS.Show_Date >= ? AND OS.Show_Date <= ? "
-                                          "GROUP BY OD.Item") +
-                           byPart + QStringLiteral(") ") + alias + QLatin1Char(' '),
+    const QString item = dialect.groupsBySorting() ? QStringLiteral("OD.Item") : QStringLiteral("OS.Item");
+    const QString rows = dialect.groupsBySorting()
+        ? QStringLiteral("FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item AND ")
+        : QStringLiteral("FROM ad_Order_Spot OS WHERE ");
+    return SqlFragment(QStringLiteral("(SELECT ") + item + (part.isEmpty() ? QString() : byPart + QStringLiteral(" AS Part")) +
+                           QStringLiteral(", SUM(OS.Spot) AS Spots, COUNT(*) AS Records ") + rows +
+                           QStringLiteral("OS.Show_Date >= ? AND OS.Show_Date <= ? GROUP BY ") + item + byPart +
+                           QStringLiteral(") ") + alias + QLatin1Char(' '),
                        {from, to});
 }
 
@@ -75,7 +78,7 @@ SqlFragment SpotsPerMonth(const QDate& from, const QDate& to, const Dialect& dia
 {
     const QString first = from.toString(QStringLiteral("yyyyMMdd")), last = to.toString(QStringLiteral("yyyyMMdd"));
     if (!dialect.groupsBySorting() || !from.isValid() || !to.isValid() || from > to)
-        return SpotsPerLine(first, last, QStringLiteral("SUBSTR(OS.Show_Date, 1, 6)"), alias);
+        return SpotsPerLine(first, last, dialect, QStringLiteral("SUBSTR(OS.Show_Date, 1, 6)"), alias);
     // One branch a month: its rows lie from its first to its last day,
     // within the period.
     SqlFragment q(QStringLiteral("("));

@@ -83,10 +83,12 @@ QString CommissionTaxFactor(const QString& order = QStringLiteral("O"));
 // OS.Show_Date, such as the month, given as column Part): a derived table
 // `alias` of Item, Spots (their sum) and Records (their count). A sum over
 // spot rows that is linear in the spots is the same sum over these rows:
-// price × Spots + production × Records. The lines lead and their spot rows
-// follow by the spot key (SQLite keeps the order of a CROSS JOIN), so each
-// line's rows are read as one range and collapsed without a sort.
-SqlFragment SpotsPerLine(const QString& from, const QString& to, const QString& part = {},
+// price × Spots + production × Records. Where the engine groups only by
+// sorting, the lines lead and their spot rows follow by the spot key (SQLite
+// keeps the order of a CROSS JOIN), so each line's rows are read as one range
+// and collapsed without a sort; elsewhere the spot rows are hashed by line
+// alone (a join to the lines there only costs).
+SqlFragment SpotsPerLine(const QString& from, const QString& to, const Dialect& dialect, const QString& part = {},
                          const QString& alias = QStringLiteral("L"));
 // The same per line and month (Part "yyyymm") of `from` to `to`. Where the
 // engine groups only by sorting, month by month: each month's rows of a
