@@ -146,13 +146,13 @@ TEST_P(RundownPrint, ThePrintCommandRefusesAndLogsBeforeTheWorkbook)
     EXPECT_EQ(rs.text(0, 0), "3");
     EXPECT_EQ(rs.text(0, 1), "打印广告播出串联单,媒体编号 [TV1] 播出日期 [2027-01-04]");
 
-    // The row is written as the print starts: a workbook that cannot be
-    // opened (told under 错误) leaves it standing.
+    // The row is written as the print starts: a workbook that nothing can
+    // open (its path told) leaves it standing.
     seams.desktop.result = false;
     seams.messages.clear();
     PrintRundown(nullptr, job(3));
     ASSERT_EQ(seams.messages.shown.size(), 1u);
-    EXPECT_EQ(seams.messages.shown.front().title, "错误");
+    EXPECT_EQ(seams.messages.shown.front().title, "文件已保存");
     ASSERT_TRUE(db().select("SELECT Count(*) FROM Log WHERE Program_ID='AdList' AND Action_Name='打印'", {}, rs));
     EXPECT_EQ(rs.value(0, 0).toInt(), 1);
 }

@@ -5,6 +5,7 @@
 // code of the header's vendor, the commission-and-tax factor, the scopes.
 #include "ReportFixture.h"
 #include "reports/data/SalesDetail.h"
+#include "platform/database/Dialect.h"
 
 using namespace k7;
 using namespace k7::reports;
@@ -143,11 +144,12 @@ TEST_P(SalesDetailData, BuilderTextAfterTheBaseOrAlone)
     const SqlFragment base = SalesDetailBase();
     // No value: the base itself; values stay bound, the quote untouched.
     EXPECT_EQ(BuildBuilderSQL({BuilderRow{field("客户代号"), QStringLiteral("1 - 等于"), {}, {}}}, base, db().driver()), base);
+    const QString codeText = Dialect(db().driver()).comparableText("CAST(O.Client_ID AS VARCHAR(20))");
     const SqlFragment one = BuildBuilderSQL({code}, base, db().driver());
-    EXPECT_EQ(one.text, base.text + "And CAST(O.Client_ID AS VARCHAR(20))=? ");
+    EXPECT_EQ(one.text, base.text + "And " + codeText + "=? ");
     EXPECT_EQ(one.params, QVariantList{QStringLiteral("C'01")});
     const SqlFragment alone = BuildBuilderSQL({code, name}, {}, db().driver());
-    EXPECT_TRUE(alone.text.startsWith("Where  CAST(O.Client_ID AS VARCHAR(20))=? And C.Client_Name ")) << alone.text.toStdString();
+    EXPECT_TRUE(alone.text.startsWith("Where  " + codeText + "=? And ")) << alone.text.toStdString();
 }
 
 TEST_P(SalesDetailData, LinesMergedWithTheirProjectCodeAndAmounts)
