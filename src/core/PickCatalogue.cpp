@@ -48,6 +48,12 @@ std::vector<PickDef> build()
     add({.key = QStringLiteral("Vendor"), .caption = QStringLiteral("供应商信息查询"), .select = vendor,
          .scopes = {{Vendor, QStringLiteral("Vendor_ID")}},
          .narrow = QStringLiteral(" And Checked_Flag=1 ")});
+    // Every active vendor, audited or not, whatever the user's vendor scope:
+    // whom a payment application may be made out to.
+    add({.key = QStringLiteral("ActiveVendor"), .caption = QStringLiteral("供应商查询"),
+         .select = QStringLiteral("Select CAST(Vendor_ID AS VARCHAR(20)) As \"供应商代号\",Vendor_Name As \"供应商\","
+                                  "Company_ID As \"所属公司\",Remark As \"备注\" From sms_Vendor"),
+         .where = QStringLiteral("Is_Active=1")});
     add({.key = QStringLiteral("Daypart"), .caption = QStringLiteral("时段查询"), .select = daypart,
          .scopes = {{Daypart, QStringLiteral("D.Daypart_ID")}, {Media, QStringLiteral("M.Media_ID")}}});
 

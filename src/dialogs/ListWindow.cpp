@@ -252,7 +252,7 @@ void ListWindow::print()
     {
         WaitCursor wait;
         m_feed->fetchAll();
-        core::ExportGridToExcel(*m_grid, caption(), 1);
+        core::ExportGridToExcel(*m_grid, m_printTitle.isEmpty() ? caption() : m_printTitle, 1);
     }
     core::WriteLog(m_programId, QString(), QStringLiteral("打印"), QString(), this);
 }

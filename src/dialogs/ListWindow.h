@@ -84,6 +84,8 @@ protected:
 
     // --- declaration (constructor of the derived window)
     void setProgramId(const QString& id, RightsFrom rights = RightsFrom::MenuCommand);
+    // The title of the exported list; the caption when unset.
+    void setPrintTitle(const QString& title) { m_printTitle = title; }
     // Column 0 (the row-header column, 345 twips) is added in front.
     void setListColumns(std::vector<grid::Column> columns);
     // `select` is the query without its condition ("Select * From t");
@@ -171,6 +173,7 @@ private:
     ListFeed* m_feed;
     QMenu* m_menu = nullptr;
     QString m_programId;
+    QString m_printTitle;
     RightsFrom m_rightsFrom = RightsFrom::MenuCommand;
     SqlFragment m_select;
     SqlFragment m_condition;

@@ -58,6 +58,14 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
                             .alignment = right, .editable = editable,
                             .keyFilter = editable ? grid::KeyFilter::Number : grid::KeyFilter::None};
     };
+    // The payables documents' amount cells take any text: what is no number
+    // shows as typed and counts 0, which the checks then refuse.
+    const auto typedAmount = [&](const QString& header, int width) {
+        grid::Column c = money("Cost", header, width, true);
+        c.type = grid::DataType::Text;
+        c.keyFilter = grid::KeyFilter::None;
+        return c;
+    };
     std::vector<grid::Column> c{
         {.key = QString(), .headers = {QString()}, .width = twips(330), .editable = false},
         {.key = QStringLiteral("ID"), .headers = {QStringLiteral("ID")}, .width = twips(900), .hidden = true,
@@ -68,7 +76,7 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
                            text("Order_ID", "客户单号", 1305), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
-                           money("Cost_Left", kind.openHeader, 900, false), money("Cost", kind.lineAmountHeader, 1185, true),
+                           money("Cost_Left", kind.openHeader, 900, false), typedAmount(kind.lineAmountHeader, 1185),
                            {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
                             .alignment = left, .maxLength = 200}});
         return c;
@@ -78,12 +86,12 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         auto open = money("Cost_Left", kind.openHeader, 1140, false);
         open.hidden = true;
         c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_ID", "客户单号", 1200),
-                           text("Order_Month", "订单月份", 900), text("Payment1", "付款项目", 1395),
+                           month("Order_Month", "订单月份", 900), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
                            money("Cost_Total", QStringLiteral("合同金额"), 1140, false),
                            money("Cost_App", QStringLiteral("已申请金额"), 1185, false), open,
-                           money("Cost", kind.lineAmountHeader, 1260, true),
+                           typedAmount(kind.lineAmountHeader, 1260),
                            {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
                             .alignment = left, .maxLength = 200}});
         return c;
@@ -413,10 +421,14 @@ std::vector<qint64> FinanceDocumentDialog::lineIds() const
     return ids;
 }
 
+const FinanceDocumentDialog::ClientPicker& FinanceDocumentDialog::partyPicker() const
+{
+    return m_kind.side == LineSide::Payable ? vendorPicker() : clientPicker();
+}
+
 void FinanceDocumentDialog::pickClient()
 {
-    const ClientPicker& picker = m_kind.side == LineSide::Payable ? vendorPicker() : clientPicker();
-    if (const auto chosen = picker(this); chosen) {
+    if (const auto chosen = partyPicker()(this); chosen) {
         if (chosen->first != m_clientId)
             setClient(chosen->first, chosen->second);
         m_add->setEnabled(true);

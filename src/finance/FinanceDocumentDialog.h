@@ -87,6 +87,9 @@ protected:
     virtual void buildExtraHeader(QVBoxLayout*) {}
     virtual void fillExtra(const FinanceDocument&) {}
     virtual void collectExtra(FinanceDocument&) const {}
+    // Whom the "..." button offers: the clients, or the vendors of the
+    // user's scope.
+    virtual const ClientPicker& partyPicker() const;
     // Builds controls and loads; derived dialogs call it at the end of their
     // own constructor (the base's constructor calls it when `deferSetup`
     // is false).

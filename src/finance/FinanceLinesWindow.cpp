@@ -68,9 +68,16 @@ FinanceLinesWindow::FinanceLinesWindow(QWidget* parent)
             showCurrentTab();
     });
     connect(grid(), &grid::Grid::currentCellChanged, this, [this](int row, int) {
-        if (row != m_lastRow)
-            staleDetails();
+        const bool moved = row != m_lastRow;
         m_lastRow = row;
+        if (!moved)
+            return;
+        staleDetails();
+        // A load reads the details once, for the line it ends on.
+        if (m_followRow && !m_filling) {
+            ui::BusyCursor busy;
+            readDetails();
+        }
     });
     connect(grid(), &grid::Grid::rowDoubleClicked, this, &FinanceLinesWindow::toggle);
     connect(feed(), &dialogs::ListFeed::completed, this, [this] {
@@ -242,7 +249,9 @@ bool FinanceLinesWindow::fillRows()
 {
     const qint64 kept = currentLineId();
     m_totalsPending = true;
+    m_filling = true;
     const bool ok = dialogs::ListWindow::fillRows();
+    m_filling = false;
     if (!ok)
         m_totalsPending = false;
     loaded(ok);
@@ -260,8 +269,12 @@ bool FinanceLinesWindow::fillRows()
             row = r;
             break;
         }
+    m_filling = true;
     g.setCurrentCell(row, std::max(1, g.currentColumn()));
+    m_filling = false;
     m_lastRow = row;
+    if (m_followRow)
+        readDetails();
     showCurrentTab();
     return ok;
 }
@@ -292,6 +305,11 @@ void FinanceLinesWindow::sortedByUser(int column, Qt::SortOrder order)
 {
     dialogs::ListWindow::sortedByUser(column, order);
     staleDetails();
+    if (m_followRow) {
+        // Whatever line the current row now holds, its details are on show.
+        m_lastRow = grid()->currentRow();
+        readDetails();
+    }
 }
 
 void FinanceLinesWindow::runCommand(core::ToolbarKey key)
@@ -345,6 +363,12 @@ void FinanceLinesWindow::staleDetails()
 {
     for (Detail& d : m_details)
         d.stale = true;
+}
+
+void FinanceLinesWindow::readDetails()
+{
+    for (Detail& d : m_details)
+        loadDetail(d);
 }
 
 void FinanceLinesWindow::showCurrentTab()

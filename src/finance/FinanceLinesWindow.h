@@ -63,6 +63,10 @@ protected:
     // The totals row: the label column, and the amount columns it sums.
     void setTotalsColumns(const QString& labelKey, const QStringList& amountKeys);
     void addDetailTab(DetailTab tab);
+    // Every detail tab is read when the current line moves and after each
+    // load, and a tab shown reads nothing; unset, a tab reads its current
+    // line's details when it is shown.
+    void setDetailsFollowRow(bool on) { m_followRow = on; }
     // The frame under the list on the first tab, for the list's options.
     QHBoxLayout* optionsRow() const { return m_optionsRow; }
     // A group of option buttons in the options frame; the first one checked.
@@ -111,6 +115,7 @@ private:
     void loadDetail(Detail& d);
     void toggle(int row);
     void staleDetails();
+    void readDetails();
 
     QTabWidget* m_tabs;
     QHBoxLayout* m_optionsRow;
@@ -123,6 +128,8 @@ private:
     QStringList m_amountKeys;
     bool m_totalsPending = false;
     bool m_loading = false;
+    bool m_followRow = false;
+    bool m_filling = false;
     int m_lastRow = -1;
 };
 

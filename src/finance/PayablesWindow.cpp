@@ -40,6 +40,7 @@ PayablesWindow::PayablesWindow(QWidget* parent) : FinanceLinesWindow(parent)
     setObjectName(QStringLiteral("frm0608"));
     setWindowTitle(QStringLiteral("供应商应付款信息"));
     setProgramId(QStringLiteral("PayQuery"));
+    setPrintTitle(QStringLiteral("开发应付款信息"));
     setAuditNoun(QStringLiteral("应付款"));
     setLineColumns({textColumn("ID", "", 900, true),
                     textColumn("Vendor_ID", "", 900, true),
@@ -86,6 +87,8 @@ PayablesWindow::PayablesWindow(QWidget* parent) : FinanceLinesWindow(parent)
                    moneyColumn("Voucher_Cost", "核销金额", 1305), textColumn("Remark", "备注", 3000)},
                   QStringLiteral("Balance_ID"), details(&PayableLines::voucherAllocations)});
 
+    // Both tabs follow the current line: a tab shown reads nothing.
+    setDetailsFollowRow(true);
     addStateOptions();
     addCommandButton(QStringLiteral("cmdAudit"), QStringLiteral("标记审核"), [this] { auditTicked(true); });
     addCommandButton(QStringLiteral("cmdCancel"), QStringLiteral("取消审核"), [this] { auditTicked(false); });

@@ -1,5 +1,7 @@
 #include "finance/PaymentApplicationDialogs.h"
 
+#include "core/PickCatalogue.h"
+#include "dialogs/PickList.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
@@ -25,6 +27,20 @@ const QString kAppDays = QStringLiteral("yyyyMMdd");
 const char* const kAccountColumns[3] = {"Account_Name", "Account_ID", "Bank_Name"};
 
 } // namespace
+
+PaymentApplicationDialog::ClientPicker& PaymentApplicationDialog::activeVendorPicker()
+{
+    static ClientPicker p = [](QWidget* parent) -> std::optional<std::pair<int, QString>> {
+        const auto a = dialogs::ShowAutoComplete(
+            QStringLiteral("供应商查询"),
+            core::PickQuery(QStringLiteral("ActiveVendor"), UserContext::fromSession(Session::current())),
+            QStringLiteral("0"), 0, parent);
+        if (!a || a->isEmpty() || a->first().size() < 2)
+            return std::nullopt;
+        return std::make_pair(a->first().at(0).toInt(), a->first().at(1));
+    };
+    return p;
+}
 
 PaymentApplicationDialog::PaymentApplicationDialog(const RecordRequest& request, QWidget* parent,
                                                    std::optional<DocumentPrefill> prefill)
@@ -60,7 +76,7 @@ void PaymentApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
     m_created = new ui::DateEdit(this);
     m_created->setObjectName(QStringLiteral("dtpDate_0"));
     m_created->setDate(QDate::fromString(Session::current().strToday, kAppDays));
-    m_created->setEnabled(false);  // the date of the first save, never written again
+    // Shown and changeable, but the first save's date is what stays.
     put(QStringLiteral("申请人员:"), m_applicant, 0, 0);
     put(QStringLiteral("申请日期:*"), m_created, 0, 2);
     const char* labels[3] = {"开户名称:", "银行帐号:*", "开户银行:"};
@@ -72,7 +88,7 @@ void PaymentApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
         put(QString::fromUtf8(labels[i]), m_account[i], 1 + i / 2, (i % 2) * 2);
     }
     layout->addLayout(form);
-    track({m_account[0], m_account[1], m_account[2]});
+    track({m_created, m_account[0], m_account[1], m_account[2]});
     m_setAmounts = addSetAmountsButton();
 }
 
@@ -214,7 +230,8 @@ FinanceListConfig paymentApplicationListConfig()
     c.remove = [](Database& db, qint64 number) { return deletePaymentApplication(db, number); };
     c.partyNameColumn = QStringLiteral("Vendor_Name");
     c.partyLabel = QStringLiteral("供应商");
-    c.scope = vendorListCondition;
+    // Every vendor's applications, whatever the user's vendor scope.
+    c.scope = [](const UserContext&) { return SqlFragment(); };
     return c;
 }
 

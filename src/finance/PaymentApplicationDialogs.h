@@ -12,6 +12,9 @@ class PaymentApplicationDialog : public FinanceDocumentDialog {
 public:
     PaymentApplicationDialog(const RecordRequest& request, QWidget* parent = nullptr,
                              std::optional<DocumentPrefill> prefill = std::nullopt);
+    // The vendor pick list of an application: every active vendor, audited
+    // or not, whatever the user's vendor scope.
+    static ClientPicker& activeVendorPicker();
     QPushButton* setAmountsButton() const { return m_setAmounts; }
     QLineEdit* applicantBox() const { return m_applicant; }
     ui::DateEdit* createdBox() const { return m_created; }
@@ -22,6 +25,7 @@ protected:
     void buildExtraHeader(QVBoxLayout* layout) override;
     void fillExtra(const FinanceDocument& doc) override;
     void collectExtra(FinanceDocument& doc) const override;
+    const ClientPicker& partyPicker() const override { return activeVendorPicker(); }
 
 private:
     bool m_lock = false;

@@ -145,9 +145,11 @@ WriteOffListFrame::WriteOffListFrame(FinanceListConfig list, WriteOffListConfig 
             m_listStale = true;
     });
 
-    // What every refresh does after the rows came (the first one ran in the frame).
+    // What every refresh does after the rows came (the first one ran in the
+    // frame, or none yet when the list opens empty).
     m_tabs->setTabEnabled(1, grid()->rowCount() > 0);
     currentDocumentMoved();
+    setButtons();
 }
 
 QPushButton* WriteOffListFrame::makeButton(const char* name, const char* caption)
@@ -183,14 +185,27 @@ bool WriteOffListFrame::fillRows()
 QString WriteOffListFrame::stateMask(bool hasRows) const
 {
     QString mask = FinanceListFrame::stateMask(hasRows);
-    // Save stands for the write-off lines' unsaved changes.
-    mask[3] = m_writeOff && m_writeOff->isDirty() ? QLatin1Char('1') : QLatin1Char('0');
+    // Save is set after the list's rights are folded in (showSave).
+    mask[3] = QLatin1Char('0');
     return mask;
 }
 
 void WriteOffListFrame::dirtyChanged(bool)
 {
     applyState(grid()->rowCount() > 0);
+    showSave();
+}
+
+void WriteOffListFrame::showSave()
+{
+    // The lines' unsaved changes, under the lines' own rights alone: the
+    // document program's rights play no part in them.
+    QString state = toolbarState();
+    if (state.size() != 12)
+        return;
+    state[3] = m_writeOff && m_writeOff->isDirty() && writeOffAllowed() ? QLatin1Char('1') : QLatin1Char('0');
+    if (state != toolbarState())
+        setToolbarState(state);
 }
 
 void WriteOffListFrame::currentDocumentMoved()

@@ -91,6 +91,7 @@ private:
     void tabShown(int index);
     void currentDocumentMoved();
     void dirtyChanged(bool dirty);
+    void showSave();
     bool writeOffAllowed() const;
 
     WriteOffListConfig m_lines;

@@ -7,12 +7,14 @@
 #include "finance/FinanceDocumentDialog.h"
 #include "finance/LinePicker.h"
 #include "finance/data/FinanceDocuments.h"
+#include "finance/data/PayableLines.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace k7::test {
@@ -69,6 +71,36 @@ TEST_P(PayableAdjustments, RefusesAZeroTotalAndUnpaidBelowZero)
         EXPECT_EQ(r.ok() ? QString() : r.error().text, c.refusal) << c.lines.front().amountText.toStdString();
     }
     EXPECT_EQ(unpaid(31), "0.00");
+}
+
+TEST_P(PayableAdjustments, TakingARaiseBackNeverLeavesALinePaidBeyondWhatItOwes)
+{
+    // The adjustment raised line 31 to 600.00, and a voucher then paid all of it.
+    const auto raised = store().save(adjustment({adjLine(31, "500", "100"), adjLine(32, "1000", "10")}));
+    ASSERT_TRUE(raised.ok()) << raised.error().text.toStdString();
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID, Cost, Status) VALUES (2026120001, 1, 600, 0)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 31, 600)"));
+
+    FinanceDocument without = adjustment({adjLine(32, "1000", "10")});
+    without.number = *raised;
+    const auto r = store().save(without);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text, "移除订单后应付款余额将小于0,不能保存!");
+
+    const auto removed = [&] {
+        Transaction tx(db());
+        DbError e;
+        const bool done = deletePayableAdjustment(db(), *raised, &e) && tx.commit(&e);
+        return done ? QString() : e.text;
+    };
+    EXPECT_EQ(removed(), "删除后应付款余额将小于0,不能删除该调帐单!");
+    EXPECT_EQ(unpaid(31), "0.00");
+
+    // Paid less, the raise may go.
+    ASSERT_TRUE(db().exec("UPDATE fa_Vendor_Balance_Detail SET Cost = 500 WHERE ID = 31"));
+    EXPECT_EQ(removed(), QString());
+    EXPECT_EQ(unpaid(31), "0.00");
+    EXPECT_EQ(unpaid(32), "1000.00");
 }
 
 TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
@@ -165,6 +197,19 @@ protected:
         d.lineGrid()->setValue(row, key, text);
         emit d.lineGrid()->cellChanged(row, d.lineGrid()->columnByKey(key));
     }
+    // Types into a cell as a user does: F2, the keys, Enter.
+    static void type(FinanceDocumentDialog& d, int row, const QString& key, const QString& keys)
+    {
+        grid::Grid& g = *d.lineGrid();
+        g.setCurrentCell(row, g.columnByKey(key));
+        QTest::keyClick(g.view(), Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
 };
 
 TEST_P(PayableAdjustmentDialog, OffersTheVendorsLinesAndFixesTheVendorWhileLinesExist)
@@ -249,6 +294,26 @@ TEST_P(PayableAdjustmentDialog, RefusesLinesThatCancelOutThenSavesTheNumberAndLi
     EXPECT_EQ(column(*again.lineGrid(), "ID"), (QStringList{"33", "31", "32"}));
     EXPECT_EQ(column(*again.lineGrid(), "Cost_Left"), (QStringList{"80.00", "500.00", "1,000.00"}));
     EXPECT_FALSE(again.clientButton()->isEnabled());
+}
+
+TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberCountsNothing)
+{
+    FinanceDocumentDialog d(payableAdjustmentKind(), RecordRequest::newRecord());
+    d.clientButton()->click();
+    ASSERT_EQ(addAllOffered(d), (QList<qint64>{31, 32}));
+    type(d, 0, "Cost", "-50");
+    type(d, 1, "Cost", "x10");
+    EXPECT_EQ(d.lineGrid()->text(1, "Cost"), "x10");
+    EXPECT_EQ(d.amountBox()->text(), "-50.00");
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(0), "调整金额不能为0!");
+    EXPECT_EQ(d.lineGrid()->currentRow(), 1);
+    EXPECT_TRUE(rows("SELECT Alter_ID FROM fa_Vendor_Alter").isEmpty());
+    type(d, 1, "Cost", "10");
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(1), "修改保存成功!");
+    EXPECT_EQ(unpaid(31), "450.00");
+    EXPECT_EQ(unpaid(32), "1010.00");
 }
 
 K7_DB_TEST_SUITE(PayableAdjustments);

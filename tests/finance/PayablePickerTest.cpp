@@ -107,6 +107,17 @@ TEST_P(PayablePickerTest, TheFilterNarrowsTheRequest)
     EXPECT_TRUE(listed(*picker.list()).isEmpty());
 }
 
+TEST_P(PayablePickerTest, TheFilterTakesPartOfTheVendorsName)
+{
+    LinePicker picker(payablePickerSetup({.partyId = 31, .rule = LineAmountRule::OutstandingNotZero}));
+    const auto byVendor = [&picker](const QString& part) {
+        answerFilter([&picker] { picker.filter(); }, "应付款信息查询", 6, part);
+        return listed(*picker.list());
+    };
+    EXPECT_EQ(byVendor("甲"), (QList<qint64>{22, 21, 25}));
+    EXPECT_TRUE(byVendor("乙").isEmpty());
+}
+
 K7_DB_TEST_SUITE(PayablePickerTest);
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "finance/PayablesFixture.h"
 #include "finance/RecordingEditors.h"
 
+#include "core/output/GridExport.h"
+
 #include <QRadioButton>
+#include <memory>
+#include <utility>
 #include <QTabWidget>
 
 namespace k7::receivables::test {
@@ -260,6 +264,52 @@ TEST_P(PayablesListTest, DetailTabsWithTheirTotals)
     g.setCurrentCell(g.rowCount() - 1, 3);
     w.tabs()->setCurrentIndex(1);
     EXPECT_EQ(apps.rowCount(), 0);
+}
+
+TEST_P(PayablesListTest, DetailsFollowTheCurrentLineAndATabShownReadsNothing)
+{
+    PayablesWindow w;
+    grid::Grid& g = *w.grid();
+    const auto reads = [&w] { return std::pair(w.detailReads(1), w.detailReads(2)); };
+    // The load read both tabs for the line it ended on.
+    EXPECT_EQ(reads(), std::pair(1, 1));
+    g.setCurrentCell(rowOf(w, 47), 3);
+    EXPECT_EQ(reads(), std::pair(2, 2));
+    EXPECT_EQ(w.detailGrid(2)->rowCount(), 3);  // two vouchers and their totals
+    g.setCurrentCell(rowOf(w, 47), 5);          // the same line
+    for (int tab : {2, 1, 0, 1})
+        w.tabs()->setCurrentIndex(tab);
+    EXPECT_EQ(reads(), std::pair(2, 2));
+    EXPECT_EQ(w.detailGrid(2)->rowCount(), 3);
+    // The totals row holds no line: both tabs empty, nothing read.
+    g.setCurrentCell(g.rowCount() - 1, 3);
+    EXPECT_EQ(w.detailGrid(1)->rowCount(), 0);
+    EXPECT_EQ(w.detailGrid(2)->rowCount(), 0);
+    EXPECT_EQ(reads(), std::pair(2, 2));
+    w.refresh();
+    EXPECT_EQ(reads(), std::pair(3, 3));
+}
+
+TEST_P(PayablesListTest, TheExportCarriesItsOwnTitle)
+{
+    struct Recorded : core::ExportProgress {
+        explicit Recorded(QString* caption) : shown(caption) {}
+        void show(const QString& caption, long, const QString&) override { *shown = caption; }
+        void setTitle(const QString&) override {}
+        void setValue(long v) override { at = v; }
+        long value() const override { return at; }
+        bool cancelled() const override { return false; }
+        QString* shown;
+        long at = 0;
+    };
+    QString caption;
+    const core::ExportProgressFactory previous = core::exportProgressFactory();
+    core::exportProgressFactory() = [&caption] { return std::make_unique<Recorded>(&caption); };
+    PayablesWindow w;
+    w.print();
+    core::exportProgressFactory() = previous;
+    EXPECT_EQ(caption, "打印报表-\"开发应付款信息\"");
+    EXPECT_EQ(w.windowTitle(), "供应商应付款信息");
 }
 
 K7_DB_TEST_SUITE(PayablesListTest);

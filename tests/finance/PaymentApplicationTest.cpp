@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/session/UserContext.h"
+#include "core/PickCatalogue.h"
 #include "core/WindowRegistry.h"
 #include "finance/DocumentRegistration.h"
 #include "finance/FollowUpEditors.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 namespace k7::test {
@@ -191,6 +194,139 @@ TEST_P(PaymentApplications, TwoUsersCannotTogetherOverApplyALine)
     EXPECT_EQ(unapplied(31), "0.00");
 }
 
+TEST_P(PaymentApplications, TakingANegativeLineBackNeverLeavesALineAppliedBeyondItsAmount)
+{
+    // A holds -500.00 on line 31 (owing 500.00); B then applied for 1,000.00 of it.
+    const auto a = store().save(application({appLine(31, "500", "-500"), appLine(32, "600", "100")}));
+    ASSERT_TRUE(a.ok()) << a.error().text.toStdString();
+    const auto b = store().save(application({appLine(31, "1000", "1000")}));
+    ASSERT_TRUE(b.ok()) << b.error().text.toStdString();
+    EXPECT_EQ(unapplied(31), "0.00");
+
+    const auto resaved = [&](std::vector<DocumentLine> lines) {
+        FinanceDocument d = application(std::move(lines));
+        d.number = *a;
+        const auto r = store().save(d);
+        return r.ok() ? Status(ok()) : Status(r.error());
+    };
+    struct Case {
+        const char* what;
+        std::function<Status()> run;
+        QString refusal;
+        QString field;
+    } cases[] = {
+        {"A at -100", [&] { return resaved({appLine(32, "600", "150"), appLine(31, "1000", "-100")}); },
+         "申请金额不能大于未申请金额!", "line:1"},
+        {"A without the line", [&] { return resaved({appLine(32, "600", "100")}); },
+         "移除订单后已申请金额将大于应付金额,不能保存!", ""},
+        {"A deleted", [&] { return deletePaymentApplication(db(), *a); },
+         "删除后已申请金额将大于应付金额,不能删除该付款申请单!", ""},
+    };
+    for (const Case& c : cases) {
+        const Status s = c.run();
+        ASSERT_FALSE(s.ok()) << c.what;
+        EXPECT_EQ(s.error().text, c.refusal) << c.what;
+        EXPECT_EQ(s.error().field, c.field) << c.what;
+    }
+    EXPECT_EQ(unapplied(31), "0.00");
+    EXPECT_EQ(unapplied(32), "500.00");
+
+    // Once B asks for less, A may go.
+    FinanceDocument lower = application({appLine(31, "1000", "500")});
+    lower.number = *b;
+    ASSERT_TRUE(store().save(lower).ok());
+    EXPECT_TRUE(deletePaymentApplication(db(), *a).ok());
+    EXPECT_EQ(unapplied(31), "0.00");
+}
+
+TEST_P(PaymentApplications, DeletingAnApplicationWaitsForOneBeingSavedOnItsLines)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite serialises every write";
+    const auto a = store().save(application({appLine(31, "500", "-500")}));
+    ASSERT_TRUE(a.ok());
+    // Another save holds line 31 and has written 1,000.00 on it.
+    Transaction tx(db());
+    DbError e;
+    ASSERT_TRUE(lockFinanceLines(db(), "ad_Purchase_Payment", {31}, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App (App_ID, Vendor_ID) VALUES (2026120009, 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_App_Detail (App_ID, ID, Cost) VALUES (2026120009, 31, 1000)"));
+    QString deleteError;
+    SecondConnection second(testDb().settings(), [&](Database& other) {
+        const Status s = deletePaymentApplication(other, *a);
+        deleteError = s.ok() ? QString() : s.error().text;
+    });
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(tx.commit());
+    second.join();
+    EXPECT_EQ(deleteError, "删除后已申请金额将大于应付金额,不能删除该付款申请单!");
+    EXPECT_EQ(unapplied(31), "0.00");
+}
+
+TEST_P(PaymentApplications, TheEditorShowsMonthsAsTheListTakesAnyAmountTextAndKeepsTheFirstDate)
+{
+    PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31}});
+    grid::Grid& g = *d.lineGrid();
+    EXPECT_EQ(g.text(0, "Order_Month"), "2026-12");
+    // Any text goes into an amount; what is no number counts 0.
+    g.setCurrentCell(0, g.columnByKey("Cost"));
+    QTest::keyClick(g.view(), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "12abc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.text(0, "Cost"), "12abc");
+    EXPECT_EQ(d.amountBox()->text(), "0.00");
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(0), "付款金额不能为0!");
+    EXPECT_TRUE(rows("SELECT App_ID FROM fa_Vendor_App WHERE App_ID > 2026110001").isEmpty());
+
+    // The application date can be changed, but the first save's date stays.
+    EXPECT_TRUE(d.createdBox()->isEnabled());
+    setAmount(d, 0, "120");
+    d.okButton()->click();
+    ASSERT_EQ(seams.messages.texts().value(1), "修改保存成功!");
+    PaymentApplicationDialog again(RecordRequest::edit("2026120001"));
+    EXPECT_FALSE(again.isChanged());
+    again.createdBox()->setDate(QDate(2026, 12, 1));
+    EXPECT_TRUE(again.isChanged());
+    again.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(2), "修改保存成功!");
+    EXPECT_EQ(rows("SELECT Create_Date FROM fa_Vendor_App WHERE App_ID = 2026120001"), QStringList{"20261215"});
+}
+
+TEST_P(PaymentApplications, TheVendorIsAnyActiveVendorWhateverTheUsersScope)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Create_User, Is_Active) "
+                          "VALUES (3, 'Closed Media', 'ann', 0)"));
+    session().blnAllVendors = false;  // ann's own vendor only
+    Recordset offered;
+    const SqlFragment q = core::PickQuery("ActiveVendor", UserContext::fromSession(session()));
+    ASSERT_TRUE(db().select(q.text, q.params, offered));
+    QStringList ids;
+    for (int r = 0; r < offered.size(); ++r)
+        ids << offered.value(r, 0).toString().trimmed();
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"1", "2"}));
+
+    // The dialog's "..." asks that list, not the scoped one.
+    const auto previous = PaymentApplicationDialog::activeVendorPicker();
+    const auto previousScoped = FinanceDocumentDialog::vendorPicker();
+    PaymentApplicationDialog::activeVendorPicker() = [](QWidget*) { return std::make_optional(std::pair<int, QString>(2, "Bravo TV")); };
+    FinanceDocumentDialog::vendorPicker() = [](QWidget*) -> std::optional<std::pair<int, QString>> {
+        ADD_FAILURE() << "the scoped vendor list was asked";
+        return std::nullopt;
+    };
+    PaymentApplicationDialog d(RecordRequest::newRecord());
+    d.clientButton()->click();
+    PaymentApplicationDialog::activeVendorPicker() = previous;
+    FinanceDocumentDialog::vendorPicker() = previousScoped;
+    EXPECT_EQ(d.clientBox()->text(), "Bravo TV");
+    EXPECT_TRUE(d.addButton()->isEnabled());
+}
+
 TEST_P(PaymentApplications, PrefilledLinesTakeTheirUnappliedAmountsAndFixTheVendor)
 {
     PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31, 32}});
@@ -248,7 +384,7 @@ TEST_P(PaymentApplications, EveryDropDownListOfThePayablesDialogsIsNamed)
     }
 }
 
-TEST_P(PaymentApplications, ListFollowsTheVendorScopeAndAuditsWithLock)
+TEST_P(PaymentApplications, ListShowsEveryVendorsApplicationsAndAuditsWithLock)
 {
     ASSERT_TRUE(store().save(application({appLine(31, "500", "100")})).ok());
     ASSERT_TRUE(store().save(application({appLine(41, "300", "30")}, 2, "Bravo TV")).ok());
@@ -256,8 +392,9 @@ TEST_P(PaymentApplications, ListFollowsTheVendorScopeAndAuditsWithLock)
     setLock(false);
     {
         PaymentApplicationList list;
-        ASSERT_EQ(list.grid()->rowCount(), 2);  // November's and ann's own vendor's, not bob's
+        ASSERT_EQ(list.grid()->rowCount(), 3);  // bob's vendor's too, whatever ann's scope
         EXPECT_EQ(list.grid()->text(1, "Vendor_Name"), "O'Neil Media");
+        EXPECT_EQ(list.grid()->text(2, "Vendor_Name"), "Bravo TV");
         list.grid()->setCurrentCell(1, 1);
         EXPECT_EQ(list.auditButton()->text(), "审核通过");
         EXPECT_FALSE(list.auditButton()->isEnabled());

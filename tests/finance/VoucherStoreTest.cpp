@@ -1,10 +1,12 @@
 // Payment vouchers: the header with its invoices, the allocation onto
 // payable lines, and the deletion.
 #include "VoucherFixture.h"
+#include "finance/data/FinanceDocuments.h"
 #include "finance/data/Vouchers.h"
 #include "support/LockWait.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 namespace k7::test {
@@ -298,6 +300,71 @@ TEST_P(VoucherStoreTest, LoweringTheAmountWaitsForAnAllocationBeingSaved)
     other.join();
     EXPECT_EQ(second, std::optional<QString>("付款金额不能小于已核销金额(600.00)!"));
     EXPECT_EQ(amounts("SELECT Cost, Cost_Balance FROM fa_Vendor_Balance"), QStringList{"1000.00|600.00"});
+}
+
+TEST_P(VoucherStoreTest, TakingANegativeAllocationBackNeverLeavesALinePaidBeyondItsAmount)
+{
+    // Voucher A holds -50.00 on line 32 (owing 500.00); B then paid 550.00 of it.
+    addVoucher(2026120001, 1, "1000");
+    addVoucher(2026120002, 1, "1000");
+    allocate(2026120001, 32, "-50");
+    allocate(2026120001, 33, "100");
+    const Status b = allocation().save(2026120002, {picked(32, "500", "-50", "550")});
+    ASSERT_TRUE(b.ok()) << b.error().text.toStdString();
+
+    // A's dialog read the line before B saved: it sees nothing paid by others.
+    struct Case {
+        const char* what;
+        std::function<Status()> run;
+        QString refusal;
+        QString field;
+    } cases[] = {
+        {"A at 0", [&] { return allocation().save(2026120001, {picked(32, "500", "0", "0"), picked(33, "400", "0", "100")}); },
+         "核销金额不能大于未销金额!", "0"},
+        {"A at -10", [&] { return allocation().save(2026120001, {picked(33, "400", "0", "100"), picked(32, "500", "0", "-10")}); },
+         "核销金额不能大于未销金额!", "1"},
+        {"A without the line", [&] { return allocation().save(2026120001, {picked(33, "400", "0", "100")}); },
+         "移除订单后已付金额将大于应付金额,不能保存!", ""},
+        {"A deleted", [&] { return receivables::deleteVoucher(db(), 2026120001); },
+         "删除后已付金额将大于应付金额,不能删除该付款单!", ""},
+    };
+    for (const Case& c : cases) {
+        const Status s = c.run();
+        ASSERT_FALSE(s.ok()) << c.what;
+        EXPECT_EQ(s.error().text, c.refusal) << c.what;
+        EXPECT_EQ(s.error().field, c.field) << c.what;
+    }
+    EXPECT_EQ(unpaid(), (QStringList{"31|300.00", "32|0.00", "33|300.00", "34|900.00", "41|700.00"}));
+
+    // Going further from the limit passes, and so does the removal once B paid less.
+    EXPECT_TRUE(allocation().save(2026120001, {picked(32, "500", "0", "-60"), picked(33, "400", "0", "100")}).ok());
+    EXPECT_TRUE(allocation().save(2026120002, {picked(32, "500", "-60", "500")}).ok());
+    EXPECT_TRUE(receivables::deleteVoucher(db(), 2026120001).ok());
+    EXPECT_EQ(unpaid(), (QStringList{"31|300.00", "32|0.00", "33|400.00", "34|900.00", "41|700.00"}));
+}
+
+TEST_P(VoucherStoreTest, DeletingAVoucherWaitsForAnAllocationBeingSavedOnItsLines)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    addVoucher(2026120001, 1, "1000");
+    addVoucher(2026120002, 1, "1000");
+    allocate(2026120001, 32, "-50");
+    // The second voucher's save holds line 32 and has given it 550.00.
+    Transaction first(db());
+    DbError e;
+    ASSERT_TRUE(receivables::lockPayableLines(db(), {32}, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120002, 32, 550)"));
+
+    std::optional<Status> removed;
+    SecondConnection other(testDb().settings(), [&](Database& db2) { removed = receivables::deleteVoucher(db2, 2026120001); });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(first.commit());
+    other.join();
+    ASSERT_TRUE(removed.has_value());
+    ASSERT_FALSE(removed->ok());
+    EXPECT_EQ(removed->error().text, "删除后已付金额将大于应付金额,不能删除该付款单!");
+    EXPECT_EQ(unpaid(), (QStringList{"31|300.00", "32|0.00", "33|400.00", "34|900.00", "41|700.00"}));
 }
 
 K7_DB_TEST_SUITE(VoucherStoreTest);

@@ -122,6 +122,44 @@ TEST_P(VoucherWindows, ARefusedSaveShowsTheLinesAndTheListTabShowsWhatWasSaved)
     EXPECT_EQ(Money::fromVariant(w->grid()->value(1, "Cost_Balance")).toPlain(2), "200.00");
 }
 
+TEST_P(VoucherWindows, AllocationFollowsItsOwnRightsAloneAndWaitsForAVoucher)
+{
+    struct Case {
+        const char* payRights;  // the window's, on the vouchers
+        int allocationChange;   // on the allocations
+        bool editable;
+    } cases[] = {{"0100", 1, true}, {"1111", 0, false}};
+    for (const Case& c : cases) {
+        session().strRights = c.payRights;
+        ASSERT_TRUE(db().exec("UPDATE Security_Group SET Change = ? WHERE Group_ID = 'ADMIN' AND Program_ID = 'BalanceVendor'",
+                              {c.allocationChange}));
+        std::unique_ptr<WriteOffListFrame> w(makeVoucherList());
+        w->grid()->setCurrentCell(1, 2);  // 2026120002: 200.00, nothing allocated
+        w->tabs()->setCurrentIndex(1);
+        for (const char* name : {"cmdAdd", "cmdRemove", "cmdBalance", "cmdAuto"})
+            EXPECT_EQ(w->button(name)->isEnabled(), c.editable) << c.payRights << " " << name;
+        if (!c.editable)
+            continue;
+        picked = std::vector<qint64>{31};
+        w->button("cmdAdd")->click();
+        w->button("cmdAuto")->click();
+        EXPECT_EQ(w->toolbarState().mid(3, 1), "1") << c.payRights;
+        QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+        QApplication::sendEvent(w.get(), &save);
+        EXPECT_EQ(seams.messages.texts().value(seams.messages.texts().size() - 1), "修改保存成功!") << c.payRights;
+        EXPECT_EQ(w->toolbarState().mid(3, 1), "0");
+    }
+    EXPECT_EQ(amounts("SELECT Balance_ID, Cost_Balance FROM fa_Vendor_Balance ORDER BY Balance_ID"),
+              (QStringList{"2026120001|0.00", "2026120002|200.00"}));
+
+    // Opened empty: no voucher yet, so nothing to allocate to.
+    session().intDisplayMode = 1;
+    std::unique_ptr<WriteOffListFrame> empty(makeVoucherList());
+    ASSERT_EQ(empty->grid()->rowCount(), 0);
+    for (const char* name : {"cmdAdd", "cmdRemove", "cmdBalance", "cmdAuto"})
+        EXPECT_FALSE(empty->button(name)->isEnabled()) << name;
+}
+
 TEST_P(VoucherWindows, AFailedReadOfTheLinesLeavesTheGridEmpty)
 {
     allocate(2026120002, 31, "100");

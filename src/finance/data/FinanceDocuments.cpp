@@ -143,6 +143,9 @@ DocumentKind makePaymentApplication()
     k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
     onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商");
+    k.limits = {payableAppliedLimit()};
+    k.removedBeyondLimit = QStringLiteral("移除订单后已申请金额将大于应付金额,不能保存!");
+    k.deletedBeyondLimit = QStringLiteral("删除后已申请金额将大于应付金额,不能删除该付款申请单!");
     return k;
 }
 
@@ -159,6 +162,11 @@ DocumentKind makePayableAdjustment()
     k.noClient = QStringLiteral("调整供应商不能不空!");
     onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商名称");
+    // An adjustment takes from what a line owes: lowering it may not leave a line paid over.
+    LineLimit paid = payablePaidLimit();
+    paid.sign = -1;
+    k.limits = {paid};
+    k.removedBeyondLimit = QStringLiteral("移除订单后应付款余额将小于0,不能保存!");
     return k;
 }
 
@@ -263,20 +271,6 @@ Result<int> lockHeader(Database& db, const DocumentKind& kind, qint64 number)
     return rs.value(0, 0).toInt();
 }
 
-// The document's own lines as stored: receivable line -> amount.
-Result<QHash<qint64, Money>> storedLines(Database& db, const DocumentKind& kind, qint64 number)
-{
-    Recordset rs;
-    DbError e;
-    if (!db.select(QStringLiteral("Select ID, Cost From %1 Where %2 = ?").arg(kind.detailTable, kind.keyColumn),
-                   {number}, rs, &e))
-        return StoreError::database(e);
-    QHash<qint64, Money> out;
-    for (int r = 0; r < rs.size(); ++r)
-        out.insert(rs.value(r, 0).toLongLong(), Money::fromVariant(rs.value(r, 1)));
-    return out;
-}
-
 // Each kind is made once, on first use.
 template <DocumentKind (*make)()>
 const DocumentKind& kindOnce()
@@ -369,6 +363,64 @@ bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error)
 bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error)
 {
     return lockFinanceLines(db, QStringLiteral("ad_Purchase_Payment"), std::move(ids), error);
+}
+
+LineLimit payableAppliedLimit()
+{
+    return {QStringLiteral("ad_Purchase_Payment"), QStringLiteral("v_VendorPaymentDetail"),
+            QStringLiteral("v.Cost_App - (v.Cost + v.Cost_Alter)")};
+}
+
+LineLimit payablePaidLimit()
+{
+    return {QStringLiteral("ad_Purchase_Payment"), QStringLiteral("v_VendorPaymentDetail"),
+            QStringLiteral("v.Cost_Balance - (v.Cost + v.Cost_Alter)")};
+}
+
+Result<LineAmounts> storedLineAmounts(Database& db, const QString& lineTable, const QString& keyColumn, qint64 number)
+{
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("Select ID, Cost From %1 Where %2 = ?").arg(lineTable, keyColumn), {number}, rs, &e))
+        return StoreError::database(e);
+    LineAmounts out;
+    for (int r = 0; r < rs.size(); ++r)
+        out[rs.value(r, 0).toLongLong()] += Money::fromVariant(rs.value(r, 1));
+    return out;
+}
+
+Result<qint64> lineBeyondLimit(Database& db, const LineLimit& limit, const LineAmounts& before, const LineAmounts& after)
+{
+    const auto towards = [&](qint64 id) {
+        const Money change = after.value(id) - before.value(id);
+        return limit.sign < 0 ? change.isNegative() : change > Money();
+    };
+    std::vector<qint64> moved;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()) && towards(it.key()))
+            moved.push_back(it.key());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (towards(it.key()))
+            moved.push_back(it.key());
+    if (moved.empty())
+        return qint64(0);
+    std::sort(moved.begin(), moved.end());
+    DbError e;
+    if (!lockFinanceLines(db, limit.source, moved, &e))
+        return StoreError::database(e);
+    for (size_t from = 0; from < moved.size(); from += 500) {
+        const std::vector<qint64> part(moved.begin() + qint64(from),
+                                       moved.begin() + qint64(std::min(moved.size(), from + 500)));
+        Recordset rs;
+        if (!db.select(QStringLiteral("Select v.ID, %1 As Excess From %2 v Where v.ID IN (%3) Order By v.ID")
+                           .arg(limit.excess, limit.view, idList(int(part.size()))),
+                       idParams(part), rs, &e))
+            return StoreError::database(e);
+        for (int r = 0; r < rs.size(); ++r)
+            if (Money::fromVariant(rs.value(r, 1)) > Money())
+                return rs.value(r, 0).toLongLong();
+    }
+    return qint64(0);
 }
 
 Result<QStringList> FinanceDocumentStore::kinds() const
@@ -508,7 +560,7 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
 
     qint64 number = doc.number;
     int status = 0;
-    QHash<qint64, Money> own;
+    LineAmounts own;
     if (!doc.isNew()) {
         auto st = lockHeader(d, m_kind, number);
         if (!st)
@@ -516,17 +568,26 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         status = *st;
         if (!m_kind.statusLocked.isEmpty() && status != 0)
             return StoreError::refused(m_kind.statusLocked);
-        auto stored = storedLines(d, m_kind, number);
+        auto stored = storedLineAmounts(d, m_kind.detailTable, m_kind.keyColumn, number);
         if (!stored)
             return stored.error();
         own = *stored;
     }
 
     // Lines first, then the number: every save takes its locks in this order.
+    // The lines it takes out are held too: their sums move with the save.
     std::vector<qint64> ids;
-    for (const DocumentLine& l : doc.lines)
+    LineAmounts after;
+    for (const DocumentLine& l : doc.lines) {
         ids.push_back(l.id);
-    if (!lockFinanceLines(d, m_kind.lineSource, ids, &e))
+        Money m;
+        lineAmount(l, &m);
+        after[l.id] += m;
+    }
+    std::vector<qint64> held = ids;
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        held.push_back(it.key());
+    if (!lockFinanceLines(d, m_kind.lineSource, held, &e))
         return StoreError::database(e);
 
     // The amounts the checks stand on, read again under the lock.
@@ -613,6 +674,17 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
                           QStringLiteral("Status")},
                          rows, &e))
         return StoreError::database(e);
+    for (const LineLimit& limit : m_kind.limits) {
+        const auto beyond = lineBeyondLimit(d, limit, own, after);
+        if (!beyond)
+            return beyond.error();
+        if (*beyond == 0)
+            continue;
+        for (size_t i = 0; i < doc.lines.size(); ++i)
+            if (doc.lines[i].id == *beyond)
+                return StoreError::refused(m_kind.overLimit, QStringLiteral("line:%1").arg(i));
+        return StoreError::refused(m_kind.removedBeyondLimit);
+    }
     if (!tx.commit(&e))
         return StoreError::database(e);
     // The save stands whatever becomes of its log row.
@@ -691,8 +763,19 @@ Status deleteWithCheck(Database& db, const DocumentKind& kind, qint64 number,
     if (const QString why = refuse(*st, lines); !why.isEmpty())
         return StoreError::refused(why);
     if (!db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.detailTable, kind.keyColumn), {number}, &e)
-        || !db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.table, kind.keyColumn), {number}, &e)
-        || !tx.commit(&e))
+        || !db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.table, kind.keyColumn), {number}, &e))
+        return failed(e);
+    LineAmounts before;
+    for (int r = 0; r < own.size(); ++r)
+        before[own.value(r, 0).toLongLong()] += Money::fromVariant(own.value(r, 1));
+    for (const LineLimit& limit : kind.limits) {
+        const auto beyond = lineBeyondLimit(db, limit, before, {});
+        if (!beyond)
+            return beyond.error();
+        if (*beyond != 0)
+            return StoreError::refused(kind.deletedBeyondLimit);
+    }
+    if (!tx.commit(&e))
         return failed(e);
     return ok();
 }

@@ -14,6 +14,21 @@
 
 namespace k7::receivables {
 
+// What a finance line may hold of one kind of document amount: `excess`,
+// an expression over the line's row v of `view`, may not be left above 0
+// by a save or delete that moved a document's amount on the line towards
+// it. `sign` tells how a document's amounts move it: +1 they add to it
+// (paid, applied for, written off), -1 they take from it (an adjustment
+// raises what the line owes).
+struct LineLimit {
+    QString source;  // the lines' own table, locked while they are checked
+    QString view;    // the lines with their sums (alias v)
+    QString excess;  // over v: "v.Cost_App - (v.Cost + v.Cost_Alter)"
+    int sign = 1;
+
+    bool isEmpty() const { return excess.isEmpty(); }
+};
+
 // What a line amount is checked against, and how.
 enum class LineRule {
     Adjust,    // signed; the outstanding amount after it may not fall below 0
@@ -65,6 +80,13 @@ struct DocumentKind {
     QString appliedColumn;  // what the Invoice rule subtracts: Cost_Invoice
     QString lineLabel;      // "应收款明细" (messages on a line gone)
     QString partyMismatch;  // "所选订单客户必须一致!"
+
+    // What every save and delete leaves the lines, checked after the writes
+    // (none: the kind's own checks only), and the refusals of a line that
+    // is no longer in the document: taken out by a save, or by a delete.
+    std::vector<LineLimit> limits;
+    QString removedBeyondLimit;
+    QString deletedBeyondLimit;
 };
 
 const DocumentKind& adjustmentKind();
@@ -125,6 +147,28 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 // ends, in key order, so that two saves over shared lines cannot deadlock.
 // SQLite's write lock already serialises every save.
 bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
+
+// Payment applications on payable lines: applied for, no more than owed.
+LineLimit payableAppliedLimit();
+// Vouchers' allocations on payable lines: paid, no more than owed.
+LineLimit payablePaidLimit();
+
+// A document's amounts by line, as stored (a line held twice is summed).
+using LineAmounts = QHash<qint64, Money>;
+Result<LineAmounts> storedLineAmounts(Database& db, const QString& lineTable, const QString& keyColumn, qint64 number);
+
+// The check of any save or delete of a document's lines, inside its
+// transaction once its rows are written: the first line (by key) whose
+// amount the change moved towards the limit and that now stands beyond
+// it, 0 when none. `before` is what the document held, `after` what it
+// holds now (empty after a delete). The whole line counts, every other
+// document's amounts included, so a negative amount on one document can
+// never carry another one's past what the line owes. The lines it reads
+// are locked as lockFinanceLines locks them (a caller that locked both
+// sets before writing keeps its locks in key order). A line the change
+// moved away from its limit passes even while it stands beyond it.
+Result<qint64> lineBeyondLimit(Database& db, const LineLimit& limit, const LineAmounts& before, const LineAmounts& after);
+
 // Receivable lines (ad_Order_Payment): every document kind and the
 // receipts' write-offs take this lock.
 bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error);

@@ -48,14 +48,6 @@ SqlFragment financeListCondition(const UserContext& user)
     return SqlFragment(QStringLiteral("Where ")) + scope + QStringLiteral(" ");
 }
 
-SqlFragment vendorListCondition(const UserContext& user)
-{
-    const SqlFragment scope = core::VendorScopeCondition(user, QStringLiteral("P.Vendor_ID"));
-    if (scope.isEmpty())
-        return {};
-    return SqlFragment(QStringLiteral("Where ")) + scope + QStringLiteral(" ");
-}
-
 QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
 {
     QHash<QString, QString> o;

@@ -15,8 +15,6 @@ SqlFragment financeListSelect(const DocumentKind& kind);
 // The user's client scope as the list's starting condition ("Where P.Client_ID
 // IN (...) "), empty for a user who sees every client.
 SqlFragment financeListCondition(const UserContext& user);
-// The user's vendor scope the same way ("Where P.Vendor_ID IN (...) ").
-SqlFragment vendorListCondition(const UserContext& user);
 // ORDER BY expression of every list column key.
 QHash<QString, QString> financeListOrderBy(const DocumentKind& kind);
 // The filter dialog's rows of the kind.

@@ -41,6 +41,7 @@ Result<core::FilterFieldTable> PayableLines::pickerFilterFields() const
         filterField("v.Payment1", "付款项目", "STRING", payments.value()),
         filterField("v.Deadline", "应付日期", "DATE"),
         filterField("v.Order_ID", "客户单号", "STRING"),
+        filterField("v.Vendor_Name", "供应商", "STRING", QString(), "包含"),
     };
 }
 
@@ -190,26 +191,26 @@ bool deletePayableAdjustment(Database& db, const QVariant& key, DbError* error)
         return false;
     if (!header.empty() && header.value(0, 0).toInt() != 0)
         return refuse(QStringLiteral("该记录已被使用,不能删除!"));
-    Recordset ids;
-    if (!db.select(QStringLiteral("Select ID From fa_Vendor_Alter_Detail Where Alter_ID=?"), {key}, ids, error))
-        return false;
-    std::vector<qint64> lineIds;
-    for (int r = 0; r < ids.size(); ++r)
-        lineIds.push_back(ids.value(r, 0).toLongLong());
+    auto before = storedLineAmounts(db, QStringLiteral("fa_Vendor_Alter_Detail"), QStringLiteral("Alter_ID"),
+                                    key.toLongLong());
+    if (!before)
+        return refuse(before.error().text);
+    std::vector<qint64> lineIds(before->keyBegin(), before->keyEnd());
     // The lines' amounts hold still until the delete commits.
     if (!lockPayableLines(db, lineIds, error))
         return false;
-    Recordset lines;
-    if (!db.select(QStringLiteral("Select D.Cost,") + kUnpaid
-                       + QStringLiteral(" As Unpaid From fa_Vendor_Alter_Detail D Inner Join v_VendorPaymentDetail v"
-                                        " ON v.ID=D.ID Where D.Alter_ID=?"),
-                   {key}, lines, error))
+    if (!db.exec(QStringLiteral("Delete From fa_Vendor_Alter_Detail Where Alter_ID=?"), {key}, error)
+        || !db.exec(QStringLiteral("Delete From fa_Vendor_Alter Where Alter_ID=?"), {key}, error))
         return false;
-    for (int r = 0; r < lines.size(); ++r)
-        if ((Money::fromVariant(lines.value(r, 1)) - Money::fromVariant(lines.value(r, 0))).isNegative())
-            return refuse(QStringLiteral("删除后应付款余额将小于0,不能删除该调帐单!"));
-    return db.exec(QStringLiteral("Delete From fa_Vendor_Alter_Detail Where Alter_ID=?"), {key}, error)
-        && db.exec(QStringLiteral("Delete From fa_Vendor_Alter Where Alter_ID=?"), {key}, error);
+    // Taking a lowering back is no harm; taking a raise back may leave a line paid over.
+    LineLimit paid = payablePaidLimit();
+    paid.sign = -1;
+    const auto beyond = lineBeyondLimit(db, paid, *before, {});
+    if (!beyond)
+        return refuse(beyond.error().text);
+    if (*beyond != 0)
+        return refuse(QStringLiteral("删除后应付款余额将小于0,不能删除该调帐单!"));
+    return true;
 }
 
 } // namespace k7::receivables

@@ -1,4 +1,5 @@
 #include "finance/data/Receipts.h"
+#include "finance/data/WriteOff.h"
 
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
@@ -162,7 +163,7 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
     return out;
 }
 
-Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId)
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const WriteOffKind& lines, qint64 balanceId)
 {
     DbError e;
     Transaction tx(db, &e);
@@ -177,9 +178,21 @@ Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 bal
         return StoreError::missing();
     if (rs.integer(0, QStringLiteral("Status")) != 0)
         return StoreError::refused(kind.audited);
+    auto before = storedLineAmounts(db, lines.lineTable, lines.documentKey, balanceId);
+    if (!before)
+        return before.error();
+    // Its lines hold still while their sums lose its amounts.
+    if (!lockFinanceLines(db, lines.sourceTable, std::vector<qint64>(before->keyBegin(), before->keyEnd()), &e))
+        return StoreError::database(e);
     for (const QString& table : kind.alsoDeleted + QStringList{kind.lineTable, kind.table})
         if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(table), {balanceId}, &e))
             return StoreError::database(e);
+    // Taking a negative amount away may leave a line written off beyond what it is owed.
+    const auto beyond = lineBeyondLimit(db, writeOffLimit(lines), *before, {});
+    if (!beyond)
+        return beyond.error();
+    if (*beyond != 0)
+        return StoreError::refused(lines.deletedBeyondLimit);
     if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
@@ -187,7 +200,7 @@ Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 bal
 
 Status deleteReceipt(Database& db, qint64 balanceId)
 {
-    return deleteCashDocument(db, receiptKind(), balanceId);
+    return deleteCashDocument(db, receiptKind(), receiptWriteOff(), balanceId);
 }
 
 SqlFragment receiptListSelect()

@@ -12,6 +12,8 @@
 
 namespace k7::receivables {
 
+struct WriteOffKind;
+
 // One sum of money that changes hands with a party: a client's receipt
 // (fa_Client_Balance) or a payment voucher to a vendor (fa_Vendor_Balance).
 struct CashDocument {
@@ -97,8 +99,10 @@ public:
 
 // A cash document's deletion: the document with its write-off lines (and the
 // kind's other rows) in one transaction, or Refused with the reason (an
-// audited document stays). It reaches only its kind's tables.
-Status deleteCashDocument(Database& db, const CashDocumentKind& kind, qint64 balanceId);
+// audited document stays, and so does one whose negative amount on a line
+// holds the line's written-off sum within what it is owed). It reaches only
+// its kind's tables.
+Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const WriteOffKind& lines, qint64 balanceId);
 
 // The receipt list's deletion: the receipt and its write-off lines in one
 // transaction, or Refused with the reason (an audited receipt stays).

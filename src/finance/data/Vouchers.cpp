@@ -48,6 +48,8 @@ const WriteOffKind& voucherAllocation()
         .otherPartyMessage = QStringLiteral("所选订单供应商必须一致!"),
         .spread = WriteOffKind::Spread::EmptyLinesOnly,
         .goneMessage = QStringLiteral("有%1条核销明细的应付款已不存在,仍保留在本单中。"),
+        .removedBeyondLimit = QStringLiteral("移除订单后已付金额将大于应付金额,不能保存!"),
+        .deletedBeyondLimit = QStringLiteral("删除后已付金额将大于应付金额,不能删除该付款单!"),
     };
     return kind;
 }
@@ -109,7 +111,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
 
 Status deleteVoucher(Database& db, qint64 balanceId)
 {
-    return deleteCashDocument(db, voucherKind(), balanceId);
+    return deleteCashDocument(db, voucherKind(), voucherAllocation(), balanceId);
 }
 
 SqlFragment voucherListSelect()

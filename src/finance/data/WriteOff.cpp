@@ -25,8 +25,15 @@ const WriteOffKind& receiptWriteOff()
         .negativeAmounts = false,
         .otherPartyMessage = QStringLiteral("所选订单客户必须一致!"),
         .spread = WriteOffKind::Spread::EveryLine,
+        .removedBeyondLimit = QStringLiteral("移除订单后已收金额将大于应收金额,不能保存!"),
+        .deletedBeyondLimit = QStringLiteral("删除后已收金额将大于应收金额,不能删除该入帐单!"),
     };
     return kind;
+}
+
+LineLimit writeOffLimit(const WriteOffKind& kind)
+{
+    return {kind.sourceTable, kind.view, QStringLiteral("v.Cost_Balance - (%1)").arg(kind.dueExpression)};
 }
 
 Money writtenOff(const std::vector<WriteOffLine>& lines)
@@ -194,6 +201,24 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
     if (const auto issue = writeOffAmountIssue(m_kind, lines, Money::fromVariant(header.value(0, 0))))
         return StoreError::refused(issue->message, issue->row < 0 ? QString() : QString::number(issue->row));
 
+    auto before = storedLineAmounts(d, m_kind.lineTable, m_kind.documentKey, document);
+    if (!before)
+        return before.error();
+    LineAmounts after;
+    std::vector<qint64> held;
+    for (const WriteOffLine& l : lines) {
+        after[l.id] += l.amount;
+        held.push_back(l.id);
+    }
+    for (auto it = before->cbegin(); it != before->cend(); ++it)
+        held.push_back(it.key());
+    // The lines held before and after stay locked until the commit, in key
+    // order so that two documents sharing lines cannot deadlock; the sums
+    // read after the lock include whatever the document saved before us
+    // committed.
+    if (!lockFinanceLines(d, m_kind.sourceTable, held, &e))
+        return StoreError::database(e);
+
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     for (const WriteOffLine& l : lines)
@@ -206,34 +231,29 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
                       rows, &e))
         return StoreError::database(e);
 
-    // The source lines stay locked until the commit, in key order so that
-    // two documents sharing lines cannot deadlock; the sums read after the
-    // lock include whatever the document saved before us committed.
-    Recordset locked;
-    if (!d.select(QStringLiteral("SELECT S.ID FROM %1 S WHERE S.ID IN (SELECT ID FROM %2 WHERE %3 = ?) ORDER BY S.ID")
-                          .arg(m_kind.sourceTable, m_kind.lineTable, m_kind.documentKey) +
-                      forUpdate,
-                  {document}, locked, &e))
-        return StoreError::database(e);
-    Recordset over;
-    if (!d.select(QStringLiteral("SELECT D.ID, v.%1 AS Line_Party, B.%1 AS Party, "
-                                 "CASE WHEN D.Cost <> 0 AND D.Cost > %2 - v.Cost_Balance + D.Cost THEN 1 ELSE 0 END "
-                                 "AS Over_Open "
-                                 "FROM %3 D INNER JOIN %4 v ON v.ID = D.ID INNER JOIN %5 B ON B.%6 = D.%6 "
-                                 "WHERE D.%6 = ? AND (v.%1 <> B.%1 OR (D.Cost <> 0 AND D.Cost > %2 - v.Cost_Balance + D.Cost))")
-                      .arg(m_kind.partyColumn, m_kind.dueExpression, m_kind.lineTable, m_kind.view,
-                           m_kind.documentTable, m_kind.documentKey),
-                  {document}, over, &e))
-        return StoreError::database(e);
-    if (!over.empty()) {
-        const qint64 id = over.value(0, QStringLiteral("ID")).toLongLong();
+    const auto rowOf = [&lines](qint64 id) {
         int row = 0;
         while (row < static_cast<int>(lines.size()) && lines[size_t(row)].id != id)
             ++row;
-        return StoreError::refused(over.integer(0, QStringLiteral("Over_Open")) == 1
-                                       ? QStringLiteral("核销金额不能大于未销金额!")
-                                       : m_kind.otherPartyMessage,
-                                   QString::number(row));
+        return row < static_cast<int>(lines.size()) ? row : -1;
+    };
+    Recordset other;
+    if (!d.select(QStringLiteral("SELECT D.ID FROM %1 D INNER JOIN %2 v ON v.ID = D.ID INNER JOIN %3 B ON B.%4 = D.%4 "
+                                 "WHERE D.%4 = ? AND v.%5 <> B.%5")
+                      .arg(m_kind.lineTable, m_kind.view, m_kind.documentTable, m_kind.documentKey, m_kind.partyColumn),
+                  {document}, other, &e))
+        return StoreError::database(e);
+    if (!other.empty())
+        return StoreError::refused(m_kind.otherPartyMessage,
+                                   QString::number(rowOf(other.value(0, QStringLiteral("ID")).toLongLong())));
+    // The line's whole written-off sum, every document's amounts included.
+    const auto beyond = lineBeyondLimit(d, writeOffLimit(m_kind), *before, after);
+    if (!beyond)
+        return beyond.error();
+    if (*beyond != 0) {
+        const int row = rowOf(*beyond);
+        return row >= 0 ? StoreError::refused(QStringLiteral("核销金额不能大于未销金额!"), QString::number(row))
+                        : StoreError::refused(m_kind.removedBeyondLimit);
     }
     if (!d.exec(QStringLiteral("UPDATE %1 SET Cost_Balance = COALESCE((SELECT SUM(Cost) FROM %2 WHERE %2.%3 = %1.%3), 0) "
                                "WHERE %3 = ?")

@@ -1,4 +1,5 @@
 #pragma once
+#include "finance/data/FinanceDocuments.h"
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
 
@@ -46,7 +47,15 @@ struct WriteOffKind {
     Spread spread = Spread::EveryLine;
     // Told after a load when lines left the view (%1: how many).
     QString goneMessage = QStringLiteral("有%1条核销明细的应收款已不存在,仍保留在本单中。");
+    // Refusals of a line no longer in the document that its removal leaves
+    // written off beyond what it is owed (a negative amount taken out): by
+    // a save, by the document's deletion.
+    QString removedBeyondLimit;
+    QString deletedBeyondLimit;
 };
+
+// What the written-off sum of a line may reach: what it is owed.
+LineLimit writeOffLimit(const WriteOffKind& kind);
 
 // The receipt's write-off onto receivable lines.
 const WriteOffKind& receiptWriteOff();
@@ -95,9 +104,11 @@ public:
 
     Result<std::vector<WriteOffLine>> load(qint64 document) const;
     // Rewrites the document's lines and its written-off sum in one
-    // transaction. The open amounts are read again inside it, with the
-    // source lines locked, so two documents cannot together write off more
-    // than a line is owed; a document deleted meanwhile is Missing.
+    // transaction. The lines it held and holds are locked and their whole
+    // written-off sums read again after the writes, so no save (of this or
+    // of two documents at once, a negative amount taken out included)
+    // leaves a line written off beyond what it is owed; a document deleted
+    // meanwhile is Missing.
     Status save(qint64 document, const std::vector<WriteOffLine>& lines) const;
 
     // Lines picked for the document, in the given order, as the view has
