@@ -170,7 +170,7 @@ void writeLxw(const std::vector<AirtimeRow>& rows, const QString& path)
     while (rows[size_t(products)].kind != AirtimeKind::Totals)
         ++products;
     const auto put = [&](lxw_row_t r, const AirtimeRow& row) {
-        const QStringList cells = AirtimeTexts(row, true);
+        const QStringList cells = AirtimeTexts(row);
         if (row.kind == AirtimeKind::Product) {
             worksheet_merge_range(ws, r, 0, r, 43, cells[0].toUtf8().constData(), nullptr);
             return;
@@ -203,7 +203,7 @@ void exportRun(int rounds)
     raceExport(
         "airtime export", "export", int(rows.size()), rounds,
         [&](const QString& path) {
-            AirtimeExportWriter writer(QStringLiteral("202601"), QString(), rows, true);
+            AirtimeExportWriter writer(QStringLiteral("202601"), QString(), rows);
             writeTemplate(writer, path);
         },
 #ifdef K7_HAVE_XLSXWRITER

@@ -54,7 +54,6 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     c.to = QDate(2026, 3, 31);
     ReportConditions company = c;
     company.key(LookupKind::Company) = QStringLiteral("HQ");
-    const PriceView prices = PriceView::of(user);
     SalesAnalysisStore store(db, user);
     const auto types = store.clientTypes();
     if (!types)
@@ -76,7 +75,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                   d.add(r.length);
                   d.endRow();
               }
-              ProjectLines(*rs, PeriodDays(c.from, c.to), prices);
+              ProjectLines(*rs, PeriodDays(c.from, c.to));
               return d;
           },
           bench::rawRead(db, ProjectSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
@@ -100,7 +99,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                       d.endRow();
                   }
               }
-              CompanyLines(*rs, *types, *goals, prices);
+              CompanyLines(*rs, *types, *goals);
               return d;
           },
           bench::rawRead(db, CompanyMonthQuery(company, user, db.dialect())), bench::spotScan(db, from, to),
@@ -118,7 +117,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                   d.add(r.profit);
                   d.endRow();
               }
-              BrandLines(*rs, prices);
+              BrandLines(*rs);
               return d;
           },
           bench::rawRead(db, BrandSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),

@@ -2,7 +2,6 @@
 
 #include "airing/RundownPrint.h"
 #include "airing/data/Airing.h"
-#include "core/Hooks.h"
 #include "core/StoreCalls.h"
 #include "core/output/GridSource.h"
 #include "media/ColumnSettingsGrid.h"
@@ -155,10 +154,7 @@ void AiringQueryWindow::runCommand(core::ToolbarKey key)
     case K::Find: find(); break;
     case K::Refresh: refresh(); break;
     case K::Print: printQuery(); break;
-    case K::Log:
-        if (core::hooks().showLog)
-            core::hooks().showLog(this, programId(), logKey());
-        break;
+    case K::Log: showLog(); break;
     default: break;  // New, Open, Delete and Filter do nothing here
     }
 }

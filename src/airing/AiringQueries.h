@@ -39,7 +39,7 @@ protected:
     // (reported).
     virtual bool readRows(const QString& mediaId, const QString& showDate) = 0;
     virtual void printQuery() = 0;
-    virtual QString logKey() const { return QString(); }
+    QString logKey() const override { return QString(); }
 
     bool fillRows() override;
     QString stateMask(bool hasRows) const override;

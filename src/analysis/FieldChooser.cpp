@@ -101,7 +101,7 @@ FieldChooser::FieldChooser(const FieldCatalogue& catalogue, const QString& capti
     connect(cmdDown, &QPushButton::clicked, this, &FieldChooser::moveDown);
     connect(cmdSave, &QPushButton::clicked, this, &FieldChooser::save);
     connect(cmdSaveas, &QPushButton::clicked, this, &FieldChooser::saveAs);
-    connect(chkHide, &QCheckBox::toggled, this, &FieldChooser::showList);
+    connect(chkHide, &QCheckBox::toggled, this, &FieldChooser::hideUnticked);
     connect(cboField, &QComboBox::activated, this, &FieldChooser::chooseScheme);
     connect(vsgField, &grid::Grid::cellChanged, this, &FieldChooser::cellEdited);
     connect(vsgField, &grid::Grid::currentCellChanged, this, &FieldChooser::cellEntered);
@@ -129,9 +129,20 @@ void FieldChooser::showList()
         vsgField->setValue(r, ColPlace, f.place > 0 ? QString::number(f.place) : QString());
         vsgField->setValue(r, ColKind, f.kind);
         vsgField->setValue(r, ColFormat, f.format);
-        vsgField->setRowHidden(r, chkHide->isChecked() && !f.shown);
+        vsgField->setRowHidden(r, m_hidden.contains(f.key));
     }
     m_busy = was;
+}
+
+void FieldChooser::hideUnticked()
+{
+    // Ticks changed afterwards leave the rows as they are until the next click.
+    m_hidden.clear();
+    if (chkHide->isChecked())
+        for (int r = 0; r < m_list.size(); ++r)
+            if (!m_list.at(r).shown)
+                m_hidden.insert(m_list.at(r).key);
+    showList();
 }
 
 void FieldChooser::load()

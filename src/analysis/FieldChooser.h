@@ -5,6 +5,7 @@
 #include "analysis/data/FieldSchemes.h"
 #include "dialogs/SchemeNamePrompt.h"
 
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -56,6 +57,8 @@ public:
 
 private:
     void showList();
+    // 隐藏未选择字段 clicked: the fields unticked now are hidden, until the next click.
+    void hideUnticked();
     void loadSchemeList(int select);
     void loadScheme();
     void markChanged();
@@ -65,6 +68,7 @@ private:
     FieldCatalogue m_catalogue;
     QString m_caption;
     FieldList m_list;
+    QSet<QString> m_hidden;  // keys of the fields hidden by the last click of chkHide
     bool m_changed = false;
     bool m_busy = false;
 };

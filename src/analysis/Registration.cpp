@@ -4,7 +4,7 @@
 #include "analysis/ClientAccountWindow.h"
 #include "analysis/FinanceAnalysisWindows.h"
 #include "analysis/FollowUpWindow.h"
-#include "analysis/VendorCheckWindow.h"
+#include "analysis/VendorCheckWindows.h"
 #include "core/WindowRegistry.h"
 
 namespace k7::analysis {

@@ -1,1 +1,1 @@
-list(APPEND K7_ANALYSIS_SOURCES VendorCheckWindow.cpp VendorCheckWindow.h)
+list(APPEND K7_ANALYSIS_SOURCES VendorCheckWindows.cpp VendorCheckWindows.h)

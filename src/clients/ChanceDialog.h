@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ChanceStore.h"
+#include "clients/data/ChanceStore.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 

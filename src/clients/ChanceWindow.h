@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ChanceListStore.h"
+#include "clients/data/ChanceListStore.h"
 #include "clients/PartyWorkspace.h"
 
 #include <memory>

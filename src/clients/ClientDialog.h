@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ClientStore.h"
+#include "clients/data/ClientStore.h"
 #include "clients/PartyDialog.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ClientWorkspaceStore.h"
+#include "clients/data/ClientWorkspaceStore.h"
 #include "clients/PartyWorkspace.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 #include "admin/LogoBox.h"
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 #include "platform/widgets/RecordDialog.h"
 
 #include <QHash>

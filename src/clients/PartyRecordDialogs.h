@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyRecords.h"
+#include "clients/data/PartyRecords.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/RecordDialog.h"
 

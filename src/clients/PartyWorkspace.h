@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyWorkspaceStore.h"
+#include "clients/data/PartyWorkspaceStore.h"
 #include "dialogs/OutlineListWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/store/RecordRequest.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/WeeklyReport.h"
+#include "clients/data/WeeklyReport.h"
 
 #include <QDialog>
 

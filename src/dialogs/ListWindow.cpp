@@ -254,13 +254,13 @@ void ListWindow::print()
         m_feed->fetchAll();
         core::ExportGridToExcel(*m_grid, m_printTitle.isEmpty() ? caption() : m_printTitle, 1);
     }
-    core::WriteLog(m_programId, QString(), QStringLiteral("打印"), QString(), this);
+    core::WriteLog(m_programId, QString(), QStringLiteral("打印"), m_printLogText, this);
 }
 
 void ListWindow::showLog()
 {
     if (core::hooks().showLog)
-        core::hooks().showLog(this, m_programId, currentKey());
+        core::hooks().showLog(this, m_programId, logKey());
 }
 
 void ListWindow::autoSize()

@@ -66,6 +66,11 @@ public:
     bool dataRowCurrent() const;
     // The current row's key cell; empty without a current row.
     QString currentKey() const;
+    // The key Ctrl+L gives the log viewer with the program: the one the
+    // window's records are logged under (by default the current row's key
+    // cell); empty for a window whose rows are logged without a key, so
+    // that the viewer lists all of the program's rows.
+    virtual QString logKey() const { return currentKey(); }
 
     // Ticks (setRowMarks): the check box of column 0 of a data row; a left
     // press in it or Space ticks or unticks the row, every load clears them.
@@ -98,6 +103,8 @@ protected:
     void setKeyColumn(const QString& key) { m_keyColumn = key; }
     // Fields and title of the filter dialog (made on the first Filter).
     void setFilterFields(std::optional<core::FilterFieldTable> fields, const QString& title);
+    // The description of the log row that Print writes (empty by default).
+    void setPrintLogText(const QString& description) { m_printLogText = description; }
     void setCondition(const SqlFragment& c) { m_condition = c; }
     // Columns whose width is a share of the grid's width, set again on every
     // resize of the window (not while it is minimized).
@@ -183,6 +190,7 @@ private:
     QString m_keyColumn;
     std::optional<core::FilterFieldTable> m_filterFields;
     QString m_filterTitle;
+    QString m_printLogText;
     std::unique_ptr<Filter> m_filter;
     QList<std::pair<QString, double>> m_shares;
     bool m_clearOnFailure = false;

@@ -1,6 +1,5 @@
 #include "dialogs/OutlineListWindow.h"
 
-#include "core/Hooks.h"
 #include "platform/grid/Grid.h"
 
 #include <QAction>
@@ -91,10 +90,6 @@ void OutlineListWindow::keyPressEvent(QKeyEvent* event)
 void OutlineListWindow::runCommand(core::ToolbarKey key)
 {
     switch (key) {
-    case core::ToolbarKey::Log:
-        if (core::hooks().showLog)
-            core::hooks().showLog(this, programId(), logKey());
-        return;
     case core::ToolbarKey::Save:
         save();
         return;

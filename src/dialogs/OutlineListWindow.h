@@ -61,7 +61,7 @@ public:
     void setLogKeyColumn(const QString& key) { m_logKey = key; }
     const QString& logKeyColumn() const { return m_logKey; }
     // The key the log viewer gets now: empty without a current data row.
-    QString logKey() const;
+    QString logKey() const override;
 
 protected:
     // The window's keys beyond the shared ones (Del, Ctrl+N, Ctrl+O, Ctrl+S).

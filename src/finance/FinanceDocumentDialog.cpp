@@ -12,6 +12,7 @@
 #include "finance/LinePicker.h"
 #include "finance/PayablePicker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -429,8 +430,14 @@ const FinanceDocumentDialog::ClientPicker& FinanceDocumentDialog::partyPicker() 
 void FinanceDocumentDialog::pickClient()
 {
     if (const auto chosen = partyPicker()(this); chosen) {
-        if (chosen->first != m_clientId)
+        if (chosen->first != m_clientId) {
+            if (newPartyEmptiesLines()) {
+                m_lines->setRowCount(0);
+                m_amount->clear();
+                updateLineState();
+            }
             setClient(chosen->first, chosen->second);
+        }
         m_add->setEnabled(true);
         if (!isLoading())
             setChanged(true);
@@ -507,8 +514,11 @@ void FinanceDocumentDialog::lineEdited(int, int column)
 
 void FinanceDocumentDialog::updatePartyState()
 {
-    // The lines belong to the party: it is fixed while there are any.
-    m_pickClient->setEnabled(!isReadOnly() && m_lines->rowCount() == 0);
+    // The lines belong to the party: it is fixed while there are any, or
+    // for good once the document is stored.
+    const bool stored = m_loaded.number != 0 || !request().isNew();
+    m_pickClient->setEnabled(!isReadOnly()
+                             && (newPartyEmptiesLines() ? !stored : m_lines->rowCount() == 0));
 }
 
 void FinanceDocumentDialog::updateLineState()

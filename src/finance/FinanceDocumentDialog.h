@@ -90,6 +90,9 @@ protected:
     // Whom the "..." button offers: the clients, or the vendors of the
     // user's scope.
     virtual const ClientPicker& partyPicker() const;
+    // A new document takes another party at any time, its lines going with
+    // the old one; by default the party is fixed once lines exist.
+    virtual bool newPartyEmptiesLines() const { return false; }
     // Builds controls and loads; derived dialogs call it at the end of their
     // own constructor (the base's constructor calls it when `deferSetup`
     // is false).

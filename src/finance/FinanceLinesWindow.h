@@ -55,6 +55,8 @@ public:
     AuditState auditState() const;
     // 标记审核 and 取消审核 of the ticked lines, after the user's yes.
     void auditTicked(bool audited);
+    // The lines lists log with an empty key: Ctrl+L shows the program's rows.
+    QString logKey() const override { return QString(); }
 
 protected:
     // --- declaration

@@ -24,6 +24,7 @@ protected:
     void buildExtraHeader(QVBoxLayout* layout) override;
     void fillExtra(const FinanceDocument& doc) override;
     void collectExtra(FinanceDocument& doc) const override;
+    bool newPartyEmptiesLines() const override { return true; }
 
 private:
     bool m_lock = false;

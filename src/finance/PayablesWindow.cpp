@@ -10,6 +10,7 @@
 #include "finance/FollowUpEditors.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace k7::receivables {
 

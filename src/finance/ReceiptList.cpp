@@ -8,11 +8,11 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "finance/FinanceDocumentDialog.h"
+#include "finance/CashDocumentDialog.h"
 #include "finance/InvoiceDialogs.h"
-#include "finance/ReceiptDialog.h"
 #include "finance/WriteOffGrid.h"
-#include "finance/data/ReceiptPrint.h"
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
+#include "finance/data/WriteOffStatements.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

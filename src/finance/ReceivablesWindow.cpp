@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
+#include "dialogs/ListFeed.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace k7::receivables {
 
@@ -91,6 +93,7 @@ ReceivablesWindow::ReceivablesWindow(QWidget* parent) : FinanceLinesWindow(paren
     setQuery(ReceivableLines::listSelect(), store().scopeCondition());
     setOrder(QStringLiteral("Order_ID"));
     setFilterFields(std::nullopt, QStringLiteral("客户应收款信息查询"));
+    setPrintLogText(QStringLiteral("打印应收款数据"));
 
     const auto details = [this](auto read) {
         return [this, read](qint64 line) { return (store().*read)(line); };

@@ -1,7 +1,7 @@
 #pragma once
 // frmPay 付款单: the payment voucher's header on the cash document dialog,
 // and on its second page the invoices the vendor gave with it.
-#include "finance/ReceiptDialog.h"
+#include "finance/CashDocumentDialog.h"
 #include "finance/data/Vouchers.h"
 
 namespace k7::grid {

@@ -5,7 +5,7 @@
 // line commands below, and the print choice of the list or the statement.
 #include "finance/FinanceListFrame.h"
 #include "finance/WriteOffGrid.h"
-#include "finance/data/ReceiptPrint.h"
+#include "finance/data/WriteOffStatements.h"
 
 #include <functional>
 #include <optional>

@@ -1,2 +1,2 @@
-list(APPEND K7_RECEIVABLES_SOURCES FinanceDocumentDialog.cpp FinanceDocumentDialog.h FinanceListFrame.cpp
+list(APPEND K7_FINANCE_SOURCES FinanceDocumentDialog.cpp FinanceDocumentDialog.h FinanceListFrame.cpp
   FinanceListFrame.h DocumentRegistration.cpp DocumentRegistration.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES InvoiceDialogs.cpp InvoiceDialogs.h)
+list(APPEND K7_FINANCE_SOURCES InvoiceDialogs.cpp InvoiceDialogs.h)

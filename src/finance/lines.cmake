@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES FinanceLinesWindow.cpp FinanceLinesWindow.h ReceivablesWindow.cpp ReceivablesWindow.h)
+list(APPEND K7_FINANCE_SOURCES FinanceLinesWindow.cpp FinanceLinesWindow.h ReceivablesWindow.cpp ReceivablesWindow.h)

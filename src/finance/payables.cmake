@@ -1,2 +1,2 @@
-list(APPEND K7_RECEIVABLES_SOURCES PayablePicker.cpp PayablePicker.h)
-list(APPEND K7_RECEIVABLES_SOURCES PayablesWindow.cpp PayablesWindow.h)
+list(APPEND K7_FINANCE_SOURCES PayablePicker.cpp PayablePicker.h)
+list(APPEND K7_FINANCE_SOURCES PayablesWindow.cpp PayablesWindow.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES PaymentApplicationDialogs.cpp PaymentApplicationDialogs.h)
+list(APPEND K7_FINANCE_SOURCES PaymentApplicationDialogs.cpp PaymentApplicationDialogs.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES LinePicker.cpp LinePicker.h FinanceLineRows.cpp FinanceLineRows.h)
+list(APPEND K7_FINANCE_SOURCES LinePicker.cpp LinePicker.h FinanceLineRows.cpp FinanceLineRows.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES ReceiptDialog.cpp ReceiptDialog.h ReceiptList.cpp ReceiptList.h)
+list(APPEND K7_FINANCE_SOURCES CashDocumentDialog.cpp CashDocumentDialog.h ReceiptList.cpp ReceiptList.h)

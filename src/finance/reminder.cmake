@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES ReminderDialog.cpp ReminderDialog.h)
+list(APPEND K7_FINANCE_SOURCES ReminderDialog.cpp ReminderDialog.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_SOURCES VoucherDialog.cpp VoucherDialog.h VoucherList.cpp VoucherList.h)
+list(APPEND K7_FINANCE_SOURCES VoucherDialog.cpp VoucherDialog.h VoucherList.cpp VoucherList.h)

@@ -1,2 +1,2 @@
-list(APPEND K7_RECEIVABLES_SOURCES WriteOffGrid.cpp WriteOffGrid.h)
-list(APPEND K7_RECEIVABLES_SOURCES WriteOffList.cpp WriteOffList.h)
+list(APPEND K7_FINANCE_SOURCES WriteOffGrid.cpp WriteOffGrid.h)
+list(APPEND K7_FINANCE_SOURCES WriteOffList.cpp WriteOffList.h)

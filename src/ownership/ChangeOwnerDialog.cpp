@@ -5,7 +5,7 @@
 #include "ownership/data/OwnershipStore.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
-#include "vendors/VendorStore.h"
+#include "vendors/data/VendorStore.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 
 #include <QDialog>
 #include <optional>

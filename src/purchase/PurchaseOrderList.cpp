@@ -33,7 +33,6 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     setWindowTitle(QStringLiteral("媒介订单管理"));
     setProgramId(QStringLiteral("MediaOrder"));
     using grid::twips;
-    const UserContext u = UserContext::fromSession(Session::current());
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     setListColumns({
         {.key = "Lock_Status", .headers = {""}, .width = twips(330), .type = grid::DataType::Integer, .hidden = true},
@@ -48,9 +47,9 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
         {.key = "Order_Status", .headers = {"状态"}, .width = twips(630)},
         {.key = "Client_Name", .headers = {"客户名称"}, .width = twips(1755)},
         {.key = "Product_Name", .headers = {"产品名称"}, .width = twips(1650)},
-        // Amounts follow the user's price switches.
+        // The net cost shows to every user of the list.
         {.key = "Cost_Net", .headers = {"订单金额"}, .width = twips(1260), .type = grid::DataType::Number,
-         .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter, .hidden = !u.costShowVendor},
+         .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter},
         {.key = "Booking_Flag", .headers = {"订位"}, .width = twips(525), .type = grid::DataType::Boolean},
         {.key = "Material_Status", .headers = {"材料"}, .width = twips(570), .type = grid::DataType::Boolean},
         {.key = "Show_Status", .headers = {"播证"}, .width = twips(510), .type = grid::DataType::Boolean},

@@ -75,7 +75,6 @@ bool AirtimeWindow::query(const ReportConditions& c)
     if (!rows)
         return false;
     m_rows = std::move(*rows);
-    m_mediaPrices = PriceView::of(store.user()).media;
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock bulk(g);
     g->setRowCount(0);
@@ -94,7 +93,7 @@ bool AirtimeWindow::query(const ReportConditions& c)
             g->setRowColors(r, header);
             continue;
         }
-        const QStringList texts = AirtimeTexts(row, m_mediaPrices);
+        const QStringList texts = AirtimeTexts(row);
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].isEmpty())
                 continue;
@@ -113,7 +112,7 @@ void AirtimeWindow::printReport()
     ReportConditionDialog* d = conditionDialog();
     const ReportConditions c = d ? d->conditions() : ReportConditions();
     const QString client = d && !c.key(LookupKind::Client).isEmpty() ? d->confirmedName(LookupKind::Client) : QString();
-    AirtimeExportWriter writer(c.month, client, m_rows, m_mediaPrices);
+    AirtimeExportWriter writer(c.month, client, m_rows);
     printTemplate(writer, writer.rowCount() > 0, c.month, writer.templateName() + QLatin1Char('_') + c.month);
 }
 

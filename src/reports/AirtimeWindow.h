@@ -26,7 +26,6 @@ protected:
 private:
     // The rows of the last load the print writes.
     std::vector<AirtimeRow> m_rows;
-    bool m_mediaPrices = false;
 };
 
 void registerAirtimeWindow(core::WindowRegistry& registry);

@@ -101,7 +101,7 @@ bool ProjectSalesWindow::query(const ReportConditions& c)
     // A failed read keeps the previous report.
     if (!rows)
         return false;
-    showLines(ProjectLines(*rows, PeriodDays(c.from, c.to), PriceView::of(store.user())));
+    showLines(ProjectLines(*rows, PeriodDays(c.from, c.to)));
     return true;
 }
 
@@ -154,7 +154,7 @@ bool CompanySalesWindow::query(const ReportConditions& c)
     const auto rows = core::Reported(this, [&] { return store.companyMonths(c); });
     if (!rows)
         return false;
-    showLines(CompanyLines(*rows, m_types, goals ? *goals : std::nullopt, PriceView::of(store.user())));
+    showLines(CompanyLines(*rows, m_types, goals ? *goals : std::nullopt));
     return true;
 }
 
@@ -185,7 +185,7 @@ bool BrandSalesWindow::query(const ReportConditions& c)
     const auto rows = core::Reported(this, [&] { return store.brandRows(c); });
     if (!rows)
         return false;
-    showLines(BrandLines(*rows, PriceView::of(store.user())));
+    showLines(BrandLines(*rows));
     return true;
 }
 

@@ -116,13 +116,12 @@ bool SalesDetailWindow::query(const ReportConditions&)
     // A refused condition keeps the rows shown before.
     if (!first)
         return false;
-    const PriceView prices = PriceView::of(store.user());
     grid::Grid* g = grid();
     Money cost, costMedia;
     {
         grid::Grid::UpdateBlock bulk(g);
         g->setRowCount(0);
-        appendLines(*first, 0, prices, &cost, &costMedia);
+        appendLines(*first, 0, &cost, &costMedia);
     }
     const bool rest = !split->isEmpty();
     if (rest) {
@@ -135,17 +134,15 @@ bool SalesDetailWindow::query(const ReportConditions&)
         auto all = core::Reported(this, [&] { return store.rows(m_condition, tax); });
         if (all && all->size() >= first->size()) {
             grid::Grid::UpdateBlock bulk(g);
-            appendLines(*all, first->size(), prices, &cost, &costMedia);
+            appendLines(*all, first->size(), &cost, &costMedia);
         }
     }
     if (g->rowCount() > 0) {
         grid::Grid::UpdateBlock bulk(g);
         const int r = g->addRow();
         g->setValue(r, QStringLiteral("Order_ID"), QStringLiteral("总计:"));
-        if (prices.sale)
-            g->setValue(r, QStringLiteral("Cost_Total"), detailAmount(cost));
-        if (prices.media)
-            g->setValue(r, QStringLiteral("Cost_Media1"), detailAmount(costMedia));
+        g->setValue(r, QStringLiteral("Cost_Total"), detailAmount(cost));
+        g->setValue(r, QStringLiteral("Cost_Media1"), detailAmount(costMedia));
         g->setRowColors(r, QColor(255, 255, 192));
         g->setRowKind(r, grid::RowKind::Total);
         g->setRowData(r, 1);
@@ -155,8 +152,8 @@ bool SalesDetailWindow::query(const ReportConditions&)
     return true;
 }
 
-void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, size_t from, const PriceView& prices,
-                                    Money* cost, Money* costMedia)
+void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, size_t from, Money* cost,
+                                    Money* costMedia)
 {
     const std::vector<DetailEntry> entries = DetailOutline(rows, from);
     grid::Grid* g = grid();
@@ -177,10 +174,8 @@ void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, siz
         if (e.kind == DetailEntry::Kind::Order) {
             g->setValue(r, at[Order], subtotal);
             g->setValue(r, at[Project], e.orderId);
-            if (prices.sale)
-                g->setValue(r, at[Total], detailAmount(e.cost));
-            if (prices.media)
-                g->setValue(r, at[TotalMedia], detailAmount(e.costMedia));
+            g->setValue(r, at[Total], detailAmount(e.cost));
+            g->setValue(r, at[TotalMedia], detailAmount(e.costMedia));
             g->setRowColors(r, yellow);
             g->setRowKind(r, grid::RowKind::Subtotal);
             g->setRowOutline(r, 0, true);
@@ -200,18 +195,14 @@ void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, siz
         g->setValue(r, at[Time], QString(d.startTime + QLatin1Char('-') + d.endTime));
         g->setValue(r, at[Length], d.length);
         g->setValue(r, at[Spots], d.spots);
-        if (prices.sale) {
-            g->setValue(r, at[Price], d.price);
-            g->setValue(r, at[Discount], d.discount * 100);
-            g->setValue(r, at[Net], d.priceNet);
-            g->setValue(r, at[Total], detailAmount(d.cost));
-        }
-        if (prices.media) {
-            g->setValue(r, at[PriceMedia], d.priceMedia);
-            g->setValue(r, at[DiscountMedia], d.discountMedia * 100);
-            g->setValue(r, at[NetMedia], d.priceNetMedia);
-            g->setValue(r, at[TotalMedia], detailAmount(d.costMedia));
-        }
+        g->setValue(r, at[Price], d.price);
+        g->setValue(r, at[Discount], d.discount * 100);
+        g->setValue(r, at[Net], d.priceNet);
+        g->setValue(r, at[Total], detailAmount(d.cost));
+        g->setValue(r, at[PriceMedia], d.priceMedia);
+        g->setValue(r, at[DiscountMedia], d.discountMedia * 100);
+        g->setValue(r, at[NetMedia], d.priceNetMedia);
+        g->setValue(r, at[TotalMedia], detailAmount(d.costMedia));
     }
 }
 

@@ -45,8 +45,7 @@ protected:
 
 private:
     // Subtotals and lines of `rows` from `from` on after the grid's rows; the sums grow.
-    void appendLines(const std::vector<SalesDetailRow>& rows, size_t from, const PriceView& prices, Money* cost,
-                     Money* costMedia);
+    void appendLines(const std::vector<SalesDetailRow>& rows, size_t from, Money* cost, Money* costMedia);
 
     std::unique_ptr<ConditionBuilderDialog> m_builder;
     SqlFragment m_condition;

@@ -69,7 +69,6 @@ bool SalesPerformanceWindow::query(const ReportConditions& c)
     // A failed read keeps what the grid showed.
     if (!rows)
         return false;
-    const PriceView prices = PriceView::of(store.user());
     const std::vector<PerformanceLine> lines = PerformanceLines(*rows);
     grid::Grid* g = grid();
     grid::Grid::UpdateBlock bulk(g);
@@ -87,7 +86,7 @@ bool SalesPerformanceWindow::query(const ReportConditions& c)
             for (const auto& [key, text] : cells)
                 g->setValue(r, QLatin1String(key), *text);
             g->setValue(r, QStringLiteral("Period"), AiringPeriod(p.startDate, p.endDate));
-            if (prices.profit() && l.profit().isNegative())
+            if (l.profit().isNegative())
                 g->setCellColors(r, costColumn, QColor(255, 0, 0));
         } else {
             const bool total = l.kind == PerformanceLine::Kind::Total;
@@ -95,12 +94,9 @@ bool SalesPerformanceWindow::query(const ReportConditions& c)
             g->setRowColors(r, QColor(255, 255, 192));
             g->setValue(r, QStringLiteral("Month"), total ? QStringLiteral("合计:") : QStringLiteral("小计:"));
         }
-        if (prices.sale)
-            g->setValue(r, QStringLiteral("Budget"), money(l.budget));
-        if (prices.media)
-            g->setValue(r, QStringLiteral("Cost_Media"), money(l.costMedia));
-        if (prices.profit())
-            g->setValue(r, costColumn, money(l.profit()));
+        g->setValue(r, QStringLiteral("Budget"), money(l.budget));
+        g->setValue(r, QStringLiteral("Cost_Media"), money(l.costMedia));
+        g->setValue(r, costColumn, money(l.profit()));
     }
     return true;
 }

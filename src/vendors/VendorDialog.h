@@ -1,7 +1,7 @@
 #pragma once
 #include "clients/PartyDialog.h"
 #include "clients/PartyRecordDialogs.h"
-#include "vendors/VendorStore.h"
+#include "vendors/data/VendorStore.h"
 
 namespace k7::grid {
 class Grid;

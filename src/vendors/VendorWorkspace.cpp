@@ -126,13 +126,6 @@ VendorWorkspace::VendorWorkspace(std::unique_ptr<WorkspaceStore> store, QWidget*
     addGridTab(QStringLiteral("经手人变更"), clients::TabRecord::None,
                              {clients::workspaceColumn("User_1", "原属人员", 1980), clients::workspaceColumn("User_2", "现属人员", 1980),
                               clients::workspaceColumn("Change_Date", "变更日期", 1980), clients::workspaceColumn("Remark", "备注", 900)});
-    // Amounts follow the user's switch for vendor prices.
-    if (!m_store->showsCosts()) {
-        for (auto [page, key] : {std::pair{VendorPage::Purchases, "Cost_Net"}, std::pair{VendorPage::Payments, "Cost"},
-                                 std::pair{VendorPage::Payables, "Cost_Left"}})
-            pageGrid(page)->setColumnHidden(pageGrid(page)->columnByKey(QString::fromLatin1(key)), true);
-    }
-
     finish();
 }
 

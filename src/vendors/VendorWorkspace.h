@@ -1,6 +1,6 @@
 #pragma once
 #include "clients/PartyWorkspace.h"
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/WorkspaceStore.h"
 
 #include <QHash>
 #include <memory>

@@ -153,6 +153,50 @@ TEST_P(ReceivableAnalysis, TheDirectGrantsScopeAUser)
     EXPECT_EQ(rows(w.grid()), QStringList{"客户2|600.00"});
 }
 
+TEST_P(ReceivableAnalysis, HidingUntickedFieldsHoldsUntilTheBoxIsClickedAgain)
+{
+    GroupedAnalysisWindow w(ReceivableAnalysisSpec());
+    confirm(w, [](SchemeConditionDialog* d) {
+        FieldChooser* f = d->chooser();
+        const auto hidden = [f] {
+            QStringList keys;
+            for (int r = 0; r < f->fields().size(); ++r)
+                if (f->vsgField->isRowHidden(r))
+                    keys << f->fields().at(r).key;
+            return keys;
+        };
+        const auto rowOf = [f](const QString& key) {
+            for (int r = 0; r < f->fields().size(); ++r)
+                if (f->fields().at(r).key == key)
+                    return r;
+            return -1;
+        };
+        showOnly(f, {"Client_Name", "Deadline_Year", "Deadline_qq"});
+        EXPECT_TRUE(hidden().isEmpty());
+        f->chkHide->click();
+        const QStringList unticked = hidden();
+        EXPECT_EQ(unticked.size(), f->fields().size() - 3);
+        EXPECT_FALSE(unticked.contains("Client_Name"));
+        // Ticks and places edited afterwards move no row in or out of sight.
+        const int quarter = rowOf("Deadline_qq");
+        ASSERT_GE(quarter, 0);
+        f->editShown(quarter, false);
+        f->editShown(rowOf(unticked.first()), true);
+        f->editPlace(rowOf("Client_Name"), "1");
+        EXPECT_EQ(hidden(), unticked);
+        // Each click evaluates the ticks as they stand then.
+        f->chkHide->click();
+        EXPECT_TRUE(hidden().isEmpty());
+        f->chkHide->click();
+        QStringList now = unticked.mid(1);
+        now << "Deadline_qq";
+        now.sort();
+        QStringList seen = hidden();
+        seen.sort();
+        EXPECT_EQ(seen, now);
+    });
+}
+
 TEST_P(ReceivableAnalysis, QuarterSchemeGroupsAndSortsOnBothEngines)
 {
     GroupedAnalysisWindow w(ReceivableAnalysisSpec());

@@ -1,7 +1,7 @@
 // The vendor audit and the vendor name conflict query as a user meets them
 // on the demo database: opened from the vendor menu of the wired program.
 #include "AnalysisDemoDrive.h"
-#include "analysis/VendorCheckWindow.h"
+#include "analysis/VendorCheckWindows.h"
 
 #include <QLineEdit>
 #include <QTabBar>

@@ -2,7 +2,7 @@
 // its log rows and rights, the lists of both windows, their sort memory and
 // the conflict query's words and log rows.
 #include "ReadBack.h"
-#include "analysis/VendorCheckWindow.h"
+#include "analysis/VendorCheckWindows.h"
 #include "core/RowScopes.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"

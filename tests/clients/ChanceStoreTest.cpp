@@ -1,6 +1,6 @@
 #include "ClientFixture.h"
-#include "clients/ChanceListStore.h"
-#include "clients/ChanceStore.h"
+#include "clients/data/ChanceListStore.h"
+#include "clients/data/ChanceStore.h"
 #include "support/LockWait.h"
 
 using namespace k7;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace k7;
 using namespace k7::receivables;
 
@@ -56,8 +58,11 @@ TEST(FinanceDocumentChecks, RefuseInTheirOrderAndPointAtTheLine)
         {&adjustmentKind(), {lineOf(11, "500", "100")}, 0, "调整客户不能不空!", "client"},
         {&badDebtKind(), {lineOf(12, "1000", "1000")}, 1, "", ""},
         {&badDebtKind(), {lineOf(12, "1000", "1,000.01")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
-        {&badDebtKind(), {lineOf(12, "1000", "200"), lineOf(13, "600", "-1")}, 1, "坏帐金额不能小于0!", "line:1"},
+        // A negative amount is taken as entered, when the total is not 0.
+        {&badDebtKind(), {lineOf(12, "1000", "200"), lineOf(13, "600", "-1")}, 1, "", ""},
+        {&badDebtKind(), {lineOf(12, "-50", "-49.99")}, 1, "坏帐金额不能大于未付金额!", "line:0"},
         {&invoiceKind(), {lineOf(13, "600", "600.01")}, 1, "发票金额不能大于未开票金额!", "line:0"},
+        {&invoiceKind(), {lineOf(13, "600", "-50")}, 1, "", ""},
     };
     for (const Case& c : cases) {
         const Status s = checkDocument(*c.kind, docOf(c.lines, c.client, c.client ? "O'Neil" : ""));
@@ -166,6 +171,108 @@ TEST_P(FinanceDocumentStoreTest, DeletionChecksPerKind)
     EXPECT_EQ(deleteBadDebt(db(), *bad).error().kind, StoreError::Kind::Missing);
     ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice (Invoice_ID, Client_ID, Status) VALUES (2026120001, 1, 1)"));
     EXPECT_FALSE(deleteInvoiceApplication(db(), 2026120001).ok());
+}
+
+TEST_P(FinanceDocumentStoreTest, NegativeLinesNeverLeaveALineOwingLessThanWrittenOffOrInvoiced)
+{
+    struct Case {
+        const DocumentKind* kind;
+        qint64 line;
+        const char* owed;     // receivable, as the dialog shows it for the second document
+        const char* removed;  // the first document saved again without the line
+        const char* deleted;  // the first document deleted
+    };
+    const Case cases[] = {
+        {&badDebtKind(), 11, "500", "移除订单后应收款余额将小于0,不能保存!", "删除后应收款余额将小于0,不能删除该坏帐单!"},
+        {&invoiceKind(), 13, "600", "移除订单后开票金额将大于应收金额,不能保存!",
+         "删除后开票金额将大于应收金额,不能删除该申请单!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->programId.toStdString());
+        auto s = store(*c.kind);
+        const Money owed = Money::fromString(QString::fromLatin1(c.owed));
+        // The first document gives the line 50 back, the second takes all of it.
+        const auto first = s.save(docOf({lineOf(c.line, c.owed, "-50"), lineOf(12, "1000", "10")}));
+        ASSERT_TRUE(first.ok()) << first.error().text.toStdString();
+        const QString all = (owed + Money::fromInt(50)).toPlain(2);
+        const auto second = s.save(docOf({lineOf(c.line, all.toLatin1().constData(), all.toLatin1().constData())}));
+        ASSERT_TRUE(second.ok()) << second.error().text.toStdString();
+
+        auto doc = s.load(*first);
+        ASSERT_TRUE(doc.ok());
+        ASSERT_EQ(doc->lines.size(), 2u);
+        // Raising the first document's -50 on the line is refused on that line.
+        FinanceDocument raised = *doc;
+        for (DocumentLine& l : raised.lines)
+            l.amountText = l.id == c.line ? "-10" : "30";
+        const auto up = s.save(raised);
+        ASSERT_FALSE(up.ok());
+        EXPECT_EQ(up.error().text, c.kind->overLimit);
+        // Taking the line out, or deleting the document, would do the same.
+        FinanceDocument without = *doc;
+        without.lines.erase(std::remove_if(without.lines.begin(), without.lines.end(),
+                                           [&](const DocumentLine& l) { return l.id == c.line; }),
+                            without.lines.end());
+        const auto out = s.save(without);
+        ASSERT_FALSE(out.ok());
+        EXPECT_EQ(out.error().text, c.removed);
+        const Status gone = deleteDocument(*c.kind, db(), *first);
+        ASSERT_FALSE(gone.ok());
+        EXPECT_EQ(gone.error().text, c.deleted);
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(c.kind->detailTable), {c.line}),
+                  QStringList{"2"});
+        // The second document going first frees the first.
+        ASSERT_TRUE(deleteDocument(*c.kind, db(), *second).ok());
+        ASSERT_TRUE(deleteDocument(*c.kind, db(), *first).ok());
+    }
+}
+
+TEST_P(FinanceDocumentStoreTest, ALineTakenOutOfAnAdjustmentMayNotLeaveItReceivedBeyondWhatItOwes)
+{
+    auto s = store(adjustmentKind());
+    const auto raised = s.save(docOf({lineOf(11, "500", "100"), lineOf(12, "1000", "10")}));
+    ASSERT_TRUE(raised.ok());
+    // A receipt wrote off all 600.00 of line 11.
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 11, 600)"));
+    auto doc = s.load(*raised);
+    ASSERT_TRUE(doc.ok());
+    FinanceDocument without = *doc;
+    without.lines.erase(std::remove_if(without.lines.begin(), without.lines.end(),
+                                       [](const DocumentLine& l) { return l.id == 11; }),
+                        without.lines.end());
+    const auto out = s.save(without);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.error().text, "移除订单后应收款余额将小于0,不能保存!");
+    EXPECT_EQ(outstanding(11), "0.00");
+    // Taking out a line that keeps enough is saved.
+    FinanceDocument other = *doc;
+    other.lines.erase(std::remove_if(other.lines.begin(), other.lines.end(),
+                                     [](const DocumentLine& l) { return l.id == 12; }),
+                      other.lines.end());
+    EXPECT_TRUE(s.save(other).ok());
+}
+
+TEST_P(FinanceDocumentStoreTest, DeletingANegativeBadDebtWaitsForAReceiptOnItsLine)
+{
+    if (GetParam() != "postgres")
+        GTEST_SKIP() << "SQLite serialises every write";
+    const auto bad = store(badDebtKind()).save(docOf({lineOf(11, "500", "-50")}));
+    ASSERT_TRUE(bad.ok());
+    // A receipt's save holds line 11 and has written off all 550.00 it now owes.
+    Transaction tx(db());
+    DbError e;
+    ASSERT_TRUE(lockReceivableLines(db(), {11}, &e)) << e.text.toStdString();
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 11, 550)"));
+    QString secondError;
+    test::SecondConnection second(testDb().settings(), [&](Database& other) {
+        const Status s = deleteBadDebt(other, *bad);
+        secondError = s.ok() ? QString() : s.error().text;
+    });
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(tx.commit());
+    second.join();
+    EXPECT_EQ(secondError, "删除后应收款余额将小于0,不能删除该坏帐单!");
+    EXPECT_EQ(outstanding(11), "0.00");
 }
 
 TEST_P(FinanceDocumentStoreTest, TwoUsersCannotTogetherOverAdjustALine)

@@ -140,6 +140,57 @@ TEST_P(InvoiceApplications, IssueThenReadOnlyThenTakeBack)
               (QStringList{"改变状态", "编辑"}));
 }
 
+TEST_P(InvoiceApplications, AnotherClientEmptiesANewApplicationsLinesAndAStoredOneKeepsItsClient)
+{
+    setLock(true);
+    const auto keep = FinanceDocumentDialog::clientPicker();
+    std::pair<int, QString> chosen{1, "O'Neil"};
+    FinanceDocumentDialog::clientPicker() = [&](QWidget*) { return std::optional(chosen); };
+    {
+        InvoiceApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil", {12, 13}});
+        d.setAmountsButton()->click();
+        ASSERT_EQ(d.amountBox()->text(), "1,200.00");
+        // The same client keeps the lines; another takes the application without them.
+        ASSERT_TRUE(d.clientButton()->isEnabled());
+        d.clientButton()->click();
+        EXPECT_EQ(d.lineGrid()->rowCount(), 2);
+        EXPECT_EQ(d.amountBox()->text(), "1,200.00");
+        chosen = {2, "Bravo"};
+        d.clientButton()->click();
+        EXPECT_EQ(d.clientBox()->text(), "Bravo");
+        EXPECT_EQ(d.lineGrid()->rowCount(), 0);
+        EXPECT_EQ(d.amountBox()->text(), "");
+        EXPECT_TRUE(d.clientButton()->isEnabled());
+        EXPECT_TRUE(d.addButton()->isEnabled());
+    }
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice (Invoice_ID, Client_ID, Cost, Create_User) VALUES (2026120001, 2, 0, 'ann')"));
+    InvoiceApplicationDialog stored(RecordRequest::edit("2026120001", false));
+    EXPECT_EQ(stored.clientBox()->text(), "Bravo");
+    EXPECT_FALSE(stored.clientButton()->isEnabled());  // even without lines
+    FinanceDocumentDialog::clientPicker() = keep;
+}
+
+TEST_P(InvoiceApplications, IssueDialogTakingTheIssueBackLogsAnEdit)
+{
+    setLock(true);
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice (Invoice_ID, Client_ID, Cost, Create_User, Status, Invoice_No, "
+                          "Invoice_Date, Audit_User, Audit_Date) VALUES (2026120001, 1, 100, 'ann', 1, 'FP-7', "
+                          "'20261201', 'ann', '20261201')"));
+    {
+        InvoiceIssueDialog issue(2026120001, InvoiceIssueDialog::Mode::Information);
+        ASSERT_TRUE(issue.issuedBox()->isChecked());
+        issue.numberBox()->setText("FP-8");
+        issue.issuedBox()->setChecked(false);
+        issue.okButton()->click();
+    }
+    EXPECT_EQ(rows("SELECT Status, Invoice_No, Invoice_Date, Audit_User, Audit_Date FROM fa_Client_Invoice "
+                   "WHERE Invoice_ID = 2026120001"),
+              QStringList{"0||||"});
+    // The dialog's save is an edit, whichever way the box stands; only 取消确认 changes the state.
+    EXPECT_EQ(rows("SELECT \"key\", Action_Name, Description FROM Log WHERE Program_ID = 'ClientInvoice'"),
+              QStringList{"2026120001|编辑|申请单号:2026120001,发票号码:FP-8"});
+}
+
 K7_DB_TEST_SUITE(InvoiceApplications);
 
 } // namespace

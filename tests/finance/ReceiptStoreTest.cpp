@@ -1,7 +1,7 @@
 #include "ReceiptFixture.h"
 #include "platform/database/KeyAllocator.h"
 #include "finance/data/FinanceLists.h"
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
 #include "support/LockWait.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ReceiptFixture.h"
 #include "platform/grid/Grid.h"
 #include "finance/FinanceDocumentDialog.h"
-#include "finance/ReceiptDialog.h"
+#include "finance/CashDocumentDialog.h"
 #include "finance/ReceiptList.h"
 #include "finance/WriteOffGrid.h"
 

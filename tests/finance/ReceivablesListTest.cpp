@@ -1,5 +1,7 @@
 #include "finance/ReceivablesWindow.h"
 
+#include "core/Hooks.h"
+
 #include "finance/LineListHelpers.h"
 #include "finance/LinesFixture.h"
 #include "finance/RecordingEditors.h"
@@ -109,6 +111,22 @@ TEST_P(ReceivablesListTest, TheCurrentLineIsKeptAcrossAReload)
     addLine(20, "R-A", "5.00");  // listed before it
     w.refresh();
     EXPECT_EQ(w.currentLineId(), 27);
+}
+
+TEST_P(ReceivablesListTest, LogsLoadsAndPrintsWithoutAKeyAndCtrlLOpensOnTheProgramAlone)
+{
+    QStringList asked;
+    core::hooks().showLog = [&](QWidget*, const QString& program, const QString& key) { asked << program + "|" + key; };
+    ReceivablesWindow w;
+    w.grid()->setCurrentCell(rowOf(w, 23), 3);
+    QTest::keyClick(w.grid()->view(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(w.grid()->view(), Qt::Key_L, Qt::ControlModifier);
+    core::hooks().showLog = nullptr;
+    // The rows carry no key: a key in the viewer would hide every one of them.
+    EXPECT_EQ(asked, QStringList{"ReceiveQuery|"});
+    EXPECT_EQ(rows("SELECT COALESCE(\"key\", ''), Action_Name, Description FROM Log WHERE Program_ID = 'ReceiveQuery' "
+                   "ORDER BY Action_Name"),
+              (QStringList{"|打印|打印应收款数据", "|浏览|查看应收款数据"}));
 }
 
 TEST_P(ReceivablesListTest, TheFilterStaysWithinTheUsersClients)

@@ -6,7 +6,7 @@
 #include "VoucherFixture.h"
 #include "output/data/OutputRun.h"
 #include "platform/workbook/ReadBack.h"
-#include "finance/data/ReceiptPrint.h"
+#include "finance/data/WriteOffStatements.h"
 #include "support/Office.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 # Invoice applications: dialog, issue and list.
-k7_test(test_receivables_invoices
+k7_test(test_finance_invoices
   SOURCES InvoiceApplicationTest.cpp DocumentsFixture.h
   LIBS k7_finance)
 # The application form.
-k7_test(test_receivables_invoice_print
+k7_test(test_finance_invoice_print
   SOURCES InvoicePrintTest.cpp DocumentsFixture.h
   LIBS k7_finance_data k7_readback)
-add_dependencies(test_receivables_invoice_print k7_templates)
+add_dependencies(test_finance_invoice_print k7_templates)

@@ -1,10 +1,10 @@
-k7_test(test_receivables_receipts
+k7_test(test_finance_receipts
   SOURCES ReceiptStoreTest.cpp WriteOffTest.cpp ReceiptFixture.h
   LIBS k7_finance_data)
-k7_test(test_receivables_receipt_windows
+k7_test(test_finance_receipt_windows
   SOURCES ReceiptWindowsTest.cpp ReceiptFixture.h
   LIBS k7_finance)
-k7_test(test_receivables_receipt_print
+k7_test(test_finance_receipt_print
   SOURCES ReceiptPrintTest.cpp StatementPrintFixture.h VoucherFixture.h ReceiptFixture.h
   LIBS k7_finance_data k7_readback)
-add_dependencies(test_receivables_receipt_print k7_templates)
+add_dependencies(test_finance_receipt_print k7_templates)

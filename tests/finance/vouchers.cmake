@@ -1,10 +1,10 @@
-k7_test(test_receivables_vouchers
+k7_test(test_finance_vouchers
   SOURCES VoucherStoreTest.cpp VoucherFixture.h ReceiptFixture.h
   LIBS k7_finance_data)
-k7_test(test_receivables_voucher_print
+k7_test(test_finance_voucher_print
   SOURCES VoucherPrintTest.cpp StatementPrintFixture.h VoucherFixture.h ReceiptFixture.h
   LIBS k7_finance_data k7_readback)
-add_dependencies(test_receivables_voucher_print k7_templates)
-k7_test(test_receivables_voucher_windows
+add_dependencies(test_finance_voucher_print k7_templates)
+k7_test(test_finance_voucher_windows
   SOURCES VoucherWindowsTest.cpp VoucherFixture.h ReceiptFixture.h
   LIBS k7_finance)

@@ -1,11 +1,14 @@
 #include "OutputFixture.h"
+#include "core/AmountInWords.h"
 #include "output/OutputDialogs.h"
+#include "platform/money/Money.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
+#include <optional>
 
 namespace k7::test {
 
@@ -71,6 +74,69 @@ TEST_P(OutputDialogs, PurchaseDialogDefaultsAndTheMissingChoice)
     EXPECT_EQ(seams.messages.shown[0].text, "请选择要打印的报表!");
     EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// Each printout hides what its editor hides from the user: the prices, and
+// on the order the amounts made from them (the net amount in words, the
+// discount, the instalments); commission and tax stay.
+TEST_P(OutputDialogs, PrintoutsHideWhatTheirEditorsHideFromTheUser)
+{
+    order("O4", "电视", "20260301", "20260331", {{"Cost_Net", 1234.5}, {"Discount", 200}});
+    line(1, "O4", 1, "TV1",
+         {{"Program_Name", "剧场"}, {"Price", 1000}, {"Discount", 0.85}, {"Price_Net", 850}, {"Vendor_ID", 7},
+          {"Price_Media", 500}, {"Discount_Media", 0.5}, {"Price_Net_Media", 250}},
+         {{"20260302", 1}});
+    for (int i = 1; i <= 2; ++i)
+        insert("ad_Order_Payment", {{"ID", i}, {"Order_ID", "O4"}, {"Payment1", QString("第%1期").arg(i)},
+                                    {"Deadline", QString("2026031%1").arg(i)}, {"Cost", 100 * i}, {"row", i}});
+    insert("ad_Purchase", {{"Purchase_ID", "PO1"}, {"Order_ID", "O4"}, {"Vendor_ID", 7}, {"Order_Month", "202603"},
+                           {"Start_Date", "20260301"}, {"End_Date", "20260331"}});
+    const QString words = core::AmountInWords(Money::fromString("1234.5"));
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        const auto printed = [&](output::OutputDialog& dlg, int row) {
+            dlg.reportGrid()->setCurrentCell(row, 0);
+            dlg.show();
+            dlg.okButton()->click();
+            EXPECT_EQ(dlg.result().status, RunResult::Status::Done);
+            return seams.desktop.opened.isEmpty() ? QJsonObject() : readBack(seams.desktop.opened.last());
+        };
+        const auto number = [](const QJsonObject& b, const char* cell) {
+            const QJsonValue x = v(b, b["sheets"].toArray().at(0).toString(), cell);
+            return x.isNull() ? std::optional<double>() : std::optional<double>(x.toVariant().toDouble());
+        };
+        const auto price = [&](double value) { return c.client ? std::optional<double>(value) : std::nullopt; };
+
+        OrderOutputDialog list({"O4"});
+        const QJsonObject l = printed(list, 1);
+        EXPECT_EQ(number(l, "K7"), price(1000));
+        EXPECT_EQ(number(l, "M7"), price(85));
+        EXPECT_EQ(number(l, "N7"), price(850));
+        EXPECT_EQ(v(l, "O4", "C16").toString(), c.client ? words : QString());
+        EXPECT_EQ(number(l, "L16"), price(200));
+        EXPECT_EQ(number(l, "G19"), price(100));
+        EXPECT_EQ(number(l, "G20"), price(200));
+        EXPECT_EQ(v(l, "O4", "A19").toString(), "第1期");
+
+        OrderOutputDialog schedule({"O4"});
+        const QJsonObject sc = printed(schedule, 0);
+        EXPECT_EQ(number(sc, "G11"), price(1000));
+        EXPECT_EQ(number(sc, "H11"), price(85));
+        EXPECT_EQ(number(sc, "I11"), price(850));
+
+        PurchaseOutputDialog purchase({"PO1"});
+        const QJsonObject p = printed(purchase, 0);
+        const auto media = [&](double value) { return c.media ? std::optional<double>(value) : std::nullopt; };
+        EXPECT_EQ(v(p, "PO1", "A12").toString(), "剧场");
+        EXPECT_EQ(number(p, "G12"), media(500));
+        EXPECT_EQ(number(p, "H12"), media(50));
+        EXPECT_EQ(number(p, "I12"), media(250));
+    }
 }
 
 K7_DB_TEST_SUITE(OutputDialogs);

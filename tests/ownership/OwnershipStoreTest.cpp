@@ -1,7 +1,7 @@
 #include "OwnershipFixture.h"
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 #include "ownership/data/OwnershipStore.h"
-#include "vendors/VendorStore.h"
+#include "vendors/data/VendorStore.h"
 
 using namespace k7;
 using namespace k7::ownership;

@@ -103,8 +103,9 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
 }
 
 // The purchase order's totals and payable plan add up media prices: the
-// media switch decides them, the client switch does not.
-TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmounts)
+// media switch decides them, the client switch does not. The list's net cost
+// shows to every user of the list.
+TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheListsCost)
 {
     struct Case {
         bool client, media;
@@ -128,6 +129,18 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmounts)
         grid::Grid* plan = w.paymentGrid();
         EXPECT_EQ(!plan->isColumnHidden(plan->columnByKey("Cost")), c.media);
         EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
+        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net_Media")), !c.media);
+        EXPECT_EQ(w.lineGrid()->isColumnHidden(w.lineGrid()->columnByKey("Price_Net")), !c.client);
+
+        PurchaseOrderList list;
+        ASSERT_GT(list.grid()->rowCount(), 0);
+        EXPECT_FALSE(list.grid()->isColumnHidden(list.grid()->columnByKey("Cost_Net")));
+        int row = -1;
+        for (int r = 0; r < list.grid()->rowCount(); ++r)
+            if (list.grid()->text(r, "Purchase_ID") == "ME261214001")
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(list.grid()->value(row, "Cost_Net").toDouble(), 320.0);
     }
 }
 

@@ -1,7 +1,7 @@
 // The package airtime report on both databases: rows formed per slot
 // (spots per day per product, seconds per day in the totals), the scopes
-// and the media price switch, the window with its condition dialog, and the
-// export into its template read back by independent readers.
+// the window with its condition dialog and its prices shown whatever the price
+// switches, and the export into its template read back by independent readers.
 #include "ReadBack.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
@@ -38,9 +38,9 @@ struct SlotDef {
 };
 
 // The cells of a row by key, as the grid and the export take them.
-QString cellOf(const AirtimeRow& row, const QString& key, bool prices = true)
+QString cellOf(const AirtimeRow& row, const QString& key)
 {
-    return AirtimeTexts(row, prices).value(AirtimeKeys().indexOf(key));
+    return AirtimeTexts(row).value(AirtimeKeys().indexOf(key));
 }
 
 } // namespace
@@ -137,7 +137,7 @@ TEST_P(Airtime, ASlotIsOneRowWhateverTheOrderOfItsDays)
     EXPECT_EQ(cellOf(jia, "5"), "120");
 }
 
-TEST_P(Airtime, ScopesAndTheMediaPriceSwitch)
+TEST_P(Airtime, TheMediaScopeTestsTheLinesMedium)
 {
     slot({.item = 1}, {{"20240305", 2}});
     slot({.item = 2, .media = "TV2"}, {{"20240305", 2}});
@@ -146,20 +146,6 @@ TEST_P(Airtime, ScopesAndTheMediaPriceSwitch)
     // The scope tests the line's medium.
     EXPECT_EQ(rows("TV2").size(), 0u);
     EXPECT_EQ(rows("TV1").size(), 4u);
-
-    session().blnCostShowVendor = false;
-    const auto r = rows("TV1");
-    ASSERT_EQ(r.size(), 4u);
-    const struct {
-        const char* key;
-        const char* shown;
-    } cells[] = {{"Price", ""}, {"Price_Net", ""}, {"Total_Price", ""}, {"Discount", "0.5"}, {"GRPs", "1.5"},
-                 {"Total_GRPs", "3"}};
-    for (const auto& c : cells)
-        EXPECT_EQ(AirtimeTexts(r[1], PriceView::of(UserContext::fromSession(session())).media)
-                      .value(AirtimeKeys().indexOf(QLatin1String(c.key))),
-                  QLatin1String(c.shown))
-            << c.key;
 }
 
 TEST_P(Airtime, AProductMissingFromItsTableCountsOnlyInTheTotals)
@@ -281,6 +267,38 @@ TEST_P(AirtimeWindowTest, ExportWritesTheHeadAndMergesProductRows)
     EXPECT_EQ(logRows("SalesPakcageTime", "打印"), 1);
 }
 
+// Prices, discounts and amounts show to whoever may open the report, on the
+// screen and in the sheet, whatever the user's price switches.
+TEST_P(AirtimeWindowTest, PricesShowWhateverThePriceSwitches)
+{
+    slot({.item = 1}, {{"20240305", 2}});
+    const struct {
+        bool client, media;
+    } users[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& u : users) {
+        session().blnCostShowClient = u.client;
+        session().blnCostShowVendor = u.media;
+        AirtimeWindow w;
+        run(w);
+        ASSERT_EQ(w.grid()->rowCount(), 4);
+        const struct {
+            const char* key;
+            const char* text;
+        } cells[] = {{"Price", "200.00"}, {"Discount", "50.0%"}, {"Price_Net", "100.00"}, {"Total_Price", "200"}};
+        for (const auto& c : cells)
+            for (int row : {1, 3})
+                EXPECT_EQ(w.grid()->text(row, QLatin1String(c.key)), QLatin1String(c.text))
+                    << c.key << " row " << row << " client " << u.client << " media " << u.media;
+        const QJsonObject book = printed(w);
+        // The product row 9 and the totals row 26: price, discount, net price, amount.
+        const std::pair<const char*, double> sheetCells[] = {
+            {"H9", 200}, {"I9", 0.5}, {"J9", 100}, {"AR9", 200}, {"H26", 200}, {"I26", 0.5}, {"J26", 100}, {"AR26", 200}};
+        for (const auto& [cell, want] : sheetCells)
+            EXPECT_EQ(test::cellOf(book, QStringLiteral("套播时间"), QLatin1String(cell)).value("v").toDouble(), want)
+                << cell << " client " << u.client << " media " << u.media;
+    }
+}
+
 TEST_P(AirtimeWindowTest, ExportGrowsBothBlocksFromTheirModelRows)
 {
     // 19 slots: 20 product-section rows (5 copies of row 9) and 19 totals
@@ -359,7 +377,7 @@ TEST_P(AirtimeWindowTest, AStopEndsTheExportBeforeTheNextRow)
     totals.mediaName = QStringLiteral("合计");
     // The totals block is written first; the stop comes with the product header row.
     AirtimeExportWriter writer(QStringLiteral("202403"), QString(),
-                               {product, line("甲"), line("乙"), totals, line("甲"), line("乙")}, true);
+                               {product, line("甲"), line("乙"), totals, line("甲"), line("乙")});
     auto wb = xl::Workbook::open(xl::templatePath(writer.templateName()));
     ASSERT_TRUE(wb);
     StoppingProgress stop(50);

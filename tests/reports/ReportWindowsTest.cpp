@@ -290,7 +290,7 @@ TEST_P(ReportFrames, TemplatePrintsTellTheLoadingThenTheExport)
     slot.mediaName = QStringLiteral("一台");
     totals.kind = AirtimeKind::Totals;
     totals.mediaName = QStringLiteral("合计");
-    AirtimeExportWriter airtime(QStringLiteral("202403"), QString(), {product, slot, totals, slot}, true);
+    AirtimeExportWriter airtime(QStringLiteral("202403"), QString(), {product, slot, totals, slot});
 
     const struct {
         output::SheetWriter* writer;

@@ -1,7 +1,8 @@
 // The project, company and brand analyses on both databases: blocks with
 // their subtotals and shares, minutes per day of the period, a column group
 // per client type made at load, completion against a company's goals, the
-// month and year margins, and the price switches.
+// month and year margins, and every amount shown whatever the price
+// switches.
 #include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 using namespace k7;
 using namespace k7::reports;
@@ -80,21 +82,21 @@ protected:
     {
         const auto rows = store().projectRows(c);
         EXPECT_TRUE(rows.ok()) << rows.error().text.toStdString();
-        return rows.ok() ? ProjectLines(*rows, PeriodDays(c.from, c.to), PriceView::of(store().user()))
+        return rows.ok() ? ProjectLines(*rows, PeriodDays(c.from, c.to))
                          : std::vector<AnalysisLine>{};
     }
     std::vector<AnalysisLine> brandLines(const ReportConditions& c)
     {
         const auto rows = store().brandRows(c);
         EXPECT_TRUE(rows.ok()) << rows.error().text.toStdString();
-        return rows.ok() ? BrandLines(*rows, PriceView::of(store().user())) : std::vector<AnalysisLine>{};
+        return rows.ok() ? BrandLines(*rows) : std::vector<AnalysisLine>{};
     }
     std::vector<AnalysisLine> companyLines(const ReportConditions& c, const std::vector<ClientTypeColumn>& types)
     {
         const auto rows = store().companyMonths(c);
         const auto goals = store().companyGoals(c.key(LookupKind::Company), c.from);
         EXPECT_TRUE(rows.ok() && goals.ok());
-        return rows.ok() && goals.ok() ? CompanyLines(*rows, types, *goals, PriceView::of(store().user()))
+        return rows.ok() && goals.ok() ? CompanyLines(*rows, types, *goals)
                                        : std::vector<AnalysisLine>{};
     }
     void goal(const QString& company, const QString& year, int client, int media, int profit)
@@ -289,42 +291,66 @@ TEST_P(SalesAnalysis, BrandSharesAddUpPerTypeAndOverAll)
     EXPECT_DOUBLE_EQ(typeA, percent(lines[2].cell("Ratio")));
 }
 
-// Sales under 显示客户金额, media costs under 显示媒体金额, profits and
-// margins only with both; lengths show to everyone.
-TEST_P(SalesAnalysis, PriceSwitchesOffEmptyTheirCells)
+// Who may open an analysis sees all of it: neither of the user's price
+// switches empties an amount, a share or a margin.
+TEST_P(SalesAnalysis, EveryAmountShowsWhateverThePriceSwitches)
 {
     setType(1, "A");
     order({"A1"});
-    line({.item = 1, .order = "A1", .price = 100, .priceMedia = 40}, {{"20240304", 1}});
-    const std::vector<ClientTypeColumn> types = {{"A", "A"}};
+    // One minute sold for 200 and bought for 80.
+    line({.item = 1, .order = "A1", .price = 100, .priceMedia = 40}, {{"20240304", 2}});
+    goal("C1", "2024", 1000, 400, 240);
     const struct {
-        bool sale, media;
-        QStringList shown;
-    } cases[] = {
-        {true, true, {"P.Cost", "P.Cost_Date", "P.Ratio", "P.Length", "C.Cost_Client_Total", "C.Type_Media_0",
-                      "C.Type_Profit_0", "C.Type_Ratio_0", "B.Cost", "B.Ratio", "B.Cost_Profit", "B.Ratio_Profit"}},
-        {false, true, {"P.Length", "C.Type_Media_0"}},
-        {true, false, {"P.Cost", "P.Cost_Date", "P.Ratio", "P.Length", "C.Cost_Client_Total", "B.Cost", "B.Ratio"}},
-        {false, false, {"P.Length"}},
+        const char* window;
+        const char* key;
+        const char* text;
+    } cells[] = {
+        {"project", "Cost", "200.00"},
+        {"project", "Cost_Date", "200.00"},
+        {"project", "Ratio", "100.00%"},
+        {"company", "Cost_Client_Total", "200.00"},
+        {"company", "Cost_Media_Total", "80.00"},
+        {"company", "Cost_Profit_Total", "120.00"},
+        {"company", "Cost_Client_Ratio", "20.00%"},
+        {"company", "Cost_Media_Ratio", "20.00%"},
+        {"company", "Cost_Profit_Ratio", "50.00%"},
+        {"company", "Type_Client_1", "200.00"},
+        {"company", "Type_Media_1", "80.00"},
+        {"company", "Type_Profit_1", "120.00"},
+        {"company", "Type_Ratio_1", "60.00%"},
+        {"brand", "Cost", "200.00"},
+        {"brand", "Ratio", "100.00%"},
+        {"brand", "Cost_Profit", "120.00"},
+        {"brand", "Ratio_Profit", "60.00%"},
     };
-    const QStringList keys = {"P.Cost", "P.Cost_Date", "P.Ratio", "P.Length", "C.Cost_Client_Total",
-                              "C.Type_Media_0", "C.Type_Profit_0", "C.Type_Ratio_0", "B.Cost", "B.Ratio",
-                              "B.Cost_Profit", "B.Ratio_Profit"};
-    for (const auto& k : cases) {
-        session().blnCostShowClient = k.sale;
-        session().blnCostShowVendor = k.media;
-        const std::vector<AnalysisLine> all[] = {projectLines(march()), companyLines(march(), types),
-                                                 brandLines(march())};
-        QStringList shown;
-        for (const QString& key : keys) {
-            const auto& lines = all[key.startsWith(QLatin1Char('P')) ? 0 : key.startsWith(QLatin1Char('C')) ? 1 : 2];
-            bool any = false;
-            for (const AnalysisLine& l : lines)
-                any = any || !l.cell(key.mid(2)).isEmpty();
-            if (any)
-                shown << key;
+    const struct {
+        bool client, media;
+    } users[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& u : users) {
+        session().blnCostShowClient = u.client;
+        session().blnCostShowVendor = u.media;
+        ProjectSalesWindow project;
+        CompanySalesWindow company;
+        BrandSalesWindow brand;
+        const std::map<QString, ReportWindow*> windows = {
+            {"project", &project}, {"company", &company}, {"brand", &brand}};
+        for (const auto& [name, w] : windows) {
+            runFilter(*w, [](ReportConditionDialog* d) {
+                d->dtpFrom->setDate(QDate(2024, 3, 1));
+                d->dtpTo->setDate(QDate(2024, 3, 31));
+                if (d->lookupBox(LookupKind::Company)) {
+                    d->pick = [](const LookupField&) -> std::optional<QStringList> {
+                        return QStringList{QStringLiteral("C1"), QStringLiteral("A公司")};
+                    };
+                    d->choose(LookupKind::Company);
+                }
+                d->cmdOk->click();
+            });
+            ASSERT_GT(w->grid()->rowCount(), 0) << name.toStdString();
         }
-        EXPECT_EQ(shown, k.shown) << k.sale << k.media;
+        for (const auto& c : cells)
+            EXPECT_EQ(windows.at(QLatin1String(c.window))->grid()->text(0, QLatin1String(c.key)), QLatin1String(c.text))
+                << c.window << " " << c.key << " client " << u.client << " media " << u.media;
     }
 }
 
@@ -412,7 +438,7 @@ TEST(ProjectLines, BlocksIgnoreCaseAndEmptyDivisorsLeaveCellsEmpty)
         {"pkg", "A公司", money(50), 0},                                      // no airtime: no price per minute
         {"free", "A公司", money(0), 120},                                    // no sales: no shares
     };
-    const auto lines = ProjectLines(rows, 1, PriceView{true, true});
+    const auto lines = ProjectLines(rows, 1);
     EXPECT_EQ(cellsOf(lines, "Project"),
               (QStringList{"news", "", "小计:", "pkg", "小计:", "free", "小计:", "合计:"}));
     EXPECT_EQ(cellsOf(lines, "Ratio"), (QStringList{"25.00%", "75.00%", "100%", "100.00%", "100%", "", "100%", "100%"}));
@@ -423,7 +449,7 @@ TEST(BrandLines, ClientsWithoutATypeAreAGroupOfTheirOwn)
 {
     const std::vector<BrandSalesRow> rows = {{"", "1", "甲", Money::fromInt(100), Money::fromInt(10)},
                                              {"A", "2", "乙", Money::fromInt(100), Money::fromInt(-10)}};
-    const auto lines = BrandLines(rows, PriceView{true, true});
+    const auto lines = BrandLines(rows);
     EXPECT_EQ(cellsOf(lines, "Client_Type"), (QStringList{"", "小计:", "A", "小计:", "合计:"}));
     EXPECT_EQ(cellsOf(lines, "Ratio"), (QStringList{"50.00%", "50.00%", "50.00%", "50.00%", ""}));
     EXPECT_EQ(cellsOf(lines, "Ratio_Profit"), (QStringList{"10.00%", "10.00%", "-10.00%", "-10.00%", "0.00%"}));

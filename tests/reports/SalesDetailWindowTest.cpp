@@ -1,7 +1,8 @@
 // The sales detail window and its builder as the user meets them, on both
 // databases: Filter alone at first, the builder's 确定, 关闭 and close box,
 // digits alone in number rows, order nodes that collapse and expand, the
-// grand total last after a header sort, the price switches, closing.
+// grand total last after a header sort, every amount whatever the price
+// switches, closing.
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
 #include "reports/ConditionBuilderDialog.h"
@@ -211,29 +212,32 @@ TEST_P(SalesDetailWindows, OrderNodesFoldAndTheTotalStaysLast)
         }
 }
 
-TEST_P(SalesDetailWindows, PriceSwitchesEmptyTheirCells)
+// Every price, discount and amount shows to whoever may open the report,
+// whatever the user's price switches.
+TEST_P(SalesDetailWindows, EveryAmountShowsWhateverThePriceSwitches)
 {
-    struct Case {
-        bool client, vendor;
+    const struct {
+        int row;
+        const char* key;
+        const char* text;
+    } cells[] = {
+        {1, "Price", "120.00"},         {1, "Discount", "85"},         {1, "Cost", "100.00"},
+        {1, "Price_Media", "80.00"},    {1, "Discount_Media", "75"},   {1, "Cost_Media", "60.00"},
+        {1, "Cost_Total", "200.00"},    {1, "Cost_Media1", "120.00"},  {0, "Cost_Total", "500.00"},
+        {0, "Cost_Media1", "180.00"},   {5, "Cost_Total", "550.00"},   {5, "Cost_Media1", "240.00"},
     };
-    for (const Case c : {Case{true, false}, Case{false, true}}) {
-        session().blnCostShowClient = c.client;
-        session().blnCostShowVendor = c.vendor;
+    const struct {
+        bool client, vendor;
+    } users[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& u : users) {
+        session().blnCostShowClient = u.client;
+        session().blnCostShowVendor = u.vendor;
         SalesDetailWindow w;
         buildWith(w, [](ConditionBuilderDialog* b) { b->okButton()->click(); });
         const grid::Grid* g = w.grid();
         ASSERT_EQ(g->rowCount(), 6);
-        for (int r : {0, 1, 5}) {
-            EXPECT_EQ(g->text(r, "Cost_Total").isEmpty(), !c.client) << r;
-            EXPECT_EQ(g->text(r, "Cost_Media1").isEmpty(), !c.vendor) << r;
-        }
-        for (const char* key : {"Price", "Discount", "Cost"})
-            EXPECT_EQ(g->text(1, key).isEmpty(), !c.client) << key;
-        for (const char* key : {"Price_Media", "Discount_Media", "Cost_Media"})
-            EXPECT_EQ(g->text(1, key).isEmpty(), !c.vendor) << key;
-        EXPECT_EQ(g->text(1, "Spots"), "2");
-        if (c.client) {
-            EXPECT_EQ(g->text(1, "Discount"), "85");
-        }
+        for (const auto& c : cells)
+            EXPECT_EQ(g->text(c.row, QLatin1String(c.key)), QLatin1String(c.text))
+                << c.row << " " << c.key << " client " << u.client << " media " << u.vendor;
     }
 }

@@ -1,6 +1,6 @@
 // The salesperson performance report on both databases: the income with and
 // without commission and tax, production per spot row, monthly subtotals and
-// the total, red negative profits, the price switches, the dialog's
+// the total, red negative profits, shown whatever the price switches, the dialog's
 // salesperson and "计算佣金及税" (kept by Cancel), and the print into its
 // template read back by independent readers.
 #include "ReportFixture.h"
@@ -154,27 +154,24 @@ TEST_P(SalesPerformance, MonthsGetSubtotalsAndNegativeProfitsTurnRed)
     EXPECT_EQ(logRows("SalesPerformanceAnylysis", "浏览"), 1);
 }
 
-TEST_P(SalesPerformance, PriceSwitchesOffEmptyTheirCells)
+// Income, expenditure and profit show to whoever may open the report,
+// whatever the user's price switches; a loss is red for him too.
+TEST_P(SalesPerformance, EveryAmountShowsWhateverThePriceSwitches)
 {
     sold(QStringLiteral("A1"), {});
     line({.item = 1, .order = "A1", .price = 10, .priceMedia = 50}, {{"20240304", 1}});
     const struct {
         bool client, vendor;
-        QStringList budget, media, profit;
-    } cases[] = {
-        {false, true, {"", "", ""}, {"50.00", "50.00", "50.00"}, {"", "", ""}},
-        {true, false, {"10.00", "10.00", "10.00"}, {"", "", ""}, {"", "", ""}},
-    };
-    for (const auto& k : cases) {
-        session().blnCostShowClient = k.client;
-        session().blnCostShowVendor = k.vendor;
+    } users[] = {{false, true}, {true, false}, {false, false}};
+    for (const auto& u : users) {
+        session().blnCostShowClient = u.client;
+        session().blnCostShowVendor = u.vendor;
         SalesPerformanceWindow w;
         run(w);
-        EXPECT_EQ(column(w, "Budget"), k.budget);
-        EXPECT_EQ(column(w, "Cost_Media"), k.media);
-        EXPECT_EQ(column(w, "Cost"), k.profit);
-        // A hidden profit shows no colour either.
-        EXPECT_NE(back(w, 0, "Cost"), QColor(255, 0, 0));
+        EXPECT_EQ(column(w, "Budget"), (QStringList{"10.00", "10.00", "10.00"})) << u.client << u.vendor;
+        EXPECT_EQ(column(w, "Cost_Media"), (QStringList{"50.00", "50.00", "50.00"})) << u.client << u.vendor;
+        EXPECT_EQ(column(w, "Cost"), (QStringList{"-40.00", "-40.00", "-40.00"})) << u.client << u.vendor;
+        EXPECT_EQ(back(w, 0, "Cost"), QColor(255, 0, 0)) << u.client << u.vendor;
     }
 }
 

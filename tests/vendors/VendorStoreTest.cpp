@@ -2,9 +2,9 @@
 #include "core/PickCatalogue.h"
 #include "VendorFixture.h"
 #include "platform/workbook/Output.h"
-#include "vendors/VendorStore.h"
-#include "vendors/WeeklyReport.h"
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/VendorStore.h"
+#include "vendors/data/WeeklyReport.h"
+#include "vendors/data/WorkspaceStore.h"
 
 #include <QDir>
 #include <QImage>
@@ -151,7 +151,7 @@ TEST_P(VendorData, TheFilterListsComeFromTheLookupTables)
     EXPECT_EQ(owners.fieldName(0), "用户代号");
 }
 
-TEST_P(VendorData, PagesShowTheirRowsWithTotalsAndHideAmountsWithoutTheSwitch)
+TEST_P(VendorData, PagesShowTheirRowsWithTotalsAndAmountsToEveryUser)
 {
     contact(1, 1, "张");
     contact(2, 1, "李");
@@ -212,14 +212,17 @@ TEST_P(VendorData, PagesShowTheirRowsWithTotalsAndHideAmountsWithoutTheSwitch)
     EXPECT_EQ(info->value("date1"), "2024-09-11");
     EXPECT_EQ(store.info(42).error().kind, StoreError::Kind::Missing);
 
-    session().blnCostShowVendor = false;
-    WorkspaceStore hidden(db(), me());
-    for (VendorPage p : {VendorPage::Purchases, VendorPage::Payments, VendorPage::Payables}) {
-        auto rows = hidden.page(p, 1);
+    // A user who may see neither side's prices reads the same amounts.
+    session().blnCostShowVendor = session().blnCostShowClient = false;
+    WorkspaceStore plain(db(), me());
+    const std::pair<VendorPage, double> firsts[] = {
+        {VendorPage::Purchases, 1200.5}, {VendorPage::Payments, 1200.5}, {VendorPage::Payables, 100}};
+    for (const auto& [p, first] : firsts) {
+        auto rows = plain.page(p, 1);
         ASSERT_FALSE(rows->rows.empty());
-        EXPECT_TRUE(rows->rows[0].value(rows->amountKey).isNull());
-        EXPECT_TRUE(rows->total.isNull());
-        EXPECT_TRUE(rows->hasTotal());
+        EXPECT_EQ(rows->rows[0].value(rows->amountKey).toDouble(), first) << int(p);
+        EXPECT_EQ(rows->total, store.page(p, 1)->total) << int(p);
+        EXPECT_FALSE(rows->total.isNull()) << int(p);
     }
 }
 

@@ -227,11 +227,15 @@ TEST_P(VendorWindows, TotalRowsStayLastAfterAHeaderSort)
     EXPECT_EQ(g->text(0, "Balance_ID"), "2");
     EXPECT_EQ(g->text(0, "Balance_Date"), "2024-09-05");
 
-    // Without the switch for vendor prices the amounts are not shown.
+    // The amounts and their totals show to a user without vendor prices too.
     session().blnCostShowVendor = false;
-    VendorWorkspace hidden;
-    grid::Grid* h = hidden.pageGrid(VendorPage::Payments);
-    EXPECT_TRUE(h->isColumnHidden(h->columnByKey("Cost")));
+    VendorWorkspace plain;
+    plain.tabs()->setCurrentIndex(static_cast<int>(VendorPage::Payments));
+    grid::Grid* h = plain.pageGrid(VendorPage::Payments);
+    ASSERT_EQ(h->rowCount(), 4);
+    EXPECT_FALSE(h->isColumnHidden(h->columnByKey("Cost")));
+    EXPECT_EQ(h->value(0, "Cost").toDouble(), 1200.5);
+    EXPECT_EQ(h->value(3, "Cost").toDouble(), 1600.5);
 }
 
 TEST_P(VendorWindows, DeletingAContactSaysHowManyRecordsGoWithIt)

@@ -44,6 +44,12 @@ DocumentKind makeAdjustment()
     k.appliedColumn = QStringLiteral("Cost_Invoice");
     k.lineLabel = QStringLiteral("应收款明细");
     k.partyMismatch = QStringLiteral("所选订单客户必须一致!");
+    // A line taken out of an adjustment loses its raise: it may not leave the
+    // line received beyond what it owes.
+    LineLimit received = receivableOutstandingLimit();
+    received.sign = -1;
+    k.limits = {received};
+    k.removedBeyondLimit = QStringLiteral("移除订单后应收款余额将小于0,不能保存!");
     return k;
 }
 
@@ -68,8 +74,12 @@ DocumentKind makeBadDebt()
     k.noClient = QStringLiteral("坏帐客户不能不空!");
     k.zeroAmount = QStringLiteral("坏帐金额不能为0!");
     k.overLimit = QStringLiteral("坏帐金额不能大于未付金额!");
-    k.negative = QStringLiteral("坏帐金额不能小于0!");
+    // A negative amount is taken as entered; what the line owes still bounds
+    // what is written off and received on it together.
     k.rule = LineRule::WriteOff;
+    k.limits = {receivableOutstandingLimit()};
+    k.removedBeyondLimit = QStringLiteral("移除订单后应收款余额将小于0,不能保存!");
+    k.deletedBeyondLimit = QStringLiteral("删除后应收款余额将小于0,不能删除该坏帐单!");
     return k;
 }
 
@@ -95,8 +105,11 @@ DocumentKind makeInvoice()
     k.noClient = QStringLiteral("发票客户不能不空!");
     k.zeroAmount = QStringLiteral("发票金额不能为0!");
     k.overLimit = QStringLiteral("发票金额不能大于未开票金额!");
-    k.negative = QStringLiteral("发票金额不能小于0!");
+    // A negative amount is taken as entered; no line may end invoiced above what it owes.
     k.rule = LineRule::Invoice;
+    k.limits = {receivableInvoicedLimit()};
+    k.removedBeyondLimit = QStringLiteral("移除订单后开票金额将大于应收金额,不能保存!");
+    k.deletedBeyondLimit = QStringLiteral("删除后开票金额将大于应收金额,不能删除该申请单!");
     k.statusLocked = QStringLiteral("该申请单已开票,不能修改!");
     k.extraColumns = {QStringLiteral("Summary")};
     return k;
@@ -363,6 +376,18 @@ bool lockReceivableLines(Database& db, std::vector<qint64> ids, DbError* error)
 bool lockPayableLines(Database& db, std::vector<qint64> ids, DbError* error)
 {
     return lockFinanceLines(db, QStringLiteral("ad_Purchase_Payment"), std::move(ids), error);
+}
+
+LineLimit receivableOutstandingLimit()
+{
+    return {QStringLiteral("ad_Order_Payment"), QStringLiteral("v_OrderPaymentDetail"),
+            QStringLiteral("v.Cost_Bad + v.Cost_Balance - (v.Cost + v.Cost_Alter)")};
+}
+
+LineLimit receivableInvoicedLimit()
+{
+    return {QStringLiteral("ad_Order_Payment"), QStringLiteral("v_OrderPaymentDetail"),
+            QStringLiteral("v.Cost_Invoice - (v.Cost + v.Cost_Alter - v.Cost_Bad)")};
 }
 
 LineLimit payableAppliedLimit()

@@ -148,6 +148,11 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 // SQLite's write lock already serialises every save.
 bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
 
+// Bad debts on receivable lines: written off and received together, no
+// more than owed.
+LineLimit receivableOutstandingLimit();
+// Invoice applications on receivable lines: invoiced, no more than owed.
+LineLimit receivableInvoicedLimit();
 // Payment applications on payable lines: applied for, no more than owed.
 LineLimit payableAppliedLimit();
 // Vouchers' allocations on payable lines: paid, no more than owed.

@@ -8,6 +8,12 @@ namespace {
 
 const QString kNoLock = QStringLiteral("您没有开票的权限!");
 
+// The issue dialog's log row, whether it issued or took the issue back.
+QString issueLogText(qint64 invoiceId, const QString& invoiceNo)
+{
+    return QStringLiteral("申请单号:%1,发票号码:%2").arg(invoiceId).arg(invoiceNo);
+}
+
 // The issue is a status change of the application document.
 FinanceDocumentStore invoiceDocuments(Database& db, const UserContext& user)
 {
@@ -43,26 +49,31 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
     if (issue.issued && issue.invoiceNo.isEmpty())
         return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
     if (!issue.issued)
-        return takeBack(invoiceId);
+        return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));
     StatusChange c;
     c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Status"),
                  QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark")};
     c.values = {issue.invoiceNo, issue.invoiceDate, 1, issue.auditUser, issue.auditDate, issue.remark};
     c.noLock = kNoLock;
     c.logAction = QStringLiteral("编辑");
-    c.logText = QStringLiteral("申请单号:%1,发票号码:%2").arg(invoiceId).arg(issue.invoiceNo);
+    c.logText = issueLogText(invoiceId, issue.invoiceNo);
     return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
 }
 
 Status InvoiceIssueStore::takeBack(qint64 invoiceId) const
+{
+    return clearIssue(invoiceId, QStringLiteral("改变状态"), QStringLiteral("取消开具发票信息"));
+}
+
+Status InvoiceIssueStore::clearIssue(qint64 invoiceId, const QString& logAction, const QString& logText) const
 {
     StatusChange c;
     c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Audit_User"),
                  QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark"), QStringLiteral("Status")};
     c.values = {QString(), QString(), QString(), QString(), QString(), 0};
     c.noLock = kNoLock;
-    c.logAction = QStringLiteral("改变状态");
-    c.logText = QStringLiteral("取消开具发票信息");
+    c.logAction = logAction;
+    c.logText = logText;
     return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
 }
 

@@ -29,11 +29,15 @@ public:
     Result<bool> hasLock() const;
     Result<InvoiceIssue> load(qint64 invoiceId) const;
     // Issues (or, with `issued` false, takes back) under the Lock right;
-    // the application must still exist. Logs "编辑".
+    // the application must still exist. Logs "编辑" either way, as the
+    // issue dialog saves it.
     Status save(qint64 invoiceId, const InvoiceIssue& issue) const;
     // 取消确认: empties the issue and sets the application applied again. Logs "改变状态".
     Status takeBack(qint64 invoiceId) const;
     Result<ReceiptInvoiceLines> receiptLines(qint64 balanceId) const;
+
+private:
+    Status clearIssue(qint64 invoiceId, const QString& logAction, const QString& logText) const;
 };
 
 } // namespace k7::receivables

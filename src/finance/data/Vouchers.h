@@ -1,8 +1,8 @@
 #pragma once
 #include "core/FilterFields.h"
 #include "platform/database/SqlFragment.h"
-#include "finance/data/ReceiptPrint.h"
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
+#include "finance/data/WriteOffStatements.h"
 #include "finance/data/WriteOff.h"
 
 #include <vector>

@@ -67,7 +67,9 @@ bool spreadRest(const WriteOffKind& kind, std::vector<WriteOffLine>& lines, Mone
         if (l.gone)
             continue;
         const Money open = l.open();
-        if (kind.spread == WriteOffKind::Spread::EveryLine && open <= Money())
+        // A line with nothing open is visited all the same: it gets 0 and the
+        // stamps. One open below 0 is passed over, a negative amount being refused.
+        if (kind.spread == WriteOffKind::Spread::EveryLine && open.isNegative())
             continue;
         if (kind.spread == WriteOffKind::Spread::EmptyLinesOnly && (!l.amount.isZero() || l.due <= Money()))
             continue;

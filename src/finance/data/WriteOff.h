@@ -39,7 +39,8 @@ struct WriteOffKind {
     QString otherPartyMessage;
     enum class Spread {
         // Every visited line is given the rest again (its own amount counted
-        // in the rest); lines with nothing open are passed over.
+        // in the rest); a line with nothing open gets 0 with the stamps, one
+        // with less than nothing is passed over.
         EveryLine,
         // Only lines without an amount and with something owed take part.
         EmptyLinesOnly,

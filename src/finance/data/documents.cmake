@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_DATA_SOURCES FinanceDocuments.cpp FinanceDocuments.h FinanceLists.cpp FinanceLists.h)
+list(APPEND K7_FINANCE_DATA_SOURCES FinanceDocuments.cpp FinanceDocuments.h FinanceLists.cpp FinanceLists.h)

@@ -1,2 +1,2 @@
-list(APPEND K7_RECEIVABLES_DATA_SOURCES InvoiceApplications.cpp InvoiceApplications.h)
-list(APPEND K7_RECEIVABLES_DATA_SOURCES InvoicePrint.cpp InvoicePrint.h)
+list(APPEND K7_FINANCE_DATA_SOURCES InvoiceApplications.cpp InvoiceApplications.h)
+list(APPEND K7_FINANCE_DATA_SOURCES InvoicePrint.cpp InvoicePrint.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_DATA_SOURCES ReceivableLines.cpp ReceivableLines.h)
+list(APPEND K7_FINANCE_DATA_SOURCES ReceivableLines.cpp ReceivableLines.h)

@@ -1,1 +1,1 @@
-list(APPEND K7_RECEIVABLES_DATA_SOURCES PaymentApplications.cpp PaymentApplications.h)
+list(APPEND K7_FINANCE_DATA_SOURCES PaymentApplications.cpp PaymentApplications.h)

@@ -1,2 +1,2 @@
-list(APPEND K7_RECEIVABLES_DATA_SOURCES Receipts.cpp Receipts.h)
-list(APPEND K7_RECEIVABLES_DATA_SOURCES ReceiptPrint.cpp ReceiptPrint.h)
+list(APPEND K7_FINANCE_DATA_SOURCES CashDocuments.cpp CashDocuments.h)
+list(APPEND K7_FINANCE_DATA_SOURCES WriteOffStatements.cpp WriteOffStatements.h)

@@ -415,8 +415,12 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, con
         num(s, 15, c.tax, decimal(h.value(0, QStringLiteral("Tax"))));
         num(s, 15, c.taxAd, h.integer(0, QStringLiteral("Tax_Ad")));
     }
-    put(s, 16, c.words, core::AmountInWords(Money::fromVariant(h.value(0, QStringLiteral("Cost_Net")))));
-    num(s, 16, c.discount, decimal(h.value(0, QStringLiteral("Discount"))));
+    // The net amount, the discount and the instalments add up the client
+    // prices: a user who may not see those sees none of them, as in the editor.
+    if (o.showPrices) {
+        put(s, 16, c.words, core::AmountInWords(Money::fromVariant(h.value(0, QStringLiteral("Cost_Net")))));
+        num(s, 16, c.discount, decimal(h.value(0, QStringLiteral("Discount"))));
+    }
     // The remark follows the caption the template has in the cell.
     const QString remark = h.text(0, QStringLiteral("Remark"));
     if (!remark.isEmpty())
@@ -432,7 +436,8 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, con
         const int row = 18 + v;
         put(s, row, "A", pay.text(v - 1, QStringLiteral("Payment1")));
         put(s, row, "E", formatDate8(pay.text(v - 1, QStringLiteral("Deadline")), QLatin1Char('-')));
-        num(s, row, c.payCost, decimal(pay.value(v - 1, QStringLiteral("Cost"))));
+        if (o.showPrices)
+            num(s, row, c.payCost, decimal(pay.value(v - 1, QStringLiteral("Cost"))));
         put(s, row, c.payRemark, pay.text(v - 1, QStringLiteral("Remark")));
     }
     if (n > 7)

@@ -1,6 +1,6 @@
 #include "ownership/data/OwnershipStore.h"
 
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 #include "core/AccessStore.h"
 #include "core/DbHelpers.h"
 #include "core/MarkedRows.h"

@@ -10,15 +10,14 @@ constexpr int kLastColumn = 44;  // AR
 
 } // namespace
 
-AirtimeExportWriter::AirtimeExportWriter(QString month, QString client, std::vector<AirtimeRow> rows,
-                                         bool mediaPrices)
-    : m_month(std::move(month)), m_client(std::move(client)), m_rows(std::move(rows)), m_mediaPrices(mediaPrices)
+AirtimeExportWriter::AirtimeExportWriter(QString month, QString client, std::vector<AirtimeRow> rows)
+    : m_month(std::move(month)), m_client(std::move(client)), m_rows(std::move(rows))
 {
 }
 
 void AirtimeExportWriter::writeRow(xl::Worksheet& s, int sheetRow, const AirtimeRow& row)
 {
-    const QStringList t = AirtimeTexts(row, m_mediaPrices);
+    const QStringList t = AirtimeTexts(row);
     if (!t[0].isEmpty())
         s.setText(sheetRow, 1, t[0]);
     // Name, programme, start time and end time are texts; lengths and figures numbers.

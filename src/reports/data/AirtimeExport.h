@@ -13,7 +13,7 @@ namespace k7::reports {
 class AirtimeExportWriter : public output::SheetWriter {
 public:
     // `month` "yyyymm"; `client` the client's name, empty when none was chosen.
-    AirtimeExportWriter(QString month, QString client, std::vector<AirtimeRow> rows, bool mediaPrices);
+    AirtimeExportWriter(QString month, QString client, std::vector<AirtimeRow> rows);
     QString templateName() const override { return QStringLiteral("pk_summary_pib"); }
     QString templateWhat() const override { return QStringLiteral("报表"); }
     bool writeKey(xl::Workbook& wb, const QString& key, int index, output::RunContext& ctx) override;
@@ -27,7 +27,6 @@ private:
 
     QString m_month, m_client;
     std::vector<AirtimeRow> m_rows;
-    bool m_mediaPrices;
     int m_written = 0;
 };
 

@@ -202,7 +202,7 @@ const QStringList& AirtimeKeys()
     return keys;
 }
 
-QStringList AirtimeTexts(const AirtimeRow& row, bool mediaPrices)
+QStringList AirtimeTexts(const AirtimeRow& row)
 {
     QStringList t;
     t.reserve(AirtimeKeys().size());
@@ -212,17 +212,17 @@ QStringList AirtimeTexts(const AirtimeRow& row, bool mediaPrices)
             t << QString();
         return t;
     }
-    const auto positive = [](const Money& m, bool shown = true) { return shown && m > Money() ? PlainNumber(m) : QString(); };
+    const auto positive = [](const Money& m) { return m > Money() ? PlainNumber(m) : QString(); };
     t << row.program << (row.startTime.isEmpty() ? QString() : output::formatTime4(row.startTime)) << QString()
       << QString::number(row.length) << positive(row.grps)
-      << positive(row.price, mediaPrices) << positive(row.discount) << positive(row.priceNet, mediaPrices);
+      << positive(row.price) << positive(row.discount) << positive(row.priceNet);
     for (const auto& d : row.days)
         t << (d ? QString::number(*d) : QString());
     const bool closed = row.spots > 0;
     t << (closed ? QString::number(row.spots) : QString());
     const auto grps = row.totalGrps();
     const auto price = row.totalPrice();
-    t << (grps ? PlainNumber(*grps) : QString()) << (price && mediaPrices ? PlainNumber(*price) : QString());
+    t << (grps ? PlainNumber(*grps) : QString()) << (price ? PlainNumber(*price) : QString());
     return t;
 }
 

@@ -59,9 +59,8 @@ std::vector<AirtimeRow> AirtimeRows(const std::vector<AirtimeRecord>& products,
 // Price_Net, the days "1" to "31", Spots, Total_GRPs, Total_Price.
 const QStringList& AirtimeKeys();
 // A row's cell texts in the order of AirtimeKeys(): numbers plain, the start
-// time "hh:mm", zero GRPs and prices empty; the list and net prices and the
-// amount only with `mediaPrices` (the user's 显示媒体金额).
-QStringList AirtimeTexts(const AirtimeRow& row, bool mediaPrices);
+// time "hh:mm", zero GRPs and prices empty.
+QStringList AirtimeTexts(const AirtimeRow& row);
 
 // A number as the report writes it: no grouping, no trailing zeros ("60", "1.5").
 QString PlainNumber(const Money& m);

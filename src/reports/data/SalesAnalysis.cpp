@@ -31,9 +31,9 @@ SqlFragment spotRowsQuery(const char* select, const char* join, const ReportCond
 }
 
 // "#,##0.00" of a figure the user may read, else empty.
-QString shownAmount(const Money& m, bool shown)
+QString amountText(const Money& m)
 {
-    return shown ? fmt::money(m.rounded(2)) : QString();
+    return fmt::money(m.rounded(2));
 }
 
 Money fromDouble(double v)
@@ -120,7 +120,7 @@ int PeriodDays(const QDate& from, const QDate& to)
     return int(from.daysTo(to)) + 1;
 }
 
-std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days, const PriceView& prices)
+std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days)
 {
     auto out = blockLines(
         rows, QStringLiteral("Project"), &ProjectSalesRow::project, QStringLiteral("Company_Name"),
@@ -131,17 +131,15 @@ std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows,
         },
         [&](AnalysisLine& l, const ProjectSalesRow& r) {
             l.cost = r.cost.rounded(2);
-            l.cells[QStringLiteral("Cost")] = shownAmount(r.cost, prices.sale);
+            l.cells[QStringLiteral("Cost")] = amountText(r.cost);
             const double minutes = double(r.length) / 60.0;
             l.cells[QStringLiteral("Length")] = fmt::money(fromDouble(minutes));
             if (days > 0)
                 l.cells[QStringLiteral("Length_Date")] = fmt::money(fromDouble(minutes / days));
-            if (r.length > 0 && prices.sale)
+            if (r.length > 0)
                 l.cells[QStringLiteral("Cost_Date")] =
                     fmt::money(fromDouble(double(r.cost.units()) / double(Money::Scale) / minutes));
         });
-    if (!prices.sale)
-        return out;
     // A company's share of its project, from the amounts as shown, against
     // the block's sum (its subtotal follows it).
     Money block;
@@ -193,25 +191,22 @@ QString TypeColumnPattern(size_t n)
 
 std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
                                        const std::vector<ClientTypeColumn>& types,
-                                       const std::optional<CompanyGoals>& goals, const PriceView& prices)
+                                       const std::optional<CompanyGoals>& goals)
 {
     std::vector<AnalysisLine> out;
     if (rows.empty())
         return out;
     const CompanyGoals g = goals.value_or(CompanyGoals{});
     const auto completion = [&](AnalysisLine& l, const TypeFigures& t) {
-        if (prices.sale)
-            l.cells[QStringLiteral("Cost_Client_Ratio")] = PercentText(ShareOf(t.client.rounded(2), g.client));
-        if (prices.media)
-            l.cells[QStringLiteral("Cost_Media_Ratio")] = PercentText(ShareOf(t.media.rounded(2), g.media));
-        if (prices.profit())
-            l.cells[QStringLiteral("Cost_Profit_Ratio")] = PercentText(ShareOf(t.profit().rounded(2), g.profit));
+        l.cells[QStringLiteral("Cost_Client_Ratio")] = PercentText(ShareOf(t.client.rounded(2), g.client));
+        l.cells[QStringLiteral("Cost_Media_Ratio")] = PercentText(ShareOf(t.media.rounded(2), g.media));
+        l.cells[QStringLiteral("Cost_Profit_Ratio")] = PercentText(ShareOf(t.profit().rounded(2), g.profit));
     };
     // `pattern` names the three columns: "Cost_%1_Total" or "Type_%1_<n>".
     const auto amounts = [&](AnalysisLine& l, const QString& pattern, const TypeFigures& t) {
-        l.cells[pattern.arg(QLatin1String("Client"))] = shownAmount(t.client, prices.sale);
-        l.cells[pattern.arg(QLatin1String("Media"))] = shownAmount(t.media, prices.media);
-        l.cells[pattern.arg(QLatin1String("Profit"))] = shownAmount(t.profit(), prices.profit());
+        l.cells[pattern.arg(QLatin1String("Client"))] = amountText(t.client);
+        l.cells[pattern.arg(QLatin1String("Media"))] = amountText(t.media);
+        l.cells[pattern.arg(QLatin1String("Profit"))] = amountText(t.profit());
     };
     const QString totals = QStringLiteral("Cost_%1_Total");
     TypeFigures sum;
@@ -230,9 +225,7 @@ std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
             const TypeFigures shown{t.client.rounded(2), t.media.rounded(2)};
             amounts(l, TypeColumnPattern(n), shown);
             // A month's margin is set against the month's sales over every type.
-            if (prices.profit())
-                l.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] =
-                    PercentText(ShareOf(shown.profit(), total.client));
+            l.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] = PercentText(ShareOf(shown.profit(), total.client));
             typeSums[n].client += shown.client;
             typeSums[n].media += shown.media;
         }
@@ -246,9 +239,8 @@ std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
     for (size_t n = 0; n < types.size(); ++n) {
         amounts(t, TypeColumnPattern(n), typeSums[n]);
         // The year's margin of a type against its own sales.
-        if (prices.profit())
-            t.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] =
-                PercentText(ShareOf(typeSums[n].profit(), typeSums[n].client));
+        t.cells[TypeColumnPattern(n).arg(QLatin1String("Ratio"))] =
+            PercentText(ShareOf(typeSums[n].profit(), typeSums[n].client));
     }
     out.push_back(std::move(t));
     return out;
@@ -281,7 +273,7 @@ SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user, 
     return q;
 }
 
-std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows, const PriceView& prices)
+std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows)
 {
     auto out = blockLines(
         rows, QStringLiteral("Client_Type"), &BrandSalesRow::type, QStringLiteral("Client_Name"),
@@ -292,13 +284,12 @@ std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows, con
         },
         [&](AnalysisLine& l, const BrandSalesRow& r) {
             l.cost = r.cost.rounded(2);
-            l.cells[QStringLiteral("Cost")] = shownAmount(r.cost, prices.sale);
-            l.cells[QStringLiteral("Cost_Profit")] = shownAmount(r.profit, prices.profit());
-            if (prices.profit())
-                l.cells[QStringLiteral("Ratio_Profit")] = PercentText(ShareOf(r.profit, r.cost));
+            l.cells[QStringLiteral("Cost")] = amountText(r.cost);
+            l.cells[QStringLiteral("Cost_Profit")] = amountText(r.profit);
+            l.cells[QStringLiteral("Ratio_Profit")] = PercentText(ShareOf(r.profit, r.cost));
         });
     // Shares of the report's volume, from the volumes as shown (the total's).
-    if (prices.sale && !out.empty())
+    if (!out.empty())
         for (size_t i = 0; i + 1 < out.size(); ++i)
             out[i].cells[QStringLiteral("Ratio")] = PercentText(ShareOf(out[i].cost, out.back().cost));
     return out;

@@ -43,7 +43,7 @@ SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user
 int PeriodDays(const QDate& from, const QDate& to);
 // Company rows per project (projects differing only in case are one block),
 // a "小计:" line after each block, a "合计:" line at the end.
-std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days, const PriceView& prices);
+std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows, int days);
 ConditionForm ProjectSalesForm();
 
 // ---- company sales
@@ -77,7 +77,7 @@ QString TypeColumnPattern(size_t n);
 SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
                                        const std::vector<ClientTypeColumn>& types,
-                                       const std::optional<CompanyGoals>& goals, const PriceView& prices);
+                                       const std::optional<CompanyGoals>& goals);
 ConditionForm CompanySalesForm();
 
 // ---- brand (client) sales
@@ -90,7 +90,7 @@ struct BrandSalesRow {
 SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 // Client rows grouped by type (case ignored), "小计:" after each type,
 // "合计:" last; shares of the report's volume on client and subtotal lines.
-std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows, const PriceView& prices);
+std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows);
 ConditionForm BrandSalesForm();
 
 class SalesAnalysisStore : public Store {

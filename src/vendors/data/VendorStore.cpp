@@ -1,4 +1,4 @@
-#include "vendors/VendorStore.h"
+#include "vendors/data/VendorStore.h"
 
 #include "core/RowScopes.h"
 

@@ -1,4 +1,4 @@
-#include "finance/data/ReceiptPrint.h"
+#include "finance/data/WriteOffStatements.h"
 
 #include "platform/database/Database.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/VendorCheckWindow.h"
+#include "analysis/VendorCheckWindows.h"
 
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"

@@ -1,4 +1,4 @@
-#include "clients/WeeklyReport.h"
+#include "clients/data/WeeklyReport.h"
 
 #include "platform/money/Money.h"
 

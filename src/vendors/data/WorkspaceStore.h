@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyWorkspaceStore.h"
+#include "clients/data/PartyWorkspaceStore.h"
 
 #include <QHash>
 #include <QStringList>
@@ -38,9 +38,6 @@ public:
 
     // A grid page. `flowTitles`: the workflow step titles by number.
     Result<PageRows> page(VendorPage p, qint64 vendor, const QStringList& flowTitles = {}) const;
-    // Amounts of purchase orders, vouchers and payables are shown only to a
-    // user whose vendor prices are shown.
-    bool showsCosts() const { return user().costShowVendor; }
 };
 
 } // namespace k7::vendors

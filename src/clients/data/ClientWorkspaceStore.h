@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyWorkspaceStore.h"
+#include "clients/data/PartyWorkspaceStore.h"
 
 namespace k7::clients {
 

@@ -1,4 +1,4 @@
-#include "clients/PartyRecords.h"
+#include "clients/data/PartyRecords.h"
 
 #include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "clients/WeeklyReport.h"
-#include "vendors/WorkspaceStore.h"
+#include "clients/data/WeeklyReport.h"
+#include "vendors/data/WorkspaceStore.h"
 
 namespace k7::vendors {
 

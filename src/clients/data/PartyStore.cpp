@@ -1,4 +1,4 @@
-#include "clients/PartyStore.h"
+#include "clients/data/PartyStore.h"
 
 #include "admin/data/CompanyStore.h"
 #include "admin/data/KeyDraw.h"

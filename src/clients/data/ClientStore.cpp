@@ -1,4 +1,4 @@
-#include "clients/ClientStore.h"
+#include "clients/data/ClientStore.h"
 
 #include "platform/database/KeyAllocator.h"
 

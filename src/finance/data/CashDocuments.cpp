@@ -1,4 +1,4 @@
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
 #include "finance/data/WriteOff.h"
 
 #include "platform/database/Dialect.h"

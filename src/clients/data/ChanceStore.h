@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyRecords.h"
+#include "clients/data/PartyRecords.h"
 
 #include <QString>
 #include <QStringList>

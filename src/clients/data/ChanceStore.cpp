@@ -1,4 +1,4 @@
-#include "clients/ChanceStore.h"
+#include "clients/data/ChanceStore.h"
 
 #include "core/PickCatalogue.h"
 

@@ -1,4 +1,4 @@
-#include "clients/ChanceListStore.h"
+#include "clients/data/ChanceListStore.h"
 
 #include "core/RowScopes.h"
 #include "platform/money/Money.h"

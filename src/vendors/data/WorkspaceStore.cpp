@@ -1,4 +1,4 @@
-#include "vendors/WorkspaceStore.h"
+#include "vendors/data/WorkspaceStore.h"
 
 #include "core/PickCatalogue.h"
 
@@ -103,7 +103,6 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
     if (!rs)
         return rs.error();
     PageRows out;
-    const bool costs = showsCosts();
     Money total;
     for (int i = 0; i < rs->size(); ++i) {
         QHash<QString, QVariant> row;
@@ -112,7 +111,7 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
         auto money = [&](const char* key, const char* column) {
             const Money m = Money::fromVariant(rs->value(i, QString::fromLatin1(column)));
             total += m;
-            put(key, costs ? QVariant(amount(m)) : QVariant());
+            put(key, amount(m));
         };
         switch (p) {
         case VendorPage::Info:
@@ -163,8 +162,7 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
     if (t >= 0) {
         out.labelKey = QString::fromLatin1(totals[t][0]);
         out.amountKey = QString::fromLatin1(totals[t][1]);
-        if (costs)
-            out.total = amount(total);
+        out.total = amount(total);
     }
     return out;
 }

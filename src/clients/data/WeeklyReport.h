@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/PartyWorkspaceStore.h"
+#include "clients/data/PartyWorkspaceStore.h"
 #include "platform/store/Store.h"
 #include "platform/workbook/Workbook.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "clients/PartyRecords.h"
-#include "clients/PartyStore.h"
+#include "clients/data/PartyRecords.h"
+#include "clients/data/PartyStore.h"
 
 #include <QStringList>
 #include <vector>

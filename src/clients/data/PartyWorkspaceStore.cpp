@@ -1,4 +1,4 @@
-#include "clients/PartyWorkspaceStore.h"
+#include "clients/data/PartyWorkspaceStore.h"
 
 #include "core/DbHelpers.h"
 #include "core/PickCatalogue.h"

@@ -1,4 +1,4 @@
-#include "clients/ClientWorkspaceStore.h"
+#include "clients/data/ClientWorkspaceStore.h"
 
 #include "platform/money/Money.h"
 

@@ -5,7 +5,7 @@
 // write-off lines are edited on its list's second tab.
 #include "platform/store/RecordRequest.h"
 #include "platform/widgets/RecordDialog.h"
-#include "finance/data/Receipts.h"
+#include "finance/data/CashDocuments.h"
 
 #include <functional>
 #include <optional>

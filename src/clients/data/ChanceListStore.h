@@ -1,5 +1,5 @@
 #pragma once
-#include "clients/ClientWorkspaceStore.h"
+#include "clients/data/ClientWorkspaceStore.h"
 
 namespace k7::clients {
 

@@ -1,4 +1,4 @@
-#include "finance/ReceiptDialog.h"
+#include "finance/CashDocumentDialog.h"
 
 #include "finance/FinanceDocumentDialog.h"
 
@@ -13,6 +13,7 @@
 #include "platform/widgets/TextLimit.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
