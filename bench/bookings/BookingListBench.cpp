@@ -6,7 +6,8 @@
 // (client name). After every round both sides' rows are checked value by
 // value against one whole read of the query, and the counts of spots of
 // value 0 against the fill; any difference stops the run (exit 1). SQLite
-// (without statistics, then after ANALYZE), and PostgreSQL too
+// (opened again after the fill, with the statistics the program gathers
+// then; after a full ANALYZE), and PostgreSQL too
 // when K7_BENCH_PG holds "host=... port=... user=..." of a server where
 // databases may be created (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_bookings [rounds] [bookings]
@@ -349,6 +350,16 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         must(db.exec(QStringLiteral("VACUUM INTO ?"), {qEnvironmentVariable("K7_BENCH_COPY")}, &e), QStringLiteral("copy"), e);
     std::printf("\n%s: %d bookings, %d spot rows, filled in %.0f s; load average %s\n", qPrintable(label), g_bookings,
                 g_bookings * kSpotsPerBooking, fillTime.elapsed() / 1000.0, qPrintable(bench::loadAverage()));
+    if (db.driver() == DbDriver::Sqlite) {
+        // The file opened again as the program opens it: the tables filled
+        // since the schema was made get their statistics there.
+        QElapsedTimer reopen;
+        reopen.start();
+        db.close();
+        must(db.open(cs, &e), QStringLiteral("reopen"), e);
+        std::printf("closed and opened again in %.0f ms (statistics of the filled tables gathered)\n",
+                    reopen.nsecsElapsed() / 1e6);
+    }
 
     BookingList w;
     w.resize(1400, 800);
@@ -362,11 +373,11 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     if (db.driver() == DbDriver::Postgres) {
         measure(label, db, w, keys, rounds);
     } else {
-        // The program gathers no statistics on SQLite; the planner then
-        // guesses every table's size. With them it may choose other plans.
-        measure(label + QStringLiteral(" (no statistics)"), db, w, keys, rounds);
+        // The program's statistics read a sample of each index; a full
+        // ANALYZE after, to show the plans do not need more.
+        measure(label + QStringLiteral(" (statistics as the program gathers them)"), db, w, keys, rounds);
         must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
-        measure(label + QStringLiteral(" (after ANALYZE)"), db, w, keys, rounds);
+        measure(label + QStringLiteral(" (after a full ANALYZE)"), db, w, keys, rounds);
     }
     std::printf("\nload average after the run: %s\n", qPrintable(bench::loadAverage()));
     Session::install(nullptr);

@@ -6,8 +6,9 @@
 // when the selected client changes between two clients of 1 000 orders each,
 // against the raw read of the same orders. Paired rounds, the side that goes
 // first alternating; after every round both sides' rows are checked against
-// one whole read (exit 1 on a difference). SQLite (without statistics, then
-// after ANALYZE), and PostgreSQL too when K7_BENCH_PG holds "host=...
+// one whole read (exit 1 on a difference). SQLite (opened again after the
+// fill, with the statistics the program gathers then; after a full
+// ANALYZE), and PostgreSQL too when K7_BENCH_PG holds "host=...
 // port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_clients [rounds] [clients]
 #include "../BenchDb.h"
@@ -299,6 +300,16 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     fill(db);
     std::printf("\n%s: %d clients, 2 x %d orders, filled in %.0f s\n", qPrintable(label), g_clients, kOrders,
                 fillTime.elapsed() / 1000.0);
+    if (db.driver() == DbDriver::Sqlite) {
+        // The file opened again as the program opens it: the tables filled
+        // since the schema was made get their statistics there.
+        QElapsedTimer reopen;
+        reopen.start();
+        db.close();
+        must(db.open(cs, &e), QStringLiteral("reopen"), e);
+        std::printf("closed and opened again in %.0f ms (statistics of the filled tables gathered)\n",
+                    reopen.nsecsElapsed() / 1e6);
+    }
     // A store takes the user's scope when its window opens.
     session.blnAllClients = true;
     Workspace all;
@@ -313,9 +324,9 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     if (db.driver() == DbDriver::Postgres) {
         measure(label, w, all, rounds);
     } else {
-        measure(label + QStringLiteral(" (no statistics)"), w, all, rounds);
+        measure(label + QStringLiteral(" (statistics as the program gathers them)"), w, all, rounds);
         must(db.exec(QStringLiteral("ANALYZE"), {}, &e), QStringLiteral("analyze"), e);
-        measure(label + QStringLiteral(" (after ANALYZE)"), w, all, rounds);
+        measure(label + QStringLiteral(" (after a full ANALYZE)"), w, all, rounds);
     }
     Session::install(nullptr);
 }

@@ -89,6 +89,10 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     QElapsedTimer t;
     t.start();
     fill(session.db(), pg);
+    // K7_BENCH_COPY=file: a copy of the filled SQLite database, to look at its plans.
+    if (!pg && !qEnvironmentVariableIsEmpty("K7_BENCH_COPY"))
+        must(session.db().exec(QStringLiteral("VACUUM INTO ?"), {qEnvironmentVariable("K7_BENCH_COPY")}, &e),
+             QStringLiteral("copy"), e);
     QTextStream out(stdout);
     out << label << ": " << gLines << " receivable lines filled in " << t.elapsed() / 1000 << " s" << Qt::endl;
 

@@ -3,12 +3,15 @@
 // the same rows in one transaction (on PostgreSQL as many rows to an
 // execution as the store sends); the window's load against the raw
 // queries plus a bare grid fill, whose reads must agree with what the window
-// loaded (any difference stops the run). SQLite always; PostgreSQL too when
+// loaded (any difference stops the run); then the save of a new order beside
+// a million spot rows into a database of this schema and one of the schema
+// before the spot rows were kept in key order. SQLite always; PostgreSQL too when
 // K7_BENCH_PG holds "host=... port=... user=...". Each side's rows are
 // checked; the figure is the median of paired ratios over the rounds,
 // alternating which side runs first.
 #include "../BenchBatch.h"
 #include "../BenchDb.h"
+#include "../BenchSql.h"
 #include "../BenchStats.h"
 #include "orders/OrderEditor.h"
 #include "orders/data/OrderFields.h"
@@ -391,6 +394,102 @@ void loadBench(Database& db, const QString& label, int rounds)
         << " ms, median ratio " << median(ratio) << Qt::endl;
 }
 
+// The schema version before the spot rows were kept in key order.
+constexpr int kSchemaBefore = 87;
+
+// An order of `lines` lines with a spot on each of `days` days.
+OrderDocument smallOrder(int lines, int days)
+{
+    OrderDocument doc = bigOrder();
+    doc.lines.resize(size_t(lines));
+    for (OrderLine& l : doc.lines) {
+        l.spots.clear();
+        for (int d = 0; d < days; ++d)
+            l.spots[kStart.addDays(d).toString("yyyyMMdd")] = 1;
+    }
+    return doc;
+}
+
+// 100 000 lines of 20 000 orders with 1 000 000 spot rows over two months,
+// as the reports read them, beside which the order is saved.
+void fillSpotRows(Database& db)
+{
+    const bool pg = db.driver() == DbDriver::Postgres;
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO ad_Order (Order_ID, Client_ID, Product_ID, Market_ID) SELECT 'F' || i, 1, 11, 'SH' FROM ") +
+              bench::numberRows(pg, 20000),
+          QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Media_ID, Vendor_ID, Length, Price_Net) "
+                         "SELECT i, 'F' || (i % 20000 + 1), 'TV1', 7, 15, 100 FROM ") +
+              bench::numberRows(pg, 100000),
+          QStringLiteral("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) SELECT i % 100000 + 1, %1, i, 1 FROM ")
+                  .arg(pg ? QStringLiteral("to_char(DATE '2026-01-01' + (i % 59), 'YYYYMMDD')")
+                          : QStringLiteral("strftime('%Y%m%d', date('2026-01-01', '+' || (i % 59) || ' days'))")) +
+              bench::numberRows(pg, 1000000),
+          QStringLiteral("ANALYZE")})
+        must(db.exec(sql), sql.left(60));
+}
+
+// Everything a saved order wrote, taken away outside the timing.
+void dropOrder(Database& db, const QString& id)
+{
+    for (const char* sql :
+         {"DELETE FROM ad_Order_Spot WHERE Item IN (SELECT Item FROM ad_Order_Detail WHERE Order_ID = ?)",
+          "DELETE FROM ad_Order_Detail WHERE Order_ID = ?", "DELETE FROM ad_Order_Material WHERE Order_ID = ?",
+          "DELETE FROM ad_Order_Payment WHERE Order_ID = ?", "DELETE FROM ad_Order_User WHERE Order_ID = ?",
+          "DELETE FROM ad_Order_Audit WHERE Order_ID = ?", "DELETE FROM ad_Order WHERE Order_ID = ?"})
+        must(db.exec(QString::fromLatin1(sql), {id}), QString::fromLatin1(sql));
+}
+
+// The store's save of a new order into a database of this schema and
+// connection ("now") against one of the schema before the spot rows were
+// kept in key order, opened as the program opened it then ("before": on
+// SQLite without a memory map and with the 2 MB page cache), both beside a
+// million spot rows; paired rounds, the side that saves first alternating.
+void schemaBench(const QString& label, const ConnectionSettings& nowCs, const ConnectionSettings& beforeCs, int rounds)
+{
+    Database now, before;
+    DbError e;
+    must(now.open(nowCs, &e), "open", e);
+    must(Migrations().apply(now, &e), "schema", e);
+    must(before.open(beforeCs, &e), "open", e);
+    must(Migrations().apply(before, &e, kSchemaBefore), "schema before", e);
+    if (before.driver() == DbDriver::Sqlite) {
+        must(before.exec("PRAGMA mmap_size = 0"), "map");
+        must(before.exec("PRAGMA cache_size = -2000"), "cache");
+    }
+    for (Database* db : {&now, &before}) {
+        masterRows(*db);
+        fillSpotRows(*db);
+    }
+    UserContext user;
+    user.userId = "ann";
+    user.userName = "安";
+    user.today = "20261214";
+    for (const auto& [lines, days] : {std::pair{30, 10}, std::pair{kLines, kDays}}) {
+        std::vector<double> ours, theirs, ratio;
+        for (int r = 0; r < rounds; ++r) {
+            double a = 0, b = 0;
+            QString rowsNow, rowsBefore;
+            const auto save = [&](Database& db, double* t, QString* rows) {
+                OrderDocument doc = smallOrder(lines, days);
+                Result<SaveOutcome> saved = StoreError::refused("not run");
+                *t = timeIt([&] { saved = OrderStore(db, user).save(doc, FlowSteps{}); });
+                if (!saved) die(saved.error().text);
+                *rows = rowsOf(db, saved->orderId);
+                dropOrder(db, saved->orderId);
+            };
+            bench::alternate(r, [&] { save(now, &a, &rowsNow); }, [&] { save(before, &b, &rowsBefore); });
+            if (rowsNow != rowsBefore) die("saved rows differ: " + rowsNow + " vs " + rowsBefore);
+            ours.push_back(a);
+            theirs.push_back(b);
+            ratio.push_back(a / b);
+        }
+        out << label << " save new beside 1 000 000 spot rows, " << lines << " lines x " << days << " days ("
+            << lines * days << " spot rows): now " << median(ours) << " ms, before " << median(theirs)
+            << " ms, median ratio now/before " << median(ratio) << "; load average " << bench::loadAverage() << Qt::endl;
+    }
+}
+
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
@@ -402,8 +501,28 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     must(db.open(cs, &e), "open", e);
     must(Migrations().apply(db, &e), "schema", e);
     masterRows(db);
-    saveBench(db, label, rounds);
-    loadBench(db, label, rounds);
+    // K7_BENCH_SCHEMA_ONLY=1: only the save beside a million spot rows.
+    if (qEnvironmentVariableIsEmpty("K7_BENCH_SCHEMA_ONLY")) {
+        saveBench(db, label, rounds);
+        loadBench(db, label, rounds);
+    }
+    // The schema comparison on databases of its own.
+    if (cs.driver == DbDriver::Sqlite) {
+        ConnectionSettings nowCs = cs, beforeCs = cs;
+        nowCs.database = cs.database + QStringLiteral(".now");
+        beforeCs.database = cs.database + QStringLiteral(".before");
+        schemaBench(label, nowCs, beforeCs, rounds);
+    } else {
+        const QString name = cs.database + QStringLiteral("_before");
+        Database admin;
+        must(admin.open(bench::pgFromEnv(QStringLiteral("postgres"))), "PostgreSQL");
+        must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name)), "create");
+        const QString nowName = cs.database + QStringLiteral("_now");
+        must(admin.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(nowName)), "create");
+        schemaBench(label, bench::pgFromEnv(nowName), bench::pgFromEnv(name), rounds);
+        for (const QString& n : {name, nowName})
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    }
     Session::install(nullptr);
 }
 

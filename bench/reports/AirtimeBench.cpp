@@ -7,6 +7,7 @@
 // SQLite, and PostgreSQL when K7_BENCH_PG holds "host=... port=... user=...".
 //   bench_reports_airtime [rounds] [spots]
 #include "ExportRace.h"
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "reports/data/AirtimeExport.h"
 #include "reports/data/PackageAirtime.h"
@@ -56,27 +57,67 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     ReportConditions c;
     c.month = QStringLiteral("202601");
     c.key(LookupKind::Media) = QStringLiteral("M1");
-    // The store folds the records of both statements into slot rows: only the spots must agree.
-    const CaseRead program = [&](int* rows) {
-        const auto out = PackageAirtimeStore(session.db(), user).rows(c);
-        if (!out)
-            die(out.error().text);
-        qint64 spots = 0;
-        for (const AirtimeRow& row : *out)
-            spots += row.spots;
-        *rows = int(out->size());
-        return double(spots);
+    Database& db = session.db();
+    // Both statements' records digested in order (the record keeps no medium
+    // key: the medium is the one asked for), then folded into slot rows.
+    const auto columns = [](bool perProduct) {
+        QStringList names = {QStringLiteral("Media_Name"), QStringLiteral("Program_Name"), QStringLiteral("Position"),
+                             QStringLiteral("Start_Time"), QStringLiteral("Length"),       QStringLiteral("GRPs"),
+                             QStringLiteral("Price"),      QStringLiteral("Discount"),     QStringLiteral("Price_Net"),
+                             QStringLiteral("Spots"),      QStringLiteral("Show_Date")};
+        if (perProduct)
+            names = QStringList{QStringLiteral("Product_ID"), QStringLiteral("Product_Name")} + names;
+        return names;
     };
-    const CaseRead single = rawRead(session.db(), AirtimeQuery(c, user, false), QStringLiteral("Spots")),
-                   packaged = rawRead(session.db(), AirtimeQuery(c, user, true), QStringLiteral("Spots"));
-    const CaseRead raw = [&](int* records) {
-        int n1 = 0, n2 = 0;
-        const double spots = single(&n1) + packaged(&n2);
-        *records = n1 + n2;
-        return spots;
+    const CaseRead program = [&] {
+        // As the window reads them: one read summed by the store where the
+        // engine groups only by sorting, else the two statements.
+        PackageAirtimeStore store(db, user);
+        std::vector<AirtimeRecord> totals, products;
+        if (db.dialect().groupsBySorting()) {
+            if (!store.summedRecords(c, &products, &totals))
+                die(QStringLiteral("airtime read"));
+        } else {
+            auto t = store.records(c, false);
+            auto p = store.records(c, true);
+            if (!t || !p)
+                die(QStringLiteral("airtime read"));
+            totals = *t;
+            products = *p;
+        }
+        RowDigest d;
+        for (const auto* list : {&totals, &products})
+            for (const AirtimeRecord& r : *list) {
+                if (list == &products) {
+                    d.add(r.productId);
+                    d.add(r.productName);
+                }
+                for (const QString& t : {r.mediaName, r.program, r.position, r.startTime})
+                    d.add(t);
+                d.add(r.length);
+                for (const Money& m : {r.grps, r.price, r.discount, r.priceNet})
+                    d.add(m);
+                d.add(r.spots);
+                d.add(r.showDate);
+                d.endRow();
+            }
+        AirtimeRows(products, totals);
+        return d;
+    };
+    const auto both = [&db, columns](const SqlFragment& single, const SqlFragment& perProduct) {
+        return [&db, single, perProduct, columns] {
+            RowDigest d;
+            digestStatement(d, db, single, columns(false));
+            digestStatement(d, db, perProduct, columns(true));
+            return d;
+        };
     };
     QTextStream out(stdout);
-    raceReads(out, label, rounds, {{QStringLiteral("airtime, one month"), program, raw, false}});
+    raceReads(out, label, rounds,
+              {{QStringLiteral("airtime, one month"), program,
+                both(inlined(AirtimeQuery(c, user, false)), inlined(AirtimeQuery(c, user, true))),
+                spotScan(db, c.month + QStringLiteral("01"), c.month + QStringLiteral("31")),
+                both(reference::AirtimeQuery(c, user, false), reference::AirtimeQuery(c, user, true))}});
     out << "load average after: " << loadAverage() << Qt::endl;
 }
 

@@ -7,6 +7,7 @@
 // SQLite, and PostgreSQL when K7_BENCH_PG holds "host=... port=... user=...".
 //   bench_reports_package [rounds] [spots]
 #include "ExportRace.h"
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "reports/data/PackageExport.h"
 #include "reports/data/PackageSales.h"
@@ -52,25 +53,46 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
     QTextStream out(stdout);
     const UserContext user = bench::reportUser();
-    // Rows: the days a line has seconds on, as many as the raw records.
+    Database& db = session.db();
+    // The records digested as they come (the record keeps the keys it folds
+    // by), each folded into lines and day totals as the report does.
     const auto packageCase = [&](bool detail) {
         ReportConditions c;
         c.month = QStringLiteral("202601");
         c.key(LookupKind::Media) = QStringLiteral("M1");
         c.detail = detail;
+        QStringList columns = {QStringLiteral("Product_ID"), QStringLiteral("Company_Name"),
+                               QStringLiteral("Client_Name"), QStringLiteral("Product_Name"),
+                               QStringLiteral("Show_Date"),  QStringLiteral("Length"),
+                               QStringLiteral("Cost"),       QStringLiteral("Cost_Media")};
+        if (detail)
+            columns.prepend(QStringLiteral("Order_ID"));
         return bench::ReportCase{
             detail ? QStringLiteral("package sales per order") : QStringLiteral("package sales per product"),
-            [&session, &user, c](int* rows) {
-                const auto rep = PackageSalesStore(session.db(), user).report(c);
-                if (!rep)
-                    die(rep.error().text);
-                *rows = 0;
-                for (const PackageSalesLine& l : rep->lines)
-                    for (const auto& s : l.seconds)
-                        *rows += s ? 1 : 0;
-                return double(rep->totalSeconds);
+            [&db, &user, c] {
+                bench::RowDigest d;
+                PackageSalesFold fold(DaysOfMonth(c.month), c.detail, PriceView::of(user));
+                const Status s = PackageSalesStore(db, user).eachRecord(c, [&](const PackageSalesRecord& r) {
+                    if (c.detail)
+                        d.add(r.orderId);
+                    for (const QString& t : {r.productId, r.companyName, r.clientName, r.productName, r.showDate})
+                        d.add(t);
+                    d.add(r.length);
+                    d.add(r.cost);
+                    d.add(r.costMedia);
+                    d.endRow();
+                    fold.add(r);
+                });
+                if (!s)
+                    die(s.error().text);
+                fold.take();
+                return d;
             },
-            bench::rawRead(session.db(), PackageSalesQuery(c, user), QStringLiteral("Length"))};
+            bench::rawRead(db, PackageSalesQuery(c, user), columns),
+            bench::spotScan(db, c.month + QStringLiteral("01"), c.month + QStringLiteral("31")),
+            [&db, q = bench::reference::PackageSalesQuery(c, user), columns] {
+                return bench::statementDigest(db, q, columns);
+            }};
     };
     bench::raceReads(out, label, rounds, {packageCase(false), packageCase(true)});
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the report benchmarks share: the database opened and filled, the user
-// they read as, the master, line and spot rows, the raw side read whole with
-// one column summed, and the paired rounds of a program read against it.
+// they read as, the master, line and spot rows, the digest of every row a
+// read gives, the raw side read whole, the bare scan of the period's spot
+// rows, and the paired rounds of a program read against both.
 #include "../BenchDb.h"
 #include "../BenchSql.h"
 #include "../BenchStats.h"
 #include "platform/database/Migrations.h"
+#include "platform/money/Money.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
 
@@ -108,62 +110,202 @@ inline void fillReportLines(Database& db, bool pg, int orders, int lines, int sp
     fillReportSpots(db, pg, lines, spots, days);
 }
 
-// The raw statement read whole; `column` summed.
-inline double rawTotal(Database& db, const SqlFragment& q, const QString& column, int* rows)
+// Every row of a read, in order, folded into one digest: each value as a
+// report takes it (a number, or a text that reads as one, as its amount to
+// four places, whatever type the engine hands back; any other text as it
+// is), so the program's rows and a statement's rows compare value for value.
+class RowDigest {
+public:
+    void add(const QVariant& v)
+    {
+        // A missing value reads as the empty text, as the stores take it.
+        if (v.isNull()) {
+            add(QString());
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            amount(Money::fromVariant(v));
+            return;
+        default:
+            add(v.toString());
+        }
+    }
+    void add(const QString& text)
+    {
+        Money m;
+        if (Money::parse(text, &m))
+            amount(m);
+        else
+            token(QByteArrayLiteral("t") + text.toUtf8());
+    }
+    void add(const char* text) { add(QString::fromUtf8(text)); }
+    void add(const Money& m) { amount(m); }
+    void add(qint64 n) { amount(Money::fromInt(n)); }
+    void add(int n) { amount(Money::fromInt(n)); }
+    void add(double d) { add(QVariant(d)); }
+    void endRow()
+    {
+        feed("\n");
+        ++m_rows;
+    }
+    int rows() const { return m_rows; }
+    QByteArray result() const { return QByteArray::number(qulonglong(m_hash), 16); }
+    bool operator==(const RowDigest& o) const { return m_rows == o.m_rows && result() == o.result(); }
+
+private:
+    void amount(const Money& m) { token(QByteArrayLiteral("n") + QByteArray::number(qlonglong(m.units()))); }
+    void token(const QByteArray& t)
+    {
+        feed(t);
+        feed("\t");
+    }
+    // 64-bit FNV-1a over every byte.
+    void feed(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            m_hash ^= quint8(c);
+            m_hash *= 0x100000001b3ULL;
+        }
+    }
+    quint64 m_hash = 0xcbf29ce484222325ULL;
+    int m_rows = 0;
+};
+
+// A statement read to its last row through a forward-only cursor, every
+// value (or the values of `columns`, in that order) into the digest `d`.
+inline void digestStatement(RowDigest& d, Database& db, const SqlFragment& q, const QStringList& columns = {})
 {
-    Recordset rs;
     DbError e;
-    must(db.select(q.text, q.params, rs, &e), QStringLiteral("raw read"), e);
-    double t = 0;
-    const int f = rs.indexOf(column);
-    for (int r = 0; r < rs.size(); ++r)
-        t += rs.value(r, f).toDouble();
-    *rows = rs.size();
-    return t;
+    std::vector<int> at;
+    must(db.forEachRow(
+             q.text, q.params,
+             [&](const Cursor& c) {
+                 if (at.empty()) {
+                     for (const QString& name : columns)
+                         at.push_back(c.indexOf(name));
+                     if (columns.isEmpty())
+                         for (int i = 0; i < c.fieldCount(); ++i)
+                             at.push_back(i);
+                 }
+                 for (const int i : at)
+                     d.add(c.value(i));
+                 d.endRow();
+                 return true;
+             },
+             &e, Database::Fetch::Whole),
+         QStringLiteral("statement read"), e);
 }
 
-// A read of one report case: its total, its rows into the pointer.
-using CaseRead = std::function<double(int*)>;
+inline RowDigest statementDigest(Database& db, const SqlFragment& q, const QStringList& columns = {})
+{
+    RowDigest d;
+    digestStatement(d, db, q, columns);
+    return d;
+}
+
+// A read of one report case: every row it gives, digested in order.
+using CaseRead = std::function<RowDigest()>;
 
 // The raw side of a case: the program's statement with its values written
-// into the text, read whole, `column` summed.
-inline CaseRead rawRead(Database& db, const SqlFragment& program, QString column)
+// into the text, read whole.
+inline CaseRead rawRead(Database& db, const SqlFragment& program, const QStringList& columns = {})
 {
-    return [&db, q = inlined(program), column = std::move(column)](int* rows) { return rawTotal(db, q, column, rows); };
+    return [&db, q = inlined(program), columns] { return statementDigest(db, q, columns); };
 }
 
-// One report case: the program's read against the raw statement.
+// The floor of a report over a period: a bare scan of the period's spot
+// rows, counted and their spots summed, by the cheapest path the engine has
+// (on SQLite along the table, not the date index and a lookup per row).
+inline CaseRead spotScan(Database& db, const QString& from, const QString& to)
+{
+    const bool pg = db.driver() == DbDriver::Postgres;
+    const QString date = pg ? QStringLiteral("Show_Date") : QStringLiteral("+Show_Date");
+    const SqlFragment q(QStringLiteral("SELECT COUNT(*), SUM(Spot) FROM ad_Order_Spot WHERE %1 >= '%2' AND %1 <= '%3'")
+                            .arg(date, from, to));
+    return [&db, q] { return statementDigest(db, q); };
+}
+
+// One report case: the program's read against the raw statement and the
+// bare scan of its period's spot rows; `reference` (the statement as it was
+// before the spot rows were collapsed per line) is read once and must give
+// the very same rows.
 struct ReportCase {
     QString name;
     CaseRead program;
     CaseRead raw;
-    // False where the program folds the raw records into fewer rows: only
-    // the totals must agree, and the records are printed beside the rows.
-    bool sameRows = true;
+    CaseRead scan;
+    CaseRead reference;
 };
 
-// Per case, paired rounds of the two reads (the side that reads first
-// alternating); both must give the same total (and rows) or the run stops.
-// One line per case with the medians and their ratio.
+// Per case: the reference once, then paired rounds of program, raw and scan
+// (the order reversed every other round). The program's rows must equal the
+// raw statement's and the reference's, else the run stops (exit 1). One line
+// per case: the medians and the medians of the paired ratios.
 inline void raceReads(QTextStream& out, const QString& label, int rounds, const std::vector<ReportCase>& cases)
 {
     for (const ReportCase& k : cases) {
-        int rows = 0, records = 0;
-        double a = 0, b = 0;
-        const PairedTimes t = pairedRounds(
-            rounds, [&] { return elapsedMs([&] { a = k.program(&rows); }); },
-            [&] { return elapsedMs([&] { b = k.raw(&records); }); },
-            [&](int, double, double) {
-                if ((k.sameRows && rows != records) || qAbs(a - b) > 0.01)
-                    die(QStringLiteral("%1: the reads differ (%2 / %3)").arg(k.name).arg(a).arg(b));
-            });
-        const QString counted = k.sameRows ? QStringLiteral("%1 rows").arg(rows)
-                                           : QStringLiteral("%1 rows from %2 records").arg(rows).arg(records);
-        out << QStringLiteral("%1 %2: %3, program %4 ms, raw %5 ms, median of paired ratios %6")
-                   .arg(label, k.name, counted)
-                   .arg(t.medianFirst(), 0, 'f', 0)
-                   .arg(t.medianSecond(), 0, 'f', 0)
-                   .arg(t.medianRatio(), 0, 'f', 2)
+        RowDigest ref;
+        const double before = k.reference ? elapsedMs([&] { ref = k.reference(); }) : 0.0;
+        std::vector<double> program, raw, scan, toRaw, toScan, rawToScan;
+        for (int r = 0; r < rounds; ++r) {
+            RowDigest a, b;
+            double ta = 0, tb = 0, ts = 0;
+            const auto runProgram = [&] { ta = elapsedMs([&] { a = k.program(); }); };
+            const auto runRaw = [&] { tb = elapsedMs([&] { b = k.raw(); }); };
+            const auto runScan = [&] { ts = elapsedMs([&] { k.scan(); }); };
+            if (r % 2) {
+                runScan();
+                runRaw();
+                runProgram();
+            } else {
+                runProgram();
+                runRaw();
+                runScan();
+            }
+            if (!(a == b))
+                die(QStringLiteral("%1: the program's rows differ from the raw statement's (%2 rows %3, %4 rows %5)")
+                        .arg(k.name)
+                        .arg(a.rows())
+                        .arg(QString::fromLatin1(a.result()))
+                        .arg(b.rows())
+                        .arg(QString::fromLatin1(b.result())));
+            if (k.reference && !(a == ref))
+                die(QStringLiteral("%1: the program's rows differ from the reference statement's (%2 rows %3, %4 rows %5)")
+                        .arg(k.name)
+                        .arg(a.rows())
+                        .arg(QString::fromLatin1(a.result()))
+                        .arg(ref.rows())
+                        .arg(QString::fromLatin1(ref.result())));
+            program.push_back(ta);
+            raw.push_back(tb);
+            scan.push_back(ts);
+            toRaw.push_back(ta / tb);
+            toScan.push_back(ta / ts);
+            rawToScan.push_back(tb / ts);
+            if (r == 0 && k.reference)
+                out << QStringLiteral("%1 %2: %3 rows, digest %4 equal to the reference statement's (%5 ms)")
+                           .arg(label, k.name)
+                           .arg(a.rows())
+                           .arg(QString::fromLatin1(a.result()))
+                           .arg(before, 0, 'f', 0)
+                    << Qt::endl;
+        }
+        out << QStringLiteral("%1 %2: program %3 ms, raw %4 ms, bare scan %5 ms; program/raw %6, program/scan %7, "
+                              "raw/scan %8 (medians of %9 paired rounds); load average %10")
+                   .arg(label, k.name)
+                   .arg(median(program), 0, 'f', 0)
+                   .arg(median(raw), 0, 'f', 0)
+                   .arg(median(scan), 0, 'f', 1)
+                   .arg(median(toRaw), 0, 'f', 2)
+                   .arg(median(toScan), 0, 'f', 1)
+                   .arg(median(rawToScan), 0, 'f', 1)
+                   .arg(rounds)
+                   .arg(loadAverage())
             << Qt::endl;
     }
 }

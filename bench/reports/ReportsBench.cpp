@@ -1,10 +1,13 @@
 // The daily, weekly and monthly sales reports over 1 000 000 spot rows: the
 // program's read (the store with bound values, rows turned into the grid's
 // lines) against the raw statement with its values written into the text,
-// read whole. Both must give the same totals, else the run stops (exit 1);
-// the side that reads first alternates. SQLite, and PostgreSQL when
+// read whole, and against a bare scan of the period's spot rows. Every row
+// of the program's read must equal the raw statement's and the reference
+// statement's (read once), else the run stops (exit 1); the order of the
+// reads alternates. SQLite, and PostgreSQL when
 // K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_reports [rounds] [spots]
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "reports/data/MonthlySales.h"
 #include "reports/data/PeriodSales.h"
@@ -34,51 +37,74 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fill);
     QTextStream out(stdout);
     const UserContext user = bench::reportUser();
+    Database& db = session.db();
     ReportConditions c;
     c.from = QDate(2026, 1, 1);
     c.to = QDate(2026, 3, 4);
     c.month = QStringLiteral("202601");
-    const auto periodCase = [&](Bucket b, const QDate& to) {
+    // The store's rows digested in statement order, then folded into the grid's lines.
+    const auto periodCase = [&](const QString& name, Bucket b, const QDate& to) {
         ReportConditions p = c;
         p.to = to;
-        return bench::CaseRead([&session, &user, p, b](int* rows) {
-            const auto rs = PeriodSalesStore(session.db(), user).rows(p);
-            if (!rs)
-                die(rs.error().text);
-            const auto lines = BucketLines(*rs, b, p.from, BucketCount(b, p.from, p.to));
-            double total = 0;
-            for (const PeriodLine& l : lines)
-                for (const auto& f : l.buckets)
-                    if (f)
-                        total += double(f->sale.units()) / double(Money::Scale);
-            *rows = int(rs->size());
-            return total;
-        });
+        const QString from = p.from.toString(QStringLiteral("yyyyMMdd")), until = to.toString(QStringLiteral("yyyyMMdd"));
+        return bench::ReportCase{
+            name,
+            [&db, &user, p, b] {
+                const auto rs = PeriodSalesStore(db, user).rows(p);
+                if (!rs)
+                    die(rs.error().text);
+                bench::RowDigest d;
+                for (const PeriodSalesRow& r : *rs) {
+                    for (const QString& t : {r.mediaId, r.mediaName, r.project, r.detail,
+                                             r.showDate.toString(QStringLiteral("yyyyMMdd"))})
+                        d.add(t);
+                    for (const Money& m : {r.length, r.sale, r.media})
+                        d.add(m);
+                    d.endRow();
+                }
+                const auto lines = BucketLines(*rs, b, p.from, BucketCount(b, p.from, p.to));
+                if (rs->size() > 0 && lines.empty())
+                    die(QStringLiteral("no lines"));
+                return d;
+            },
+            bench::rawRead(db, PeriodSalesQuery(p, user)), bench::spotScan(db, from, until),
+            [&db, q = bench::reference::PeriodSalesQuery(p, user)] { return bench::statementDigest(db, q); }};
     };
-    ReportConditions detail = c, summary = c;
-    summary.detail = false;
-    const auto monthlyCase = [&](const ReportConditions& m) {
-        return bench::CaseRead([&session, &user, m](int* rows) {
-            const auto rs = MonthlySalesStore(session.db(), user).rows(m);
-            if (!rs)
-                die(rs.error().text);
-            *rows = int(rs->size());
-            return double(TotalOf(*rs).cost.units()) / double(Money::Scale);
-        });
+    const auto monthlyCase = [&](const QString& name, bool detail) {
+        ReportConditions m = c;
+        m.detail = detail;
+        return bench::ReportCase{
+            name,
+            [&db, &user, m] {
+                const auto rs = MonthlySalesStore(db, user).rows(m);
+                if (!rs)
+                    die(rs.error().text);
+                bench::RowDigest d;
+                for (const MonthlyRow& r : *rs) {
+                    if (m.detail)
+                        for (const QString& t : {r.groupId, r.companyName, r.clientName, r.productName, r.orderId,
+                                                 r.mediaType, r.vendorName, r.startDate, r.endDate, r.contractNo,
+                                                 r.mediaName, r.payRemark, r.receiveRemark})
+                            d.add(t);
+                    else
+                        for (const QString& t : {r.companyName, r.clientName})
+                            d.add(t);
+                    d.add(r.cost);
+                    d.add(r.costMedia);
+                    d.endRow();
+                }
+                TotalOf(*rs);
+                return d;
+            },
+            bench::rawRead(db, MonthlySalesQuery(m, user, db.dialect())),
+            bench::spotScan(db, m.month + QStringLiteral("01"), m.month + QStringLiteral("31")),
+            [&db, q = bench::reference::MonthlySalesQuery(m, user)] { return bench::statementDigest(db, q); }};
     };
-    ReportConditions daily = c, weekly = c;
-    daily.to = QDate(2026, 3, 4);
-    weekly.to = QDate(2026, 2, 28);
-    const auto raw = [&](const SqlFragment& q, const char* column) {
-        return bench::rawRead(session.db(), q, QLatin1String(column));
-    };
-    bench::raceReads(
-        out, label, rounds,
-        {{"daily, 63 days", periodCase(Bucket::Day, daily.to), raw(PeriodSalesQuery(daily, user), "date_Sale")},
-         {"weekly, two months", periodCase(Bucket::Week, weekly.to),
-          raw(PeriodSalesQuery(weekly, user), "date_Sale")},
-         {"monthly, per order", monthlyCase(detail), raw(MonthlySalesQuery(detail, user), "Cost")},
-         {"monthly, per client", monthlyCase(summary), raw(MonthlySalesQuery(summary, user), "Cost")}});
+    bench::raceReads(out, label, rounds,
+                     {periodCase(QStringLiteral("daily, 63 days"), Bucket::Day, QDate(2026, 3, 4)),
+                      periodCase(QStringLiteral("weekly, two months"), Bucket::Week, QDate(2026, 2, 28)),
+                      monthlyCase(QStringLiteral("monthly, per order"), true),
+                      monthlyCase(QStringLiteral("monthly, per client"), false)});
 }
 
 } // namespace

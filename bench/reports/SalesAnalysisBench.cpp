@@ -1,15 +1,18 @@
 // The project, company and brand analyses over 1 000 000 spot rows: the
 // program's read (store with bound values, rows folded into the grid's
 // lines) against its raw statement with the values written into the text,
-// read whole. Both must give the same sales total, else the run stops
-// (exit 1); the side that reads first alternates. SQLite, and PostgreSQL
+// read whole, and a bare scan of the period's spot rows. Every row must
+// equal the raw statement's and the reference statement's (read once), else
+// the run stops (exit 1); the order of the reads alternates. SQLite, and PostgreSQL
 // when K7_BENCH_PG holds "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_salesanalysis [rounds] [spots]
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "reports/data/SalesAnalysis.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <algorithm>
 
 using namespace k7;
 using namespace k7::reports;
@@ -39,63 +42,86 @@ void fillAnalysis(Database& db, bool pg)
     bench::fillReportLines(db, pg, orders, lines, gSpots, 90);
 }
 
-// The sales total of the lines' last (total) line.
-double totalOf(const std::vector<AnalysisLine>& lines, const QString& key)
-{
-    return lines.empty() ? 0.0 : Money::fromString(lines.back().cell(key)).units() / double(Money::Scale);
-}
-
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
     bench::openFilled(session, label, cs, QStringLiteral("%1 spot rows").arg(gSpots), fillAnalysis);
     QTextStream out(stdout);
     const UserContext user = bench::reportUser();
+    Database& db = session.db();
     ReportConditions c;
     c.from = QDate(2026, 1, 1);
     c.to = QDate(2026, 3, 31);
     ReportConditions company = c;
     company.key(LookupKind::Company) = QStringLiteral("HQ");
-    SalesAnalysisStore store(session.db(), user);
+    SalesAnalysisStore store(db, user);
     const auto types = store.clientTypes();
     if (!types)
         die(types.error().text);
-    const auto raw = [&](const SqlFragment& q, const char* column) {
-        return bench::rawRead(session.db(), q, QLatin1String(column));
-    };
+    const QString from = c.from.toString(QStringLiteral("yyyyMMdd")), to = c.to.toString(QStringLiteral("yyyyMMdd"));
+    const auto reference = [&db](const SqlFragment& q) { return [&db, q] { return bench::statementDigest(db, q); }; };
     bench::raceReads(
         out, label, rounds,
-        {{"project",
-          [&](int* rows) {
+        {{QStringLiteral("project"),
+          [&] {
               const auto rs = store.projectRows(c);
               if (!rs)
                   die(rs.error().text);
-              *rows = int(rs->size());
-              return totalOf(ProjectLines(*rs, PeriodDays(c.from, c.to)), QStringLiteral("Cost"));
+              bench::RowDigest d;
+              for (const ProjectSalesRow& r : *rs) {
+                  d.add(r.project);
+                  d.add(r.companyName);
+                  d.add(r.cost);
+                  d.add(r.length);
+                  d.endRow();
+              }
+              ProjectLines(*rs, PeriodDays(c.from, c.to));
+              return d;
           },
-          raw(ProjectSalesQuery(c, user), "Cost")},
-         {"company",
-          [&](int* rows) {
+          bench::rawRead(db, ProjectSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
+          reference(bench::reference::ProjectSalesQuery(c, user))},
+         {QStringLiteral("company"),
+          [&] {
               const auto goals = store.companyGoals(company.key(LookupKind::Company), company.from);
               const auto rs = store.companyMonths(company);
               if (!rs || !goals)
                   die(QStringLiteral("company read"));
-              int n = 0;
-              for (const CompanyMonthRow& m : *rs)
-                  n += int(m.types.size());
-              *rows = n;
-              return totalOf(CompanyLines(*rs, *types, *goals), QStringLiteral("Cost_Client_Total"));
+              // The months in order, each month's types as the statement orders them.
+              bench::RowDigest d;
+              for (const CompanyMonthRow& m : *rs) {
+                  QStringList keys = m.types.keys();
+                  std::sort(keys.begin(), keys.end());
+                  for (const QString& t : keys) {
+                      d.add(m.month);
+                      d.add(t);
+                      d.add(m.types.value(t).client);
+                      d.add(m.types.value(t).media);
+                      d.endRow();
+                  }
+              }
+              CompanyLines(*rs, *types, *goals);
+              return d;
           },
-          raw(CompanyMonthQuery(company, user), "Cost_Client")},
-         {"brand",
-          [&](int* rows) {
+          bench::rawRead(db, CompanyMonthQuery(company, user, db.dialect())), bench::spotScan(db, from, to),
+          reference(bench::reference::CompanyMonthQuery(company, user))},
+         {QStringLiteral("brand"),
+          [&] {
               const auto rs = store.brandRows(c);
               if (!rs)
                   die(rs.error().text);
-              *rows = int(rs->size());
-              return totalOf(BrandLines(*rs), QStringLiteral("Cost"));
+              bench::RowDigest d;
+              for (const BrandSalesRow& r : *rs) {
+                  for (const QString& t : {r.type, r.clientId, r.clientName})
+                      d.add(t);
+                  d.add(r.cost);
+                  d.add(r.profit);
+                  d.endRow();
+              }
+              BrandLines(*rs);
+              return d;
           },
-          raw(BrandSalesQuery(c, user), "Cost")}});
+          bench::rawRead(db, BrandSalesQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
+          reference(bench::reference::BrandSalesQuery(c, user))}});
 }
 } // namespace
 

@@ -1,11 +1,14 @@
-// The sales detail analysis over 100 000 order lines: the window's first
-// screen (from Refresh to the first painted rows) and its full load (every
-// line, subtotal and total in the grid) against the raw statement with its
-// values written into the text, read whole. Both must give the same rows and
-// client total, else the run stops (exit 1); the side that reads first
-// alternates. SQLite, and PostgreSQL when K7_BENCH_PG holds
+// The sales detail analysis over 100 000 order lines of ten spot rows each:
+// the store's read against the raw statement with its values written into
+// the text and a bare scan of the spot rows (every row must equal the raw
+// statement's and the reference statement's, else the run stops, exit 1);
+// then the window's first screen (from Refresh to the first painted rows)
+// and its full load (every line, subtotal and total in the grid) against the
+// raw statement, which must give as many rows as the grid has lines. The
+// side that reads first alternates. SQLite, and PostgreSQL when K7_BENCH_PG holds
 // "host=... port=... user=..." (K7_BENCH_PG_ONLY=1 skips SQLite).
 //   bench_salesdetail [rounds] [lines]
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "platform/grid/Grid.h"
 #include "reports/SalesDetailWindow.h"
@@ -25,6 +28,7 @@ using bench::must;
 namespace {
 
 int gLines = 100000;
+constexpr int kSpotsPerLine = 10;
 
 void fillDetail(Database& db, bool pg)
 {
@@ -50,7 +54,7 @@ void fillDetail(Database& db, bool pg)
                        "'0800', '0830', 15, 120, 0.85, 100 + i % 7, 80, 0.75, 60 FROM ")
             .arg(orders) +
         series(gLines));
-    bench::fillReportSpots(db, pg, gLines, qint64(gLines) * 3, 59);
+    bench::fillReportSpots(db, pg, gLines, qint64(gLines) * kSpotsPerLine, 59);
 }
 
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
@@ -63,8 +67,47 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     session.blnAllClients = session.blnAllMarkets = session.blnAllMedia = session.blnAllMediaTypes = true;
     session.blnAllVendors = session.blnCostShowClient = session.blnCostShowVendor = true;
     const UserContext user = UserContext::fromSession(session);
-    const bench::CaseRead raw = bench::rawRead(session.db(), SalesDetailQuery(SalesDetailBase(), false, user),
-                                               QStringLiteral("Cost"));
+    Database& db = session.db();
+    // The store's rows, digested in statement order, against the raw
+    // statement and a bare scan of every spot row (the report has no period).
+    const auto storeCase = [&](const QString& name, bool tax) {
+        return bench::ReportCase{
+            name,
+            [&db, &user, tax] {
+                const auto rs = SalesDetailStore(db, user).rows(SalesDetailBase(), tax);
+                if (!rs)
+                    die(rs.error().text);
+                bench::RowDigest d;
+                for (const SalesDetailRow& r : *rs) {
+                    for (const QString& t : {r.clientName, r.productName, r.orderId, r.startDate, r.endDate,
+                                             r.mediaName, r.vendorName, r.projectCode})
+                        d.add(t);
+                    for (const double v : {r.price, r.discount, r.priceNet, r.priceMedia, r.discountMedia, r.priceNetMedia})
+                        d.add(v);
+                    d.add(r.spots);
+                    d.add(r.cost);
+                    d.add(r.costMedia);
+                    for (const QString& t : {r.marketName, r.materialName, r.programName, r.startTime, r.endTime})
+                        d.add(t);
+                    d.add(r.length);
+                    d.add(r.pib);
+                    d.add(r.dayofweek);
+                    d.endRow();
+                }
+                DetailOutline(*rs);
+                return d;
+            },
+            bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), tax, user)),
+            bench::spotScan(db, QStringLiteral("0"), QStringLiteral("99999999")),
+            [&db, q = bench::reference::SalesDetailQuery(SalesDetailBase(), tax, user, {})] {
+                return bench::statementDigest(db, q);
+            }};
+    };
+    QTextStream out(stdout);
+    bench::raceReads(out, label, rounds,
+                     {storeCase(QStringLiteral("sales detail"), false),
+                      storeCase(QStringLiteral("sales detail, commission and tax"), true)});
+    const bench::CaseRead raw = bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), false, user));
 
     SalesDetailWindow w;
     w.resize(1200, 800);
@@ -72,7 +115,6 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     QApplication::processEvents();
     std::vector<double> first;
     int lines = 0, rawLines = 0;
-    double a = 0, b = 0;
     const bench::PairedTimes t = bench::pairedRounds(
         rounds,
         [&] {
@@ -91,15 +133,14 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
             for (int i = 0; i < g->rowCount(); ++i)
                 if (g->rowKind(i) == grid::RowKind::Data)
                     ++lines;
-            a = g->value(g->rowCount() - 1, QStringLiteral("Cost_Total")).toDouble();
             return full;
         },
-        [&] { return bench::elapsedMs([&] { b = raw(&rawLines); }); },
+        [&] { return bench::elapsedMs([&] { rawLines = raw().rows(); }); },
         [&](int, double, double) {
-            if (lines != rawLines || qAbs(a - b) > 0.01)
-                die(QStringLiteral("the reads differ (%1 rows %2 / %3 rows %4)").arg(lines).arg(a).arg(rawLines).arg(b));
+            if (lines != rawLines)
+                die(QStringLiteral("the reads differ (%1 lines / %2 rows)").arg(lines).arg(rawLines));
         });
-    QTextStream(stdout) << QStringLiteral("%1: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, median of paired ratios %6, load %7")
+    out << QStringLiteral("%1 window: %2 lines, first screen %3 ms, full load %4 ms, raw %5 ms, median of paired ratios %6, load %7")
                                .arg(label)
                                .arg(lines)
                                .arg(median(first), 0, 'f', 1)

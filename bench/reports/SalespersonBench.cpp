@@ -9,6 +9,7 @@
 // deflate level; paired rounds, the side that runs first alternating.
 //   bench_reports_salesperson [rounds] [spots]
 #include "ExportRace.h"
+#include "ReferenceStatements.h"
 #include "ReportBench.h"
 #include "reports/data/SalesPerformance.h"
 
@@ -59,22 +60,36 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     plain.to = QDate(2026, 2, 28);
     ReportConditions taxed = plain;
     taxed.tax = true;
-    const auto performanceCase = [&](const ReportConditions& c) {
-        return bench::CaseRead([&session, &user, c](int* rows) {
-            const auto rs = SalesPerformanceStore(session.db(), user).rows(c);
-            if (!rs)
-                die(rs.error().text);
-            const auto lines = PerformanceLines(*rs);
-            *rows = int(rs->size());
-            return lines.empty() ? 0 : double(lines.back().budget.units()) / double(Money::Scale);
-        });
+    Database& db = session.db();
+    const QString from = plain.from.toString(QStringLiteral("yyyyMMdd")), to = plain.to.toString(QStringLiteral("yyyyMMdd"));
+    const auto performanceCase = [&](const QString& name, const ReportConditions& c) {
+        return bench::ReportCase{
+            name,
+            [&db, &user, c] {
+                const auto rs = SalesPerformanceStore(db, user).rows(c);
+                if (!rs)
+                    die(rs.error().text);
+                bench::RowDigest d;
+                for (const PerformanceRow& r : *rs) {
+                    for (const QString& t :
+                         {r.month, r.userName, r.clientName, r.productName, r.orderId, r.startDate, r.endDate})
+                        d.add(t);
+                    d.add(r.budget);
+                    d.add(r.costMedia);
+                    d.add(r.mediaName);
+                    d.add(r.remark);
+                    d.endRow();
+                }
+                PerformanceLines(*rs);
+                return d;
+            },
+            bench::rawRead(db, SalesPerformanceQuery(c, user, db.dialect())), bench::spotScan(db, from, to),
+            [&db, q = bench::reference::SalesPerformanceQuery(c, user)] { return bench::statementDigest(db, q); }};
     };
     QTextStream out(stdout);
     bench::raceReads(out, label, rounds,
-                     {{"two months", performanceCase(plain),
-                       bench::rawRead(session.db(), SalesPerformanceQuery(plain, user), "Budget")},
-                      {"two months, commission and tax", performanceCase(taxed),
-                       bench::rawRead(session.db(), SalesPerformanceQuery(taxed, user), "Budget")}});
+                     {performanceCase(QStringLiteral("two months"), plain),
+                      performanceCase(QStringLiteral("two months, commission and tax"), taxed)});
     out << label << ": load average after " << bench::loadAverage() << Qt::endl;
 }
 

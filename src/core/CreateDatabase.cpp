@@ -59,6 +59,8 @@ NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, cons
         out.error = e.text;
         return out;
     }
+    // The schema, the seed and the demo rows went in as one load.
+    db.analyze();
     out.ok = true;
     out.adminId = adminId;
     out.generated = adminPassword.isEmpty();

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace k7::shell {
 
@@ -70,6 +71,16 @@ MainWindow::MainWindow(QWidget* parent)
         login.exec();
     };
     endProgram = [] { QCoreApplication::quit(); };
+
+    // A connection open all day refreshes the planner's statistics now and
+    // then, not only when it closes.
+    auto* statistics = new QTimer(this);
+    statistics->setInterval(std::chrono::hours(1));
+    connect(statistics, &QTimer::timeout, this, [] {
+        if (Session::current().hasDb())
+            Session::current().db().optimize();
+    });
+    statistics->start();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;

@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace k7;
@@ -111,4 +113,35 @@ TEST_P(CreateDatabaseTest, AGeneratedPasswordIsShownOnceAndWorks)
     const QString stored = check.scalar("SELECT Password FROM sys_User WHERE User_ID = 'admin'").toString();
     EXPECT_TRUE(VerifyPassword(stored, made.adminPassword));
     EXPECT_EQ(check.scalar("SELECT COUNT(*) FROM sys_User WHERE Password = '' OR Password IS NULL").toInt(), 0);
+}
+
+TEST_P(CreateDatabaseTest, ADemoDatabaseComesWithThePlannersStatistics)
+{
+    const NewDatabase made = CreateDatabase(target, true, "Init'1");
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    int clients = 0, counted = -1;
+    if (GetParam() == "sqlite") {
+        // Read as the file was left: the program's own open would gather
+        // statistics that are missing.
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "as_left");
+            file.setDatabaseName(target.database);
+            ASSERT_TRUE(file.open());
+            QSqlQuery q(file);
+            ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM crm_Client") && q.next());
+            clients = q.value(0).toInt();
+            ASSERT_TRUE(q.exec("SELECT stat FROM sqlite_stat1 WHERE lower(tbl) = 'crm_client' "
+                               "AND lower(idx) = 'ix_crm_client_name'"));
+            if (q.next())
+                counted = q.value(0).toString().section(' ', 0, 0).toInt();
+        }
+        QSqlDatabase::removeDatabase("as_left");
+    } else {
+        Database check;
+        ASSERT_TRUE(check.open(target));
+        clients = check.scalar("SELECT COUNT(*) FROM crm_Client").toInt();
+        counted = check.scalar("SELECT reltuples FROM pg_class WHERE relname = 'crm_client'").toInt();
+    }
+    ASSERT_GT(clients, 0);
+    EXPECT_EQ(counted, clients);
 }

@@ -340,6 +340,10 @@ TEST_P(ResourceRecords, TheResourceMenuOpensBothListsAndTheirRecords)
     auto* periods = qobject_cast<MaintenanceList*>(open("mnuTimeMaintenance", "0100"));
     ASSERT_NE(periods, nullptr);
     EXPECT_EQ(periods->objectName(), "frm0205");
+    // The media come in the engine's order (the list asks for none): NP1 is
+    // chosen as a change of medium wherever it stands.
+    if (periods->mediaId() == "NP1")
+        periods->mediaBox()->setCurrentIndex(1);
     choose(*periods, "NP1");
     g = periods->grid();
     ASSERT_EQ(g->rowCount(), 1);

@@ -435,6 +435,55 @@ TEST_P(SchemaUpgradeTest, CarriesRowsForwardWithWholeNumberKeysAndNewColumns)
     EXPECT_EQ(value("SELECT COUNT(*) FROM Security_Group WHERE Program_ID = 'SalesBandAnalysis'").toInt(), 0);
 }
 
+TEST_P(SchemaUpgradeTest, SpotRowsKeepTheirKeyOrderAfterTheUpgrade)
+{
+    put("INSERT INTO ad_Order (Order_ID, Is_Active) VALUES ('S1', 1)");
+    put("INSERT INTO ad_Order_Detail (Item, Order_ID, Daypart_ID, Daypart_Flag, Length) VALUES (5, 'S1', 3, 1, 30)");
+    put("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, Show_Remark) VALUES (5, '20240302', 2, 1, '晚'), "
+        "(5, '20240301', 1, 2, '早'), (4, '20240301', 1, 3, '')");
+    put("INSERT INTO s_Daypart_Length (Daypart_ID, \"date\", Length) VALUES (3, '20240301', 600)");
+    DbError e;
+    ASSERT_TRUE(Migrations().apply(m_old, &e)) << e.text.toStdString();
+
+    if (GetParam() == "sqlite") {
+        EXPECT_TRUE(value("SELECT sql FROM sqlite_master WHERE name = 'ad_Order_Spot'")
+                        .toString()
+                        .trimmed()
+                        .endsWith("WITHOUT ROWID", Qt::CaseInsensitive));
+    }
+    // Every row and value kept, the key still unique, the date index made again.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ad_Order_Spot").toInt(), 3);
+    EXPECT_EQ(value("SELECT Show_Remark FROM ad_Order_Spot WHERE Item = 5 AND Show_Date = '20240302' AND ID = 2")
+                  .toString(),
+              "晚");
+    EXPECT_FALSE(m_old.exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID) VALUES (5, '20240301', 1)"));
+    EXPECT_TRUE(hasIndex(QStringLiteral("ix_ad_Order_Spot_Date")));
+    // The capacity view reads the table made again.
+    EXPECT_EQ(value("SELECT Length_Audit FROM v_DaypartLength1 WHERE Daypart_ID = 3").toInt(), 60);
+    // A second run finds the table as it should be and leaves it.
+    ASSERT_TRUE(Migrations::runScript(m_old, QStringLiteral("ALTER TABLE ad_Order_Spot SET WITHOUT ROWID;"), &e))
+        << e.text.toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ad_Order_Spot").toInt(), 3);
+}
+
+TEST_P(SchemaUpgradeTest, AnUpgradeGathersThePlannersStatisticsOfTheRowsThere)
+{
+    // Rows the statistics of the old version never saw.
+    DbError e;
+    ASSERT_TRUE(m_old.exec("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES (?, ?)", {"BK0", 0}, &e))
+        << e.text.toStdString();
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(m_old.exec("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES (?, ?)",
+                               {QStringLiteral("BK%1").arg(i), i % 30}));
+    ASSERT_TRUE(Migrations().apply(m_old, &e)) << e.text.toStdString();
+    const QVariant rows = GetParam() == "sqlite"
+        ? value("SELECT stat FROM sqlite_stat1 WHERE lower(tbl) = 'ad_order' AND lower(idx) = 'ix_ad_order_client'")
+              .toString()
+              .section(' ', 0, 0)
+        : value("SELECT reltuples FROM pg_class WHERE relname = 'ad_order'");
+    EXPECT_EQ(rows.toInt(), 300);
+}
+
 TEST_P(SchemaUpgradeTest, AKeyThatIsNoNumberStopsTheUpgradeAndLeavesTheDatabaseAsItWas)
 {
     put("INSERT INTO fa_Vendor_Balance (Balance_ID, Vendor_ID) VALUES ('2024120001', 1)");

@@ -4,6 +4,9 @@
 
 namespace k7::airing {
 
+// The step's title is looked up per order (+0): with statistics SQLite would
+// otherwise start from the few flow steps, collect each step's orders through
+// the status index and sort them all before the first row.
 SqlFragment orderTabSelect()
 {
     return SqlFragment(QStringLiteral(
@@ -13,7 +16,7 @@ SqlFragment orderTabSelect()
         "From ad_Order O Inner Join crm_Client C ON O.Client_ID=C.Client_ID "
         "Inner Join m_Product P ON O.Product_ID=P.Product_ID "
         "Inner Join m_Market K ON O.Market_ID=K.Market_ID "
-        "Inner Join sys_Flow F ON F.Item=O.Order_Status "));
+        "Inner Join sys_Flow F ON F.Item=O.Order_Status+0 "));
 }
 
 QString orderTabOrderBy() { return QStringLiteral("O.Order_ID"); }

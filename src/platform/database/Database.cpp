@@ -209,7 +209,7 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         if (settings.database.trimmed().isEmpty())
             return fail(QStringLiteral("没有指定数据库文件"));
         const QString path = sqliteFile(settings);
-        const int busyMs = settings.commandTimeoutSeconds > 0 ? settings.commandTimeoutSeconds * 1000 : 60000;
+        const int busyMs = busyTimeoutMs();
         const QString shown = DatabaseLocation(settings);
         // Refused at once: a file that is there but cannot serve. SQLite would
         // take an empty file for a new database, and a read-only one would
@@ -265,6 +265,12 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
         if (!readOnly.isEmpty())
             return refuse(readOnly);
         execSetting(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Reports read every spot row of a period: pages mapped instead of
+        // copied through the kernel, and a cache that holds a report's sort
+        // in memory (SQLite's defaults are no map and 2 MB).
+        execSetting(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(kSqliteMapBytes)));
+        execSetting(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqliteCacheBytes / 1024));
+        optimize();
         return true;
     }
 
@@ -309,6 +315,9 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
     // The lists' queries are short; compiling them costs seconds before the first row.
     execSetting(QStringLiteral("SET jit = off"));
+    // A report's sums per day and key hold tens of thousands of groups: kept
+    // in memory instead of spilled to disk at the server's default of 4 MB.
+    execSetting(QStringLiteral("SET work_mem = '32MB'"));
     setCommandTimeout(settings.commandTimeoutSeconds);
     return true;
 }
@@ -337,6 +346,8 @@ void Database::close()
         if (db.isOpen()) {
             if (m_inTransaction)
                 db.rollback();
+            else
+                optimize();
             db.close();
         }
     }

@@ -93,6 +93,11 @@ private:
 class Database;
 class PgRows;
 
+// How much of an SQLite file a connection maps into memory, and its page
+// cache (which also holds a sort before it spills to temporary files).
+constexpr qint64 kSqliteMapBytes = qint64(1) << 30;
+constexpr int kSqliteCacheBytes = 64 << 20;
+
 // A field's value as the engine holds it, for a reader that keeps values
 // its own way (the grid's column stores): no variant, and a text is a view
 // of the cursor's own buffer instead of a string of its own. The kind is the
@@ -221,6 +226,18 @@ public:
     // not yet rolled back by its owner.
     bool transactionCutOff() const { return m_cutOff; }
 
+    // The planner's statistics. analyze() gathers them for every table:
+    // after a database is made or upgraded and after a bulk load. On SQLite
+    // it reads a sample of each index, so a large file costs milliseconds.
+    // optimize() refreshes them on SQLite where they are missing or stale:
+    // tables filled since they were analysed, small ones grown tenfold, and
+    // those this connection's statements relied on (PRAGMA optimize). It
+    // runs at open and close, and a long-lived connection should call it
+    // now and then. PostgreSQL's autovacuum keeps them there. Neither waits
+    // for another writer: busy, it is skipped.
+    bool analyze(DbError* error = nullptr);
+    void optimize();
+
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
 
@@ -228,6 +245,10 @@ public:
 
 private:
     bool refuseCutOff(DbError* error) const;
+    // SQLite: tables whose statistics are missing though they hold rows,
+    // or that call them small while they grew many times over.
+    QStringList staleTables();
+    int busyTimeoutMs() const;
     // Connection settings (SET, PRAGMA): they write nothing, so they run
     // even while a cut-off transaction waits for its rollback.
     bool execSetting(const QString& sql);

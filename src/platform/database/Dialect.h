@@ -30,6 +30,10 @@ public:
     // statement); SQLite: one, since it has no round trip and binds short
     // statements fastest.
     int rowsPerInsert(int columns, int valuesPerStatement) const;
+    // Whether the engine groups rows only by sorting them all (SQLite has no
+    // hash aggregation): a report that sums a million rows into a few
+    // thousand groups does better summing them itself there.
+    bool groupsBySorting() const { return m_driver == DbDriver::Sqlite; }
     // Case-insensitive LIKE operator.
     QString ilike() const;
     // `expr` matched, case-insensitively and read as text whatever its

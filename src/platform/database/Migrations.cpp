@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 
 namespace k7 {
@@ -118,11 +119,13 @@ bool checkWholeNumbers(Database& db, const QString& table, const QString& column
     return true;
 }
 
-// SQLite cannot change a column's type in place: the table is made again
-// under a new name with the type changed, the rows copied, the old table
-// dropped and the new one renamed; its indexes are made again after.
-bool rebuildWithColumnType(Database& db, const QString& table, const QString& column, const QString& type,
-                           DbError* error)
+// SQLite cannot change a table's columns or storage in place: the table is
+// made again under a new name from its definition as `change` edits it (or
+// says why it cannot), the rows copied (`value` gives each column's select
+// expression), the old table dropped and the new one renamed; its indexes
+// are made again after.
+bool rebuildTable(Database& db, const QString& table, const std::function<QString(QString&)>& change,
+                  const std::function<QString(const QString&)>& value, DbError* error)
 {
     Recordset rs;
     if (!db.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
@@ -131,15 +134,8 @@ bool rebuildWithColumnType(Database& db, const QString& table, const QString& co
     if (rs.empty())
         return failWith(error, QStringLiteral("没有表 %1").arg(table));
     QString create = rs.text(0, 0);
-    const QRegularExpression col(QStringLiteral("([(,]\\s*)(\"?%1\"?)\\s+\\w+(\\s*\\([0-9, ]*\\))?")
-                                     .arg(QRegularExpression::escape(column)),
-                                 QRegularExpression::CaseInsensitiveOption);
-    int found = 0;
-    for (auto it = col.globalMatch(create); it.hasNext(); it.next())
-        ++found;
-    if (found != 1)
-        return failWith(error, QStringLiteral("%1.%2: 字段定义无法识别").arg(table, column));
-    create.replace(col, QStringLiteral("\\1\\2 ") + type);
+    if (const QString why = change(create); !why.isEmpty())
+        return failWith(error, why);
     const QString temp = QStringLiteral("k7_rebuild_") + table;
     static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\w+)"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -155,11 +151,8 @@ bool rebuildWithColumnType(Database& db, const QString& table, const QString& co
         return false;
     QStringList names, values;
     for (int i = 0; i < cols.size(); ++i) {
-        const QString n = Dialect::quote(cols.text(i, 0));
-        names << n;
-        values << (cols.text(i, 0).compare(column, Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("CAST(%1 AS %2)").arg(n, type)
-                       : n);
+        names << Dialect::quote(cols.text(i, 0));
+        values << value(cols.text(i, 0));
     }
     if (!db.exec(create, {}, error)
         || !db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
@@ -179,6 +172,55 @@ bool rebuildWithColumnType(Database& db, const QString& table, const QString& co
         if (!db.exec(indexes.text(i, 0), {}, error))
             return false;
     return true;
+}
+
+bool rebuildWithColumnType(Database& db, const QString& table, const QString& column, const QString& type,
+                           DbError* error)
+{
+    const QRegularExpression col(QStringLiteral("([(,]\\s*)(\"?%1\"?)\\s+\\w+(\\s*\\([0-9, ]*\\))?")
+                                     .arg(QRegularExpression::escape(column)),
+                                 QRegularExpression::CaseInsensitiveOption);
+    const auto retype = [&](QString& create) {
+        int found = 0;
+        for (auto it = col.globalMatch(create); it.hasNext(); it.next())
+            ++found;
+        if (found != 1)
+            return QStringLiteral("%1.%2: 字段定义无法识别").arg(table, column);
+        create.replace(col, QStringLiteral("\\1\\2 ") + type);
+        return QString();
+    };
+    const auto cast = [&](const QString& name) {
+        const QString n = Dialect::quote(name);
+        return name.compare(column, Qt::CaseInsensitive) == 0 ? QStringLiteral("CAST(%1 AS %2)").arg(n, type) : n;
+    };
+    return rebuildTable(db, table, retype, cast, error);
+}
+
+// "ALTER TABLE t SET WITHOUT ROWID": SQLite keeps the rows in the order of
+// the primary key (the table made again WITHOUT ROWID, once); PostgreSQL
+// has no rowid and keeps its table.
+bool dropRowid(Database& db, const QString& table, DbError* error)
+{
+    if (db.driver() == DbDriver::Postgres)
+        return true;
+    static const QRegularExpression without(QStringLiteral("\\bWITHOUT\\s+ROWID\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression key(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), QRegularExpression::CaseInsensitiveOption);
+    Recordset rs;
+    if (!db.select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                   {table}, rs, error))
+        return false;
+    if (!rs.empty() && without.match(rs.text(0, 0).trimmed()).hasMatch())
+        return true;
+    return rebuildTable(
+        db, table,
+        [&table](QString& create) {
+            if (!key.match(create).hasMatch())
+                return QStringLiteral("%1: 没有主键").arg(table);
+            create = create.trimmed() + QStringLiteral(" WITHOUT ROWID");
+            return QString();
+        },
+        [](const QString& name) { return Dialect::quote(name); }, error);
 }
 
 // "ALTER TABLE t ALTER COLUMN c TYPE type": run on PostgreSQL with the cast
@@ -202,10 +244,21 @@ bool changeColumnType(Database& db, const QRegularExpressionMatch& m, DbError* e
 bool Migrations::runScript(Database& db, const QString& script, DbError* error)
 {
     const Dialect d = db.dialect();
+    static const QRegularExpression noRowid(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+SET\\s+WITHOUT\\s+ROWID\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression alterType(
         QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE\\s+(\\w+(?:\\s*\\([0-9, ]*\\))?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& stmt : splitStatements(script)) {
+        if (const auto m = noRowid.match(stmt); m.hasMatch()) {
+            if (!dropRowid(db, m.captured(1), error)) {
+                if (error)
+                    error->text += QStringLiteral("\n") + stmt.left(300);
+                return false;
+            }
+            continue;
+        }
         const auto typeChange = alterType.match(stmt);
         if (typeChange.hasMatch()) {
             if (!changeColumnType(db, typeChange, error)) {
@@ -267,12 +320,19 @@ bool Migrations::apply(Database& db, DbError* error, int upTo) const
 {
     // All pending versions in one transaction: a database is either brought
     // fully up to date or left exactly as it was.
+    const int before = currentVersion(db);
     Transaction tx(db, error);
     if (!tx.started())
         return false;
     if (!ensureVersionTable(db, error) || !runSteps(db, upTo, error))
         return false;
-    return tx.commit(error);
+    if (!tx.commit(error))
+        return false;
+    // New tables, indexes and rows: the planner's statistics follow them
+    // (a failure there costs speed, not data).
+    if (currentVersion(db) != before)
+        db.analyze();
+    return true;
 }
 
 bool Migrations::applyDemo(Database& db, DbError* error) const
@@ -280,9 +340,10 @@ bool Migrations::applyDemo(Database& db, DbError* error) const
     Transaction tx(db, error);
     if (!tx.started())
         return false;
-    if (!runDemo(db, error))
+    if (!runDemo(db, error) || !tx.commit(error))
         return false;
-    return tx.commit(error);
+    db.analyze();
+    return true;
 }
 
 bool Migrations::applyWithin(Database& db, bool demo, DbError* error) const

@@ -19,9 +19,10 @@ public:
     // The version the database holds; 0 for a database never migrated.
     static int currentVersion(Database& db);
     // Brings the database up to targetVersion(). Nothing of a failed
-    // version stays: its transaction is rolled back.
+    // version stays: its transaction is rolled back. After a change the
+    // planner's statistics are gathered again (Database::analyze).
     bool apply(Database& db, DbError* error = nullptr, int upTo = -1) const;
-    // The demo rows (db/demo/*.sql), in one transaction.
+    // The demo rows (db/demo/*.sql), in one transaction; statistics after.
     bool applyDemo(Database& db, DbError* error = nullptr) const;
     // Every version, then the demo rows on request, inside the caller's
     // transaction: for a new database made whole or not at all.
@@ -33,6 +34,9 @@ public:
     // Runs each statement. "ALTER TABLE t ALTER COLUMN c TYPE type" is done
     // portably: converted in place on PostgreSQL, the table rebuilt on SQLite
     // (indexes kept); a value that a whole-number type cannot hold stops it.
+    // "ALTER TABLE t SET WITHOUT ROWID" makes an SQLite table keep its rows
+    // in the order of its primary key (rebuilt WITHOUT ROWID, indexes kept);
+    // PostgreSQL, which has no rowid, leaves the table as it is.
     static bool runScript(Database& db, const QString& script, DbError* error);
 
 private:

@@ -2,39 +2,31 @@
 
 namespace k7::reports {
 
-SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
+    // The month's spot rows collapsed per line; production counts once per row.
     const QString sums = QStringLiteral(
-        "COALESCE(SUM(OD.Price_Net * OS.Spot + OD.Production), 0) AS Cost, "
-        "COALESCE(SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media), 0) AS Cost_Media ");
-    SqlFragment q;
-    if (c.detail) {
-        q = SqlFragment(
-            QStringLiteral("SELECT O.Group_ID, Co.Company_Name, C.Client_Name, P.Product_Name, O.Order_ID, "
-                           "O.Media_Type, V.Vendor_Name, O.Start_Date, O.End_Date, O.Contract_No, M.Media_Name, "
-                           "O.Pay_Remark, Pu.Pay_Remark AS Receive_Remark, ") +
-                sums +
-                QStringLiteral(
-                    "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-                    "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-                    "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-                    "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID "
-                    "LEFT JOIN m_Product P ON P.Product_ID = O.Product_ID "
-                    "LEFT JOIN sms_Vendor V ON V.Vendor_ID = OD.Vendor_ID "
-                    "LEFT JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-                    // Every spot lies in the month, so its purchase order is the month's.
-                    "LEFT JOIN ad_Purchase Pu ON Pu.Order_ID = O.Order_ID AND Pu.Vendor_ID = OD.Vendor_ID "
-                    "AND Pu.Order_Month = ? "),
-            {c.month});
-    } else {
-        q = SqlFragment(QStringLiteral("SELECT Co.Company_Name, C.Client_Name, ") + sums +
-                        QStringLiteral("FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-                                       "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-                                       "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-                                       "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID "));
-    }
-    q.append(QStringLiteral("WHERE OD.Client_Booking = 0 AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
-             {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")});
+        "COALESCE(SUM(OD.Price_Net * L.Spots + OD.Production * L.Records), 0) AS Cost, "
+        "COALESCE(SUM(OD.Price_Net_Media * L.Spots + OD.Production_Media * L.Records), 0) AS Cost_Media FROM ");
+    SqlFragment q(c.detail ? QStringLiteral("SELECT O.Group_ID, Co.Company_Name, C.Client_Name, P.Product_Name, "
+                                            "O.Order_ID, O.Media_Type, V.Vendor_Name, O.Start_Date, O.End_Date, "
+                                            "O.Contract_No, M.Media_Name, O.Pay_Remark, Pu.Pay_Remark AS Receive_Remark, ") +
+                                 sums
+                           : QStringLiteral("SELECT Co.Company_Name, C.Client_Name, ") + sums);
+    q += SpotsPerLine(c.month + QStringLiteral("01"), c.month + QStringLiteral("31"), dialect);
+    q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
+                        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+                        "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID ");
+    if (c.detail)
+        q.append(QStringLiteral("LEFT JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                                "LEFT JOIN sms_Vendor V ON V.Vendor_ID = OD.Vendor_ID "
+                                "LEFT JOIN m_Media M ON M.Media_ID = OD.Media_ID "
+                                // Every spot lies in the month, so its purchase order is the month's.
+                                "LEFT JOIN ad_Purchase Pu ON Pu.Order_ID = O.Order_ID AND Pu.Vendor_ID = OD.Vendor_ID "
+                                "AND Pu.Order_Month = ? "),
+                 {c.month});
+    q += QStringLiteral("WHERE OD.Client_Booking = 0 AND ");
     q += OrderStateCondition(c.state);
     q += EqualsCondition(QStringLiteral("Co.Company_ID"), c.key(LookupKind::Company));
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
@@ -96,7 +88,7 @@ ConditionForm MonthlySalesForm()
 
 Result<std::vector<MonthlyRow>> MonthlySalesStore::rows(const ReportConditions& c) const
 {
-    const SqlFragment q = MonthlySalesQuery(c, user());
+    const SqlFragment q = MonthlySalesQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();

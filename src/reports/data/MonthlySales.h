@@ -21,7 +21,7 @@ struct MonthlyRow {
 // order-state rule and the user's client, market, medium and media-type
 // scopes. The detail form keeps lines whose product, medium or vendor row is
 // missing, so both forms total the same.
-SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 
 // "mm.dd-mm.dd" of an order's airing period.
 QString AiringPeriod(const QString& start, const QString& end);

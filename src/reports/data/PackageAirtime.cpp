@@ -1,6 +1,10 @@
 #include "reports/data/PackageAirtime.h"
 
 #include "output/data/OutputRun.h"
+#include "reports/data/SpotSums.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace k7::reports {
 
@@ -64,34 +68,82 @@ std::optional<Money> AirtimeRow::totalPrice() const
     return priceNet * spots;
 }
 
-SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct)
+namespace {
+
+// The month's package item lines of the report, with their order and medium.
+const char* const kAirtimeLines =
+    "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+    "INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID ";
+
+SqlFragment airtimeConditions(const ReportConditions& c, const UserContext& user)
 {
-    const QString slot = QStringLiteral(
-        "M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, OD.Length, "
-        "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date");
-    const QString product = perProduct ? QStringLiteral("P.Product_ID, P.Product_Name, ") : QString();
-    SqlFragment q(QStringLiteral("SELECT ") + product +
-                  QStringLiteral("M.Media_ID, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, "
-                                 "OD.Length, OD.Price_Media AS Price, OD.Discount_Media AS Discount, "
-                                 "OD.Price_Net_Media AS Price_Net, SUM(OS.Spot) AS Spots, OS.Show_Date "
-                                 "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-                                 "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item ") +
-                  (perProduct ? QStringLiteral("INNER JOIN m_Product P ON P.Product_ID = O.Product_ID ") : QString()) +
-                  QStringLiteral("INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-                                 "WHERE OD.Package_ID <> '' AND OD.Package_Item > 0 "));
-    q.append(QStringLiteral("AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
-             {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")});
+    SqlFragment q(QStringLiteral("OD.Package_ID <> '' AND OD.Package_Item > 0 AND "));
     q += OrderStateCondition(c.state);
     q += EqualsCondition(QStringLiteral("O.Client_ID"), c.key(LookupKind::Client), true);
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
     q += EqualsCondition(QStringLiteral("O.Product_ID"), c.key(LookupKind::Product), true);
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
-    q += QStringLiteral(" GROUP BY ") + product + slot;
+    return q;
+}
+
+QVariantList airtimeDates(const ReportConditions& c)
+{
+    return {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")};
+}
+
+} // namespace
+
+SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct)
+{
+    const QString slot = QStringLiteral(
+        "OD.Media_ID, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, OD.Length, OD.Price_Media, "
+        "OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date");
+    const QString product = perProduct ? QStringLiteral("O.Product_ID, ") : QString();
+    // Summed per slot key, the names joined to the sums after; the lines
+    // lead and their spot rows follow by the spot key (SQLite keeps the
+    // order of a CROSS JOIN).
+    SqlFragment q(QStringLiteral("SELECT ") +
+                  (perProduct ? QStringLiteral("P.Product_ID, P.Product_Name, ") : QString()) +
+                  QStringLiteral("M.Media_ID, M.Media_Name, G.Program_Name, G.Position, G.Start_Time, G.GRPs, "
+                                 "G.Length, G.Price_Media AS Price, G.Discount_Media AS Discount, "
+                                 "G.Price_Net_Media AS Price_Net, G.Spots, G.Show_Date FROM (SELECT ") +
+                  product + slot +
+                  QStringLiteral(", SUM(OS.Spot) AS Spots "
+                                 "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                                 "CROSS JOIN ad_Order_Spot OS "
+                                 "WHERE OS.Item = OD.Item AND "));
+    q += airtimeConditions(c, user);
+    q.append(QStringLiteral(" AND OS.Show_Date >= ? AND OS.Show_Date <= ?"), airtimeDates(c));
+    q += QStringLiteral(" GROUP BY ") + product + slot + QStringLiteral(") G ");
+    if (perProduct)
+        q += QStringLiteral("INNER JOIN m_Product P ON P.Product_ID = G.Product_ID ");
+    q += QStringLiteral("INNER JOIN m_Media M ON M.Media_ID = G.Media_ID");
     // The whole slot key, then the date: one slot's days come together.
-    q += QStringLiteral(" ORDER BY ") + (perProduct ? QStringLiteral("P.Product_ID, ") : QString()) +
-         QStringLiteral("M.Media_ID, OD.Start_Time, OD.Length, OD.Program_Name, OD.Position, OD.GRPs, "
-                        "OD.Price_Media, OD.Price_Net_Media, OS.Show_Date");
+    q += QStringLiteral(" ORDER BY ") + (perProduct ? QStringLiteral("G.Product_ID, ") : QString()) +
+         QStringLiteral("G.Media_ID, G.Start_Time, G.Length, G.Program_Name, G.Position, G.GRPs, "
+                        "G.Price_Media, G.Price_Net_Media, G.Show_Date");
+    return q;
+}
+
+SqlFragment AirtimeLinesAndSpots(const ReportConditions& c, const UserContext& user)
+{
+    // The rank orders the slots as both statements do; the product (none
+    // where its row is missing) comes with each line.
+    SqlFragment q(QStringLiteral(
+                      "SELECT 0 AS Kind, OD.Item, DENSE_RANK() OVER (ORDER BY OD.Media_ID, OD.Start_Time, OD.Length, "
+                      "OD.Program_Name, OD.Position, OD.GRPs, OD.Price_Media, OD.Price_Net_Media) AS Slot_Rank, "
+                      "P.Product_ID, P.Product_Name, M.Media_Name, OD.Program_Name, OD.Position, OD.Start_Time, "
+                      "OD.Length, OD.GRPs, OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, NULL AS Show_Date, "
+                      "NULL AS Spot ") +
+                  QString::fromUtf8(kAirtimeLines) +
+                  QStringLiteral("LEFT JOIN m_Product P ON P.Product_ID = O.Product_ID WHERE "));
+    q += airtimeConditions(c, user);
+    q += QStringLiteral(" UNION ALL SELECT 1, OD.Item, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "NULL, NULL, OS.Show_Date, OS.Spot ") +
+         QString::fromUtf8(kAirtimeLines) + QStringLiteral("CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item AND ");
+    q += airtimeConditions(c, user);
+    q.append(QStringLiteral(" AND OS.Show_Date >= ? AND OS.Show_Date <= ?"), airtimeDates(c));
     return q;
 }
 
@@ -190,6 +242,13 @@ ConditionForm PackageAirtimeForm()
 
 Result<std::vector<AirtimeRecord>> PackageAirtimeStore::records(const ReportConditions& c, bool perProduct) const
 {
+    if (db().dialect().groupsBySorting()) {
+        std::vector<AirtimeRecord> products, totals;
+        const Status s = summedRecords(c, &products, &totals);
+        if (!s)
+            return s.error();
+        return perProduct ? products : totals;
+    }
     const SqlFragment q = AirtimeQuery(c, user(), perProduct);
     auto rs = read(q.text, q.params);
     if (!rs)
@@ -226,8 +285,107 @@ Result<std::vector<AirtimeRecord>> PackageAirtimeStore::records(const ReportCond
     return out;
 }
 
+Status PackageAirtimeStore::summedRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
+                                          std::vector<AirtimeRecord>* totals) const
+{
+    // A group is a slot (by its rank) and a discount, the key's remaining
+    // column; the product's groups also by the product, when its row exists.
+    struct Group {
+        AirtimeRecord record;  // the group's texts and prices
+        quint32 slot = 0;
+        qint64 product = 0;
+        bool perProduct = false;
+    };
+    struct Line {
+        int total, product;  // groups; -1: none
+    };
+    std::vector<Group> groups;
+    QHash<QString, int> groupOf;  // slot, discount (and product) to group
+    QHash<qint64, Line> lines;
+    std::unordered_map<quint64, qint64> spots;  // group << 32 | show date
+    ShowDates dates;
+    const auto group = [&](const AirtimeRecord& r, quint32 slot, bool perProduct, qint64 product) {
+        const QString key = QString::number(slot) + QLatin1Char('/') + QString::number(r.discount.units()) +
+                            (perProduct ? QLatin1Char('/') + QString::number(product) : QString());
+        const auto it = groupOf.constFind(key);
+        if (it != groupOf.constEnd())
+            return it.value();
+        groups.push_back({r, slot, product, perProduct});
+        if (!perProduct) {
+            groups.back().record.productId.clear();
+            groups.back().record.productName.clear();
+        }
+        groupOf.insert(key, int(groups.size()) - 1);
+        return int(groups.size()) - 1;
+    };
+    const Status s = ReadLinesAndSpots(
+        db(), AirtimeLinesAndSpots(c, user()),
+        [&](const Cursor& r) {
+            AirtimeRecord a;
+            const bool hasProduct = !r.value(3).isNull();
+            a.productId = r.text(3);
+            a.productName = r.text(4);
+            a.mediaName = r.text(5);
+            a.program = r.text(6);
+            a.position = r.text(7);
+            a.startTime = r.text(8);
+            a.length = r.value(9).toInt();
+            a.grps = Money::fromVariant(r.value(10));
+            a.price = Money::fromVariant(r.value(11));
+            a.discount = Money::fromVariant(r.value(12));
+            a.priceNet = Money::fromVariant(r.value(13));
+            const auto slot = quint32(WholeOf(r.view(2)));
+            const qint64 product = WholeOf(r.view(3));
+            lines.insert(WholeOf(r.view(1)),
+                         {group(a, slot, false, 0), hasProduct ? group(a, slot, true, product) : -1});
+        },
+        [&](qint64 item, QStringView date, qint64 n) {
+            const auto it = lines.constFind(item);
+            if (it == lines.constEnd())
+                return false;
+            const quint32 day = dates.key(date);
+            for (const int g : {it->total, it->product})
+                if (g >= 0)
+                    spots[quint64(g) << 32 | day] += n;
+            return true;
+        });
+    if (!s)
+        return s.error();
+    // The statements' order: (product,) slot, date; groups of one slot and
+    // date that differ in discount by the discount.
+    std::vector<std::pair<quint64, qint64>> ordered(spots.begin(), spots.end());
+    std::sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
+        const Group& ga = groups[size_t(a.first >> 32)];
+        const Group& gb = groups[size_t(b.first >> 32)];
+        if (ga.perProduct != gb.perProduct)
+            return gb.perProduct;
+        if (ga.product != gb.product)
+            return ga.product < gb.product;
+        if (ga.slot != gb.slot)
+            return ga.slot < gb.slot;
+        if (quint32(a.first) != quint32(b.first))
+            return dates.less(quint32(a.first), quint32(b.first));
+        return ga.record.discount < gb.record.discount;
+    });
+    for (const auto& [key, n] : ordered) {
+        const Group& g = groups[size_t(key >> 32)];
+        AirtimeRecord r = g.record;
+        r.spots = n;
+        r.showDate = dates.text(quint32(key));
+        (g.perProduct ? products : totals)->push_back(std::move(r));
+    }
+    return ok();
+}
+
 Result<std::vector<AirtimeRow>> PackageAirtimeStore::rows(const ReportConditions& c) const
 {
+    if (db().dialect().groupsBySorting()) {
+        std::vector<AirtimeRecord> products, totals;
+        const Status s = summedRecords(c, &products, &totals);
+        if (!s)
+            return s.error();
+        return AirtimeRows(products, totals);
+    }
     auto totals = records(c, false);
     if (!totals)
         return totals.error();

@@ -43,6 +43,10 @@ struct AirtimeRow {
 // slot, price and day, ordered by the whole slot key and then the date so a
 // slot's days come together; the product statement per product first.
 SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct);
+// The report's lines (rows of Kind 0, each with its slot's rank and its
+// product) and their spot rows of the month (Kind 1), for a store that sums
+// both statements' records itself in one read.
+SqlFragment AirtimeLinesAndSpots(const ReportConditions& c, const UserContext& user);
 
 // The grid rows from the ordered records of both statements: a product
 // header before each product's slots, then "合计" and the slots over all
@@ -71,6 +75,10 @@ public:
     Result<std::vector<AirtimeRecord>> records(const ReportConditions& c, bool perProduct) const;
     // Both statements, the totals first, turned into rows.
     Result<std::vector<AirtimeRow>> rows(const ReportConditions& c) const;
+    // The records of both statements summed by the store from the lines and
+    // their spot rows (where the engine groups only by sorting).
+    Status summedRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
+                         std::vector<AirtimeRecord>* totals) const;
 };
 
 } // namespace k7::reports

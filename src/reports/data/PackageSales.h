@@ -79,9 +79,7 @@ public:
     // The names of the export's header, empty when the key finds none.
     Result<QString> vendorName(const QString& vendorId) const;
     Result<QString> mediaName(const QString& mediaId) const;
-
-private:
-    // Hands each record of the statement to `take`.
+    // Hands each record of the statement to `take`, in statement order.
     Status eachRecord(const ReportConditions& c, const std::function<void(const PackageSalesRecord&)>& take) const;
 };
 

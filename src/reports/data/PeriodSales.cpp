@@ -1,23 +1,25 @@
 #include "reports/data/PeriodSales.h"
 
 #include "platform/money/Money.h"
+#include "reports/data/SpotSums.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace k7::reports {
 
-SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
+namespace {
+
+// The lines of the report, with their medium, order and client.
+const char* const kPeriodLines =
+    "FROM ad_Order_Detail OD INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
+    "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+    "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ";
+
+// The order state, the dialog's keys and lists, the user's row scopes.
+SqlFragment periodConditions(const ReportConditions& c, const UserContext& user)
 {
-    SqlFragment q(QStringLiteral(
-        "SELECT OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date, "
-        "SUM(CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) AS date_Daypart, "
-        "SUM(OD.Price_Net * OS.Spot + OD.Production) AS date_Sale, "
-        "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS date_Media "
-        "FROM ad_Order_Detail OD INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-        "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
-        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-        "WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
-        {c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd"))});
-    q += OrderStateCondition(c.state);
+    SqlFragment q = OrderStateCondition(c.state);
     q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
     q += EqualsCondition(QStringLiteral("O.Client_ID"), c.key(LookupKind::Client), true);
     q += EqualsCondition(QStringLiteral("O.Product_ID"), c.key(LookupKind::Product), true);
@@ -29,9 +31,57 @@ SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"),
                                    QStringLiteral("OD.Vendor_ID")});
+    return q;
+}
+
+QVariantList periodDates(const ReportConditions& c)
+{
+    return {c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd"))};
+}
+
+} // namespace
+
+SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user)
+{
+    // Summed per medium key, the name joined to the few sums after. The
+    // lines lead and their spot rows follow by the spot key (SQLite keeps
+    // the order of a CROSS JOIN): no look-up per spot row.
+    SqlFragment q(QStringLiteral(
+                      "SELECT G.Media_ID, M.Media_Name, G.Project, G.Project_Detail, G.Show_Date, G.date_Daypart, "
+                      "G.date_Sale, G.date_Media FROM (SELECT OD.Media_ID, OD.Project, OD.Project_Detail, OS.Show_Date, "
+                      "SUM(CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) "
+                      "AS date_Daypart, "
+                      "SUM(OD.Price_Net * OS.Spot + OD.Production) AS date_Sale, "
+                      "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS date_Media "
+                      "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                      "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+                      "CROSS JOIN ad_Order_Spot OS "
+                      "WHERE OS.Item = OD.Item AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+                  periodDates(c));
+    q += periodConditions(c, user);
     q += QStringLiteral(
-        " GROUP BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date"
-        " ORDER BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, OS.Show_Date");
+        " GROUP BY OD.Media_ID, OD.Project, OD.Project_Detail, OS.Show_Date) G"
+        " INNER JOIN m_Media M ON M.Media_ID = G.Media_ID"
+        " ORDER BY G.Media_ID, M.Media_Name, G.Project, G.Project_Detail, G.Show_Date");
+    return q;
+}
+
+SqlFragment PeriodSalesLinesAndSpots(const ReportConditions& c, const UserContext& user)
+{
+    // The rank orders and tells apart the groups as the statement above does.
+    SqlFragment q(QStringLiteral(
+        "SELECT 0 AS Kind, OD.Item, "
+        "DENSE_RANK() OVER (ORDER BY OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail) AS Key_Rank, "
+        "OD.Media_ID, M.Media_Name, OD.Project, OD.Project_Detail, "
+        "CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END AS Seconds, "
+        "OD.Price_Net, OD.Production, OD.Price_Net_Media, OD.Production_Media, NULL AS Show_Date, NULL AS Spot ") +
+                  QString::fromUtf8(kPeriodLines) + QStringLiteral("WHERE "));
+    q += periodConditions(c, user);
+    q += QStringLiteral(" UNION ALL SELECT 1, OD.Item, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                        "OS.Show_Date, OS.Spot ") +
+         QString::fromUtf8(kPeriodLines) + QStringLiteral("CROSS JOIN ad_Order_Spot OS ");
+    q.append(QStringLiteral("WHERE OS.Item = OD.Item AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "), periodDates(c));
+    q += periodConditions(c, user);
     return q;
 }
 
@@ -131,6 +181,8 @@ ConditionForm PeriodSalesForm(Bucket b)
 
 Result<std::vector<PeriodSalesRow>> PeriodSalesStore::rows(const ReportConditions& c) const
 {
+    if (db().dialect().groupsBySorting())
+        return summedRows(c);
     const SqlFragment q = PeriodSalesQuery(c, user());
     auto rs = read(q.text, q.params);
     if (!rs)
@@ -142,6 +194,66 @@ Result<std::vector<PeriodSalesRow>> PeriodSalesStore::rows(const ReportCondition
                        QDate::fromString(rs->text(r, 4), QStringLiteral("yyyyMMdd")),
                        Money::fromVariant(rs->value(r, 5)), Money::fromVariant(rs->value(r, 6)),
                        Money::fromVariant(rs->value(r, 7))});
+    return out;
+}
+
+Result<std::vector<PeriodSalesRow>> PeriodSalesStore::summedRows(const ReportConditions& c) const
+{
+    struct Line {
+        quint32 group;
+        qint64 seconds;
+        Money price, production, priceMedia, productionMedia;
+    };
+    struct Sums {
+        qint64 seconds = 0;
+        Money sale, media;
+    };
+    QHash<qint64, Line> lines;
+    std::vector<PeriodSalesRow> groups;  // by rank: the key's texts
+    std::unordered_map<quint64, Sums> sums;  // group << 32 | show date
+    ShowDates dates;
+    const Status s = ReadLinesAndSpots(
+        db(), PeriodSalesLinesAndSpots(c, user()),
+        [&](const Cursor& r) {
+            const auto group = quint32(WholeOf(r.view(2)) - 1);
+            if (groups.size() <= group)
+                groups.resize(size_t(group) + 1);
+            PeriodSalesRow& g = groups[group];
+            if (g.mediaId.isNull())
+                g = {r.text(3), r.text(4), r.text(5), r.text(6), {}, {}, {}, {}};
+            lines.insert(WholeOf(r.view(1)),
+                         {group, WholeOf(r.view(7)), Money::fromVariant(r.value(8)), Money::fromVariant(r.value(9)),
+                          Money::fromVariant(r.value(10)), Money::fromVariant(r.value(11))});
+        },
+        [&](qint64 item, QStringView date, qint64 spots) {
+            const auto it = lines.constFind(item);
+            if (it == lines.constEnd())
+                return false;
+            // As the statement sums: production once per spot row.
+            Sums& f = sums[quint64(it->group) << 32 | dates.key(date)];
+            f.seconds += it->seconds * spots;
+            f.sale += it->price * spots + it->production;
+            f.media += it->priceMedia * spots + it->productionMedia;
+            return true;
+        });
+    if (!s)
+        return s.error();
+    std::vector<std::pair<quint64, Sums>> ordered(sums.begin(), sums.end());
+    std::sort(ordered.begin(), ordered.end(), [&dates](const auto& a, const auto& b) {
+        if (a.first >> 32 != b.first >> 32)
+            return a.first >> 32 < b.first >> 32;
+        return dates.less(quint32(a.first), quint32(b.first));
+    });
+    std::vector<PeriodSalesRow> out;
+    out.reserve(ordered.size());
+    for (const auto& [key, f] : ordered) {
+        PeriodSalesRow r = groups[size_t(key >> 32)];
+        r.showDate = QDate::fromString(dates.text(quint32(key)), QStringLiteral("yyyyMMdd"));
+        r.length = Money::fromInt(f.seconds);
+        r.sale = f.sale;
+        r.media = f.media;
+        out.push_back(std::move(r));
+    }
     return out;
 }
 

@@ -35,6 +35,9 @@ enum class Bucket { Day, Week };
 // the order-state rule and the user's row scopes, grouped by medium,
 // project, detail and show date in that order.
 SqlFragment PeriodSalesQuery(const ReportConditions& c, const UserContext& user);
+// The same report's lines (rows of Kind 0, each ranked by its group) and
+// their spot rows of the period (Kind 1), for a store that sums them itself.
+SqlFragment PeriodSalesLinesAndSpots(const ReportConditions& c, const UserContext& user);
 
 // Weeks run Monday to Sunday, numbered from 1 at the week holding `from`.
 QDate WeekBase(const QDate& from);
@@ -68,7 +71,10 @@ ConditionForm PeriodSalesForm(Bucket b);
 class PeriodSalesStore : public Store {
 public:
     using Store::Store;
+    // The statement's rows; where the engine groups only by sorting, the
+    // same rows summed by the store from the lines and their spot rows.
     Result<std::vector<PeriodSalesRow>> rows(const ReportConditions& c) const;
+    Result<std::vector<PeriodSalesRow>> summedRows(const ReportConditions& c) const;
 };
 
 } // namespace k7::reports

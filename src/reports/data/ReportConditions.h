@@ -3,6 +3,7 @@
 // a condition dialog, the one order-state rule, the user's row scopes and
 // the price switches. Reports build their statements from these, so a rule
 // is written once and every value travels as a bound parameter.
+#include "platform/database/Dialect.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/session/UserContext.h"
 
@@ -76,6 +77,24 @@ struct PriceView {
 // each commission whose tax flag is set. Client amounts take it under
 // 计算佣金及税; media amounts never do.
 QString CommissionTaxFactor(const QString& order = QStringLiteral("O"));
+
+// The spot rows of every line aired from `from` to `to` ("yyyyMMdd", both
+// bound), collapsed per line, or per line and `part` (an expression of
+// OS.Show_Date, such as the month, given as column Part): a derived table
+// `alias` of Item, Spots (their sum) and Records (their count). A sum over
+// spot rows that is linear in the spots is the same sum over these rows:
+// price × Spots + production × Records. Where the engine groups only by
+// sorting, the lines lead and their spot rows follow by the spot key (SQLite
+// keeps the order of a CROSS JOIN), so each line's rows are read as one range
+// and collapsed without a sort; elsewhere the spot rows are hashed by line
+// alone (a join to the lines there only costs).
+SqlFragment SpotsPerLine(const QString& from, const QString& to, const Dialect& dialect, const QString& part = {},
+                         const QString& alias = QStringLiteral("L"));
+// The same per line and month (Part "yyyymm") of `from` to `to`. Where the
+// engine groups only by sorting, month by month: each month's rows of a
+// line are one range of the key, so no month needs a sort.
+SqlFragment SpotsPerMonth(const QDate& from, const QDate& to, const Dialect& dialect,
+                          const QString& alias = QStringLiteral("L"));
 
 // "yyyymm" of a real month (01 to 12); an empty text is no month.
 bool IsMonth(const QString& yyyymm);

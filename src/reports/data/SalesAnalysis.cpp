@@ -9,21 +9,20 @@ namespace {
 
 const QString kDate = QStringLiteral("yyyyMMdd");
 
-// The joins every analysis reads: orders, their lines, the spot rows, the client.
-const char* const kSpotRows =
-    "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-    "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-    "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ";
-
-// `select` over the spot rows (and `join`) of the period, in the order
-// state, of the client's company and within the user's client, market,
-// medium and media type scopes.
+// `select` over the spot rows of the period collapsed per line (and month
+// with `byMonth`, as L.Part), their lines, orders and clients (and `join`):
+// orders in the state, of the client's company and within the user's
+// client, market, medium and media type scopes.
 SqlFragment spotRowsQuery(const char* select, const char* join, const ReportConditions& c, const UserContext& user,
-                          const QString& companyColumn)
+                          const QString& companyColumn, const Dialect& dialect, bool byMonth = false)
 {
-    SqlFragment q(QString::fromUtf8(select) + QString::fromUtf8(kSpotRows) + QString::fromUtf8(join) +
-                      QStringLiteral("WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
-                  {c.from.toString(kDate), c.to.toString(kDate)});
+    SqlFragment q(QString::fromUtf8(select) + QStringLiteral("FROM "));
+    q += byMonth ? SpotsPerMonth(c.from, c.to, dialect)
+                 : SpotsPerLine(c.from.toString(kDate), c.to.toString(kDate), dialect);
+    q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
+                        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ") +
+         QString::fromUtf8(join) + QStringLiteral("WHERE ");
     q += OrderStateCondition(c.state);
     q += EqualsCondition(companyColumn, c.key(LookupKind::Company).trimmed());
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
@@ -100,13 +99,13 @@ std::optional<double> ShareOf(const Money& part, const Money& whole)
 
 // ---- project sales
 
-SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
     SqlFragment q = spotRowsQuery(
-        "SELECT OD.Project, Co.Company_Name, SUM(OD.Price_Net * OS.Spot) AS Cost, "
+        "SELECT OD.Project, Co.Company_Name, SUM(OD.Price_Net * L.Spots) AS Cost, "
         // A package's own line carries its price, its items the airtime.
-        "SUM((CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END) * OS.Spot) AS Length ",
-        "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID ", c, user, QStringLiteral("Co.Company_ID"));
+        "SUM((CASE WHEN OD.Package_ID > '' AND OD.Package_Item = 0 THEN 0 ELSE OD.Length END) * L.Spots) AS Length ",
+        "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID ", c, user, QStringLiteral("Co.Company_ID"), dialect);
     q += QStringLiteral(" AND OD.Project > ''");
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
     q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
@@ -174,13 +173,14 @@ ConditionForm ProjectSalesForm()
 
 // ---- company sales
 
-SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
-    SqlFragment q = spotRowsQuery("SELECT SUBSTR(OS.Show_Date, 1, 6) AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
-                                  "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost_Client, "
-                                  "SUM(OD.Price_Net_Media * OS.Spot + OD.Production_Media) AS Cost_Media ",
-                                  "", c, user, QStringLiteral("C.Company_ID"));
-    q += QStringLiteral(" GROUP BY SUBSTR(OS.Show_Date, 1, 6), COALESCE(C.Client_Type, '') ORDER BY 1, 2");
+    // Production counts once per spot row: times the rows of the line.
+    SqlFragment q = spotRowsQuery("SELECT L.Part AS Month, COALESCE(C.Client_Type, '') AS Client_Type, "
+                                  "SUM(OD.Price_Net * L.Spots + OD.Production * L.Records) AS Cost_Client, "
+                                  "SUM(OD.Price_Net_Media * L.Spots + OD.Production_Media * L.Records) AS Cost_Media ",
+                                  "", c, user, QStringLiteral("C.Company_ID"), dialect, true);
+    q += QStringLiteral(" GROUP BY L.Part, COALESCE(C.Client_Type, '') ORDER BY 1, 2");
     return q;
 }
 
@@ -261,13 +261,14 @@ ConditionForm CompanySalesForm()
 
 // ---- brand sales
 
-SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
     SqlFragment q = spotRowsQuery(
         "SELECT COALESCE(C.Client_Type, '') AS Client_Type, C.Client_ID, C.Client_Name, "
-        "SUM(OD.Price_Net * OS.Spot + OD.Production) AS Cost, "
-        "SUM((OD.Price_Net - OD.Price_Net_Media) * OS.Spot + OD.Production - OD.Production_Media) AS Cost_Profit ",
-        "", c, user, QStringLiteral("C.Company_ID"));
+        "SUM(OD.Price_Net * L.Spots + OD.Production * L.Records) AS Cost, "
+        "SUM((OD.Price_Net - OD.Price_Net_Media) * L.Spots + (OD.Production - OD.Production_Media) * L.Records) "
+        "AS Cost_Profit ",
+        "", c, user, QStringLiteral("C.Company_ID"), dialect);
     q += QStringLiteral(" GROUP BY COALESCE(C.Client_Type, ''), C.Client_ID, C.Client_Name ORDER BY 1, C.Client_ID");
     return q;
 }
@@ -305,7 +306,7 @@ ConditionForm BrandSalesForm()
 
 Result<std::vector<ProjectSalesRow>> SalesAnalysisStore::projectRows(const ReportConditions& c) const
 {
-    const SqlFragment q = ProjectSalesQuery(c, user());
+    const SqlFragment q = ProjectSalesQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
@@ -333,7 +334,7 @@ Result<std::vector<ClientTypeColumn>> SalesAnalysisStore::clientTypes() const
 
 Result<std::vector<CompanyMonthRow>> SalesAnalysisStore::companyMonths(const ReportConditions& c) const
 {
-    const SqlFragment q = CompanyMonthQuery(c, user());
+    const SqlFragment q = CompanyMonthQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
@@ -371,7 +372,7 @@ Result<std::optional<CompanyGoals>> SalesAnalysisStore::companyGoals(const QStri
 
 Result<std::vector<BrandSalesRow>> SalesAnalysisStore::brandRows(const ReportConditions& c) const
 {
-    const SqlFragment q = BrandSalesQuery(c, user());
+    const SqlFragment q = BrandSalesQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();

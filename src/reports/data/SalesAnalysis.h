@@ -38,7 +38,7 @@ struct ProjectSalesRow {
 };
 
 // Sales and length per project and company of the order's client.
-SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment ProjectSalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 // The days of a period, both ends included.
 int PeriodDays(const QDate& from, const QDate& to);
 // Company rows per project (projects differing only in case are one block),
@@ -74,7 +74,7 @@ struct CompanyGoals {
 // The column keys of client type n: "Type_%1_<n>" with Client, Media, Profit or Ratio.
 QString TypeColumnPattern(size_t n);
 // Months of the period, each split per client type; production added once per spot row.
-SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment CompanyMonthQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 std::vector<AnalysisLine> CompanyLines(const std::vector<CompanyMonthRow>& rows,
                                        const std::vector<ClientTypeColumn>& types,
                                        const std::optional<CompanyGoals>& goals);
@@ -87,7 +87,7 @@ struct BrandSalesRow {
     Money cost, profit;
 };
 
-SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment BrandSalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 // Client rows grouped by type (case ignored), "小计:" after each type,
 // "合计:" last; shares of the report's volume on client and subtotal lines.
 std::vector<AnalysisLine> BrandLines(const std::vector<BrandSalesRow>& rows);

@@ -2,6 +2,8 @@
 
 #include "reports/data/ReportConditions.h"
 
+#include <QRegularExpression>
+
 namespace k7::reports {
 
 std::vector<BuilderField> SalesDetailFields()
@@ -44,6 +46,15 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
 {
     const QString cost = tax ? QStringLiteral("SUM(OS.Spot * OD.Price_Net * ") + CommissionTaxFactor() + QStringLiteral(")")
                              : QStringLiteral("SUM(OS.Spot * OD.Price_Net)");
+    // A part of the orders, on the orders and on the lines whose spots are collapsed.
+    const auto part = [&range](const QString& alias) {
+        SqlFragment f;
+        if (!range.from.isEmpty())
+            f.append(QStringLiteral(" AND %1.Order_ID >= ?").arg(alias), {range.from});
+        if (!range.below.isEmpty())
+            f.append(QStringLiteral(" AND %1.Order_ID < ?").arg(alias), {range.below});
+        return f;
+    };
     SqlFragment q(QStringLiteral(
         "SELECT C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, O.End_Date, Me.Media_Name, V.Vendor_Name, "
         // The order's project code belongs to the lines of the vendor its header names.
@@ -53,19 +64,30 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
         "M.Market_Name, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, "
         "OD.Dayofweek "
         "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-        "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
+        // The spot rows collapsed per line, in the shape the columns and
+        // conditions read (OS.Spot, OS.Show_Date): every sum is linear in
+        // the spots. The lines lead and their spot rows follow by the spot
+        // key (SQLite keeps the order of a CROSS JOIN).
+        "INNER JOIN (SELECT OD.Item, MIN(OS.Show_Date) AS Show_Date, SUM(OS.Spot) AS Spot "
+        "FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item")
+                      .arg(cost));
+    q += part(QStringLiteral("OD"));
+    // A condition on the spots' month (the only spot field of the builder)
+    // needs the rows of each month apart; else one row a line streams
+    // without a sort.
+    static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
+    q += QStringLiteral(" GROUP BY OD.Item") +
+         (spotField.match(condition.text).hasMatch() ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
+    q += QStringLiteral(
+        ") OS ON OS.Item = OD.Item "
         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
         "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
         "INNER JOIN m_Media Me ON Me.Media_ID = OD.Media_ID "
         "INNER JOIN sms_Vendor V ON V.Vendor_ID = OD.Vendor_ID "
         "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID "
-        "LEFT JOIN m_Material Ma ON Ma.Product_ID = O.Product_ID AND Ma.Material_ID = OD.Material_ID ")
-                      .arg(cost));
+        "LEFT JOIN m_Material Ma ON Ma.Product_ID = O.Product_ID AND Ma.Material_ID = OD.Material_ID ");
     q += condition.isEmpty() ? SqlFragment(QStringLiteral("WHERE 1=1 ")) : condition;
-    if (!range.from.isEmpty())
-        q.append(QStringLiteral(" AND O.Order_ID >= ?"), {range.from});
-    if (!range.below.isEmpty())
-        q.append(QStringLiteral(" AND O.Order_ID < ?"), {range.below});
+    q += part(QStringLiteral("O"));
     q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
     // No line key: lines of an order that agree in every shown column are one row.
     q += QStringLiteral(

@@ -12,27 +12,28 @@ const char* const kFactor =
 
 } // namespace
 
-SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user)
+SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect)
 {
-    // A production amount counts once per spot row of its line.
-    const QString sale = QStringLiteral("(OS.Spot * OD.Price_Net + COALESCE(OD.Production, 0))");
+    // A production amount counts once per spot row of its line: the spot
+    // rows come collapsed per line and month, so it counts Records times.
+    const QString sale = QStringLiteral("(L.Spots * OD.Price_Net + COALESCE(OD.Production, 0) * L.Records)");
     const QString budget = c.tax ? sale + QStringLiteral(" * (") + QLatin1String(kFactor) + QLatin1Char(')') : sale;
-    SqlFragment q(QStringLiteral("SELECT SUBSTR(OS.Show_Date, 1, 6) AS Month, U.User_Name, C.Client_Name, "
+    SqlFragment q(QStringLiteral("SELECT L.Part AS Month, U.User_Name, C.Client_Name, "
                                  "P.Product_Name, O.Order_ID, O.Start_Date, O.End_Date, "
                                  "COALESCE(SUM(") +
                   budget +
                   QStringLiteral("), 0) AS Budget, "
-                                 "COALESCE(SUM(OS.Spot * OD.Price_Net_Media + COALESCE(OD.Production_Media, 0)), 0) "
-                                 "AS Cost_Media, M.Media_Name, O.Remark "
-                                 "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-                                 "INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
-                                 "INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-                                 "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-                                 "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
-                                 // An order whose salesperson is no user still counts, without a name.
-                                 "LEFT JOIN sys_User U ON U.User_ID = O.AE "
-                                 "WHERE OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
-                  {c.from.toString(QStringLiteral("yyyyMMdd")), c.to.toString(QStringLiteral("yyyyMMdd"))});
+                                 "COALESCE(SUM(L.Spots * OD.Price_Net_Media + COALESCE(OD.Production_Media, 0) * L.Records), 0) "
+                                 "AS Cost_Media, M.Media_Name, O.Remark FROM "));
+    q += SpotsPerMonth(c.from, c.to, dialect);
+    q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
+                        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+                        "INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
+                        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+                        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                        // An order whose salesperson is no user still counts, without a name.
+                        "LEFT JOIN sys_User U ON U.User_ID = O.AE "
+                        "WHERE ");
     q += OrderStateCondition(c.state);
     q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
@@ -42,7 +43,7 @@ SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& 
                                    QString()});
     // Names compared as texts: an order without a salesperson sorts first on both engines.
     q += QStringLiteral(
-        " GROUP BY SUBSTR(OS.Show_Date, 1, 6), U.User_Name, C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, "
+        " GROUP BY L.Part, U.User_Name, C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, "
         "O.End_Date, M.Media_Name, O.Remark, O.Client_ID, O.Product_ID "
         "ORDER BY 1, COALESCE(U.User_Name, ''), O.Client_ID, O.Product_ID, O.Order_ID, M.Media_Name");
     return q;
@@ -93,7 +94,7 @@ ConditionForm SalesPerformanceForm()
 
 Result<std::vector<PerformanceRow>> SalesPerformanceStore::rows(const ReportConditions& c) const
 {
-    const SqlFragment q = SalesPerformanceQuery(c, user());
+    const SqlFragment q = SalesPerformanceQuery(c, user(), db().dialect());
     auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();

@@ -21,7 +21,7 @@ struct PerformanceRow {
 // Spots of the period, the dialog's company, medium, vendor and salesperson,
 // the order-state rule, the user's client and market scopes; with `c.tax`
 // the income takes each order's commission-and-tax factor.
-SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user);
+SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 
 // One grid line: an order row, a month's subtotal or the total.
 struct PerformanceLine {

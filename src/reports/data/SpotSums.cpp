@@ -1,0 +1,101 @@
+#include "reports/data/SpotSums.h"
+
+#include <cstring>
+
+namespace k7::reports {
+
+quint32 ShowDates::key(QStringView date)
+{
+    if (date.size() == 8) {
+        quint32 n = 0;
+        bool digits = true;
+        for (const QChar ch : date) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            n = n * 10 + quint32(ch.unicode() - '0');
+        }
+        if (digits)
+            return n;
+    }
+    const QString text = date.toString();
+    const auto it = m_odd.constFind(text);
+    if (it != m_odd.constEnd())
+        return it.value();
+    const quint32 k = kOdd + quint32(m_oddTexts.size());
+    m_odd.insert(text, k);
+    m_oddTexts.push_back(text);
+    return k;
+}
+
+QString ShowDates::text(quint32 key) const
+{
+    if (key >= kOdd)
+        return m_oddTexts[key - kOdd];
+    return QStringLiteral("%1").arg(key, 8, 10, QLatin1Char('0'));
+}
+
+bool ShowDates::less(quint32 a, quint32 b) const
+{
+    if (a < kOdd && b < kOdd)
+        return a < b;
+    return QString::compare(text(a), text(b), Qt::CaseSensitive) < 0;
+}
+
+qint64 WholeOf(const FieldView& v)
+{
+    switch (v.kind) {
+    case FieldView::Int:
+    case FieldView::LongLong:
+    case FieldView::ULongLong:
+    case FieldView::Bool:
+        return qint64(v.bits);
+    case FieldView::Double: {
+        double d = 0;
+        std::memcpy(&d, &v.bits, sizeof d);
+        return qint64(d);
+    }
+    case FieldView::Text:
+        return v.text.toLongLong();
+    default:
+        return 0;
+    }
+}
+
+Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function<void(const Cursor&)>& line,
+                         const std::function<bool(qint64 item, QStringView date, qint64 spots)>& spot)
+{
+    struct Waiting {
+        qint64 item;
+        QString date;
+        qint64 spots;
+    };
+    std::vector<Waiting> waiting;
+    int dateField = -1;
+    DbError e;
+    const bool read = db.forEachRow(
+        q.text, q.params,
+        [&](const Cursor& c) {
+            if (dateField < 0)
+                dateField = c.fieldCount() - 2;
+            if (WholeOf(c.view(0)) == 0) {
+                line(c);
+                return true;
+            }
+            const qint64 item = WholeOf(c.view(1));
+            const qint64 spots = WholeOf(c.view(dateField + 1));
+            const FieldView date = c.view(dateField);
+            if (!spot(item, date.text, spots))
+                waiting.push_back({item, date.text.toString(), spots});
+            return true;
+        },
+        &e);
+    if (!read)
+        return StoreError::database(e);
+    for (const Waiting& w : waiting)
+        spot(w.item, w.date, w.spots);
+    return ok();
+}
+
+} // namespace k7::reports

@@ -1,0 +1,44 @@
+#pragma once
+// Spot rows summed by the store instead of the engine. SQLite groups rows
+// only by sorting them all; a report that sums a million spot rows into a
+// few thousand groups per day reads its lines and their spot rows in one
+// statement instead and sums them itself, in the order SQL gave the groups.
+#include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
+#include "platform/store/Store.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace k7::reports {
+
+// The show dates of a read as small numbers: "yyyyMMdd" as the number it
+// reads as; any other text gets a number of its own above every date.
+class ShowDates {
+public:
+    quint32 key(QStringView date);
+    QString text(quint32 key) const;
+    // The order SQL gives the texts (eight digits compare as numbers do).
+    bool less(quint32 a, quint32 b) const;
+
+private:
+    static constexpr quint32 kOdd = 100000000;
+    QHash<QString, quint32> m_odd;
+    std::vector<QString> m_oddTexts;
+};
+
+// Reads `q`, whose rows are of two kinds told by column 0: 0 a line (its
+// Item in column 1, the rest its own), 1 a spot row of a line (Item in
+// column 1, Show_Date and Spot in the last two columns). `line` takes each
+// line row; `spot` each spot row and answers whether it knows the line. A
+// spot row whose line has not come yet is taken again after the last row;
+// one whose line never comes is left out.
+Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function<void(const Cursor&)>& line,
+                         const std::function<bool(qint64 item, QStringView date, qint64 spots)>& spot);
+
+// A whole number of a view (a count, a key).
+qint64 WholeOf(const FieldView& v);
+
+} // namespace k7::reports
