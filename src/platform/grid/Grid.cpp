@@ -87,7 +87,14 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this))
     installGridAccessibility();
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    // A window hides its views as it closes, and hiding them asks the grid for
+    // its header rows and its accessible table: done here, while the grid is
+    // still whole, not in the widget's own teardown after this part is gone.
+    if (isWindow() && isVisible())
+        hide();
+}
 
 QTableView* Grid::view() const { return m_view; }
 
