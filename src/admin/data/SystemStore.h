@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/data/UserContext.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 #include "admin/data/ScopeGrid.h"
-#include "admin/data/UserContext.h"
+#include "platform/store/Store.h"
 
 #include <QString>
 #include <array>
