@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/LogRow.h"
 #include "platform/session/Session.h"
 
 #include <QRegularExpression>

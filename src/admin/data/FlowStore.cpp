@@ -1,4 +1,5 @@
 #include "admin/data/FlowStore.h"
+#include "platform/store/LogRow.h"
 
 #include <QSet>
 

@@ -1,4 +1,5 @@
 #include "admin/data/GroupStore.h"
+#include "platform/store/LogRow.h"
 
 namespace k7::admin {
 

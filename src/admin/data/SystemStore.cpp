@@ -1,4 +1,5 @@
 #include "admin/data/SystemStore.h"
+#include "platform/store/LogRow.h"
 
 #include "core/KeyFilters.h"
 

@@ -1,4 +1,5 @@
 #include "admin/data/UserStore.h"
+#include "platform/store/LogRow.h"
 
 #include "core/KeyFilters.h"
 #include "core/Passwords.h"

@@ -2,7 +2,7 @@
 
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
-#include "platform/store/Store.h"
+#include "platform/store/LogRow.h"
 
 #include <QDate>
 

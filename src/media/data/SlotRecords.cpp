@@ -2,7 +2,7 @@
 
 #include "media/data/Resources.h"
 #include "platform/database/KeyAllocator.h"
-#include "platform/store/Store.h"
+#include "platform/store/LogRow.h"
 
 namespace k7::media {
 

@@ -1,4 +1,5 @@
 #include "platform/store/Store.h"
+#include "platform/store/LogRow.h"
 
 namespace k7 {
 

@@ -52,12 +52,6 @@ struct Done {};
 using Status = Result<Done>;
 inline Status ok() { return Done{}; }
 
-// One row of the activity log by `userId`, stamped with the database's clock;
-// inside the caller's transaction when one is open, so it stands or falls
-// with the save.
-bool InsertLogRow(Database& db, const QString& userId, const QString& programId, const QString& key,
-                  const QString& action, const QString& description, DbError* error = nullptr);
-
 // Base of the stores: the data work of one window, made with the database
 // and the user's context. Links no widgets and shows no dialog.
 class Store {
