@@ -35,15 +35,10 @@ GroupList::GroupList(QWidget* parent) : dialogs::ListWindow(parent)
     setOrderBy({{"Group_ID", "Group_ID"}, {"Group_Name", "Group_Name"}, {"Is_Active", "Is_Active"}, {"Remark", "Remark"}});
     setOrder(QStringLiteral("Group_ID"));
     setKeyColumn(QStringLiteral("Group_ID"));
-    QStringList id(core::FilterSlotCount), name(core::FilterSlotCount);
-    id[core::SlotFieldId] = QStringLiteral("Group_ID");
-    id[core::SlotFieldName] = QStringLiteral("组代号");
-    id[core::SlotFieldType] = QStringLiteral("STRING");
-    id[core::SlotSqlHelp] = GroupStore::keyHelp();
+    QStringList id = core::FilterFieldRow(QStringLiteral("Group_ID"), QStringLiteral("组代号"), QStringLiteral("STRING"), {},
+                                          GroupStore::keyHelp());
     id[core::SlotAllowMulit] = QStringLiteral("1");
-    name[core::SlotFieldId] = QStringLiteral("Group_Name");
-    name[core::SlotFieldName] = QStringLiteral("组名称");
-    name[core::SlotFieldType] = QStringLiteral("STRING");
+    QStringList name = core::FilterFieldRow(QStringLiteral("Group_Name"), QStringLiteral("组名称"), QStringLiteral("STRING"));
     name[core::SlotAllowEmpty] = QStringLiteral("1");
     setFilterFields(core::FilterFieldTable{id, name}, QStringLiteral("用户组查询"));
     load();

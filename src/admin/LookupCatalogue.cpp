@@ -27,13 +27,8 @@ LookupCatalogue::LookupCatalogue(int kind, QWidget* parent) : dialogs::ListWindo
     setOrder(QStringLiteral("Table_ID"));
     setKeyColumn(QStringLiteral("Table_ID"));
     core::FilterFieldTable fields;
-    for (const auto& [id, name] : {std::pair{"Table_ID", "表代号"}, std::pair{"Table_Name", "表名称"}}) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = QString::fromUtf8(id);
-        f[core::SlotFieldName] = QString::fromUtf8(name);
-        f[core::SlotFieldType] = QStringLiteral("STRING");
-        fields << f;
-    }
+    for (const auto& [id, name] : {std::pair{"Table_ID", "表代号"}, std::pair{"Table_Name", "表名称"}})
+        fields << core::FilterFieldRow(QString::fromUtf8(id), QString::fromUtf8(name), QStringLiteral("STRING"));
     setFilterFields(fields, QStringLiteral("摘要信息查询"));
     setOpensMaximized(true);
     load();

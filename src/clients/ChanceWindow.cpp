@@ -62,16 +62,16 @@ ChanceWindow::ChanceWindow(std::unique_ptr<ChanceListStore> store, QWidget* pare
 
     core::FilterFieldTable fields = clientFilterFields(this, *m_store, QStringLiteral("C."));
     const UserContext user = admin::currentUser();
-    addFilterField(fields, QStringLiteral("H.Chance_Level"), QStringLiteral("机会级别"), QStringLiteral("STRING"), {},
-                   core::PickQuery(QStringLiteral("ChanceLevel"), user).text, {});
-    addFilterField(fields, QStringLiteral("H.Subject"), QStringLiteral("机会主题"), QStringLiteral("STRING"), {}, {},
-                   QStringLiteral("包含"));
-    addFilterField(fields, QStringLiteral("H.Chance_Status"), QStringLiteral("机会状态"), QStringLiteral("STRING"), {},
-                   core::PickQuery(QStringLiteral("ChanceStatus"), user).text, {});
-    addFilterField(fields, QStringLiteral("H.Cost"), QStringLiteral("预计成交金额"), QStringLiteral("NUMBER"), {}, {}, {});
+    fields << core::FilterFieldRow(QStringLiteral("H.Chance_Level"), QStringLiteral("机会级别"), QStringLiteral("STRING"), {},
+                                   core::PickQuery(QStringLiteral("ChanceLevel"), user).text);
+    fields << core::FilterFieldRow(QStringLiteral("H.Subject"), QStringLiteral("机会主题"), QStringLiteral("STRING"), {}, {},
+                                   QStringLiteral("包含"));
+    fields << core::FilterFieldRow(QStringLiteral("H.Chance_Status"), QStringLiteral("机会状态"), QStringLiteral("STRING"), {},
+                                   core::PickQuery(QStringLiteral("ChanceStatus"), user).text);
+    fields << core::FilterFieldRow(QStringLiteral("H.Cost"), QStringLiteral("预计成交金额"), QStringLiteral("NUMBER"));
     // The day the opportunity was entered.
-    addFilterField(fields, QStringLiteral("H.Create_Date"), QStringLiteral("预计成交日期(YYYYMMDD)"), QStringLiteral("DATE"), {},
-                   {}, {});
+    fields << core::FilterFieldRow(QStringLiteral("H.Create_Date"), QStringLiteral("预计成交日期(YYYYMMDD)"),
+                                   QStringLiteral("DATE"));
     setFilterFields(fields, QStringLiteral("客户信息查询"));
 
     m_panel = new ClientInfoPanel(false);

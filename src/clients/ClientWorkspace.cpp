@@ -44,19 +44,6 @@ WorkspaceTexts clientTexts()
 
 } // namespace
 
-void addFilterField(core::FilterFieldTable& fields, const QString& id, const QString& caption, const QString& type,
-                    const QString& combo, const QString& pick, const QString& condition)
-{
-    QStringList f(core::FilterSlotCount);
-    f[core::SlotFieldId] = id;
-    f[core::SlotFieldName] = caption;
-    f[core::SlotFieldType] = type;
-    f[core::SlotComboList] = combo;
-    f[core::SlotSqlHelp] = pick;
-    f[core::SlotConditionType] = condition;
-    fields << f;
-}
-
 core::FilterFieldTable clientFilterFields(QWidget* window, const ClientWorkspaceStore& store, const QString& alias)
 {
     // Without the lists the filter still works, on typed values.
@@ -89,8 +76,8 @@ core::FilterFieldTable clientFilterFields(QWidget* window, const ClientWorkspace
         {date3, "最后联系日期(YYYYMMDD)", "DATE", QString(), {}, ""},
     };
     for (const F& d : defs)
-        addFilterField(fields, d.id, QString::fromUtf8(d.caption), QString::fromLatin1(d.type), d.combo, d.pick,
-                       QString::fromUtf8(d.condition));
+        fields << core::FilterFieldRow(d.id, QString::fromUtf8(d.caption), QString::fromLatin1(d.type), d.combo, d.pick,
+                                       QString::fromUtf8(d.condition));
     return fields;
 }
 

@@ -12,8 +12,6 @@ class ClientInfoPanel;
 // share prefixed with `alias` ("C." or empty); the drop-down lists read
 // from `store` (a failed read is told in `window`).
 core::FilterFieldTable clientFilterFields(QWidget* window, const ClientWorkspaceStore& store, const QString& alias);
-void addFilterField(core::FilterFieldTable& fields, const QString& id, const QString& caption, const QString& type,
-                    const QString& combo, const QString& pick, const QString& condition);
 
 // frm0301 "客户关系管理": the party workspace over the clients, with the
 // client information panel, contacts, sales opportunities, contact

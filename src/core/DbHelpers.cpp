@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/LogRow.h"
 #include "platform/session/Session.h"
 
 #include <QRegularExpression>
@@ -106,13 +107,8 @@ Status AppendLog(const QString& programId, const QString& key, const QString& ac
                  const QString& description)
 {
     Session& s = Session::current();
-    Database& db = s.db();
-    const QString sql =
-        QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
-                       "VALUES (?, ?, %2, ?, ?, ?)")
-            .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
     DbError e;
-    if (!db.exec(sql, {programId, key, s.strUserID, actionName, description}, &e))
+    if (!InsertLogRow(s.db(), s.strUserID, programId, key, actionName, description, &e))
         return StoreError::database(e);
     return ok();
 }

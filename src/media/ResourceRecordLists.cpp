@@ -43,16 +43,6 @@ std::vector<Column> withSlotColumns(int codeWidth, int nameWidth, std::vector<Co
     return all;
 }
 
-core::FilterFieldTable oneFilterField(const char* field, const char* caption, const char* type, const char* condition)
-{
-    QStringList f(core::FilterSlotCount);
-    f[core::SlotFieldId] = QLatin1String(field);
-    f[core::SlotFieldName] = QString::fromUtf8(caption);
-    f[core::SlotFieldType] = QLatin1String(type);
-    f[core::SlotConditionType] = QString::fromUtf8(condition);
-    return core::FilterFieldTable{f};
-}
-
 UserContext currentUser()
 {
     return UserContext::fromSession(Session::current());
@@ -195,7 +185,7 @@ ExtensionList::ExtensionList(QWidget* parent)
                                               .alignment = Qt::AlignRight | Qt::AlignVCenter},
                                          }))
 {
-    setFilterFields(oneFilterField("DA.Date", "扩版日期(YYYYMMDD)", "DATE", ""), QStringLiteral("扩版资源查询"));
+    setFilterFields(core::FilterFieldTable{core::FilterFieldRow("DA.Date", "扩版日期(YYYYMMDD)", "DATE")}, QStringLiteral("扩版资源查询"));
     start(QStringLiteral("000010000100"));
 }
 
@@ -231,7 +221,7 @@ MaintenanceList::MaintenanceList(QWidget* parent)
                                               .alignment = kLeft},
                                          }))
 {
-    setFilterFields(oneFilterField("DM.Reason", "维护原因", "STRING", "包含"), QStringLiteral("广告时段/版面维护管理查询"));
+    setFilterFields(core::FilterFieldTable{core::FilterFieldRow("DM.Reason", "维护原因", "STRING", {}, {}, "包含")}, QStringLiteral("广告时段/版面维护管理查询"));
     start(QStringLiteral("000010000100"));
 }
 

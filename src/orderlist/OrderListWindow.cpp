@@ -76,14 +76,8 @@ core::FilterFieldTable filterTable(const OrderFilterLists& lists)
 {
     auto field = [](const char* id, const char* name, const char* type, const QString& combo = QString(),
                     const QString& help = QString(), const char* condition = "") {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = QString::fromLatin1(id);
-        f[core::SlotFieldName] = QString::fromUtf8(name);
-        f[core::SlotFieldType] = QString::fromLatin1(type);
-        f[core::SlotComboList] = combo;
-        f[core::SlotSqlHelp] = help;
-        f[core::SlotConditionType] = QString::fromUtf8(condition);
-        return f;
+        return core::FilterFieldRow(QString::fromLatin1(id), QString::fromUtf8(name), QString::fromLatin1(type), combo, help,
+                                    QString::fromUtf8(condition));
     };
     const QString flags = QStringLiteral(" |0|1|");
     return {field("O.Order_ID", "订单代号", "STRING"),

@@ -76,13 +76,8 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
 
     core::FilterFieldTable fields;
     const auto field = [&](const char* expr, const char* title, const char* type, const char* list, const char* cond) {
-        QStringList row(core::FilterSlotCount);
-        row[core::SlotFieldId] = QString::fromUtf8(expr);
-        row[core::SlotFieldName] = QString::fromUtf8(title);
-        row[core::SlotFieldType] = QString::fromUtf8(type);
-        row[core::SlotComboList] = QString::fromUtf8(list);
-        row[core::SlotConditionType] = QString::fromUtf8(cond);
-        fields << row;
+        fields << core::FilterFieldRow(QString::fromUtf8(expr), QString::fromUtf8(title), QString::fromUtf8(type),
+                                       QString::fromUtf8(list), {}, QString::fromUtf8(cond));
     };
     field("O.Order_ID", "客户单号", "STRING", "", "");
     field("C.Client_Name", "客户名称", "STRING", "", "包含");

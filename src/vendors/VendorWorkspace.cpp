@@ -76,16 +76,9 @@ VendorWorkspace::VendorWorkspace(std::unique_ptr<WorkspaceStore> store, QWidget*
         {"Create_User", "所属人员", "STRING", QString(), WorkspaceStore::ownerPickQuery(), ""},
         {"Is_Active", "是否有效", "NUMBER", QStringLiteral("  |1|0|"), {}, ""},
     };
-    for (const F& d : defs) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = QString::fromLatin1(d.id);
-        f[core::SlotFieldName] = QString::fromUtf8(d.caption);
-        f[core::SlotFieldType] = QString::fromLatin1(d.type);
-        f[core::SlotComboList] = d.combo;
-        f[core::SlotSqlHelp] = d.pick;
-        f[core::SlotConditionType] = QString::fromUtf8(d.condition);
-        fields << f;
-    }
+    for (const F& d : defs)
+        fields << core::FilterFieldRow(QString::fromLatin1(d.id), QString::fromUtf8(d.caption),
+                                       QString::fromLatin1(d.type), d.combo, d.pick, QString::fromUtf8(d.condition));
     setFilterFields(fields, QStringLiteral("供应商信息查询"));
 
     buildInfoPage();

@@ -64,6 +64,8 @@ protected:
                             {"Tax_Agency", t.taxAgency}, {"Remark", "备" + id}});
     }
 
+    UserContext user() { return UserContext::fromSession(session()); }
+
     void clearOrders()
     {
         for (const char* t : {"ad_Order_Spot", "ad_Order_Detail", "ad_Order"})
@@ -152,6 +154,43 @@ TEST_P(SalesPerformance, MonthsGetSubtotalsAndNegativeProfitsTurnRed)
     EXPECT_EQ(w.grid()->rowKind(6), grid::RowKind::Total);
     EXPECT_EQ(w.toolbarState(), "000011000110");
     EXPECT_EQ(logRows("SalesPerformanceAnylysis", "浏览"), 1);
+}
+
+// Rows are per order and medium name: two media of one name in one order
+// make one row; a company narrows to its clients' orders.
+TEST_P(SalesPerformance, MediaOfOneNameMakeOneRowAndCompanyNarrows)
+{
+    insert("m_Media", {{"Media_ID", "TV3"}, {"Media_Name", "一台"}, {"Media_Type", "TV"}});
+    sold(QStringLiteral("A1"), {});
+    line({.item = 1, .order = "A1", .media = "TV1", .price = 100, .priceMedia = 60}, {{"20240304", 1}});
+    line({.item = 2, .order = "A1", .media = "TV3", .price = 20, .priceMedia = 5}, {{"20240305", 2}});
+    line({.item = 3, .order = "A1", .media = "TV2", .price = 7, .priceMedia = 1}, {{"20240306", 1}});
+    // Another company's client.
+    insert("ad_Order", {{"Order_ID", "B1"}, {"Client_ID", 2}, {"Product_ID", 1}, {"Order_Status", 1},
+                        {"Is_Active", 1}, {"Cancel_Status", 0}, {"Market_ID", "SH"}, {"Media_Type", "TV"},
+                        {"Start_Date", "20240301"}, {"End_Date", "20240331"}, {"AE", "bob"}});
+    line({.item = 4, .order = "B1", .media = "TV1", .price = 3, .priceMedia = 2}, {{"20240307", 1}});
+    const struct {
+        const char* company;
+        QStringList expected;
+    } cases[] = {
+        {"", {"A1:一台:140.000/70", "A1:二台:7.000/1", "B1:一台:3.000/2"}},
+        {"C1", {"A1:一台:140.000/70", "A1:二台:7.000/1"}},
+        {"C2", {"B1:一台:3.000/2"}},
+    };
+    for (const auto& k : cases) {
+        ReportConditions c;
+        c.from = QDate(2024, 3, 1);
+        c.to = QDate(2024, 3, 31);
+        c.key(LookupKind::Company) = QString::fromUtf8(k.company);
+        const auto rs = SalesPerformanceStore(db(), user()).rows(c);
+        ASSERT_TRUE(rs.ok()) << rs.error().text.toStdString();
+        QStringList seen;
+        for (const PerformanceRow& r : *rs)
+            seen << r.orderId + QLatin1Char(':') + r.mediaName + QLatin1Char(':') + r.budget.toPlain(3) +
+                        QLatin1Char('/') + r.costMedia.toPlain(0);
+        EXPECT_EQ(seen, k.expected) << k.company;
+    }
 }
 
 // Income, expenditure and profit show to whoever may open the report,

@@ -1,4 +1,5 @@
 #include "admin/data/FlowStore.h"
+#include "platform/store/LogRow.h"
 
 #include <QSet>
 
@@ -265,7 +266,7 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
             return fail(Problem::Database);
     }
 
-    if (!InsertLogRow(m_db, m_user, QStringLiteral("Flow"), QString(), QStringLiteral("编辑"),
+    if (!InsertLogRow(m_db, m_user.userId, QStringLiteral("Flow"), QString(), QStringLiteral("编辑"),
                       QStringLiteral("流程设置"), &r.error))
         return fail(Problem::Database);
     if (!t.commit(&r.error))

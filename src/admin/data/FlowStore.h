@@ -1,5 +1,6 @@
 #pragma once
-#include "admin/data/UserContext.h"
+#include "platform/database/Database.h"
+#include "platform/session/UserContext.h"
 
 #include <QString>
 #include <array>

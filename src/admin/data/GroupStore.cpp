@@ -1,4 +1,5 @@
 #include "admin/data/GroupStore.h"
+#include "platform/store/LogRow.h"
 
 namespace k7::admin {
 
@@ -116,7 +117,7 @@ bool GroupStore::loadRights(const QString& groupId, RightsTable& rights, DbError
 
 bool GroupStore::logView(const QString& groupId, const QString& groupName, DbError* error)
 {
-    return InsertLogRow(db(), user(), kProgram, groupId, QStringLiteral("浏览"),
+    return InsertLogRow(db(), user().userId, kProgram, groupId, QStringLiteral("浏览"),
                         QStringLiteral("用户组[") + groupName + QLatin1Char(']'), error);
 }
 
@@ -204,7 +205,7 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
                        params, e))
             return false;
     }
-    if (!InsertLogRow(db(), user(), kProgram, v.groupId, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+    if (!InsertLogRow(db(), user().userId, kProgram, v.groupId, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                       QStringLiteral("用户组[") + v.groupName + QLatin1Char(']'), e))
         return false;
     return tx.commit(e);
@@ -240,7 +241,7 @@ bool GroupStore::remove(const QString& groupId, const QString& groupName, DbErro
         return false;
     if (!DeleteGroupRows(db(), groupId, e))
         return false;
-    if (!InsertLogRow(db(), user(), kProgram, groupId, QStringLiteral("删除"),
+    if (!InsertLogRow(db(), user().userId, kProgram, groupId, QStringLiteral("删除"),
                       QStringLiteral("用户组[") + groupName + QLatin1Char(']'), e))
         return false;
     return tx.commit(e);

@@ -1,5 +1,4 @@
 #pragma once
-#include "admin/data/UserContext.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 

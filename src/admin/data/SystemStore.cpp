@@ -1,4 +1,5 @@
 #include "admin/data/SystemStore.h"
+#include "platform/store/LogRow.h"
 
 #include "core/KeyFilters.h"
 
@@ -56,7 +57,7 @@ SystemStore::Loaded SystemStore::load(SystemValues& v, DbError* error)
 
 bool SystemStore::logView(DbError* error)
 {
-    return InsertLogRow(m_db, m_user, kProgram, QString(), QStringLiteral("浏览"), kDescription, error);
+    return InsertLogRow(m_db, m_user.userId, kProgram, QString(), QStringLiteral("浏览"), kDescription, error);
 }
 
 SystemStore::Problem SystemStore::check(const SystemValues& v)
@@ -134,7 +135,7 @@ bool SystemStore::save(const SystemValues& v, DbError* error)
             && !m_db.exec(QStringLiteral("UPDATE sys_System SET ") + sets.join(QStringLiteral(", ")), values, error))
             return false;
     }
-    if (!InsertLogRow(m_db, m_user, kProgram, QString(), QStringLiteral("编辑"), kDescription, error))
+    if (!InsertLogRow(m_db, m_user.userId, kProgram, QString(), QStringLiteral("编辑"), kDescription, error))
         return false;
     return t.commit(error);
 }

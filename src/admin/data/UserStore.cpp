@@ -1,4 +1,5 @@
 #include "admin/data/UserStore.h"
+#include "platform/store/LogRow.h"
 
 #include "core/KeyFilters.h"
 #include "core/Passwords.h"
@@ -198,7 +199,7 @@ bool UserStore::loadScopes(const QString& userId, ScopeLists& lists, DbError* er
 
 bool UserStore::logView(const QString& userId, const QString& userName, DbError* error)
 {
-    return InsertLogRow(m_db, m_user, kProgram, userId, QStringLiteral("浏览"),
+    return InsertLogRow(m_db, m_user.userId, kProgram, userId, QStringLiteral("浏览"),
                         QStringLiteral("用户名称[") + userName + QLatin1Char(']'), error);
 }
 
@@ -348,7 +349,7 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
         if (!all && !writeScope(id, list, e))
             return false;
     }
-    if (!InsertLogRow(m_db, m_user, kProgram, id, r.isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+    if (!InsertLogRow(m_db, m_user.userId, kProgram, id, r.isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                       QStringLiteral("用户名称[") + a.userName + QLatin1Char(']'), e))
         return false;
     if (!tx.commit(e))

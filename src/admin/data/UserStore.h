@@ -1,6 +1,7 @@
 #pragma once
 #include "admin/data/ScopeGrid.h"
-#include "admin/data/UserContext.h"
+#include "platform/database/Database.h"
+#include "platform/session/UserContext.h"
 
 #include <QString>
 #include <array>

@@ -49,14 +49,8 @@ core::FilterFieldTable orderTabFilterFields()
     core::FilterFieldTable fields;
     const auto field = [&](const char* expr, const char* caption, const char* type, const QString& list = {},
                            const QString& help = {}, const QString& condition = {}) {
-        QStringList row(core::FilterSlotCount);
-        row[core::SlotFieldId] = QString::fromLatin1(expr);
-        row[core::SlotFieldName] = QString::fromUtf8(caption);
-        row[core::SlotFieldType] = QString::fromLatin1(type);
-        row[core::SlotComboList] = list;
-        row[core::SlotSqlHelp] = help;
-        row[core::SlotConditionType] = condition;
-        fields << row;
+        fields << core::FilterFieldRow(QString::fromLatin1(expr), QString::fromUtf8(caption), QString::fromLatin1(type),
+                                       list, help, condition);
     };
     field("C.Client_Name", "客户名称", "STRING", {}, {}, QStringLiteral("包含"));
     field("O.Order_ID", "订单编号", "STRING");

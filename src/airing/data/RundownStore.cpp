@@ -39,12 +39,8 @@ core::FilterFieldTable rundownFilterFields()
 {
     core::FilterFieldTable fields;
     const auto field = [&](const char* column, const char* caption, const char* kind, const QString& list = {}) {
-        QStringList row(core::FilterSlotCount);
-        row[core::SlotFieldId] = QStringLiteral("A.") + QString::fromLatin1(column);
-        row[core::SlotFieldName] = QString::fromUtf8(caption);
-        row[core::SlotFieldType] = QString::fromLatin1(kind);
-        row[core::SlotComboList] = list;
-        fields << row;
+        fields << core::FilterFieldRow(QStringLiteral("A.") + QString::fromLatin1(column), QString::fromUtf8(caption),
+                                       QString::fromLatin1(kind), list);
     };
     field("Media_ID", "媒体代号", "STRING");
     field("Show_Date", "播出日期(YYYYMMDD)", "DATE");

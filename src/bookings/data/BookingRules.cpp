@@ -98,17 +98,12 @@ core::FilterFieldTable bookingFilterFields()
     core::FilterFieldTable fields;
     const auto field = [&](const char* column, const char* caption, const char* kind, const QString& list = {},
                            const QString& help = {}) {
-        QStringList row(core::FilterSlotCount);
         // Codes are whole numbers: as text they take every condition of a text field.
         const QString c = QStringLiteral("K.") + QString::fromLatin1(column);
-        row[core::SlotFieldId] = std::string_view(column).ends_with("_ID") && std::string_view(column) != "Keep_ID"
-                                     ? QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(c)
-                                     : c;
-        row[core::SlotFieldName] = QString::fromUtf8(caption);
-        row[core::SlotFieldType] = QString::fromLatin1(kind);
-        row[core::SlotComboList] = list;
-        row[core::SlotSqlHelp] = help;
-        fields << row;
+        const QString id = std::string_view(column).ends_with("_ID") && std::string_view(column) != "Keep_ID"
+                               ? QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(c)
+                               : c;
+        fields << core::FilterFieldRow(id, QString::fromUtf8(caption), QString::fromLatin1(kind), list, help);
     };
     field("Keep_ID", "预订单号", "STRING");
     field("Client_ID", "客户代号", "STRING");

@@ -1,4 +1,5 @@
 #include "finance/data/CashDocuments.h"
+#include "finance/data/FinanceLists.h"
 #include "finance/data/WriteOff.h"
 
 #include "platform/database/Dialect.h"
@@ -215,42 +216,30 @@ SqlFragment receiptListSelect()
 
 QHash<QString, QString> receiptListOrderBy()
 {
-    QHash<QString, QString> o;
-    for (const char* c : {"Client_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
-                          "Pay_User", "Remark"})
-        o.insert(QString::fromLatin1(c), QStringLiteral("P.") + QString::fromLatin1(c));
-    o.insert(QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name"));
-    return o;
+    return listOrderBy(QStringLiteral("P."),
+                       {"Client_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
+                        "Pay_User", "Remark"},
+                       {{QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name")}});
 }
 
 core::FilterFieldTable receiptFilterFields()
 {
     const QString users = QStringLiteral(
         "Select User_ID As [人员代号],User_Name As [人员名称],Dept_ID As [所属部门],Remark As [备注] From Sys_User");
-    const auto row = [](const QString& expression, const QString& caption, const QString& type,
-                        const QString& combo = {}, const QString& help = {}, const QString& condition = {}) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = expression;
-        f[core::SlotFieldName] = caption;
-        f[core::SlotFieldType] = type;
-        f[core::SlotComboList] = combo;
-        f[core::SlotSqlHelp] = help;
-        f[core::SlotConditionType] = condition;
-        return f;
-    };
+    using core::FilterFieldRow;
     core::FilterFieldTable t;
     // Numbers are compared as numbers, the written-off sum included.
-    t << row(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
-    t << row(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
-             QStringLiteral("包含"));
-    t << row(QStringLiteral("P.Balance_Date"), QStringLiteral("入帐日期"), QStringLiteral("DATE"));
-    t << row(QStringLiteral("P.Cost"), QStringLiteral("入帐金额"), QStringLiteral("CURR"));
-    t << row(QStringLiteral("P.Cost_Balance"), QStringLiteral("结算金额"), QStringLiteral("CURR"));
-    t << row(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"), QStringLiteral(" |0|1|"),
-             {}, QStringLiteral("1"));
-    t << row(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, users);
-    t << row(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, users);
-    t << row(QStringLiteral("P.Document_No"), QStringLiteral("凭证编号"), QStringLiteral("STRING"));
+    t << FilterFieldRow(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
+    t << FilterFieldRow(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
+                        QStringLiteral("包含"));
+    t << FilterFieldRow(QStringLiteral("P.Balance_Date"), QStringLiteral("入帐日期"), QStringLiteral("DATE"));
+    t << FilterFieldRow(QStringLiteral("P.Cost"), QStringLiteral("入帐金额"), QStringLiteral("CURR"));
+    t << FilterFieldRow(QStringLiteral("P.Cost_Balance"), QStringLiteral("结算金额"), QStringLiteral("CURR"));
+    t << FilterFieldRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"), QStringLiteral(" |0|1|"),
+                        {}, QStringLiteral("1"));
+    t << FilterFieldRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, users);
+    t << FilterFieldRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, users);
+    t << FilterFieldRow(QStringLiteral("P.Document_No"), QStringLiteral("凭证编号"), QStringLiteral("STRING"));
     return t;
 }
 

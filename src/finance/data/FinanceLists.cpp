@@ -9,19 +9,6 @@ namespace {
 const QString kUserPick = QStringLiteral(
     "Select User_ID As 人员代号,User_Name As 人员名称,Dept_ID As 所属部门,Remark As 备注 From sys_User");
 
-QStringList filterRow(const QString& expression, const QString& caption, const QString& type,
-                      const QString& combo = {}, const QString& help = {}, const QString& condition = {})
-{
-    QStringList f(core::FilterSlotCount);
-    f[core::SlotFieldId] = expression;
-    f[core::SlotFieldName] = caption;
-    f[core::SlotFieldType] = type;
-    f[core::SlotComboList] = combo;
-    f[core::SlotSqlHelp] = help;
-    f[core::SlotConditionType] = condition;
-    return f;
-}
-
 } // namespace
 
 SqlFragment financeListSelect(const DocumentKind& kind)
@@ -50,13 +37,10 @@ SqlFragment financeListCondition(const UserContext& user)
 
 QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
 {
-    QHash<QString, QString> o;
-    if (kind.side == LineSide::Payable) {
-        for (const char* c : {"App_ID", "Cost", "Pay_Date", "Pay_Kind", "Create_Date", "Create_User", "Status", "Remark"})
-            o.insert(QString::fromLatin1(c), QStringLiteral("P.") + QString::fromLatin1(c));
-        o.insert(QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name"));
-        return o;
-    }
+    if (kind.side == LineSide::Payable)
+        return listOrderBy(QStringLiteral("P."),
+                           {"App_ID", "Cost", "Pay_Date", "Pay_Kind", "Create_Date", "Create_User", "Status", "Remark"},
+                           {{QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name")}});
     const QStringList own = kind.rule == LineRule::Invoice
                                 ? QStringList{kind.keyColumn, QStringLiteral("Create_Date"), QStringLiteral("Cost"),
                                               QStringLiteral("Invoice_Type"), QStringLiteral("Summary"),
@@ -66,50 +50,59 @@ QHash<QString, QString> financeListOrderBy(const DocumentKind& kind)
                                 : QStringList{kind.keyColumn, kind.dateColumn, QStringLiteral("Cost"), kind.kindColumn,
                                               QStringLiteral("Create_User"), QStringLiteral("Create_Date"),
                                               QStringLiteral("Remark")};
+    return listOrderBy(QStringLiteral("P."), own, {{QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name")}});
+}
+
+QHash<QString, QString> listOrderBy(const QString& prefix, const QStringList& own,
+                                    const QList<std::pair<QString, QString>>& other)
+{
+    QHash<QString, QString> o;
     for (const QString& c : own)
-        o.insert(c, QStringLiteral("P.") + c);
-    o.insert(QStringLiteral("Client_Name"), QStringLiteral("C.Client_Name"));
+        o.insert(c, prefix + c);
+    for (const auto& [key, expression] : other)
+        o.insert(key, expression);
     return o;
 }
 
 core::FilterFieldTable financeFilterFields(const DocumentKind& kind)
 {
+    using core::FilterFieldRow;
     core::FilterFieldTable t;
     if (kind.side == LineSide::Payable) {
-        t << filterRow(QStringLiteral("P.Vendor_ID"), QStringLiteral("供应商代号"), QStringLiteral("STRING"));
-        t << filterRow(QStringLiteral("C.Vendor_Name"), QStringLiteral("供应商"), QStringLiteral("STRING"), {}, {},
-                       QStringLiteral("包含"));
-        t << filterRow(QStringLiteral("P.Pay_Date"), QStringLiteral("付款日期"), QStringLiteral("DATE"));
-        t << filterRow(QStringLiteral("P.Cost"), QStringLiteral("申请金额"), QStringLiteral("CURR"));
-        t << filterRow(QStringLiteral("P.Pay_Kind"), QStringLiteral("付款方式"), QStringLiteral("STRING"));
-        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
-                       QStringLiteral(" |0|1|"));
-        t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("申请人员"), QStringLiteral("STRING"), {}, kUserPick);
-        t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << FilterFieldRow(QStringLiteral("P.Vendor_ID"), QStringLiteral("供应商代号"), QStringLiteral("STRING"));
+        t << FilterFieldRow(QStringLiteral("C.Vendor_Name"), QStringLiteral("供应商"), QStringLiteral("STRING"), {}, {},
+                            QStringLiteral("包含"));
+        t << FilterFieldRow(QStringLiteral("P.Pay_Date"), QStringLiteral("付款日期"), QStringLiteral("DATE"));
+        t << FilterFieldRow(QStringLiteral("P.Cost"), QStringLiteral("申请金额"), QStringLiteral("CURR"));
+        t << FilterFieldRow(QStringLiteral("P.Pay_Kind"), QStringLiteral("付款方式"), QStringLiteral("STRING"));
+        t << FilterFieldRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
+                            QStringLiteral(" |0|1|"));
+        t << FilterFieldRow(QStringLiteral("P.Create_User"), QStringLiteral("申请人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << FilterFieldRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
         return t;
     }
-    t << filterRow(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
-    t << filterRow(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
-                   QStringLiteral("包含"));
+    t << FilterFieldRow(QStringLiteral("P.Client_ID"), QStringLiteral("客户代号"), QStringLiteral("NUMBER"));
+    t << FilterFieldRow(QStringLiteral("C.Client_Name"), QStringLiteral("客户名称"), QStringLiteral("STRING"), {}, {},
+                        QStringLiteral("包含"));
     if (kind.rule == LineRule::Invoice) {
-        t << filterRow(QStringLiteral("P.Invoice_Date"), QStringLiteral("发票日期"), QStringLiteral("DATE"));
-        t << filterRow(QStringLiteral("P.Cost"), QStringLiteral("发票金额"), QStringLiteral("CURR"));
-        t << filterRow(QStringLiteral("P.Invoice_Type"), QStringLiteral("发票类型"), QStringLiteral("STRING"));
-        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
-                       QStringLiteral(" |0|1|"));
-        t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, kUserPick);
-        t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << FilterFieldRow(QStringLiteral("P.Invoice_Date"), QStringLiteral("发票日期"), QStringLiteral("DATE"));
+        t << FilterFieldRow(QStringLiteral("P.Cost"), QStringLiteral("发票金额"), QStringLiteral("CURR"));
+        t << FilterFieldRow(QStringLiteral("P.Invoice_Type"), QStringLiteral("发票类型"), QStringLiteral("STRING"));
+        t << FilterFieldRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
+                            QStringLiteral(" |0|1|"));
+        t << FilterFieldRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << FilterFieldRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
         return t;
     }
     // Both lists call the date row 调整日期.
-    t << filterRow(QStringLiteral("P.") + kind.dateColumn, QStringLiteral("调整日期"), QStringLiteral("DATE"));
-    t << filterRow(QStringLiteral("P.Cost"), kind.amountLabel, QStringLiteral("CURR"));
-    t << filterRow(QStringLiteral("P.") + kind.kindColumn, kind.kindLabel, QStringLiteral("STRING"));
+    t << FilterFieldRow(QStringLiteral("P.") + kind.dateColumn, QStringLiteral("调整日期"), QStringLiteral("DATE"));
+    t << FilterFieldRow(QStringLiteral("P.Cost"), kind.amountLabel, QStringLiteral("CURR"));
+    t << FilterFieldRow(QStringLiteral("P.") + kind.kindColumn, kind.kindLabel, QStringLiteral("STRING"));
     if (kind.rule == LineRule::WriteOff)
-        t << filterRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
-                       QStringLiteral(" |0|1|"), {}, QStringLiteral("等于"));
-    t << filterRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, kUserPick);
-    t << filterRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
+        t << FilterFieldRow(QStringLiteral("P.Status"), QStringLiteral("审核状态"), QStringLiteral("NUMBER"),
+                            QStringLiteral(" |0|1|"), {}, QStringLiteral("等于"));
+    t << FilterFieldRow(QStringLiteral("P.Create_User"), QStringLiteral("建立人员"), QStringLiteral("STRING"), {}, kUserPick);
+    t << FilterFieldRow(QStringLiteral("P.Audit_User"), QStringLiteral("审核人员"), QStringLiteral("STRING"), {}, kUserPick);
     return t;
 }
 

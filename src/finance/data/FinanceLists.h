@@ -6,7 +6,10 @@
 #include "finance/data/FinanceDocuments.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 namespace k7::receivables {
 
@@ -17,6 +20,10 @@ SqlFragment financeListSelect(const DocumentKind& kind);
 SqlFragment financeListCondition(const UserContext& user);
 // ORDER BY expression of every list column key.
 QHash<QString, QString> financeListOrderBy(const DocumentKind& kind);
+// A list's order keys: each of `own` sorts by itself behind `prefix` (the
+// document's alias), each of `other` by the expression paired with it.
+QHash<QString, QString> listOrderBy(const QString& prefix, const QStringList& own,
+                                    const QList<std::pair<QString, QString>>& other);
 // The filter dialog's rows of the kind.
 core::FilterFieldTable financeFilterFields(const DocumentKind& kind);
 

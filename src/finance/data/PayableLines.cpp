@@ -35,13 +35,13 @@ Result<core::FilterFieldTable> PayableLines::pickerFilterFields() const
     if (!payments)
         return payments.error();
     return core::FilterFieldTable{
-        filterField("v.Purchase_ID", "订单编号", "STRING"),
-        filterField("v.Start_Date", "开始日期", "DATE"),
-        filterField("v.End_Date", "结束日期", "DATE"),
-        filterField("v.Payment1", "付款项目", "STRING", payments.value()),
-        filterField("v.Deadline", "应付日期", "DATE"),
-        filterField("v.Order_ID", "客户单号", "STRING"),
-        filterField("v.Vendor_Name", "供应商", "STRING", QString(), "包含"),
+        core::FilterFieldRow("v.Purchase_ID", "订单编号", "STRING"),
+        core::FilterFieldRow("v.Start_Date", "开始日期", "DATE"),
+        core::FilterFieldRow("v.End_Date", "结束日期", "DATE"),
+        core::FilterFieldRow("v.Payment1", "付款项目", "STRING", payments.value()),
+        core::FilterFieldRow("v.Deadline", "应付日期", "DATE"),
+        core::FilterFieldRow("v.Order_ID", "客户单号", "STRING"),
+        core::FilterFieldRow("v.Vendor_Name", "供应商", "STRING", {}, {}, "包含"),
     };
 }
 
@@ -104,14 +104,14 @@ Result<core::FilterFieldTable> PayableLines::listFilterFields() const
     if (!payments)
         return payments.error();
     return core::FilterFieldTable{
-        filterField("v.Company_ID", "公司代号", "STRING", companies.value()),
-        filterField("v.Vendor_Name", "供应商名称", "STRING", {}, "包含"),
-        filterField("v.Start_Date", "开始日期", "DATE"),
-        filterField("v.End_Date", "结束日期", "DATE"),
-        filterField("v.Purchase_ID", "媒介单号", "STRING"),
-        filterField("v.Order_ID", "客户单号", "STRING"),
-        filterField("v.Deadline", "应付日期", "DATE"),
-        filterField("v.Payment1", "付款项目", "STRING", payments.value()),
+        core::FilterFieldRow("v.Company_ID", "公司代号", "STRING", companies.value()),
+        core::FilterFieldRow("v.Vendor_Name", "供应商名称", "STRING", {}, {}, "包含"),
+        core::FilterFieldRow("v.Start_Date", "开始日期", "DATE"),
+        core::FilterFieldRow("v.End_Date", "结束日期", "DATE"),
+        core::FilterFieldRow("v.Purchase_ID", "媒介单号", "STRING"),
+        core::FilterFieldRow("v.Order_ID", "客户单号", "STRING"),
+        core::FilterFieldRow("v.Deadline", "应付日期", "DATE"),
+        core::FilterFieldRow("v.Payment1", "付款项目", "STRING", payments.value()),
     };
 }
 

@@ -51,17 +51,6 @@ QVariantList boundIds(const QList<qint64>& ids)
     return out;
 }
 
-QStringList filterField(const char* id, const char* name, const char* type, const QString& combo, const char* condition)
-{
-    QStringList f(core::FilterSlotCount);
-    f[core::SlotFieldId] = QString::fromLatin1(id);
-    f[core::SlotFieldName] = QString::fromUtf8(name);
-    f[core::SlotFieldType] = QString::fromLatin1(type);
-    f[core::SlotComboList] = combo;
-    f[core::SlotConditionType] = QString::fromUtf8(condition);
-    return f;
-}
-
 QString placeholders(qsizetype n)
 {
     QString out;
@@ -171,20 +160,20 @@ Result<core::FilterFieldTable> ReceivableLines::listFilterFields() const
         lists.append(list.value());
     }
     return core::FilterFieldTable{
-        filterField("C.Company_ID", "所属公司", "STRING", lists[0]),
-        filterField("C.Client_Name", "客户名称", "STRING", {}, "包含"),
-        filterField("C.Client_Group", "客户所属集团", "STRING", {}, "包含"),
-        filterField("C.Client_Level", "客户级别", "STRING", lists[1]),
-        filterField("C.Client_Kind", "客户性质", "STRING", lists[2]),
-        filterField("v.Order_ID", "订单代号", "STRING"),
-        filterField("v.Start_Date", "开始日期", "DATE"),
-        filterField("v.End_Date", "结束日期", "DATE"),
-        filterField("v.Contract_No", "合同编号", "STRING"),
-        filterField("v.Contract_Type", "合同类型", "STRING", lists[3]),
-        filterField("v.Project", "项目编号", "STRING"),
-        filterField("v.Payment1", "付款项目", "STRING", lists[4]),
-        filterField("v.Cost_Bad", "坏帐金额", "CURR"),
-        filterField("v.Deadline", "截止日期", "DATE"),
+        core::FilterFieldRow("C.Company_ID", "所属公司", "STRING", lists[0]),
+        core::FilterFieldRow("C.Client_Name", "客户名称", "STRING", {}, {}, "包含"),
+        core::FilterFieldRow("C.Client_Group", "客户所属集团", "STRING", {}, {}, "包含"),
+        core::FilterFieldRow("C.Client_Level", "客户级别", "STRING", lists[1]),
+        core::FilterFieldRow("C.Client_Kind", "客户性质", "STRING", lists[2]),
+        core::FilterFieldRow("v.Order_ID", "订单代号", "STRING"),
+        core::FilterFieldRow("v.Start_Date", "开始日期", "DATE"),
+        core::FilterFieldRow("v.End_Date", "结束日期", "DATE"),
+        core::FilterFieldRow("v.Contract_No", "合同编号", "STRING"),
+        core::FilterFieldRow("v.Contract_Type", "合同类型", "STRING", lists[3]),
+        core::FilterFieldRow("v.Project", "项目编号", "STRING"),
+        core::FilterFieldRow("v.Payment1", "付款项目", "STRING", lists[4]),
+        core::FilterFieldRow("v.Cost_Bad", "坏帐金额", "CURR"),
+        core::FilterFieldRow("v.Deadline", "截止日期", "DATE"),
     };
 }
 
@@ -198,15 +187,15 @@ Result<core::FilterFieldTable> ReceivableLines::pickerFilterFields(qint64 partyI
     if (!payments)
         return payments.error();
     return core::FilterFieldTable{
-        filterField("P.Product_ID", "广告产品", "STRING", products.value()),
-        filterField("O.Start_Date", "开始日期", "DATE"),
-        filterField("O.End_Date", "结束日期", "DATE"),
-        filterField("O.Order_ID", "订单编号", "STRING"),
-        filterField("O.Contract_No", "合同编号", "STRING"),
-        filterField("v.Payment1", "付款项目", "STRING", payments.value()),
-        filterField("v.Deadline", "应付日期", "DATE"),
-        filterField("O.AE", "业务人员", "STRING"),
-        filterField("O.Contract_Type", "合同类型", "STRING"),
+        core::FilterFieldRow("P.Product_ID", "广告产品", "STRING", products.value()),
+        core::FilterFieldRow("O.Start_Date", "开始日期", "DATE"),
+        core::FilterFieldRow("O.End_Date", "结束日期", "DATE"),
+        core::FilterFieldRow("O.Order_ID", "订单编号", "STRING"),
+        core::FilterFieldRow("O.Contract_No", "合同编号", "STRING"),
+        core::FilterFieldRow("v.Payment1", "付款项目", "STRING", payments.value()),
+        core::FilterFieldRow("v.Deadline", "应付日期", "DATE"),
+        core::FilterFieldRow("O.AE", "业务人员", "STRING"),
+        core::FilterFieldRow("O.Contract_Type", "合同类型", "STRING"),
     };
 }
 

@@ -62,8 +62,5 @@ SqlFragment withPickerRule(SqlFragment c, const LinePickerRequest& request, cons
                            const QString& notInvoiced);
 // The totals of "Select Count(*),Sum(…) x4 …", in LineTotals' order.
 LineTotals lineTotalsOf(const Recordset& rs);
-// One row of a filter dialog's field table.
-QStringList filterField(const char* id, const char* name, const char* type, const QString& combo = QString(),
-                        const char* condition = "");
 
 } // namespace k7::receivables

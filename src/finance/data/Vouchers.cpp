@@ -1,4 +1,5 @@
 #include "finance/data/Vouchers.h"
+#include "finance/data/FinanceLists.h"
 
 namespace k7::receivables {
 
@@ -126,33 +127,24 @@ SqlFragment voucherListSelect()
 
 QHash<QString, QString> voucherListOrderBy()
 {
-    QHash<QString, QString> o;
-    for (const char* c : {"Vendor_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
-                          "Pay_User", "Remark"})
-        o.insert(QString::fromLatin1(c), QStringLiteral("B.") + QString::fromLatin1(c));
-    o.insert(QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name"));
-    o.insert(QStringLiteral("Cost_App"), QStringLiteral("Cost_App"));
-    return o;
+    return listOrderBy(QStringLiteral("B."),
+                       {"Vendor_ID", "Balance_ID", "Balance_Date", "Cost", "Cost_Balance", "Pay_Kind", "Document_No",
+                        "Pay_User", "Remark"},
+                       {{QStringLiteral("Vendor_Name"), QStringLiteral("C.Vendor_Name")},
+                        {QStringLiteral("Cost_App"), QStringLiteral("Cost_App")}});
 }
 
 core::FilterFieldTable voucherFilterFields()
 {
-    const auto row = [](const char* expression, const char* caption, const char* type, const char* condition = "") {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = QString::fromLatin1(expression);
-        f[core::SlotFieldName] = QString::fromUtf8(caption);
-        f[core::SlotFieldType] = QString::fromLatin1(type);
-        f[core::SlotConditionType] = QString::fromUtf8(condition);
-        return f;
-    };
+    using core::FilterFieldRow;
     // The vendor's number is compared as a number: the column is one.
-    return {row("B.Vendor_ID", "供应商代号", "NUMBER"),
-            row("C.Vendor_Name", "供应商名称", "STRING", "包含"),
-            row("B.Balance_Date", "付款日期", "DATE"),
-            row("B.Cost", "付款金额", "CURR"),
-            row("B.Cost_Balance", "核销金额", "CURR"),
-            row("B.Pay_Kind", "付款方式", "STRING"),
-            row("B.Document_No", "凭证编号", "STRING")};
+    return {FilterFieldRow("B.Vendor_ID", "供应商代号", "NUMBER"),
+            FilterFieldRow("C.Vendor_Name", "供应商名称", "STRING", {}, {}, "包含"),
+            FilterFieldRow("B.Balance_Date", "付款日期", "DATE"),
+            FilterFieldRow("B.Cost", "付款金额", "CURR"),
+            FilterFieldRow("B.Cost_Balance", "核销金额", "CURR"),
+            FilterFieldRow("B.Pay_Kind", "付款方式", "STRING"),
+            FilterFieldRow("B.Document_No", "凭证编号", "STRING")};
 }
 
 const WriteOffStatement& voucherStatement()

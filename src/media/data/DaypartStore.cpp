@@ -2,6 +2,7 @@
 
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/LogRow.h"
 
 #include <QDate>
 
@@ -192,8 +193,8 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
         const bool isNew = e.slot.id == 0;
         e.slot.id = keys[static_cast<size_t>(r)];
         DbError le;
-        if (!writeLog(m_db, m_user, QStringLiteral("Time"), QString::number(e.slot.id),
-                      isNew ? QStringLiteral("新增") : QStringLiteral("编辑"), logText(e.slot, settings), &le))
+        if (!InsertLogRow(m_db, m_user.userId, QStringLiteral("Time"), QString::number(e.slot.id),
+                          isNew ? QStringLiteral("新增") : QStringLiteral("编辑"), logText(e.slot, settings), &le))
             out.logErrors << le.text;
     }
     for (DaypartEdit& e : rows)
@@ -235,8 +236,8 @@ bool DaypartStore::remove(qint64 daypartId, const QString& logDescription, DbErr
             return false;
     }
     DbError le;
-    if (!writeLog(m_db, m_user, QStringLiteral("Time"), QString::number(daypartId), QStringLiteral("删除"),
-                  logDescription, &le)
+    if (!InsertLogRow(m_db, m_user.userId, QStringLiteral("Time"), QString::number(daypartId), QStringLiteral("删除"),
+                      logDescription, &le)
         && logError)
         *logError = le;
     return true;

@@ -40,16 +40,6 @@ QString activeSlotName(Database& db, qint64 daypartId, DbError* error)
     return v.isNull() ? QString() : v.toString();
 }
 
-bool writeLog(Database& db, const UserContext& user, const QString& programId, const QString& key,
-              const QString& action, const QString& description, DbError* error)
-{
-    const QString sql =
-        QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
-                       "VALUES (?, ?, %2, ?, ?, ?)")
-            .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
-    return db.exec(sql, {programId, key, user.userId, action, description}, error);
-}
-
 SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
                             const SqlFragment& condition)
 {

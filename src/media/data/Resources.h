@@ -29,10 +29,6 @@ bool listResourceMedia(Database& db, const UserContext& user, std::vector<Resour
 // active slot (or no name).
 QString activeSlotName(Database& db, qint64 daypartId, DbError* error = nullptr);
 
-// One activity-log row written with the database's clock.
-bool writeLog(Database& db, const UserContext& user, const QString& programId, const QString& key,
-              const QString& action, const QString& description, DbError* error = nullptr);
-
 inline const QString kDeletedText = QStringLiteral("数据已被删除,请重新查询!");
 inline const QString kSavedText = QStringLiteral("修改保存成功!");
 

@@ -2,6 +2,7 @@
 
 #include "media/data/Resources.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/LogRow.h"
 
 namespace k7::media {
 
@@ -20,8 +21,8 @@ bool readSlotRecord(Database& db, const QString& select, qint64 id, Recordset& r
 bool logSlotRecordBrowse(Database& db, const UserContext& user, const QString& program, qint64 id,
                          qint64 daypartId, const QString& programName, DbError* error)
 {
-    return writeLog(db, user, program, QString::number(id), QStringLiteral("浏览"),
-                    QStringLiteral("时段[%1] 节目名称[%2]").arg(daypartId).arg(programName), error);
+    return InsertLogRow(db, user.userId, program, QString::number(id), QStringLiteral("浏览"),
+                        QStringLiteral("时段[%1] 节目名称[%2]").arg(daypartId).arg(programName), error);
 }
 
 qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
@@ -42,8 +43,8 @@ qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& prog
         if (!write(id, isNew, error) || !tx.commit(error))
             return 0;
     }
-    writeLog(db, user, program, QString::number(id), isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
-             description, logError);
+    InsertLogRow(db, user.userId, program, QString::number(id), isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
+                 description, logError);
     return id;
 }
 
@@ -63,7 +64,7 @@ bool deleteSlotRecord(Database& db, const UserContext& user, const QString& prog
         if (!tx.commit(error))
             return false;
     }
-    writeLog(db, user, program, QString::number(id), QStringLiteral("删除"), description(), logError);
+    InsertLogRow(db, user.userId, program, QString::number(id), QStringLiteral("删除"), description(), logError);
     return true;
 }
 

@@ -170,21 +170,15 @@ Result<core::FilterFieldTable> OutreachStore::filterFields() const
     }
     core::FilterFieldTable fields;
     for (const Row& r : rows) {
-        QStringList f(core::FilterSlotCount);
-        f[core::SlotFieldId] = r.id;
-        f[core::SlotFieldName] = r.caption;
-        f[core::SlotFieldType] = QStringLiteral("STRING");
+        QString combo = r.plainList;
         if (!r.listSql.isEmpty()) {
             auto list = core::ReadComboList(db(), r.listSql, {}, 0, false);
             if (!list)
                 return list.error();
-            f[core::SlotComboList] = *list;
-        } else {
-            f[core::SlotComboList] = r.plainList;
+            combo = *list;
         }
-        if (r.contains)
-            f[core::SlotConditionType] = QStringLiteral("包含");
-        fields << f;
+        fields << core::FilterFieldRow(r.id, r.caption, QStringLiteral("STRING"), combo, {},
+                                       r.contains ? QStringLiteral("包含") : QString());
     }
     return fields;
 }

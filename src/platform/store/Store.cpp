@@ -1,4 +1,5 @@
 #include "platform/store/Store.h"
+#include "platform/store/LogRow.h"
 
 namespace k7 {
 
@@ -22,15 +23,21 @@ StoreError StoreError::database(const DbError& e)
     return {Kind::Database, e.text, {}, e.connectionLost};
 }
 
-Status Store::writeLog(const QString& programId, const QString& key, const QString& action,
-                       const QString& description) const
+bool InsertLogRow(Database& db, const QString& userId, const QString& programId, const QString& key,
+                  const QString& action, const QString& description, DbError* error)
 {
     const QString sql =
         QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
                        "VALUES (?, ?, %2, ?, ?, ?)")
-            .arg(Dialect::quote(QStringLiteral("Key")), m_db.dialect().now());
+            .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
+    return db.exec(sql, {programId, key, userId, action, description}, error);
+}
+
+Status Store::writeLog(const QString& programId, const QString& key, const QString& action,
+                       const QString& description) const
+{
     DbError e;
-    if (!m_db.exec(sql, {programId, key, m_user.userId, action, description}, &e))
+    if (!InsertLogRow(m_db, m_user.userId, programId, key, action, description, &e))
         return StoreError::database(e);
     return ok();
 }

@@ -90,28 +90,11 @@ Formula::Formula(std::string_view t)
     size_t i = 0;
     while (i < t.size()) {
         const char c = t[i];
-        if (c == '"') {  // string literal, "" escapes
+        if (c == '"' || c == '\'') {  // string literal or quoted sheet name; a doubled quote escapes
             size_t j = i + 1;
             while (j < t.size()) {
-                if (t[j] == '"') {
-                    if (j + 1 < t.size() && t[j + 1] == '"') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = std::min(j + 1, t.size());
-            m_lit.append(t.substr(i, j - i));
-            i = j;
-            continue;
-        }
-        if (c == '\'') {  // quoted sheet name
-            size_t j = i + 1;
-            while (j < t.size()) {
-                if (t[j] == '\'') {
-                    if (j + 1 < t.size() && t[j + 1] == '\'') {
+                if (t[j] == c) {
+                    if (j + 1 < t.size() && t[j + 1] == c) {
                         j += 2;
                         continue;
                     }

@@ -18,34 +18,45 @@ SqlFragment SalesPerformanceQuery(const ReportConditions& c, const UserContext& 
     // rows come collapsed per line and month, so it counts Records times.
     const QString sale = QStringLiteral("(L.Spots * OD.Price_Net + COALESCE(OD.Production, 0) * L.Records)");
     const QString budget = c.tax ? sale + QStringLiteral(" * (") + QLatin1String(kFactor) + QLatin1Char(')') : sale;
-    SqlFragment q(QStringLiteral("SELECT L.Part AS Month, U.User_Name, C.Client_Name, "
-                                 "P.Product_Name, O.Order_ID, O.Start_Date, O.End_Date, "
-                                 "COALESCE(SUM(") +
+    const bool company = !c.key(LookupKind::Company).isEmpty();
+    // Everything shown but the medium belongs to the order, so the line-month
+    // rows are summed per month, order and medium first, joining only what
+    // the conditions need, and the few groups take their names after. Two
+    // media of one name in one order still make one row: the groups are
+    // summed again by the names.
+    SqlFragment q(QStringLiteral("SELECT G.Part AS Month, U.User_Name, C.Client_Name, P.Product_Name, O.Order_ID, "
+                                 "O.Start_Date, O.End_Date, COALESCE(SUM(G.Budget), 0) AS Budget, "
+                                 "COALESCE(SUM(G.Cost_Media), 0) AS Cost_Media, M.Media_Name, O.Remark FROM "
+                                 "(SELECT L.Part, O.Order_ID, OD.Media_ID, SUM(") +
                   budget +
-                  QStringLiteral("), 0) AS Budget, "
-                                 "COALESCE(SUM(L.Spots * OD.Price_Net_Media + COALESCE(OD.Production_Media, 0) * L.Records), 0) "
-                                 "AS Cost_Media, M.Media_Name, O.Remark FROM "));
+                  QStringLiteral(") AS Budget, "
+                                 "SUM(L.Spots * OD.Price_Net_Media + COALESCE(OD.Production_Media, 0) * L.Records) "
+                                 "AS Cost_Media FROM "));
     q += SpotsPerMonth(c.from, c.to, dialect);
     q += QStringLiteral("INNER JOIN ad_Order_Detail OD ON OD.Item = L.Item "
-                        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
-                        "INNER JOIN m_Media M ON M.Media_ID = OD.Media_ID "
-                        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-                        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
-                        // An order whose salesperson is no user still counts, without a name.
-                        "LEFT JOIN sys_User U ON U.User_ID = O.AE "
-                        "WHERE ");
+                        "INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID ");
+    if (company)
+        q += QStringLiteral("INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID ");
+    q += QStringLiteral("WHERE ");
     q += OrderStateCondition(c.state);
-    q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
+    if (company)
+        q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
     q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
     q += EqualsCondition(QStringLiteral("O.AE"), c.key(LookupKind::User));
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"), QString(), QString(),
                                    QString()});
-    // Names compared as texts: an order without a salesperson sorts first on both engines.
-    q += QStringLiteral(
-        " GROUP BY L.Part, U.User_Name, C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, "
-        "O.End_Date, M.Media_Name, O.Remark, O.Client_ID, O.Product_ID "
-        "ORDER BY 1, COALESCE(U.User_Name, ''), O.Client_ID, O.Product_ID, O.Order_ID, M.Media_Name");
+    q += QStringLiteral(" GROUP BY L.Part, O.Order_ID, OD.Media_ID) G "
+                        "INNER JOIN ad_Order O ON O.Order_ID = G.Order_ID "
+                        "INNER JOIN m_Media M ON M.Media_ID = G.Media_ID "
+                        "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+                        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                        // An order whose salesperson is no user still counts, without a name.
+                        "LEFT JOIN sys_User U ON U.User_ID = O.AE "
+                        // Names compared as texts: an order without a salesperson sorts first on both engines.
+                        "GROUP BY G.Part, U.User_Name, C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, "
+                        "O.End_Date, M.Media_Name, O.Remark, O.Client_ID, O.Product_ID "
+                        "ORDER BY 1, COALESCE(U.User_Name, ''), O.Client_ID, O.Product_ID, O.Order_ID, M.Media_Name");
     return q;
 }
 

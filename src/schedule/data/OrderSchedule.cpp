@@ -33,6 +33,14 @@ void copyOffered(orders::OrderLine& l, const OfferedLine& o)
     l.daypartId = o.daypartId > 0 ? o.daypartId : 0;
 }
 
+// The version a selection names, or none when it names none or one the order lacks.
+const orders::OrderVersion* chosenVersion(const orders::OrderDocument& doc, const std::optional<int>& index)
+{
+    return index && *index >= 0 && *index < static_cast<int>(doc.versions.size())
+               ? &doc.versions[static_cast<size_t>(*index)]
+               : nullptr;
+}
+
 void insertLines(orders::OrderDocument& doc, int at, std::vector<orders::OrderLine> lines)
 {
     doc.lines.insert(doc.lines.begin() + at, std::make_move_iterator(lines.begin()),
@@ -174,10 +182,7 @@ int insertionRow(const orders::OrderDocument& doc, int currentRow)
 int addRatecardLines(orders::OrderDocument& doc, int currentRow, const RatecardSelection& sel)
 {
     const int at = insertionRow(doc, currentRow);
-    const orders::OrderVersion* version =
-        sel.version && *sel.version >= 0 && *sel.version < static_cast<int>(doc.versions.size())
-            ? &doc.versions[static_cast<size_t>(*sel.version)]
-            : nullptr;
+    const orders::OrderVersion* version = chosenVersion(doc, sel.version);
     std::vector<orders::OrderLine> lines;
     for (const OfferedLine& o : sel.lines) {
         orders::OrderLine l;
@@ -208,10 +213,7 @@ int addRatecardLines(orders::OrderDocument& doc, int currentRow, const RatecardS
 int addPackageLines(orders::OrderDocument& doc, int currentRow, const PackageSelection& sel)
 {
     const int at = insertionRow(doc, currentRow);
-    const orders::OrderVersion* version =
-        sel.version && *sel.version >= 0 && *sel.version < static_cast<int>(doc.versions.size())
-            ? &doc.versions[static_cast<size_t>(*sel.version)]
-            : nullptr;
+    const orders::OrderVersion* version = chosenVersion(doc, sel.version);
     ++doc.packageIndex;
     const PackageChoice& p = sel.package;
     std::vector<orders::OrderLine> lines;
