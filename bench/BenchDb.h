@@ -3,11 +3,13 @@
 #include "platform/database/Database.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace k7::bench {
@@ -64,6 +66,21 @@ inline void must(bool ok, const QString& what, const DbError& e = {})
 {
     if (!ok)
         die(what + QStringLiteral(": ") + e.text);
+}
+
+// A filled SQLite file opened again as the program opens it: the tables
+// filled since the schema was made get their statistics there.
+inline void reopenForStatistics(Database& db, const ConnectionSettings& cs)
+{
+    if (db.driver() != DbDriver::Sqlite)
+        return;
+    QElapsedTimer reopen;
+    reopen.start();
+    db.close();
+    DbError e;
+    must(db.open(cs, &e), QStringLiteral("reopen"), e);
+    std::printf("closed and opened again in %.0f ms (statistics of the filled tables gathered)\n",
+                reopen.nsecsElapsed() / 1e6);
 }
 
 // With K7_BENCH_PG set, runs `run` on a database of its own, created as

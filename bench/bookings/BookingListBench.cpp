@@ -350,16 +350,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         must(db.exec(QStringLiteral("VACUUM INTO ?"), {qEnvironmentVariable("K7_BENCH_COPY")}, &e), QStringLiteral("copy"), e);
     std::printf("\n%s: %d bookings, %d spot rows, filled in %.0f s; load average %s\n", qPrintable(label), g_bookings,
                 g_bookings * kSpotsPerBooking, fillTime.elapsed() / 1000.0, qPrintable(bench::loadAverage()));
-    if (db.driver() == DbDriver::Sqlite) {
-        // The file opened again as the program opens it: the tables filled
-        // since the schema was made get their statistics there.
-        QElapsedTimer reopen;
-        reopen.start();
-        db.close();
-        must(db.open(cs, &e), QStringLiteral("reopen"), e);
-        std::printf("closed and opened again in %.0f ms (statistics of the filled tables gathered)\n",
-                    reopen.nsecsElapsed() / 1e6);
-    }
+    bench::reopenForStatistics(db, cs);
 
     BookingList w;
     w.resize(1400, 800);

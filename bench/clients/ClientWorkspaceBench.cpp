@@ -300,16 +300,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     fill(db);
     std::printf("\n%s: %d clients, 2 x %d orders, filled in %.0f s\n", qPrintable(label), g_clients, kOrders,
                 fillTime.elapsed() / 1000.0);
-    if (db.driver() == DbDriver::Sqlite) {
-        // The file opened again as the program opens it: the tables filled
-        // since the schema was made get their statistics there.
-        QElapsedTimer reopen;
-        reopen.start();
-        db.close();
-        must(db.open(cs, &e), QStringLiteral("reopen"), e);
-        std::printf("closed and opened again in %.0f ms (statistics of the filled tables gathered)\n",
-                    reopen.nsecsElapsed() / 1e6);
-    }
+    bench::reopenForStatistics(db, cs);
     // A store takes the user's scope when its window opens.
     session.blnAllClients = true;
     Workspace all;
