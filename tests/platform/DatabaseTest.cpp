@@ -29,6 +29,7 @@ QVariant variantOf(const FieldView& v)
     case FieldView::Bool: return QVariant(v.bits != 0);
     case FieldView::Text: return QVariant(v.text.toString());
     case FieldView::NullText: return QVariant(QMetaType::fromType<QString>());
+    case FieldView::Decimal: return QVariant(v.text.toString());
     case FieldView::Other: break;
     }
     return QVariant();
@@ -478,6 +479,10 @@ TEST_P(DatabaseTest, CursorValuesMatchAWholeReadAndAStoppedReadFreesItsConnectio
             EXPECT_NE(c.view(0).kind, FieldView::Other);
             EXPECT_NE(c.view(3).kind, FieldView::Other);
             EXPECT_NE(c.view(6).kind, FieldView::Other);
+            // So are exact decimals (their text on PostgreSQL).
+            if (!c.value(2).isNull()) {
+                EXPECT_NE(c.view(2).kind, FieldView::Other);
+            }
             ++row;
         }
         EXPECT_EQ(row, whole.size());

@@ -101,9 +101,11 @@ constexpr int kSqliteCacheBytes = 64 << 20;
 // A field's value as the engine holds it, for a reader that keeps values
 // its own way (the grid's column stores): no variant, and a text is a view
 // of the cursor's own buffer instead of a string of its own. The kind is the
-// type value() would give; Other means: read value().
+// type value() would give; Other means: read value(). Decimal is an exact
+// decimal the engine sends as text (PostgreSQL's numeric), in `text`;
+// value() gives that text as a string.
 struct FieldView {
-    enum Kind : std::uint8_t { Other, NullText, Int, LongLong, ULongLong, Double, Bool, Text };
+    enum Kind : std::uint8_t { Other, NullText, Int, LongLong, ULongLong, Double, Bool, Text, Decimal };
     Kind kind = Other;
     std::uint64_t bits = 0;  // Int, LongLong, ULongLong, Bool: the number; Double: its bits
     QStringView text;        // valid until the cursor moves or views another field

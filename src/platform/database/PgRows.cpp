@@ -462,7 +462,13 @@ void PgRows::view(int field, FieldView& out, std::vector<char16_t>& buffer) cons
             out = FieldView();
         return;
     }
-    default: return;  // decimals, dates, times, bytes: through value()
+    case QMetaType::Double:
+        if (type == kNumeric) {
+            out.kind = FieldView::Decimal;
+            out.text = decodeUtf8(buffer, val, length);
+        }
+        return;  // floating point: through value()
+    default: return;  // dates, times, bytes: through value()
     }
 }
 

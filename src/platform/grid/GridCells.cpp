@@ -189,6 +189,7 @@ bool CellStore::setView(size_t row, const FieldView& v)
     case FieldView::Double: put(row, Double, v.bits); return true;
     case FieldView::Bool: put(row, Bool, v.bits ? 1 : 0); return true;
     case FieldView::Text: setText(row, v.text); return true;
+    case FieldView::Decimal:
     case FieldView::Other: break;
     }
     return false;

@@ -1,11 +1,60 @@
 #include "platform/money/Money.h"
 
+#include <algorithm>
+
 namespace k7 {
 
 __extension__ typedef __int128 Int128;
 
+namespace {
+
+// The plain form the engines hand back ("-1234.5000"), read without the
+// temporaries of the general path; false where that path must decide.
+bool parsePlain(QStringView t, Money* out)
+{
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && t[0] == u'-';
+    if (neg)
+        ++i;
+    int64_t whole = 0;
+    int wholeDigits = 0, fracDigits = 0;
+    int64_t frac = 0;
+    bool dot = false, up = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && !dot) {
+            dot = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return false;
+        if (!dot) {
+            if (++wholeDigits > 14)
+                return false;
+            whole = whole * 10 + (c - u'0');
+        } else if (fracDigits < 4) {
+            frac = frac * 10 + (c - u'0');
+            ++fracDigits;
+        } else if (fracDigits++ == 4) {
+            up = c >= u'5';
+        }
+    }
+    if (wholeDigits == 0 && fracDigits == 0)
+        return false;
+    for (int k = std::min(fracDigits, 4); k < 4; ++k)
+        frac *= 10;
+    // Keep four places; round the fifth half away from zero.
+    const int64_t v = whole * Money::Scale + frac + (up ? 1 : 0);
+    *out = Money::fromUnits(neg ? -v : v);
+    return true;
+}
+
+} // namespace
+
 bool Money::parse(const QString& input, Money* out)
 {
+    if (parsePlain(input, out))
+        return true;
     QString t = input.trimmed();
     t.remove(QLatin1Char(','));
     if (t.isEmpty())
@@ -43,6 +92,21 @@ Money Money::fromString(const QString& text)
     return parse(text, &m) ? m : Money();
 }
 
+Money Money::fromString(QStringView text)
+{
+    Money m;
+    if (parsePlain(text, &m))
+        return m;
+    return parse(text.toString(), &m) ? m : Money();
+}
+
+Money Money::fromDouble(double d)
+{
+    // SQLite hands NUMERIC back as a double: go through its decimal text
+    // to four places, which is exact for amounts of up to 15 digits.
+    return fromString(QString::number(d, 'f', 4));
+}
+
 Money Money::fromVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
@@ -53,11 +117,8 @@ Money Money::fromVariant(const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return fromInt(v.toLongLong());
-    case QMetaType::Double: {
-        // SQLite hands NUMERIC back as a double: go through its shortest
-        // decimal text, which is exact for amounts of up to 15 digits.
-        return fromString(QString::number(v.toDouble(), 'f', 4));
-    }
+    case QMetaType::Double:
+        return fromDouble(v.toDouble());
     default:
         return fromString(v.toString());
     }

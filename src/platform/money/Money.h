@@ -18,8 +18,11 @@ public:
     // "1234.5", "-0.05", "1,234.50"; false on anything else.
     static bool parse(const QString& text, Money* out);
     static Money fromString(const QString& text);  // 0 when unreadable
+    static Money fromString(QStringView text);
     // Database values: NUMERIC comes as text or number.
     static Money fromVariant(const QVariant& v);
+    // A database's floating-point amount, as fromVariant reads it.
+    static Money fromDouble(double d);
 
     int64_t units() const { return m_v; }
     int64_t wholePart() const { return m_v / Scale; }

@@ -1,5 +1,7 @@
 #include "reports/data/PackageSales.h"
 
+#include "reports/data/SpotSums.h"
+
 namespace k7::reports {
 
 int DaysOfMonth(const QString& yyyymm)
@@ -12,38 +14,36 @@ int DaysOfMonth(const QString& yyyymm)
 SqlFragment PackageSalesQuery(const ReportConditions& c, const UserContext& user)
 {
     const QString order = c.detail ? QStringLiteral("O.Order_ID, ") : QString();
-    const QString keys = c.detail ? QStringLiteral("G.Order_ID, ") : QString();
+    const QString keys = QStringLiteral("Co.Company_ID, C.Client_ID, P.Product_ID, ");
     // Seconds count the package's items, the receivable its header line
     // (which carries the client price), the payable every line of it.
-    // Summed per key, the names joined to the sums after; the lines lead
-    // and their spot rows follow by the spot key (SQLite keeps the order of
-    // a CROSS JOIN).
-    SqlFragment q(QStringLiteral("SELECT ") + keys +
-                  QStringLiteral("G.Company_ID, G.Client_ID, G.Product_ID, Co.Company_Name, C.Client_Name, "
-                                 "P.Product_Name, G.Show_Date, G.Length, G.Cost, G.Cost_Media FROM (SELECT ") +
-                  order +
-                  QStringLiteral(
-                      "C.Company_ID, O.Client_ID, O.Product_ID, OS.Show_Date, "
-                      "SUM(CASE WHEN OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) AS Length, "
-                      "SUM(CASE WHEN OD.Package_Item = 0 THEN OD.Price_Net * OS.Spot ELSE 0 END) AS Cost, "
-                      "SUM(OD.Price_Net_Media * OS.Spot) AS Cost_Media "
-                      "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
-                      "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
-                      "CROSS JOIN ad_Order_Spot OS "
-                      "WHERE OS.Item = OD.Item AND OD.Package_ID > '' AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
+    // Grouped by the keys alone, in the order the rows are wanted, so one
+    // sort gives both: the names follow from the keys. The orders lead,
+    // each taking its names once, and their lines' spot rows of the month
+    // follow by the spot key.
+    SqlFragment q(QStringLiteral("SELECT ") + order + keys +
+                      QStringLiteral(
+                          "Co.Company_Name, C.Client_Name, P.Product_Name, OS.Show_Date, "
+                          "SUM(CASE WHEN OD.Package_Item = 0 THEN 0 ELSE OD.Length * OS.Spot END) AS Length, "
+                          "SUM(CASE WHEN OD.Package_Item = 0 THEN OD.Price_Net * OS.Spot ELSE 0 END) AS Cost, "
+                          "SUM(OD.Price_Net_Media * OS.Spot) AS Cost_Media "
+                          "FROM ad_Order O INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
+                          "INNER JOIN m_Company Co ON Co.Company_ID = C.Company_ID "
+                          "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+                          "INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
+                          "CROSS JOIN ad_Order_Spot OS "
+                          "WHERE OS.Item = OD.Item AND OD.Package_ID > '' AND OS.Show_Date >= ? AND OS.Show_Date <= ? AND "),
                   {c.month + QStringLiteral("01"), c.month + QStringLiteral("31")});
     q += OrderStateCondition(c.state);
-    q += EqualsCondition(QStringLiteral("C.Company_ID"), c.key(LookupKind::Company));
+    q += EqualsCondition(QStringLiteral("Co.Company_ID"), c.key(LookupKind::Company));
     q += EqualsCondition(QStringLiteral("OD.Media_ID"), c.key(LookupKind::Media));
     q += EqualsCondition(QStringLiteral("OD.Vendor_ID"), c.key(LookupKind::Vendor), true);
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
-    q += QStringLiteral(" GROUP BY ") + order + QStringLiteral("C.Company_ID, O.Client_ID, O.Product_ID, OS.Show_Date) G "
-                                                               "INNER JOIN m_Company Co ON Co.Company_ID = G.Company_ID "
-                                                               "INNER JOIN crm_Client C ON C.Client_ID = G.Client_ID "
-                                                               "INNER JOIN m_Product P ON P.Product_ID = G.Product_ID "
-                                                               "ORDER BY G.Company_ID, G.Client_ID, G.Product_ID, ") +
-         keys + QStringLiteral("G.Show_Date");
+    // The names depend on the keys (PostgreSQL takes them through the keys
+    // of their tables), so they need no place in the groups.
+    const QString groups = keys + order + QStringLiteral("OS.Show_Date");
+    q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
     return q;
 }
 
@@ -139,16 +139,17 @@ Status PackageSalesStore::eachRecord(const ReportConditions& c,
                     at[f] = cur.indexOf(QLatin1String(names[f]));
                 found = true;
             }
+            // A group's names and keys repeat on each of its dates: shared.
             if (c.detail)
-                p.orderId = cur.text(at[Order]);
-            p.productId = cur.text(at[Product]);
-            p.companyName = cur.text(at[Company]);
-            p.clientName = cur.text(at[Client]);
-            p.productName = cur.text(at[ProductName]);
-            p.showDate = cur.text(at[Date]);
-            p.length = cur.value(at[Length]).toLongLong();
-            p.cost = Money::fromVariant(cur.value(at[Cost]));
-            p.costMedia = Money::fromVariant(cur.value(at[CostMedia]));
+                p.orderId = TextOf(cur, at[Order], p.orderId);
+            p.productId = TextOf(cur, at[Product], p.productId);
+            p.companyName = TextOf(cur, at[Company], p.companyName);
+            p.clientName = TextOf(cur, at[Client], p.clientName);
+            p.productName = TextOf(cur, at[ProductName], p.productName);
+            p.showDate = TextOf(cur, at[Date]);
+            p.length = WholeNumberOf(cur, at[Length]);
+            p.cost = MoneyOf(cur, at[Cost]);
+            p.costMedia = MoneyOf(cur, at[CostMedia]);
             take(p);
             return true;
         },

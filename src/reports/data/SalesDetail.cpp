@@ -1,6 +1,7 @@
 #include "reports/data/SalesDetail.h"
 
 #include "reports/data/ReportConditions.h"
+#include "reports/data/SpotSums.h"
 
 #include <QRegularExpression>
 
@@ -42,7 +43,8 @@ SqlFragment SalesDetailBase()
         QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And (OD.Price_Net<>0 Or OD.Price_Net_Media<>0) "));
 }
 
-SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const OrderRange& range)
+SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const Dialect& dialect,
+                             const OrderRange& range)
 {
     const QString cost = tax ? QStringLiteral("SUM(OS.Spot * OD.Price_Net * ") + CommissionTaxFactor() + QStringLiteral(")")
                              : QStringLiteral("SUM(OS.Spot * OD.Price_Net)");
@@ -63,20 +65,28 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
         "SUM(OS.Spot) AS Spots, %1 AS Cost, SUM(OS.Spot * OD.Price_Net_Media) AS Cost_Media, "
         "M.Market_Name, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, "
         "OD.Dayofweek "
-        "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID "
-        // The spot rows collapsed per line, in the shape the columns and
-        // conditions read (OS.Spot, OS.Show_Date): every sum is linear in
-        // the spots. The lines lead and their spot rows follow by the spot
-        // key (SQLite keeps the order of a CROSS JOIN).
-        "INNER JOIN (SELECT OD.Item, MIN(OS.Show_Date) AS Show_Date, SUM(OS.Spot) AS Spot "
-        "FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item")
+        "FROM ad_Order O INNER JOIN ad_Order_Detail OD ON OD.Order_ID = O.Order_ID ")
                       .arg(cost));
-    q += part(QStringLiteral("OD"));
+    // The spot rows collapsed per line, in the shape the columns and
+    // conditions read (OS.Spot, OS.Show_Date): every sum is linear in the
+    // spots. On SQLite, and for a part of the orders, the lines lead and
+    // their spot rows follow by the spot key (SQLite keeps the order of a
+    // CROSS JOIN); PostgreSQL hashes the whole spot table alone faster than
+    // joined to the lines.
+    const bool lines = dialect.groupsBySorting() || !range.from.isEmpty() || !range.below.isEmpty();
+    const QString item = lines ? QStringLiteral("OD.Item") : QStringLiteral("OS.Item");
+    q += QStringLiteral("INNER JOIN (SELECT ") + item + QStringLiteral(", MIN(OS.Show_Date) AS Show_Date, SUM(OS.Spot) AS Spot ");
+    if (lines) {
+        q += QStringLiteral("FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item");
+        q += part(QStringLiteral("OD"));
+    } else {
+        q += QStringLiteral("FROM ad_Order_Spot OS");
+    }
     // A condition on the spots' month (the only spot field of the builder)
     // needs the rows of each month apart; else one row a line streams
     // without a sort.
     static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
-    q += QStringLiteral(" GROUP BY OD.Item") +
+    q += QStringLiteral(" GROUP BY ") + item +
          (spotField.match(condition.text).hasMatch() ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
     q += QStringLiteral(
         ") OS ON OS.Item = OD.Item "
@@ -89,13 +99,29 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
     q += condition.isEmpty() ? SqlFragment(QStringLiteral("WHERE 1=1 ")) : condition;
     q += part(QStringLiteral("O"));
     q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
-    // No line key: lines of an order that agree in every shown column are one row.
-    q += QStringLiteral(
-        " GROUP BY O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, O.Order_ID, OD.Vendor_ID, O.Vendor_ID, "
-        "O.Start_Date, O.End_Date, Me.Media_Name, O.Project_Code, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
-        "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
-        "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name"
-        " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID");
+    // No line key: lines of an order that agree in every shown column are
+    // one row.
+    if (dialect.groupsBySorting()) {
+        // The groups lead with the order's keys and are read in their own
+        // order, so one sort serves both; the lines of one order come in
+        // the order of their columns.
+        const QString groups = QStringLiteral(
+            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, OD.Vendor_ID, "
+            "O.Vendor_ID, O.Start_Date, O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
+            "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
+            "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name");
+        q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
+    } else {
+        // PostgreSQL sorts the groups by their names first and then by the
+        // order (its sort keeps no order among equal keys): the lines of
+        // one order come as that gives them.
+        q += QStringLiteral(
+            " GROUP BY O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, O.Order_ID, OD.Vendor_ID, O.Vendor_ID, "
+            "O.Start_Date, O.End_Date, Me.Media_Name, O.Project_Code, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
+            "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
+            "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name"
+            " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID");
+    }
     return q;
 }
 
@@ -141,7 +167,7 @@ Result<QString> SalesDetailStore::orderAfter(int orders) const
 Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& condition, bool tax,
                                                            const OrderRange& range) const
 {
-    const SqlFragment q = SalesDetailQuery(condition, tax, user(), range);
+    const SqlFragment q = SalesDetailQuery(condition, tax, user(), db().dialect(), range);
     enum F { Order, Project, Market, Client, Product, Media, Vendor, Start, End, From, To, Program, Pib, Days,
              Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia, Count };
     static const char* const names[Count] = {
@@ -149,7 +175,14 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
         "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
         "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
-    std::vector<SalesDetailRow> out;
+    // Read in blocks and moved once into a vector of the right size: grown
+    // row by row, the vector moved a hundred thousand rows of some four
+    // hundred bytes through fresh pages at every doubling.
+    constexpr size_t kBlock = 4096;
+    std::vector<std::vector<SalesDetailRow>> blocks;
+    size_t count = 0;
+    const SalesDetailRow none;
+    const SalesDetailRow* last = &none;  // a block never grows past its room
     int at[Count] = {};
     bool found = false;
     // Straight from the cursor into the rows: no second copy of every value.
@@ -162,39 +195,53 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
                     at[f] = c.indexOf(QLatin1String(names[f]));
                 found = true;
             }
-            SalesDetailRow& d = out.emplace_back();
-            const auto text = [&](F f) { return c.text(at[f]); };
-            const auto number = [&](F f) { return c.value(at[f]).toDouble(); };
-            d.orderId = text(Order);
-            d.projectCode = text(Project);
-            d.marketName = text(Market);
-            d.clientName = text(Client);
-            d.productName = text(Product);
-            d.mediaName = text(Media);
-            d.vendorName = text(Vendor);
-            d.startDate = text(Start);
-            d.endDate = text(End);
-            d.startTime = text(From);
-            d.endTime = text(To);
-            d.programName = text(Program);
-            d.pib = text(Pib);
-            d.dayofweek = text(Days);
-            d.materialName = text(Material);
-            d.length = c.value(at[Length]).toInt();
+            // Most texts repeat the row before (its order, client, media):
+            // those share its strings.
+            const SalesDetailRow& p = *last;
+            if (count % kBlock == 0)
+                blocks.emplace_back().reserve(kBlock);
+            SalesDetailRow d;
+            const auto text = [&](F f, const QString& previous) { return TextOf(c, at[f], previous); };
+            const auto number = [&](F f) { return NumberOf(c, at[f]); };
+            d.orderId = text(Order, p.orderId);
+            d.projectCode = text(Project, p.projectCode);
+            d.marketName = text(Market, p.marketName);
+            d.clientName = text(Client, p.clientName);
+            d.productName = text(Product, p.productName);
+            d.mediaName = text(Media, p.mediaName);
+            d.vendorName = text(Vendor, p.vendorName);
+            d.startDate = text(Start, p.startDate);
+            d.endDate = text(End, p.endDate);
+            d.startTime = text(From, p.startTime);
+            d.endTime = text(To, p.endTime);
+            d.programName = text(Program, p.programName);
+            d.pib = text(Pib, p.pib);
+            d.dayofweek = text(Days, p.dayofweek);
+            d.materialName = text(Material, p.materialName);
+            d.length = int(WholeNumberOf(c, at[Length]));
             d.price = number(Price);
             d.discount = number(Discount);
             d.priceNet = number(Net);
             d.priceMedia = number(PriceMedia);
             d.discountMedia = number(DiscountMedia);
             d.priceNetMedia = number(NetMedia);
-            d.spots = c.value(at[Spots]).toLongLong();
-            d.cost = Money::fromVariant(c.value(at[Cost]));
-            d.costMedia = Money::fromVariant(c.value(at[CostMedia]));
+            d.spots = WholeNumberOf(c, at[Spots]);
+            d.cost = MoneyOf(c, at[Cost]);
+            d.costMedia = MoneyOf(c, at[CostMedia]);
+            blocks.back().push_back(std::move(d));
+            last = &blocks.back().back();
+            ++count;
             return true;
         },
         &e, Database::Fetch::Whole);
     if (!ok)
         return StoreError::database(e);
+    std::vector<SalesDetailRow> out;
+    out.reserve(count);
+    for (std::vector<SalesDetailRow>& b : blocks) {
+        std::move(b.begin(), b.end(), std::back_inserter(out));
+        b = {};
+    }
     return out;
 }
 

@@ -63,6 +63,66 @@ qint64 WholeOf(const FieldView& v)
     }
 }
 
+QString TextOf(const Cursor& c, int field, const QString& previous)
+{
+    const FieldView v = c.view(field);
+    switch (v.kind) {
+    case FieldView::Text:
+        if (v.text == previous && !previous.isNull())
+            return previous;
+        return v.text.toString();
+    case FieldView::NullText: return QString();
+    case FieldView::Decimal: return v.text.toString();
+    default: return c.text(field);
+    }
+}
+
+qint64 WholeNumberOf(const Cursor& c, int field)
+{
+    const FieldView v = c.view(field);
+    switch (v.kind) {
+    case FieldView::Int:
+    case FieldView::LongLong:
+    case FieldView::ULongLong: return qint64(v.bits);
+    default: return c.value(field).toLongLong();
+    }
+}
+
+double NumberOf(const Cursor& c, int field)
+{
+    const FieldView v = c.view(field);
+    switch (v.kind) {
+    case FieldView::Int:
+    case FieldView::LongLong: return double(qint64(v.bits));
+    case FieldView::ULongLong: return double(v.bits);
+    case FieldView::Double: {
+        double d = 0;
+        std::memcpy(&d, &v.bits, sizeof d);
+        return d;
+    }
+    case FieldView::Decimal: return v.text.toDouble();
+    default: return c.value(field).toDouble();
+    }
+}
+
+Money MoneyOf(const Cursor& c, int field)
+{
+    const FieldView v = c.view(field);
+    switch (v.kind) {
+    case FieldView::Int:
+    case FieldView::LongLong:
+    case FieldView::ULongLong: return Money::fromInt(qint64(v.bits));
+    case FieldView::Double: {
+        double d = 0;
+        std::memcpy(&d, &v.bits, sizeof d);
+        return Money::fromDouble(d);
+    }
+    case FieldView::NullText: return Money();
+    case FieldView::Decimal: return Money::fromString(v.text);
+    default: return Money::fromVariant(c.value(field));
+    }
+}
+
 Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function<void(const Cursor&)>& line,
                          const std::function<bool(qint64 item, QStringView date, qint64 spots)>& spot)
 {

@@ -5,6 +5,7 @@
 // statement instead and sums them itself, in the order SQL gave the groups.
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/money/Money.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
@@ -40,5 +41,14 @@ Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function
 
 // A whole number of a view (a count, a key).
 qint64 WholeOf(const FieldView& v);
+
+// A field of the cursor's row as value() gives it, without a variant per
+// value where the engine allows. A report of a row per line reads a few
+// hundred thousand rows, most of whose texts repeat the row before: a text
+// equal to `previous` is `previous`, shared instead of copied.
+QString TextOf(const Cursor& c, int field, const QString& previous = {});
+qint64 WholeNumberOf(const Cursor& c, int field);  // as value().toLongLong()
+double NumberOf(const Cursor& c, int field);
+Money MoneyOf(const Cursor& c, int field);
 
 } // namespace k7::reports
