@@ -1,6 +1,7 @@
 #include "platform/money/Money.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using k7::Money;
 
@@ -25,6 +26,31 @@ TEST(Money, ParsesAndFormatsExactly)
     EXPECT_FALSE(Money::parse("12a", &m));
     EXPECT_FALSE(Money::parse("", &m));
     EXPECT_FALSE(Money::parse("-", &m));
+}
+
+// Texts as the engines hand amounts back take a shorter path than typed
+// ones; both must read every text alike.
+TEST(Money, PlainTextsReadAsTypedOnes)
+{
+    struct Case { const char* in; std::optional<qint64> units; };  // none: unreadable
+    const Case cases[] = {
+        {"100", 1000000},    {"100.2500", 1002500},   {"-3.5", -35000},   {"1.23455", 12346},
+        {"1.23454999", 12345}, {"-0.00005", -1},      {"0.00004", 0},     {"5.", 50000},
+        {".25", 2500},       {"00012", 120000},       {"+7", 70000},      {" 8 ", 80000},
+        {"12345678901234", 123456789012340000},       {"123456789012345", std::nullopt},
+        {"1.2.3", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"1e5", std::nullopt},
+        {"--1", std::nullopt}, {"1-", std::nullopt},  {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.in);
+        Money typed;
+        ASSERT_EQ(Money::parse(text, &typed), c.units.has_value()) << c.in;
+        const Money viewed = Money::fromString(QStringView(text));
+        EXPECT_EQ(viewed.units(), c.units.value_or(0)) << c.in;
+        if (c.units) {
+            EXPECT_EQ(typed.units(), *c.units) << c.in;
+        }
+    }
 }
 
 TEST(Money, SumsWithoutDrift)

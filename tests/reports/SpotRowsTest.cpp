@@ -13,6 +13,7 @@
 #include "reports/data/SalesAnalysis.h"
 #include "reports/data/SalesDetail.h"
 #include "reports/data/SalesPerformance.h"
+#include "reports/data/SpotSums.h"
 
 using namespace k7;
 using namespace k7::reports;
@@ -320,4 +321,40 @@ TEST_P(SpotRows, AirtimeSummedByTheStoreAsByTheStatements)
         };
         EXPECT_EQ(slotDays(summed), slotDays(statement));
     }
+}
+
+// Rows of a line per row are read field by field without a variant: each
+// value as the cursor's own variant gives it, a repeated text shared with
+// the row before.
+TEST_P(SpotRows, FieldsReadAsTheirValues)
+{
+    const QString sql = QStringLiteral(
+        "SELECT OD.Item, OD.Order_ID, OD.Price_Net, OD.Price_Net * 1.5 AS Half, SUM(OS.Spot) AS Spots, "
+        "SUM(OS.Spot * OD.Price_Net) AS Cost, CAST(NULL AS VARCHAR(10)) AS No_Text, '' AS Empty, "
+        "CAST(OD.Item AS VARCHAR(10)) AS Code, CAST(0.25 AS DOUBLE PRECISION) AS Quarter "
+        "FROM ad_Order_Detail OD INNER JOIN ad_Order_Spot OS ON OS.Item = OD.Item "
+        "GROUP BY OD.Item, OD.Order_ID, OD.Price_Net ORDER BY OD.Item");
+    int rows = 0, shared = 0;
+    QString previous;
+    DbError e;
+    ASSERT_TRUE(db().forEachRow(sql, {}, [&](const Cursor& c) {
+        for (int f = 0; f < c.fieldCount(); ++f) {
+            SCOPED_TRACE(c.fieldName(f).toStdString());
+            const QVariant v = c.value(f);
+            EXPECT_EQ(TextOf(c, f), c.text(f));
+            EXPECT_EQ(TextOf(c, f).isNull(), c.text(f).isNull());
+            EXPECT_EQ(NumberOf(c, f), v.toDouble());
+            EXPECT_EQ(WholeNumberOf(c, f), v.toLongLong());
+            EXPECT_EQ(MoneyOf(c, f), Money::fromVariant(v));
+        }
+        // The order of the row before is its string, not a copy.
+        const QString order = TextOf(c, 1, previous);
+        if (order.isSharedWith(previous))
+            ++shared;
+        previous = order;
+        ++rows;
+        return true;
+    }, &e)) << e.text.toStdString();
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(shared, 1);  // the second line of order A1
 }
