@@ -131,15 +131,20 @@ std::vector<DetailEntry> DetailOutline(const std::vector<SalesDetailRow>& rows, 
     out.reserve(rows.size() - std::min(from, rows.size()) + rows.size() / 4);
     size_t open = 0;
     bool any = false;
-    QString previous;
+    QString previous, previousId;
     for (int i = int(from); i < int(rows.size()); ++i) {
         const SalesDetailRow& r = rows[size_t(i)];
-        const QString key = r.orderId.toUpper();
-        if (!any || key != previous) {
-            open = out.size();
-            out.push_back({DetailEntry::Kind::Order, -1, r.orderId, {}, {}});
-            previous = key;
-            any = true;
+        // The lines of one order carry the same text: compared as it is
+        // first, in capitals only where it differs.
+        if (!any || r.orderId != previousId) {
+            QString key = r.orderId.toUpper();
+            if (!any || key != previous) {
+                open = out.size();
+                out.push_back({DetailEntry::Kind::Order, -1, r.orderId, {}, {}});
+                previous = std::move(key);
+                any = true;
+            }
+            previousId = r.orderId;
         }
         out.push_back({DetailEntry::Kind::Line, i, {}, {}, {}});
         out[open].cost += r.cost;
