@@ -201,3 +201,34 @@ TEST_P(SalesDetailData, MarketScopeOfTheUser)
     insert("security_City", {{"User_ID", "ann"}, {"Market_ID", "SH"}});
     EXPECT_EQ(run(SalesDetailBase()), QStringList{a1});
 }
+
+// Orders are told apart without case, whether their lines share one text or
+// each carries its own.
+TEST(SalesDetailOutline, OrdersToldApartWithoutCase)
+{
+    const QString shared = QStringLiteral("B2");
+    const struct {
+        std::vector<QString> ids;
+        std::vector<int> orderEntries;  // where each order's entry stands
+    } cases[] = {
+        {{"a1", "A1", "A1"}, {0}},
+        {{shared, shared, QStringLiteral("b2"), QStringLiteral("C3")}, {0, 4}},
+        {{"A1", "B2", "a1"}, {0, 2, 4}},
+    };
+    for (const auto& k : cases) {
+        std::vector<SalesDetailRow> rows;
+        for (const QString& id : k.ids) {
+            SalesDetailRow r;
+            r.orderId = id;
+            r.cost = Money::fromInt(1);
+            rows.push_back(r);
+        }
+        const std::vector<DetailEntry> outline = DetailOutline(rows);
+        std::vector<int> orders;
+        for (size_t i = 0; i < outline.size(); ++i)
+            if (outline[i].kind == DetailEntry::Kind::Order)
+                orders.push_back(int(i));
+        EXPECT_EQ(orders, k.orderEntries) << k.ids.front().toStdString();
+        EXPECT_EQ(outline.size(), k.ids.size() + k.orderEntries.size());
+    }
+}
