@@ -661,7 +661,8 @@ void BookingEditor::pasteRow()
     const int row = m_slots->currentRow();
     if (!isSlotRow(row) || !isSlotRow(m_copied))
         return;
-    bool filled = m_spots->sheet().total(row) != 0;
+    const schedule::SpotSheet& sheet = m_spots->sheet();
+    bool filled = sheet.total(row) != 0;
     for (const char* key : kSlotKeys)
         filled = filled || !m_slots->text(row, QString::fromLatin1(key)).isEmpty();
     if (filled && ui::question(this, kCaption, QStringLiteral("现有数据将被覆盖,您确定要继续吗?")) != ui::Answer::Yes)
@@ -672,9 +673,10 @@ void BookingEditor::pasteRow()
             m_slots->setValue(row, k, m_slots->value(m_copied, k));
     }
     schedule::SpotModel* model = m_spots->model();
-    // The row takes the copied slot's open days and counts.
-    model->setLine(row, m_spots->sheet().line(m_copied));
-    model->setSpots(row, m_spots->sheet().spots(m_copied));
+    // The row takes the copied slot's open days and its day cells as shown,
+    // typed texts included.
+    model->setLine(row, sheet.line(m_copied));
+    model->copySpots(m_copied, row);
     setChanged(true);
 }
 

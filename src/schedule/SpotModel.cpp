@@ -189,6 +189,12 @@ void SpotModel::setSpots(int row, const std::map<QDate, int>& spots)
     rowsChanged(row, row);
 }
 
+void SpotModel::copySpots(int from, int to)
+{
+    m_sheet.copySpots(from, to);
+    rowsChanged(to, to);
+}
+
 SpotChange SpotModel::fill(const SpotRange& range, int count)
 {
     const SpotChange c = m_sheet.fill(range, count);

@@ -39,6 +39,7 @@ public:
     void setLine(int row, const SpotLine& line);
     void setMask(int row, const QString& mask);
     void setSpots(int row, const std::map<QDate, int>& spots);
+    void copySpots(int from, int to);
     SpotChange fill(const SpotRange& range, int count);
     SpotChange clear(const SpotRange& range);
     SpotChange paste(int row, int day, const QString& block);

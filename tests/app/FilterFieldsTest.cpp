@@ -20,6 +20,7 @@
 #include "shell/HomePage.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
+#include "support/ModalCloser.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -28,10 +29,8 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -93,35 +92,6 @@ std::vector<std::pair<QString, QString>> probes(const QString& type, const QStri
     return {{"20261214", ""}};
 }
 
-// Runs `step`, answering the first modal dialog it opens with `answer`;
-// any further dialog is closed and named in `unexpected`.
-void withDialog(const std::function<void()>& step, const std::function<void(QWidget*)>& answer, QStringList* unexpected)
-{
-    QList<QPointer<QWidget>> seen;
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || seen.contains(w))
-            return;
-        seen << w;
-        if (!answered && answer) {
-            answered = true;
-            QTimer::singleShot(0, w, [w, answer] { answer(w); });
-            return;
-        }
-        *unexpected << w->objectName() + QLatin1Char(' ') + w->windowTitle();
-        if (auto* d = qobject_cast<QDialog*>(w))
-            QTimer::singleShot(0, d, &QDialog::reject);
-        else
-            w->close();
-    });
-    poll.start();
-    step();
-    poll.stop();
-}
-
 class FilterWalk {
 public:
     explicit FilterWalk(const QString& backend) : m_db(test::TestDb::create(backend, true)) {}
@@ -181,8 +151,12 @@ private:
         Tool* t = tool(c.bandName(), c.toolName());
         if (!t || !t->isEnabled())
             return;
-        QStringList unexpected;
-        withDialog([&] { t->action()->trigger(); settle(); }, {}, &unexpected);
+        const QStringList unexpected = test::ModalCloser()
+                                           .during([&] {
+                                               t->action()->trigger();
+                                               settle();
+                                           })
+                                           .unexpected;
         QMdiSubWindow* sub = m_main->mdiArea()->currentSubWindow();
         auto* list = sub ? qobject_cast<dialogs::ListWindow*>(sub->widget()) : nullptr;
         if (list && unexpected.isEmpty())
@@ -228,18 +202,21 @@ private:
     bool filter(const std::function<void()>& open, const std::function<void(dialogs::FilterDialog*)>& answer,
                 const QString& where)
     {
-        QStringList unexpected;
         bool isFilter = false;
-        withDialog([&] { open(); settle(); },
-                   [&](QWidget* w) {
-                       auto* d = qobject_cast<dialogs::FilterDialog*>(w);
-                       isFilter = d != nullptr;
-                       if (d)
-                           answer(d);
-                       else if (auto* other = qobject_cast<QDialog*>(w))
-                           other->reject();
-                   },
-                   &unexpected);
+        // The first box is the filter dialog; any further one is a fault.
+        test::ModalCloser boxes;
+        boxes.expect({}, [&](QWidget* w) {
+            auto* d = qobject_cast<dialogs::FilterDialog*>(w);
+            isFilter = d != nullptr;
+            if (d)
+                answer(d);
+            else if (auto* other = qobject_cast<QDialog*>(w))
+                other->reject();
+        });
+        const QStringList unexpected = boxes.during([&] {
+                                                open();
+                                                settle();
+                                            }).unexpected;
         for (const QString& u : unexpected)
             m_walk.failures << where + QStringLiteral(": a dialog opened: ") + u;
         return isFilter;

@@ -10,12 +10,9 @@
 #include "dialogs/ListWindow.h"
 #include "messages/LogViewer.h"
 #include "shell/Commands.h"
+#include "support/ModalCloser.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QPointer>
 #include <QSet>
-#include <functional>
 #include <map>
 
 namespace k7::test {
@@ -98,28 +95,6 @@ const std::map<QString, LogOfList>& expectedLogs()
     return table;
 }
 
-// Runs `step`, closing every modal dialog it opens (condition dialogs, the
-// print choices): the log command is what is tried here.
-void closingDialogs(const std::function<void()>& step)
-{
-    QList<QPointer<QWidget>> closed;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || closed.contains(w))
-            return;
-        closed << w;
-        if (auto* d = qobject_cast<QDialog*>(w))
-            QTimer::singleShot(0, d, &QDialog::reject);
-        else
-            w->close();
-    });
-    poll.start();
-    step();
-    poll.stop();
-}
-
 class ListLogs : public AnalysisDemoDrive {
 protected:
     bool seesEveryParty() const override { return true; }
@@ -153,7 +128,7 @@ protected:
         s.name = list->objectName() + QLatin1Char('/') + list->programId();
         grid::Grid* g = list->grid();
         if (g->rowCount() == 0)  // a list that waits for its first refresh
-            closingDialogs([&] {
+            closingModalBoxes([&] {
                 QTest::keyClick(g->view(), Qt::Key_F5);
                 settle();
             });
@@ -174,7 +149,7 @@ protected:
             else if (!column.isEmpty())
                 s.expectedKey = g->text(g->currentRow(), column);
         }
-        closingDialogs([&] {
+        closingModalBoxes([&] {
             QTest::keyClick(g->view(), Qt::Key_P, Qt::ControlModifier);
             settle();
         });
@@ -209,7 +184,7 @@ TEST_P(ListLogs, CtrlLOfEveryListOpensTheLogItsWindowWrites)
         if (!t || !t->isEnabled())
             continue;
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Log")));
-        closingDialogs([&] {
+        closingModalBoxes([&] {
             t->action()->trigger();
             settle();
         });

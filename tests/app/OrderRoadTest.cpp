@@ -26,13 +26,13 @@
 #include "shell/HomePage.h"
 #include "shell/MainWindow.h"
 #include "shell/Messaging.h"
+#include "support/ModalCloser.h"
 #include "support/TestDb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QFont>
 #include <QFile>
 #include <QLineEdit>
@@ -59,67 +59,25 @@ namespace {
 // reported, so a wrong turn fails instead of hanging.
 class ModalAnswers {
 public:
-    using Answer = std::function<void(QWidget*)>;
-    ModalAnswers()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-    }
+    using Answer = test::ModalCloser::Answer;
+    ModalAnswers() { m_boxes.patience(std::chrono::seconds(2)); }
     ModalAnswers& expect(const QString& name, Answer answer)
     {
-        m_queue.push_back({name, std::move(answer)});
+        m_boxes.expect(name, std::move(answer));
         return *this;
     }
     // Runs the step; afterwards every expected dialog must have come.
     void during(const std::function<void()>& step)
     {
-        m_timer.start();
-        step();
-        m_timer.stop();
-        for (const Expected& e : m_queue)
-            ADD_FAILURE() << "the dialog " << e.name.toStdString() << " never opened";
-        m_queue.clear();
-        for (const QString& u : m_unexpected)
+        const test::ModalCloser::Outcome seen = m_boxes.during(step);
+        for (const QString& name : seen.missed)
+            ADD_FAILURE() << "the dialog " << name.toStdString() << " never opened";
+        for (const QString& u : seen.unexpected)
             ADD_FAILURE() << "an unexpected dialog opened: " << u.toStdString();
-        m_unexpected.clear();
-        m_answered.clear();
     }
 
 private:
-    struct Expected {
-        QString name;
-        Answer answer;
-    };
-    void poll()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || m_answered.contains(w))
-            return;
-        if (!m_queue.empty() && w->objectName() == m_queue.front().name) {
-            Expected e = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_answered << w;
-            m_waited = 0;
-            // Outside this timer's slot: a dialog the answer opens runs its own
-            // loop, where this timer must keep polling.
-            QTimer::singleShot(0, w, [w, answer = std::move(e.answer)] { answer(w); });
-            return;
-        }
-        if (++m_waited < 400)
-            return;
-        m_waited = 0;
-        m_unexpected << w->objectName() + QLatin1Char(' ') + w->windowTitle();
-        m_answered << w;
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
-        else
-            w->close();
-    }
-    QTimer m_timer;
-    std::deque<Expected> m_queue;
-    QList<QPointer<QWidget>> m_answered;
-    QStringList m_unexpected;
-    int m_waited = 0;
+    test::ModalCloser m_boxes;
 };
 
 template <class T> T* child(QWidget* w, const QString& name)

@@ -335,6 +335,64 @@ TEST_P(BookingWindows, APastedRowOfTheSameSlotSavesAndOpensAgainAsEntered)
     EXPECT_FALSE(again.isChanged());
 }
 
+// 粘贴行 copies every day cell as it shows, a typed text as well as a count;
+// the text still counts nothing.
+TEST_P(BookingWindows, APastedRowShowsTheCopiedCountsAndTypedTexts)
+{
+    struct Case {
+        const char* what;
+        bool intoInsertedRow;
+    };
+    const Case cases[] = {{"into a slot row", false}, {"into an inserted row", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seams.messages.clear();
+        seams.messages.answers.clear();
+        BookingEditor e(RecordRequest::newRecord());
+        fillNew(e);
+        QAbstractItemModel* m = e.spotGrid()->view()->model();
+        const schedule::SpotSheet& sheet = e.spotGrid()->sheet();
+        const auto at = [&](int row, int day) { return m->index(row, schedule::SpotModel::dayColumn(day)); };
+        // 2027-01-17 and 2027-01-24 are Sundays of the second slot; 2027-01-15 a Friday of the first.
+        ASSERT_TRUE(m->setData(at(1, 2), "2"));
+        ASSERT_TRUE(m->setData(at(1, 9), "待定"));
+        ASSERT_TRUE(m->setData(at(0, 0), c.intoInsertedRow ? "1" : "未定"));
+        e.slotGrid()->setCurrentCell(1, 3);
+        e.copyRow();
+        int pasted = 0, copied = 1;
+        if (c.intoInsertedRow) {
+            e.insertRow();  // above the copied row
+            pasted = 1;
+            copied = 2;
+        }
+        e.slotGrid()->setCurrentCell(pasted, 3);
+        seams.messages.answers = {ui::Answer::Yes};
+        e.pasteRow();
+        // A slot row is overwritten only when the user says so.
+        EXPECT_EQ(seams.messages.texts().contains("现有数据将被覆盖,您确定要继续吗?"), !c.intoInsertedRow);
+        EXPECT_EQ(e.slotGrid()->text(pasted, "Daypart_ID"), "102");
+        for (int row : {pasted, copied}) {
+            EXPECT_EQ(at(row, 2).data().toString(), "2") << row;
+            EXPECT_EQ(at(row, 9).data().toString(), "待定") << row;
+            EXPECT_EQ(m->index(row, 0).data().toString(), "2") << row;
+            EXPECT_EQ(sheet.total(row), 2) << row;
+        }
+        EXPECT_EQ(at(pasted, 0).data().toString(), "");
+        EXPECT_TRUE(e.isChanged());
+
+        e.okButton()->click();
+        EXPECT_EQ(seams.messages.texts().last(), "修改保存成功!");
+        const QString id = e.recordResult().savedKey;
+        ASSERT_FALSE(id.isEmpty());
+        BookingEditor again(RecordRequest::edit(id));
+        ASSERT_EQ(again.slotGrid()->rowCount(), c.intoInsertedRow ? 3 : 2);
+        EXPECT_EQ(again.slotGrid()->text(pasted, "Daypart_ID"), "102");
+        EXPECT_EQ(again.spotGrid()->sheet().count(pasted, 2), 2);
+        EXPECT_EQ(again.spotGrid()->sheet().total(pasted), 2);
+        EXPECT_EQ(again.spotGrid()->sheet().total(copied), 2);
+    }
+}
+
 // Which buttons a set of ticked rows offers.
 TEST(BookingStatusButtons, FollowTheTransitionTable)
 {

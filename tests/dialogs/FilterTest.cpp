@@ -7,6 +7,7 @@
 #include "dialogs/SummariesEditor.h"
 #include "platform/grid/Grid.h"
 #include "platform/session/UserContext.h"
+#include "support/ModalCloser.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -269,11 +270,7 @@ TEST_P(FilterDb, PickListAnswersTickedRowsInListOrder)
     ASSERT_TRUE(single.answer().has_value());
     EXPECT_EQ(joined(*single.answer()), "2|O'Neil");
 
-    QTimer::singleShot(0, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    EXPECT_FALSE(ShowAutoComplete("客户", q, "", 0).has_value());
+    test::closingModalBoxes([&] { EXPECT_FALSE(ShowAutoComplete("客户", q, "", 0).has_value()); });
 }
 
 TEST(Progress, CancelStopsTheLoop)

@@ -7,6 +7,7 @@
 #include "media/MediaDialog.h"
 #include "media/Registration.h"
 #include "platform/grid/Grid.h"
+#include "support/ModalCloser.h"
 #include "support/TestDb.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 using namespace k7;
 using namespace k7::media;
@@ -282,13 +282,13 @@ TEST_P(MediaWindow, TheGenericListsOpenTheirDialogs)
         const auto open = lists::FindRecordDialog(QString::fromLatin1(program).toUpper());
         ASSERT_TRUE(open) << program;
         QString shownName;
-        QTimer::singleShot(0, [&shownName] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
+        RecordResult result;
+        test::ModalCloser()
+            .expect({}, [&shownName](QWidget* w) {
                 shownName = w->objectName();
                 w->close();
-            }
-        });
-        const RecordResult result = open(nullptr, RecordRequest::newRecord());
+            })
+            .during([&] { result = open(nullptr, RecordRequest::newRecord()); });
         EXPECT_FALSE(result.changed);
         EXPECT_EQ(shownName, QString::fromLatin1(program).toLower() == "media" ? "frmMedia" : "frmMaterial");
     }

@@ -189,6 +189,18 @@ void SpotSheet::setSpots(int row, const std::map<QDate, int>& spots)
     sum(r);
 }
 
+void SpotSheet::copySpots(int from, int to)
+{
+    if (from == to)
+        return;
+    const Row& f = m_rows[from];
+    Row& r = m_rows[to];
+    r.counts = f.counts;
+    r.outside = f.outside;
+    r.texts = f.texts;
+    r.total = f.total;
+}
+
 bool SpotSheet::isWeekdayFree(int row, int dayOfWeek) const
 {
     const Row& r = m_rows[row];

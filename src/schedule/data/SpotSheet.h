@@ -107,6 +107,9 @@ public:
     std::map<QDate, int> spots(int row) const;
     // Loading: counts as stored, open or not; dates outside the period are kept aside.
     void setSpots(int row, const std::map<QDate, int>& spots);
+    // Another row's cells as they show: counts, typed texts and loaded spots
+    // outside the period, open or not.
+    void copySpots(int from, int to);
     // Whether the line has no spots on any day of that weekday (Monday 1).
     bool isWeekdayFree(int row, int dayOfWeek) const;
 
