@@ -27,7 +27,7 @@ public:
     // Stores a text without a variant (a null view stores an empty text).
     void setText(size_t row, QStringView text);
     // Stores a value read from a cursor without a variant; false for a kind
-    // it cannot take (FieldView::Other), which is then left to set().
+    // it cannot take (Other, Decimal), which is then left to set().
     bool setView(size_t row, const FieldView& v);
     // A text cell's characters in the pool, valid until the next change;
     // a null view for any other cell.
