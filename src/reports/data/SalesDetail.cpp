@@ -69,25 +69,27 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
                       .arg(cost));
     // The spot rows collapsed per line, in the shape the columns and
     // conditions read (OS.Spot, OS.Show_Date): every sum is linear in the
-    // spots. On SQLite, and for a part of the orders, the lines lead and
-    // their spot rows follow by the spot key (SQLite keeps the order of a
-    // CROSS JOIN); PostgreSQL hashes the whole spot table alone faster than
-    // joined to the lines.
-    const bool lines = dialect.groupsBySorting() || !range.from.isEmpty() || !range.below.isEmpty();
+    // spots. The whole table is collapsed alone, in the order of its key on
+    // SQLite, by hash on PostgreSQL, cheaper than joined to the lines; a
+    // part of the orders (the first screen) leads with its lines, whose
+    // spot rows follow by the spot key (SQLite keeps the order of a CROSS
+    // JOIN), so it reads only its own.
+    const bool lines = !range.from.isEmpty() || !range.below.isEmpty();
     const QString item = lines ? QStringLiteral("OD.Item") : QStringLiteral("OS.Item");
-    q += QStringLiteral("INNER JOIN (SELECT ") + item + QStringLiteral(", MIN(OS.Show_Date) AS Show_Date, SUM(OS.Spot) AS Spot ");
+    // A condition on the spots' month (the only spot field of the builder)
+    // needs the rows of each month apart; else one row a line streams
+    // without a sort.
+    static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
+    const bool months = spotField.match(condition.text).hasMatch();
+    q += QStringLiteral("INNER JOIN (SELECT ") + item +
+         (months ? QStringLiteral(", MIN(OS.Show_Date) AS Show_Date") : QString()) + QStringLiteral(", SUM(OS.Spot) AS Spot ");
     if (lines) {
         q += QStringLiteral("FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item");
         q += part(QStringLiteral("OD"));
     } else {
         q += QStringLiteral("FROM ad_Order_Spot OS");
     }
-    // A condition on the spots' month (the only spot field of the builder)
-    // needs the rows of each month apart; else one row a line streams
-    // without a sort.
-    static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
-    q += QStringLiteral(" GROUP BY ") + item +
-         (spotField.match(condition.text).hasMatch() ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
+    q += QStringLiteral(" GROUP BY ") + item + (months ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
     q += QStringLiteral(
         ") OS ON OS.Item = OD.Item "
         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
@@ -104,12 +106,14 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
     if (dialect.groupsBySorting()) {
         // The groups lead with the order's keys and are read in their own
         // order, so one sort serves both; the lines of one order come in
-        // the order of their columns.
+        // the order of their columns. The names of the client, product,
+        // market and vendor follow from the keys before them: left out of
+        // the sort, its rows are narrower and give the same order.
         const QString groups = QStringLiteral(
-            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, OD.Vendor_ID, "
-            "O.Vendor_ID, O.Start_Date, O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
-            "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
-            "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name");
+            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, OD.Vendor_ID, O.Vendor_ID, O.Start_Date, "
+            "O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, OD.Price_Media, "
+            "OD.Discount_Media, OD.Price_Net_Media, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, "
+            "OD.Length, OD.PIB, OD.Dayofweek");
         q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
     } else {
         // PostgreSQL sorts the groups by their names first and then by the
