@@ -184,14 +184,28 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
         "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
         "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
-    // Read in blocks and moved once into a vector of the right size: grown
-    // row by row, the vector moved a hundred thousand rows of some four
-    // hundred bytes through fresh pages at every doubling.
-    constexpr size_t kBlock = 4096;
-    std::vector<std::vector<SalesDetailRow>> blocks;
-    size_t count = 0;
+    // The lines bound the rows (one a line at most, unless split by
+    // month): the vector sized once from their count is filled in place,
+    // its pages touched once, instead of read in blocks and moved.
+    std::vector<SalesDetailRow> out;
+    {
+        QString count = QStringLiteral("SELECT COUNT(*) FROM ad_Order_Detail WHERE 1=1");
+        QVariantList params;
+        if (!range.from.isEmpty()) {
+            count += QStringLiteral(" AND Order_ID >= ?");
+            params << range.from;
+        }
+        if (!range.below.isEmpty()) {
+            count += QStringLiteral(" AND Order_ID < ?");
+            params << range.below;
+        }
+        auto rs = read(count, params);
+        if (!rs)
+            return rs.error();
+        out.reserve(size_t(std::max<qint64>(0, rs->value(0, 0).toLongLong())));
+    }
     const SalesDetailRow none;
-    const SalesDetailRow* last = &none;  // a block never grows past its room
+    const SalesDetailRow* last = &none;
     int at[Count] = {};
     bool found = false;
     // Straight from the cursor into the rows: no second copy of every value.
@@ -207,8 +221,6 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             // Most texts repeat the row before (its order, client, media):
             // those share its strings.
             const SalesDetailRow& p = *last;
-            if (count % kBlock == 0)
-                blocks.emplace_back().reserve(kBlock);
             SalesDetailRow d;
             const auto text = [&](F f, const QString& previous) { return TextOf(c, at[f], previous); };
             const auto number = [&](F f) { return NumberOf(c, at[f]); };
@@ -237,20 +249,16 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             d.spots = WholeNumberOf(c, at[Spots]);
             d.cost = MoneyOf(c, at[Cost]);
             d.costMedia = MoneyOf(c, at[CostMedia]);
-            blocks.back().push_back(std::move(d));
-            last = &blocks.back().back();
-            ++count;
+            out.push_back(std::move(d));
+            last = &out.back();
             return true;
         },
         &e, Database::Fetch::Whole);
     if (!ok)
         return StoreError::database(e);
-    std::vector<SalesDetailRow> out;
-    out.reserve(count);
-    for (std::vector<SalesDetailRow>& b : blocks) {
-        std::move(b.begin(), b.end(), std::back_inserter(out));
-        b = {};
-    }
+    // A narrow condition leaves most of the room unused.
+    if (out.size() < out.capacity() / 4)
+        out.shrink_to_fit();
     return out;
 }
 
