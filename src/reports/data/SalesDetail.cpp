@@ -184,9 +184,9 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
         "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
         "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
-    // The lines bound the rows (one a line at most, unless split by
-    // month): the vector sized once from their count is filled in place,
-    // its pages touched once, instead of read in blocks and moved.
+    // Every line falls in one row at most: the vector sized once from the
+    // lines' count is filled in place, its pages touched once, instead of
+    // read in blocks and moved.
     std::vector<SalesDetailRow> out;
     {
         QString count = QStringLiteral("SELECT COUNT(*) FROM ad_Order_Detail WHERE 1=1");
