@@ -205,7 +205,6 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         out.reserve(size_t(std::max<qint64>(0, rs->value(0, 0).toLongLong())));
     }
     const SalesDetailRow none;
-    const SalesDetailRow* last = &none;
     int at[Count] = {};
     bool found = false;
     // Straight from the cursor into the rows: no second copy of every value.
@@ -220,7 +219,10 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             }
             // Most texts repeat the row before (its order, client, media):
             // those share its strings.
-            const SalesDetailRow& p = *last;
+            // Read through the vector, never a pointer kept across rows:
+            // lines saved by another user after the count may outgrow the
+            // room, and the vector then moves.
+            const SalesDetailRow& p = out.empty() ? none : out.back();
             SalesDetailRow d;
             const auto text = [&](F f, const QString& previous) { return TextOf(c, at[f], previous); };
             const auto number = [&](F f) { return NumberOf(c, at[f]); };
@@ -250,7 +252,6 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             d.cost = MoneyOf(c, at[Cost]);
             d.costMedia = MoneyOf(c, at[CostMedia]);
             out.push_back(std::move(d));
-            last = &out.back();
             return true;
         },
         &e, Database::Fetch::Whole);
