@@ -69,25 +69,27 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
                       .arg(cost));
     // The spot rows collapsed per line, in the shape the columns and
     // conditions read (OS.Spot, OS.Show_Date): every sum is linear in the
-    // spots. On SQLite, and for a part of the orders, the lines lead and
-    // their spot rows follow by the spot key (SQLite keeps the order of a
-    // CROSS JOIN); PostgreSQL hashes the whole spot table alone faster than
-    // joined to the lines.
-    const bool lines = dialect.groupsBySorting() || !range.from.isEmpty() || !range.below.isEmpty();
+    // spots. The whole table is collapsed alone, in the order of its key on
+    // SQLite, by hash on PostgreSQL, cheaper than joined to the lines; a
+    // part of the orders (the first screen) leads with its lines, whose
+    // spot rows follow by the spot key (SQLite keeps the order of a CROSS
+    // JOIN), so it reads only its own.
+    const bool lines = !range.from.isEmpty() || !range.below.isEmpty();
     const QString item = lines ? QStringLiteral("OD.Item") : QStringLiteral("OS.Item");
-    q += QStringLiteral("INNER JOIN (SELECT ") + item + QStringLiteral(", MIN(OS.Show_Date) AS Show_Date, SUM(OS.Spot) AS Spot ");
+    // A condition on the spots' month (the only spot field of the builder)
+    // needs the rows of each month apart; else one row a line streams
+    // without a sort.
+    static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
+    const bool months = spotField.match(condition.text).hasMatch();
+    q += QStringLiteral("INNER JOIN (SELECT ") + item +
+         (months ? QStringLiteral(", MIN(OS.Show_Date) AS Show_Date") : QString()) + QStringLiteral(", SUM(OS.Spot) AS Spot ");
     if (lines) {
         q += QStringLiteral("FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item");
         q += part(QStringLiteral("OD"));
     } else {
         q += QStringLiteral("FROM ad_Order_Spot OS");
     }
-    // A condition on the spots' month (the only spot field of the builder)
-    // needs the rows of each month apart; else one row a line streams
-    // without a sort.
-    static const QRegularExpression spotField(QStringLiteral("\\bOS\\."));
-    q += QStringLiteral(" GROUP BY ") + item +
-         (spotField.match(condition.text).hasMatch() ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
+    q += QStringLiteral(" GROUP BY ") + item + (months ? QStringLiteral(", SUBSTR(OS.Show_Date, 1, 6)") : QString());
     q += QStringLiteral(
         ") OS ON OS.Item = OD.Item "
         "INNER JOIN crm_Client C ON C.Client_ID = O.Client_ID "
@@ -104,12 +106,14 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
     if (dialect.groupsBySorting()) {
         // The groups lead with the order's keys and are read in their own
         // order, so one sort serves both; the lines of one order come in
-        // the order of their columns.
+        // the order of their columns. The names of the client, product,
+        // market and vendor follow from the keys before them: left out of
+        // the sort, its rows are narrower and give the same order.
         const QString groups = QStringLiteral(
-            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, OD.Vendor_ID, "
-            "O.Vendor_ID, O.Start_Date, O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
-            "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
-            "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name");
+            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, OD.Vendor_ID, O.Vendor_ID, O.Start_Date, "
+            "O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, OD.Price_Media, "
+            "OD.Discount_Media, OD.Price_Net_Media, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, "
+            "OD.Length, OD.PIB, OD.Dayofweek");
         q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
     } else {
         // PostgreSQL sorts the groups by their names first and then by the
@@ -180,14 +184,27 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
         "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
         "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
-    // Read in blocks and moved once into a vector of the right size: grown
-    // row by row, the vector moved a hundred thousand rows of some four
-    // hundred bytes through fresh pages at every doubling.
-    constexpr size_t kBlock = 4096;
-    std::vector<std::vector<SalesDetailRow>> blocks;
-    size_t count = 0;
+    // Every line falls in one row at most: the vector sized once from the
+    // lines' count is filled in place, its pages touched once, instead of
+    // read in blocks and moved.
+    std::vector<SalesDetailRow> out;
+    {
+        QString count = QStringLiteral("SELECT COUNT(*) FROM ad_Order_Detail WHERE 1=1");
+        QVariantList params;
+        if (!range.from.isEmpty()) {
+            count += QStringLiteral(" AND Order_ID >= ?");
+            params << range.from;
+        }
+        if (!range.below.isEmpty()) {
+            count += QStringLiteral(" AND Order_ID < ?");
+            params << range.below;
+        }
+        auto rs = read(count, params);
+        if (!rs)
+            return rs.error();
+        out.reserve(size_t(std::max<qint64>(0, rs->value(0, 0).toLongLong())));
+    }
     const SalesDetailRow none;
-    const SalesDetailRow* last = &none;  // a block never grows past its room
     int at[Count] = {};
     bool found = false;
     // Straight from the cursor into the rows: no second copy of every value.
@@ -202,9 +219,10 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             }
             // Most texts repeat the row before (its order, client, media):
             // those share its strings.
-            const SalesDetailRow& p = *last;
-            if (count % kBlock == 0)
-                blocks.emplace_back().reserve(kBlock);
+            // Read through the vector, never a pointer kept across rows:
+            // lines saved by another user after the count may outgrow the
+            // room, and the vector then moves.
+            const SalesDetailRow& p = out.empty() ? none : out.back();
             SalesDetailRow d;
             const auto text = [&](F f, const QString& previous) { return TextOf(c, at[f], previous); };
             const auto number = [&](F f) { return NumberOf(c, at[f]); };
@@ -233,20 +251,15 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             d.spots = WholeNumberOf(c, at[Spots]);
             d.cost = MoneyOf(c, at[Cost]);
             d.costMedia = MoneyOf(c, at[CostMedia]);
-            blocks.back().push_back(std::move(d));
-            last = &blocks.back().back();
-            ++count;
+            out.push_back(std::move(d));
             return true;
         },
         &e, Database::Fetch::Whole);
     if (!ok)
         return StoreError::database(e);
-    std::vector<SalesDetailRow> out;
-    out.reserve(count);
-    for (std::vector<SalesDetailRow>& b : blocks) {
-        std::move(b.begin(), b.end(), std::back_inserter(out));
-        b = {};
-    }
+    // A narrow condition leaves most of the room unused.
+    if (out.size() < out.capacity() / 4)
+        out.shrink_to_fit();
     return out;
 }
 
