@@ -138,6 +138,11 @@ function(k7_test name)
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
+  foreach(entry ${K7_TEST_COSTS})
+    if(entry MATCHES "^${name}:([0-9]+)$")
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
 endfunction()
 
 # Libraries of the data side (database, stores, rules) must link no widgets:
