@@ -43,20 +43,27 @@ SqlFragment SalesDetailBase()
         QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And (OD.Price_Net<>0 Or OD.Price_Net_Media<>0) "));
 }
 
+namespace {
+
+// The orders of a part read (the first screen): conditions on `alias`.Order_ID.
+SqlFragment OrderRangePart(const OrderRange& range, const QString& alias)
+{
+    SqlFragment f;
+    if (!range.from.isEmpty())
+        f.append(QStringLiteral(" AND %1.Order_ID >= ?").arg(alias), {range.from});
+    if (!range.below.isEmpty())
+        f.append(QStringLiteral(" AND %1.Order_ID < ?").arg(alias), {range.below});
+    return f;
+}
+
+} // namespace
+
 SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const Dialect& dialect,
                              const OrderRange& range)
 {
     const QString cost = tax ? QStringLiteral("SUM(OS.Spot * OD.Price_Net * ") + CommissionTaxFactor() + QStringLiteral(")")
                              : QStringLiteral("SUM(OS.Spot * OD.Price_Net)");
     // A part of the orders, on the orders and on the lines whose spots are collapsed.
-    const auto part = [&range](const QString& alias) {
-        SqlFragment f;
-        if (!range.from.isEmpty())
-            f.append(QStringLiteral(" AND %1.Order_ID >= ?").arg(alias), {range.from});
-        if (!range.below.isEmpty())
-            f.append(QStringLiteral(" AND %1.Order_ID < ?").arg(alias), {range.below});
-        return f;
-    };
     SqlFragment q(QStringLiteral(
         "SELECT C.Client_Name, P.Product_Name, O.Order_ID, O.Start_Date, O.End_Date, Me.Media_Name, V.Vendor_Name, "
         // The order's project code belongs to the lines of the vendor its header names.
@@ -85,7 +92,7 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
          (months ? QStringLiteral(", MIN(OS.Show_Date) AS Show_Date") : QString()) + QStringLiteral(", SUM(OS.Spot) AS Spot ");
     if (lines) {
         q += QStringLiteral("FROM ad_Order_Detail OD CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item");
-        q += part(QStringLiteral("OD"));
+        q += OrderRangePart(range, QStringLiteral("OD"));
     } else {
         q += QStringLiteral("FROM ad_Order_Spot OS");
     }
@@ -99,7 +106,7 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
         "INNER JOIN m_Market M ON M.Market_ID = O.Market_ID "
         "LEFT JOIN m_Material Ma ON Ma.Product_ID = O.Product_ID AND Ma.Material_ID = OD.Material_ID ");
     q += condition.isEmpty() ? SqlFragment(QStringLiteral("WHERE 1=1 ")) : condition;
-    q += part(QStringLiteral("O"));
+    q += OrderRangePart(range, QStringLiteral("O"));
     q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
     // No line key: lines of an order that agree in every shown column are
     // one row.
@@ -189,17 +196,9 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
     // read in blocks and moved.
     std::vector<SalesDetailRow> out;
     {
-        QString count = QStringLiteral("SELECT COUNT(*) FROM ad_Order_Detail WHERE 1=1");
-        QVariantList params;
-        if (!range.from.isEmpty()) {
-            count += QStringLiteral(" AND Order_ID >= ?");
-            params << range.from;
-        }
-        if (!range.below.isEmpty()) {
-            count += QStringLiteral(" AND Order_ID < ?");
-            params << range.below;
-        }
-        auto rs = read(count, params);
+        SqlFragment count(QStringLiteral("SELECT COUNT(*) FROM ad_Order_Detail OD WHERE 1=1"));
+        count += OrderRangePart(range, QStringLiteral("OD"));
+        auto rs = read(count.text, count.params);
         if (!rs)
             return rs.error();
         out.reserve(size_t(std::max<qint64>(0, rs->value(0, 0).toLongLong())));
