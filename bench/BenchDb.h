@@ -84,7 +84,8 @@ inline void reopenForStatistics(Database& db, const ConnectionSettings& cs)
 }
 
 // With K7_BENCH_PG set, runs `run` on a database of its own, created as
-// `<prefix>_<pid>` and dropped afterwards.
+// `<prefix>_<pid>` and dropped afterwards (kept when K7_BENCH_KEEP is set,
+// to look at its plans).
 template <typename Run>
 void onThrowawayPg(const QString& prefix, Run&& run)
 {
@@ -99,6 +100,8 @@ void onThrowawayPg(const QString& prefix, Run&& run)
              "create", e);
     }
     run(pgFromEnv(name));
+    if (!qEnvironmentVariableIsEmpty("K7_BENCH_KEEP"))
+        return;
     Database admin;
     admin.open(pgFromEnv(QStringLiteral("postgres")));
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));

@@ -286,12 +286,16 @@ inline SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, cons
         q.append(QStringLiteral(" AND O.Order_ID < ?"), {range.below});
     q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
     // No line key: lines of an order that agree in every shown column are one row.
+    // The order of an order's lines, which the first four keys leave open, by
+    // their columns as the program gives them, so that rows compare one by one.
     q += QStringLiteral(
         " GROUP BY O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, O.Order_ID, OD.Vendor_ID, O.Vendor_ID, "
         "O.Start_Date, O.End_Date, Me.Media_Name, O.Project_Code, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
         "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
         "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name"
-        " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID");
+        " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, OD.Vendor_ID, Me.Media_Name, OD.Price, "
+        "OD.Discount, OD.Price_Net, OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, Ma.Material_Name, "
+        "OD.Program_Name, OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek");
     return q;
 }
 

@@ -97,7 +97,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
                 DetailOutline(*rs);
                 return d;
             },
-            bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), tax, user, db.dialect())),
+            bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), tax, user)),
             bench::spotScan(db, QStringLiteral("0"), QStringLiteral("99999999")),
             [&db, q = bench::reference::SalesDetailQuery(SalesDetailBase(), tax, user, {})] {
                 return bench::statementDigest(db, q);
@@ -107,7 +107,7 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     bench::raceReads(out, label, rounds,
                      {storeCase(QStringLiteral("sales detail"), false),
                       storeCase(QStringLiteral("sales detail, commission and tax"), true)});
-    const bench::CaseRead raw = bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), false, user, db.dialect()));
+    const bench::CaseRead raw = bench::rawRead(db, SalesDetailQuery(SalesDetailBase(), false, user));
 
     SalesDetailWindow w;
     w.resize(1200, 800);

@@ -166,11 +166,12 @@ TEST_P(SalesDetailData, LinesMergedWithTheirProjectCodeAndAmounts)
     EXPECT_DOUBLE_EQ(a.discount, 0.85);
     EXPECT_EQ(a.marketName, "上海");
     EXPECT_EQ(DetailPeriod(a.startDate, a.endDate), "2024-03-01-2024-03-31");
-    // B2 names vendor 70: only that vendor's line shows the code.
-    for (const SalesDetailRow& r : *rows)
-        if (r.orderId == "B2") {
-            EXPECT_EQ(r.projectCode, r.vendorName == "供应商七十" ? "P-B2" : "") << r.vendorName.toStdString();
-        }
+    // B2 names vendor 70: only that vendor's line shows the code. An
+    // order's lines come by their columns, the vendor first, on either engine.
+    EXPECT_EQ((*rows)[1].vendorName, "供应商甲");
+    EXPECT_EQ((*rows)[1].projectCode, "");
+    EXPECT_EQ((*rows)[2].vendorName, "供应商七十");
+    EXPECT_EQ((*rows)[2].projectCode, "P-B2");
     const std::vector<DetailEntry> outline = DetailOutline(*rows);
     ASSERT_EQ(outline.size(), 5u);
     EXPECT_EQ(outline[0].kind, DetailEntry::Kind::Order);

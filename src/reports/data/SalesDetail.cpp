@@ -58,7 +58,7 @@ SqlFragment OrderRangePart(const OrderRange& range, const QString& alias)
 
 } // namespace
 
-SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const Dialect& dialect,
+SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user,
                              const OrderRange& range)
 {
     const QString cost = tax ? QStringLiteral("SUM(OS.Spot * OD.Price_Net * ") + CommissionTaxFactor() + QStringLiteral(")")
@@ -109,30 +109,16 @@ SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserC
     q += OrderRangePart(range, QStringLiteral("O"));
     q += RowScopeConditions(user, {.client = QStringLiteral("O.Client_ID"), .market = QStringLiteral("O.Market_ID")});
     // No line key: lines of an order that agree in every shown column are
-    // one row.
-    if (dialect.groupsBySorting()) {
-        // The groups lead with the order's keys and are read in their own
-        // order, so one sort serves both; the lines of one order come in
-        // the order of their columns. The names of the client, product,
-        // market and vendor follow from the keys before them: left out of
-        // the sort, its rows are narrower and give the same order.
-        const QString groups = QStringLiteral(
-            "O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID, OD.Vendor_ID, O.Vendor_ID, O.Start_Date, "
-            "O.End_Date, Me.Media_Name, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, OD.Price_Media, "
-            "OD.Discount_Media, OD.Price_Net_Media, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, "
-            "OD.Length, OD.PIB, OD.Dayofweek");
-        q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
-    } else {
-        // PostgreSQL sorts the groups by their names first and then by the
-        // order (its sort keeps no order among equal keys): the lines of
-        // one order come as that gives them.
-        q += QStringLiteral(
-            " GROUP BY O.Client_ID, O.Product_ID, C.Client_Name, P.Product_Name, O.Order_ID, OD.Vendor_ID, O.Vendor_ID, "
-            "O.Start_Date, O.End_Date, Me.Media_Name, O.Project_Code, O.Market_ID, OD.Price, OD.Discount, OD.Price_Net, "
-            "OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, M.Market_Name, Ma.Material_Name, OD.Program_Name, "
-            "OD.Start_Time, OD.End_Time, OD.Length, OD.PIB, OD.Dayofweek, V.Vendor_Name"
-            " ORDER BY O.Order_ID, O.Project_Code, O.Client_ID, O.Product_ID");
-    }
+    // one row. The order's own columns follow from its key, the names from
+    // the masters' keys (last, so PostgreSQL accepts them ungrouped): left
+    // out of the sort, its rows are narrower and the groups the same. The
+    // groups are read in their own order, so one sort serves both, and the
+    // lines of one order come in the order of their columns on either engine.
+    const QString groups = QStringLiteral(
+        "O.Order_ID, OD.Vendor_ID, Me.Media_Name, OD.Price, OD.Discount, OD.Price_Net, OD.Price_Media, "
+        "OD.Discount_Media, OD.Price_Net_Media, Ma.Material_Name, OD.Program_Name, OD.Start_Time, OD.End_Time, "
+        "OD.Length, OD.PIB, OD.Dayofweek, C.Client_ID, P.Product_ID, V.Vendor_ID, M.Market_ID");
+    q += QStringLiteral(" GROUP BY ") + groups + QStringLiteral(" ORDER BY ") + groups;
     return q;
 }
 
@@ -183,7 +169,7 @@ Result<QString> SalesDetailStore::orderAfter(int orders) const
 Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& condition, bool tax,
                                                            const OrderRange& range) const
 {
-    const SqlFragment q = SalesDetailQuery(condition, tax, user(), db().dialect(), range);
+    const SqlFragment q = SalesDetailQuery(condition, tax, user(), range);
     enum F { Order, Project, Market, Client, Product, Media, Vendor, Start, End, From, To, Program, Pib, Days,
              Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia, Count };
     static const char* const names[Count] = {

@@ -25,7 +25,7 @@ struct OrderRange {
 // The statement: the joins, `condition` (a text beginning "Where"), the
 // user's client and market scopes, grouped per order line as shown. With
 // `tax` the client amounts take the order's commission-and-tax factor.
-SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user, const Dialect& dialect,
+SqlFragment SalesDetailQuery(const SqlFragment& condition, bool tax, const UserContext& user,
                              const OrderRange& range = {});
 
 struct SalesDetailRow {
