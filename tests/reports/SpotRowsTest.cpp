@@ -357,4 +357,22 @@ TEST_P(SpotRows, FieldsReadAsTheirValues)
     }, &e)) << e.text.toStdString();
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(shared, 1);  // the second line of order A1
+
+    // Decimals of every shape a price or a sum takes read as the variant's
+    // number, to the last bit.
+    const QStringList decimals = {QStringLiteral("0"), QStringLiteral("0.1"), QStringLiteral("-123.4500"),
+                                  QStringLiteral("0.0000001"), QStringLiteral("99999999999999.9999"),
+                                  QStringLiteral("12345678901234567890.123456789012345678"),
+                                  QStringLiteral("0.30000000000000000000000000000000000000001"),
+                                  QStringLiteral("123456789012345678901234.5")};
+    for (const QString& d : decimals) {
+        SCOPED_TRACE(d.toStdString());
+        int read = 0;
+        ASSERT_TRUE(db().forEachRow(QStringLiteral("SELECT CAST(? AS NUMERIC(65,41)) AS N"), {d}, [&](const Cursor& c) {
+            EXPECT_EQ(NumberOf(c, 0), c.value(0).toDouble());
+            ++read;
+            return true;
+        }, &e)) << e.text.toStdString();
+        EXPECT_EQ(read, 1);
+    }
 }

@@ -1,8 +1,34 @@
 #include "reports/data/SpotSums.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace k7::reports {
+
+namespace {
+
+// An engine's decimal text (plain ASCII digits) parsed in place: the
+// general path makes a byte copy of it first, the larger part of reading a
+// report's prices. Anything else goes that way.
+double DecimalOf(QStringView text)
+{
+    char digits[64];
+    if (text.size() < qsizetype(sizeof digits)) {
+        qsizetype n = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() > 0x7f)
+                return text.toDouble();
+            digits[n++] = char(ch.unicode());
+        }
+        double d = 0;
+        const auto [end, error] = std::from_chars(digits, digits + n, d);
+        if (error == std::errc() && end == digits + n)
+            return d;
+    }
+    return text.toDouble();
+}
+
+} // namespace
 
 quint32 ShowDates::key(QStringView date)
 {
@@ -100,7 +126,7 @@ double NumberOf(const Cursor& c, int field)
         std::memcpy(&d, &v.bits, sizeof d);
         return d;
     }
-    case FieldView::Decimal: return v.text.toDouble();
+    case FieldView::Decimal: return DecimalOf(v.text);
     default: return c.value(field).toDouble();
     }
 }
