@@ -1,6 +1,6 @@
 // The package airtime report over 1 000 000 spot rows: the program's read
-// (both statements through the store with bound values, folded into rows)
-// against the two raw statements with their values written into the text,
+// (both statements' records through the store with bound values, folded
+// into rows) against its raw statement with the values written into the text,
 // read whole; both must see the same spots, else the run stops (exit 1).
 // Then the export of a 2 000-row report into its template against
 // libxlsxwriter writing the same cells at the same deflate level.
@@ -70,21 +70,12 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
         return names;
     };
     const CaseRead program = [&] {
-        // As the window reads them: one read summed by the store where the
-        // engine groups only by sorting, else the two statements.
+        // As the window reads them: one read, summed by the store where the
+        // engine groups only by sorting, else by one statement.
         PackageAirtimeStore store(db, user);
         std::vector<AirtimeRecord> totals, products;
-        if (db.dialect().groupsBySorting()) {
-            if (!store.summedRecords(c, &products, &totals))
-                die(QStringLiteral("airtime read"));
-        } else {
-            auto t = store.records(c, false);
-            auto p = store.records(c, true);
-            if (!t || !p)
-                die(QStringLiteral("airtime read"));
-            totals = *t;
-            products = *p;
-        }
+        if (!store.summedRecords(c, &products, &totals))
+            die(QStringLiteral("airtime read"));
         RowDigest d;
         for (const auto* list : {&totals, &products})
             for (const AirtimeRecord& r : *list) {
@@ -112,10 +103,30 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
             return d;
         };
     };
+    // The raw side: the statement the program runs, its values written in;
+    // on SQLite, whose store sums the spot rows itself, the two statements
+    // the engine would otherwise run.
+    const CaseRead raw = db.dialect().groupsBySorting()
+        ? both(inlined(AirtimeQuery(c, user, false)), inlined(AirtimeQuery(c, user, true)))
+        : CaseRead([&db, q = inlined(AirtimeBothQuery(c, user)), columns] {
+              RowDigest d;
+              DbError e;
+              must(db.forEachRow(
+                       q.text, q.params,
+                       [&](const Cursor& row) {
+                           const bool perProduct = row.value(row.indexOf(QStringLiteral("Part"))).toInt() == 1;
+                           for (const QString& name : columns(perProduct))
+                               d.add(row.value(row.indexOf(name)));
+                           d.endRow();
+                           return true;
+                       },
+                       &e, Database::Fetch::Whole),
+                   QStringLiteral("raw read"), e);
+              return d;
+          });
     QTextStream out(stdout);
     raceReads(out, label, rounds,
-              {{QStringLiteral("airtime, one month"), program,
-                both(inlined(AirtimeQuery(c, user, false)), inlined(AirtimeQuery(c, user, true))),
+              {{QStringLiteral("airtime, one month"), program, raw,
                 spotScan(db, c.month + QStringLiteral("01"), c.month + QStringLiteral("31")),
                 both(reference::AirtimeQuery(c, user, false), reference::AirtimeQuery(c, user, true))}});
     out << "load average after: " << loadAverage() << Qt::endl;

@@ -126,6 +126,38 @@ SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, boo
     return q;
 }
 
+SqlFragment AirtimeBothQuery(const ReportConditions& c, const UserContext& user)
+{
+    const QString slot = QStringLiteral(
+        "Media_ID, Program_Name, Position, Start_Time, GRPs, Length, Price_Media, Discount_Media, Price_Net_Media");
+    const QString named = QStringLiteral(
+        "M.Media_ID, M.Media_Name, G.Program_Name, G.Position, G.Start_Time, G.GRPs, G.Length, "
+        "G.Price_Media AS Price, G.Discount_Media AS Discount, G.Price_Net_Media AS Price_Net, G.Spots, G.Show_Date");
+    // The month's spot rows grouped once per product, slot and day; the
+    // totals sum those groups (a product without its row among them), so
+    // the spot rows are read once for both parts.
+    SqlFragment q(QStringLiteral(
+        "WITH G AS (SELECT O.Product_ID, OD.Media_ID, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, "
+        "OD.Length, OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date, SUM(OS.Spot) AS Spots "
+        "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID = OD.Order_ID "
+        "CROSS JOIN ad_Order_Spot OS WHERE OS.Item = OD.Item AND "));
+    q += airtimeConditions(c, user);
+    q.append(QStringLiteral(" AND OS.Show_Date >= ? AND OS.Show_Date <= ?"), airtimeDates(c));
+    q += QStringLiteral(" GROUP BY O.Product_ID, OD.Media_ID, OD.Program_Name, OD.Position, OD.Start_Time, OD.GRPs, "
+                        "OD.Length, OD.Price_Media, OD.Discount_Media, OD.Price_Net_Media, OS.Show_Date) "
+                        "SELECT 0 AS Part, NULL AS Product_ID, NULL AS Product_Name, ") +
+         named + QStringLiteral(" FROM (SELECT ") + slot +
+         QStringLiteral(", Show_Date, CAST(SUM(Spots) AS BIGINT) AS Spots FROM G GROUP BY ") + slot +
+         QStringLiteral(", Show_Date) G INNER JOIN m_Media M ON M.Media_ID = G.Media_ID "
+                        "UNION ALL SELECT 1, P.Product_ID, P.Product_Name, ") +
+         named +
+         QStringLiteral(" FROM G INNER JOIN m_Product P ON P.Product_ID = G.Product_ID "
+                        "INNER JOIN m_Media M ON M.Media_ID = G.Media_ID "
+                        "ORDER BY Part, Product_ID, Media_ID, Start_Time, Length, Program_Name, Position, GRPs, Price, "
+                        "Price_Net, Show_Date");
+    return q;
+}
+
 SqlFragment AirtimeLinesAndSpots(const ReportConditions& c, const UserContext& user)
 {
     // The rank orders the slots as both statements do; the product (none
@@ -242,52 +274,72 @@ ConditionForm PackageAirtimeForm()
 
 Result<std::vector<AirtimeRecord>> PackageAirtimeStore::records(const ReportConditions& c, bool perProduct) const
 {
-    if (db().dialect().groupsBySorting()) {
-        std::vector<AirtimeRecord> products, totals;
-        const Status s = summedRecords(c, &products, &totals);
-        if (!s)
-            return s.error();
-        return perProduct ? products : totals;
+    std::vector<AirtimeRecord> products, totals;
+    const Status s = summedRecords(c, &products, &totals);
+    if (!s)
+        return s.error();
+    return perProduct ? std::move(products) : std::move(totals);
+}
+
+Status PackageAirtimeStore::bothRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
+                                        std::vector<AirtimeRecord>* totals) const
+{
+    const SqlFragment q = AirtimeBothQuery(c, user());
+    enum F { Part, Product, ProductName, Media, Program, Position, Start, Length, Grps, Price, Discount, Net, Spots,
+             Date, Count };
+    static const char* const names[Count] = {"Part",      "Product_ID", "Product_Name", "Media_Name", "Program_Name",
+                                             "Position",  "Start_Time", "Length",       "GRPs",       "Price",
+                                             "Discount",  "Price_Net",  "Spots",        "Show_Date"};
+    int at[Count] = {};
+    bool found = false;
+    DbError e;
+    const bool read = db().forEachRow(
+        q.text, q.params,
+        [&](const Cursor& cur) {
+            if (!found) {
+                for (int f = 0; f < Count; ++f)
+                    at[f] = cur.indexOf(QLatin1String(names[f]));
+                found = true;
+            }
+            const bool perProduct = WholeNumberOf(cur, at[Part]) == 1;
+            std::vector<AirtimeRecord>* list = perProduct ? products : totals;
+            // Most texts repeat the record before (the product, medium, slot).
+            const AirtimeRecord none;
+            const AirtimeRecord& p = list->empty() ? none : list->back();
+            AirtimeRecord a;
+            if (perProduct) {
+                a.productId = TextOf(cur, at[Product], p.productId);
+                a.productName = TextOf(cur, at[ProductName], p.productName);
+            }
+            a.mediaName = TextOf(cur, at[Media], p.mediaName);
+            a.program = TextOf(cur, at[Program], p.program);
+            a.position = TextOf(cur, at[Position], p.position);
+            a.startTime = TextOf(cur, at[Start], p.startTime);
+            a.length = int(WholeNumberOf(cur, at[Length]));
+            a.grps = MoneyOf(cur, at[Grps]);
+            a.price = MoneyOf(cur, at[Price]);
+            a.discount = MoneyOf(cur, at[Discount]);
+            a.priceNet = MoneyOf(cur, at[Net]);
+            a.spots = WholeNumberOf(cur, at[Spots]);
+            a.showDate = TextOf(cur, at[Date]);
+            list->push_back(std::move(a));
+            return true;
+        },
+        &e, Database::Fetch::Whole);
+    if (!read) {
+        products->clear();
+        totals->clear();
+        return StoreError::database(e);
     }
-    const SqlFragment q = AirtimeQuery(c, user(), perProduct);
-    auto rs = read(q.text, q.params);
-    if (!rs)
-        return rs.error();
-    const QStringList names = {QStringLiteral("Product_ID"), QStringLiteral("Product_Name"), QStringLiteral("Media_Name"),
-                               QStringLiteral("Program_Name"), QStringLiteral("Position"), QStringLiteral("Start_Time"),
-                               QStringLiteral("Length"), QStringLiteral("GRPs"), QStringLiteral("Price"),
-                               QStringLiteral("Discount"), QStringLiteral("Price_Net"), QStringLiteral("Spots"),
-                               QStringLiteral("Show_Date")};
-    std::vector<int> f;
-    for (const QString& n : names)
-        f.push_back(rs->indexOf(n));
-    std::vector<AirtimeRecord> out;
-    out.reserve(size_t(rs->size()));
-    for (int r = 0; r < rs->size(); ++r) {
-        AirtimeRecord a;
-        if (perProduct) {
-            a.productId = rs->text(r, f[0]);
-            a.productName = rs->text(r, f[1]);
-        }
-        a.mediaName = rs->text(r, f[2]);
-        a.program = rs->text(r, f[3]);
-        a.position = rs->text(r, f[4]);
-        a.startTime = rs->text(r, f[5]);
-        a.length = rs->value(r, f[6]).toInt();
-        a.grps = Money::fromVariant(rs->value(r, f[7]));
-        a.price = Money::fromVariant(rs->value(r, f[8]));
-        a.discount = Money::fromVariant(rs->value(r, f[9]));
-        a.priceNet = Money::fromVariant(rs->value(r, f[10]));
-        a.spots = rs->value(r, f[11]).toLongLong();
-        a.showDate = rs->text(r, f[12]);
-        out.push_back(std::move(a));
-    }
-    return out;
+    return ok();
 }
 
 Status PackageAirtimeStore::summedRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
                                           std::vector<AirtimeRecord>* totals) const
 {
+    // An engine that groups by hashing sums them in one statement.
+    if (!db().dialect().groupsBySorting())
+        return bothRecords(c, products, totals);
     // A group is a slot (by its rank) and a discount, the key's remaining
     // column; the product's groups also by the product, when its row exists.
     struct Group {
@@ -379,20 +431,11 @@ Status PackageAirtimeStore::summedRecords(const ReportConditions& c, std::vector
 
 Result<std::vector<AirtimeRow>> PackageAirtimeStore::rows(const ReportConditions& c) const
 {
-    if (db().dialect().groupsBySorting()) {
-        std::vector<AirtimeRecord> products, totals;
-        const Status s = summedRecords(c, &products, &totals);
-        if (!s)
-            return s.error();
-        return AirtimeRows(products, totals);
-    }
-    auto totals = records(c, false);
-    if (!totals)
-        return totals.error();
-    auto products = records(c, true);
-    if (!products)
-        return products.error();
-    return AirtimeRows(*products, *totals);
+    std::vector<AirtimeRecord> products, totals;
+    const Status s = summedRecords(c, &products, &totals);
+    if (!s)
+        return s.error();
+    return AirtimeRows(products, totals);
 }
 
 } // namespace k7::reports

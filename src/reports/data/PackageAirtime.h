@@ -43,6 +43,9 @@ struct AirtimeRow {
 // slot, price and day, ordered by the whole slot key and then the date so a
 // slot's days come together; the product statement per product first.
 SqlFragment AirtimeQuery(const ReportConditions& c, const UserContext& user, bool perProduct);
+// Both statements' rows from one grouping of the spot rows: the totals
+// (Part 0) and then the product rows (Part 1), each in its statement's order.
+SqlFragment AirtimeBothQuery(const ReportConditions& c, const UserContext& user);
 // The report's lines (rows of Kind 0, each with its slot's rank and its
 // product) and their spot rows of the month (Kind 1), for a store that sums
 // both statements' records itself in one read.
@@ -73,12 +76,17 @@ public:
     using Store::Store;
     // The records of one statement; nothing is kept on failure.
     Result<std::vector<AirtimeRecord>> records(const ReportConditions& c, bool perProduct) const;
-    // Both statements, the totals first, turned into rows.
+    // Both statements' records turned into rows.
     Result<std::vector<AirtimeRow>> rows(const ReportConditions& c) const;
-    // The records of both statements summed by the store from the lines and
-    // their spot rows (where the engine groups only by sorting).
+    // The records of both statements in one read: summed by the store from
+    // the lines and their spot rows where the engine groups only by sorting,
+    // else by the engine in one statement.
     Status summedRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
                          std::vector<AirtimeRecord>* totals) const;
+
+private:
+    Status bothRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,
+                       std::vector<AirtimeRecord>* totals) const;
 };
 
 } // namespace k7::reports
