@@ -286,25 +286,16 @@ Status PackageAirtimeStore::bothRecords(const ReportConditions& c, std::vector<A
 {
     const SqlFragment q = AirtimeBothQuery(c, user());
     enum F { Part, Product, ProductName, Media, Program, Position, Start, Length, Grps, Price, Discount, Net, Spots,
-             Date, Count };
-    static const char* const names[Count] = {"Part",      "Product_ID", "Product_Name", "Media_Name", "Program_Name",
-                                             "Position",  "Start_Time", "Length",       "GRPs",       "Price",
-                                             "Discount",  "Price_Net",  "Spots",        "Show_Date"};
-    int at[Count] = {};
-    bool found = false;
-    DbError e;
-    const bool read = db().forEachRow(
-        q.text, q.params,
-        [&](const Cursor& cur) {
-            if (!found) {
-                for (int f = 0; f < Count; ++f)
-                    at[f] = cur.indexOf(QLatin1String(names[f]));
-                found = true;
-            }
+             Date };
+    const AirtimeRecord none;
+    const Status fetched = ReadNamedRows(
+        db(), q,
+        {"Part", "Product_ID", "Product_Name", "Media_Name", "Program_Name", "Position", "Start_Time", "Length", "GRPs",
+         "Price", "Discount", "Price_Net", "Spots", "Show_Date"},
+        [&](const Cursor& cur, const std::vector<int>& at) {
             const bool perProduct = WholeNumberOf(cur, at[Part]) == 1;
             std::vector<AirtimeRecord>* list = perProduct ? products : totals;
             // Most texts repeat the record before (the product, medium, slot).
-            const AirtimeRecord none;
             const AirtimeRecord& p = list->empty() ? none : list->back();
             AirtimeRecord a;
             if (perProduct) {
@@ -323,15 +314,12 @@ Status PackageAirtimeStore::bothRecords(const ReportConditions& c, std::vector<A
             a.spots = WholeNumberOf(cur, at[Spots]);
             a.showDate = TextOf(cur, at[Date]);
             list->push_back(std::move(a));
-            return true;
-        },
-        &e, Database::Fetch::Whole);
-    if (!read) {
+        });
+    if (!fetched) {
         products->clear();
         totals->clear();
-        return StoreError::database(e);
     }
-    return ok();
+    return fetched;
 }
 
 Status PackageAirtimeStore::summedRecords(const ReportConditions& c, std::vector<AirtimeRecord>* products,

@@ -122,41 +122,27 @@ Status PackageSalesStore::eachRecord(const ReportConditions& c,
                                      const std::function<void(const PackageSalesRecord&)>& take) const
 {
     const SqlFragment q = PackageSalesQuery(c, user());
-    enum F { Order, Product, Company, Client, ProductName, Date, Length, Cost, CostMedia, Count };
-    static const char* const names[Count] = {"Order_ID",     "Product_ID", "Company_Name", "Client_Name", "Product_Name",
-                                             "Show_Date",    "Length",     "Cost",         "Cost_Media"};
-    int at[Count] = {};
-    bool found = false;
+    enum F { Order, Product, Company, Client, ProductName, Date, Length, Cost, CostMedia };
     PackageSalesRecord p;
     // Each record straight from the cursor into the fold: a month of orders
     // is hundreds of thousands of records, kept nowhere.
-    DbError e;
-    const bool read = db().forEachRow(
-        q.text, q.params,
-        [&](const Cursor& cur) {
-            if (!found) {
-                for (int f = 0; f < Count; ++f)
-                    at[f] = cur.indexOf(QLatin1String(names[f]));
-                found = true;
-            }
-            // A group's names and keys repeat on each of its dates: shared.
-            if (c.detail)
-                p.orderId = TextOf(cur, at[Order], p.orderId);
-            p.productId = TextOf(cur, at[Product], p.productId);
-            p.companyName = TextOf(cur, at[Company], p.companyName);
-            p.clientName = TextOf(cur, at[Client], p.clientName);
-            p.productName = TextOf(cur, at[ProductName], p.productName);
-            p.showDate = TextOf(cur, at[Date]);
-            p.length = WholeNumberOf(cur, at[Length]);
-            p.cost = MoneyOf(cur, at[Cost]);
-            p.costMedia = MoneyOf(cur, at[CostMedia]);
-            take(p);
-            return true;
-        },
-        &e, Database::Fetch::Whole);
-    if (!read)
-        return StoreError::database(e);
-    return ok();
+    return ReadNamedRows(db(), q,
+                         {"Order_ID", "Product_ID", "Company_Name", "Client_Name", "Product_Name", "Show_Date",
+                          "Length", "Cost", "Cost_Media"},
+                         [&](const Cursor& cur, const std::vector<int>& at) {
+                             // A group's names and keys repeat on each of its dates: shared.
+                             if (c.detail)
+                                 p.orderId = TextOf(cur, at[Order], p.orderId);
+                             p.productId = TextOf(cur, at[Product], p.productId);
+                             p.companyName = TextOf(cur, at[Company], p.companyName);
+                             p.clientName = TextOf(cur, at[Client], p.clientName);
+                             p.productName = TextOf(cur, at[ProductName], p.productName);
+                             p.showDate = TextOf(cur, at[Date]);
+                             p.length = WholeNumberOf(cur, at[Length]);
+                             p.cost = MoneyOf(cur, at[Cost]);
+                             p.costMedia = MoneyOf(cur, at[CostMedia]);
+                             take(p);
+                         });
 }
 
 Result<std::vector<PackageSalesRecord>> PackageSalesStore::records(const ReportConditions& c) const

@@ -171,12 +171,7 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
 {
     const SqlFragment q = SalesDetailQuery(condition, tax, user(), range);
     enum F { Order, Project, Market, Client, Product, Media, Vendor, Start, End, From, To, Program, Pib, Days,
-             Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia, Count };
-    static const char* const names[Count] = {
-        "Order_ID",   "Line_Project", "Market_Name",  "Client_Name",    "Product_Name",    "Media_Name", "Vendor_Name",
-        "Start_Date", "End_Date",     "Start_Time",   "End_Time",       "Program_Name",    "PIB",        "Dayofweek",
-        "Material_Name", "Length",    "Price",        "Discount",       "Price_Net",       "Price_Media", "Discount_Media",
-        "Price_Net_Media", "Spots",   "Cost",         "Cost_Media"};
+             Material, Length, Price, Discount, Net, PriceMedia, DiscountMedia, NetMedia, Spots, Cost, CostMedia };
     // Every line falls in one row at most: the vector sized once from the
     // lines' count is filled in place, its pages touched once, instead of
     // read in blocks and moved.
@@ -190,18 +185,14 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
         out.reserve(size_t(std::max<qint64>(0, rs->value(0, 0).toLongLong())));
     }
     const SalesDetailRow none;
-    int at[Count] = {};
-    bool found = false;
     // Straight from the cursor into the rows: no second copy of every value.
-    DbError e;
-    const bool ok = db().forEachRow(
-        q.text, q.params,
-        [&](const Cursor& c) {
-            if (!found) {
-                for (int f = 0; f < Count; ++f)
-                    at[f] = c.indexOf(QLatin1String(names[f]));
-                found = true;
-            }
+    const Status fetched = ReadNamedRows(
+        db(), q,
+        {"Order_ID", "Line_Project", "Market_Name", "Client_Name", "Product_Name", "Media_Name", "Vendor_Name",
+         "Start_Date", "End_Date", "Start_Time", "End_Time", "Program_Name", "PIB", "Dayofweek", "Material_Name",
+         "Length", "Price", "Discount", "Price_Net", "Price_Media", "Discount_Media", "Price_Net_Media", "Spots", "Cost",
+         "Cost_Media"},
+        [&](const Cursor& c, const std::vector<int>& at) {
             // Most texts repeat the row before (its order, client, media):
             // those share its strings.
             // Read through the vector, never a pointer kept across rows:
@@ -237,11 +228,9 @@ Result<std::vector<SalesDetailRow>> SalesDetailStore::rows(const SqlFragment& co
             d.cost = MoneyOf(c, at[Cost]);
             d.costMedia = MoneyOf(c, at[CostMedia]);
             out.push_back(std::move(d));
-            return true;
-        },
-        &e, Database::Fetch::Whole);
-    if (!ok)
-        return StoreError::database(e);
+        });
+    if (!fetched)
+        return fetched.error();
     // A narrow condition leaves most of the room unused.
     if (out.size() < out.capacity() / 4)
         out.shrink_to_fit();

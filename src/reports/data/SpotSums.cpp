@@ -149,6 +149,26 @@ Money MoneyOf(const Cursor& c, int field)
     }
 }
 
+Status ReadNamedRows(Database& db, const SqlFragment& q, std::initializer_list<const char*> names,
+                     const std::function<void(const Cursor&, const std::vector<int>& at)>& row)
+{
+    std::vector<int> at;
+    DbError e;
+    const bool read = db.forEachRow(
+        q.text, q.params,
+        [&](const Cursor& c) {
+            if (at.empty())
+                for (const char* name : names)
+                    at.push_back(c.indexOf(QLatin1String(name)));
+            row(c, at);
+            return true;
+        },
+        &e, Database::Fetch::Whole);
+    if (!read)
+        return StoreError::database(e);
+    return ok();
+}
+
 Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function<void(const Cursor&)>& line,
                          const std::function<bool(qint64 item, QStringView date, qint64 spots)>& spot)
 {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace k7::reports {
@@ -38,6 +39,12 @@ private:
 // one whose line never comes is left out.
 Status ReadLinesAndSpots(Database& db, const SqlFragment& q, const std::function<void(const Cursor&)>& line,
                          const std::function<bool(qint64 item, QStringView date, qint64 spots)>& spot);
+
+// Reads every row of `q` in one result (a bounded read wanted in full),
+// straight from the cursor: `row` takes the cursor and the places of `names`
+// in its columns, in that order, found at the first row.
+Status ReadNamedRows(Database& db, const SqlFragment& q, std::initializer_list<const char*> names,
+                     const std::function<void(const Cursor&, const std::vector<int>& at)>& row);
 
 // A whole number of a view (a count, a key).
 qint64 WholeOf(const FieldView& v);
