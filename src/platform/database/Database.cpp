@@ -4,7 +4,7 @@
 
 #include <QAtomicInt>
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -629,9 +629,8 @@ FieldView Cursor::view(int field) const
         v.bits = std::uint64_t(sqlite3_column_int64(m_stmt, field));
         break;
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(m_stmt, field);
         v.kind = FieldView::Double;
-        std::memcpy(&v.bits, &d, sizeof d);
+        v.bits = std::bit_cast<std::uint64_t>(sqlite3_column_double(m_stmt, field));
         break;
     }
     case SQLITE_NULL: v.kind = FieldView::NullText; break;

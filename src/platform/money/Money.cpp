@@ -49,12 +49,9 @@ bool parsePlain(QStringView t, Money* out)
     return true;
 }
 
-} // namespace
-
-bool Money::parse(const QString& input, Money* out)
+// Any other form a user or a file gives: spaces, thousands separators, a sign.
+bool parseGeneral(const QString& input, Money* out)
 {
-    if (parsePlain(input, out))
-        return true;
     QString t = input.trimmed();
     t.remove(QLatin1Char(','));
     if (t.isEmpty())
@@ -81,23 +78,29 @@ bool Money::parse(const QString& input, Money* out)
         f = f * 10 + (i < frac.size() ? frac[i].digitValue() : 0);
     if (frac.size() > 4 && frac[4].digitValue() >= 5)
         ++f;
-    v = v * Scale + f;
-    *out = fromUnits(neg ? -v : v);
+    v = v * Money::Scale + f;
+    *out = Money::fromUnits(neg ? -v : v);
     return true;
+}
+
+} // namespace
+
+bool Money::parse(const QString& input, Money* out)
+{
+    return parsePlain(input, out) || parseGeneral(input, out);
 }
 
 Money Money::fromString(const QString& text)
 {
-    Money m;
-    return parse(text, &m) ? m : Money();
+    return fromString(QStringView(text));
 }
 
 Money Money::fromString(QStringView text)
 {
     Money m;
-    if (parsePlain(text, &m))
+    if (parsePlain(text, &m) || parseGeneral(text.toString(), &m))
         return m;
-    return parse(text.toString(), &m) ? m : Money();
+    return Money();
 }
 
 Money Money::fromDouble(double d)

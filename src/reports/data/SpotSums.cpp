@@ -1,7 +1,7 @@
 #include "reports/data/SpotSums.h"
 
+#include <bit>
 #include <charconv>
-#include <cstring>
 
 namespace k7::reports {
 
@@ -77,11 +77,8 @@ qint64 WholeOf(const FieldView& v)
     case FieldView::ULongLong:
     case FieldView::Bool:
         return qint64(v.bits);
-    case FieldView::Double: {
-        double d = 0;
-        std::memcpy(&d, &v.bits, sizeof d);
-        return qint64(d);
-    }
+    case FieldView::Double:
+        return qint64(std::bit_cast<double>(v.bits));
     case FieldView::Text:
         return v.text.toLongLong();
     default:
@@ -121,11 +118,7 @@ double NumberOf(const Cursor& c, int field)
     case FieldView::Int:
     case FieldView::LongLong: return double(qint64(v.bits));
     case FieldView::ULongLong: return double(v.bits);
-    case FieldView::Double: {
-        double d = 0;
-        std::memcpy(&d, &v.bits, sizeof d);
-        return d;
-    }
+    case FieldView::Double: return std::bit_cast<double>(v.bits);
     case FieldView::Decimal: return DecimalOf(v.text);
     default: return c.value(field).toDouble();
     }
@@ -138,11 +131,7 @@ Money MoneyOf(const Cursor& c, int field)
     case FieldView::Int:
     case FieldView::LongLong:
     case FieldView::ULongLong: return Money::fromInt(qint64(v.bits));
-    case FieldView::Double: {
-        double d = 0;
-        std::memcpy(&d, &v.bits, sizeof d);
-        return Money::fromDouble(d);
-    }
+    case FieldView::Double: return Money::fromDouble(std::bit_cast<double>(v.bits));
     case FieldView::NullText: return Money();
     case FieldView::Decimal: return Money::fromString(v.text);
     default: return Money::fromVariant(c.value(field));
