@@ -7,9 +7,10 @@
 # instead of once per file. Off, every file compiles alone: a build with
 # -DK7_UNITY=OFF shows an include that a file misses but its batch-mates bring.
 option(K7_UNITY "compile each target's sources in batches (unity build)" ON)
+set(K7_UNITY_BATCH 8 CACHE STRING "sources per unity batch of a library")
 if(K7_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${K7_UNITY_BATCH})
 endif()
 
 # Precompiled headers: one per kind of target (data library, window library,
@@ -183,7 +184,7 @@ endfunction()
 
 # Test programs are compiled in batches of this many sources: the test header
 # is loaded, and googletest's and Qt's templates compiled, once per batch.
-set(K7_TEST_BATCH 8 CACHE STRING "sources per unity batch of a test program")
+set(K7_TEST_BATCH 16 CACHE STRING "sources per unity batch of a test program")
 
 function(_k7_test_program folder)
   set(program tests_${folder})
