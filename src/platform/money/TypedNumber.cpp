@@ -211,6 +211,16 @@ QString plainNumberText(QStringView typed)
     return out;
 }
 
+QString numberText(const Money& value)
+{
+    QString s = value.toPlain(4);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
 qsizetype characterCount(QStringView text)
 {
     qsizetype n = 0;

@@ -60,6 +60,9 @@ NumberReading readNumber(QStringView typed, const NumberRange& range = NumberRan
 // plain forms; everything else as it is.
 QString plainNumberText(QStringView typed);
 
+// The shortest plain text of an exact value: "1200", "0.85", "-3.5", "0".
+QString numberText(const Money& value);
+
 namespace detail {
 // A number's parts as scanned, before any range: the reader of typed
 // numbers and Money::parse share it.

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -220,6 +221,19 @@ RecordColumn<R> col(M (R::*array)[N], size_t index, const char* name, ColumnType
     return c;
 }
 
+// One element of a std::array member (cField[0..4] of a line).
+template <class R, class M, size_t N>
+RecordColumn<R> col(std::array<M, N> R::*array, size_t index, const char* name, ColumnType type)
+{
+    RecordColumn<R> c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.get = [array, index](const R& r) { return detail::toVariant((r.*array)[index]); };
+    c.put = [array, index](R& r, const QVariant& v) { (r.*array)[index] = detail::fromVariant<M>(v); };
+    c.read = [array, index, type](R& r, const QVariant& v) { (r.*array)[index] = detail::fromStored<M>(v, type); };
+    return c;
+}
+
 // Who changed a row and when, from the user's context (user id, today as
 // yyyymmdd): Modify_User/Modify_Date on every write, Create_User/Create_Date
 // on an insert too.
@@ -254,7 +268,11 @@ template <class R>
 class RecordTable : public RecordTableBase {
 public:
     RecordTable(QString table, std::initializer_list<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
-        : RecordTableBase(std::move(table), stamps), m_columns(columns)
+        : RecordTable(std::move(table), std::vector<RecordColumn<R>>(columns), stamps)
+    {
+    }
+    RecordTable(QString table, std::vector<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
+        : RecordTableBase(std::move(table), stamps), m_columns(std::move(columns))
     {
         for (const RecordColumn<R>& c : m_columns)
             m_names << c.name;
