@@ -1,4 +1,5 @@
 #include "rates/RatesFixture.h"
+#include "support/GridTyping.h"
 
 #include "platform/grid/Grid.h"
 #include "rates/PackageDialog.h"
@@ -239,14 +240,14 @@ TEST_P(EditorTest, PackagePricesFollowTheLengthsAndTheSwitches)
         ASSERT_EQ(p->columnCount(), 5);
         EXPECT_EQ(p->headerText(0, 2), "5秒");
         EXPECT_EQ(p->headerText(0, 4), "30秒");
-        p->setValue(1, 3, 1500.0);
+        p->setValue(1, 3, "1500");
         // 85 typed into the client discount is 85 %, 120 is refused.
-        const QModelIndex disc = p->model()->index(0, 1);
-        ASSERT_TRUE(p->model()->setData(disc, 85.0));
-        EXPECT_DOUBLE_EQ(p->value(0, 1).toDouble(), 0.85);
-        ASSERT_TRUE(p->model()->setData(disc, 120.0));
+        ASSERT_TRUE(test::typeIntoCell(p, 0, "Discount", "85"));
+        EXPECT_EQ(p->value(0, 1).toString(), "0.85");
+        ASSERT_TRUE(test::typeIntoCell(p, 0, "Discount", "120"));
         EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能大小100%!"});
-        EXPECT_DOUBLE_EQ(p->value(0, 1).toDouble(), 0.85);
+        EXPECT_EQ(p->value(0, 1).toString(), "0.85");
+        EXPECT_EQ(test::giveUpRefusedEntry(p), "120");
 
         d.lines()->grid()->setCurrentCell(0, 1);
         importSlots(d, true);

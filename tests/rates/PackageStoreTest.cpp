@@ -19,13 +19,13 @@ protected:
         h.startDate = "20261213";
         h.endDate = "20261231";
         h.materialRemark = "15秒";
-        h.discount = 0.85;
+        h.discount = Money::fromUnits(8500);
         p.lines = {line({{"Start_Time", "1930"}, {"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3},
                          {"Daypart_ID", 44}}),
                    line({}),
                    line({{"Start_Time", "0800"}, {"Program_Name", "早间"}, {"Media_ID", "TV1"}, {"n_Field1", 12.5}})};
         for (const MediaLength& l : lengths())
-            p.prices.push_back({l.lengthId, 0, 0});
+            p.prices.push_back({l.lengthId, {}, {}});
         return p;
     }
     QStringList log()
@@ -42,8 +42,8 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     PackageStore store(db(), user());
     Package p = package();
     ASSERT_EQ(p.prices.size(), 3u);
-    p.prices[1].price = 1500.5;
-    p.prices[1].priceMedia = 900.25;
+    p.prices[1].price = Money::fromString(QStringLiteral("1500.5"));
+    p.prices[1].priceMedia = Money::fromString(QStringLiteral("900.25"));
     const auto id = store.save(p, true);
     ASSERT_TRUE(id) << id.error().text.toStdString();
     EXPECT_EQ(*id, "PA261213001");
@@ -66,8 +66,8 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     EXPECT_EQ(loaded->lines[1].number("Daypart_ID"), 44);
     ASSERT_EQ(loaded->prices.size(), 3u);
     for (const PackagePrice& price : loaded->prices) {
-        EXPECT_DOUBLE_EQ(price.price, price.lengthId == 13 ? 1500.5 : 0) << price.lengthId;
-        EXPECT_DOUBLE_EQ(price.priceMedia, price.lengthId == 13 ? 900.25 : 0) << price.lengthId;
+        EXPECT_EQ(price.price.toPlain(2), price.lengthId == 13 ? "1500.50" : "0.00") << price.lengthId;
+        EXPECT_EQ(price.priceMedia.toPlain(2), price.lengthId == 13 ? "900.25" : "0.00") << price.lengthId;
     }
 
     Package edited = *loaded;
@@ -107,7 +107,7 @@ TEST(PackageChecks, ValidationOrder)
     p.header.vendorName = "一台广告部";
     p.header.name = "套";
     p.header.materialRemark = "x";
-    p.prices = {{12, 0, 0}};
+    p.prices = {{12, {}, {}}};
     const std::vector<RequiredColumn> required = {{"Program_Name", false}};
     auto msg = [&](const Package& pk, const std::vector<RequiredColumn>& req) {
         const auto i = validatePackage(pk, req, caption);

@@ -46,7 +46,7 @@ TEST_P(RatecardStoreTest, OldStyleLineIsOneRowPerPricedLengthAndReadsBack)
 {
     PricedLine two = line({{"Program_Name", "It's 新闻"}, {"Start_Time", "19:30"}, {"End_Time", "2000"},
                            {"Discount", 0.85}, {"Daypart_ID", 31}});
-    two.lengthPrices = {{12, {1000, 0}}, {14, {0, 800}}, {13, {0, 0}}};
+    two.lengthPrices = {{12, {Money::fromInt(1000), {}}}, {14, {{}, Money::fromInt(800)}}, {13, {{}, {}}}};
     PricedLine none = line({{"Program_Name", "无价"}, {"Discount_Media", 0.5}});
     RatecardStore store(db(), user());
     const auto id = store.save({cardHeader(), {two, none}}, true, true, lengths());
@@ -70,7 +70,8 @@ TEST_P(RatecardStoreTest, OldStyleLineIsOneRowPerPricedLengthAndReadsBack)
     EXPECT_TRUE(old->header.kind.oldStyle);
     const std::vector<PricedLine>& back = old->lines;
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].lengthPrices, (std::map<int, std::pair<double, double>>{{12, {1000, 0}}, {14, {0, 800}}}));
+    EXPECT_EQ(back[0].lengthPrices,
+              (std::map<int, std::pair<Money, Money>>{{12, {Money::fromInt(1000), {}}}, {14, {{}, Money::fromInt(800)}}}));
     EXPECT_EQ(back[0].text("Start_Time"), "1930");
     EXPECT_DOUBLE_EQ(back[0].number("Discount"), 0.85);
     EXPECT_EQ(back[0].number("Daypart_ID"), 31);
