@@ -57,6 +57,8 @@ private:
     void lineEdited(int row, int column);
     void showTotals(const PurchaseFigures& f);
     void recomputeNet();
+    // The typed discount read whole: false after telling why it does not read.
+    bool checkDiscount();
     PurchaseEdit collect() const;
     PurchaseStore store() const;
 
