@@ -1,5 +1,7 @@
 #include "platform/money/TypedNumber.h"
 
+#include <algorithm>
+
 namespace k7 {
 
 __extension__ typedef __int128 Int128;
@@ -133,9 +135,9 @@ bool unitsOf(const ScannedNumber& s, Int128* units)
 NumberRange NumberRange::decimal(int precision, int scale)
 {
     scale = qBound(0, scale, 4);
-    const int wholeDigits = precision - scale;
-    if (wholeDigits >= 14)
-        return {scale, -Money::amountLimit(), Money::amountLimit()};
+    // Whole digits as the column has them, as far as both engines keep the
+    // number exactly and an amount can be held.
+    const int wholeDigits = std::min({precision - scale, Money::SignificantDigits - scale, 13});
     int64_t top = Money::Scale;
     for (int i = 0; i < wholeDigits; ++i)
         top *= 10;
