@@ -224,13 +224,13 @@ TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
         return Money::fromVariant(db().scalar(QStringLiteral("SELECT %1 FROM ad_Order_Detail").arg(QLatin1String(column))))
             .toPlain(decimals);
     };
-    // Types into a cell and saves: what is stored then.
-    const auto enter = [&](const char* key, const QString& typed, const QString& caption, bool refused) {
+    // Types into a cell and saves; a refusal (`refused` not empty) says first what it begins with.
+    const auto enter = [&](const char* key, const QString& typed, const QString& refused) {
         seams.messages.clear();
         ASSERT_TRUE(typeIntoCell(g, 0, key, typed));
-        if (refused) {
+        if (!refused.isEmpty()) {
             ASSERT_FALSE(seams.messages.texts().isEmpty());
-            EXPECT_TRUE(seams.messages.texts()[0].startsWith(caption)) << seams.messages.texts()[0].toStdString();
+            EXPECT_TRUE(seams.messages.texts()[0].startsWith(refused)) << seams.messages.texts()[0].toStdString();
             EXPECT_EQ(giveUpRefusedEntry(g), typed);
         } else {
             EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
@@ -242,7 +242,7 @@ TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
     for (const TypedAmount& c : typedAmounts()) {
         const QString typed = QString::fromUtf16(c.typed);
         SCOPED_TRACE(typed.toStdString());
-        enter("Price", typed, "客户报价", !c.stored);
+        enter("Price", typed, c.stored ? QString() : QStringLiteral("客户报价"));
         if (c.stored) price = c.stored;
         EXPECT_EQ(stored("Price", 2), price);
         EXPECT_EQ(w.document().lines[0].price.toPlain(2), price);
@@ -251,19 +251,26 @@ TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
     struct Case {
         const char* key;
         const char16_t* typed;
-        const char* stored;  // null: refused, the column keeps what it held
+        const char* stored;     // null: refused, the column keeps what it held,
+        const char16_t* why;    // and the message begins so
     } cases[] = {
-        {"Discount", u"85", "0.8500"},     {"Discount", u"1e2", nullptr},    {"Discount", u"100000", nullptr},
-        {"Discount", u"85.255", nullptr},  {"Discount", u"0.85255", nullptr}, {"Qty", u"1e2", nullptr},
-        {"Qty", u"99999999999999999999", nullptr}, {"Qty", u"3000000000", "3000000000.00"},
-        {"GRPs", u"2.5", "2.5000"},        {"GRPs", u"1.23456", nullptr},     {"GRPs", u"1e2", nullptr},
+        {"Discount", u"85", "0.8500", nullptr},
+        {"Discount", u"1e2", nullptr, u"客户折扣必须是数字!"},
+        {"Discount", u"100000", nullptr, u"折扣不能大小100%!"},
+        {"Discount", u"85.255", nullptr, u"客户折扣最多只能有2位小数!"},
+        {"Discount", u"0.85255", nullptr, u"客户折扣最多只能有4位小数!"},
+        {"Qty", u"1e2", nullptr, u"数量必须是数字!"},
+        {"Qty", u"99999999999999999999", nullptr, u"数量不能大于"},
+        {"Qty", u"3000000000", "3000000000.00", nullptr},
+        {"GRPs", u"2.5", "2.5000", nullptr},
+        {"GRPs", u"1.23456", nullptr, u"收视率最多只能有4位小数!"},
+        {"GRPs", u"1e2", nullptr, u"收视率必须是数字!"},
     };
-    const QHash<QString, QString> captions = {{"Discount", "客户折扣"}, {"Qty", "数量"}, {"GRPs", "收视率"}};
     QHash<QString, QString> kept = {{"Discount", "0.0000"}, {"Qty", "0.00"}, {"GRPs", "0.0000"}};
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
         SCOPED_TRACE(typed.toStdString() + " into " + c.key);
-        enter(c.key, typed, captions.value(c.key), !c.stored);
+        enter(c.key, typed, c.why ? QString::fromUtf16(c.why) : QString());
         if (c.stored) kept[c.key] = c.stored;
         EXPECT_EQ(stored(c.key, kept[c.key].section('.', 1).size()), kept[c.key]);
     }

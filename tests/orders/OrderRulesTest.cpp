@@ -180,7 +180,7 @@ TEST(OrderFields, TypedNumbersReadWholeOrRefused)
         {"Length", u"1e3", nullptr, u"规格必须是数字!"},
         {"Length", u"15.9", nullptr, u"规格必须是整数!"},
         {"Length", u"3000000000", nullptr, u"规格不能大于2,147,483,647!"},
-        {"Qty", u"99999999999999999999", nullptr, u"数量不能大于99,999,999,999,999.99!"},
+        {"Qty", u"99999999999999999999", nullptr, u"数量不能大于9,999,999,999,999.99!"},
         {"Discount_Media", u"100000", nullptr, u"媒体折扣不能大于1.0000!"},
         {"GRPs", u"1.23456", nullptr, u"收视率最多只能有4位小数!"},
         {"Price", u" 1200abc", nullptr, u"客户报价必须是数字!"},

@@ -302,10 +302,10 @@ TEST_P(OrderStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten
         {[](OrderDocument& d) { d.lines[0].version = QString(11, u'V'); }, u"版本不能超过10个字符!"},
         {[](OrderDocument& d) { d.lines[0].discount = Money::fromInt(100000); }, u"客户折扣不能大于99,999.9999!"},
         {[](OrderDocument& d) { d.lines[0].price = Money::fromInt(100000000000000LL); },
-         u"客户报价不能大于99,999,999,999,999.99!"},
+         u"客户报价不能大于9,999,999,999,999.99!"},
         {[](OrderDocument& d) { d.header.cost = Money::overflow(); }, u"订单总金额超出了可以保存的范围!"},
         {[](OrderDocument& d) { d.header.costNet = -Money::fromInt(100000000000000LL); },
-         u"合同金额不能小于-99,999,999,999,999.99!"},
+         u"合同金额不能小于-9,999,999,999,999.99!"},
     };
     for (const Case& c : cases) {
         const QString why = QString::fromUtf16(c.why);

@@ -141,7 +141,7 @@ TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
             w.field(18)->setText(discount);
         }
         // The largest price, on a line of two spots, makes a total that cannot be held.
-        if (c.stored && QLatin1String(c.stored) == QLatin1String("99999999999999.99")) {
+        if (c.stored && QLatin1String(c.stored) == QLatin1String("9999999999999.99")) {
             EXPECT_FALSE(w.save());
             EXPECT_EQ(seams.messages.texts().last(), "订单总金额超出了可以保存的范围!");
             EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);

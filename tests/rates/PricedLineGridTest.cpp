@@ -130,7 +130,7 @@ TEST_F(PricedLineGridTest, NumbersReadWholeAgainstTheirColumnsAndTextsStopAtThei
         {false, "Discount", u"0.12345", nullptr, u"折扣最多只能有4位小数!"},
         {false, "Price", u"12,345.6", "12345.6", nullptr},
         {false, "Price", u"0.005", nullptr, u"刊例价最多只能有2位小数!"},
-        {false, "Price", u"99999999999999999999", nullptr, u"刊例价不能大于99,999,999,999,999.99!"},
+        {false, "Price", u"99999999999999999999", nullptr, u"刊例价不能大于9,999,999,999,999.99!"},
         {false, "n_Field1", u"1e2", nullptr, u"说明6必须是数字!"},
         {true, "Spots", u"1,200", "1200", nullptr},
         {true, "Spots", u"15.9", nullptr, u"次数必须是整数!"},

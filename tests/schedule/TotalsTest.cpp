@@ -76,7 +76,7 @@ TEST(OrderTotals, ReadingBoxesAndQuantities)
 TEST(OrderTotals, AmountsBeyondWhatCanBeHeldNeverWrap)
 {
     TotalsInput in;
-    in.lines = {{.spots = 10, .priceNet = Money::amountLimit()}};
+    in.lines = {{.spots = 100, .priceNet = Money::amountLimit()}};
     OrderTotals t = computeTotals(in);
     EXPECT_TRUE(t.cost.overflowed());
     EXPECT_FALSE(t.costNet.fits());
@@ -87,7 +87,7 @@ TEST(OrderTotals, AmountsBeyondWhatCanBeHeldNeverWrap)
     t = computeTotals(in);
     EXPECT_FALSE(t.cost.fits());
     EXPECT_FALSE(t.cost.isNegative());
-    in.lines = {{.spots = 1, .priceNet = m("99999999999999.99")}};
+    in.lines = {{.spots = 1, .priceNet = m("9999999999999.99")}};
     in.adCommission = Money();
     EXPECT_TRUE(computeTotals(in).cost.fits());
 }
