@@ -1,5 +1,6 @@
 #include "rates/RatesFixture.h"
 #include "support/GridTyping.h"
+#include "support/TypedNumbers.h"
 
 #include "platform/grid/Grid.h"
 #include "rates/PackageDialog.h"
@@ -144,6 +145,37 @@ TEST_P(EditorTest, RatecardFromTypedAndImportedLinesSavesReopensAndSavesAs)
     seams.messages.clear();
     edit.saveAs();
     EXPECT_EQ(seams.messages.texts(), QStringList{"另存成功,另存单号为[ RA261213002 ]"});
+}
+
+// A price typed into a rate card's line is stored as typed on either engine,
+// or refused naming the column and nothing stored.
+TEST_P(EditorTest, TypedPricesAreStoredAsTypedOrRefused)
+{
+    for (const test::TypedAmount& c : test::typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        RatecardDialog d(RecordRequest::newRecord());
+        header(d);
+        PricedLineGrid* lines = d.lines();
+        lines->setCell(0, "Program_Name", "自填");
+        lines->setCell(0, "Start_Time", "2100");
+        lines->setCell(0, "End_Time", "2130");
+        lines->setCell(0, "Length_ID", 13);
+        ASSERT_TRUE(test::typeIntoCell(lines->grid(), 0, "Price", typed));
+        if (!c.stored) {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("刊例价")) << seams.messages.texts().join('|').toStdString();
+            EXPECT_EQ(test::giveUpRefusedEntry(lines->grid()), typed);
+            EXPECT_TRUE(lines->text(0, "Price").isEmpty());
+            continue;
+        }
+        d.okButton()->click();
+        ASSERT_TRUE(d.recordResult().changed) << seams.messages.texts().join('|').toStdString();
+        EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Price FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+                                                 {d.recordResult().savedKey}))
+                      .toPlain(2),
+                  c.stored);
+    }
 }
 
 TEST_P(EditorTest, RatecardChecksShowTheirPlace)

@@ -2,6 +2,7 @@
 
 #include "platform/database/Dialect.h"
 
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -124,6 +125,40 @@ TEST_P(RatecardStoreTest, NewStyleLinesReplaceTheStoredOnesAndLoadInOrder)
     const auto gone = store.load(*id);
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().text, "记录已被删除,请重新查询!");
+}
+
+// What a column cannot hold is refused, naming the field, before anything
+// is written; what just fits is stored, an amount exactly, on either engine.
+TEST_P(RatecardStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten)
+{
+    RatecardStore store(db(), user());
+    struct Case {
+        std::function<void(Ratecard&)> change;
+        const char16_t* why;
+    } cases[] = {
+        {[](Ratecard& r) { r.header.remark = QString(301, u'注'); }, u"备注不能超过300个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Program_Name", QString(51, u'节')); }, u"节目名称不能超过50个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Remark", QString(201, u'备')); }, u"备注不能超过200个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Price", "1e3"); }, u"客户刊例价必须是数字!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Discount", 100000.0); }, u"客户折扣不能大于99,999.9999!"},
+        {[](Ratecard& r) { r.lines[0].lengthPrices = {{12, {Money::fromInt(10000000000000LL), {}}}}; },
+         u"刊例价不能大于9,999,999,999,999.99!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.why).toStdString());
+        Ratecard card{cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}};
+        c.change(card);
+        const auto saved = store.save(card, true, false, lengths());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().text, QString::fromUtf16(c.why));
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Ratecard").toInt(), 0);
+    }
+    Ratecard card{cardHeader(), {line({{"Program_Name", QString(50, u'节')}, {"Length_ID", 13},
+                                       {"Price", "9999999999999.99"}, {"Discount", "0.8525"}})}};
+    const auto saved = store.save(card, true, false, lengths());
+    ASSERT_TRUE(saved) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Program_Name, Price, Discount FROM s_Ratecard_Detail WHERE Ratecard_ID = ?", {*saved}),
+              QStringList{QString(50, u'节') + "|9999999999999.99|0.8525"});
 }
 
 TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)
