@@ -732,7 +732,7 @@ void OrderHeaderPart::discountLeft()
         ui::information(&m_window, title(), typed.error().text);
         m_window.showHeaderPage();
         Filling quiet(m_window);
-        m_c.discount->setText(remembered);
+        m_c.discount->setText(doc().header.discount.toDisplay());
         m_c.discount->setFocus();
         return;
     }

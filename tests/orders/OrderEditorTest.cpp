@@ -198,10 +198,19 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     QTest::keyClick(child<QLineEdit>(&w, "txtField_2"), Qt::Key_Delete);
     EXPECT_EQ(w.document().header.clientId, 2);
 
-    // A rebate of 1,000.00 on 5,000.00.
+    // A rebate of 1,000.00 on 5,000.00; one that does not read is refused
+    // on leaving the box and again by the save, the box's text kept.
     w.document().header.cost = Money::fromInt(5000);
-    leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");
+    auto* rebate = child<QLineEdit>(&w, "txtField_18");
+    leave(rebate, "1,000.00");
     EXPECT_EQ(child<QLineEdit>(&w, "txtField_17")->text(), "4,000.00");
+    leave(rebate, "1e3");
+    EXPECT_EQ(seams.messages.texts().last(), "折让金额必须是数字!");
+    EXPECT_EQ(rebate->text(), "1,000.00");
+    rebate->setText("0.005");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(seams.messages.texts().last(), "折让金额最多只能有2位小数!");
+    EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
 }
 
 // What a user types into the line grid's numbers is stored as typed, with
