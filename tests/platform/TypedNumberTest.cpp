@@ -130,3 +130,20 @@ TEST(TypedNumber, TextLengthCountsCharacters)
     EXPECT_EQ(k7::textTooLong(fits + QLatin1Char('x'), 500, QStringLiteral("备注")), QStringLiteral("备注不能超过500个字符!"));
     EXPECT_TRUE(k7::textTooLong(fits + fits, 0, QStringLiteral("备注")).isEmpty());
 }
+
+// What a key filter lets through: the beginnings of what the reader reads.
+TEST(TypedNumber, BeginningsOfNumbers)
+{
+    const struct {
+        const char16_t* typed;
+        bool begins;
+    } cases[] = {
+        {u"", true},      {u"-", true},         {u"12.", true},       {u".", true},
+        {u"1,", true},    {u"1,5", true},       {u"1,500", true},     {u"12,345.6", true},
+        {u"１２．", true}, {u"１，２", true},     {u"1,5000", false},   {u"1,5.", false},
+        {u"12.5.", false}, {u"12a", false},     {u"٣", false},        {u"1e", false},
+        {u",", false},    {u"--", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(k7::beginsNumber(c.typed), c.begins) << QString::fromUtf16(c.typed).toStdString();
+}

@@ -211,6 +211,16 @@ QString plainNumberText(QStringView typed)
     return out;
 }
 
+bool beginsNumber(QStringView typed)
+{
+    // A group after a comma takes three digits: at most three more make it one.
+    QString probe = plainNumberText(typed);
+    for (int more = 0; more <= 3; ++more, probe += QLatin1Char('0'))
+        if (detail::scanNumber(probe).fault == NumberReading::Fault::None)
+            return true;
+    return false;
+}
+
 qsizetype characterCount(QStringView text)
 {
     qsizetype n = 0;

@@ -60,6 +60,11 @@ NumberReading readNumber(QStringView typed, const NumberRange& range = NumberRan
 // plain forms; everything else as it is.
 QString plainNumberText(QStringView typed);
 
+// True when `typed` is the beginning of a number readNumber reads: more
+// digits can still make it one ("-", "12.", "1,5" on its way to "1,500";
+// full-width forms count as plain). What a key filter lets through.
+bool beginsNumber(QStringView typed);
+
 namespace detail {
 // A number's parts as scanned, before any range: the reader of typed
 // numbers and Money::parse share it.
