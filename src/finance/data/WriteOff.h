@@ -53,6 +53,8 @@ struct WriteOffKind {
     // a save, by the document's deletion.
     QString removedBeyondLimit;
     QString deletedBeyondLimit;
+    // The lines' remark, as their table holds it.
+    DocumentText remark{QStringLiteral("Remark"), 200, QStringLiteral("核销备注")};
 };
 
 // What the written-off sum of a line may reach: what it is owed.
@@ -105,7 +107,8 @@ public:
 
     Result<std::vector<WriteOffLine>> load(qint64 document) const;
     // Rewrites the document's lines and its written-off sum in one
-    // transaction. The lines it held and holds are locked and their whole
+    // transaction. A line whose amount or remark its columns cannot hold as
+    // given is refused first (field "<row>", or "<row>:Remark"), nothing written. The lines it held and holds are locked and their whole
     // written-off sums read again after the writes, so no save (of this or
     // of two documents at once, a negative amount taken out included)
     // leaves a line written off beyond what it is owed; a document deleted
