@@ -134,7 +134,7 @@ NumberRange NumberRange::decimal(int precision, int scale)
 {
     scale = qBound(0, scale, 4);
     const int wholeDigits = precision - scale;
-    if (wholeDigits >= 14)
+    if (wholeDigits >= 13)
         return {scale, -Money::amountLimit(), Money::amountLimit()};
     int64_t top = Money::Scale;
     for (int i = 0; i < wholeDigits; ++i)

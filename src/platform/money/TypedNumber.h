@@ -20,7 +20,7 @@ struct NumberRange {
     static NumberRange whole(qint64 least, qint64 most) { return {0, Money::fromInt(least), Money::fromInt(most)}; }
     static NumberRange integer() { return whole(-2147483647LL - 1, 2147483647LL); }      // INTEGER
     static NumberRange smallInt() { return whole(-32768, 32767); }                      // SMALLINT
-    // NUMERIC(precision, scale), precision - scale at most 14.
+    // NUMERIC(precision, scale), precision - scale at most 13 (amountLimit).
     static NumberRange decimal(int precision, int scale);
     // A fraction column NUMERIC(precision, scale) typed as percent: two
     // places fewer, a hundred times the range.
