@@ -121,7 +121,8 @@ Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
         i.voided = m_invoices->isChecked(r, m_invoices->columnByKey(kVoid));
         i.invoiceNo = m_invoices->text(r, kInvoiceNo);
         // Read whole or refused; an empty amount is 0.
-        const NumberReading cost = readNumber(m_invoices->text(r, kInvoiceCost), NumberRange::amount());
+        // The text as typed, not as the column's picture shows it.
+        const NumberReading cost = readNumber(m_invoices->value(r, kInvoiceCost).toString(), NumberRange::amount());
         if (!cost.ok() && !cost.empty())
             return StoreError::refused(cost.message(kInvoiceCostHeader, NumberRange::amount()),
                                        QStringLiteral("invoice:%1:%2").arg(r).arg(kInvoiceCost));

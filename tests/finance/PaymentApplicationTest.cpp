@@ -488,10 +488,10 @@ protected:
     void SetUp() override
     {
         PaymentApplications::SetUp();
-        // Lines 51 to 60 of vendor 1, each owed the largest amount there is.
+        // Lines 51 to 60 of vendor 1, each owed the largest amount that can be held.
         for (int id = 51; id <= 60; ++id)
             ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, "
-                                  "Audit_Flag) VALUES (?, 'PU1', '大额', '20261230', 99999999999999.99, 1)",
+                                  "Audit_Flag) VALUES (?, 'PU1', '大额', '20261230', 9999999999999.99, 1)",
                                   {id}));
     }
     // How many lines of a kind stand on lines 51 to 60.
@@ -544,25 +544,29 @@ TEST_P(TypedPayables, TypedLineAmountsAreStoredWholeOrRefused)
     }
 }
 
-// Each line may be held and their sum not: the total is refused by its name,
-// never wrapped, and nothing is stored.
-TEST_P(TypedPayables, ATotalBeyondWhatCanBeHeldIsRefused)
+// Ten lines of an amount beyond what can be held, and lines each held whose
+// sum is not: refused by the field's name, never wrapped, nothing stored.
+TEST_P(TypedPayables, AmountsAndTotalsBeyondWhatCanBeHeldAreRefused)
 {
     const struct {
         int lines;
-        const char* why;  // after the total's name
+        const char* each;
+        bool total;       // the header's amount is refused, else the first line's
     } cases[] = {
-        {2, "不能大于99,999,999,999,999.99!"},
-        {10, "超出了可以保存的范围!"},
+        {10, "99999999999999", false},
+        {2, "9999999999999", true},
+        {10, "9999999999999", true},
     };
     for (const TypedKind& k : kTypedKinds)
         for (const auto& c : cases) {
             std::vector<DocumentLine> lines;
             for (int i = 0; i < c.lines; ++i)
-                lines.push_back(appLine(51 + i, "99999999999999.99", "99999999999999"));
+                lines.push_back(appLine(51 + i, "9999999999999.99", c.each));
             const auto r = FinanceDocumentStore(db(), UserContext::fromSession(session()), *k.kind).save(application(lines));
             ASSERT_FALSE(r.ok()) << k.header;
-            EXPECT_EQ(r.error().text, k.kind->amountLabel + QString::fromUtf8(c.why));
+            EXPECT_EQ(r.error().text, (c.total ? k.kind->amountLabel : k.kind->lineAmountHeader)
+                                          + "不能大于9,999,999,999,999.99!");
+            EXPECT_EQ(r.error().field, c.total ? "" : "line:0");
             EXPECT_EQ(linesStored(k), "0");
         }
 }
@@ -577,14 +581,14 @@ TEST_P(TypedPayables, TheHeaderIsTheSumOfItsStoredLines)
         {{"0.004", "0.004"}, nullptr},
         {{"0.005"}, nullptr},
         {{"12.34", "0.01"}, "12.35"},
-        {{"99999999999999.98", "0.01"}, "99999999999999.99"},
+        {{"9999999999999.98", "0.01"}, "9999999999999.99"},
         {{"1,000.10", "-0.1"}, "1000.00"},
     };
     for (const TypedKind& k : kTypedKinds)
         for (const auto& c : cases) {
             std::vector<DocumentLine> lines;
             for (size_t i = 0; i < c.amounts.size(); ++i)
-                lines.push_back(appLine(51 + qint64(i), "99999999999999.99", c.amounts[i]));
+                lines.push_back(appLine(51 + qint64(i), "9999999999999.99", c.amounts[i]));
             const auto r = FinanceDocumentStore(db(), UserContext::fromSession(session()), *k.kind).save(application(lines));
             if (!c.total) {
                 ASSERT_FALSE(r.ok());
@@ -618,7 +622,7 @@ TEST_P(TypedPayables, TextsAreStoredWholeOrRefusedBeyondTheirColumns)
         for (QChar ch : {QChar(u'x'), QChar(u'汉')})
             for (int n : {c.width, c.width + 1}) {
                 const QString text(n, ch);
-                FinanceDocument doc = application({appLine(51, "99999999999999.99", "10")});
+                FinanceDocument doc = application({appLine(51, "9999999999999.99", "10")});
                 c.put(doc, text);
                 const auto r = s.save(doc);
                 if (n > c.width) {

@@ -93,7 +93,7 @@ TEST_P(ReceiptStoreTest, ChecksRefuseInTheDialogsOrder)
         // Never rounded where it is written.
         {"half a cent", [](Receipt& r) { r.cost = Money::fromUnits(10050); }, "收款金额最多只能有2位小数!", "Cost"},
         {"beyond what can be held", [](Receipt& r) { r.cost = Money::amountLimit() + Money::fromUnits(100); },
-         "收款金额不能大于99,999,999,999,999.99!", "Cost"},
+         "收款金额不能大于9,999,999,999,999.99!", "Cost"},
         {"no handler", [](Receipt& r) { r.payUser = " "; }, "收款人员不能为空!", "Pay_User"},
     };
     for (const Case& c : cases) {

@@ -153,8 +153,8 @@ TEST_P(ReceiptWindows, TypedWriteOffAmountsAreStoredWholeOrRefused)
     grant("BalanceClient", 1);
     // A receipt and a line of the largest amount.
     ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, Audit_Flag) "
-                          "VALUES (15, 'O1', '大额', '20261230', 99999999999999.99, 1)"));
-    addReceipt(2026120003, 1, "99999999999999.99");
+                          "VALUES (15, 'O1', '大额', '20261230', 9999999999999.99, 1)"));
+    addReceipt(2026120003, 1, "9999999999999.99");
     ReceiptList w;
     for (int r = 0; r < w.grid()->rowCount(); ++r)
         if (w.grid()->text(r, "Balance_ID") == "2026120003")

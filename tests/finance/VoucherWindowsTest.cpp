@@ -211,8 +211,8 @@ TEST_P(VoucherWindows, TypedAllocationAmountsAreStoredWholeOrRefused)
 {
     // A voucher and a payable line of the largest amount.
     ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, Audit_Flag) "
-                          "VALUES (35, 'P1', '大额', '20261230', 99999999999999.99, 1)"));
-    addVoucher(2026120003, 1, "99999999999999.99");
+                          "VALUES (35, 'P1', '大额', '20261230', 9999999999999.99, 1)"));
+    addVoucher(2026120003, 1, "9999999999999.99");
     std::unique_ptr<WriteOffListFrame> w(makeVoucherList());
     for (int r = 0; r < w->grid()->rowCount(); ++r)
         if (w->grid()->text(r, "Balance_ID") == "2026120003")
