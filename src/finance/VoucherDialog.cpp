@@ -3,8 +3,8 @@
 #include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
-#include "finance/FinanceLineRows.h"
 #include "platform/widgets/Widgets.h"
+#include "finance/FinanceLineRows.h"
 
 #include <QPushButton>
 #include <QTabBar>
