@@ -216,10 +216,11 @@ void ContactDialog::pick(const QString& column)
         choose(column, v);
 }
 
-Contact ContactDialog::fromFields() const
+Result<Contact> ContactDialog::fromFields() const
 {
     Contact c;
-    m_fields->collect(c);
+    if (Status s = m_fields->collect(c); !s)
+        return s.error();
     c.id = request().isNew() ? 0 : request().key.toLongLong();
     c.party = m_party;
     c.birthday = m_birthday->value();
@@ -228,7 +229,12 @@ Contact ContactDialog::fromFields() const
 
 bool ContactDialog::saveRecord(QString& savedKey)
 {
-    const Contact c = fromFields();
+    const Result<Contact> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Contact& c = *typed;
     ui::BusyCursor busy;
     auto saved = m_store.save(c, request().isNew());
     if (!saved) {
@@ -547,19 +553,25 @@ void DocumentDialog::chooseType(const QString& type)
     m_type->setText(type);
 }
 
-Document DocumentDialog::fromFields() const
+Result<Document> DocumentDialog::fromFields() const
 {
     Document d;
     d.id = request().isNew() ? 0 : request().key.toLongLong();
     d.party = m_party;
     d.chance = m_chance;
-    m_fields->collect(d);
+    if (Status s = m_fields->collect(d); !s)
+        return s.error();
     return d;
 }
 
 bool DocumentDialog::saveRecord(QString& savedKey)
 {
-    const Document d = fromFields();
+    const Result<Document> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Document& d = *typed;
     ui::BusyCursor busy;
     auto saved = m_store.save(d, request().isNew());
     if (!saved) {

@@ -7,6 +7,7 @@
 #include "lists/ListHooks.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
@@ -188,12 +189,21 @@ bool SalesGoalDialog::saveRecord(QString& savedKey)
     // The name box stands for the holder: a holder that is gone, or cleared
     // for the next entry, must be picked again.
     g.keyId = m_holder->text().trimmed().isEmpty() ? QString() : m_holderKey;
+    // Every amount read whole, or the first one that is not names itself.
+    const auto read = [this](const QLineEdit* box, Money& into) {
+        const Result<Money> m = ui::typedNumberOf(box, NumberRange::amount());
+        if (!m)
+            showError(m.error());
+        else
+            into = *m;
+        return m.ok();
+    };
     for (int i = 0; i < 12; ++i)
-        g.months[i] = Money::fromString(m_months[size_t(i)]->text());
+        if (!read(m_months[size_t(i)], g.months[i]))
+            return false;
     if (m_kind == GoalKind::Company) {
-        g.goalClient = Money::fromString(m_company[0]->text());
-        g.goalMedia = Money::fromString(m_company[1]->text());
-        g.goalProfit = Money::fromString(m_company[2]->text());
+        if (!read(m_company[0], g.goalClient) || !read(m_company[1], g.goalMedia) || !read(m_company[2], g.goalProfit))
+            return false;
     } else if (request().isNew()) {
         g.goalClient = g.goalMedia = g.goalProfit = Money();
     }

@@ -102,6 +102,8 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
         if (!children.empty())
             row.parentId = rs.text(0, 0);
     }
+    if (Status s = deptTable().check(row); !s)
+        return s.error();
     const SqlFragment write = isNew ? deptTable().insert(row, user()) : deptTable().update(row, user());
     const bool ok = db().exec(write.text, write.params, &e);
     if (!ok || !tx.commit(&e))

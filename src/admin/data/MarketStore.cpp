@@ -146,6 +146,8 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
     }
     Market row = m;
     row.parentId = parent;
+    if (Status s = marketTable().check(row); !s)
+        return s.error();
     std::vector<ColumnValue> drawnValues;
     if (drawn)
         drawnValues = {{QStringLiteral("Code"), drawn->code}, {QStringLiteral("Level"), drawn->level}};

@@ -84,6 +84,8 @@ Result<QString> ProductStore::save(const Product& p) const
     }
     Product row = p;
     row.id = QString::number(key);
+    if (Status s = productTable().check(row); !s)
+        return s.error();
     const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
     if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);

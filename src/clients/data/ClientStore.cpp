@@ -56,6 +56,8 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
     KeyAllocator keys(db());
     for (Product p : rows) {
         p.clientId = clientId;
+        if (Status s = productTable().check(p); !s)
+            return s.error();
         if (p.id == 0) {
             const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)

@@ -230,6 +230,8 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     std::vector<ColumnValue> stamp{{QStringLiteral("Create_Date"), trimmed(user().today)},
                                    {QStringLiteral("Create_User"), trimmed(user().userId)}};
     const RecordTable<Contact> table = contactColumns().in(m_kind.table);
+    if (Status s = table.check(row); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -330,6 +332,8 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         return StoreError::database(e);
     qint64 party = v.party;
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
+    if (Status s = table.check(v); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -424,6 +428,8 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
         return StoreError::database(e);
     qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
+    if (Status s = table.check(d); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);

@@ -105,6 +105,8 @@ std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit
 {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
+        if (Status s = daypartTable().check(d); !s)
+            return DaypartIssue{r, s.error().field, s.error().text, false};
         if (d.vendorName.trimmed().isEmpty())
             return DaypartIssue{r, QStringLiteral("Vendor_Name"), QStringLiteral("供应商不能为空!"), false};
         if (d.startDate.isEmpty())

@@ -103,6 +103,8 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     Saved saved;
     saved.id = m.id;
     Material row = m;
+    if (Status s = materialTable().check(row); !s)
+        return s.error();
     KeyAllocator keys(db());
     if (m.id == 0) {
         const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);

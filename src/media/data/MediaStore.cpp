@@ -202,6 +202,8 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
 
     Medium row = m;
     row.id = code;
+    if (Status s = mediumTable().check(row); !s)
+        return s.error();
     const std::vector<ColumnValue> unit{{QStringLiteral("Unit"), leadingNumber(m.unit)}};
     const SqlFragment write = isNew ? mediumTable().insert(row, user(), unit) : mediumTable().update(row, user(), unit);
     if (!db().exec(write.text, write.params, &e))
@@ -245,6 +247,8 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
         }
         MediaLength row = l;
         row.lengthId = id;
+        if (Status s = mediaLengthTable().check(row); !s)
+            return s.error();
         const SqlFragment w = mediaLengthTable().insert(
             row, user(), {{QStringLiteral("Media_ID"), code}, {QStringLiteral("Length"), leadingNumber(l.length)}});
         if (!db().exec(w.text, w.params, &e))

@@ -2,7 +2,9 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/Store.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -44,10 +46,12 @@ enum class ColumnKind {
 
 struct ColumnType {
     ColumnKind kind = ColumnKind::Text;
-    int width = 0;            // text: most characters a box takes (0: no limit)
+    int width = 0;            // text: most characters the column holds (0: no limit)
     bool keepBlanks = false;  // text: written exactly as typed
     bool nullWhenEmpty = false;  // text, or a number kept as text: empty is stored as NULL
     bool zeroIsBlank = false;    // a number kept as text: 0 reads as the empty text
+    // Integer and Amount: what the column holds (decimals and range).
+    NumberRange range = NumberRange::amount();
 };
 
 inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
@@ -55,11 +59,22 @@ inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
 inline ColumnType RawText(int width = 0) { return {ColumnKind::Text, width, true}; }
 // Text whose empty value is NULL (optional references).
 inline ColumnType OptionalText(int width = 0) { return {ColumnKind::Text, width, false, true}; }
-inline ColumnType Integer() { return {ColumnKind::Integer}; }
+// INTEGER (or the range given: SMALLINT, BIGINT keys).
+inline ColumnType Integer(NumberRange range = NumberRange::integer())
+{
+    return {ColumnKind::Integer, 0, false, false, false, range};
+}
 inline ColumnType Real() { return {ColumnKind::Real}; }
 // A number kept as the text typed: blank is stored as 0 and 0 reads blank.
 inline ColumnType NumberText() { return {ColumnKind::Real, 0, false, false, true}; }
-inline ColumnType Amount() { return {ColumnKind::Amount}; }
+// NUMERIC(precision, scale) held as Money, written with the column's
+// decimals on either engine.
+inline ColumnType Decimal(int precision, int scale)
+{
+    return {ColumnKind::Amount, 0, false, false, false, NumberRange::decimal(precision, scale)};
+}
+// NUMERIC(18, decimals).
+inline ColumnType Amount(int decimals = 2) { return Decimal(18, decimals); }
 inline ColumnType Flag() { return {ColumnKind::Flag}; }
 inline ColumnType Date() { return {ColumnKind::Date}; }
 inline ColumnType Time() { return {ColumnKind::Time}; }
@@ -71,6 +86,11 @@ inline ColumnType DateTime() { return {ColumnKind::DateTime}; }
 QVariant storedValue(const ColumnType& type, const QVariant& member);
 // The text a QString member reads from a stored value; NULL is empty.
 QString storedText(const ColumnType& type, const QVariant& stored);
+// Why a member's value cannot be stored in a column of `type` as given,
+// naming `field`: a text beyond the column's width, a typed number that is
+// not one or has more decimals or lies beyond the column's range, an
+// amount beyond what can be held. Empty when it can.
+QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field);
 
 template <class R>
 struct RecordColumn {
@@ -83,6 +103,7 @@ struct RecordColumn {
     QString name;  // as in the table, unquoted
     ColumnType type;
     unsigned roles = 0;
+    QString caption;  // how a message names the field; the name when empty
     // The member in its own form, as a QVariant, and back.
     std::function<QVariant(const R&)> get;
     std::function<void(R&, const QVariant&)> put;
@@ -91,10 +112,18 @@ struct RecordColumn {
 
     bool is(Role r) const { return (roles & r) != 0; }
     QVariant stored(const R& record) const { return storedValue(type, get(record)); }
+    const QString& field() const { return caption.isEmpty() ? name : caption; }
 
     RecordColumn key() const { return with(Key); }
     RecordColumn insertOnly() const { return with(InsertOnly); }
     RecordColumn readOnly() const { return with(ReadOnly); }
+    // The field's name in messages ("备注").
+    RecordColumn named(const char16_t* shown) const
+    {
+        RecordColumn c = *this;
+        c.caption = QString::fromUtf16(shown);
+        return c;
+    }
 
 private:
     RecordColumn with(Role r) const
@@ -134,8 +163,9 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
 template <class M>
 QVariant toVariant(const M& m)
 {
+    // Money travels as itself: an overflow must reach check() as one.
     if constexpr (std::is_same_v<M, Money>)
-        return m.toVariant();
+        return QVariant::fromValue(m);
     else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
         return QVariant(static_cast<qlonglong>(m));
     else
@@ -247,6 +277,18 @@ public:
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
+    }
+
+    // Refuses a record a written column cannot hold as it stands (see
+    // refusalOf), naming the field and its column: a store calls it before
+    // it writes, so both engines store the same or nothing.
+    Status check(const R& record) const
+    {
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly))
+                if (const QString why = refusalOf(c.type, c.get(record), c.field()); !why.isEmpty())
+                    return StoreError::refused(why, c.name);
+        return ok();
     }
 
     // SELECT of every declared column, with an optional condition

@@ -145,6 +145,8 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
                 return StoreError::database(err);
         }
         for (const PackagePrice& p : pkg.prices) {
+            if (Status s = packagePriceTable().check(p); !s)
+                return s.error();
             const SqlFragment w = packagePriceTable().insert(p, user(), {{QStringLiteral("Package_ID"), id}});
             if (!db().exec(w.text, w.params, &err))
                 return StoreError::database(err);

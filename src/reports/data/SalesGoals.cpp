@@ -97,6 +97,12 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind)
         return StoreError::refused(QStringLiteral("年份格式输入错误!"), QStringLiteral("Goal_Year"));
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
+    if (Status s = goalTable().check(g); !s)
+        return s;
+    for (int i = 0; i < 12; ++i)
+        if (const QString why = refusalOf(Amount(), QVariant::fromValue(g.months[i]), QStringLiteral("%1月目标").arg(i + 1));
+            !why.isEmpty())
+            return StoreError::refused(why, monthColumn(i));
     return ok();
 }
 
@@ -139,7 +145,7 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     }
     std::vector<ColumnValue> months;
     for (int i = 0; i < 12; ++i)
-        months.push_back({monthColumn(i), g.months[i].toVariant()});
+        months.push_back({monthColumn(i), g.months[i].toPlain(2)});
     const SqlFragment w = isNew ? goalTable().insert(g, user(), months) : goalTable().update(g, user(), months);
     if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
         return StoreError::database(e);

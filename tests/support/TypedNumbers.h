@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+namespace k7::test {
+
+// What a user types into an amount and what must then be stored (plain, two
+// decimals), or null where it must be refused with a message and nothing
+// stored. Every kind of entry that takes an amount runs these.
+struct TypedAmount {
+    const char16_t* typed;
+    const char* stored;
+};
+
+inline const std::vector<TypedAmount>& typedAmounts()
+{
+    static const std::vector<TypedAmount> cases = {
+        {u"123.45", "123.45"},
+        {u"１２３.４５", "123.45"},  // full-width, as a Chinese input method types
+        {u"１２３", "123.00"},
+        {u"12,345.60", "12345.60"},
+        {u"1,000", "1000.00"},
+        {u"99999999999999.99", "99999999999999.99"},
+        {u"٣", nullptr},
+        {u"1,5", nullptr},
+        {u"0.005", nullptr},
+        {u"12.34567", nullptr},
+        {u"1e3", nullptr},
+        {u"NaN", nullptr},
+        {u"inf", nullptr},
+        {u"100000000000000", nullptr},
+    };
+    return cases;
+}
+
+// What a user types into a whole-number field (spots, lengths, counts).
+struct TypedCount {
+    const char16_t* typed;
+    const char* stored;  // null: refused
+};
+
+inline const std::vector<TypedCount>& typedCounts()
+{
+    static const std::vector<TypedCount> cases = {
+        {u"15", "15"},
+        {u"１５", "15"},
+        {u"1,200", "1200"},
+        {u"15.9", nullptr},
+        {u"1e3", nullptr},
+        {u"3000000000", nullptr},
+        {u"٣", nullptr},
+        {u"99999999999999999999", nullptr},
+    };
+    return cases;
+}
+
+} // namespace k7::test
