@@ -270,8 +270,8 @@ void WriteOffGrid::cellEdited(int row, int column)
         }
         const Money amount = reading.value;
         const bool same = typed.isEmpty() ? !l.hasAmount : (l.hasAmount && amount == l.amount);
-        // Above what is open or below zero where the kind refuses it: the old text comes back.
-        if (same || amount > l.open() || (!m_kind.negativeAmounts && amount < Money())) {
+        // Above what is open: the old text comes back.
+        if (same || amount > l.open()) {
             showLine(row);
             return;
         }
@@ -329,7 +329,7 @@ bool WriteOffGrid::save()
     if (!loaded())
         return false;
     const QString title = caption();
-    if (const auto issue = checkWriteOff(m_kind, m_lines, m_document->amount)) {
+    if (const auto issue = checkWriteOff(m_lines, m_document->amount)) {
         ui::information(this, title, issue->message);
         if (issue->row >= 0)
             m_grid->setCurrentCell(issue->row, m_grid->columnByKey(kAmount));

@@ -49,11 +49,11 @@ Result<DeptChoices> DeptStore::choices(const QString& key) const
 const RecordTable<Dept>& deptTable()
 {
     static const RecordTable<Dept> t(QStringLiteral("m_Dept"), {
-        col(&Dept::id, "Dept_ID", Text()).key(),
-        col(&Dept::name, "Dept_Name", Text()),
-        col(&Dept::companyId, "Company_ID", Text()),
-        col(&Dept::parentId, "Parent_Dept", Text()),
-        col(&Dept::remark, "Remark", Text()),
+        col(&Dept::id, "Dept_ID", Text(20)).key(),
+        col(&Dept::name, "Dept_Name", Text(100)),
+        col(&Dept::companyId, "Company_ID", Text(20)),
+        col(&Dept::parentId, "Parent_Dept", Text(20)),
+        col(&Dept::remark, "Remark", Text(200)),
     });
     return t;
 }

@@ -15,7 +15,7 @@ const RecordTable<Product>& productTable()
         col(&Product::clientId, "Client_ID", Integer()).key(),
         col(&Product::name, "Product_Name", RawText(50)),
         col(&Product::brand, "Brand", RawText(30)),
-        col(&Product::category, "Category_ID", RawText()),
+        col(&Product::category, "Category_ID", RawText(20)),
         col(&Product::linkMan, "Link_Man", RawText(30)),
         col(&Product::tel, "Tel", RawText(30)),
         col(&Product::fax, "Fax", RawText(30)),

@@ -122,7 +122,7 @@ const RecordTable<Contact>& contactColumns()
     static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
         col(&Contact::id, "ID", Integer()).key(),
         col(&Contact::linkman, "Linkman", Text(30)),
-        col(&Contact::sex, "Sex", Integer()),
+        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
         col(&Contact::name1, "Name1", Text(30)),
         col(&Contact::birthday, "Brithday", Date()),
         col(&Contact::dept, "Dept", Text(30)),
@@ -256,10 +256,10 @@ const RecordTable<Visit>& visitColumns()
         col(&Visit::id, "ID", Integer()).key(),
         col(&Visit::chance, "Chance_ID", Integer()).insertOnly(),
         col(&Visit::linkman, "Linkman", Integer()),
-        col(&Visit::type, "Visit_Type", Text()),
-        col(&Visit::kind, "Visit_Kind", Text()),
-        col(&Visit::userId, "User_ID", Text()),
-        col(&Visit::remark, "Remark", Text()),
+        col(&Visit::type, "Visit_Type", Text(20)),
+        col(&Visit::kind, "Visit_Kind", Text(20)),
+        col(&Visit::userId, "User_ID", Text(20)),
+        col(&Visit::remark, "Remark", Text(500)),
         col(&Visit::valid, "Flag", Flag()),
     });
     return t;
@@ -374,10 +374,10 @@ const RecordTable<Document>& documentColumns()
     static const RecordTable<Document> t(QStringLiteral("crm_File"), {
         col(&Document::id, "ID", Integer()).key(),
         col(&Document::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Document::path, "File_Path", Text()),
-        col(&Document::name, "File_Name", Text()),
-        col(&Document::type, "File_Type", Text()),
-        col(&Document::remark, "Remark", Text()),
+        col(&Document::path, "File_Path", Text(255)),
+        col(&Document::name, "File_Name", Text(100)),
+        col(&Document::type, "File_Type", Text(50)),
+        col(&Document::remark, "Remark", Text(200)),
     });
     return t;
 }

@@ -25,34 +25,35 @@ namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
 
-// The three tables of a definition, declared once for its read and its write.
+} // namespace
+
 const RecordTable<ListDefinition>& templateTable()
 {
     using D = ListDefinition;
     static const RecordTable<D> t(QStringLiteral("sys_Template"), {
-        col(&D::programId, "Program_ID", RawText()),
-        col(&D::programName, "Program_Name", RawText()),
-        col(&D::sql, "SQL", RawText()),
-        col(&D::sqlWhere, "SQLWhere", RawText()),
-        col(&D::clientField, "ClientField", RawText()),
-        col(&D::vendorField, "VendorField", RawText()),
-        col(&D::marketField, "MarketField", RawText()),
-        col(&D::mediaField, "MediaField", RawText()),
-        col(&D::projectField, "ProjectField", RawText()),
-        col(&D::mediaTypeField, "MediaTypeField", RawText()),
-        col(&D::keyType, "KeyType", Integer()),
+        col(&D::programId, "Program_ID", RawText(30)),
+        col(&D::programName, "Program_Name", RawText(40)),
+        col(&D::sql, "SQL", RawText(2000)),
+        col(&D::sqlWhere, "SQLWhere", RawText(2000)),
+        col(&D::clientField, "ClientField", RawText(50)),
+        col(&D::vendorField, "VendorField", RawText(50)),
+        col(&D::marketField, "MarketField", RawText(50)),
+        col(&D::mediaField, "MediaField", RawText(50)),
+        col(&D::projectField, "ProjectField", RawText(50)),
+        col(&D::mediaTypeField, "MediaTypeField", RawText(50)),
+        col(&D::keyType, "KeyType", Integer(NumberRange::smallInt())),
         col(&D::keyCol, "KeyCol", Integer()),
-        col(&D::logCol, "LogCol", RawText()),
-        col(&D::delSql, "DelSQL", RawText()),
-        col(&D::delMulit, "DelMulit", Integer()),
+        col(&D::logCol, "LogCol", RawText(40)),
+        col(&D::delSql, "DelSQL", RawText(200)),
+        col(&D::delMulit, "DelMulit", Integer(NumberRange::smallInt())),
         col(&D::cols, "Cols", Integer()),
-        col(&D::status, "Status", RawText()),
-        col(&D::orderField, "OrderField", RawText()),
-        col(&D::subCol, "SubCol", RawText()),
-        col(&D::subField, "SubField", RawText()),
-        col(&D::subType, "SubType", RawText()),
-        col(&D::totalField, "TotalField", RawText()),
-        col(&D::totalType, "TotalType", RawText()),
+        col(&D::status, "Status", RawText(20)),
+        col(&D::orderField, "OrderField", RawText(50)),
+        col(&D::subCol, "SubCol", RawText(50)),
+        col(&D::subField, "SubField", RawText(50)),
+        col(&D::subType, "SubType", RawText(50)),
+        col(&D::totalField, "TotalField", RawText(50)),
+        col(&D::totalType, "TotalType", RawText(50)),
         col(&D::extendCol, "ExtendCol", Integer()),
         col(&D::dataStatus, "DataStatus", Integer()),
         col(&D::frozenCol, "FrozenCol", Integer()),
@@ -66,14 +67,14 @@ const RecordTable<ListColumn>& columnTable()
     using C = ListColumn;
     static const RecordTable<C> t(QStringLiteral("sys_Template_Col"), {
         col(&C::col, "Col", Integer()).readOnly(),
-        col(&C::key, "Col_Key", RawText()),
-        col(&C::format, "Col_Format", RawText()),
-        col(&C::field, "Col_Field", RawText()),
+        col(&C::key, "Col_Key", RawText(50)),
+        col(&C::format, "Col_Format", RawText(50)),
+        col(&C::field, "Col_Field", RawText(200)),
         col(&C::width, "Col_Width", Integer()),
         col(&C::hidden, "Col_Hide", Flag()),
-        col(&C::text, "Col_Text", RawText()),
+        col(&C::text, "Col_Text", RawText(50)),
         col(&C::dataType, "Col_DataType", Integer()),
-        col(&C::alignment, "Col_Alignment", Integer()),
+        col(&C::alignment, "Col_Alignment", Integer(NumberRange::smallInt())),
     });
     return t;
 }
@@ -82,25 +83,23 @@ const RecordTable<ListFilterField>& filterTable()
 {
     using F = ListFilterField;
     static const RecordTable<F> t(QStringLiteral("sys_Filter"), {
-        col(&F::fieldId, "Field_ID", RawText()),
-        col(&F::fieldName, "Field_Name", RawText()),
-        col(&F::fieldType, "Field_Type", RawText()),
-        col(&F::comboSql, "Combo_SQL", RawText()),
-        col(&F::comboList, "Combo_List", RawText()),
-        col(&F::sqlHelp, "SQL_Help", RawText()),
-        col(&F::sqlExists, "SQL_Exists", RawText()),
-        col(&F::conditionType, "Condition_Type", RawText()),
+        col(&F::fieldId, "Field_ID", RawText(500)),
+        col(&F::fieldName, "Field_Name", RawText(50)),
+        col(&F::fieldType, "Field_Type", RawText(10)),
+        col(&F::comboSql, "Combo_SQL", RawText(2000)),
+        col(&F::comboList, "Combo_List", RawText(2000)),
+        col(&F::sqlHelp, "SQL_Help", RawText(2000)),
+        col(&F::sqlExists, "SQL_Exists", RawText(2000)),
+        col(&F::conditionType, "Condition_Type", RawText(10)),
         col(&F::allowEmpty, "Allow_Empty", Flag()),
         col(&F::allowMulit, "Allow_Mulit", Flag()),
-        col(&F::defaultFlag, "Field_Default_Flag", Integer()),
-        col(&F::defaultValue, "Field_Default", RawText()),
-        col(&F::defaultFlag1, "Field_Default_Flag1", Integer()),
-        col(&F::defaultValue1, "Field_Default1", RawText()),
+        col(&F::defaultFlag, "Field_Default_Flag", Integer(NumberRange::smallInt())),
+        col(&F::defaultValue, "Field_Default", RawText(500)),
+        col(&F::defaultFlag1, "Field_Default_Flag1", Integer(NumberRange::smallInt())),
+        col(&F::defaultValue1, "Field_Default1", RawText(500)),
     });
     return t;
 }
-
-} // namespace
 
 Status TryStatement(Database& db, const SqlFragment& statement)
 {
@@ -148,6 +147,20 @@ bool DefinitionExists(Database& db, const QString& programId)
 
 bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
 {
+    // What a column could not hold is refused before anything is written.
+    const auto refuse = [error](const Status& s) {
+        if (!s && error)
+            *error = DbError{s.error().text, {}, false};
+        return !s;
+    };
+    if (refuse(templateTable().check(d)))
+        return false;
+    for (const ListColumn& c : d.columns)
+        if (refuse(columnTable().check(c)))
+            return false;
+    for (const ListFilterField& f : d.filters)
+        if (refuse(filterTable().check(f)))
+            return false;
     Transaction tx(db, error);
     if (!tx.started())
         return false;

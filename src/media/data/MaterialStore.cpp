@@ -21,7 +21,7 @@ const RecordTable<Material>& materialTable()
         col(&Material::lengthName, "Length_Name", Text(50)),
         col(&Material::typeCode, "Type_Code", Text(50)),
         col(&Material::lengthRemark, "Length_Remark", RawText(50)),
-        col(&Material::mediaType, "Media_Type", RawText()),
+        col(&Material::mediaType, "Media_Type", RawText(20)),
     });
     return t;
 }

@@ -21,22 +21,22 @@ int leadingNumber(const QString& text)
 const RecordTable<Medium>& mediumTable()
 {
     static const RecordTable<Medium> t(QStringLiteral("m_Media"), {
-        col(&Medium::id, "Media_ID", Text()).key(),
-        col(&Medium::name, "Media_Name", Text()),
-        col(&Medium::englishName, "English_Name", Text()),
-        col(&Medium::mediaType, "Media_Type", RawText()),
-        col(&Medium::marketId, "Market_ID", Text()),
-        col(&Medium::remark, "Remark", Text()),
-        col(&Medium::level, "Media_Level", Text()),
-        col(&Medium::prebuyAcn, "Prebuy_ACN", Text()),
-        col(&Medium::prebuySofres, "Prebuy_Sofres", Text()),
-        col(&Medium::postbuyAcn, "Postbuy_ACN", Text()),
-        col(&Medium::postbuySofres, "Postbuy_Sofres", Text()),
+        col(&Medium::id, "Media_ID", Text(20)).key(),
+        col(&Medium::name, "Media_Name", Text(50)),
+        col(&Medium::englishName, "English_Name", Text(100)),
+        col(&Medium::mediaType, "Media_Type", RawText(20)),
+        col(&Medium::marketId, "Market_ID", Text(30)),
+        col(&Medium::remark, "Remark", Text(50)),
+        col(&Medium::level, "Media_Level", Text(20)),
+        col(&Medium::prebuyAcn, "Prebuy_ACN", Text(20)),
+        col(&Medium::prebuySofres, "Prebuy_Sofres", Text(30)),
+        col(&Medium::postbuyAcn, "Postbuy_ACN", Text(20)),
+        col(&Medium::postbuySofres, "Postbuy_Sofres", Text(30)),
         col(&Medium::active, "Is_Active", Flag()),
         col(&Medium::daypart, "Daypart_Flag", Flag()),
         col(&Medium::unit, "Unit", Text()).readOnly(),
-        col(&Medium::unitName1, "Unit_Name1", RawText()),
-        col(&Medium::unitName2, "Unit_Name2", RawText()),
+        col(&Medium::unitName1, "Unit_Name1", RawText(4)),
+        col(&Medium::unitName2, "Unit_Name2", RawText(4)),
     }, Stamps::Modify);
     return t;
 }
@@ -47,8 +47,8 @@ const RecordTable<MediaLength>& mediaLengthTable()
     static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
         col(&MediaLength::lengthId, "Length_ID", Integer()),
         col(&MediaLength::length, "Length", RawText()).readOnly(),
-        col(&MediaLength::name, "Length_Name", RawText()),
-        col(&MediaLength::remark, "Remark", RawText()),
+        col(&MediaLength::name, "Length_Name", RawText(30)),
+        col(&MediaLength::remark, "Remark", RawText(50)),
     });
     return t;
 }

@@ -37,11 +37,18 @@ QString goalLogText(GoalKind kind, const QString& year, const QString& holderNam
 
 namespace {
 
+QString monthColumn(int i)
+{
+    return QStringLiteral("M_%1").arg(i + 1);
+}
+
+} // namespace
+
 const RecordTable<SalesGoal>& goalTable()
 {
     static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
         col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
-        col(&SalesGoal::kind, "Kind", Integer()).insertOnly(),
+        col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
         col(&SalesGoal::keyId, "Key_ID", Text(20)),
         col(&SalesGoal::year, "Goal_Year", Text(4)),
         col(&SalesGoal::remark, "Remark", Text(100)),
@@ -51,13 +58,6 @@ const RecordTable<SalesGoal>& goalTable()
     });
     return t;
 }
-
-QString monthColumn(int i)
-{
-    return QStringLiteral("M_%1").arg(i + 1);
-}
-
-} // namespace
 
 Result<SalesGoal> SalesGoalStore::load(qint64 id) const
 {

@@ -34,6 +34,8 @@ struct SalesGoal {
 QString goalLogText(GoalKind kind, const QString& year, const QString& holderName);
 
 // Data work of the sales target dialog.
+const RecordTable<SalesGoal>& goalTable();
+
 class SalesGoalStore : public Store {
 public:
     using Store::Store;
