@@ -78,6 +78,11 @@ TEST(TypedNumber, ReadsWholeOrRefuses)
         {u"10000000", discount, Fault::TooLarge, nullptr},
         {u"9999999.99", discount, Fault::None, "9999999.9900"},
         {u"-5", NumberRange::amount().nonNegative(), Fault::TooSmall, nullptr},
+        // Fifteen significant digits at most, as SQLite's doubles keep them.
+        {u"99999999999.9999", NumberRange::decimal(18, 4), Fault::None, "99999999999.9999"},
+        {u"100000000000", NumberRange::decimal(18, 4), Fault::TooLarge, nullptr},
+        {u"999999999999.999", NumberRange::decimal(18, 3), Fault::None, "999999999999.9990"},
+        {u"1000000000000", NumberRange::decimal(18, 3), Fault::TooLarge, nullptr},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);

@@ -1,5 +1,7 @@
 #include "platform/money/TypedNumber.h"
 
+#include <algorithm>
+
 namespace k7 {
 
 __extension__ typedef __int128 Int128;
@@ -133,7 +135,9 @@ bool unitsOf(const ScannedNumber& s, Int128* units)
 NumberRange NumberRange::decimal(int precision, int scale)
 {
     scale = qBound(0, scale, 4);
-    const int wholeDigits = precision - scale;
+    // SQLite keeps a NUMERIC as a double: fifteen significant digits in all
+    // are what it stores exactly, decimals included.
+    const int wholeDigits = std::min(precision - scale, 15 - scale);
     if (wholeDigits >= 13)
         return {scale, -Money::amountLimit(), Money::amountLimit()};
     int64_t top = Money::Scale;
