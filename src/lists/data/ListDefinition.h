@@ -3,6 +3,7 @@
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QList>
@@ -58,7 +59,16 @@ Status TryStatement(Database& db, const SqlFragment& statement);
 // Reads the three tables of a program; missing when it has no sys_Template row.
 Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters = true);
 
-// Replaces the program's rows of all three tables in one transaction;
+// The three tables of a definition, declared once for its read, its write
+// and the editor's boxes.
+const RecordTable<ListDefinition>& templateTable();
+const RecordTable<ListColumn>& columnTable();
+const RecordTable<ListFilterField>& filterTable();
+// Refuses a text or number the tables cannot hold, naming the field.
+Status CheckDefinition(const ListDefinition& def);
+
+// Refuses what CheckDefinition refuses (its text in `error`), else replaces
+// the program's rows of all three tables in one transaction;
 // `oldProgramId` is not touched when it differs. Columns get Col 1..n and
 // filters Row 1..n in their order. False after rolling back.
 bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = nullptr);
