@@ -306,6 +306,8 @@ Result<PartyStore::Owner> PartyStore::owner(qint64 key) const
 
 Status PartyStore::handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const
 {
+    if (const QString why = textTooLong(reason, kChangeReasonWidth, QStringLiteral("交接原因")); !why.isEmpty())
+        return StoreError::refused(why, QStringLiteral("Remark"));
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())

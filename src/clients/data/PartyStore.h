@@ -110,7 +110,10 @@ public:
         QString id, name;
     };
     Result<Owner> owner(qint64 key) const;
-    // Hands one record to `newOwner` in one transaction: the owner column,
+    // The owner history's reason holds this many characters.
+    static constexpr int kChangeReasonWidth = 200;
+    // Refuses a reason beyond its column ("交接原因不能超过200个字符!"), else
+    // hands one record to `newOwner` in one transaction: the owner column,
     // a history row from `previousOwner` dated by the database's clock with
     // the reason, and a grant when the new owner lacks one and does not see
     // every row. The record that is gone is Missing.
