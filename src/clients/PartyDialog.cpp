@@ -377,8 +377,8 @@ void PartyDialog::loadParty()
     QComboBox* city = list(QStringLiteral("City"));
     if (const int i = city->findData(p.city); i >= 0)
         city->setCurrentIndex(i);
-    m_oldOwner = p.value(QStringLiteral("Create_User"));
-    chooseOwner(m_oldOwner, m_store->userName(m_oldOwner));
+    const QString owner = p.value(QStringLiteral("Create_User"));
+    chooseOwner(owner, m_store->userName(owner));
     const QString next = p.value(QStringLiteral("Date1"));
     m_next->setValue(next);
     m_active->setChecked(p.active);
@@ -476,13 +476,11 @@ bool PartyDialog::saveRecord(QString& savedKey)
         showError(logo.error());
         return false;
     }
-    auto saved = m_store->save(p, isNew, isNew ? QString() : m_oldOwner, *logo, detailsWriter());
+    auto saved = m_store->save(p, isNew, *logo, detailsWriter());
     if (!saved) {
         refuse(saved.error());
         return false;
     }
-    if (!isNew)
-        m_oldOwner = p.value(QStringLiteral("Create_User")).trimmed();
     savedKey = QString::number(*saved);
     admin::logOrReport(this, *m_store, m_store->kind().logProgram, savedKey, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                 m_store->kind().logLabel + QLatin1Char('[') + box(m_store->kind().nameColumn())->text() + QLatin1Char(']'));

@@ -263,8 +263,8 @@ void WriteOffGrid::cellEdited(int row, int column)
         Money amount;
         const bool readable = typed.isEmpty() || Money::parse(typed, &amount);
         const bool same = readable && (typed.isEmpty() ? !l.hasAmount : (l.hasAmount && amount == l.amount));
-        // Above what is open, unreadable or below zero where the kind refuses it: the old text comes back.
-        if (same || !readable || amount > l.open() || (!m_kind.negativeAmounts && amount < Money())) {
+        // Above what is open or unreadable: the old text comes back.
+        if (same || !readable || amount > l.open()) {
             showLine(row);
             return;
         }
@@ -323,7 +323,7 @@ bool WriteOffGrid::save()
     if (!loaded())
         return false;
     const QString title = caption();
-    if (const auto issue = checkWriteOff(m_kind, m_lines, m_document->amount)) {
+    if (const auto issue = checkWriteOff(m_lines, m_document->amount)) {
         ui::information(this, title, issue->message);
         if (issue->row >= 0)
             m_grid->setCurrentCell(issue->row, m_grid->columnByKey(kAmount));

@@ -85,7 +85,6 @@ ChangeOwnerDialog::ChangeOwnerDialog(const ChangeOwnerRequest& request, QWidget*
     auto owner = m_store.owner(m_key);
     QApplication::restoreOverrideCursor();
     if (owner) {
-        m_presentId = owner->id;
         m_present->setText(owner->name);
     } else {
         core::ReportReadError(this, owner.error());
@@ -120,7 +119,7 @@ bool ChangeOwnerDialog::save()
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status saved = m_store.handOver(m_key, m_presentId, m_newId, m_reason->toPlainText());
+    const Status saved = m_store.handOver(m_key, m_newId, m_reason->toPlainText());
     QApplication::restoreOverrideCursor();
     if (!saved) {
         if (saved.error().kind == StoreError::Kind::Database)

@@ -121,9 +121,16 @@ TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
     ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.lines[0].open.toPlain(2), "1000.00");
     EXPECT_EQ(doc.lines[0].purchaseId, "PU1");
+    // All of it may go while nothing is applied for: 400.00 of it is.
     doc.lines[0].amountText = "-1000";
+    const auto under = store().save(doc);
+    ASSERT_FALSE(under.ok());
+    EXPECT_EQ(under.error().text, "调整后已申请金额将大于应付金额,不能保存!");
+    EXPECT_EQ(under.error().field, "line:0");
+    EXPECT_EQ(unpaid(32), "749.50");
+    doc.lines[0].amountText = "-600";
     ASSERT_TRUE(store().save(doc).ok());
-    EXPECT_EQ(unpaid(32), "0.00");
+    EXPECT_EQ(unpaid(32), "400.00");
     EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
 
     // The dialog shows the line's month as a month.

@@ -147,6 +147,26 @@ TEST_P(ReceiptWindows, ATypedAmountAboveWhatIsOpenComesBackAndStampsOnlyEmptyLin
     EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
 }
 
+TEST_P(ReceiptWindows, ANegativeTypedAmountIsKeptAndTheSaveKeepsTheLineReceivedAtLeastNothing)
+{
+    grant("BalanceClient", 1);
+    ReceiptList w;
+    w.grid()->setCurrentCell(1, 2);  // receipt 2: line 12 holds 100 of 500 owed, nothing else on it
+    w.tabs()->setCurrentIndex(1);
+    grid::Grid* g = w.writeOff()->grid();
+    const int amount = g->columnByKey("Cost_Balance");
+    g->setValue(0, amount, "-0.01");
+    emit g->cellChanged(0, amount);
+    EXPECT_EQ(ids(w), QStringList{"12:-0.01"});
+    EXPECT_EQ(w.writeOff()->box(5)->text(), "500.01");
+    EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
+    key(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts().last(), "核销后已收金额将超出应收金额范围,不能保存!");
+    EXPECT_EQ(amounts("SELECT ID, Cost FROM fa_Client_Balance_Detail WHERE Balance_ID = 2026120002"),
+              QStringList{"12|100.00"});
+    EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
+}
+
 TEST_P(ReceiptWindows, ANewReceiptFromTheDialogIsNumberedAndStored)
 {
     FinanceDocumentDialog::clientPicker() = [](QWidget*) { return std::optional(std::pair<int, QString>{2, "Beta"}); };

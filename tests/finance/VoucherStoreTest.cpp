@@ -208,7 +208,7 @@ TEST(VoucherAllocationRules, SpreadAndCheckAsThePayablesSideSays)
         {{line("300", "0", "300"), line("500", "0", "500")}, "800", ""},
     };
     for (const Case& c : cases) {
-        const auto issue = receivables::checkWriteOff(kind, c.lines, money(c.amount));
+        const auto issue = receivables::checkWriteOff(c.lines, money(c.amount));
         EXPECT_EQ(issue ? issue->message : QString(), QString::fromUtf8(c.message)) << c.amount;
     }
 }

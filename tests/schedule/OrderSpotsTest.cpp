@@ -141,6 +141,36 @@ TEST_P(OrderSpotsTest, TypedDayCellsCountWholeNumbersAndRefuseTheRest)
 
 // Each line's spots stand level with the line on screen: the spot header
 // is as high as the line grid's two header rows.
+// A user without client prices changes the spots: the totals follow them
+// in the document and in the save, while their boxes stay empty.
+TEST_P(OrderSpotsTest, HiddenTotalsStayEmptyAndSaveRight)
+{
+    orders::OrderDocument order = sampleOrder();
+    order.lines[0].startTime = "0800";
+    order.lines[0].endTime = "0830";
+    auto saved = store().save(order, orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    session().blnCostShowClient = false;
+    session().intFlowPayment = 99;  // the plan need not match the new amount
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    SpotModel* m = OrderSpots::of(w)->grid()->model();
+    const SpotSheet& s = m->sheet();
+    ASSERT_TRUE(m->setData(m->index(0, col(s, 7)), "4"));
+    const orders::OrderHeader& h = w.document().header;
+    const Money cost = h.cost;
+    EXPECT_NE(cost, Money::fromInt(5000));  // recomputed from the spots
+    EXPECT_EQ(h.discount, Money::fromInt(1000));
+    EXPECT_EQ(h.costNet, cost - Money::fromInt(1000));
+    for (const char* name : {"txtField_17", "txtField_18", "txtField_19"})
+        EXPECT_EQ(w.findChild<QLineEdit*>(name)->text(), "") << name;
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "8");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost FROM ad_Order")), cost);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Discount FROM ad_Order")), Money::fromInt(1000));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost_Net FROM ad_Order")), cost - Money::fromInt(1000));
+}
+
 TEST_P(OrderSpotsTest, SpotRowsStandLevelWithTheirLines)
 {
     auto saved = store().save(sampleOrder(), orders::FlowSteps{});

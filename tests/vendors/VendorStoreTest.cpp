@@ -45,7 +45,7 @@ TEST_P(VendorData, AVendorIsSavedWithItsMediaOwnerHistoryAndGrant)
     EXPECT_TRUE(store.checkMedia({"TV2", " TV1 "}).ok());
 
     const QStringList media{"TV2", "TV1"};
-    auto saved = store.save(party(" 新台 "), true, QString(), std::nullopt,
+    auto saved = store.save(party(" 新台 "), true, std::nullopt,
                             [&](Database&, qint64 key) { return store.writeMedia(key, media); });
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     const qint64 key = *saved;
@@ -62,7 +62,7 @@ TEST_P(VendorData, AVendorIsSavedWithItsMediaOwnerHistoryAndGrant)
     ASSERT_TRUE(loaded.ok());
     clients::Party p = *loaded;
     p.text.insert(QStringLiteral("Create_User"), QStringLiteral("ann"));
-    ASSERT_TRUE(store.save(p, false, QStringLiteral("me"), std::nullopt,
+    ASSERT_TRUE(store.save(p, false, std::nullopt,
                            [&](Database&, qint64 k) { return store.writeMedia(k, {}); })
                     .ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Vendor WHERE Vendor_ID = ?", {key}), 0);

@@ -122,7 +122,7 @@ const RecordTable<Contact>& contactColumns()
     static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
         col(&Contact::id, "ID", Integer()).key(),
         col(&Contact::linkman, "Linkman", Text(30)).named(u"联系人"),
-        col(&Contact::sex, "Sex", Integer()),
+        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
         col(&Contact::name1, "Name1", Text(30)).named(u"昵称"),
         col(&Contact::birthday, "Brithday", Date()),
         col(&Contact::dept, "Dept", Text(30)).named(u"工作部门"),

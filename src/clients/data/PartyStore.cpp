@@ -3,6 +3,7 @@
 #include "admin/data/CompanyStore.h"
 #include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"
+#include "core/MarkedRows.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
@@ -174,8 +175,8 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
     return ok();
 }
 
-Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOwner,
-                                const std::optional<QByteArray>& logo, const Details& details) const
+Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
+                                const Details& details) const
 {
     // Both engines store the same or nothing: a text beyond its column is
     // refused before anything is written.
@@ -194,17 +195,17 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
     if (!tx.started())
         return StoreError::database(e);
     qint64 key = p.id;
+    QString hadOwner;
     if (isNew) {
         const auto next = KeyAllocator(db()).nextKey(m_kind.table, m_kind.keyColumn, &e);
         if (!next)
             return StoreError::database(e);
         key = *next;
     } else {
-        Recordset rs;
-        if (!db().select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn), {key}, rs, &e))
-            return StoreError::database(e);
-        if (rs.empty())
-            return StoreError::missing();
+        auto had = lockedOwner(key);
+        if (!had)
+            return had.error();
+        hadOwner = *had;
     }
 
     QStringList names;
@@ -251,8 +252,10 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
         if (Status s = details(db(), key); !s)
             return s.error();
     }
-    if (owner != oldOwner || isNew) {
-        if (Status s = writeOwner(key, isNew ? QString() : oldOwner, owner, user().today); !s)
+    // Against the owner the row had, not the one the dialog loaded: another
+    // user may have handed the record over meanwhile.
+    if (isNew || owner != hadOwner) {
+        if (Status s = writeOwner(key, hadOwner, owner, user().today); !s)
             return s.error();
     }
     if (!tx.commit(&e))
@@ -304,7 +307,40 @@ Result<PartyStore::Owner> PartyStore::owner(qint64 key) const
     return Owner{rs->text(0, 0), rs->text(0, 1)};
 }
 
-Status PartyStore::handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const
+Result<QHash<qint64, QString>> PartyStore::lockedOwners(const QList<qint64>& keys) const
+{
+    QHash<qint64, QString> out;
+    for (qsizetype at = 0; at < keys.size(); at += core::kKeysPerInList) {
+        const QList<qint64> chunk = keys.mid(at, core::kKeysPerInList);
+        QVariantList params;
+        for (qint64 k : chunk)
+            params << k;
+        // In key order, so that two writers locking overlapping rows do not
+        // deadlock each other.
+        Recordset rs;
+        DbError e;
+        if (!db().select(QStringLiteral("SELECT %2, Create_User FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                                 .arg(m_kind.table, m_kind.keyColumn, core::KeyPlaceholders(chunk.size())) +
+                             db().dialect().forUpdate(),
+                         params, rs, &e))
+            return StoreError::database(e);
+        for (int i = 0; i < rs.size(); ++i)
+            out.insert(rs.value(i, 0).toLongLong(), rs.text(i, 1));
+    }
+    return out;
+}
+
+Result<QString> PartyStore::lockedOwner(qint64 key) const
+{
+    auto owners = lockedOwners({key});
+    if (!owners)
+        return owners.error();
+    if (!owners->contains(key))
+        return StoreError::missing();
+    return owners->value(key);
+}
+
+Status PartyStore::handOver(qint64 key, const QString& newOwner, const QString& reason) const
 {
     if (const QString why = textTooLong(reason, kChangeReasonWidth, QStringLiteral("交接原因")); !why.isEmpty())
         return StoreError::refused(why, QStringLiteral("Remark"));
@@ -312,16 +348,22 @@ Status PartyStore::handOver(qint64 key, const QString& previousOwner, const QStr
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    int changed = 0;
+    // The previous owner is the one the record has under its lock, named as
+    // the dialog names it (empty when it is no user), never the one the
+    // dialog showed: a hand-over committed meanwhile would drop out of the
+    // history.
+    if (auto had = lockedOwner(key); !had)
+        return had.error();
+    const auto previous = owner(key);
+    if (!previous)
+        return previous.error();
     if (!db().exec(QStringLiteral("UPDATE %1 SET Create_User = ? WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn),
-                   {newOwner, key}, &e, &changed))
+                   {newOwner, key}, &e))
         return StoreError::database(e);
-    if (changed == 0)
-        return StoreError::missing();
     const auto date = serverDate();
     if (!date)
         return date.error();
-    if (Status s = writeOwner(key, previousOwner, newOwner, *date, reason); !s)
+    if (Status s = writeOwner(key, previous->id, newOwner, *date, reason); !s)
         return s;
     if (!tx.commit(&e))
         return StoreError::database(e);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,10 +99,11 @@ public:
     // ("备注不能超过500个字符!"), then checks and writes the row in one
     // transaction: a new key for a new row,
     // the logo columns only when `logo` is given (empty bytes: no logo), the
-    // details, and when the owner is new or changed one history row and a
+    // details, and when the row is new or its owner differs from the one it
+    // had (read under the row's lock) one history row from that owner and a
     // grant unless the owner sees every row or holds one already. The key
     // comes back.
-    Result<qint64> save(const Party& p, bool isNew, const QString& oldOwner, const std::optional<QByteArray>& logo,
+    Result<qint64> save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
                         const Details& details = {}) const;
 
     // The record's owner as stored, with the owner's name; both empty for a
@@ -114,18 +116,26 @@ public:
     static constexpr int kChangeReasonWidth = 200;
     // Refuses a reason beyond its column ("交接原因不能超过200个字符!"), else
     // hands one record to `newOwner` in one transaction: the owner column,
-    // a history row from `previousOwner` dated by the database's clock with
-    // the reason, and a grant when the new owner lacks one and does not see
+    // a history row from the owner the record has at that moment (read under
+    // its lock, as owner() names it) dated by the database's clock with the
+    // reason, and a grant when the new owner lacks one and does not see
     // every row. The record that is gone is Missing.
-    Status handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const;
+    Status handOver(qint64 key, const QString& newOwner, const QString& reason) const;
     // Inside the caller's transaction: one history row (`date` yyyymmdd) and
     // the grant unless the owner sees every row or holds one already.
     Status writeOwner(qint64 key, const QString& oldOwner, const QString& owner, const QString& date,
                       const QString& remark = QString()) const;
     // The database's date as yyyymmdd.
     Result<QString> serverDate() const;
+    // Inside the caller's transaction: the stored owner of each listed row
+    // that exists, by key, the rows locked until the transaction ends
+    // (PostgreSQL; SQLite's writing transaction holds the database already).
+    Result<QHash<qint64, QString>> lockedOwners(const QList<qint64>& keys) const;
 
 private:
+    // lockedOwners() of one row; Missing when it is gone.
+    Result<QString> lockedOwner(qint64 key) const;
+
     PartyKind m_kind;
     std::vector<TypedText> m_typed;
 };

@@ -188,12 +188,9 @@ Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const Writ
     for (const QString& table : kind.alsoDeleted + QStringList{kind.lineTable, kind.table})
         if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(table), {balanceId}, &e))
             return StoreError::database(e);
-    // Taking a negative amount away may leave a line written off beyond what it is owed.
-    const auto beyond = lineBeyondLimit(db, writeOffLimit(lines), *before, {});
-    if (!beyond)
-        return beyond.error();
-    if (*beyond != 0)
-        return StoreError::refused(lines.deletedBeyondLimit);
+    // Taking its amounts away may leave a line beyond what it may have written off.
+    if (Status held = checkLineLimits(db, lines.limits, *before, {}, true, {}); !held)
+        return held;
     if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();

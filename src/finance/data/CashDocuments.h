@@ -99,9 +99,8 @@ public:
 
 // A cash document's deletion: the document with its write-off lines (and the
 // kind's other rows) in one transaction, or Refused with the reason (an
-// audited document stays, and so does one whose negative amount on a line
-// holds the line's written-off sum within what it is owed). It reaches only
-// its kind's tables.
+// audited document stays, and so does one whose amounts hold a line within
+// the write-off's limits). It reaches only its kind's tables.
 Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const WriteOffKind& lines, qint64 balanceId);
 
 // The receipt list's deletion: the receipt and its write-off lines in one

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace k7::receivables {
@@ -27,6 +28,16 @@ struct LineLimit {
     int sign = 1;
 
     bool isEmpty() const { return excess.isEmpty(); }
+};
+
+// A limit a kind of document holds its lines to, with the refusal of a line
+// the change left beyond it: a line the document holds, one a save took
+// out of it, one its deletion took away.
+struct HeldLimit {
+    LineLimit limit;
+    QString held;
+    QString removed;
+    QString deleted;
 };
 
 // What a line amount is checked against, and how.
@@ -81,12 +92,9 @@ struct DocumentKind {
     QString lineLabel;      // "应收款明细" (messages on a line gone)
     QString partyMismatch;  // "所选订单客户必须一致!"
 
-    // What every save and delete leaves the lines, checked after the writes
-    // (none: the kind's own checks only), and the refusals of a line that
-    // is no longer in the document: taken out by a save, or by a delete.
-    std::vector<LineLimit> limits;
-    QString removedBeyondLimit;
-    QString deletedBeyondLimit;
+    // Every limit the kind's amounts move, checked by every save and delete
+    // once its rows are written (checkLineLimits).
+    std::vector<HeldLimit> limits;
 };
 
 const DocumentKind& adjustmentKind();
@@ -148,15 +156,23 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 // SQLite's write lock already serialises every save.
 bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
 
-// Bad debts on receivable lines: written off and received together, no
-// more than owed.
+// What a receivable line is held to. Owed is Cost + Cost_Alter - Cost_Bad.
+// Written off as bad and received together, no more than Cost + Cost_Alter.
 LineLimit receivableOutstandingLimit();
-// Invoice applications on receivable lines: invoiced, no more than owed.
+// Invoiced, no more than owed.
 LineLimit receivableInvoicedLimit();
-// Payment applications on payable lines: applied for, no more than owed.
+// Received between 0 and what is owed, whichever sign that has: no more
+// than owed (0 on a line owing less than nothing) ...
+LineLimit receivableReceivedLimit();
+// ... and no less than 0 (than what is owed, on a line owing less than
+// nothing). Received amounts take from it: its sign is -1.
+LineLimit receivableReceivedFloor();
+// What a payable line is held to: applied for, no more than owed ...
 LineLimit payableAppliedLimit();
-// Vouchers' allocations on payable lines: paid, no more than owed.
+// ... and paid, no more than owed.
 LineLimit payablePaidLimit();
+// A limit that a kind's amounts move the other way.
+LineLimit reversed(LineLimit limit);
 
 // A document's amounts by line, as stored (a line held twice is summed).
 using LineAmounts = QHash<qint64, Money>;
@@ -173,6 +189,17 @@ Result<LineAmounts> storedLineAmounts(Database& db, const QString& lineTable, co
 // sets before writing keeps its locks in key order). A line the change
 // moved away from its limit passes even while it stands beyond it.
 Result<qint64> lineBeyondLimit(Database& db, const LineLimit& limit, const LineAmounts& before, const LineAmounts& after);
+
+// The one check of every save and delete of a finance document, inside its
+// transaction once its rows are written: each of the kind's limits in turn
+// (lineBeyondLimit), refused with the limit's text for the first line left
+// beyond it. `fieldOf` names a line the document holds after the change
+// (empty: it holds it no more); a line it no longer holds is refused with
+// the text of a save taking it out or, when `deleted`, of the deletion.
+// The caller holds every line of `before` and `after` already (locked in
+// key order before its writes), so no limit takes a lock out of that order.
+Status checkLineLimits(Database& db, const std::vector<HeldLimit>& limits, const LineAmounts& before,
+                       const LineAmounts& after, bool deleted, const std::function<QString(qint64)>& fieldOf);
 
 // Receivable lines (ad_Order_Payment): every document kind and the
 // receipts' write-offs take this lock.
@@ -226,12 +253,17 @@ private:
 };
 
 // The deletion of one document of each kind with its check, one
-// transaction each; a refusal comes back as StoreError::refused.
+// transaction each; a refusal comes back as StoreError::refused. Every one
+// checks the kind's limits under the lines' lock.
 Status deleteAdjustment(Database& db, qint64 number);
 Status deleteBadDebt(Database& db, qint64 number);
 Status deleteInvoiceApplication(Database& db, qint64 number);
 Status deletePaymentApplication(Database& db, qint64 number);
 // The deletion routine of a kind.
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number);
+// The deletion of a payables adjustment inside the caller's transaction
+// (the generic list's delete): refused while audited or beyond a limit; a
+// document gone already is no refusal.
+Status deletePayableAdjustmentInTransaction(Database& db, qint64 number);
 
 } // namespace k7::receivables

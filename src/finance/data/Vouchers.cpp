@@ -45,12 +45,12 @@ const WriteOffKind& voucherAllocation()
                   {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
         .order = QStringLiteral("v.Purchase_ID, v.Deadline"),
         .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Balance<>0 "),
-        .negativeAmounts = true,
         .otherPartyMessage = QStringLiteral("所选订单供应商必须一致!"),
         .spread = WriteOffKind::Spread::EmptyLinesOnly,
         .goneMessage = QStringLiteral("有%1条核销明细的应付款已不存在,仍保留在本单中。"),
-        .removedBeyondLimit = QStringLiteral("移除订单后已付金额将大于应付金额,不能保存!"),
-        .deletedBeyondLimit = QStringLiteral("删除后已付金额将大于应付金额,不能删除该付款单!"),
+        .limits = {{payablePaidLimit(), QStringLiteral("核销金额不能大于未销金额!"),
+                    QStringLiteral("移除订单后已付金额将大于应付金额,不能保存!"),
+                    QStringLiteral("删除后已付金额将大于应付金额,不能删除该付款单!")}},
     };
     return kind;
 }

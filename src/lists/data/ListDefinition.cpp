@@ -27,7 +27,6 @@ const QString kRow = QStringLiteral("\"row\"");
 
 } // namespace
 
-// The three tables of a definition, declared once for its read and its write.
 const RecordTable<ListDefinition>& templateTable()
 {
     using D = ListDefinition;
@@ -42,11 +41,11 @@ const RecordTable<ListDefinition>& templateTable()
         col(&D::mediaField, "MediaField", RawText(50)).named(u"媒体字段"),
         col(&D::projectField, "ProjectField", RawText(50)).named(u"项目字段"),
         col(&D::mediaTypeField, "MediaTypeField", RawText(50)).named(u"媒体类型字段"),
-        col(&D::keyType, "KeyType", Integer()).named(u"关键字类型"),
+        col(&D::keyType, "KeyType", Integer(NumberRange::smallInt())).named(u"关键字类型"),
         col(&D::keyCol, "KeyCol", Integer()).named(u"主键字列"),
         col(&D::logCol, "LogCol", RawText(40)).named(u"日志对应列"),
         col(&D::delSql, "DelSQL", RawText(200)).named(u"删除语句"),
-        col(&D::delMulit, "DelMulit", Integer()).named(u"多选删除"),
+        col(&D::delMulit, "DelMulit", Integer(NumberRange::smallInt())).named(u"多选删除"),
         col(&D::cols, "Cols", Integer()).named(u"表格列数"),
         col(&D::status, "Status", RawText(20)).named(u"初始状态"),
         col(&D::orderField, "OrderField", RawText(50)).named(u"排序字段"),
@@ -75,7 +74,7 @@ const RecordTable<ListColumn>& columnTable()
         col(&C::hidden, "Col_Hide", Flag()),
         col(&C::text, "Col_Text", RawText(50)).named(u"列标题"),
         col(&C::dataType, "Col_DataType", Integer()).named(u"数据类型"),
-        col(&C::alignment, "Col_Alignment", Integer()).named(u"对齐"),
+        col(&C::alignment, "Col_Alignment", Integer(NumberRange::smallInt())).named(u"对齐"),
     });
     return t;
 }
@@ -94,26 +93,12 @@ const RecordTable<ListFilterField>& filterTable()
         col(&F::conditionType, "Condition_Type", RawText(10)).named(u"缺省条件类型"),
         col(&F::allowEmpty, "Allow_Empty", Flag()),
         col(&F::allowMulit, "Allow_Mulit", Flag()),
-        col(&F::defaultFlag, "Field_Default_Flag", Integer()).named(u"条件1缺省设置"),
+        col(&F::defaultFlag, "Field_Default_Flag", Integer(NumberRange::smallInt())).named(u"条件1缺省设置"),
         col(&F::defaultValue, "Field_Default", RawText(500)).named(u"条件1缺省条件选项"),
-        col(&F::defaultFlag1, "Field_Default_Flag1", Integer()).named(u"条件2缺省设置"),
+        col(&F::defaultFlag1, "Field_Default_Flag1", Integer(NumberRange::smallInt())).named(u"条件2缺省设置"),
         col(&F::defaultValue1, "Field_Default1", RawText(500)).named(u"条件2缺省条件选项"),
     });
     return t;
-}
-
-// Every text and number of a definition as its tables hold them.
-Status CheckDefinition(const ListDefinition& d)
-{
-    if (Status s = templateTable().check(d); !s)
-        return s;
-    for (const ListColumn& c : d.columns)
-        if (Status s = columnTable().check(c); !s)
-            return s;
-    for (const ListFilterField& f : d.filters)
-        if (Status s = filterTable().check(f); !s)
-            return s;
-    return ok();
 }
 
 Status TryStatement(Database& db, const SqlFragment& statement)
@@ -162,12 +147,20 @@ bool DefinitionExists(Database& db, const QString& programId)
 
 bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
 {
-    // Both engines store the same or nothing.
-    if (Status s = CheckDefinition(d); !s) {
-        if (error)
-            error->text = s.error().text;
+    // What a column could not hold is refused before anything is written.
+    const auto refuse = [error](const Status& s) {
+        if (!s && error)
+            *error = DbError{s.error().text, {}, false};
+        return !s;
+    };
+    if (refuse(templateTable().check(d)))
         return false;
-    }
+    for (const ListColumn& c : d.columns)
+        if (refuse(columnTable().check(c)))
+            return false;
+    for (const ListFilterField& f : d.filters)
+        if (refuse(filterTable().check(f)))
+            return false;
     Transaction tx(db, error);
     if (!tx.started())
         return false;

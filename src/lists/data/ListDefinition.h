@@ -56,19 +56,15 @@ QList<int> ColumnList(const QString& text);
 // always rolled back, so it can change nothing.
 Status TryStatement(Database& db, const SqlFragment& statement);
 
-// Reads the three tables of a program; missing when it has no sys_Template row.
-Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters = true);
-
-// The three tables of a definition, declared once for its read, its write
-// and the editor's boxes.
+// The three tables of a definition, declared once for its read and its write.
 const RecordTable<ListDefinition>& templateTable();
 const RecordTable<ListColumn>& columnTable();
 const RecordTable<ListFilterField>& filterTable();
-// Refuses a text or number the tables cannot hold, naming the field.
-Status CheckDefinition(const ListDefinition& def);
 
-// Refuses what CheckDefinition refuses (its text in `error`), else replaces
-// the program's rows of all three tables in one transaction;
+// Reads the three tables of a program; missing when it has no sys_Template row.
+Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters = true);
+
+// Replaces the program's rows of all three tables in one transaction;
 // `oldProgramId` is not touched when it differs. Columns get Col 1..n and
 // filters Row 1..n in their order. False after rolling back.
 bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = nullptr);

@@ -35,11 +35,20 @@ QString goalLogText(GoalKind kind, const QString& year, const QString& holderNam
            QStringLiteral("名称[") + holderName + QStringLiteral("]");
 }
 
+namespace {
+
+QString monthColumn(int i)
+{
+    return QStringLiteral("M_%1").arg(i + 1);
+}
+
+} // namespace
+
 const RecordTable<SalesGoal>& goalTable()
 {
     static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
         col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
-        col(&SalesGoal::kind, "Kind", Integer()).insertOnly(),
+        col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
         col(&SalesGoal::keyId, "Key_ID", Text(20)),
         col(&SalesGoal::year, "Goal_Year", Text(4)).named(u"目标年份"),
         col(&SalesGoal::remark, "Remark", Text(100)).named(u"备注"),
@@ -49,15 +58,6 @@ const RecordTable<SalesGoal>& goalTable()
     });
     return t;
 }
-
-namespace {
-
-QString monthColumn(int i)
-{
-    return QStringLiteral("M_%1").arg(i + 1);
-}
-
-} // namespace
 
 Result<SalesGoal> SalesGoalStore::load(qint64 id) const
 {

@@ -37,6 +37,8 @@ const RecordTable<SalesGoal>& goalTable();
 QString goalLogText(GoalKind kind, const QString& year, const QString& holderName);
 
 // Data work of the sales target dialog.
+const RecordTable<SalesGoal>& goalTable();
+
 class SalesGoalStore : public Store {
 public:
     using Store::Store;
