@@ -107,7 +107,7 @@ TEST_P(VendorData, PartyTextsFitTheirColumnsOrAreRefusedNamingTheField)
                     const QString typed(length, ch);
                     p.text.insert(column, typed);
                     const int before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table));
-                    auto saved = k.store.save(p, true, QString(), std::nullopt);
+                    auto saved = k.store.save(p, true, std::nullopt);
                     if (length == c.width) {
                         ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
                         EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, kind.table, kind.keyColumn),

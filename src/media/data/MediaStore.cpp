@@ -27,7 +27,7 @@ const RecordTable<Medium>& mediumTable()
         col(&Medium::active, "Is_Active", Flag()),
         col(&Medium::daypart, "Daypart_Flag", Flag()),
         // Typed as text, read whole: blank is 0.
-        col(&Medium::unit, "Unit", Integer(NumberRange::integer().nonNegative())).named(u"资源统计 单位数"),
+        col(&Medium::unit, "Unit", Integer()).named(u"资源统计 单位数"),
         col(&Medium::unitName1, "Unit_Name1", RawText(4)).named(u"资源统计 显示单位"),
         col(&Medium::unitName2, "Unit_Name2", RawText(4)).named(u"资源统计 基本单位"),
     }, Stamps::Modify);
@@ -39,7 +39,7 @@ const RecordTable<MediaLength>& mediaLengthTable()
     // Names kept as typed; the length typed as text, read whole.
     static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
         col(&MediaLength::lengthId, "Length_ID", Integer()),
-        col(&MediaLength::length, "Length", Integer(NumberRange::integer().nonNegative())).named(u"规格"),
+        col(&MediaLength::length, "Length", Integer()).named(u"规格"),
         col(&MediaLength::name, "Length_Name", RawText(30)).named(u"规格名称"),
         col(&MediaLength::remark, "Remark", RawText(50)).named(u"规格描述"),
     });
