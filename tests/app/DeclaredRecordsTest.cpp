@@ -10,6 +10,10 @@
 #include "clients/data/ChanceStore.h"
 #include "clients/data/ClientStore.h"
 #include "clients/data/PartyRecords.h"
+#include "finance/data/CashDocuments.h"
+#include "finance/data/InvoiceApplications.h"
+#include "finance/data/Vouchers.h"
+#include "finance/data/WriteOff.h"
 #include "lists/data/ListDefinition.h"
 #include "media/data/DaypartStore.h"
 #include "media/data/MaterialStore.h"
@@ -219,6 +223,41 @@ TEST_P(DeclaredRecords, EveryTextColumnTakesItsWidthAndRefusesOneMore)
         ASSERT_FALSE(over.ok());
         EXPECT_EQ(over.error().field, d.column);
         EXPECT_EQ(over.error().text, QStringLiteral("%1不能超过%2个字符!").arg(d.field).arg(d.type.width));
+    }
+}
+
+// The typed texts of the finance documents are declared beside their stores
+// (their widths limit the boxes and the stores' checks): none is wider than
+// its column on either engine.
+TEST_P(DeclaredRecords, EveryFinanceTextIsNoWiderThanItsColumn)
+{
+    using namespace receivables;
+    std::vector<std::pair<QString, const DocumentText*>> texts = {
+        {"fa_Client_Balance", &cashDocumentNumber()},
+        {"fa_Client_Balance", &cashRemark()},
+        {"fa_Vendor_Balance", &cashDocumentNumber()},
+        {"fa_Vendor_Balance", &cashRemark()},
+        {"fa_Vendor_Balance_Invoice", &voucherInvoiceNumber()},
+        {"fa_Vendor_Balance_Invoice", &voucherInvoiceRemark()},
+        {"fa_Client_Invoice", &issuedInvoiceNumber()},
+        {"fa_Client_Invoice", &issuedInvoiceRemark()},
+        {receiptWriteOff().lineTable, &receiptWriteOff().remark},
+        {voucherAllocation().lineTable, &voucherAllocation().remark},
+    };
+    for (const DocumentKind* k :
+         {&adjustmentKind(), &badDebtKind(), &invoiceKind(), &paymentApplicationKind(), &payableAdjustmentKind()}) {
+        texts.push_back({k->table, &headerRemark()});
+        texts.push_back({k->detailTable, &lineRemark()});
+        for (const DocumentText& t : k->extraColumns)
+            texts.push_back({k->table, &t});
+    }
+    for (const auto& [table, t] : texts) {
+        SCOPED_TRACE((table + "." + t->column).toStdString());
+        const std::optional<Stored> s = stored(table, t->column);
+        ASSERT_TRUE(s.has_value()) << "no such column";
+        EXPECT_EQ(s->kind, "varchar");
+        EXPECT_GT(t->width, 0);
+        EXPECT_LE(t->width, s->length);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "finance/LinePicker.h"
 #include "finance/data/FinanceDocuments.h"
 #include "finance/data/PayableLines.h"
+#include "support/UserTyping.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -207,15 +208,7 @@ protected:
     // Types into a cell as a user does: F2, the keys, Enter.
     static void type(FinanceDocumentDialog& d, int row, const QString& key, const QString& keys)
     {
-        grid::Grid& g = *d.lineGrid();
-        g.setCurrentCell(row, g.columnByKey(key));
-        QTest::keyClick(g.view(), Qt::Key_F2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, keys);
-        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(typeIntoCell(*d.lineGrid(), row, key, keys));
     }
 };
 
@@ -303,7 +296,7 @@ TEST_P(PayableAdjustmentDialog, RefusesLinesThatCancelOutThenSavesTheNumberAndLi
     EXPECT_FALSE(again.clientButton()->isEnabled());
 }
 
-TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberCountsNothing)
+TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberIsRefusedByItsName)
 {
     FinanceDocumentDialog d(payableAdjustmentKind(), RecordRequest::newRecord());
     d.clientButton()->click();
@@ -313,7 +306,7 @@ TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberCountsN
     EXPECT_EQ(d.lineGrid()->text(1, "Cost"), "x10");
     EXPECT_EQ(d.amountBox()->text(), "-50.00");
     d.okButton()->click();
-    EXPECT_EQ(seams.messages.texts().value(0), "调整金额不能为0!");
+    EXPECT_EQ(seams.messages.texts().value(0), "调整金额必须是数字!");
     EXPECT_EQ(d.lineGrid()->currentRow(), 1);
     EXPECT_TRUE(rows("SELECT Alter_ID FROM fa_Vendor_Alter").isEmpty());
     type(d, 1, "Cost", "10");

@@ -68,7 +68,7 @@ TEST(Money, SumsWithoutDrift)
 TEST(Money, NeverWraps)
 {
     const Money line = Money::fromString("99999999999999");
-    ASSERT_TRUE(line.fits());
+    ASSERT_FALSE(line.overflowed());
     Money total;
     for (int i = 0; i < 10; ++i)
         total += line;

@@ -154,7 +154,7 @@ TEST(RecordBinding, BoxesTakeTheirColumnAndTypedNumbersReadWhole)
         {u"1,5", nullptr, u"信用额度必须是数字!"},
         {u"0.005", nullptr, u"信用额度最多只能有2位小数!"},
         {u"٣", nullptr, u"信用额度中有不能识别的数字,请用0-9输入!"},
-        {u"100000000000000", nullptr, u"信用额度不能大于99,999,999,999,999.99!"},
+        {u"10000000000000", nullptr, u"信用额度不能大于9,999,999,999,999.99!"},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -192,8 +192,8 @@ TEST(RecordBinding, TheTableRefusesWhatItsColumnsCannotHold)
     c.limit = Money::amountLimit() + Money::fromUnits(100);
     s = contactTable().check(c);
     ASSERT_FALSE(s.ok());
-    EXPECT_EQ(s.error().text, QStringLiteral("Credit不能大于99,999,999,999,999.99!"));
-    for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(s.error().text, QStringLiteral("Credit不能大于9,999,999,999,999.99!"));
+    for (int i = 0; i < 100; ++i)
         c.limit += Money::amountLimit();
     ASSERT_TRUE(c.limit.overflowed());
     EXPECT_EQ(contactTable().check(c).error().text, QStringLiteral("Credit超出了可以保存的范围!"));

@@ -66,9 +66,10 @@ TEST(TypedNumber, ReadsWholeOrRefuses)
         {u"15.9", count, Fault::Decimals, nullptr},
         {u"15.0", count, Fault::None, "15.0000"},
         // Beyond what the column holds.
-        {u"99999999999999.99", amount, Fault::None, "99999999999999.9900"},
-        {u"100000000000000", amount, Fault::TooLarge, nullptr},
-        {u"-100000000000000", amount, Fault::TooSmall, nullptr},
+        {u"9999999999999.99", amount, Fault::None, "9999999999999.9900"},
+        {u"10000000000000", amount, Fault::TooLarge, nullptr},
+        {u"99999999999999.99", amount, Fault::TooLarge, nullptr},
+        {u"-10000000000000", amount, Fault::TooSmall, nullptr},
         {u"99999999999999999999999", amount, Fault::TooLarge, nullptr},
         {u"3000000000", count, Fault::TooLarge, nullptr},
         {u"2147483647", count, Fault::None, "2147483647.0000"},
@@ -98,8 +99,8 @@ TEST(TypedNumber, MessagesNameTheFieldAndTheLimit)
     const NumberRange amount = NumberRange::amount();
     EXPECT_EQ(k7::readNumber(u"0.005", amount).message(QStringLiteral("本期核销"), amount),
               QStringLiteral("本期核销最多只能有2位小数!"));
-    EXPECT_EQ(k7::readNumber(u"100000000000000", amount).message(QStringLiteral("金额"), amount),
-              QStringLiteral("金额不能大于99,999,999,999,999.99!"));
+    EXPECT_EQ(k7::readNumber(u"10000000000000", amount).message(QStringLiteral("金额"), amount),
+              QStringLiteral("金额不能大于9,999,999,999,999.99!"));
     const NumberRange length = NumberRange::integer();
     EXPECT_EQ(k7::readNumber(u"15.9", length).message(QStringLiteral("长度"), length), QStringLiteral("长度必须是整数!"));
     EXPECT_EQ(k7::readNumber(u"3000000000", length).message(QStringLiteral("长度"), length),
@@ -129,4 +130,21 @@ TEST(TypedNumber, TextLengthCountsCharacters)
     EXPECT_TRUE(k7::textTooLong(fits, 500, QStringLiteral("备注")).isEmpty());
     EXPECT_EQ(k7::textTooLong(fits + QLatin1Char('x'), 500, QStringLiteral("备注")), QStringLiteral("备注不能超过500个字符!"));
     EXPECT_TRUE(k7::textTooLong(fits + fits, 0, QStringLiteral("备注")).isEmpty());
+}
+
+// What a key filter lets through: the beginnings of what the reader reads.
+TEST(TypedNumber, BeginningsOfNumbers)
+{
+    const struct {
+        const char16_t* typed;
+        bool begins;
+    } cases[] = {
+        {u"", true},      {u"-", true},         {u"12.", true},       {u".", true},
+        {u"1,", true},    {u"1,5", true},       {u"1,500", true},     {u"12,345.6", true},
+        {u"１２．", true}, {u"１，２", true},     {u"1,5000", false},   {u"1,5.", false},
+        {u"12.5.", false}, {u"12a", false},     {u"٣", false},        {u"1e", false},
+        {u",", false},    {u"--", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(k7::beginsNumber(c.typed), c.begins) << QString::fromUtf16(c.typed).toStdString();
 }

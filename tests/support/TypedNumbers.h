@@ -19,7 +19,7 @@ inline const std::vector<TypedAmount>& typedAmounts()
         {u"１２３", "123.00"},
         {u"12,345.60", "12345.60"},
         {u"1,000", "1000.00"},
-        {u"99999999999999.99", "99999999999999.99"},
+        {u"9999999999999.99", "9999999999999.99"},
         {u"٣", nullptr},
         {u"1,5", nullptr},
         {u"0.005", nullptr},
@@ -27,7 +27,8 @@ inline const std::vector<TypedAmount>& typedAmounts()
         {u"1e3", nullptr},
         {u"NaN", nullptr},
         {u"inf", nullptr},
-        {u"100000000000000", nullptr},
+        {u"10000000000000", nullptr},
+        {u"99999999999999.99", nullptr},
     };
     return cases;
 }

@@ -3,6 +3,7 @@
 #include "core/AccessStore.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/RecordTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -123,7 +124,7 @@ DocumentKind makeInvoice()
     k.limits = {{receivableInvoicedLimit(), k.overLimit, QStringLiteral("移除订单后开票金额将大于应收金额,不能保存!"),
                  QStringLiteral("删除后开票金额将大于应收金额,不能删除该申请单!")}};
     k.statusLocked = QStringLiteral("该申请单已开票,不能修改!");
-    k.extraColumns = {QStringLiteral("Summary")};
+    k.extraColumns = {{QStringLiteral("Summary"), 200, QStringLiteral("发票摘要")}};
     return k;
 }
 
@@ -165,7 +166,9 @@ DocumentKind makePaymentApplication()
     k.overLimit = QStringLiteral("申请金额不能大于未申请金额!");
     k.negative.clear();  // a negative line is taken as entered
     k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
-    k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
+    k.extraColumns = {{QStringLiteral("Account_Name"), 50, QStringLiteral("开户名称")},
+                      {QStringLiteral("Account_ID"), 50, QStringLiteral("银行帐号")},
+                      {QStringLiteral("Bank_Name"), 50, QStringLiteral("开户银行")}};
     onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商");
     k.limits = {{payableAppliedLimit(), k.overLimit, QStringLiteral("移除订单后已申请金额将大于应付金额,不能保存!"),
@@ -314,18 +317,28 @@ const DocumentKind& invoiceKind() { return kindOnce<makeInvoice>(); }
 const DocumentKind& payableAdjustmentKind() { return kindOnce<makePayableAdjustment>(); }
 const DocumentKind& paymentApplicationKind() { return kindOnce<makePaymentApplication>(); }
 
+const DocumentText& headerRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 500, QStringLiteral("备注")};
+    return t;
+}
+
+const DocumentText& lineRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 200, QStringLiteral("备注")};
+    return t;
+}
+
+NumberReading lineReading(const DocumentLine& line)
+{
+    return readNumber(line.amountText, NumberRange::amount());
+}
+
 bool lineAmount(const DocumentLine& line, Money* out)
 {
-    const QString t = line.amountText.trimmed();
-    if (t.isEmpty()) {
-        *out = Money();
-        return false;
-    }
-    if (!Money::parse(t, out)) {
-        *out = Money();
-        return false;
-    }
-    return true;
+    const NumberReading r = lineReading(line);
+    *out = r.value;
+    return r.ok();
 }
 
 Money lineTotal(const std::vector<DocumentLine>& lines)
@@ -339,10 +352,40 @@ Money lineTotal(const std::vector<DocumentLine>& lines)
     return sum;
 }
 
+namespace {
+
+// What was typed that the document's columns cannot hold as typed.
+Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc)
+{
+    const auto tooLong = [](const QString& text, const DocumentText& t) { return textTooLong(text, t.width, t.field); };
+    if (const QString why = tooLong(doc.remark, headerRemark()); !why.isEmpty())
+        return StoreError::refused(why, headerRemark().column);
+    for (const DocumentText& t : kind.extraColumns)
+        if (const QString why = tooLong(doc.extra.value(t.column), t); !why.isEmpty())
+            return StoreError::refused(why, t.column);
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const DocumentLine& l = doc.lines[i];
+        const QString line = QStringLiteral("line:%1").arg(i);
+        if (const NumberReading r = lineReading(l); !r.ok() && !r.empty())
+            return StoreError::refused(r.message(kind.lineAmountHeader, NumberRange::amount()), line);
+        if (const QString why = tooLong(l.remark, lineRemark()); !why.isEmpty())
+            return StoreError::refused(why, line + QLatin1Char(':') + lineRemark().column);
+    }
+    // Every line may be held and their sum not: the header is refused, not wrapped.
+    if (const QString why = refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), kind.amountLabel);
+        !why.isEmpty())
+        return StoreError::refused(why);
+    return ok();
+}
+
+} // namespace
+
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
 {
     if (doc.clientId == 0 || doc.clientName.trimmed().isEmpty())
         return StoreError::refused(kind.noClient, QStringLiteral("client"));
+    if (Status typed = typedEntriesFit(kind, doc); !typed)
+        return typed;
     if (lineTotal(doc.lines).rounded(2).isZero())
         return StoreError::refused(kind.zeroAmount);
     for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -548,8 +591,8 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
         f.createUser = h.text(0, QStringLiteral("Create_User"));
         f.createDate = h.text(0, QStringLiteral("Create_Date"));
     }
-    for (const QString& c : m_kind.extraColumns)
-        doc.extra.insert(c, h.text(0, c));
+    for (const DocumentText& c : m_kind.extraColumns)
+        doc.extra.insert(c.column, h.text(0, c.column));
     auto name = clientName(doc.clientId);
     if (!name)
         return name.error();
@@ -711,9 +754,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             cols << m_kind.dateColumn;
             vals << doc.date;
         }
-        for (const QString& c : m_kind.extraColumns) {
-            cols << c;
-            vals << doc.extra.value(c);
+        for (const DocumentText& c : m_kind.extraColumns) {
+            cols << c.column;
+            vals << doc.extra.value(c.column);
         }
         if (!d.exec(QStringLiteral("Insert Into %1 (%2) Values (%3)")
                         .arg(m_kind.table, cols.join(QLatin1Char(',')), idList(int(cols.size()))),
@@ -732,9 +775,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         // The party of a stored document can change while it has no lines.
         set += QStringLiteral(", %1 = ?").arg(m_kind.partyColumn);
         vals << doc.clientId;
-        for (const QString& c : m_kind.extraColumns) {
-            set += QStringLiteral(", %1 = ?").arg(c);
-            vals << doc.extra.value(c);
+        for (const DocumentText& c : m_kind.extraColumns) {
+            set += QStringLiteral(", %1 = ?").arg(c.column);
+            vals << doc.extra.value(c.column);
         }
         vals << number;
         if (!d.exec(QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(m_kind.table, set, m_kind.keyColumn), vals, &e)

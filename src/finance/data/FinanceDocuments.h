@@ -5,6 +5,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
@@ -51,6 +52,17 @@ enum class LineRule {
 // vendor's payable lines.
 enum class LineSide { Receivable, Payable };
 
+// A text column of a document that a user types into: the characters it
+// holds, and how a message names it.
+struct DocumentText {
+    QString column;  // "Remark"
+    int width = 0;
+    QString field;   // "备注"
+};
+// The header's remark and a line's, as every kind's tables hold them.
+const DocumentText& headerRemark();
+const DocumentText& lineRemark();
+
 // Everything that differs between the kinds of line document.
 struct DocumentKind {
     QString programId;     // rights, log, log viewer
@@ -79,7 +91,7 @@ struct DocumentKind {
     // the status does not matter).
     QString statusLocked;
     // Further text columns of the header, written on insert and update.
-    QStringList extraColumns;
+    std::vector<DocumentText> extraColumns;
 
     // The side: party, lines view and the table the lines are locked by.
     LineSide side = LineSide::Receivable;
@@ -114,7 +126,7 @@ struct DocumentLine {
     Money open;            // outstanding (not invoiced) before this document
     Money receivable;      // Cost + Cost_Alter - Cost_Bad (invoice lines show it)
     Money invoiced;        // Cost_Invoice (Cost_App) without this document
-    QString amountText;    // the amount as typed; blank or not a number counts as 0
+    QString amountText;    // the amount as typed: read whole (blank is 0) or refused
     QString remark;
     bool missing = false;  // the receivable line has left the view
 };
@@ -141,13 +153,19 @@ struct FinanceDocument {
     bool isNew() const { return number == 0; }
 };
 
-// The exact total of the lines' amounts (unreadable amounts count as 0).
+// The amount typed into a line, read whole as an amount column holds it.
+NumberReading lineReading(const DocumentLine& line);
+// The exact total of the lines' amounts (what does not read counts as 0);
+// the overflow value when it cannot be held.
 Money lineTotal(const std::vector<DocumentLine>& lines);
-// The amount of a line, parsed exactly; false when the text is no number.
+// The amount of a line; false, and 0, when it is blank or does not read.
 bool lineAmount(const DocumentLine& line, Money* out);
 
 // The checks of a document as shown in the dialog, in their order. A refusal
-// names the field: "client", or "line:<index>" for a line's amount cell.
+// names the field: "client", a header column ("Remark"), "line:<index>" for
+// a line's amount cell or "line:<index>:<column>" for another of its cells.
+// What was typed comes first: an amount that does not read whole, a text
+// beyond its column, a total beyond what can be held.
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 
 // Serialises writes that depend on the amounts of these finance lines:

@@ -1,6 +1,8 @@
 #include "finance/data/Vouchers.h"
 #include "finance/data/FinanceLists.h"
 
+#include "platform/store/RecordTable.h"
+
 namespace k7::receivables {
 
 const QString VoucherStore::Program = QStringLiteral("Pay");
@@ -15,6 +17,7 @@ const CashDocumentKind& voucherKind()
         .partyTable = QStringLiteral("sms_Vendor"),
         .partyNameColumn = QStringLiteral("Vendor_Name"),
         .logText = QStringLiteral("付款单号[%1] 供应商名称[%2]"),
+        .amountLabel = QStringLiteral("付款金额"),
         .noParty = QStringLiteral("付款供应商不能为空!"),
         .noAmount = QStringLiteral("付款金额必须大于0!"),
         .noHandler = QStringLiteral("经办人员不能为空!"),
@@ -55,6 +58,42 @@ const WriteOffKind& voucherAllocation()
     return kind;
 }
 
+const DocumentText& voucherInvoiceNumber()
+{
+    static const DocumentText t{QStringLiteral("Invoice_No"), 100, QStringLiteral("发票号码")};
+    return t;
+}
+
+const DocumentText& voucherInvoiceRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 200, QStringLiteral("备注")};
+    return t;
+}
+
+namespace {
+
+// The first invoice its columns cannot hold as given, refused by the field.
+Status invoicesFit(const std::vector<VoucherInvoice>& invoices)
+{
+    for (size_t i = 0; i < invoices.size(); ++i) {
+        const VoucherInvoice& v = invoices[i];
+        const auto field = [i](const QString& column) { return QStringLiteral("invoice:%1:%2").arg(i).arg(column); };
+        const QString amount = QStringLiteral("发票金额");
+        QString why = refusalOf(Amount(), QVariant::fromValue(v.cost), amount);
+        if (why.isEmpty() && !v.cost.hasAtMostDecimals(2))
+            why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
+        if (!why.isEmpty())
+            return StoreError::refused(why, field(QStringLiteral("Cost")));
+        for (const auto& [text, t] : {std::pair{&v.invoiceNo, &voucherInvoiceNumber()},
+                                      std::pair{&v.remark, &voucherInvoiceRemark()}})
+            if (const QString tooLong = textTooLong(*text, t->width, t->field); !tooLong.isEmpty())
+                return StoreError::refused(tooLong, field(t->column));
+    }
+    return ok();
+}
+
+} // namespace
+
 QString voucherLogText(qint64 balanceId, const QString& vendorName)
 {
     return voucherKind().logText.arg(balanceId).arg(vendorName);
@@ -80,6 +119,11 @@ Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) con
 Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                              int& highestItem) const
 {
+    // The header's checks first, as the dialog shows them.
+    if (auto issue = check(voucher))
+        return *issue;
+    if (Status fits = invoicesFit(invoices); !fits)
+        return fits.error();
     // Numbered on a copy: a failed save leaves the window's rows as they were.
     std::vector<VoucherInvoice> numbered = invoices;
     int highest = highestItem;
@@ -93,8 +137,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
         std::vector<QVariantList> rows;
         rows.reserve(numbered.size());
         for (const VoucherInvoice& i : numbered)
-            rows.push_back({number, i.item, i.invoiceNo.left(100), i.cost.rounded(2).toVariant(), i.remark.left(100),
-                            i.voided ? 1 : 0});
+            rows.push_back({number, i.item, i.invoiceNo, i.cost.toVariant(), i.remark, i.voided ? 1 : 0});
         if (!d.exec(QStringLiteral("DELETE FROM fa_Vendor_Balance_Invoice WHERE Balance_ID = ?"), {number}, &e) ||
             !d.insertRows(QStringLiteral("fa_Vendor_Balance_Invoice"),
                           {QStringLiteral("Balance_ID"), QStringLiteral("Item"), QStringLiteral("Invoice_No"),

@@ -1,6 +1,7 @@
 #include "finance/data/WriteOff.h"
 
 #include "platform/database/Dialect.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::receivables {
 
@@ -105,6 +106,23 @@ std::optional<WriteOffIssue> checkWriteOff(const std::vector<WriteOffLine>& line
     return std::nullopt;
 }
 
+// A line whose amount or remark its columns cannot hold as given: never rounded or cut.
+static std::optional<StoreError> lineEntriesIssue(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines)
+{
+    const QString amount = QStringLiteral("核销金额");
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const WriteOffLine& l = lines[size_t(i)];
+        QString why = refusalOf(Amount(), QVariant::fromValue(l.amount), amount);
+        if (why.isEmpty() && !l.amount.hasAtMostDecimals(2))
+            why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
+        if (!why.isEmpty())
+            return StoreError::refused(why, QString::number(i));
+        if (const QString tooLong = textTooLong(l.remark, kind.remark.width, kind.remark.field); !tooLong.isEmpty())
+            return StoreError::refused(tooLong, QStringLiteral("%1:Remark").arg(i));
+    }
+    return std::nullopt;
+}
+
 Result<std::vector<WriteOffLine>> WriteOffStore::load(qint64 document) const
 {
     QStringList shown;
@@ -177,6 +195,8 @@ Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint
 
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
+    if (auto issue = lineEntriesIssue(m_kind, lines))
+        return *issue;
     Database& d = db();
     DbError e;
     Transaction tx(d, &e);

@@ -49,6 +49,8 @@ struct WriteOffKind {
     // What the written-off sums of the lines are held to, checked by every
     // save and deletion (checkLineLimits).
     std::vector<HeldLimit> limits;
+    // The lines' remark, as their table holds it.
+    DocumentText remark{QStringLiteral("Remark"), 200, QStringLiteral("核销备注")};
 };
 
 // The receipt's write-off onto receivable lines.
@@ -98,7 +100,9 @@ public:
 
     Result<std::vector<WriteOffLine>> load(qint64 document) const;
     // Rewrites the document's lines and its written-off sum in one
-    // transaction. The lines it held and holds are locked and their whole
+    // transaction. A line whose amount or remark its columns cannot hold as
+    // given is refused first (field "<row>", or "<row>:Remark"), nothing
+    // written. The lines it held and holds are locked and their whole
     // written-off sums read again after the writes, so no save (of this or
     // of two documents at once, a negative amount taken out included)
     // leaves a line beyond the kind's limits; a document deleted meanwhile

@@ -24,10 +24,11 @@ public:
         return __builtin_mul_overflow(whole, Scale, &v) ? overflow() : fromUnits(v);
     }
     static constexpr Money overflow() { return fromUnits(OverflowUnits); }
-    // The largest amount a column and every sum of it can hold:
-    // 99,999,999,999,999.99 (14 whole digits; NUMERIC(18,2) takes more,
-    // the 64-bit count of ten-thousandths not).
-    static constexpr Money amountLimit() { return fromUnits(999'999'999'999'999'900LL); }
+    // The largest amount a column and every sum of it can hold on either
+    // engine: 9,999,999,999,999.99 (13 whole digits). SQLite keeps NUMERIC
+    // as a double, exact to the cent only below 2^46 (about 7 * 10^13);
+    // PostgreSQL's NUMERIC(18,2) takes more.
+    static constexpr Money amountLimit() { return fromUnits(99'999'999'999'999'900LL); }
 
     // Text from the engines and files: "1234.5", "-0.05", "1,234.50";
     // a fifth decimal rounds. False on anything else, nothing read.

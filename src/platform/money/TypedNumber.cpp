@@ -134,7 +134,7 @@ NumberRange NumberRange::decimal(int precision, int scale)
 {
     scale = qBound(0, scale, 4);
     const int wholeDigits = precision - scale;
-    if (wholeDigits >= 14)
+    if (wholeDigits >= 13)
         return {scale, -Money::amountLimit(), Money::amountLimit()};
     int64_t top = Money::Scale;
     for (int i = 0; i < wholeDigits; ++i)
@@ -209,6 +209,16 @@ QString plainNumberText(QStringView typed)
     for (QChar c : typed)
         out += QChar(detail::plainChar(c.unicode()));
     return out;
+}
+
+bool beginsNumber(QStringView typed)
+{
+    // A group after a comma takes three digits: at most three more make it one.
+    QString probe = plainNumberText(typed);
+    for (int more = 0; more <= 3; ++more, probe += QLatin1Char('0'))
+        if (detail::scanNumber(probe).fault == NumberReading::Fault::None)
+            return true;
+    return false;
 }
 
 qsizetype characterCount(QStringView text)

@@ -20,7 +20,7 @@ struct NumberRange {
     static NumberRange whole(qint64 least, qint64 most) { return {0, Money::fromInt(least), Money::fromInt(most)}; }
     static NumberRange integer() { return whole(-2147483647LL - 1, 2147483647LL); }      // INTEGER
     static NumberRange smallInt() { return whole(-32768, 32767); }                      // SMALLINT
-    // NUMERIC(precision, scale), precision - scale at most 14.
+    // NUMERIC(precision, scale), precision - scale at most 13 (amountLimit).
     static NumberRange decimal(int precision, int scale);
     // A fraction column NUMERIC(precision, scale) typed as percent: two
     // places fewer, a hundred times the range.
@@ -59,6 +59,11 @@ NumberReading readNumber(QStringView typed, const NumberRange& range = NumberRan
 // The typed text with full-width digits, point, comma and signs as their
 // plain forms; everything else as it is.
 QString plainNumberText(QStringView typed);
+
+// True when `typed` is the beginning of a number readNumber reads: more
+// digits can still make it one ("-", "12.", "1,5" on its way to "1,500";
+// full-width forms count as plain). What a key filter lets through.
+bool beginsNumber(QStringView typed);
 
 namespace detail {
 // A number's parts as scanned, before any range: the reader of typed
