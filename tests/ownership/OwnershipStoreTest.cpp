@@ -207,9 +207,17 @@ TEST_P(OwnershipData, HandOverOfAVendorWritesTheVendorTables)
     ASSERT_TRUE(db().exec("INSERT INTO sms_Vendor (Vendor_ID, Vendor_Name, Company_ID, Create_User) VALUES (7, '台', 'HQ', 'ann')"));
     const clients::PartyStore party(db(), me(), vendors::vendorKind());
     EXPECT_EQ(party.owner(7)->id, "ann");
-    ASSERT_TRUE(party.handOver(7, "me", "r").ok());
+    // A reason beyond its column is refused before anything changes; one of
+    // its width in Chinese characters is stored whole.
+    auto refused = party.handOver(7, "me", QString(201, QChar(u'因')));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "交接原因不能超过200个字符!");
+    EXPECT_EQ(text("SELECT Create_User FROM sms_Vendor WHERE Vendor_ID = 7"), "ann");
+    const QString reason(200, QChar(u'因'));
+    ASSERT_TRUE(party.handOver(7, "me", reason).ok());
     EXPECT_EQ(text("SELECT Create_User FROM sms_Vendor WHERE Vendor_ID = 7"), "me");
-    EXPECT_EQ(rows("SELECT User_1, User_2, Remark FROM sms_Vendor_Change WHERE Vendor_ID = 7"), (QStringList{"ann|me|r"}));
+    EXPECT_EQ(rows("SELECT User_1, User_2, Remark FROM sms_Vendor_Change WHERE Vendor_ID = 7"),
+              (QStringList{"ann|me|" + reason}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Vendor WHERE Vendor_ID = 7 AND User_ID = 'me'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Change"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client"), 0);

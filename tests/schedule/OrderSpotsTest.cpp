@@ -8,6 +8,8 @@
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
+#include "support/SpotTyping.h"
+#include "support/TypedNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +90,53 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     EXPECT_EQ(s.count(0, s.dayOf(QDate(2027, 1, 7))), 4);
     EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 2, 12))));  // a Friday
     EXPECT_EQ(w.document().header.spots, 8);
+}
+
+// The typed day-cell table as a user types it into the order's spot grid:
+// a whole number counts, everything else is refused with a message and the
+// cell keeps its count; what was taken is saved and read back.
+TEST_P(OrderSpotsTest, TypedDayCellsCountWholeNumbersAndRefuseTheRest)
+{
+    orders::OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SpotGrid* grid = OrderSpots::of(w)->grid();
+    const SpotSheet& s = grid->sheet();
+    // Open weekdays from the 8th on, where the line holds no spots yet.
+    std::vector<int> open;
+    for (int d = s.dayOf(QDate(2027, 1, 8)); d < s.dayCount(); ++d)
+        if (s.isOpen(0, d))
+            open.push_back(d);
+    const std::vector<test::TypedSpotCell>& cases = test::typedSpotCells();
+    ASSERT_GE(open.size(), cases.size());
+    std::map<QString, int> spots = w.document().lines[0].spots;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test::TypedSpotCell& c = cases[i];
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        test::typeIntoSpotCell(*grid, 0, open[i], typed);
+        const QString refusal = c.refusal ? QString::fromUtf8(c.refusal) : c.text ? "次数必须是数字!" : QString();
+        EXPECT_EQ(seams.messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        EXPECT_EQ(s.count(0, open[i]), c.spots);
+        EXPECT_EQ(grid->model()->index(0, SpotModel::dayColumn(open[i])).data().toString(),
+                  c.spots ? QString::number(c.spots) : QString());
+        if (c.spots > 0)
+            spots[s.date(open[i]).toString("yyyyMMdd")] = c.spots;
+    }
+    EXPECT_EQ(w.document().lines[0].spots, spots);
+    w.document().payments[0].cost = w.document().header.costNet;  // the plan follows the new amount
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    auto back = store().load(saved->orderId);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->lines[0].spots, spots);
 }
 
 // Each line's spots stand level with the line on screen: the spot header

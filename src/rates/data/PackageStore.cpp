@@ -41,8 +41,8 @@ const RecordTable<PackagePrice>& packagePriceTable()
 {
     static const RecordTable<PackagePrice> t(QStringLiteral("s_Package_Price"), {
         col(&PackagePrice::lengthId, "Length_ID", Integer()),
-        col(&PackagePrice::price, "Price", Real()),
-        col(&PackagePrice::priceMedia, "Price_Media", Real()),
+        col(&PackagePrice::price, "Price", Real()).named(u"客户刊例价"),
+        col(&PackagePrice::priceMedia, "Price_Media", Real()).named(u"媒介刊例价"),
     });
     return t;
 }

@@ -50,11 +50,11 @@ const RecordTable<SalesGoal>& goalTable()
         col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
         col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
         col(&SalesGoal::keyId, "Key_ID", Text(20)),
-        col(&SalesGoal::year, "Goal_Year", Text(4)),
-        col(&SalesGoal::remark, "Remark", Text(100)),
-        col(&SalesGoal::goalClient, "Goal_Client", Amount()),
-        col(&SalesGoal::goalMedia, "Goal_Media", Amount()),
-        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()),
+        col(&SalesGoal::year, "Goal_Year", Text(4)).named(u"目标年份"),
+        col(&SalesGoal::remark, "Remark", Text(100)).named(u"备注"),
+        col(&SalesGoal::goalClient, "Goal_Client", Amount()).named(u"销售金额"),
+        col(&SalesGoal::goalMedia, "Goal_Media", Amount()).named(u"投放金额"),
+        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()).named(u"利润金额"),
     });
     return t;
 }
