@@ -7,7 +7,6 @@
 #include "platform/money/TypedNumber.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
-#include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -61,7 +60,6 @@ QPlainTextEdit* chanceNotes(QWidget* page, QGridLayout* grid, int n, const QStri
     t->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     t->setProperty("column", column);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui::limitText(t, 200);
     l->setBuddy(t);
     grid->addWidget(t, row, 1, 1, 3);
     return t;
@@ -130,7 +128,6 @@ QGridLayout* AmountRecordDialog::startPage()
     QLabel* subjectLabel = chanceCaption(m_page, g, QStringLiteral("主题:"), 0, 0);
     m_subjectBox = ui::labelledEdit(m_page, QStringLiteral("txtField_0"), subjectLabel);
     m_subjectBox->setProperty("column", QStringLiteral("Subject"));
-    m_subjectBox->setMaxLength(30);
     g->addWidget(m_subjectBox, 0, 1, 1, 3);
     return g;
 }

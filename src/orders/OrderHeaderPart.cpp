@@ -431,7 +431,7 @@ void OrderHeaderPart::fill()
     m_c.remark->setPlainText(h.remark);
     m_c.orderRemark->setPlainText(h.orderRemark);
     set(m_c.payRemark, h.payRemark);
-    set(m_c.discount, h.discount.toDisplay());
+    set(m_c.discount, m_clientTotalsHidden ? QString() : h.discount.toDisplay());
     set(m_c.clientCode, h.clientCode);
     showTotals();
     m_c.orderClass->setCurrentIndex(int(h.bookingStatus));
@@ -467,8 +467,8 @@ void OrderHeaderPart::showTotals()
 {
     Filling quiet(m_window);
     const OrderHeader& h = doc().header;
-    m_c.contractAmount->setText(h.costNet.toDisplay());
-    m_c.total->setText(h.cost.toDisplay());
+    m_c.contractAmount->setText(m_clientTotalsHidden ? QString() : h.costNet.toDisplay());
+    m_c.total->setText(m_clientTotalsHidden ? QString() : h.cost.toDisplay());
     m_c.grps->setText(h.grps.isZero() ? QString() : decimalText(h.grps));
     m_c.spots->setText(h.spots == 0 ? QString() : QString::number(h.spots));
 }
@@ -490,7 +490,8 @@ void OrderHeaderPart::read()
     h.remark = m_c.remark->toPlainText();
     h.orderRemark = m_c.orderRemark->toPlainText();
     h.payRemark = m_c.payRemark->text();
-    h.discount = typedOr(m_c.discount, k7::NumberRange::amount(), h.discount);
+    // A hidden discount box is empty: the discount stays as loaded.
+    if (!m_clientTotalsHidden) h.discount = typedOr(m_c.discount, k7::NumberRange::amount(), h.discount);
     h.clientCode = m_c.clientCode->text();
     h.bookingStatus = BookingStatus(std::max(0, m_c.orderClass->currentIndex()));
     h.contractType = m_c.salesType->currentText();
@@ -526,7 +527,13 @@ void OrderHeaderPart::lock()
 
 void OrderHeaderPart::hideClientTotals()
 {
-    for (QLineEdit* b : {m_c.contractAmount, m_c.discount, m_c.total}) k7::ui::hideField(b);
+    m_clientTotalsHidden = true;
+    // Hidden boxes still speak to screen readers: they hold nothing.
+    Filling quiet(m_window);
+    for (QLineEdit* b : {m_c.contractAmount, m_c.discount, m_c.total}) {
+        k7::ui::hideField(b);
+        b->clear();
+    }
 }
 
 bool OrderHeaderPart::checkNumbers()
@@ -725,7 +732,7 @@ void OrderHeaderPart::percentLeft(QLineEdit* box, const QString& name)
 
 void OrderHeaderPart::discountLeft()
 {
-    if (filling()) return;
+    if (filling() || m_clientTotalsHidden) return;
     const QString remembered = m_remembered.value(m_c.discount);
     const k7::Result<Money> typed = ui::typedNumberOf(m_c.discount, k7::NumberRange::amount());
     if (!typed) {

@@ -90,6 +90,7 @@ PurchaseEditor::PurchaseEditor(const QString& purchaseId, int mode, QWidget* par
     setWindowTitle(kDesignCaption);
     setDocumentReadOnly(true);  // until the load says otherwise
     setDocumentKey(purchaseId, mode);
+    m_amountsHidden = !UserContext::fromSession(Session::current()).costShowVendor;
     Loading loading(*this);
     build();
     ui::BusyCursor busy;
@@ -393,9 +394,9 @@ void PurchaseEditor::load()
     set(14, h.orderRemark);
     set(15, h.bookingRemark);
     set(16, h.payRemark);
-    set(17, money(h.costNet));
-    set(18, money(h.discount));
-    set(19, money(h.cost));
+    setAmount(17, h.costNet);
+    setAmount(18, h.discount);
+    setAmount(19, h.cost);
     set(20, CategoryText(h.category));
     set(21, money(h.grps));
     set(22, h.remark);
@@ -596,16 +597,30 @@ void PurchaseEditor::showTotals(const PurchaseFigures& f)
 {
     m_fields[12]->setText(QString::number(f.spots));
     m_fields[21]->setText(money(f.grps));
-    m_fields[19]->setText(money(f.cost));
+    setAmount(19, f.cost);
     recomputeNet();
 }
 
 void PurchaseEditor::recomputeNet()
 {
-    const Money cost = boxAmount(m_fields[19]);
-    const Money discount = boxAmount(m_fields[18]);
-    m_fields[18]->setText(money(discount));
-    m_fields[17]->setText(money(cost - discount));
+    const Money cost = amount(19);
+    const Money discount = amount(18);
+    setAmount(18, discount);
+    setAmount(17, cost - discount);
+}
+
+void PurchaseEditor::setAmount(int field, const Money& value)
+{
+    m_amounts[field] = value;
+    // A hidden box would still tell its amount to a screen reader.
+    m_fields[field]->setText(m_amountsHidden ? QString() : money(value));
+}
+
+Money PurchaseEditor::amount(int field) const
+{
+    if (m_amountsHidden)
+        return m_amounts.value(field);
+    return boxAmount(m_fields[field]);
 }
 
 bool PurchaseEditor::checkDiscount()
@@ -624,7 +639,7 @@ void PurchaseEditor::addPayment()
     if (isDocumentReadOnly())
         return;
     const PurchaseEdit e = collect();
-    const Money rest = OpenPlanAmount(e.payments, boxAmount(m_fields[17]));
+    const Money rest = OpenPlanAmount(e.payments, amount(17));
     const int r = m_payment->addRow();
     m_payment->setValue(r, "Audit_Flag", 0);
     if (!rest.isZero())
@@ -660,7 +675,7 @@ PurchaseEdit PurchaseEditor::collect() const
     e.paymentDeadline = m_dates[5]->value();
     e.bookingDeadline = m_dates[6]->value();
     e.materialDeadline = m_dates[7]->value();
-    e.discount = boxAmount(m_fields[18]);
+    e.discount = amount(18);
     e.payRemark = m_fields[16]->text();
     e.remark = m_fields[22]->text();
     e.paymentsChanged = isChanged(kPayments);
@@ -687,7 +702,7 @@ bool PurchaseEditor::writeDocument()
     if (!m_record || !checkDiscount())
         return false;
     const PurchaseEdit e = collect();
-    const Money contract = boxAmount(m_fields[17]);
+    const Money contract = amount(17);
     if (const auto problem =
             CheckPurchasePayments(e.payments, contract, m_record->header.orderStatus, sessionRules().flowPayment)) {
         m_tabs->setCurrentIndex(0);

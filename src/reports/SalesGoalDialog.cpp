@@ -26,7 +26,6 @@ namespace k7::reports {
 namespace {
 
 constexpr int kAmountWidth = 18;
-constexpr int kRemarkWidth = 100;
 
 const char* const kMonthNames[12] = {"一月:", "二月:", "三月:", "四月:", "五月:", "六月:",
                                      "七月:", "八月:", "九月:", "十月:", "十一月:", "十二月:"};
@@ -76,7 +75,7 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
 
     m_year = goalBox(page, grid, 0, 0, QStringLiteral("目标年份:*"), 0, 0);
     m_year->setProperty("column", QStringLiteral("Goal_Year"));
-    m_year->setMaxLength(4);
+    ui::limitToColumn(m_year, goalTable().column(QStringLiteral("Goal_Year"))->type);
     m_year->installEventFilter(new DigitsOnly(m_year));
     m_holder = goalBox(page, grid, 1, 14, text.holderLabel, 0, 4);
     m_holder->setProperty("column", QStringLiteral("Key_ID"));
@@ -105,7 +104,7 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
     m_remark->setAccessibleName(QStringLiteral("备注"));
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarkLabel->setBuddy(m_remark);
-    ui::limitText(m_remark, kRemarkWidth);
+    ui::limitToColumn(m_remark, goalTable().column(QStringLiteral("Remark"))->type);
     grid->addWidget(remarkLabel, 6, 0, Qt::AlignTop);
     grid->addWidget(m_remark, 6, 1, 1, 6);
     tabs->addTab(page, QStringLiteral("常规"));

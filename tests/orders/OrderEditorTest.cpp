@@ -122,6 +122,7 @@ TEST_P(OrderWindow, NewOrderDefaults)
 
 TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
 {
+    session().blnCostShowClient = true;  // the rebate box is there to type in
     OrderEditor w(OrderOpen{});
     fillHeader(w);
     EXPECT_EQ(asked, QStringList({"客户信息查询", "产品信息查询", "市场信息查询", "广告版本查询"}));
@@ -398,6 +399,8 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
 TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
 {
     OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
     auto saved = store().save(doc, FlowSteps{});
     ASSERT_TRUE(saved.ok());
     struct Case {
@@ -413,6 +416,8 @@ TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
             auto* box = child<QLineEdit>(&w, name);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->isVisibleTo(&w), c.client) << name;
+            // A hidden box holds nothing a screen reader could speak.
+            EXPECT_EQ(box->text().isEmpty(), !c.client) << name;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
                     EXPECT_EQ(label->isVisibleTo(&w), c.client) << name;
@@ -427,6 +432,11 @@ TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
         EXPECT_FALSE(plan->isColumnHidden(plan->columnByKey("Payment1")));
         // Hidden is not lost: the discount goes back as it was loaded.
         EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
+        QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "9");
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+        EXPECT_EQ(db().scalar("SELECT Discount FROM ad_Order").toDouble(), 1000);
+        EXPECT_EQ(db().scalar("SELECT Cost_Net FROM ad_Order").toDouble(), 4000);
+        EXPECT_EQ(db().scalar("SELECT Cost FROM ad_Order").toDouble(), 5000);
     }
 }
 

@@ -67,7 +67,7 @@ TEST(Money, SumsWithoutDrift)
 // wrapped amount, and never fit.
 TEST(Money, NeverWraps)
 {
-    const Money line = Money::fromInt(99999999999999LL);  // held, though beyond a column
+    const Money line = Money::fromString("99999999999999");
     ASSERT_FALSE(line.overflowed());
     Money total;
     for (int i = 0; i < 10; ++i)

@@ -25,7 +25,6 @@ TEST(TypedNumber, ReadsWholeOrRefuses)
     const NumberRange amount = NumberRange::amount();
     const NumberRange count = NumberRange::integer();
     const NumberRange discount = NumberRange::percentOf(9, 4);
-    const NumberRange points = NumberRange::decimal(18, 4);  // 15 significant digits, four of them decimals
     const Case cases[] = {
         {u"123.45", amount, Fault::None, "123.4500"},
         {u"  -7 ", amount, Fault::None, "-7.0000"},
@@ -69,9 +68,8 @@ TEST(TypedNumber, ReadsWholeOrRefuses)
         // Beyond what the column holds.
         {u"9999999999999.99", amount, Fault::None, "9999999999999.9900"},
         {u"10000000000000", amount, Fault::TooLarge, nullptr},
+        {u"99999999999999.99", amount, Fault::TooLarge, nullptr},
         {u"-10000000000000", amount, Fault::TooSmall, nullptr},
-        {u"99999999999.9999", points, Fault::None, "99999999999.9999"},
-        {u"100000000000", points, Fault::TooLarge, nullptr},
         {u"99999999999999999999999", amount, Fault::TooLarge, nullptr},
         {u"3000000000", count, Fault::TooLarge, nullptr},
         {u"2147483647", count, Fault::None, "2147483647.0000"},
@@ -80,6 +78,11 @@ TEST(TypedNumber, ReadsWholeOrRefuses)
         {u"10000000", discount, Fault::TooLarge, nullptr},
         {u"9999999.99", discount, Fault::None, "9999999.9900"},
         {u"-5", NumberRange::amount().nonNegative(), Fault::TooSmall, nullptr},
+        // Fifteen significant digits at most, as SQLite's doubles keep them.
+        {u"99999999999.9999", NumberRange::decimal(18, 4), Fault::None, "99999999999.9999"},
+        {u"100000000000", NumberRange::decimal(18, 4), Fault::TooLarge, nullptr},
+        {u"999999999999.999", NumberRange::decimal(18, 3), Fault::None, "999999999999.9990"},
+        {u"1000000000000", NumberRange::decimal(18, 3), Fault::TooLarge, nullptr},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -132,4 +135,21 @@ TEST(TypedNumber, TextLengthCountsCharacters)
     EXPECT_TRUE(k7::textTooLong(fits, 500, QStringLiteral("备注")).isEmpty());
     EXPECT_EQ(k7::textTooLong(fits + QLatin1Char('x'), 500, QStringLiteral("备注")), QStringLiteral("备注不能超过500个字符!"));
     EXPECT_TRUE(k7::textTooLong(fits + fits, 0, QStringLiteral("备注")).isEmpty());
+}
+
+// What a key filter lets through: the beginnings of what the reader reads.
+TEST(TypedNumber, BeginningsOfNumbers)
+{
+    const struct {
+        const char16_t* typed;
+        bool begins;
+    } cases[] = {
+        {u"", true},      {u"-", true},         {u"12.", true},       {u".", true},
+        {u"1,", true},    {u"1,5", true},       {u"1,500", true},     {u"12,345.6", true},
+        {u"１２．", true}, {u"１，２", true},     {u"1,5000", false},   {u"1,5.", false},
+        {u"12.5.", false}, {u"12a", false},     {u"٣", false},        {u"1e", false},
+        {u",", false},    {u"--", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(k7::beginsNumber(c.typed), c.begins) << QString::fromUtf16(c.typed).toStdString();
 }

@@ -174,6 +174,8 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheLis
         for (int f : {17, 18, 19}) {
             QLineEdit* box = w.field(f);
             EXPECT_EQ(box->isVisibleTo(&w), c.media) << f;
+            // A hidden box holds nothing a screen reader could speak.
+            EXPECT_EQ(box->text().isEmpty(), !c.media) << f;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
                     EXPECT_EQ(label->isVisibleTo(&w), c.media) << f;
@@ -197,6 +199,32 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheLis
         ASSERT_GE(row, 0);
         EXPECT_EQ(list.grid()->value(row, "Cost_Net").toDouble(), 320.0);
     }
+}
+
+// A user without media prices plans and saves a purchase order whose
+// amounts it cannot see: the plan takes the open contract amount, the check
+// compares with it and the stored amounts stay as they were.
+TEST_P(PurchaseWindows, HiddenTotalsStayEmptyAndSaveRight)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = 20, Cost_Net = Cost - 20 WHERE Purchase_ID = 'ME261214001'"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Status = 2 WHERE Order_ID = 'BK1'"));  // the plan must match
+    session().blnCostShowVendor = false;
+    PurchaseEditor w("ME261214001", 0);
+    ASSERT_FALSE(w.isFormReadOnly());
+    for (int f : {17, 18, 19})
+        EXPECT_EQ(w.field(f)->text(), "") << f;
+    w.addPayment();
+    EXPECT_EQ(w.paymentGrid()->value(0, "Cost").toDouble(), 300.0);
+    w.paymentGrid()->setValue(0, "Deadline", "20261225");
+    w.paymentGrid()->setValue(0, "Payment1", "首付");
+    w.flag(0)->setChecked(true);
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(320));
+    EXPECT_EQ(money("SELECT Discount FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(20));
+    EXPECT_EQ(money("SELECT Cost_Net FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(300));
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(300));
+    for (int f : {17, 18, 19})
+        EXPECT_EQ(w.field(f)->text(), "") << f;
 }
 
 TEST_P(PurchaseWindows, LockedPurchaseOrderOpensReadOnly)

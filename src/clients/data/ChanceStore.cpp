@@ -10,16 +10,16 @@ const RecordTable<Chance>& chanceTable()
     static const RecordTable<Chance> t(QStringLiteral("crm_Client_Chance"), {
         col(&Chance::id, "ID", Integer()).key(),
         col(&Chance::client, "Client_ID", Integer()).insertOnly(),
-        col(&Chance::subject, "Subject", Text(30)),
-        col(&Chance::level, "Chance_Level", Text(50)),
-        col(&Chance::status, "Chance_Status", Text(50)),
+        col(&Chance::subject, "Subject", Text(30)).named(u"主题"),
+        col(&Chance::level, "Chance_Level", Text(50)).named(u"机会级别"),
+        col(&Chance::status, "Chance_Status", Text(50)).named(u"机会状态"),
         col(&Chance::date, "Chance_Date", Date()),
-        col(&Chance::cost, "Cost", Amount(3)),
+        col(&Chance::cost, "Cost", Amount(3)).named(u"预计金额"),
         col(&Chance::done, "Flag", Flag()),
-        col(&Chance::info, "Chance_Info", Text(200)),
+        col(&Chance::info, "Chance_Info", Text(200)).named(u"机会描述"),
         col(&Chance::createDate, "Create_Date", Date()).insertOnly(),
         col(&Chance::createUser, "Create_User", Text(20)).insertOnly(),
-        col(&Chance::remark, "Remark", Text(200)),
+        col(&Chance::remark, "Remark", Text(200)).named(u"备注"),
     });
     return t;
 }
@@ -105,9 +105,9 @@ const RecordTable<Quote>& quoteTable()
     static const RecordTable<Quote> t(QStringLiteral("crm_Client_Quote"), {
         col(&Quote::id, "ID", Integer()).key(),
         col(&Quote::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Quote::subject, "Subject", Text(30)),
-        col(&Quote::cost, "Cost", Amount(3)),
-        col(&Quote::remark, "Remark", Text(200)),
+        col(&Quote::subject, "Subject", Text(30)).named(u"主题"),
+        col(&Quote::cost, "Cost", Amount(3)).named(u"预计金额"),
+        col(&Quote::remark, "Remark", Text(200)).named(u"备注"),
         col(&Quote::date, "Create_Date", Date()),
         col(&Quote::createUser, "Create_User", Text(20)).insertOnly(),
     });

@@ -93,7 +93,7 @@ const RecordTable<GroupMember>& memberRow()
         col(&GroupMember::endDate, "End_Date", RawText()),
         col(&GroupMember::status, "Order_Status", Integer()),
         col(&GroupMember::statusTitle, "Flow_Title", RawText()),
-        col(&GroupMember::remark, "Remark", RawText()),
+        col(&GroupMember::remark, "Remark", RawText(500)).named(u"备注"),
     });
     return t;
 }

@@ -25,10 +25,9 @@ public:
     }
     static constexpr Money overflow() { return fromUnits(OverflowUnits); }
     // The largest amount a column and every sum of it can hold on either
-    // engine: 9,999,999,999,999.99. SQLite keeps a NUMERIC as a double, of
-    // which 15 significant digits come back as written (99,999,999,999,999.99
-    // would come back as ...98); PostgreSQL's NUMERIC(18,2) takes more.
-    static constexpr int SignificantDigits = 15;
+    // engine: 9,999,999,999,999.99 (13 whole digits). SQLite keeps NUMERIC
+    // as a double, exact to the cent only below 2^46 (about 7 * 10^13);
+    // PostgreSQL's NUMERIC(18,2) takes more.
     static constexpr Money amountLimit() { return fromUnits(99'999'999'999'999'900LL); }
 
     // Text from the engines and files: "1234.5", "-0.05", "1,234.50";

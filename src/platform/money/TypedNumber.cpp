@@ -135,9 +135,11 @@ bool unitsOf(const ScannedNumber& s, Int128* units)
 NumberRange NumberRange::decimal(int precision, int scale)
 {
     scale = qBound(0, scale, 4);
-    // Whole digits as the column has them, as far as both engines keep the
-    // number exactly and an amount can be held.
-    const int wholeDigits = std::min({precision - scale, Money::SignificantDigits - scale, 13});
+    // SQLite keeps a NUMERIC as a double: fifteen significant digits in all
+    // are what it stores exactly, decimals included.
+    const int wholeDigits = std::min(precision - scale, 15 - scale);
+    if (wholeDigits >= 13)
+        return {scale, -Money::amountLimit(), Money::amountLimit()};
     int64_t top = Money::Scale;
     for (int i = 0; i < wholeDigits; ++i)
         top *= 10;
@@ -221,6 +223,16 @@ QString numberText(const Money& value)
     if (s.endsWith(QLatin1Char('.')))
         s.chop(1);
     return s;
+}
+
+bool beginsNumber(QStringView typed)
+{
+    // A group after a comma takes three digits: at most three more make it one.
+    QString probe = plainNumberText(typed);
+    for (int more = 0; more <= 3; ++more, probe += QLatin1Char('0'))
+        if (detail::scanNumber(probe).fault == NumberReading::Fault::None)
+            return true;
+    return false;
 }
 
 qsizetype characterCount(QStringView text)

@@ -20,8 +20,7 @@ struct NumberRange {
     static NumberRange whole(qint64 least, qint64 most) { return {0, Money::fromInt(least), Money::fromInt(most)}; }
     static NumberRange integer() { return whole(-2147483647LL - 1, 2147483647LL); }      // INTEGER
     static NumberRange smallInt() { return whole(-32768, 32767); }                      // SMALLINT
-    // NUMERIC(precision, scale), as far as both engines keep it exactly:
-    // at most 15 significant digits and amountLimit().
+    // NUMERIC(precision, scale), precision - scale at most 13 (amountLimit).
     static NumberRange decimal(int precision, int scale);
     // A fraction column NUMERIC(precision, scale) typed as percent: two
     // places fewer, a hundred times the range.
@@ -63,6 +62,11 @@ QString plainNumberText(QStringView typed);
 
 // The shortest plain text of an exact value: "1200", "0.85", "-3.5", "0".
 QString numberText(const Money& value);
+
+// True when `typed` is the beginning of a number readNumber reads: more
+// digits can still make it one ("-", "12.", "1,5" on its way to "1,500";
+// full-width forms count as plain). What a key filter lets through.
+bool beginsNumber(QStringView typed);
 
 namespace detail {
 // A number's parts as scanned, before any range: the reader of typed

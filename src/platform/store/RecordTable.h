@@ -287,6 +287,17 @@ public:
         return t;
     }
 
+    // The same columns with one field named otherwise in messages (a label
+    // that differs between two tables of the same shape).
+    RecordTable named(const QString& column, const QString& caption) const
+    {
+        RecordTable t = *this;
+        for (RecordColumn<R>& c : t.m_columns)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                c.caption = caption;
+        return t;
+    }
+
     const std::vector<RecordColumn<R>>& columns() const { return m_columns; }
     // The column of that name (case ignored), or null.
     const RecordColumn<R>* column(const QString& name) const

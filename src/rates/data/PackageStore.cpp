@@ -42,7 +42,7 @@ const RecordTable<PackagePrice>& packagePriceTable()
     static const RecordTable<PackagePrice> t(QStringLiteral("s_Package_Price"), {
         col(&PackagePrice::lengthId, "Length_ID", Integer()),
         col(&PackagePrice::price, "Price", Amount()).named(u"客户刊例价"),
-        col(&PackagePrice::priceMedia, "Price_Media", Amount()).named(u"媒体刊例价"),
+        col(&PackagePrice::priceMedia, "Price_Media", Amount()).named(u"媒介刊例价"),
     });
     return t;
 }

@@ -37,27 +37,27 @@ QString goalLogText(GoalKind kind, const QString& year, const QString& holderNam
 
 namespace {
 
-const RecordTable<SalesGoal>& goalTable()
-{
-    static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
-        col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
-        col(&SalesGoal::kind, "Kind", Integer()).insertOnly(),
-        col(&SalesGoal::keyId, "Key_ID", Text(20)),
-        col(&SalesGoal::year, "Goal_Year", Text(4)),
-        col(&SalesGoal::remark, "Remark", Text(100)),
-        col(&SalesGoal::goalClient, "Goal_Client", Amount()),
-        col(&SalesGoal::goalMedia, "Goal_Media", Amount()),
-        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()),
-    });
-    return t;
-}
-
 QString monthColumn(int i)
 {
     return QStringLiteral("M_%1").arg(i + 1);
 }
 
 } // namespace
+
+const RecordTable<SalesGoal>& goalTable()
+{
+    static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
+        col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
+        col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
+        col(&SalesGoal::keyId, "Key_ID", Text(20)),
+        col(&SalesGoal::year, "Goal_Year", Text(4)).named(u"目标年份"),
+        col(&SalesGoal::remark, "Remark", Text(100)).named(u"备注"),
+        col(&SalesGoal::goalClient, "Goal_Client", Amount()).named(u"销售金额"),
+        col(&SalesGoal::goalMedia, "Goal_Media", Amount()).named(u"投放金额"),
+        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()).named(u"利润金额"),
+    });
+    return t;
+}
 
 Result<SalesGoal> SalesGoalStore::load(qint64 id) const
 {
