@@ -11,7 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
-#include "support/GridTyping.h"
+#include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
 
@@ -237,11 +237,11 @@ TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
     // Types into a cell and saves; a refusal (`refused` not empty) says first what it begins with.
     const auto enter = [&](const char* key, const QString& typed, const QString& refused) {
         seams.messages.clear();
-        ASSERT_TRUE(typeIntoCell(g, 0, key, typed));
+        ASSERT_TRUE(pasteIntoCell(*g, 0, key, typed));
         if (!refused.isEmpty()) {
             ASSERT_FALSE(seams.messages.texts().isEmpty());
             EXPECT_TRUE(seams.messages.texts()[0].startsWith(refused)) << seams.messages.texts()[0].toStdString();
-            EXPECT_EQ(giveUpRefusedEntry(g), typed);
+            EXPECT_EQ(giveUpRefusedEntry(*g), typed);
         } else {
             EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
         }
@@ -297,7 +297,7 @@ TEST_P(OrderWindow, TextsStopAtTheirColumnsWidths)
     emit g->cellButtonClicked(0, g->columnByKey("Media_Name"));
     const std::pair<const char*, int> cells[] = {{"Program_Name", 50}, {"PIB", 50}, {"Position", 50}, {"c_Field1", 50}};
     for (const auto& [key, width] : cells) {
-        ASSERT_TRUE(typeIntoCell(g, 0, key, QString(width + 1, u'字')));
+        ASSERT_TRUE(typeIntoCell(*g, 0, key, QString(width + 1, u'字')));
         EXPECT_EQ(lineText(w.document().lines[0], key), QString(width, u'字')) << key;
     }
     for (const char* name : {"txtField_14", "txtField_15"}) {

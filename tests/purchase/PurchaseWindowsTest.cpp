@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
-#include "support/GridTyping.h"
+#include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 
 namespace k7::test {
@@ -86,7 +86,7 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     typeInto(w.lineGrid(), 1, "Discount_Media", "100.5");
     EXPECT_EQ(seams.messages.texts().last(), "折扣不能大于100%!");
     EXPECT_EQ(w.lineGrid()->value(1, "Discount_Media").toDouble(), 0.85);
-    EXPECT_EQ(giveUpRefusedEntry(w.lineGrid()), "100.5");
+    EXPECT_EQ(giveUpRefusedEntry(*w.lineGrid()), "100.5");
     EXPECT_EQ(w.field(19)->text(), "2,260.00");
     EXPECT_TRUE(w.isChanged());
 
@@ -124,12 +124,12 @@ TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
         for (grid::Grid* g : {w.lineGrid(), w.paymentGrid()}) {
             const bool line = g == w.lineGrid();
             seams.messages.clear();
-            ASSERT_TRUE(typeIntoCell(g, line ? 1 : 0, line ? "Price_Media" : "Cost", typed));
+            ASSERT_TRUE(pasteIntoCell(*g, line ? 1 : 0, line ? "Price_Media" : "Cost", typed));
             if (!c.stored) {
                 ASSERT_FALSE(seams.messages.texts().isEmpty());
                 EXPECT_TRUE(seams.messages.texts()[0].startsWith(line ? "媒体报价" : "付款金额"))
                     << seams.messages.texts()[0].toStdString();
-                EXPECT_EQ(giveUpRefusedEntry(g), typed);
+                EXPECT_EQ(giveUpRefusedEntry(*g), typed);
             }
         }
         seams.messages.clear();
@@ -145,7 +145,7 @@ TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
             EXPECT_FALSE(w.save());
             EXPECT_EQ(seams.messages.texts().last(), "订单总金额超出了可以保存的范围!");
             EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
-            ASSERT_TRUE(typeIntoCell(w.lineGrid(), 1, "Price_Media", price));
+            ASSERT_TRUE(typeIntoCell(*w.lineGrid(), 1, "Price_Media", price));
         } else if (c.stored) {
             price = c.stored;
         }

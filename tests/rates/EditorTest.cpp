@@ -1,5 +1,5 @@
 #include "rates/RatesFixture.h"
-#include "support/GridTyping.h"
+#include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 
 #include "platform/grid/Grid.h"
@@ -162,10 +162,10 @@ TEST_P(EditorTest, TypedPricesAreStoredAsTypedOrRefused)
         lines->setCell(0, "Start_Time", "2100");
         lines->setCell(0, "End_Time", "2130");
         lines->setCell(0, "Length_ID", 13);
-        ASSERT_TRUE(test::typeIntoCell(lines->grid(), 0, "Price", typed));
+        ASSERT_TRUE(test::pasteIntoCell(*lines->grid(), 0, "Price", typed));
         if (!c.stored) {
             EXPECT_TRUE(seams.messages.texts().value(0).startsWith("刊例价")) << seams.messages.texts().join('|').toStdString();
-            EXPECT_EQ(test::giveUpRefusedEntry(lines->grid()), typed);
+            EXPECT_EQ(test::giveUpRefusedEntry(*lines->grid()), typed);
             EXPECT_TRUE(lines->text(0, "Price").isEmpty());
             continue;
         }
@@ -274,12 +274,12 @@ TEST_P(EditorTest, PackagePricesFollowTheLengthsAndTheSwitches)
         EXPECT_EQ(p->headerText(0, 4), "30秒");
         p->setValue(1, 3, "1500");
         // 85 typed into the client discount is 85 %, 120 is refused.
-        ASSERT_TRUE(test::typeIntoCell(p, 0, "Discount", "85"));
+        ASSERT_TRUE(test::typeIntoCell(*p, 0, "Discount", "85"));
         EXPECT_EQ(p->value(0, 1).toString(), "0.85");
-        ASSERT_TRUE(test::typeIntoCell(p, 0, "Discount", "120"));
+        ASSERT_TRUE(test::typeIntoCell(*p, 0, "Discount", "120"));
         EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能大小100%!"});
         EXPECT_EQ(p->value(0, 1).toString(), "0.85");
-        EXPECT_EQ(test::giveUpRefusedEntry(p), "120");
+        EXPECT_EQ(test::giveUpRefusedEntry(*p), "120");
 
         d.lines()->grid()->setCurrentCell(0, 1);
         importSlots(d, true);

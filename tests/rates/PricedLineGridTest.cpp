@@ -2,7 +2,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "rates/PricedLineGrid.h"
-#include "support/GridTyping.h"
+#include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 
 #include <QApplication>
@@ -88,13 +88,13 @@ TEST_F(PricedLineGridTest, DiscountTypedAsPercentOrFraction)
     EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能大小100%!"});
     EXPECT_EQ(seams.messages.shown.back().title, "广告刊例价");
     EXPECT_DOUBLE_EQ(lines.value(0, "Discount").toDouble(), 0.85);  // back to the text before the edit
-    EXPECT_EQ(test::giveUpRefusedEntry(g()), "150");
+    EXPECT_EQ(test::giveUpRefusedEntry(*g()), "150");
 
     seams.messages.clear();
     type(0, "Discount_Media", "-5");
     EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能小于0!"});
     EXPECT_TRUE(lines.value(0, "Discount_Media").toString().isEmpty());
-    EXPECT_EQ(test::giveUpRefusedEntry(g()), "-5");
+    EXPECT_EQ(test::giveUpRefusedEntry(*g()), "-5");
 
     type(0, "Discount", "0");
     EXPECT_TRUE(lines.value(0, "Discount").toString().isEmpty());
@@ -102,20 +102,13 @@ TEST_F(PricedLineGridTest, DiscountTypedAsPercentOrFraction)
     EXPECT_DOUBLE_EQ(lines.value(1, "Discount").toDouble(), 0.015);
 }
 
-// Numbers typed, put in by an input method or pasted into the cell's box,
-// are read whole against their columns: a refused one names the column and
+// Numbers pasted into a cell's box (no key filter keeps anything out) are
+// read whole against their columns: a refused one names the column and
 // leaves the cell as it was. Texts stop at their columns' widths.
 TEST_F(PricedLineGridTest, NumbersReadWholeAgainstTheirColumnsAndTextsStopAtTheirWidths)
 {
     const auto enter = [this](const char* key, const QString& text) {
-        g()->setCurrentCell(0, g()->columnByKey(key));
-        QTest::keyClick(view(), Qt::Key_F2);
-        QLineEdit* le = editor();
-        ASSERT_NE(le, nullptr) << key;
-        le->selectAll();
-        le->insert(text);
-        QTest::keyClick(le, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(test::pasteIntoCell(*g(), 0, key, text)) << key;
     };
     struct Case {
         bool package;  // the package grid: its whole-number 次数
@@ -156,7 +149,7 @@ TEST_F(PricedLineGridTest, NumbersReadWholeAgainstTheirColumnsAndTextsStopAtThei
             }
             EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf16(c.why)});
             EXPECT_EQ(lines.value(0, c.key).toString(), "7");
-            EXPECT_EQ(test::giveUpRefusedEntry(g()), typed);
+            EXPECT_EQ(test::giveUpRefusedEntry(*g()), typed);
         }
         // The columns' widths: 节目名称 50 characters on a rate card, 60 in a package; 时段位置 16 in both.
         const int program = package ? 60 : 50;

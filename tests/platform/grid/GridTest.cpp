@@ -1,7 +1,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/seams/Seams.h"
-#include "support/GridTyping.h"
+#include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
 
@@ -362,7 +362,7 @@ TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
         SCOPED_TRACE(typed.toStdString());
         seams.messages.clear();
         grid.setValue(0, "Amount", "7");
-        ASSERT_TRUE(k7::test::typeIntoCell(&grid, 0, "Amount", typed));
+        ASSERT_TRUE(k7::test::typeIntoCell(grid, 0, "Amount", typed));
         if (c.stored) {
             EXPECT_EQ(k7::Money::fromVariant(grid.value(0, "Amount")).toPlain(2), c.stored);
             EXPECT_TRUE(seams.messages.shown.empty());
@@ -371,7 +371,7 @@ TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
         EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
         ASSERT_EQ(seams.messages.texts().size(), 1);
         EXPECT_TRUE(seams.messages.texts()[0].startsWith("金额")) << seams.messages.texts()[0].toStdString();
-        EXPECT_EQ(k7::test::giveUpRefusedEntry(&grid), typed);
+        EXPECT_EQ(k7::test::giveUpRefusedEntry(grid), typed);
         EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
     }
 
