@@ -284,6 +284,25 @@ TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
         if (c.stored) kept[c.key] = c.stored;
         EXPECT_EQ(stored(c.key, kept[c.key].section('.', 1).size()), kept[c.key]);
     }
+
+    // The plan's amounts read the same way.
+    child<QPushButton>(&w, "cmdPayment_0")->click();
+    auto* plan = child<grid::Grid>(&w, "vsgPayment");
+    QString planned = "0.00";
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE("付款金额 " + typed.toStdString());
+        seams.messages.clear();
+        ASSERT_TRUE(pasteIntoCell(*plan, 0, "Cost", typed));
+        if (c.stored) {
+            planned = c.stored;
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+        } else {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("付款金额")) << seams.messages.texts().value(0).toStdString();
+            EXPECT_EQ(giveUpRefusedEntry(*plan), typed);
+        }
+        EXPECT_EQ(w.document().payments[0].cost.toPlain(2), planned);
+    }
 }
 
 // A box or a text cell takes at most its column's width (the store refuses
