@@ -731,6 +731,21 @@ std::optional<Grid::TypedCell> Grid::readTyped(int row, int c, const QString& te
             return TypedCell{{}, r.message(columnCaption(c), *col.typed)};
         return TypedCell{numberText(r.value), {}};
     }
+    if (col.type == DataType::Integer || col.type == DataType::Number) {
+        // A number column that names no range of its own still reads whole:
+        // never a part of the text, an exponent or a misplaced comma.
+        const NumberRange range = col.type == DataType::Integer
+                                      ? NumberRange{0, -Money::amountLimit(), Money::amountLimit()}
+                                      : NumberRange::decimal(18, 4);
+        const NumberReading r = readNumber(text, range);
+        if (r.empty())
+            return TypedCell{};
+        if (!r.ok())
+            return TypedCell{{}, r.message(columnCaption(c), range)};
+        if (col.type == DataType::Integer)
+            return TypedCell{QVariant(static_cast<qlonglong>(r.value.wholePart())), {}};
+        return TypedCell{QVariant(r.value.toPlain(4).toDouble()), {}};
+    }
     if (col.type == DataType::Text && col.maxLength > 0 && text.size() > col.maxLength)
         return TypedCell{text.left(col.maxLength), {}};
     return std::nullopt;

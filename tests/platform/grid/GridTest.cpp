@@ -383,6 +383,38 @@ TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
     EXPECT_EQ(seams.messages.texts(), QStringList{"金额必须是数字!"});
 }
 
+// A number column that names no range still reads whole: its own type's
+// reading refuses what it cannot take as typed, naming the column.
+TEST_F(GridTest, NumberColumnsWithoutARangeReadWholeToo)
+{
+    k7::ui::ScopedSeams seams;
+    grid.setEditable(true);
+    ASSERT_FALSE(grid.column(grid.columnByKey("Amount")).typed.has_value());
+    const struct {
+        const char16_t* typed;
+        const char* stored;  // null: refused, the cell keeps its value
+    } cases[] = {
+        {u"1,000", "1000"}, {u"１２.５", "12.5"}, {u"1,5", nullptr}, {u"1e3", nullptr},
+        {u"inf", nullptr},  {u"12.34567", nullptr}, {u"٣", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        grid.setValue(0, "Amount", "7");
+        ASSERT_TRUE(k7::test::pasteIntoCell(grid, 0, "Amount", typed));
+        if (c.stored) {
+            EXPECT_EQ(grid.value(0, "Amount").toString(), c.stored);
+            EXPECT_TRUE(seams.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(seams.messages.texts().size(), 1);
+        EXPECT_TRUE(seams.messages.texts()[0].startsWith("金额")) << seams.messages.texts()[0].toStdString();
+        EXPECT_EQ(k7::test::giveUpRefusedEntry(grid), typed);
+        EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+    }
+}
+
 TEST_F(GridTest, RowDragMovesTheRow)
 {
     grid.setRowDragEnabled(true);
