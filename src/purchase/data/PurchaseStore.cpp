@@ -8,9 +8,6 @@
 
 namespace k7::purchase {
 
-namespace {
-
-// What the columns the editor writes hold, and how a message names them.
 const RecordTable<PurchaseEdit>& editColumns()
 {
     static const RecordTable<PurchaseEdit> t(QStringLiteral("ad_Purchase"), {
@@ -42,6 +39,8 @@ const RecordTable<MediaPrice>& priceColumns()
     });
     return t;
 }
+
+namespace {
 
 // Refuses what a column cannot hold before anything is written.
 Status checkEdit(const PurchaseHeader& h, const PurchaseEdit& edit)
