@@ -109,16 +109,22 @@ void CompanyDialog::LoadCompany()
                 QStringLiteral("公司信息 [") + c->name + QStringLiteral("]"));
 }
 
-Company CompanyDialog::fromBoxes() const
+Result<Company> CompanyDialog::fromBoxes() const
 {
     Company c;
-    m_fields->collect(c);
+    if (Status s = m_fields->collect(c); !s)
+        return s.error();
     return c;
 }
 
 bool CompanyDialog::saveRecord(QString& savedKey)
 {
-    const Company c = fromBoxes();
+    const Result<Company> typed = fromBoxes();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Company& c = *typed;
     if (Status s = m_store.check(c, request().isNew()); !s) {
         showError(s.error());
         return false;

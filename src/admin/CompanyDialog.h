@@ -31,7 +31,7 @@ protected:
 
 private:
     void LoadCompany();
-    Company fromBoxes() const;
+    Result<Company> fromBoxes() const;
 
     CompanyStore m_store;
     std::vector<QLineEdit*> m_boxes;

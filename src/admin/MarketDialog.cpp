@@ -166,7 +166,10 @@ bool MarketDialog::eventFilter(QObject* watched, QEvent* event)
 bool MarketDialog::saveRecord(QString& savedKey)
 {
     Market m;
-    m_fields->collect(m);
+    if (Status s = m_fields->collect(m); !s) {
+        showError(s.error());
+        return false;
+    }
     m.parentId = parentKey();
     ui::BusyCursor busy;
     auto saved = m_store.save(m, request().isNew());

@@ -136,7 +136,10 @@ bool ProductDialog::eventFilter(QObject* watched, QEvent* event)
 bool ProductDialog::saveRecord(QString& savedKey)
 {
     Product p;
-    m_fields->collect(p);
+    if (Status s = m_fields->collect(p); !s) {
+        showError(s.error());
+        return false;
+    }
     p.clientId = field(8)->property("key").toLongLong();
     p.clientName = field(8)->text();
     p.active = m_active->isChecked();

@@ -67,8 +67,10 @@ std::vector<grid::Column> monitorDetailColumns()
     add(kMonitorState, QStringLiteral("播出状态"), 1005);
     add(kMonitorReason, QStringLiteral("错漏播原因"), 1500);
     cols.back().editable = true;
+    cols.back().maxLength = kMonitorReasonWidth;
     add(kMonitorRemark, QStringLiteral("备注"), 1500);
     cols.back().editable = true;
+    cols.back().maxLength = kMonitorRemarkWidth;
     return cols;
 }
 

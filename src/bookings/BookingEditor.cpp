@@ -225,7 +225,6 @@ void BookingEditor::buildGrid()
     m_spots->setObjectName(QStringLiteral("vsgSpot"));
     m_spots->view()->setAccessibleName(QStringLiteral("每日次数"));
     m_spots->setMessageTitle(kCaption);
-    m_spots->setPasteRefusal(QStringLiteral("剪贴板中未含表格以及档次内容!"));
     m_spots->model()->setTakesAnyText(true);
     // Rows stand level with the slot rows.
     m_spots->view()->verticalHeader()->setDefaultSectionSize(m_slots->view()->verticalHeader()->defaultSectionSize());
@@ -487,6 +486,8 @@ void BookingEditor::showIssue(const BookingIssue& issue)
         m_client->setFocus();
     else if (issue.field == QLatin1String("product"))
         m_product->setFocus();
+    else if (issue.field == QLatin1String("Remark"))
+        m_remark->setFocus();
     else if (issue.row >= 0 && issue.column == QLatin1String("total")) {
         m_spots->setCurrentCell(issue.row, -1);  // the row total
         m_spots->view()->setFocus();

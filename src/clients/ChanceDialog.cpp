@@ -4,9 +4,9 @@
 #include "core/AmountBox.h"
 #include "platform/grid/GridEditors.h"
 #include "platform/grid/GridFormat.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
-#include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -60,7 +60,6 @@ QPlainTextEdit* chanceNotes(QWidget* page, QGridLayout* grid, int n, const QStri
     t->setAccessibleName(QString(caption).remove(QLatin1Char(':')));
     t->setProperty("column", column);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui::limitText(t, 200);
     l->setBuddy(t);
     grid->addWidget(t, row, 1, 1, 3);
     return t;
@@ -87,7 +86,8 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 
 void AmountRecordDialog::showAmountValue(const Money& value)
 {
-    m_amountBox->setText(value.toDisplay(3));
+    const QString shown = value.toDisplay(3);
+    m_amountBox->setText(shown.size() > m_amountBox->maxLength() ? value.toPlain(3) : shown);
 }
 
 void AmountRecordDialog::tellMissing(const StoreError& error)
@@ -104,9 +104,10 @@ void AmountRecordDialog::tellLog(const Status& logged)
         ui::critical(this, QStringLiteral("写入日志文件错误"), logged.error().text);
 }
 
-Money AmountRecordDialog::amountValue() const
+Result<Money> AmountRecordDialog::amountValue() const
 {
-    return readAmount(m_amountBox->text());
+    // The column keeps three decimals.
+    return ui::typedNumberOf(m_amountBox, NumberRange::decimal(18, 3));
 }
 
 bool AmountRecordDialog::eventFilter(QObject* watched, QEvent* event)
@@ -127,7 +128,6 @@ QGridLayout* AmountRecordDialog::startPage()
     QLabel* subjectLabel = chanceCaption(m_page, g, QStringLiteral("主题:"), 0, 0);
     m_subjectBox = ui::labelledEdit(m_page, QStringLiteral("txtField_0"), subjectLabel);
     m_subjectBox->setProperty("column", QStringLiteral("Subject"));
-    m_subjectBox->setMaxLength(30);
     g->addWidget(m_subjectBox, 0, 1, 1, 3);
     return g;
 }
@@ -248,20 +248,29 @@ void ChanceDialog::load()
     tellLog(m_store.log(m_client, QStringLiteral("浏览"), c->subject));
 }
 
-Chance ChanceDialog::fromFields() const
+Result<Chance> ChanceDialog::fromFields() const
 {
     Chance c;
-    m_fields->collect(c);
+    if (Status s = m_fields->collect(c); !s)
+        return s.error();
     c.id = request().isNew() ? 0 : request().key.toLongLong();
     c.client = m_client;
-    c.cost = amountValue();
+    const Result<Money> cost = amountValue();
+    if (!cost)
+        return cost.error();
+    c.cost = *cost;
     c.date = m_date->value();
     return c;
 }
 
 bool ChanceDialog::saveRecord(QString& savedKey)
 {
-    const Chance c = fromFields();
+    const Result<Chance> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Chance& c = *typed;
     const auto saved = saveOnFirstPage(m_store, c);
     if (!saved)
         return false;
@@ -340,20 +349,29 @@ void QuoteDialog::load()
     tellLog(m_store.log(m_chance, m_client, QStringLiteral("浏览"), q->subject));
 }
 
-Quote QuoteDialog::fromFields() const
+Result<Quote> QuoteDialog::fromFields() const
 {
     Quote q;
-    m_fields->collect(q);
+    if (Status s = m_fields->collect(q); !s)
+        return s.error();
     q.id = request().isNew() ? 0 : request().key.toLongLong();
     q.chance = m_chance;
-    q.cost = amountValue();
+    const Result<Money> cost = amountValue();
+    if (!cost)
+        return cost.error();
+    q.cost = *cost;
     q.date = m_date->value();
     return q;
 }
 
 bool QuoteDialog::saveRecord(QString& savedKey)
 {
-    const Quote q = fromFields();
+    const Result<Quote> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Quote& q = *typed;
     if (!saveOnFirstPage(m_store, q))
         return false;
     tellLog(m_store.log(m_chance, m_client, request().isNew() ? QStringLiteral("新增") : QStringLiteral("编辑"),

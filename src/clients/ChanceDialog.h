@@ -36,7 +36,8 @@ protected:
     // Shows a stored amount.
     void showAmountValue(const Money& value);
     // The number the box holds.
-    Money amountValue() const;
+    // The amount box read whole; empty is 0.
+    Result<Money> amountValue() const;
     // A record that could not be loaded: "数据已被删除,请重新查询!" after the
     // reason of a failed read.
     void tellMissing(const StoreError& error);
@@ -91,7 +92,7 @@ protected:
 private:
     void fillLists();
     void load();
-    Chance fromFields() const;
+    Result<Chance> fromFields() const;
 
     ChanceStore m_store;
     qint64 m_client = 0;
@@ -128,7 +129,7 @@ protected:
 
 private:
     void load();
-    Quote fromFields() const;
+    Result<Quote> fromFields() const;
 
     QuoteStore m_store;
     qint64 m_chance = 0, m_client = 0;

@@ -41,14 +41,16 @@ PartyForm clientForm()
 
 namespace {
 
-Column col(const char* key, const char* header, int twips, DataType type = DataType::Text, int limit = 0)
+// A product column; a typed text takes at most what its column holds.
+Column col(const char* key, const char* header, int twips, DataType type = DataType::Text)
 {
     Column c;
     c.key = QString::fromLatin1(key);
     c.headers = {QString::fromUtf8(header)};
     c.width = k7::grid::twips(twips);
     c.type = type;
-    c.maxLength = limit;
+    if (const auto* declared = k7::clients::productTable().column(c.key); declared && type == DataType::Text)
+        c.maxLength = declared->type.width;
     return c;
 }
 
@@ -70,12 +72,10 @@ ClientDialog::ClientDialog(const RecordRequest& request, QWidget* parent, QStrin
     category.editor = grid::Editor::Combo;
     if (auto c = clients().categories())
         category.comboList = c->join(QLatin1Char('|'));
-    m_grid->setColumns({fixed, id, col("Product_Name", "产品名称", 1320, DataType::Text, 50),
-                        col("Brand", "品牌", 1065, DataType::Text, 30), category,
-                        col("Link_Man", "联系人", 975, DataType::Text, 30), col("Tel", "电话", 1185, DataType::Text, 30),
-                        col("Fax", "传真", 1200, DataType::Text, 30), col("Mail", "邮件", 1275, DataType::Text, 30),
-                        col("Address", "地址", 1695, DataType::Text, 200), col("Is_Active", "是否有效", 900, DataType::Boolean),
-                        col("Remark", "备注", 900, DataType::Text, 50)});
+    m_grid->setColumns({fixed, id, col("Product_Name", "产品名称", 1320), col("Brand", "品牌", 1065), category,
+                        col("Link_Man", "联系人", 975), col("Tel", "电话", 1185), col("Fax", "传真", 1200),
+                        col("Mail", "邮件", 1275), col("Address", "地址", 1695),
+                        col("Is_Active", "是否有效", 900, DataType::Boolean), col("Remark", "备注", 900)});
     m_grid->setFixedColumns(1);
     m_grid->setStretchLastColumn(true);
     m_grid->setSortMode(grid::Grid::SortMode::None);

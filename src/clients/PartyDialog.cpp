@@ -7,6 +7,7 @@
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -49,21 +50,15 @@ int boxNumber(const PartyKind& k, const QString& column)
     return fixed.value(column, -1);
 }
 
-QString captionOf(const PartyForm& f, const PartyKind& k, const QString& column)
+// A typed column's label: the form's for the name and the group, else the
+// field's name as the store gives it.
+QString captionOf(const PartyForm& f, const PartyKind& k, const PartyStore::TypedText& t)
 {
-    static const QHash<QString, QString> fixed{
-        {QStringLiteral("Add_Register"), QStringLiteral("注册地址:")}, {QStringLiteral("Add_Invoice"), QStringLiteral("经营地址:")},
-        {QStringLiteral("PostCode"), QStringLiteral("邮政编码:")},     {QStringLiteral("Web"), QStringLiteral("公司网站:")},
-        {QStringLiteral("Corporation"), QStringLiteral("法人代表:")},  {QStringLiteral("Mail"), QStringLiteral("电子邮件:")},
-        {QStringLiteral("Tel"), QStringLiteral("电话号码:")},          {QStringLiteral("Fax"), QStringLiteral("传真号码:")},
-        {QStringLiteral("Account_ID"), QStringLiteral("公司帐号:")},   {QStringLiteral("Account_Name"), QStringLiteral("开户名称:")},
-        {QStringLiteral("Bank_Name"), QStringLiteral("开户银行:")},    {QStringLiteral("Business_Licence"), QStringLiteral("营业执照:")},
-        {QStringLiteral("Tax_NO"), QStringLiteral("税务登记号:")}};
-    if (column == k.nameColumn())
+    if (t.column == k.nameColumn())
         return f.nameCaption;
-    if (column == k.groupColumn())
+    if (t.column == k.groupColumn())
         return f.groupCaption;
-    return fixed.value(column);
+    return t.caption + QLatin1Char(':');
 }
 
 // Items 1 to 4 of the system's custom captions, or their design texts.
@@ -100,21 +95,21 @@ void PartyDialog::build()
     // 常规
     auto* general = new QWidget;
     auto* g = new QGridLayout(general);
-    auto typed = [&](QWidget* page, QGridLayout* grid, const QString& column, int limit, int row, int col, int span) {
+    // Each box takes at most what its column holds.
+    auto typed = [&](QWidget* page, QGridLayout* grid, const QString& column, int row, int col, int span) {
+        const PartyStore::TypedText* t = m_store->typedColumn(column);
+        Q_ASSERT(t);
         const int n = boxNumber(k, column);
-        QLabel* label = caption(page, captionOf(m_form, k, column), QStringLiteral("labCaption_%1").arg(n));
+        QLabel* label = caption(page, captionOf(m_form, k, *t), QStringLiteral("labCaption_%1").arg(n));
         QLineEdit* b = ui::labelledEdit(page, QStringLiteral("txtField_%1").arg(n), label);
         b->setProperty("column", column);
-        b->setMaxLength(limit);
+        ui::limitToColumn(b, t->type);
         grid->addWidget(label, row, col);
         grid->addWidget(b, row, col + 1, 1, span);
         m_boxes.insert(column, b);
         return b;
     };
-    QHash<QString, int> limits;
-    for (const auto& [column, limit] : m_store->typedColumns())
-        limits.insert(column, limit);
-    typed(general, g, k.nameColumn(), limits.value(k.nameColumn()), 0, 0, 3);
+    typed(general, g, k.nameColumn(), 0, 0, 3);
     auto* officeLabel = caption(general, QStringLiteral("所属公司:*"), QStringLiteral("labOffice"));
     auto* office = new QComboBox(general);
     office->setObjectName(QStringLiteral("cboOffice"));
@@ -124,18 +119,18 @@ void PartyDialog::build()
     m_lists.insert(QStringLiteral("Company_ID"), office);
     g->addWidget(officeLabel, 1, 0);
     g->addWidget(office, 1, 1);
-    typed(general, g, k.groupColumn(), 30, 1, 2, 1);
-    typed(general, g, QStringLiteral("Add_Register"), 200, 2, 0, 3);
-    typed(general, g, QStringLiteral("Add_Invoice"), 200, 3, 0, 3);
+    typed(general, g, k.groupColumn(), 1, 2, 1);
+    typed(general, g, QStringLiteral("Add_Register"), 2, 0, 3);
+    typed(general, g, QStringLiteral("Add_Invoice"), 3, 0, 3);
     const char* const pairs[][2] = {{"PostCode", "Web"},         {"Corporation", "Mail"},        {"Tel", "Fax"},
                                     {"Account_ID", "Account_Name"}, {"Bank_Name", "Business_Licence"}};
     int row = 4;
     for (const auto& p : pairs) {
-        typed(general, g, QString::fromLatin1(p[0]), limits.value(QString::fromLatin1(p[0])), row, 0, 1);
-        typed(general, g, QString::fromLatin1(p[1]), limits.value(QString::fromLatin1(p[1])), row, 2, 1);
+        typed(general, g, QString::fromLatin1(p[0]), row, 0, 1);
+        typed(general, g, QString::fromLatin1(p[1]), row, 2, 1);
         ++row;
     }
-    typed(general, g, QStringLiteral("Tax_NO"), 30, row, 0, 1);
+    typed(general, g, QStringLiteral("Tax_NO"), row, 0, 1);
     auto* ownerLabel = caption(general, QStringLiteral("所属人员:*"), QStringLiteral("labCaption_4"));
     m_owner = ui::labelledEdit(general, QStringLiteral("txtField_4"), ownerLabel);
     m_owner->setReadOnly(true);
@@ -220,7 +215,9 @@ void PartyDialog::build()
         QLabel* label = caption(detail, customCaption(n), QStringLiteral("labCaption_%1").arg(n == 3 ? 33 : 32));
         QLineEdit* b = ui::labelledEdit(detail, QStringLiteral("txtField_%1").arg(boxNumber(k, column)), label);
         b->setProperty("column", column);
-        b->setMaxLength(20);
+        ui::limitToColumn(b, m_store->typedColumn(column)->type);
+        // A refusal names the item as the system captions it.
+        m_store->setCaption(column, ui::fieldNameOf(b));
         m_boxes.insert(column, b);
         d->addWidget(label, r, c);
         d->addWidget(b, r, c + 1);
@@ -241,6 +238,7 @@ void PartyDialog::build()
     m_remark->setObjectName(QStringLiteral("txtField_21"));
     m_remark->setAccessibleName(QStringLiteral("备注"));
     m_remark->setProperty("column", QStringLiteral("Remark"));
+    ui::limitToColumn(m_remark, m_store->typedColumn(QStringLiteral("Remark"))->type);
     (new QVBoxLayout(notes))->addWidget(m_remark);
     m_tabs->addTab(notes, QStringLiteral("备注"));
 
@@ -379,8 +377,8 @@ void PartyDialog::loadParty()
     QComboBox* city = list(QStringLiteral("City"));
     if (const int i = city->findData(p.city); i >= 0)
         city->setCurrentIndex(i);
-    m_oldOwner = p.value(QStringLiteral("Create_User"));
-    chooseOwner(m_oldOwner, m_store->userName(m_oldOwner));
+    const QString owner = p.value(QStringLiteral("Create_User"));
+    chooseOwner(owner, m_store->userName(owner));
     const QString next = p.value(QStringLiteral("Date1"));
     m_next->setValue(next);
     m_active->setChecked(p.active);
@@ -478,13 +476,11 @@ bool PartyDialog::saveRecord(QString& savedKey)
         showError(logo.error());
         return false;
     }
-    auto saved = m_store->save(p, isNew, isNew ? QString() : m_oldOwner, *logo, detailsWriter());
+    auto saved = m_store->save(p, isNew, *logo, detailsWriter());
     if (!saved) {
         refuse(saved.error());
         return false;
     }
-    if (!isNew)
-        m_oldOwner = p.value(QStringLiteral("Create_User")).trimmed();
     savedKey = QString::number(*saved);
     admin::logOrReport(this, *m_store, m_store->kind().logProgram, savedKey, isNew ? QStringLiteral("新增") : QStringLiteral("编辑"),
                 m_store->kind().logLabel + QLatin1Char('[') + box(m_store->kind().nameColumn())->text() + QLatin1Char(']'));

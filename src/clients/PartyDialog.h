@@ -113,7 +113,6 @@ private:
     std::unique_ptr<PartyStore> m_store;
     PartyForm m_form;
     qint64 m_key = 0;
-    QString m_oldOwner;
     QTabWidget* m_tabs = nullptr;
     QHash<QString, QLineEdit*> m_boxes;
     QHash<QString, QComboBox*> m_lists;

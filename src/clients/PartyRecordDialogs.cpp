@@ -6,7 +6,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/widgets/TextLimit.h"
+#include "platform/widgets/RecordBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,14 +31,14 @@ QLabel* label(QWidget* parent, const QString& text)
     return new QLabel(text, parent);
 }
 
-QLineEdit* field(QWidget* parent, QGridLayout* grid, int n, const QString& caption, const QString& column, int limit,
-                 int row, int col, int span = 1)
+// A labelled box of a column; the dialog's declared record limits it.
+QLineEdit* field(QWidget* parent, QGridLayout* grid, int n, const QString& caption, const QString& column, int row,
+                 int col, int span = 1)
 {
     QLabel* l = label(parent, caption);
     l->setObjectName(QStringLiteral("labCaption_%1").arg(n));
     QLineEdit* b = ui::labelledEdit(parent, QStringLiteral("txtField_%1").arg(n), l);
     b->setProperty("column", column);
-    b->setMaxLength(limit);
     grid->addWidget(l, row, col);
     grid->addWidget(b, row, col + 1, 1, span);
     return b;
@@ -59,13 +59,12 @@ QPushButton* pickButton(QWidget* parent, QGridLayout* grid, QLineEdit* box, cons
     return button;
 }
 
-QPlainTextEdit* notes(QWidget* parent, const QString& name, const QString& accessible, const QString& column, int limit)
+QPlainTextEdit* notes(QWidget* parent, const QString& name, const QString& accessible, const QString& column)
 {
     auto* t = new QPlainTextEdit(parent);
     t->setObjectName(name);
     t->setAccessibleName(accessible);
     t->setProperty("column", column);
-    ui::limitText(t, limit);
     return t;
 }
 
@@ -88,12 +87,12 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     m_tabs->setObjectName(QStringLiteral("tabMain"));
     auto* general = new QWidget;
     auto* g = new QGridLayout(general);
-    auto add = [&](int n, const char* caption, const char* column, int limit, int row, int col, int span = 1) {
-        QLineEdit* b = field(general, g, n, QString::fromUtf8(caption), QString::fromLatin1(column), limit, row, col, span);
+    auto add = [&](int n, const char* caption, const char* column, int row, int col, int span = 1) {
+        QLineEdit* b = field(general, g, n, QString::fromUtf8(caption), QString::fromLatin1(column), row, col, span);
         m_boxes.insert(QString::fromLatin1(column), b);
         return b;
     };
-    add(0, "联系人:*", "Linkman", 30, 0, 0);
+    add(0, "联系人:*", "Linkman", 0, 0);
     auto* sexLabel = label(general, QStringLiteral("性别:"));
     m_sex = new QComboBox(general);
     m_sex->setObjectName(QStringLiteral("cboField"));
@@ -105,7 +104,7 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     m_sex->addItem(QStringLiteral("女"), 2);
     g->addWidget(sexLabel, 0, 2);
     g->addWidget(m_sex, 0, 3);
-    add(10, m_store.kind().name1Caption.toUtf8().constData(), "Name1", 30, 1, 0);
+    add(10, m_store.kind().name1Caption.toUtf8().constData(), "Name1", 1, 0);
     auto* birthLabel = label(general, QStringLiteral("生日:"));
     m_birthday = new grid::DateCellEditor(true, general);
     m_birthday->setObjectName(QStringLiteral("dtpField"));
@@ -115,34 +114,34 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     m_birthday->setValue(QString());
     g->addWidget(birthLabel, 1, 2);
     g->addWidget(m_birthday, 1, 3);
-    QLineEdit* dept = add(11, m_store.kind().requireDept ? "工作部门:*" : "工作部门:", "Dept", 30, 2, 0);
-    QLineEdit* title = add(9, "职位:", "Title", 30, 2, 2);
+    QLineEdit* dept = add(11, m_store.kind().requireDept ? "工作部门:*" : "工作部门:", "Dept", 2, 0);
+    QLineEdit* title = add(9, "职位:", "Title", 2, 2);
     auto* deptButton = pickButton(general, g, dept, QStringLiteral("cmdGridDept"), QStringLiteral("部门查询"), 2, 0);
     auto* titleButton = pickButton(general, g, title, QStringLiteral("cmdGridTitle"), QStringLiteral("职位查询"), 2, 2);
-    add(12, "公司电话:", "Tel_Office", 30, 3, 0);
-    add(8, "移动电话:", "Tel_House", 30, 3, 2);
-    add(3, "公司邮件:", "Mail_Office", 50, 4, 0);
-    add(7, "其他:", "Mail_Private", 50, 4, 2);
-    add(1, "地址:", "Address", 100, 5, 0, 3);
-    add(6, "邮编:", "Postcode", 6, 6, 0)
+    add(12, "公司电话:", "Tel_Office", 3, 0);
+    add(8, "移动电话:", "Tel_House", 3, 2);
+    add(3, "公司邮件:", "Mail_Office", 4, 0);
+    add(7, "其他:", "Mail_Private", 4, 2);
+    add(1, "地址:", "Address", 5, 0, 3);
+    add(6, "邮编:", "Postcode", 6, 0)
         ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    add(2, "OICQ:", "OICQ", 20, 6, 2);
+    add(2, "OICQ:", "OICQ", 6, 2);
     m_main = new QCheckBox(QStringLiteral("主联系人:"), general);
     m_main->setObjectName(QStringLiteral("chkField"));
     g->addWidget(m_main, 7, 1);
-    add(5, "MSN:", "MSN", 50, 7, 2);
+    add(5, "MSN:", "MSN", 7, 2);
     m_tabs->addTab(general, QStringLiteral("常规"));
 
     auto* customPage = new QWidget;
     auto* c = new QGridLayout(customPage);
-    QLineEdit* p1 = field(customPage, c, 14, QStringLiteral("自定义项目1:"), QStringLiteral("Contact_P1"), 20, 0, 0);
-    QLineEdit* p2 = field(customPage, c, 13, QStringLiteral("自定义项目2:"), QStringLiteral("Contact_P2"), 20, 0, 2);
+    QLineEdit* p1 = field(customPage, c, 14, QStringLiteral("自定义项目1:"), QStringLiteral("Contact_P1"), 0, 0);
+    QLineEdit* p2 = field(customPage, c, 13, QStringLiteral("自定义项目2:"), QStringLiteral("Contact_P2"), 0, 2);
     m_boxes.insert(QStringLiteral("Contact_P1"), p1);
     m_boxes.insert(QStringLiteral("Contact_P2"), p2);
     auto* p1Button = pickButton(customPage, c, p1, QStringLiteral("cmdGridP1"), QStringLiteral("自定义项目1查询"), 0, 0);
     auto* p2Button = pickButton(customPage, c, p2, QStringLiteral("cmdGridP2"), QStringLiteral("自定义项目2查询"), 0, 2);
     auto* remarkLabel = label(customPage, QStringLiteral("备注:"));
-    m_remark = notes(customPage, QStringLiteral("txtField_4"), QStringLiteral("备注"), QStringLiteral("Remark"), 200);
+    m_remark = notes(customPage, QStringLiteral("txtField_4"), QStringLiteral("备注"), QStringLiteral("Remark"));
     remarkLabel->setBuddy(m_remark);
     c->addWidget(remarkLabel, 1, 0);
     c->addWidget(m_remark, 1, 1, 1, 3);
@@ -216,10 +215,11 @@ void ContactDialog::pick(const QString& column)
         choose(column, v);
 }
 
-Contact ContactDialog::fromFields() const
+Result<Contact> ContactDialog::fromFields() const
 {
     Contact c;
-    m_fields->collect(c);
+    if (Status s = m_fields->collect(c); !s)
+        return s.error();
     c.id = request().isNew() ? 0 : request().key.toLongLong();
     c.party = m_party;
     c.birthday = m_birthday->value();
@@ -228,7 +228,12 @@ Contact ContactDialog::fromFields() const
 
 bool ContactDialog::saveRecord(QString& savedKey)
 {
-    const Contact c = fromFields();
+    const Result<Contact> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Contact& c = *typed;
     ui::BusyCursor busy;
     auto saved = m_store.save(c, request().isNew());
     if (!saved) {
@@ -288,15 +293,15 @@ VisitDialog::VisitDialog(VisitKind kind, const RecordRequest& request, qint64 ch
     QPushButton* kindButton = nullptr;
     QPushButton* typeButton = nullptr;
     if (m_form.pickedLists) {
-        m_kindBox = field(page, g, 1, QStringLiteral("联系方式:*"), QStringLiteral("Visit_Kind"), 20, 0, 2);
+        m_kindBox = field(page, g, 1, QStringLiteral("联系方式:*"), QStringLiteral("Visit_Kind"), 0, 2);
         kindButton = pickButton(page, g, m_kindBox, QStringLiteral("cmdGridKind"), QStringLiteral("联系方式查询"), 0, 2);
-        m_typeBox = field(page, g, 0, QStringLiteral("联系类别:*"), QStringLiteral("Visit_Type"), 20, 1, 2);
+        m_typeBox = field(page, g, 0, QStringLiteral("联系类别:*"), QStringLiteral("Visit_Type"), 1, 2);
         typeButton = pickButton(page, g, m_typeBox, QStringLiteral("cmdGridType"), QStringLiteral("联系类型查询"), 1, 2);
     } else {
         m_kindList = combo(1, QStringLiteral("联系方式:*"), QStringLiteral("Visit_Kind"), 0, 2);
         m_typeList = combo(2, QStringLiteral("联系类别:*"), QStringLiteral("Visit_Type"), 1, 2);
     }
-    m_staff = field(page, g, 2, QStringLiteral("我方人员:"), QStringLiteral("User_ID"), 20, 1, 0);
+    m_staff = field(page, g, 2, QStringLiteral("我方人员:"), QStringLiteral("User_ID"), 1, 0);
     auto* staffButton = pickButton(page, g, m_staff, QStringLiteral("cmdGridUser"), QStringLiteral("我方人员查询"), 1, 0);
     auto* nextLabel = label(page, QStringLiteral("下次联系时间:"));
     m_next = new grid::DateCellEditor(true, page);
@@ -310,7 +315,7 @@ VisitDialog::VisitDialog(VisitKind kind, const RecordRequest& request, qint64 ch
     m_valid->setObjectName(QStringLiteral("chkFlag"));
     g->addWidget(m_valid, 2, 3);
     auto* recordLabel = label(page, m_store.kind().requireRemark ? QStringLiteral("联系记录:*") : QStringLiteral("联系记录:"));
-    m_remark = notes(page, QStringLiteral("txtField_4"), QStringLiteral("联系记录"), QStringLiteral("Remark"), 500);
+    m_remark = notes(page, QStringLiteral("txtField_4"), QStringLiteral("联系记录"), QStringLiteral("Remark"));
     recordLabel->setBuddy(m_remark);
     g->addWidget(recordLabel, 3, 0);
     g->addWidget(m_remark, 3, 1, 1, 3);
@@ -318,6 +323,11 @@ VisitDialog::VisitDialog(VisitKind kind, const RecordRequest& request, qint64 ch
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(recordButtons());
+    // The typed boxes take what their columns hold; the staff box shows a
+    // name, its column keeps the user's key.
+    for (QWidget* w : {static_cast<QWidget*>(m_kindBox), static_cast<QWidget*>(m_typeBox), static_cast<QWidget*>(m_remark)})
+        if (w)
+            ui::limitToColumn(w, visitColumns().column(w->property("column").toString())->type);
     track({m_contact, m_valid, m_remark, m_staff, m_next});
     for (QWidget* w : {static_cast<QWidget*>(m_kindList), static_cast<QWidget*>(m_typeList),
                        static_cast<QWidget*>(m_kindBox), static_cast<QWidget*>(m_typeBox)})
@@ -492,16 +502,16 @@ DocumentDialog::DocumentDialog(DocumentKind kind, const RecordRequest& request, 
     tabs->setObjectName(QStringLiteral("tabMain"));
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
-    m_path = field(page, g, 0, QStringLiteral("文件路径:*"), QStringLiteral("File_Path"), 255, 0, 0, 3);
+    m_path = field(page, g, 0, QStringLiteral("文件路径:*"), QStringLiteral("File_Path"), 0, 0, 3);
     m_pathButton = ui::namedButton(page, QStringLiteral("cmdGridPath"), QStringLiteral("..."));
     m_pathButton->setAccessibleName(QStringLiteral("选择文件"));
     m_path->setReadOnly(true);
     g->addWidget(m_pathButton, 0, 4);
-    m_name = field(page, g, 1, QStringLiteral("文件名称:*"), QStringLiteral("File_Name"), 100, 1, 0);
-    m_type = field(page, g, 2, QStringLiteral("文件类型:*"), QStringLiteral("File_Type"), 50, 1, 2);
+    m_name = field(page, g, 1, QStringLiteral("文件名称:*"), QStringLiteral("File_Name"), 1, 0);
+    m_type = field(page, g, 2, QStringLiteral("文件类型:*"), QStringLiteral("File_Type"), 1, 2);
     auto* typeButton = pickButton(page, g, m_type, QStringLiteral("cmdGridType"), QStringLiteral("文件类型查询"), 1, 2);
     auto* remarkLabel = label(page, QStringLiteral("文件说明:"));
-    m_remark = notes(page, QStringLiteral("txtField_3"), QStringLiteral("文件说明"), QStringLiteral("Remark"), 100);
+    m_remark = notes(page, QStringLiteral("txtField_3"), QStringLiteral("文件说明"), QStringLiteral("Remark"));
     remarkLabel->setBuddy(m_remark);
     g->addWidget(remarkLabel, 2, 0);
     g->addWidget(m_remark, 2, 1, 1, 4);
@@ -547,19 +557,25 @@ void DocumentDialog::chooseType(const QString& type)
     m_type->setText(type);
 }
 
-Document DocumentDialog::fromFields() const
+Result<Document> DocumentDialog::fromFields() const
 {
     Document d;
     d.id = request().isNew() ? 0 : request().key.toLongLong();
     d.party = m_party;
     d.chance = m_chance;
-    m_fields->collect(d);
+    if (Status s = m_fields->collect(d); !s)
+        return s.error();
     return d;
 }
 
 bool DocumentDialog::saveRecord(QString& savedKey)
 {
-    const Document d = fromFields();
+    const Result<Document> typed = fromFields();
+    if (!typed) {
+        showError(typed.error());
+        return false;
+    }
+    const Document& d = *typed;
     ui::BusyCursor busy;
     auto saved = m_store.save(d, request().isNew());
     if (!saved) {

@@ -46,7 +46,7 @@ protected:
 
 private:
     void pick(const QString& column);
-    Contact fromFields() const;
+    Result<Contact> fromFields() const;
 
     ContactStore m_store;
     qint64 m_party = 0;
@@ -136,7 +136,7 @@ protected:
 
 private:
     void choosePath();
-    Document fromFields() const;
+    Result<Document> fromFields() const;
 
     DocumentStore m_store;
     qint64 m_party = 0, m_chance = 0;

@@ -1,7 +1,7 @@
 #include "core/AmountBox.h"
 
 #include "core/KeyFilters.h"
-#include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -48,8 +48,19 @@ private:
         const QString text = m_box->text().trimmed();
         if (text.isEmpty())
             return;
-        const Money m = Money::fromString(text);
-        const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
+        // Text that does not read stays as typed: the save names the fault.
+        NumberRange range = NumberRange::amount();
+        range.decimals = m_decimals;
+        const NumberReading r = readNumber(text, range);
+        if (!r.ok())
+            return;
+        const Money m = r.value;
+        QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
+        // The box would cut a grouped form beyond its length: keep it plain.
+        if (shown.size() > m_box->maxLength())
+            shown = m.toPlain(m_decimals);
+        if (shown.size() > m_box->maxLength())
+            return;
         if (shown == m_box->text())
             return;
         const QSignalBlocker quiet(m_quiet ? m_box : nullptr);

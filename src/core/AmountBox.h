@@ -6,7 +6,8 @@ namespace k7::core {
 
 // Makes `box` an amount box: only what FilterNumberKey passes can be typed;
 // with the focus it shows the plain form ("###0.00"), without it the grouped
-// form ("#,##0.00"); an empty box stays empty. The reformatting is an edit
+// form ("#,##0.00"); an empty box, or one whose text does not read as an
+// amount of that many decimals, stays as it is. The reformatting is an edit
 // like any other (a record dialog marks itself changed when the text alters),
 // unless `quietReformat` asks it to send no change signal.
 void makeAmountBox(QLineEdit* box, int decimals = 2, bool quietReformat = false);

@@ -1,5 +1,6 @@
 #include "core/KeyFilters.h"
 
+#include "platform/money/TypedNumber.h"
 #include "platform/session/Session.h"
 
 #include <QDate>
@@ -21,8 +22,14 @@ int FilterNumberKey(int key, const QString& currentText)
         return 0;
     // The trailing "0" lets incomplete numbers ("-", "12.", "1e") through.
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    const QString probe = currentText + QChar(static_cast<char16_t>(key)) + QLatin1Char('0');
-    return number.match(probe).hasMatch() ? key : 0;
+    const QChar typed(static_cast<char16_t>(key));
+    const QString probe = currentText + typed + QLatin1Char('0');
+    if (number.match(probe).hasMatch())
+        return key;
+    // Whatever else the number reader takes: thousands separators on their
+    // way ("1,5" before "1,500"), the full-width forms of an input method.
+    // The reader refuses what is left unfinished ("1,5") when it is saved.
+    return !typed.isSpace() && beginsNumber(currentText + typed) ? key : 0;
 }
 
 bool IsDateString(const QString& text)

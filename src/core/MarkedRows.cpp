@@ -86,6 +86,9 @@ Status ChangeMarkedRows(Database& db, const UserContext& user, const MarkedChang
     Transaction tx(db, &e);
     if (!tx.started())
         return StoreError::database(e);
+    if (change.before)
+        if (Status s = change.before(); !s)
+            return s;
     for (qsizetype at = 0; at < keys.size(); at += kKeysPerInList) {
         const QList<qint64> chunk = keys.mid(at, kKeysPerInList);
         QVariantList params = change.values;

@@ -44,9 +44,10 @@ void LogMarkedRows(Database& db, const UserContext& user, const QString& program
                    const std::vector<NamedKey>& rows, const std::function<QString(const QString& name)>& description);
 
 // One change of ticked rows: `set` ("Col = ?", its values first) on every
-// listed key, in one transaction through bound IN lists; `within` (optional)
-// runs in the same transaction with the rows found; after the commit one
-// "编辑" log row per row found, described from its name.
+// listed key, in one transaction through bound IN lists; `before` (optional)
+// runs in the same transaction ahead of the update (to read what it
+// replaces), `within` (optional) after it with the rows found; after the
+// commit one "编辑" log row per row found, described from its name.
 struct MarkedChange {
     MarkedTable table;
     QString set;
@@ -54,6 +55,7 @@ struct MarkedChange {
     QString programId;
     std::function<QString(const QString& name)> description;
     std::function<Status(const std::vector<NamedKey>& found)> within;
+    std::function<Status()> before;
 };
 Status ChangeMarkedRows(Database& db, const UserContext& user, const MarkedChange& change, const QList<qint64>& keys);
 

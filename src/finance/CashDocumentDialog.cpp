@@ -2,14 +2,14 @@
 
 #include "finance/FinanceDocumentDialog.h"
 
+#include "core/AmountBox.h"
 #include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
-#include "platform/grid/GridEditors.h"
-#include "platform/grid/GridFormat.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/session/UserContext.h"
 #include "platform/widgets/DateEdit.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/TextLimit.h"
 
 #include <QAbstractItemView>
@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,13 +36,6 @@ void paint(QLineEdit* box, const QColor& colour)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, colour);
     box->setPalette(p);
-}
-
-// "1,234.5" or "1234.5": the amount, 0 when the text is no number.
-Money typedAmount(const QString& text)
-{
-    Money m;
-    return Money::parse(text.trimmed(), &m) ? m : Money();
 }
 
 } // namespace
@@ -114,10 +106,12 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     m_payKind->setObjectName(QStringLiteral("cboField_1"));
     m_payKind->setProperty("column", QStringLiteral("Pay_Kind"));
     m_amount = box("txtField_1", "Cost");
-    m_amount->setMaxLength(15);
-    m_amount->setAlignment(Qt::AlignRight);
+    // As long as the largest amount shown grouped: a stored amount is never
+    // cut short in the box, and the largest one can be typed.
+    m_amount->setMaxLength(int((-Money::amountLimit()).toDisplay().size()));
+    // Plain for typing, grouped when shown; neither is a change.
+    core::makeAmountBox(m_amount, 2, true);
     paint(m_amount, yellow);
-    m_amount->installEventFilter(this);
     m_writtenOff = box("txtField_5", "Cost_Balance");
     m_writtenOff->setReadOnly(true);
     m_writtenOff->setAlignment(Qt::AlignRight);
@@ -129,6 +123,7 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     m_documentNo->setMaxLength(30);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("txtField_3"));
+    m_remark->setProperty("column", cashRemark().column);
     m_remark->setFixedHeight(60);
     ui::limitText(m_remark, 100);
 
@@ -246,7 +241,7 @@ CashDocument CashDocumentDialog::collect() const
     r.balanceDate = m_date->date().toString(kReceiptDay);
     r.accountKind = m_account->currentText();
     r.payKind = m_payKind->currentText();
-    r.cost = typedAmount(m_amount->text());
+    r.cost = readNumber(m_amount->text(), NumberRange::amount()).value;
     r.payUser = m_handler->text().trimmed().isEmpty() ? QString() : m_handlerId;
     r.payUserName = m_handler->text();
     r.documentNo = m_documentNo->text();
@@ -265,6 +260,12 @@ bool CashDocumentDialog::saveRecord(QString& savedKey)
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return false;
     }
+    // The amount is read whole or refused by its name; blank is 0, which the check refuses.
+    if (const Result<Money> typed = ui::typedNumberOf(m_amount, NumberRange::amount(), m_config.kind->amountLabel);
+        !typed) {
+        showError(typed.error());
+        return false;
+    }
     auto saved = saveDocument(collect());
     if (!saved) {
         const StoreError& e = saved.error();
@@ -279,30 +280,6 @@ bool CashDocumentDialog::saveRecord(QString& savedKey)
     m_number->setText(QString::number(saved->balanceId));
     savedKey = QString::number(saved->balanceId);
     return true;
-}
-
-bool CashDocumentDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_amount) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const QString ch = k->text();
-            if (!ch.isEmpty() && ch.at(0).isPrint()) {
-                QString rest = m_amount->text();
-                if (m_amount->hasSelectedText())
-                    rest.remove(m_amount->selectionStart(), m_amount->selectedText().size());
-                if (!grid::keyAllowed(grid::KeyFilter::Number, ch.at(0), rest))
-                    return true;
-            }
-        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            // Plain for typing, grouped when shown; neither counts as a change.
-            Loading loading(*this);
-            if (!m_amount->text().trimmed().isEmpty())
-                m_amount->setText(event->type() == QEvent::FocusIn ? typedAmount(m_amount->text()).toPlain(2)
-                                                                    : fmt::money(typedAmount(m_amount->text())));
-        }
-    }
-    return ui::RecordDialog::eventFilter(watched, event);
 }
 
 ReceiptDialog::ReceiptDialog(const RecordRequest& request, QWidget* parent)

@@ -60,7 +60,6 @@ public:
 protected:
     bool saveRecord(QString& savedKey) override;
     QWidget* firstField() const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Reads the stored document into the fields; false when it is gone.
     bool load();
     // The header's save; a kind that writes more with it saves that too.

@@ -9,6 +9,7 @@
 #include "platform/session/UserContext.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/TextLimit.h"
+#include "finance/FinanceLineRows.h"
 #include "finance/LinePicker.h"
 #include "finance/PayablePicker.h"
 
@@ -53,19 +54,19 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         c.format = QStringLiteral("####-##");
         return c;
     };
-    const auto money = [&](const char* key, const QString& header, int width, bool editable) {
+    const auto money = [&](const char* key, const QString& header, int width) {
         return grid::Column{.key = QString::fromLatin1(key), .headers = {header}, .width = twips(width),
                             .type = grid::DataType::Number, .format = QStringLiteral("#,##0.00"),
-                            .alignment = right, .editable = editable,
-                            .keyFilter = editable ? grid::KeyFilter::Number : grid::KeyFilter::None};
+                            .alignment = right, .editable = false};
     };
-    // The payables documents' amount cells take any text: what is no number
-    // shows as typed and counts 0, which the checks then refuse.
+    // The amount cells take any text, shown as typed; the checks read it
+    // whole or refuse it by the column's header.
     const auto typedAmount = [&](const QString& header, int width) {
-        grid::Column c = money("Cost", header, width, true);
-        c.type = grid::DataType::Text;
-        c.keyFilter = grid::KeyFilter::None;
-        return c;
+        return typedAmountColumn(kAmountKey, header, width, QStringLiteral("#,##0.00"));
+    };
+    const auto remark = [&] {
+        return grid::Column{.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
+                            .alignment = left, .maxLength = lineRemark().width};
     };
     std::vector<grid::Column> c{
         {.key = QString(), .headers = {QString()}, .width = twips(330), .editable = false},
@@ -77,24 +78,21 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
                            text("Order_ID", "客户单号", 1305), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
-                           money("Cost_Left", kind.openHeader, 900, false), typedAmount(kind.lineAmountHeader, 1185),
-                           {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
-                            .alignment = left, .maxLength = 200}});
+                           money("Cost_Left", kind.openHeader, 900), typedAmount(kind.lineAmountHeader, 1185),
+                           remark()});
         return c;
     }
     if (kind.side == LineSide::Payable) {
         // The open amount rides along hidden: 设置金额 and the checks read it.
-        auto open = money("Cost_Left", kind.openHeader, 1140, false);
+        auto open = money("Cost_Left", kind.openHeader, 1140);
         open.hidden = true;
         c.insert(c.end(), {text("Purchase_ID", "订单编号", 1305), text("Order_ID", "客户单号", 1200),
                            month("Order_Month", "订单月份", 900), text("Payment1", "付款项目", 1395),
                            text("Vendor_No", "媒体合同号", 1200), text("Start_Date", "开始日期", 1080),
                            text("End_Date", "结束日期", 1080), text("Deadline", "应付日期", 1110),
-                           money("Cost_Total", QStringLiteral("合同金额"), 1140, false),
-                           money("Cost_App", QStringLiteral("已申请金额"), 1185, false), open,
-                           typedAmount(kind.lineAmountHeader, 1260),
-                           {.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500),
-                            .alignment = left, .maxLength = 200}});
+                           money("Cost_Total", QStringLiteral("合同金额"), 1140),
+                           money("Cost_App", QStringLiteral("已申请金额"), 1185), open,
+                           typedAmount(kind.lineAmountHeader, 1260), remark()});
         return c;
     }
     c.insert(c.end(), {
@@ -117,13 +115,12 @@ std::vector<grid::Column> columnsOf(const DocumentKind& kind)
         c.push_back(text("Client_Code", "客户单号", 1200));
     }
     if (kind.rule == LineRule::Invoice) {
-        c.push_back(money("Cost_Total", QStringLiteral("应收金额"), 1140, false));
-        c.push_back(money("Cost_Invoice", QStringLiteral("已开票金额"), 1140, false));
+        c.push_back(money("Cost_Total", QStringLiteral("应收金额"), 1140));
+        c.push_back(money("Cost_Invoice", QStringLiteral("已开票金额"), 1140));
     }
-    c.push_back(money("Cost_Left", kind.openHeader, 1140, false));
-    c.push_back(money("Cost", kind.lineAmountHeader, 1185, true));
-    c.push_back({.key = kRemarkKey, .headers = {QStringLiteral("备注")}, .width = twips(1500), .alignment = left,
-                 .maxLength = 200});
+    c.push_back(money("Cost_Left", kind.openHeader, 1140));
+    c.push_back(typedAmount(kind.lineAmountHeader, 1185));
+    c.push_back(remark());
     return c;
 }
 
@@ -264,6 +261,7 @@ void FinanceDocumentDialog::buildHeader(QVBoxLayout* layout)
     m_amount->setPalette(yellow);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("txtField_2"));
+    m_remark->setProperty("column", headerRemark().column);
     m_remark->setFixedHeight(48);
     ui::limitText(m_remark, 100);
 
@@ -597,9 +595,11 @@ bool FinanceDocumentDialog::saveRecord(QString& savedKey)
     if (!saved) {
         const StoreError& e = saved.error();
         if (e.kind == StoreError::Kind::Refused && e.field.startsWith(QStringLiteral("line:"))) {
-            const int row = e.field.mid(5).toInt();
+            // "line:<row>" is the row's amount, "line:<row>:<column>" another of its cells.
+            const int row = e.field.section(QLatin1Char(':'), 1, 1).toInt();
+            const QString cell = e.field.section(QLatin1Char(':'), 2, 2);
             ui::critical(this, windowTitle(), e.text);
-            m_lines->setCurrentCell(row, m_lines->columnByKey(kAmountKey));
+            m_lines->setCurrentCell(row, m_lines->columnByKey(cell.isEmpty() ? kAmountKey : cell));
             m_lines->setFocus();
             return false;
         }
@@ -629,6 +629,14 @@ void FinanceDocumentDialog::greyOut(QLineEdit* box)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box->setPalette(p);
+}
+
+void FinanceDocumentDialog::limitToHeaderColumn(QLineEdit* box) const
+{
+    const QString column = box->property("column").toString();
+    for (const DocumentText& t : m_kind.extraColumns)
+        if (t.column == column)
+            box->setMaxLength(t.width);
 }
 
 QLineEdit* FinanceDocumentDialog::makeApplicantBox()

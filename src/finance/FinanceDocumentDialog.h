@@ -115,6 +115,9 @@ protected:
     QLineEdit* makeApplicantBox();
     QPushButton* addSetAmountsButton();
     static void greyOut(QLineEdit* box);
+    // Keeps a box of the kind's further header texts (its "column" property
+    // names which) to what its column holds.
+    void limitToHeaderColumn(QLineEdit* box) const;
 
 private:
     void buildHeader(QVBoxLayout* layout);

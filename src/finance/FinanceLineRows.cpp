@@ -39,6 +39,17 @@ grid::Column checkColumn(const char* key, const char* header, int twips)
     return c;
 }
 
+grid::Column typedAmountColumn(const QString& key, const QString& header, int twips, const QString& picture)
+{
+    grid::Column c;
+    c.key = key;
+    c.headers = {header};
+    c.width = grid::twips(twips);
+    c.format = picture;
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
 void makeTickColumn(grid::Grid& grid)
 {
     grid.changeColumn(0, [](grid::Column& c) {

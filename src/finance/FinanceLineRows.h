@@ -15,6 +15,11 @@ grid::Column textColumn(const char* key, const char* header, int twips, bool hid
 grid::Column dateColumn(const char* key, const char* header, int twips);
 grid::Column moneyColumn(const char* key, const char* header, int twips = 1080);
 grid::Column checkColumn(const char* key, const char* header, int twips);
+// An amount cell a user types into: any key goes in and the text stays as
+// typed (shown through the picture when it reads), so that the amount is
+// read whole, or refused by its header's name, where it is taken.
+grid::Column typedAmountColumn(const QString& key, const QString& header, int twips,
+                               const QString& picture = QStringLiteral("#,###.##"));
 
 // Column 0 of a line grid becomes the tick: a check box without a header.
 void makeTickColumn(grid::Grid& grid);

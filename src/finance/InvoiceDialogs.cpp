@@ -59,7 +59,8 @@ void InvoiceApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
     m_applicant = makeApplicantBox();
     m_summary = new QLineEdit(this);
     m_summary->setObjectName(QStringLiteral("txtField_7"));
-    m_summary->setMaxLength(200);
+    m_summary->setProperty("column", QStringLiteral("Summary"));
+    limitToHeaderColumn(m_summary);
     auto* applicantLabel = new QLabel(QStringLiteral("申请人员:"), this);
     applicantLabel->setBuddy(m_applicant);
     auto* summaryLabel = new QLabel(QStringLiteral("发票摘要:*"), this);
@@ -164,6 +165,7 @@ InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* par
     m_auditUser->setEnabled(false);
     m_remark = new QPlainTextEdit(frame);
     m_remark->setObjectName(QStringLiteral("txtField_0"));
+    m_remark->setProperty("column", issuedInvoiceRemark().column);
     ui::limitText(m_remark, 200);
     const auto put = [&](const char* text, QWidget* box, int row, int col, int span = 1) {
         auto* l = new QLabel(QString::fromUtf8(text), frame);

@@ -84,7 +84,7 @@ void PaymentApplicationDialog::buildExtraHeader(QVBoxLayout* layout)
         m_account[i] = new QLineEdit(this);
         m_account[i]->setObjectName(QStringLiteral("txtField_%1").arg(6 + i));
         m_account[i]->setProperty("column", QString::fromLatin1(kAccountColumns[i]));
-        m_account[i]->setMaxLength(50);
+        limitToHeaderColumn(m_account[i]);
         put(QString::fromUtf8(labels[i]), m_account[i], 1 + i / 2, (i % 2) * 2);
     }
     layout->addLayout(form);

@@ -4,6 +4,7 @@
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/widgets/Widgets.h"
+#include "finance/FinanceLineRows.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +20,7 @@ const QString kVoid = QStringLiteral("Del_Flag");
 const QString kInvoiceNo = QStringLiteral("Invoice_No");
 const QString kInvoiceCost = QStringLiteral("Cost");
 const QString kInvoiceRemark = QStringLiteral("Remark");
+const QString kInvoiceCostHeader = QStringLiteral("发票金额");
 
 std::vector<grid::Column> invoiceColumns()
 {
@@ -29,10 +31,9 @@ std::vector<grid::Column> invoiceColumns()
             {.key = kVoid, .headers = {QStringLiteral("作废标志")}, .width = twips(900),
              .type = grid::DataType::Boolean, .alignment = Qt::AlignCenter},
             {.key = kInvoiceNo, .headers = {QStringLiteral("发票号码")}, .width = twips(2520), .alignment = left,
-             .maxLength = 100},
-            {.key = kInvoiceCost, .headers = {QStringLiteral("发票金额")}, .width = twips(1710),
-             .type = grid::DataType::Number, .format = QStringLiteral("#,###.##"),
-             .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number},
+             .maxLength = voucherInvoiceNumber().width},
+            typedAmountColumn(kInvoiceCost, kInvoiceCostHeader, 1710),
+            // The grid takes fewer characters of a remark than its column holds.
             {.key = kInvoiceRemark, .headers = {QStringLiteral("备注")}, .width = twips(1050), .alignment = left,
              .maxLength = 100}};
 }
@@ -103,7 +104,7 @@ void VoucherDialog::showInvoices(const std::vector<VoucherInvoice>& invoices)
             m_invoices->setText(r, kItem, QString::number(i.item));
             m_invoices->setChecked(r, m_invoices->columnByKey(kVoid), i.voided);
             m_invoices->setText(r, kInvoiceNo, i.invoiceNo);
-            m_invoices->setValue(r, kInvoiceCost, i.cost.toVariant());
+            m_invoices->setText(r, kInvoiceCost, i.cost.toPlain(2));
             m_invoices->setText(r, kInvoiceRemark, i.remark);
             m_highestItem = std::max(m_highestItem, i.item);
         }
@@ -111,7 +112,7 @@ void VoucherDialog::showInvoices(const std::vector<VoucherInvoice>& invoices)
     m_fillingInvoices = false;
 }
 
-std::vector<VoucherInvoice> VoucherDialog::gridInvoices() const
+Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
 {
     std::vector<VoucherInvoice> out;
     for (int r = 0; r + 1 < m_invoices->rowCount(); ++r) {
@@ -119,12 +120,28 @@ std::vector<VoucherInvoice> VoucherDialog::gridInvoices() const
         i.item = m_invoices->text(r, kItem).toInt();
         i.voided = m_invoices->isChecked(r, m_invoices->columnByKey(kVoid));
         i.invoiceNo = m_invoices->text(r, kInvoiceNo);
-        Money cost;
-        i.cost = Money::parse(m_invoices->text(r, kInvoiceCost).trimmed(), &cost) ? cost : Money();
+        // Read whole or refused; an empty amount is 0.
+        // The text as typed, not as the column's picture shows it.
+        const NumberReading cost = readNumber(m_invoices->value(r, kInvoiceCost).toString(), NumberRange::amount());
+        if (!cost.ok() && !cost.empty())
+            return StoreError::refused(cost.message(kInvoiceCostHeader, NumberRange::amount()),
+                                       QStringLiteral("invoice:%1:%2").arg(r).arg(kInvoiceCost));
+        i.cost = cost.value;
         i.remark = m_invoices->text(r, kInvoiceRemark);
         out.push_back(i);
     }
     return out;
+}
+
+void VoucherDialog::showInvoiceCell(const StoreError& e)
+{
+    // "invoice:<row>:<column>": the cell, on its page.
+    if (e.kind != StoreError::Kind::Refused || !e.field.startsWith(QStringLiteral("invoice:")))
+        return;
+    pages()->setCurrentIndex(1);
+    m_invoices->setCurrentCell(e.field.section(QLatin1Char(':'), 1, 1).toInt(),
+                               m_invoices->columnByKey(e.field.section(QLatin1Char(':'), 2, 2)));
+    m_invoices->setFocus();
 }
 
 void VoucherDialog::invoiceEdited(int row, int)
@@ -148,9 +165,19 @@ void VoucherDialog::deleteInvoice()
 
 Result<CashDocumentSaved> VoucherDialog::saveDocument(const CashDocument& document)
 {
-    std::vector<VoucherInvoice> invoices = gridInvoices();
     VoucherStore s = core::SessionStore<VoucherStore>();
+    // The header's checks come first, as the dialog shows them.
+    if (auto issue = s.check(document))
+        return *issue;
+    auto read = gridInvoices();
+    if (!read) {
+        showInvoiceCell(read.error());
+        return read.error();
+    }
+    std::vector<VoucherInvoice> invoices = *read;
     auto saved = s.save(document, invoices, m_highestItem);
+    if (!saved)
+        showInvoiceCell(saved.error());
     if (saved) {
         // The numbers given stand in their rows at once.
         m_fillingInvoices = true;

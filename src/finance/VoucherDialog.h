@@ -30,7 +30,10 @@ protected:
 
 private:
     void showInvoices(const std::vector<VoucherInvoice>& invoices);
-    std::vector<VoucherInvoice> gridInvoices() const;
+    // The invoice rows, or the refusal of an amount that does not read.
+    Result<std::vector<VoucherInvoice>> gridInvoices() const;
+    // Makes the invoice cell a refusal names current, on its page.
+    void showInvoiceCell(const StoreError& e);
     void invoiceEdited(int row, int column);
 
     grid::Grid* m_invoices = nullptr;

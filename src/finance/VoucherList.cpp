@@ -3,6 +3,7 @@
 #include "core/RowScopes.h"
 #include "core/WindowRegistry.h"
 #include "platform/session/Session.h"
+#include "finance/FinanceLineRows.h"
 #include "finance/PayablePicker.h"
 #include "finance/VoucherDialog.h"
 #include "finance/data/Vouchers.h"
@@ -17,15 +18,13 @@ grid::Column voucherText(const char* key, const char* header, int width)
             .alignment = Qt::AlignLeft | Qt::AlignVCenter};
 }
 
-grid::Column voucherAmount(const char* key, const char* header, int width, bool editable = false)
+grid::Column voucherAmount(const char* key, const char* header, int width)
 {
     grid::Column c = voucherText(key, header, width);
     c.type = grid::DataType::Number;
     c.format = QStringLiteral("#,###.##");
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.editable = editable;
-    if (editable)
-        c.keyFilter = grid::KeyFilter::Number;
+    c.editable = false;
     return c;
 }
 
@@ -38,7 +37,7 @@ WriteOffGrid::Layout allocationLayout()
     grid::Column month = fixed(voucherText("Order_Month", "订单月份", 945));
     month.format = QStringLiteral("####-##");
     grid::Column remark = voucherText("Remark_Balance", "核销备注", 1365);
-    remark.maxLength = 200;
+    remark.maxLength = voucherAllocation().remark.width;
     grid::Column id = fixed(voucherText("ID", "", 1050));
     id.hidden = true;
     return {.columns = {fixed(voucherText("", "", 330)), fixed(voucherText("Purchase_ID", "订单编号", 1200)), month,
@@ -47,7 +46,7 @@ WriteOffGrid::Layout allocationLayout()
                         fixed(voucherText("Order_ID", "客户单号", 1200)),
                         fixed(voucherText("Deadline", "截止日期", 1170)), voucherAmount("Cost", "应付金额", 1185),
                         voucherAmount("Cost_Pay", "累计核销", 1155), voucherAmount("Cost_App", "已申请金额", 1125),
-                        voucherAmount("Cost_Balance", "本期核销", 1140, true), remark,
+                        typedAmountColumn(QStringLiteral("Cost_Balance"), QStringLiteral("本期核销"), 1140), remark,
                         fixed(voucherText("User_ID", "核销人员", 1380)),
                         fixed(voucherText("Balance_Date", "核销日期", 1305)),
                         fixed(voucherText("Remark_Payment", "付款备注", 1605)), id},

@@ -21,14 +21,12 @@ namespace {
 const QString kAmount = QStringLiteral("Cost_Balance");
 const QString kRemark = QStringLiteral("Remark_Balance");
 
-grid::Column amountColumn(const char* key, const char* header, int twips, bool editable = false)
+grid::Column amountColumn(const char* key, const char* header, int twips)
 {
     grid::Column c = textColumn(key, header, twips);
     c.type = grid::DataType::Number;
     c.format = QStringLiteral("#,###.##");
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    c.editable = editable;
-    c.keyFilter = grid::KeyFilter::Number;
     return c;
 }
 
@@ -38,14 +36,14 @@ WriteOffGrid::Layout receiptWriteOffLayout()
 {
     grid::Column remark = textColumn("Remark_Balance", "核销备注", 1305);
     remark.editable = true;
-    remark.maxLength = 200;
+    remark.maxLength = receiptWriteOff().remark.width;
     grid::Column id = textColumn("ID", "", 1050);
     id.hidden = true;
     return {.columns = {textColumn("", "", 330), textColumn("Order_ID", "订单号", 1200),
                         textColumn("Payment1", "付款项目", 1440), textColumn("Deadline", "截止日期", 1170),
                         textColumn("Client_Code", "客户单号", 1200), amountColumn("Cost", "应付金额", 1185),
                         amountColumn("Cost_Pay", "累计核销", 1155), amountColumn("Cost_Invoice", "已开票金额", 1125),
-                        amountColumn("Cost_Balance", "本期核销", 1140, true), remark,
+                        typedAmountColumn(kAmount, QStringLiteral("本期核销"), 1140), remark,
                         textColumn("User_ID", "核销人员", 1230), textColumn("Balance_Date", "核销日期", 1305),
                         textColumn("Remark_Payment", "收款备注", 1605), id},
             .boxCaptions = {QStringLiteral("入帐金额"), QStringLiteral("已销金额"), QStringLiteral("未销金额")}};
@@ -260,15 +258,23 @@ void WriteOffGrid::cellEdited(int row, int column)
             return;
         l.remark = typed;
     } else if (key == kAmount) {
-        Money amount;
-        const bool readable = typed.isEmpty() || Money::parse(typed, &amount);
-        const bool same = readable && (typed.isEmpty() ? !l.hasAmount : (l.hasAmount && amount == l.amount));
-        // Above what is open, unreadable or below zero where the kind refuses it: the old text comes back.
-        if (same || !readable || amount > l.open() || (!m_kind.negativeAmounts && amount < Money())) {
+        // Read whole or refused by the column's name; empty is no amount.
+        const NumberReading reading = readNumber(typed, NumberRange::amount());
+        if (!reading.ok() && !reading.empty()) {
+            showLine(row);
+            // Told once the cell's editor has closed: a message over an open
+            // editor would take its focus and have it commit again.
+            const QString why = reading.message(m_grid->headerText(0, column), NumberRange::amount());
+            QMetaObject::invokeMethod(this, [this, why] { ui::information(this, caption(), why); }, Qt::QueuedConnection);
+            return;
+        }
+        const Money amount = reading.value;
+        const bool same = typed.isEmpty() ? !l.hasAmount : (l.hasAmount && amount == l.amount);
+        // Above what is open: the old text comes back.
+        if (same || amount > l.open()) {
             showLine(row);
             return;
         }
-        amount = amount.rounded(2);
         l.amount = amount;
         l.hasAmount = !typed.isEmpty();
         if (l.userId.isEmpty())
@@ -323,7 +329,7 @@ bool WriteOffGrid::save()
     if (!loaded())
         return false;
     const QString title = caption();
-    if (const auto issue = checkWriteOff(m_kind, m_lines, m_document->amount)) {
+    if (const auto issue = checkWriteOff(m_lines, m_document->amount)) {
         ui::information(this, title, issue->message);
         if (issue->row >= 0)
             m_grid->setCurrentCell(issue->row, m_grid->columnByKey(kAmount));
@@ -337,10 +343,12 @@ bool WriteOffGrid::save()
         const StoreError& e = saved.error();
         if (e.kind == StoreError::Kind::Refused) {
             ui::information(this, title, e.text);
+            // "<row>" names the line's amount, "<row>:Remark" its remark.
             bool rowOk = false;
-            const int row = e.field.toInt(&rowOk);
+            const int row = e.field.section(QLatin1Char(':'), 0, 0).toInt(&rowOk);
+            const bool remark = e.field.section(QLatin1Char(':'), 1, 1) == QLatin1String("Remark");
             if (rowOk && row >= 0 && row < int(m_lines.size()))
-                m_grid->setCurrentCell(row, m_grid->columnByKey(kAmount));
+                m_grid->setCurrentCell(row, m_grid->columnByKey(remark ? kRemark : kAmount));
             m_grid->setFocus();
             emit saveRefused();
         } else if (e.kind == StoreError::Kind::Missing) {

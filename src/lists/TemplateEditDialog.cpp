@@ -1,4 +1,5 @@
 #include "lists/TemplateEditDialog.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/session/UserContext.h"
 
 #include "core/StoreCalls.h"
@@ -49,6 +50,16 @@ grid::Column col(const QString& key, const QString& text, int twips, grid::DataT
         c.comboList = combo;
     }
     return c;
+}
+
+// The grid's typed texts take at most what their columns hold.
+template <class R>
+std::vector<grid::Column> limitedTo(const RecordTable<R>& table, std::vector<grid::Column> columns)
+{
+    for (grid::Column& c : columns)
+        if (const auto* declared = table.column(c.key); declared && declared->type.kind == ColumnKind::Text)
+            c.maxLength = declared->type.width;
+    return columns;
 }
 
 grid::Column rowHeader()
@@ -146,6 +157,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
         p->setTabChangesFocus(true);
         label->setBuddy(p);
         connect(p, &QPlainTextEdit::textChanged, this, &TemplateEditDialog::changed);
+        ui::limitToColumn(p, templateTable().column(n == 12 ? QStringLiteral("SQL") : QStringLiteral("SQLWhere"))->type);
         (n == 12 ? m_sql : m_where) = p;
         form->addWidget(label, row, 0, Qt::AlignTop);
         form->addWidget(p, row++, 1, 1, 7);
@@ -155,12 +167,12 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
     // Page "表格设置": one row per list column.
     m_cols = new grid::Grid;
     m_cols->setObjectName(QStringLiteral("vsgGrid"));
-    m_cols->setColumns({rowHeader(), col("Col", "列号", 615), col("Col_Text", "列标题", 1485),
+    m_cols->setColumns(limitedTo(columnTable(), {rowHeader(), col("Col", "列号", 615), col("Col_Text", "列标题", 1485),
                         col("Col_Key", "列关键字", 1365), col("Col_Field", "列表达式", 1395),
                         col("Col_Width", "列宽度", 900), col("Col_Format", "列显示格式", 1155),
                         col("Col_Hide", "列隐藏", 690, grid::DataType::Boolean),
                         col("Col_DataType", "数据类型", 930, grid::DataType::Text, kDataTypes),
-                        col("Col_Alignment", "对齐", 1200, grid::DataType::Text, kAlignments)});
+                        col("Col_Alignment", "对齐", 1200, grid::DataType::Text, kAlignments)}));
     m_cols->setFixedColumns(1);
     m_cols->setColumnAlignment(m_cols->columnByKey("Col_Width"), Qt::AlignRight | Qt::AlignVCenter);
     m_cols->setEditable(true);
@@ -185,7 +197,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
     fb->addStretch();
     m_filters = new grid::Grid(filterPage);
     m_filters->setObjectName(QStringLiteral("vsgFilter"));
-    m_filters->setColumns({rowHeader(), col("Field_ID", "字段/表达式", 1605), col("Field_Name", "显示名称", 1245),
+    m_filters->setColumns(limitedTo(filterTable(), {rowHeader(), col("Field_ID", "字段/表达式", 1605), col("Field_Name", "显示名称", 1245),
                            col("Field_Type", "字段类型", 1050, grid::DataType::Text, kFieldTypes),
                            col("Combo_SQL", "下拉框SQL语句", 2220), col("Combo_List", "下拉框列表", 1980),
                            col("SQL_Help", "辅助查询SQL语句", 2100), col("SQL_Exists", "子查询条件", 2130),
@@ -195,7 +207,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
                            col("Field_Default", "条件1缺省条件选项", 1710),
                            col("Field_Default_Flag1", "条件2缺省设置", 2250, grid::DataType::Text, kDefaults),
                            col("Field_Default1", "条件2缺省条件选项", 1710),
-                           col("Condition_Type", "缺省条件类型", 1275, grid::DataType::Text, kConditions)});
+                           col("Condition_Type", "缺省条件类型", 1275, grid::DataType::Text, kConditions)}));
     m_filters->setFixedColumns(1);
     m_filters->setEditable(true);
     m_filters->setRowDragEnabled(true);

@@ -388,7 +388,10 @@ void MaterialDialog::saveFileAs()
 bool MaterialDialog::saveRecord(QString& savedKey)
 {
     Material m;
-    m_fields->collect(m);
+    if (Status s = m_fields->collect(m); !s) {
+        showError(s.error());
+        return false;
+    }
     if (request().isNew())
         m.id = 0;
     m.productId = field(2)->property("key").toLongLong();

@@ -10,7 +10,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/widgets/TextLimit.h"
+#include "platform/widgets/RecordBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,6 @@ using grid::twips;
 
 namespace {
 
-constexpr int kRemarkLimit = 50;
 constexpr int kMonitorTab = 2;
 const QString kAll = QStringLiteral("所有");
 
@@ -224,9 +223,10 @@ void MediaDialog::build()
     length.keyFilter = grid::KeyFilter::Digits;
     length.maxLength = 4;
     Column lengthName = col("Length_Name", "规格名称", 2040);
-    lengthName.maxLength = 30;
     Column lengthRemark = col("Remark", "规格描述", 1500);
-    lengthRemark.maxLength = 50;
+    // The names take at most what their columns hold.
+    for (Column* c : {&lengthName, &lengthRemark})
+        c->maxLength = mediaLengthTable().column(c->key)->type.width;
     m_lengths = makeGrid(lengthPage, "vsgLength", "广告规格",
                          {marker(), hidden("Length_ID", 900), length, lengthName, lengthRemark});
     m_lengths->setFixedColumns(1);
@@ -282,7 +282,7 @@ void MediaDialog::build()
         for (int i : {0, 5, 6})
             typeCapitals(field(i));
     m_boxes[4]->installEventFilter(this);
-    ui::limitText(m_remark, kRemarkLimit);
+    ui::limitToColumn(m_remark, mediumTable().column(QStringLiteral("Remark"))->type);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeChosen(); });
     connect(m_marketHelp, &QPushButton::clicked, this, &MediaDialog::pickMarket);

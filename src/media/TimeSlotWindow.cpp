@@ -90,16 +90,16 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLi
          .alignment = left, .editMask = "00:00"},
         {.key = "End_Time", .headers = {"结束"}, .width = twips(630), .type = DataType::Time, .format = "##:##",
          .alignment = left, .editMask = "00:00"},
-        {.key = "Program_Name", .headers = {"节目名称"}, .width = twips(1455), .alignment = left, .maxLength = 50},
-        {.key = "Position", .headers = {"时段位置"}, .width = twips(900), .alignment = left, .maxLength = 50},
-        {.key = "Program_Type", .headers = {"节目类型"}, .width = twips(1035), .alignment = left, .maxLength = 20},
+        {.key = "Program_Name", .headers = {"节目名称"}, .width = twips(1455), .alignment = left},
+        {.key = "Position", .headers = {"时段位置"}, .width = twips(900), .alignment = left},
+        {.key = "Program_Type", .headers = {"节目类型"}, .width = twips(1035), .alignment = left},
         {.key = "Start_Date", .headers = {"开始日期"}, .width = twips(1200), .type = DataType::Date,
          .format = "####-##-##", .alignment = left, .editor = Editor::Date},
         {.key = "End_Date", .headers = {"结束日期"}, .width = twips(1200), .type = DataType::Date,
          .format = "####-##-##", .alignment = left, .editor = Editor::Date},
         {.key = "Vendor_Name", .headers = {"供应商"}, .width = twips(1710), .alignment = left, .editor = Editor::Button},
-        {.key = "Project", .headers = {"项目"}, .width = twips(1710), .alignment = left, .maxLength = 20},
-        {.key = "Project_Detail", .headers = {"栏目"}, .width = twips(1200), .alignment = left, .maxLength = 20},
+        {.key = "Project", .headers = {"项目"}, .width = twips(1710), .alignment = left},
+        {.key = "Project_Detail", .headers = {"栏目"}, .width = twips(1200), .alignment = left},
         {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1335), .alignment = left,
          .editor = Editor::WeekdayMask},
         {.key = "Length", .headers = {"规格"}, .width = twips(915), .type = DataType::Integer, .format = "#,###",
@@ -113,15 +113,18 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLi
     };
     for (int i = 1; i <= 5; ++i)
         cols.push_back({.key = QStringLiteral("c_Field%1").arg(i), .headers = {QStringLiteral("说明%1").arg(i)},
-                        .width = twips(1200), .alignment = left, .maxLength = 50});
+                        .width = twips(1200), .alignment = left});
     for (int i = 1; i <= 5; ++i)
         cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("说明%1").arg(i + 5)},
                         .width = twips(1200), .type = DataType::Number, .format = "#,###.##",
                         .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = KeyFilter::Number,
                         .maxLength = 15});
-    cols.push_back({.key = "Vendor_Code", .headers = {"对方编号"}, .width = twips(1080), .alignment = left,
-                    .maxLength = 30});
-    cols.push_back({.key = "Remark", .headers = {"备注"}, .width = twips(1845), .alignment = left, .maxLength = 100});
+    cols.push_back({.key = "Vendor_Code", .headers = {"对方编号"}, .width = twips(1080), .alignment = left});
+    cols.push_back({.key = "Remark", .headers = {"备注"}, .width = twips(1845), .alignment = left});
+    // A typed text takes at most what its column holds.
+    for (Column& c : cols)
+        if (const auto* declared = daypartTable().column(c.key); declared && declared->type.kind == ColumnKind::Text)
+            c.maxLength = declared->type.width;
     m_slots->setColumns(std::move(cols));
     m_slots->setFixedColumns(1);
     m_slots->setColumnsMovable(true);

@@ -48,6 +48,7 @@ NewsEditor::NewsEditor(const RecordRequest& request, QWidget* parent)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("txtField_0"));
+    m_title->setProperty("column", QStringLiteral("Title"));
     m_title->setMaxLength(50);
     m_body = new QPlainTextEdit(this);
     m_body->setObjectName(QStringLiteral("txtInfo"));

@@ -35,7 +35,7 @@ const RecordTable<GroupMember>& memberCells()
         col(&GroupMember::startDate, "Start_Date", RawText()),
         col(&GroupMember::endDate, "End_Date", RawText()),
         col(&GroupMember::statusTitle, "Order_Status", RawText()),
-        col(&GroupMember::remark, "Remark", RawText()),
+        col(&GroupMember::remark, "Remark", RawText(500)).named(u"备注"),
     });
     return t;
 }

@@ -106,10 +106,14 @@ public:
     void showTotals();
     void showOrderId();
     void lock();
-    // Hides the client-price totals.
+    // Hides the client-price totals and leaves their boxes empty from then
+    // on; the discount is no longer read from its box.
     void hideClientTotals();
     // Where a refused save puts the focus.
     QWidget* controlFor(const QString& field) const;
+    // The typed numbers read whole: false after telling the first that does
+    // not read, its box in focus.
+    bool checkNumbers();
 
     const OrderHeaderControls& controls() const { return m_c; }
 
@@ -131,6 +135,7 @@ private:
 
     OrderHeaderControls m_c;
     int m_mediaIndex = -1;
+    bool m_clientTotalsHidden = false;
     // What a money box held when it took the focus, to compare on leaving.
     QHash<const QLineEdit*, QString> m_remembered;
     QDate m_startKept;

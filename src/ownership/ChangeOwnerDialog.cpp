@@ -5,6 +5,7 @@
 #include "ownership/data/OwnershipStore.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/TextLimit.h"
 #include "vendors/data/VendorStore.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@ const clients::PartyKind& kindOf(ChangeOwnerRequest::Kind kind)
 {
     return kind == ChangeOwnerRequest::Kind::Client ? clients::clientKind() : vendors::vendorKind();
 }
-
-constexpr int kReasonLimit = 200;
 
 } // namespace
 
@@ -49,13 +48,8 @@ ChangeOwnerDialog::ChangeOwnerDialog(const ChangeOwnerRequest& request, QWidget*
     m_reason->setObjectName(QStringLiteral("txtField0"));
     m_reason->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_reason->setTabChangesFocus(true);
-    connect(m_reason, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = m_reason->toPlainText();
-        if (t.size() > kReasonLimit) {
-            m_reason->setPlainText(t.left(kReasonLimit));
-            m_reason->moveCursor(QTextCursor::End);
-        }
-    });
+    m_reason->setAccessibleName(QStringLiteral("交接原因"));
+    ui::limitText(m_reason, clients::PartyStore::kChangeReasonWidth);
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -91,7 +85,6 @@ ChangeOwnerDialog::ChangeOwnerDialog(const ChangeOwnerRequest& request, QWidget*
     auto owner = m_store.owner(m_key);
     QApplication::restoreOverrideCursor();
     if (owner) {
-        m_presentId = owner->id;
         m_present->setText(owner->name);
     } else {
         core::ReportReadError(this, owner.error());
@@ -126,7 +119,7 @@ bool ChangeOwnerDialog::save()
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status saved = m_store.handOver(m_key, m_presentId, m_newId, m_reason->toPlainText());
+    const Status saved = m_store.handOver(m_key, m_newId, m_reason->toPlainText());
     QApplication::restoreOverrideCursor();
     if (!saved) {
         if (saved.error().kind == StoreError::Kind::Database)

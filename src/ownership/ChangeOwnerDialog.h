@@ -25,8 +25,9 @@ struct ChangeOwnerResult {
 // frmClientChange "改变所属人员": hands one client or vendor to another user
 // with the reason; the owner, a history row dated by the database and the
 // grant the new owner lacks are written in one transaction (the client
-// dialog's own owner change). No window opens it; a window handing one
-// record over calls run().
+// dialog's own owner change). The present owner it shows is read at
+// opening; the history names the one the record has when it is saved. No
+// window opens it; a window handing one record over calls run().
 class ChangeOwnerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -50,7 +51,7 @@ public:
 private:
     clients::PartyStore m_store;
     qint64 m_key;
-    QString m_presentId, m_newId;
+    QString m_newId;
     QLineEdit* m_present;
     QLineEdit* m_new;
     QPlainTextEdit* m_reason;

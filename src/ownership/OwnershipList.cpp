@@ -108,16 +108,4 @@ std::optional<core::FilterFieldTable> OwnershipList::filterFields() const
     return *fields;
 }
 
-std::vector<MarkedClient> OwnershipList::markedWithOwners() const
-{
-    std::vector<MarkedClient> out;
-    const int key = grid()->columnByKey(QStringLiteral("Client_ID"));
-    const int owner = grid()->columnByKey(QStringLiteral("Create_User"));
-    for (int r = 0; r < grid()->rowCount(); ++r) {
-        if (isMarked(r))
-            out.push_back({grid()->value(r, key).toLongLong(), owner >= 0 ? grid()->text(r, owner) : QString()});
-    }
-    return out;
-}
-
 } // namespace k7::ownership

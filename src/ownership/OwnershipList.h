@@ -23,7 +23,6 @@ public:
     const OwnershipStore& store() const { return m_store; }
     // Marked clients in the grid's present order.
     QList<qint64> markedClients() const { return markedKeys(); }
-    std::vector<MarkedClient> markedWithOwners() const;
 
 protected:
     // The tab's condition, then the search.

@@ -156,8 +156,8 @@ void OwnerAssignment::setOwner()
         ui::information(this, caption(), QStringLiteral("请先选择所属人员!"));
         return;
     }
-    const std::vector<MarkedClient> clients = markedWithOwners();
-    if (clients.empty()) {
+    const QList<qint64> clients = markedClients();
+    if (clients.isEmpty()) {
         ui::information(this, caption(), kPickClientsFirst);
         return;
     }

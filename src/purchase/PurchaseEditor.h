@@ -57,6 +57,12 @@ private:
     void lineEdited(int row, int column);
     void showTotals(const PurchaseFigures& f);
     void recomputeNet();
+    // The typed discount read whole: false after telling why it does not read.
+    bool checkDiscount();
+    // The total boxes (17 合同金额, 18 折让金额, 19 订单总金额): without
+    // media prices they stay empty and their amounts are kept beside them.
+    void setAmount(int field, const Money& value);
+    Money amount(int field) const;
     PurchaseEdit collect() const;
     PurchaseStore store() const;
 
@@ -64,6 +70,8 @@ private:
     std::optional<PurchaseRecord> m_record;
     QTabWidget* m_tabs = nullptr;
     QHash<int, QLineEdit*> m_fields;
+    bool m_amountsHidden = false;
+    QHash<int, Money> m_amounts;
     QHash<int, grid::DateCellEditor*> m_dates;
     QHash<int, QCheckBox*> m_flags;
     grid::Grid* m_material = nullptr;

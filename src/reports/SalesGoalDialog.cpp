@@ -7,6 +7,7 @@
 #include "lists/ListHooks.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
@@ -25,7 +26,6 @@ namespace k7::reports {
 namespace {
 
 constexpr int kAmountWidth = 18;
-constexpr int kRemarkWidth = 100;
 
 const char* const kMonthNames[12] = {"一月:", "二月:", "三月:", "四月:", "五月:", "六月:",
                                      "七月:", "八月:", "九月:", "十月:", "十一月:", "十二月:"};
@@ -75,7 +75,7 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
 
     m_year = goalBox(page, grid, 0, 0, QStringLiteral("目标年份:*"), 0, 0);
     m_year->setProperty("column", QStringLiteral("Goal_Year"));
-    m_year->setMaxLength(4);
+    ui::limitToColumn(m_year, goalTable().column(QStringLiteral("Goal_Year"))->type);
     m_year->installEventFilter(new DigitsOnly(m_year));
     m_holder = goalBox(page, grid, 1, 14, text.holderLabel, 0, 4);
     m_holder->setProperty("column", QStringLiteral("Key_ID"));
@@ -104,7 +104,7 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
     m_remark->setAccessibleName(QStringLiteral("备注"));
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarkLabel->setBuddy(m_remark);
-    ui::limitText(m_remark, kRemarkWidth);
+    ui::limitToColumn(m_remark, goalTable().column(QStringLiteral("Remark"))->type);
     grid->addWidget(remarkLabel, 6, 0, Qt::AlignTop);
     grid->addWidget(m_remark, 6, 1, 1, 6);
     tabs->addTab(page, QStringLiteral("常规"));
@@ -188,12 +188,21 @@ bool SalesGoalDialog::saveRecord(QString& savedKey)
     // The name box stands for the holder: a holder that is gone, or cleared
     // for the next entry, must be picked again.
     g.keyId = m_holder->text().trimmed().isEmpty() ? QString() : m_holderKey;
+    // Every amount read whole, or the first one that is not names itself.
+    const auto read = [this](const QLineEdit* box, Money& into) {
+        const Result<Money> m = ui::typedNumberOf(box, NumberRange::amount());
+        if (!m)
+            showError(m.error());
+        else
+            into = *m;
+        return m.ok();
+    };
     for (int i = 0; i < 12; ++i)
-        g.months[i] = Money::fromString(m_months[size_t(i)]->text());
+        if (!read(m_months[size_t(i)], g.months[i]))
+            return false;
     if (m_kind == GoalKind::Company) {
-        g.goalClient = Money::fromString(m_company[0]->text());
-        g.goalMedia = Money::fromString(m_company[1]->text());
-        g.goalProfit = Money::fromString(m_company[2]->text());
+        if (!read(m_company[0], g.goalClient) || !read(m_company[1], g.goalMedia) || !read(m_company[2], g.goalProfit))
+            return false;
     } else if (request().isNew()) {
         g.goalClient = g.goalMedia = g.goalProfit = Money();
     }

@@ -85,6 +85,9 @@ SpotGrid::SpotGrid(QWidget* parent)
     sizeTotalColumn();
     connect(m_model, &QAbstractItemModel::modelReset, this, sizeTotalColumn);
     connect(m_model, &SpotModel::spotsChanged, this, &SpotGrid::spotsChanged);
+    // Told once the refused editor has closed, not while it commits.
+    connect(m_model, &SpotModel::entryRefused, this,
+            [this](const QString& message) { ui::critical(this, title(), message); }, Qt::QueuedConnection);
     m_menu->setObjectName(QStringLiteral("menuSpot"));
     m_menu->addAction(QStringLiteral("输入档次"), this, &SpotGrid::inputSpots)->setObjectName(QStringLiteral("mnuSpot"));
     m_menu->addAction(QStringLiteral("粘贴"), this, &SpotGrid::pasteSpots)->setObjectName(QStringLiteral("mnuPaste"));
@@ -165,15 +168,13 @@ void SpotGrid::inputSpots()
     if (isReadOnly())
         return;
     const std::optional<QString> answer = m_prompt(this, title(), QStringLiteral("请输入档次:"), QStringLiteral("1"));
-    int n = 0;
-    const QString text = answer ? answer->trimmed() : QString();
-    bool numeric = false;
-    text.toDouble(&numeric);
-    if (!answer || !numeric || !SpotSheet::readCount(text, &n)) {
-        ui::critical(this, title(), QStringLiteral("档次请输入整数!"));
+    // A cancelled box is an answer that is no number.
+    const TypedSpots n = SpotSheet::readAnswer(answer.value_or(QString()));
+    if (n.kind != TypedSpots::Kind::Count) {
+        ui::critical(this, title(), n.refusal);
         return;
     }
-    m_model->fill(selectedRange(), n);
+    m_model->fill(selectedRange(), n.count);
 }
 
 void SpotGrid::pasteSpots()
@@ -181,13 +182,13 @@ void SpotGrid::pasteSpots()
     const QModelIndex i = m_view->currentIndex();
     if (isReadOnly() || !i.isValid())
         return;
+    // A block with a cell that is no count is refused whole.
     const QString text = QApplication::clipboard()->text();
-    if (!m_pasteRefusal.isEmpty() && !SpotSheet::isCountBlock(text)) {
-        ui::information(this, title(), m_pasteRefusal);
+    if (!SpotSheet::isCountBlock(text)) {
+        ui::information(this, title(), QStringLiteral("剪贴板中未含表格以及档次内容!"));
         return;
     }
-    if (!text.isEmpty())
-        m_model->paste(i.row(), std::max(SpotModel::columnDay(i.column()), 0), text);
+    m_model->paste(i.row(), std::max(SpotModel::columnDay(i.column()), 0), text);
 }
 
 void SpotGrid::deleteSpots()

@@ -11,8 +11,9 @@ class QMenu;
 namespace k7::schedule {
 
 // The spot grid of an order: a line's spots per day beside the line grid.
-// Counts are typed into open cells; Enter moves to the next day; Delete
-// empties the open cells of the selection; the context menu "次数" offers
+// Counts are typed into open cells, read whole (SpotSheet::readTyped; what
+// is refused is said once the editor closed); Enter moves to the next day;
+// Delete empties the open cells of the selection; the context menu "次数" offers
 // "输入档次" and "粘贴" (right click, also on the open editor, the Menu key
 // or Shift+F10 at the current cell). Rows follow the line grid one for one.
 class SpotGrid : public QWidget {
@@ -42,15 +43,13 @@ public:
 
     // "输入档次" over the selection.
     void inputSpots();
-    // "粘贴": the clipboard's block at the current cell.
+    // "粘贴": the clipboard's block at the current cell; a block with a cell
+    // that is no count is refused whole ("剪贴板中未含表格以及档次内容!").
     void pasteSpots();
     void deleteSpots();
     QMenu* spotMenu() const { return m_menu; }
 
     void setCountPrompt(CountPrompt prompt) { m_prompt = std::move(prompt); }
-    // A paste whose cells are not all whole numbers is refused as a whole
-    // with this message (empty: such cells are skipped one by one).
-    void setPasteRefusal(const QString& message) { m_pasteRefusal = message; }
     // The caption the messages carry (the order window's).
     void setMessageTitle(const QString& title) { m_title = title; }
 
@@ -74,7 +73,6 @@ private:
     QMenu* m_menu;
     CountPrompt m_prompt;
     QString m_title;
-    QString m_pasteRefusal;
 };
 
 } // namespace k7::schedule

@@ -93,16 +93,19 @@ bool SpotModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || index.column() == 0)
         return false;
     const QString text = value.toString();
-    bool number = false;
-    text.trimmed().toDouble(&number);
+    const TypedSpots typed = SpotSheet::readTyped(text, m_anyText);
     SpotChange c;
-    if (m_anyText && !number && !text.trimmed().isEmpty()) {
+    switch (typed.kind) {
+    case TypedSpots::Kind::Refused:
+        if (m_sheet.canEdit(index.row(), columnDay(index.column())))
+            emit entryRefused(typed.refusal);
+        return false;
+    case TypedSpots::Kind::Text:
         c = m_sheet.typeText(index.row(), columnDay(index.column()), text);
-    } else {
-        int n = 0;
-        if (!SpotSheet::readCount(text, &n))
-            return false;
-        c = m_sheet.type(index.row(), columnDay(index.column()), n);
+        break;
+    case TypedSpots::Kind::Count:
+        c = m_sheet.type(index.row(), columnDay(index.column()), typed.count);
+        break;
     }
     if (c.refused)
         return false;

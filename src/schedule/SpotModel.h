@@ -25,7 +25,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A typed count; false when refused (closed cell, negative or too large).
+    // A typed count (SpotSheet::readTyped); false when refused: a closed
+    // cell quietly, what is no count with entryRefused.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Changes through the model so that the view follows.
@@ -54,6 +55,8 @@ signals:
     // Counts changed by an entry: the window's totals and the lines whose
     // approval was reset follow from it.
     void spotsChanged(const k7::schedule::SpotChange& change);
+    // A typed text an open cell did not take, and why ("次数必须是整数!").
+    void entryRefused(const QString& message);
 
 private:
     void announce(const SpotChange& change);

@@ -90,6 +90,37 @@ TEST_P(Monitor, ASaveFailingOnItsLastStatementWritesNoSpotAndNoLogRow)
     EXPECT_EQ(logs(), "");
 }
 
+// A reason or remark beyond its column is refused before any spot is
+// written, naming the field; one of its width in Chinese characters fits.
+TEST_P(Monitor, AReasonOrRemarkBeyondItsColumnIsRefusedAndNothingWritten)
+{
+    struct Case {
+        QString remark, reason;
+        const char* refusal;  // null: stored
+    };
+    const Case cases[] = {
+        {QString(201, QChar(u'注')), QString(), "备注不能超过200个字符!"},
+        {QString(), QString(51, QChar(u'因')), "错漏播原因不能超过50个字符!"},
+        {QString(200, QChar(u'注')), QString(50, QChar(u'因')), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal ? c.refusal : "fits");
+        auto saved = store().save({{"O1", 101, "20270115", 1, true, "", ""},
+                                   {"O1", 101, "20270115", 2, false, c.remark, c.reason}});
+        if (c.refusal) {
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(column("SELECT Count(*) FROM ad_Order_Spot WHERE Show_Flag=1"), "0");
+        } else {
+            ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+            EXPECT_EQ(column("SELECT Show_Remark FROM ad_Order_Spot WHERE Item=101 AND ID=2 AND Show_Date='20270115'"),
+                      c.remark);
+            EXPECT_EQ(column("SELECT Reason FROM ad_Order_Spot WHERE Item=101 AND ID=2 AND Show_Date='20270115'"),
+                      c.reason);
+        }
+    }
+}
+
 TEST_P(Monitor, ASaveNeedsTheChangeRightAndAVanishedSpotIsNoError)
 {
     auto refused = store("0111").save({{"O1", 101, "20270115", 1, true, "", ""}});

@@ -121,6 +121,12 @@ TEST_P(BookingStoreTest, ChecksRefuseInOrderAndWriteNothing)
          "次数不能为于0!", ""},
         {"an earlier row first", [](Booking& b) { b.rows[0].length = "0"; b.rows[1].spots.clear(); },
          "长度不能为0!", ""},
+        {"a length read whole, not its leading part", [](Booking& b) { b.rows[0].length = "15s"; },
+         "长度必须是数字!", ""},
+        {"a length the column cannot hold", [](Booking& b) { b.rows[0].length = "3000000000"; },
+         "长度不能大于2,147,483,647!", ""},
+        {"a remark beyond its column, counted in characters",
+         [](Booking& b) { b.header.remark = QString(501, QChar(0x5907)); }, "备注不能超过500个字符!", "Remark"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +140,18 @@ TEST_P(BookingStoreTest, ChecksRefuseInOrderAndWriteNothing)
         EXPECT_EQ(rows("SELECT COUNT(*) FROM ad_Keep"), QStringList{"0"});
         EXPECT_TRUE(logRows().isEmpty());
     }
+}
+
+// A remark of its column's width in Chinese characters fits on both engines;
+// a full-width length is read as its plain digits.
+TEST_P(BookingStoreTest, ARemarkOfTheColumnsWidthAndAFullWidthLengthAreStored)
+{
+    Booking b = booking({slot(11, QStringLiteral("１５"), {{"20261201", 1}})});
+    b.header.remark = QString(500, QChar(0x5907));
+    auto saved = store().save(b);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Remark FROM ad_Keep"), QStringList{b.header.remark});
+    EXPECT_EQ(rows("SELECT Length FROM ad_Keep_Spot"), QStringList{"15"});
 }
 
 TEST_P(BookingStoreTest, EachStepLeavesItsLogRow)

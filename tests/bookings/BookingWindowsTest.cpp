@@ -4,7 +4,9 @@
 #include "platform/grid/Grid.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/SpotModel.h"
+#include "support/SpotTyping.h"
 #include "support/TestDb.h"
+#include "support/TypedNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,6 +204,64 @@ TEST_P(BookingWindows, AnOpenDayCellTakesAnyTextAndATextCountsNothing)
     grid->setCurrentCell(0, open);
     QTest::keyClick(grid->view(), Qt::Key_Delete);
     EXPECT_EQ(at.data().toString(), "");
+}
+
+// The typed day-cell table as a user types it: a whole number counts and
+// is stored, a text that is no number stays as typed and counts 0 (there is
+// nowhere to store it), a number no cell holds is refused with a message.
+TEST_P(BookingWindows, TypedDayCellsCountWholeNumbersAndKeepOtherTextsAsTyped)
+{
+    BookingEditor e(RecordRequest::newRecord());
+    fillNew(e);
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    schedule::SpotGrid* grid = e.spotGrid();
+    const schedule::SpotSheet& sheet = grid->sheet();
+    QAbstractItemModel* m = grid->view()->model();
+    std::vector<int> open;
+    for (int d = 0; d < sheet.dayCount(); ++d)
+        if (sheet.isOpen(0, d))
+            open.push_back(d);
+    const std::vector<TypedSpotCell>& cases = typedSpotCells();
+    ASSERT_GE(open.size(), cases.size());
+    const auto shown = [&](int row, int day) { return m->index(row, schedule::SpotModel::dayColumn(day)).data().toString(); };
+    int total = 0;
+    QStringList stored;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const TypedSpotCell& c = cases[i];
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        typeIntoSpotCell(*grid, 0, open[i], typed);
+        if (c.refusal) {
+            EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(shown(0, open[i]), "");
+        } else {
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+            EXPECT_EQ(shown(0, open[i]), c.text ? typed : QString::number(c.spots));
+        }
+        total += c.spots;
+        EXPECT_EQ(sheet.total(0), total);
+        if (c.spots > 0)
+            stored << sheet.date(open[i]).toString("yyyyMMdd") + "|" + QString::number(c.spots);
+    }
+    int sunday = 0;
+    while (!sheet.isOpen(1, sunday))
+        ++sunday;
+    ASSERT_TRUE(m->setData(m->index(1, schedule::SpotModel::dayColumn(sunday)), "1"));
+    e.okButton()->click();
+    ASSERT_EQ(seams.messages.texts().last(), "修改保存成功!");
+    EXPECT_EQ(rows("SELECT Show_Date, CAST(Spot AS INTEGER) FROM ad_Keep_Spot "
+                   "WHERE Keep_ID = 'KE261215001' AND Daypart_ID = 101 ORDER BY Show_Date"),
+              stored);
+    // Opened again: the counts as stored; the texts were not stored.
+    BookingEditor again(RecordRequest::edit("KE261215001"));
+    const schedule::SpotSheet& back = again.spotGrid()->sheet();
+    ASSERT_EQ(back.rowCount(), 2);
+    EXPECT_EQ(back.total(0), total);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(back.count(0, open[i]), cases[i].spots) << i;
 }
 
 TEST_P(BookingWindows, ChecksRefuseAndFocusTheFieldAtFault)

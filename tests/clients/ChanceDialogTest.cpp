@@ -148,36 +148,49 @@ TEST_P(ChanceDialogs, TheAmountShowsThousandsOnlyWithoutTheFocus)
     EXPECT_EQ(opened.amountBox()->text(), "1234.500");
     focus(opened.amountBox(), QEvent::FocusOut);
     EXPECT_FALSE(opened.isChanged());
-    EXPECT_EQ(readAmount("1,234.5元"), Money::fromString("1234.5"));
-    EXPECT_EQ(readAmount(""), Money());
 }
 
-// The boxes take and show three decimals: that is what both databases keep,
-// and what the box shows when the record opens again.
-TEST_P(ChanceDialogs, AmountsKeepTheThreeDecimalsTheBoxShows)
+// The boxes take the three decimals both databases keep: an amount is
+// stored as typed, or refused with a message and nothing stored.
+TEST_P(ChanceDialogs, AmountsAreStoredAsTypedOrRefused)
 {
     const struct {
-        const char* typed;
+        const char16_t* typed;
+        const char* stored;  // null: refused, the stored amount stays
         const char* shown;
-        const char* stored;
+        const char16_t* message;
     } cases[] = {
-        {"1234.567", "1,234.567", "1234.567"},
-        {"1234.5678", "1,234.568", "1234.568"},
-        {"0.00049", "0.000", "0"},
-        {"-2.0005", "-2.001", "-2.001"},
+        {u"1234.567", "1234.567", "1,234.567", nullptr},
+        {u"-2.5", "-2.5", "-2.500", nullptr},
+        {u"１２３４.５", "1234.5", "1,234.500", nullptr},
+        {u"1234.5678", nullptr, nullptr, u"预计金额最多只能有3位小数!"},
+        {u"1,234.5元", nullptr, nullptr, u"预计金额必须是数字!"},
+        {u"1e3", nullptr, nullptr, u"预计金额必须是数字!"},
     };
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject, Cost, Remark, Create_Date, Create_User) "
                           "VALUES (5, 7, '首期', 100, '', '20261201', 'ann')"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        const QString before = text("SELECT Cost FROM crm_Client_Chance");
+        const QString quoted = text("SELECT Cost FROM crm_Client_Quote");
+        seams.messages.clear();
         {
             // Saved straight from the box, as typed, with the focus still in it.
             ChanceDialog d(RecordRequest::edit("7"));
-            d.amountBox()->setText(c.typed);
+            d.amountBox()->setText(typed);
             d.okButton()->click();
             QuoteDialog q(RecordRequest::edit("5", false), 0);
-            q.amountBox()->setText(c.typed);
+            q.amountBox()->setText(typed);
             q.okButton()->click();
+            if (!c.stored) {
+                EXPECT_EQ(shown(), QStringList(2, QString::fromUtf16(c.message)));
+            }
+        }
+        if (!c.stored) {
+            EXPECT_EQ(text("SELECT Cost FROM crm_Client_Chance"), before);
+            EXPECT_EQ(text("SELECT Cost FROM crm_Client_Quote"), quoted);
+            continue;
         }
         for (const char* table : {"crm_Client_Chance", "crm_Client_Quote"})
             EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT Cost FROM %1").arg(table))),
@@ -188,7 +201,6 @@ TEST_P(ChanceDialogs, AmountsKeepTheThreeDecimalsTheBoxShows)
         QuoteDialog quote(RecordRequest::edit("5", false), 0);
         EXPECT_EQ(quote.amountBox()->text(), c.shown);
     }
-    EXPECT_EQ(readAmount("1e3"), Money::fromInt(1000));
 }
 
 TEST_P(ChanceDialogs, AnOpenedOpportunityLogsUnderItsClientAndKeepsAnEmptyDate)

@@ -232,6 +232,25 @@ TEST_P(ClientRecords, AnOwnerChangeWritesOneHistoryRowAndGrantsOnlyWhatIsMissing
     EXPECT_EQ(ids, (QStringList{"admin", "ann", "boss", "gone", "me"}));
 }
 
+// Another user hands the client over while two dialogs have it open: each
+// save's history row starts from the owner the client has then. A save
+// writes its owner box whether it was changed or not, and says so.
+TEST_P(ClientRecords, ASaveNamesTheOwnerTheClientHasNotTheOneItLoaded)
+{
+    const qint64 key = storedClient("交接期间的广告公司");
+    ClientDialog changing(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+    ClientDialog keeping(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+    ASSERT_TRUE(PartyStore(db(), UserContext::fromSession(session()), clientKind()).handOver(key, "ann", "交接").ok());
+    changing.chooseOwner("boss", "老板");
+    changing.okButton()->click();
+    EXPECT_EQ(text("SELECT Create_User FROM crm_Client WHERE Client_ID = ?", {key}), "boss");
+    keeping.box("Web")->setText("www.example.cn");
+    keeping.okButton()->click();
+    EXPECT_EQ(text("SELECT Create_User FROM crm_Client WHERE Client_ID = ?", {key}), "me");
+    EXPECT_EQ(rows("SELECT User_1, User_2 FROM crm_Client_Change WHERE Client_ID = ? ORDER BY User_1", {key}),
+              (QStringList{"|me", "ann|boss", "boss|me", "me|ann"}));
+}
+
 TEST_P(ClientRecords, TheLogoTakesItsTypeFromItsContentAndCanBeRemoved)
 {
     QTemporaryDir dir;

@@ -92,6 +92,11 @@ TEST(KeyFilters, DigitsAndNumbers)
     const Case cases[] = {
         {"12", '.', true}, {"12", '3', true}, {"12", 'a', false}, {"12.5", '.', false},
         {"", '-', true}, {"", '.', true}, {"1", 'e', true}, {"12", 8, true}, {"-", '-', false},
+        // Separators pass where the number reader takes them; the reader
+        // refuses "1,5" left unfinished when it is saved.
+        {"1", ',', true}, {"1,5", '0', true}, {"1,500", '0', false}, {"1,5", '.', false}, {"1", ' ', false},
+        // What an input method in its full-width mode types.
+        {"", 0xFF11, true}, {"1", 0xFF0E, true}, {"", 0x0663, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterNumberKey(c.key, c.text) != 0, c.passes) << c.text << " + " << char(c.key);

@@ -53,7 +53,12 @@ TEST(FinanceDocumentChecks, RefuseInTheirOrderAndPointAtTheLine)
         {&adjustmentKind(), {lineOf(11, "-80", "79.99")}, 1, "调整后余额不能小于0!", "line:0"},
         {&adjustmentKind(), {lineOf(11, "-80", "80")}, 1, "", ""},
         {&adjustmentKind(), {lineOf(11, "500", "100"), lineOf(12, "900", "-100")}, 1, "调整金额不能为0!", ""},
-        {&adjustmentKind(), {lineOf(11, "500", "100"), lineOf(12, "900", "word")}, 1, "调整金额不能为0!", "line:1"},
+        // What is typed is read whole or refused by its column's name.
+        {&adjustmentKind(), {lineOf(11, "500", "100"), lineOf(12, "900", "word")}, 1, "调整金额必须是数字!", "line:1"},
+        {&adjustmentKind(), {lineOf(11, "500", "1,5")}, 1, "调整金额必须是数字!", "line:0"},
+        {&adjustmentKind(), {lineOf(11, "500", "0.004"), lineOf(12, "900", "0.004")}, 1,
+         "调整金额最多只能有2位小数!", "line:0"},
+        {&adjustmentKind(), {lineOf(11, "500", "")}, 1, "调整金额不能为0!", ""},
         {&adjustmentKind(), {}, 1, "调整金额不能为0!", ""},
         {&adjustmentKind(), {lineOf(11, "500", "100")}, 0, "调整客户不能不空!", "client"},
         {&badDebtKind(), {lineOf(12, "1000", "1000")}, 1, "", ""},

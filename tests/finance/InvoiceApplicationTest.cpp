@@ -101,6 +101,27 @@ TEST_P(InvoiceApplications, WithoutLockTheApplicationSavesButTheIssueIsRefused)
     EXPECT_EQ(rows("SELECT Status, Invoice_No FROM fa_Client_Invoice WHERE Invoice_ID = 2026120001"), QStringList{"0|"});
 }
 
+// The issue's texts at their columns' widths are stored whole; one more
+// character is refused by the field's name and nothing is issued.
+TEST_P(InvoiceApplications, AnIssuesTextsBeyondTheirColumnsAreRefused)
+{
+    setLock(true);
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Invoice (Invoice_ID, Client_ID, Cost, Create_User) VALUES (2026120001, 1, 100, 'ann')"));
+    const InvoiceIssueStore store(db(), UserContext::fromSession(session()));
+    InvoiceIssue issue;
+    issue.issued = true;
+    issue.invoiceNo = QString(51, u'号');
+    EXPECT_EQ(store.save(2026120001, issue).error().text, "发票号码不能超过50个字符!");
+    issue.invoiceNo = QString(50, u'号');
+    issue.remark = QString(501, 'x');
+    EXPECT_EQ(store.save(2026120001, issue).error().text, "发票说明不能超过500个字符!");
+    EXPECT_EQ(rows("SELECT Status, Invoice_No FROM fa_Client_Invoice WHERE Invoice_ID = 2026120001"), QStringList{"0|"});
+    issue.remark = QString(500, u'说');
+    ASSERT_TRUE(store.save(2026120001, issue).ok());
+    EXPECT_EQ(rows("SELECT Status, Invoice_No, Invoice_Remark FROM fa_Client_Invoice WHERE Invoice_ID = 2026120001"),
+              QStringList{"1|" + issue.invoiceNo + '|' + issue.remark});
+}
+
 TEST_P(InvoiceApplications, IssueThenReadOnlyThenTakeBack)
 {
     setLock(true);

@@ -8,6 +8,7 @@
 #include "finance/LinePicker.h"
 #include "finance/data/FinanceDocuments.h"
 #include "finance/data/PayableLines.h"
+#include "support/UserTyping.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -121,9 +122,16 @@ TEST_P(PayableAdjustments, NumbersByMonthLogsAndReopensWithoutItsOwnAmount)
     ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.lines[0].open.toPlain(2), "1000.00");
     EXPECT_EQ(doc.lines[0].purchaseId, "PU1");
+    // All of it may go while nothing is applied for: 400.00 of it is.
     doc.lines[0].amountText = "-1000";
+    const auto under = store().save(doc);
+    ASSERT_FALSE(under.ok());
+    EXPECT_EQ(under.error().text, "调整后已申请金额将大于应付金额,不能保存!");
+    EXPECT_EQ(under.error().field, "line:0");
+    EXPECT_EQ(unpaid(32), "749.50");
+    doc.lines[0].amountText = "-600";
     ASSERT_TRUE(store().save(doc).ok());
-    EXPECT_EQ(unpaid(32), "0.00");
+    EXPECT_EQ(unpaid(32), "400.00");
     EXPECT_EQ(rows("SELECT Alter_ID FROM fa_Vendor_Alter"), QStringList{"2026120001"});
 
     // The dialog shows the line's month as a month.
@@ -200,15 +208,7 @@ protected:
     // Types into a cell as a user does: F2, the keys, Enter.
     static void type(FinanceDocumentDialog& d, int row, const QString& key, const QString& keys)
     {
-        grid::Grid& g = *d.lineGrid();
-        g.setCurrentCell(row, g.columnByKey(key));
-        QTest::keyClick(g.view(), Qt::Key_F2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, keys);
-        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(typeIntoCell(*d.lineGrid(), row, key, keys));
     }
 };
 
@@ -296,7 +296,7 @@ TEST_P(PayableAdjustmentDialog, RefusesLinesThatCancelOutThenSavesTheNumberAndLi
     EXPECT_FALSE(again.clientButton()->isEnabled());
 }
 
-TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberCountsNothing)
+TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberIsRefusedByItsName)
 {
     FinanceDocumentDialog d(payableAdjustmentKind(), RecordRequest::newRecord());
     d.clientButton()->click();
@@ -306,7 +306,7 @@ TEST_P(PayableAdjustmentDialog, AnAmountCellTakesAnyTextAndWhatIsNoNumberCountsN
     EXPECT_EQ(d.lineGrid()->text(1, "Cost"), "x10");
     EXPECT_EQ(d.amountBox()->text(), "-50.00");
     d.okButton()->click();
-    EXPECT_EQ(seams.messages.texts().value(0), "调整金额不能为0!");
+    EXPECT_EQ(seams.messages.texts().value(0), "调整金额必须是数字!");
     EXPECT_EQ(d.lineGrid()->currentRow(), 1);
     EXPECT_TRUE(rows("SELECT Alter_ID FROM fa_Vendor_Alter").isEmpty());
     type(d, 1, "Cost", "10");

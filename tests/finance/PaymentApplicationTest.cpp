@@ -12,6 +12,8 @@
 #include "finance/VoucherDialog.h"
 #include "finance/data/PaymentApplications.h"
 #include "support/LockWait.h"
+#include "support/TypedNumbers.h"
+#include "support/UserTyping.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -268,19 +270,12 @@ TEST_P(PaymentApplications, TheEditorShowsMonthsAsTheListTakesAnyAmountTextAndKe
     PaymentApplicationDialog d(RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil Media", {31}});
     grid::Grid& g = *d.lineGrid();
     EXPECT_EQ(g.text(0, "Order_Month"), "2026-12");
-    // Any text goes into an amount; what is no number counts 0.
-    g.setCurrentCell(0, g.columnByKey("Cost"));
-    QTest::keyClick(g.view(), Qt::Key_F2);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "12abc");
-    QTest::keyClick(editor, Qt::Key_Return);
+    // Any text goes into an amount; what is no number is refused by the column's name.
+    ASSERT_TRUE(typeIntoCell(g, 0, "Cost", "12abc"));
     EXPECT_EQ(g.text(0, "Cost"), "12abc");
     EXPECT_EQ(d.amountBox()->text(), "0.00");
     d.okButton()->click();
-    EXPECT_EQ(seams.messages.texts().value(0), "付款金额不能为0!");
+    EXPECT_EQ(seams.messages.texts().value(0), "本期申请金额必须是数字!");
     EXPECT_TRUE(rows("SELECT App_ID FROM fa_Vendor_App WHERE App_ID > 2026110001").isEmpty());
 
     // The application date can be changed, but the first save's date stays.
@@ -475,7 +470,179 @@ TEST_P(PaymentApplications, PayablesListHandsOverOneVendorsLinesOnly)
     setFollowUpEditors(nullptr);
 }
 
+
+// The payables documents whose lines a user types amounts into, with their tables.
+struct TypedKind {
+    const DocumentKind* kind;
+    const char* header;  // table, key column, line table
+    const char* key;
+    const char* lines;
+};
+const TypedKind kTypedKinds[] = {
+    {&paymentApplicationKind(), "fa_Vendor_App", "App_ID", "fa_Vendor_App_Detail"},
+    {&payableAdjustmentKind(), "fa_Vendor_Alter", "Alter_ID", "fa_Vendor_Alter_Detail"},
+};
+
+class TypedPayables : public PaymentApplications {
+protected:
+    void SetUp() override
+    {
+        PaymentApplications::SetUp();
+        // Lines 51 to 60 of vendor 1, each owed the largest amount that can be held.
+        for (int id = 51; id <= 60; ++id)
+            ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, "
+                                  "Audit_Flag) VALUES (?, 'PU1', '大额', '20261230', 9999999999999.99, 1)",
+                                  {id}));
+    }
+    // How many lines of a kind stand on lines 51 to 60.
+    QString linesStored(const TypedKind& k)
+    {
+        return rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID >= 51").arg(k.lines)).value(0);
+    }
+    // A document's stored header amount and the sum of its stored lines.
+    std::pair<QString, QString> headerAndLines(const TypedKind& k, qint64 number)
+    {
+        const auto money = [&](const QString& sql) { return Money::fromVariant(db().scalar(sql, {number})).toPlain(2); };
+        return {money(QStringLiteral("SELECT Cost FROM %1 WHERE %2 = ?").arg(k.header, k.key)),
+                money(QStringLiteral("SELECT SUM(Cost) FROM %1 WHERE %2 = ?").arg(k.lines, k.key))};
+    }
+    void forget(const TypedKind& k, qint64 number)
+    {
+        for (const char* table : {k.lines, k.header})
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, k.key), {number}));
+    }
+};
+
+// As a user types into a line's amount cell: stored as read, or refused by
+// the column's name with nothing stored.
+TEST_P(TypedPayables, TypedLineAmountsAreStoredWholeOrRefused)
+{
+    for (const TypedKind& k : kTypedKinds) {
+        for (const TypedAmount& c : typedAmounts()) {
+            const QString typed = QString::fromUtf16(c.typed);
+            const DocumentPrefill prefill{1, "O'Neil Media", {51}};
+            std::unique_ptr<FinanceDocumentDialog> d;
+            if (k.kind == &paymentApplicationKind())
+                d = std::make_unique<PaymentApplicationDialog>(RecordRequest::newRecord(), nullptr, prefill);
+            else
+                d = std::make_unique<FinanceDocumentDialog>(*k.kind, RecordRequest::newRecord(), nullptr, prefill);
+            ASSERT_TRUE(typeIntoCell(*d->lineGrid(), 0, "Cost", typed));
+            d->okButton()->click();
+            const QString said = seams.messages.texts().value(seams.messages.texts().size() - 1);
+            if (c.stored) {
+                ASSERT_EQ(said, "修改保存成功!") << k.header << ": " << typed.toStdString();
+                const qint64 number = d->recordResult().savedKey.toLongLong();
+                EXPECT_EQ(headerAndLines(k, number),
+                          std::make_pair(QString::fromLatin1(c.stored), QString::fromLatin1(c.stored)))
+                    << typed.toStdString();
+                forget(k, number);
+            } else {
+                EXPECT_TRUE(said.startsWith(k.kind->lineAmountHeader)) << said.toStdString();
+                EXPECT_EQ(linesStored(k), "0") << typed.toStdString();
+            }
+        }
+    }
+}
+
+// Ten lines of an amount beyond what can be held, and lines each held whose
+// sum is not: refused by the field's name, never wrapped, nothing stored.
+TEST_P(TypedPayables, AmountsAndTotalsBeyondWhatCanBeHeldAreRefused)
+{
+    const struct {
+        int lines;
+        const char* each;
+        bool total;       // the header's amount is refused, else the first line's
+    } cases[] = {
+        {10, "99999999999999", false},
+        {2, "9999999999999", true},
+        {10, "9999999999999", true},
+    };
+    for (const TypedKind& k : kTypedKinds)
+        for (const auto& c : cases) {
+            std::vector<DocumentLine> lines;
+            for (int i = 0; i < c.lines; ++i)
+                lines.push_back(appLine(51 + i, "9999999999999.99", c.each));
+            const auto r = FinanceDocumentStore(db(), UserContext::fromSession(session()), *k.kind).save(application(lines));
+            ASSERT_FALSE(r.ok()) << k.header;
+            EXPECT_EQ(r.error().text, (c.total ? k.kind->amountLabel : k.kind->lineAmountHeader)
+                                          + "不能大于9,999,999,999,999.99!");
+            EXPECT_EQ(r.error().field, c.total ? "" : "line:0");
+            EXPECT_EQ(linesStored(k), "0");
+        }
+}
+
+// What the header stores is what its stored lines add up to, on either engine.
+TEST_P(TypedPayables, TheHeaderIsTheSumOfItsStoredLines)
+{
+    const struct {
+        std::vector<const char*> amounts;
+        const char* total;  // null: refused for more decimals than a line keeps
+    } cases[] = {
+        {{"0.004", "0.004"}, nullptr},
+        {{"0.005"}, nullptr},
+        {{"12.34", "0.01"}, "12.35"},
+        {{"9999999999999.98", "0.01"}, "9999999999999.99"},
+        {{"1,000.10", "-0.1"}, "1000.00"},
+    };
+    for (const TypedKind& k : kTypedKinds)
+        for (const auto& c : cases) {
+            std::vector<DocumentLine> lines;
+            for (size_t i = 0; i < c.amounts.size(); ++i)
+                lines.push_back(appLine(51 + qint64(i), "9999999999999.99", c.amounts[i]));
+            const auto r = FinanceDocumentStore(db(), UserContext::fromSession(session()), *k.kind).save(application(lines));
+            if (!c.total) {
+                ASSERT_FALSE(r.ok());
+                EXPECT_EQ(r.error().text, k.kind->lineAmountHeader + "最多只能有2位小数!");
+                EXPECT_EQ(r.error().field, "line:0");
+                continue;
+            }
+            ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
+            EXPECT_EQ(headerAndLines(k, *r), std::make_pair(QString::fromLatin1(c.total), QString::fromLatin1(c.total)));
+            forget(k, *r);
+        }
+}
+
+// The texts of a document at their columns' widths and one beyond, Latin and
+// Chinese: stored whole, or refused by the field's name with nothing stored.
+TEST_P(TypedPayables, TextsAreStoredWholeOrRefusedBeyondTheirColumns)
+{
+    const struct {
+        const char* column;  // as read back: H the header, D the line
+        int width;
+        QString refusal;
+        std::function<void(FinanceDocument&, const QString&)> put;
+    } cases[] = {
+        {"H.Remark", 500, "备注不能超过500个字符!", [](FinanceDocument& d, const QString& t) { d.remark = t; }},
+        {"H.Bank_Name", 50, "开户银行不能超过50个字符!",
+         [](FinanceDocument& d, const QString& t) { d.extra.insert("Bank_Name", t); }},
+        {"D.Remark", 200, "备注不能超过200个字符!", [](FinanceDocument& d, const QString& t) { d.lines[0].remark = t; }},
+    };
+    auto s = store();
+    for (const auto& c : cases)
+        for (QChar ch : {QChar(u'x'), QChar(u'汉')})
+            for (int n : {c.width, c.width + 1}) {
+                const QString text(n, ch);
+                FinanceDocument doc = application({appLine(51, "9999999999999.99", "10")});
+                c.put(doc, text);
+                const auto r = s.save(doc);
+                if (n > c.width) {
+                    ASSERT_FALSE(r.ok());
+                    EXPECT_EQ(r.error().text, c.refusal);
+                    EXPECT_EQ(linesStored(kTypedKinds[0]), "0");
+                    continue;
+                }
+                ASSERT_TRUE(r.ok()) << c.column << ": " << r.error().text.toStdString();
+                EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM fa_Vendor_App H INNER JOIN fa_Vendor_App_Detail D "
+                                              "ON D.App_ID = H.App_ID WHERE H.App_ID = ?")
+                                   .arg(QString::fromLatin1(c.column)),
+                               {*r}),
+                          QStringList{text});
+                forget(kTypedKinds[0], *r);
+            }
+}
+
 K7_DB_TEST_SUITE(PaymentApplications);
+K7_DB_TEST_SUITE(TypedPayables);
 
 } // namespace
 } // namespace k7::test

@@ -90,6 +90,10 @@ TEST_P(ReceiptStoreTest, ChecksRefuseInTheDialogsOrder)
         {"no payment method", [](Receipt& r) { r.payKind.clear(); }, "付款方式不能为空!", "Pay_Kind"},
         {"0.004 rounds to nothing", [](Receipt& r) { r.cost = Money::fromUnits(40); }, "收款金额必须大于0!", "Cost"},
         {"negative", [](Receipt& r) { r.cost = -Money::fromInt(5); }, "收款金额必须大于0!", "Cost"},
+        // Never rounded where it is written.
+        {"half a cent", [](Receipt& r) { r.cost = Money::fromUnits(10050); }, "收款金额最多只能有2位小数!", "Cost"},
+        {"beyond what can be held", [](Receipt& r) { r.cost = Money::amountLimit() + Money::fromUnits(100); },
+         "收款金额不能大于9,999,999,999,999.99!", "Cost"},
         {"no handler", [](Receipt& r) { r.payUser = " "; }, "收款人员不能为空!", "Pay_User"},
     };
     for (const Case& c : cases) {
@@ -102,6 +106,41 @@ TEST_P(ReceiptStoreTest, ChecksRefuseInTheDialogsOrder)
         EXPECT_EQ(saved.error().field, QString::fromLatin1(c.field)) << c.what;
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance"), QStringList{"0"});
+}
+
+// The typed texts at their columns' widths and one beyond, Latin and
+// Chinese: stored whole, or refused by the field's name with nothing stored.
+TEST_P(ReceiptStoreTest, TextsAreStoredWholeOrRefusedBeyondTheirColumns)
+{
+    const struct {
+        const char* column;
+        int width;
+        const char* refusal;
+        QString Receipt::*member;
+    } cases[] = {
+        {"Document_No", 50, "凭证编号不能超过50个字符!", &Receipt::documentNo},
+        {"Remark", 500, "备注不能超过500个字符!", &Receipt::remark},
+    };
+    int stored = 0;
+    for (const auto& c : cases)
+        for (QChar ch : {QChar(u'x'), QChar(u'汉')})
+            for (int n : {c.width, c.width + 1}) {
+                Receipt r = fresh();
+                r.*c.member = QString(n, ch);
+                auto saved = store().save(r);
+                if (n > c.width) {
+                    ASSERT_FALSE(saved.ok()) << c.column;
+                    EXPECT_EQ(saved.error().text, QString::fromUtf8(c.refusal));
+                    EXPECT_EQ(saved.error().field, QString::fromLatin1(c.column));
+                    EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance"), QStringList{QString::number(stored)});
+                    continue;
+                }
+                ASSERT_TRUE(saved.ok()) << c.column << ": " << saved.error().text.toStdString();
+                ++stored;
+                EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM fa_Client_Balance WHERE Balance_ID = ?").arg(c.column),
+                               {saved->balanceId}),
+                          QStringList{r.*c.member});
+            }
 }
 
 TEST_P(ReceiptStoreTest, AnUpdateKeepsTheClientAndTakesTheWrittenOffSumFromTheLines)

@@ -5,6 +5,7 @@
 #include "finance/CashDocumentDialog.h"
 #include "finance/ReceiptList.h"
 #include "finance/WriteOffGrid.h"
+#include "TypedWriteOff.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,6 +145,71 @@ TEST_P(ReceiptWindows, ATypedAmountAboveWhatIsOpenComesBackAndStampsOnlyEmptyLin
     EXPECT_EQ(ids(w), QStringList{"12:500.00"});
     EXPECT_EQ(w.writeOff()->lines()[0].userId, "ann");  // stamped: it had no user
     EXPECT_EQ(w.writeOff()->box(5)->text(), "0.00");
+    EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
+}
+
+TEST_P(ReceiptWindows, TypedWriteOffAmountsAreStoredWholeOrRefused)
+{
+    grant("BalanceClient", 1);
+    // A receipt and a line of the largest amount.
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, Audit_Flag) "
+                          "VALUES (15, 'O1', '大额', '20261230', 9999999999999.99, 1)"));
+    addReceipt(2026120003, 1, "9999999999999.99");
+    ReceiptList w;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        if (w.grid()->text(r, "Balance_ID") == "2026120003")
+            w.grid()->setCurrentCell(r, 2);
+    ASSERT_EQ(w.currentKey(), "2026120003");
+    w.tabs()->setCurrentIndex(1);
+    picked = std::vector<qint64>{15};
+    w.button("cmdAdd")->click();
+    ASSERT_EQ(ids(w), QStringList{"15:"});
+    typeEveryAmount(*w.writeOff(), [&] {
+        return amounts("SELECT ID, Cost FROM fa_Client_Balance_Detail WHERE Balance_ID = 2026120003").value(0);
+    }, seams);
+}
+
+TEST_P(ReceiptWindows, TypedReceiptAmountsAreStoredWholeOrRefused)
+{
+    FinanceDocumentDialog::clientPicker() = [](QWidget*) { return std::optional(std::pair<int, QString>{2, "Beta"}); };
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        ReceiptDialog d(RecordRequest::newRecord());
+        d.partyButton()->click();
+        typeText(d.amountBox(), typed);
+        d.okButton()->click();
+        const QString said = seams.messages.texts().value(seams.messages.texts().size() - 1);
+        if (!c.stored) {
+            EXPECT_TRUE(said.startsWith("收款金额")) << typed.toStdString() << ": " << said.toStdString();
+            EXPECT_TRUE(d.recordResult().savedKey.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(said, "修改保存成功!") << typed.toStdString();
+        EXPECT_EQ(amounts("SELECT Balance_ID, Cost FROM fa_Client_Balance WHERE Balance_ID = ?",
+                          {d.recordResult().savedKey.toLongLong()}),
+                  QStringList{d.recordResult().savedKey + '|' + QString::fromLatin1(c.stored)});
+    }
+    // Two receipts stood before: one more for each amount that reads.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance"), QStringList{"8"});
+}
+
+TEST_P(ReceiptWindows, ANegativeTypedAmountIsKeptAndTheSaveKeepsTheLineReceivedAtLeastNothing)
+{
+    grant("BalanceClient", 1);
+    ReceiptList w;
+    w.grid()->setCurrentCell(1, 2);  // receipt 2: line 12 holds 100 of 500 owed, nothing else on it
+    w.tabs()->setCurrentIndex(1);
+    grid::Grid* g = w.writeOff()->grid();
+    const int amount = g->columnByKey("Cost_Balance");
+    g->setValue(0, amount, "-0.01");
+    emit g->cellChanged(0, amount);
+    EXPECT_EQ(ids(w), QStringList{"12:-0.01"});
+    EXPECT_EQ(w.writeOff()->box(5)->text(), "500.01");
+    EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
+    key(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts().last(), "核销后已收金额将超出应收金额范围,不能保存!");
+    EXPECT_EQ(amounts("SELECT ID, Cost FROM fa_Client_Balance_Detail WHERE Balance_ID = 2026120002"),
+              QStringList{"12|100.00"});
     EXPECT_EQ(w.toolbarState().mid(3, 1), "1");
 }
 

@@ -69,15 +69,23 @@ TEST_P(VoucherStoreTest, InvoiceItemsKeepTheirNumbersAndARemovedOneIsGoneAfterTh
     EXPECT_EQ(first->balanceId, 2026120001);
     EXPECT_EQ(storedInvoices(2026120001), (QStringList{"1|F-1|0", "2|F-2|0", "3|F-3|0"}));
 
-    // Reopened: item 2 removed, two new rows, one of them void with a long number.
+    // Reopened: item 2 removed, two new rows, one of them void with a number
+    // as long as the column holds; one longer is refused, never cut.
     auto loaded = store().invoices(2026120001);
     ASSERT_TRUE(loaded.ok());
     ASSERT_EQ(loaded->size(), 3u);
-    std::vector<VoucherInvoice> edited{(*loaded)[0], (*loaded)[2], invoice("F-4"), invoice(QString(120, 'x'))};
+    std::vector<VoucherInvoice> edited{(*loaded)[0], (*loaded)[2], invoice("F-4"), invoice(QString(101, u'号'))};
     edited[3].voided = true;
     CashDocument again = fresh();
     again.balanceId = 2026120001;
     highest = 3;
+    const auto tooLong = store().save(again, edited, highest);
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(tooLong.error().text, "发票号码不能超过100个字符!");
+    EXPECT_EQ(tooLong.error().field, "invoice:3:Invoice_No");
+    EXPECT_EQ(storedInvoices(2026120001), (QStringList{"1|F-1|0", "2|F-2|0", "3|F-3|0"}));
+    EXPECT_EQ(highest, 3);
+    edited[3].invoiceNo = QString(100, 'x');
     ASSERT_TRUE(store().save(again, edited, highest).ok());
     EXPECT_EQ(storedInvoices(2026120001),
               (QStringList{"1|F-1|0", "3|F-3|0", "4|F-4|0", "5|" + QString(100, 'x') + "|1"}));
@@ -208,7 +216,7 @@ TEST(VoucherAllocationRules, SpreadAndCheckAsThePayablesSideSays)
         {{line("300", "0", "300"), line("500", "0", "500")}, "800", ""},
     };
     for (const Case& c : cases) {
-        const auto issue = receivables::checkWriteOff(kind, c.lines, money(c.amount));
+        const auto issue = receivables::checkWriteOff(c.lines, money(c.amount));
         EXPECT_EQ(issue ? issue->message : QString(), QString::fromUtf8(c.message)) << c.amount;
     }
 }

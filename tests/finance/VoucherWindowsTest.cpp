@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 #include "finance/VoucherDialog.h"
 #include "finance/VoucherList.h"
+#include "TypedWriteOff.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -204,6 +205,54 @@ TEST_P(VoucherWindows, TheDialogKeepsInvoiceItemsAndDropsARemovedOne)
     again.deleteInvoice();
     again.okButton()->click();
     EXPECT_EQ(rows("SELECT Item, Invoice_No FROM fa_Vendor_Balance_Invoice ORDER BY Item"), QStringList{"2|FP-2"});
+}
+
+TEST_P(VoucherWindows, TypedAllocationAmountsAreStoredWholeOrRefused)
+{
+    // A voucher and a payable line of the largest amount.
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, Audit_Flag) "
+                          "VALUES (35, 'P1', '大额', '20261230', 9999999999999.99, 1)"));
+    addVoucher(2026120003, 1, "9999999999999.99");
+    std::unique_ptr<WriteOffListFrame> w(makeVoucherList());
+    for (int r = 0; r < w->grid()->rowCount(); ++r)
+        if (w->grid()->text(r, "Balance_ID") == "2026120003")
+            w->grid()->setCurrentCell(r, 2);
+    ASSERT_EQ(w->currentKey(), "2026120003");
+    w->tabs()->setCurrentIndex(1);
+    picked = std::vector<qint64>{35};
+    w->button("cmdAdd")->click();
+    ASSERT_EQ(lines(*w), QStringList{"35:"});
+    typeEveryAmount(*w->writeOff(), [&] {
+        return amounts("SELECT ID, Cost FROM fa_Vendor_Balance_Detail WHERE Balance_ID = 2026120003").value(0);
+    }, seams);
+}
+
+// As a user types an invoice's amount: stored as read, or refused by the
+// column's name with the cell shown and nothing stored.
+TEST_P(VoucherWindows, TypedInvoiceAmountsAreStoredWholeOrRefused)
+{
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        VoucherDialog d(RecordRequest::newRecord());
+        d.partyButton()->click();
+        d.amountBox()->setText("500");
+        ASSERT_TRUE(typeIntoCell(*d.invoiceGrid(), 0, "Cost", typed));
+        d.invoiceGrid()->setCurrentCell(1, d.invoiceGrid()->columnByKey("Invoice_No"));
+        d.okButton()->click();
+        const QString said = seams.messages.texts().value(seams.messages.texts().size() - 1);
+        if (!c.stored) {
+            EXPECT_TRUE(said.startsWith("发票金额")) << typed.toStdString() << ": " << said.toStdString();
+            EXPECT_EQ(d.invoiceGrid()->currentRow(), 0);
+            EXPECT_EQ(d.invoiceGrid()->currentColumn(), d.invoiceGrid()->columnByKey("Cost"));
+            EXPECT_TRUE(d.recordResult().savedKey.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(said, "修改保存成功!") << typed.toStdString();
+        EXPECT_EQ(amounts("SELECT Item, Cost FROM fa_Vendor_Balance_Invoice WHERE Balance_ID = ?",
+                          {d.recordResult().savedKey.toLongLong()}),
+                  QStringList{"1|" + QString::fromLatin1(c.stored)});
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Vendor_Balance"), QStringList{"8"});
 }
 
 K7_DB_TEST_SUITE(VoucherWindows);

@@ -53,9 +53,13 @@ TEST(WriteOffSpread, GivesTheRestInOrderAsTheReceiptRuleSays)
          std::nullopt, true, "300.00* 500.00* 200.00*"},
         {"a rest is left over", lines({{"300", "0", ""}, {"500", "0", ""}}), "1000", std::nullopt, true,
          "300.00* 500.00*"},
-        {"a line with nothing open gets 0 with the stamps, one with less is passed over",
+        {"a line with nothing or less open gets that amount with the stamps and raises the rest",
          lines({{"300", "300", ""}, {"500", "600", ""}, {"400", "0", ""}}), "100", std::nullopt, true,
-         "0.00* - 100.00*"},
+         "0.00* -100.00* 200.00*"},
+        {"a line owing less than nothing is given all of it", lines({{"-100", "0", ""}, {"500", "0", ""}}), "100",
+         std::nullopt, true, "-100.00* 200.00*"},
+        {"one line open below 0: its own amount is replaced", lines({{"500", "600", "50"}}), "100", 0, true,
+         "-100.00*"},
         {"a line with nothing open keeps the rest for the next", lines({{"300", "300", "40"}, {"400", "0", ""}}),
          "500", std::nullopt, true, "0.00* 400.00*"},
         {"one line: its own amount is replaced by the rest", lines({{"1000", "200", "600"}}), "1000", 0, true,
@@ -84,7 +88,6 @@ TEST(WriteOffSpread, TheVoucherRuleFillsOnlyEmptyOwedLines)
 
 TEST(WriteOffCheck, RefusesTheFirstFaultWithItsLine)
 {
-    const auto& kind = receivables::receiptWriteOff();
     struct Case {
         std::vector<WriteOffLine> lines;
         const char* receipt;
@@ -95,12 +98,16 @@ TEST(WriteOffCheck, RefusesTheFirstFaultWithItsLine)
         {lines({{"300", "0", "300"}, {"500", "100", "400"}}), "700", "", 0},
         {lines({{"300", "0", "300"}, {"500", "0", "400.01"}}), "700", "核销余额不能小于0!", -1},
         {lines({{"300", "0", "300"}, {"500", "100", "400.01"}}), "800", "核销金额不能大于未销金额!", 1},
-        {lines({{"300", "0", "-1"}, {"500", "0", "1"}}), "800", "核销金额不能小于0!", 0},
+        // Amounts of either sign, each not above what is open.
+        {lines({{"300", "0", "-1"}, {"500", "0", "1"}}), "800", "", 0},
+        {lines({{"300", "400", "-100"}}), "0", "", 0},
+        {lines({{"300", "400", "-99.99"}}), "0", "核销金额不能大于未销金额!", 0},
+        {lines({{"-100", "0", "-100"}, {"500", "0", "200.01"}}), "100", "核销余额不能小于0!", -1},
         // A line given nothing is never over its open amount.
         {lines({{"300", "400", "0"}}), "800", "", 0},
     };
     for (const Case& c : cases) {
-        const auto issue = receivables::checkWriteOff(kind, c.lines, m(c.receipt));
+        const auto issue = receivables::checkWriteOff(c.lines, m(c.receipt));
         EXPECT_EQ(issue ? issue->message : QString(), QString::fromUtf8(c.message)) << amountsOf(c.lines).toStdString();
         if (issue) {
             EXPECT_EQ(issue->row, c.row) << c.message;
@@ -176,6 +183,37 @@ TEST_P(WriteOffStoreTest, TheSaveReadsTheOpenAmountsAgain)
     EXPECT_EQ(saved.error().text, "核销金额不能大于未销金额!");
     EXPECT_EQ(saved.error().field, "0");
     EXPECT_EQ(amounts("SELECT Balance_ID, Cost FROM fa_Client_Balance_Detail"), QStringList{"2026120002|400.00"});
+}
+
+TEST_P(WriteOffStoreTest, NegativeAmountsAreSavedWhileEachLineStaysBetweenNothingAndWhatItOwes)
+{
+    addReceipt(2026120001, 1, "1000");
+    addLine(2026120001, 12, "300");
+    addReceipt(2026120002, 1, "100");
+    // Receipt 2 takes back 100 of what receipt 1 wrote off on line 12.
+    std::vector<WriteOffLine> ls{picked(12, "500", "300")};
+    ls[0].amount = m("-100");
+    ASSERT_TRUE(store().save(2026120002, ls).ok());
+    EXPECT_EQ(outstanding(), (QStringList{"11|300.00", "12|300.00", "13|1000.00", "21|700.00"}));
+    EXPECT_EQ(amounts("SELECT Balance_ID, Cost_Balance FROM fa_Client_Balance WHERE Balance_ID = 2026120002"),
+              QStringList{"2026120002|-100.00"});
+    // Taking back more than was received is refused, as the line's own.
+    ls[0].amount = m("-300.01");
+    const auto below = store().save(2026120002, ls);
+    ASSERT_FALSE(below.ok());
+    EXPECT_EQ(below.error().text, "核销后已收金额将超出应收金额范围,不能保存!");
+    EXPECT_EQ(below.error().field, "0");
+
+    // A line owing less than nothing: 自动核销 gives it all of that, and the rest grows by it.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Cost = -100 WHERE ID = 13"));
+    addReceipt(2026120003, 1, "100");
+    const auto added = store().linesFor({13, 11});
+    ASSERT_TRUE(added.ok());
+    std::vector<WriteOffLine> spread = *added;
+    ASSERT_TRUE(receivables::spreadRest(store().kind(), spread, m("100"), std::nullopt, "ann", "20261215"));
+    EXPECT_EQ(amountsOf(spread), "-100.00* 200.00*");
+    ASSERT_TRUE(store().save(2026120003, spread).ok());
+    EXPECT_EQ(outstanding(), (QStringList{"11|100.00", "12|300.00", "13|0.00", "21|700.00"}));
 }
 
 TEST_P(WriteOffStoreTest, RefusesLinesOfAnotherClientAndReceiptsDeletedMeanwhile)

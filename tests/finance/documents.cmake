@@ -6,3 +6,7 @@ k7_test(test_finance_documents
 k7_test(test_finance_document_windows
   SOURCES DocumentWindowsTest.cpp DocumentsFixture.h
   LIBS k7_finance)
+# Every limit of every finance document kind, held by its saves and deletions.
+k7_test(test_finance_line_limits
+  SOURCES LineLimitsTest.cpp
+  LIBS k7_finance_data k7_lists_data)

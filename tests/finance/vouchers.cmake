@@ -6,5 +6,5 @@ k7_test(test_finance_voucher_print
   LIBS k7_finance_data k7_readback
   DEPENDS k7_templates)
 k7_test(test_finance_voucher_windows
-  SOURCES VoucherWindowsTest.cpp VoucherFixture.h ReceiptFixture.h
+  SOURCES VoucherWindowsTest.cpp VoucherFixture.h ReceiptFixture.h TypedWriteOff.h
   LIBS k7_finance)

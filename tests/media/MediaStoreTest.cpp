@@ -126,6 +126,11 @@ TEST_P(MediaData, TheChecksRefuseInOrderAndWriteNothing)
         {"code taken", [](Medium& m) { m.id = " OLD"; }, "媒体代号已经存在!", "Media_ID"},
         {"twin lengths", [](Medium& m) { m.lengths.push_back(m.lengths[1]); }, "发现重复的规格!", "Length"},
         {"a cleared length", [](Medium& m) { m.lengths[0] = {}; }, "发现重复的规格!", "Length"},
+        // Numbers typed as text are read whole, never their leading part.
+        {"a unit read in part", [](Medium& m) { m.unit = "6a"; }, "资源统计 单位数必须是数字!", "Unit"},
+        {"a length beyond its column", [](Medium& m) { m.lengths[0].length = "3000000000"; },
+         "规格不能大于2,147,483,647!", "Length"},
+        {"a length in an exponent", [](Medium& m) { m.lengths[0].length = "1e3"; }, "规格必须是数字!", "Length"},
     };
     for (const Case& c : cases) {
         Medium m = tvMedium();
@@ -139,11 +144,11 @@ TEST_P(MediaData, TheChecksRefuseInOrderAndWriteNothing)
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media"), 1);
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media_Length"), 1);
 
-    // A radio station needs no level; its unit is the number its box begins with.
+    // A radio station needs no level; its unit is read whole, full-width digits as plain ones.
     Medium radio = tvMedium();
     radio.mediaType = "广播";
     radio.level.clear();
-    radio.unit = "6a";
+    radio.unit = "６";
     ASSERT_TRUE(store().save(radio, true).ok());
     EXPECT_EQ(number("SELECT Unit FROM m_Media WHERE Media_ID = 'CCTV1'"), 6);
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media_Vendor WHERE Media_ID = 'CCTV1'"), 2);

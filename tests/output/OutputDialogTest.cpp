@@ -139,6 +139,52 @@ TEST_P(OutputDialogs, PrintoutsHideWhatTheirEditorsHideFromTheUser)
     }
 }
 
+// The production fees are prices too: the outdoor order's client fee follows
+// the client switch, the purchase order's media fee the media switch.
+TEST_P(OutputDialogs, OutdoorProductionFeesFollowTheirPriceSwitch)
+{
+    order("K5", "户外", "20260301", "20260331");
+    line(1, "K5", 1, "OD1",
+         {{"Program_Name", "站台"}, {"Start_Date", "20260301"}, {"End_Date", "20260331"}, {"Qty", 3},
+          {"Production", 500}, {"Production_Media", 300}, {"Vendor_ID", 7}},
+         {{"20260302", 1}});
+    insert("ad_Purchase", {{"Purchase_ID", "PO5"}, {"Order_ID", "K5"}, {"Vendor_ID", 7}, {"Order_Month", "202603"},
+                           {"Start_Date", "20260301"}, {"End_Date", "20260331"}});
+    struct Case {
+        bool client, media;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
+        session().blnCostShowClient = c.client;
+        session().blnCostShowVendor = c.media;
+        const auto printed = [&](output::OutputDialog& dlg, int row) {
+            dlg.reportGrid()->setCurrentCell(row, 0);
+            dlg.show();
+            dlg.okButton()->click();
+            EXPECT_EQ(dlg.result().status, RunResult::Status::Done);
+            return seams.desktop.opened.isEmpty() ? QJsonObject() : readBack(seams.desktop.opened.last());
+        };
+        const auto number = [](const QJsonObject& b, const QString& sheet, const char* cell) {
+            const QJsonValue x = v(b, sheet, cell);
+            return x.isNull() ? std::optional<double>() : std::optional<double>(x.toVariant().toDouble());
+        };
+        const auto shown = [](bool on, double value) { return on ? std::optional<double>(value) : std::nullopt; };
+
+        OrderOutputDialog schedule({"K5"});
+        const QJsonObject sc = printed(schedule, 0);
+        EXPECT_EQ(number(sc, "K5", "N11"), 3);  // the quantity beside it, for every user
+        EXPECT_EQ(number(sc, "K5", "P11"), shown(c.client, 500));
+        OrderOutputDialog list({"K5"});
+        const QJsonObject l = printed(list, 1);
+        EXPECT_EQ(number(l, "K5", "I7"), 3);
+        EXPECT_EQ(number(l, "K5", "O7"), shown(c.client, 500));
+        PurchaseOutputDialog purchase({"PO5"});
+        const QJsonObject p = printed(purchase, 0);
+        EXPECT_EQ(number(p, "PO5", "L11"), 3);
+        EXPECT_EQ(number(p, "PO5", "N11"), shown(c.media, 300));
+    }
+}
+
 K7_DB_TEST_SUITE(OutputDialogs);
 
 } // namespace k7::test

@@ -247,3 +247,19 @@ TEST_P(OwnershipWindows, ChangeOwnerDialogHandsAClientOver)
     EXPECT_EQ(rows("SELECT User_1, User_2 FROM crm_Client_Change WHERE Client_ID = 1"), (QStringList{"me|o'b"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Client WHERE Client_ID = 1 AND User_ID = 'o''b'"), 1);
 }
+
+// Two users open the dialog on one client: both see me as its owner; the
+// second to save hands it over from the first one's new owner.
+TEST_P(OwnershipWindows, TwoChangeOwnerDialogsOpenAtOnceChainTheirHistory)
+{
+    ChangeOwnerDialog first({1, ChangeOwnerRequest::Kind::Client});
+    ChangeOwnerDialog second({1, ChangeOwnerRequest::Kind::Client});
+    EXPECT_EQ(second.presentOwnerBox()->text(), "我");
+    first.chooseOwner("ann", "安");
+    ASSERT_TRUE(first.save());
+    second.chooseOwner("o'b", "奥");
+    ASSERT_TRUE(second.save());
+    EXPECT_EQ(rows("SELECT User_1, User_2 FROM crm_Client_Change WHERE Client_ID = 1 ORDER BY User_1"),
+              (QStringList{"ann|o'b", "me|ann"}));
+    EXPECT_EQ(text("SELECT Create_User FROM crm_Client WHERE Client_ID = 1"), "o'b");
+}

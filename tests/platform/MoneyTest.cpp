@@ -62,3 +62,31 @@ TEST(Money, SumsWithoutDrift)
     EXPECT_EQ(Money::fromVariant(QVariant(0.1 + 0.2)).toPlain(), "0.30");
     EXPECT_EQ(Money::fromString("100").timesRate(1250).toPlain(), "12.50");
 }
+
+// Sums and products beyond 64 bits are the overflow value for good, never a
+// wrapped amount, and never fit.
+TEST(Money, NeverWraps)
+{
+    const Money line = Money::fromString("99999999999999");
+    ASSERT_FALSE(line.overflowed());
+    Money total;
+    for (int i = 0; i < 10; ++i)
+        total += line;
+    EXPECT_TRUE(total.overflowed());
+    EXPECT_FALSE(total.fits());
+    EXPECT_TRUE((total - line * 10).overflowed()) << "an overflow stays one";
+    EXPECT_TRUE((line * 100000).overflowed());
+    EXPECT_TRUE(Money::fromInt(INT64_MAX / 1000).overflowed());
+    EXPECT_TRUE(line.timesRate(1000000000).overflowed());
+    EXPECT_TRUE((-Money::overflow()).overflowed());
+    EXPECT_EQ(Money::overflow().rounded(2), Money::overflow());
+    // Nine such lines still hold, but beyond what a column takes.
+    Money nine;
+    for (int i = 0; i < 9; ++i)
+        nine += line;
+    EXPECT_FALSE(nine.overflowed());
+    EXPECT_FALSE(nine.fits());
+    EXPECT_TRUE(Money::amountLimit().fits());
+    EXPECT_FALSE((Money::amountLimit() + Money::fromUnits(100)).fits());
+    EXPECT_TRUE((-Money::amountLimit()).fits());
+}

@@ -24,8 +24,8 @@ const RecordTable<Contact>& contactTable()
 {
     static const RecordTable<Contact> t(QStringLiteral("t_Contact"), {
         col(&Contact::code, "Code", Text(10)).key(),
-        col(&Contact::name, "Contact_Name", Text(20)),
-        col(&Contact::remark, "Remark", Text()),
+        col(&Contact::name, "Contact_Name", Text(20)).named(u"联系人"),
+        col(&Contact::remark, "Remark", Text(20)),
         col(&Contact::kind, "Kind", Text()),
         col(&Contact::since, "Start_Date", Date()),
         col(&Contact::active, "Is_Active", Flag()),
@@ -101,7 +101,7 @@ TEST(RecordBinding, FillShowsEachKindAndCollectReadsItBack)
     form.met->setText("20240101");
     Contact back;
     back.untouched = "mine";
-    binding.collect(back);
+    ASSERT_TRUE(binding.collect(back).ok());
     EXPECT_EQ(back.code, "A1");
     EXPECT_EQ(back.name, "乙");
     EXPECT_EQ(back.remark, "line 1\nline 2");
@@ -125,7 +125,80 @@ TEST(RecordBinding, AnEmptyDateIsTheBoxsLeastDateAndAnUnboundColumnStaysTheDialo
     EXPECT_EQ(form.name->text(), "by hand");
     EXPECT_EQ(form.since->date(), form.since->minimumDate());
     Contact back;
-    binding.collect(back);
+    ASSERT_TRUE(binding.collect(back).ok());
     EXPECT_EQ(back.since, "");
     EXPECT_EQ(back.name, "");
+}
+
+// A bound box takes no more than its column's width; a number typed where
+// it cannot be stored as typed refuses, naming the field, and nothing of it
+// reaches the record.
+TEST(RecordBinding, BoxesTakeTheirColumnAndTypedNumbersReadWhole)
+{
+    ContactForm form;
+    form.limit->setAccessibleName(QStringLiteral("信用额度"));
+    ui::RecordBinding<Contact> binding(contactTable(), &form.root);
+    EXPECT_EQ(form.code->maxLength(), 10);
+    EXPECT_EQ(form.name->maxLength(), 20);
+    form.remark->setPlainText(QString(25, QChar(u'备')));
+    EXPECT_EQ(form.remark->toPlainText(), QString(20, QChar(u'备')));
+
+    const struct {
+        const char16_t* typed;
+        const char* stored;  // null: refused
+        const char16_t* message;
+    } cases[] = {
+        {u"１２３.４５", "123.45", nullptr},
+        {u"12,345.60", "12345.60", nullptr},
+        {u"", "0.00", nullptr},
+        {u"1,5", nullptr, u"信用额度必须是数字!"},
+        {u"0.005", nullptr, u"信用额度最多只能有2位小数!"},
+        {u"٣", nullptr, u"信用额度中有不能识别的数字,请用0-9输入!"},
+        {u"10000000000000", nullptr, u"信用额度不能大于9,999,999,999,999.99!"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        form.limit->setText(typed);
+        Contact back;
+        back.limit = Money::fromInt(9);
+        const Status s = binding.collect(back);
+        if (c.stored) {
+            ASSERT_TRUE(s.ok()) << typed.toStdString();
+            EXPECT_EQ(back.limit.toPlain(), QString::fromLatin1(c.stored)) << typed.toStdString();
+        } else {
+            ASSERT_FALSE(s.ok()) << typed.toStdString();
+            EXPECT_EQ(s.error().text, QString::fromUtf16(c.message));
+            EXPECT_EQ(s.error().field, "Credit");
+        }
+    }
+}
+
+// The store's last check before it writes: the same refusal on both engines
+// for a text beyond its column and an amount beyond what can be held.
+TEST(RecordBinding, TheTableRefusesWhatItsColumnsCannotHold)
+{
+    Contact c;
+    c.code = QString(10, QChar(u'码'));
+    c.name = QString(20, QChar(u'名'));
+    EXPECT_TRUE(contactTable().check(c).ok());
+    c.name += QLatin1Char('x');
+    Status s = contactTable().check(c);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, QStringLiteral("联系人不能超过20个字符!"));
+    EXPECT_EQ(s.error().field, "Contact_Name");
+    c.name = QStringLiteral("  名  ");  // blanks around a text are not kept
+    c.remark = QString(20, QChar(u'注'));
+    EXPECT_TRUE(contactTable().check(c).ok());
+    c.limit = Money::amountLimit() + Money::fromUnits(100);
+    s = contactTable().check(c);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().text, QStringLiteral("Credit不能大于9,999,999,999,999.99!"));
+    for (int i = 0; i < 100; ++i)
+        c.limit += Money::amountLimit();
+    ASSERT_TRUE(c.limit.overflowed());
+    EXPECT_EQ(contactTable().check(c).error().text, QStringLiteral("Credit超出了可以保存的范围!"));
+    // A computed amount's extra decimals are written rounded, not refused.
+    c.limit = Money::fromString("0.005");
+    EXPECT_TRUE(contactTable().check(c).ok());
+    EXPECT_EQ(contactTable().column("Credit")->stored(c).toString(), "0.01");
 }

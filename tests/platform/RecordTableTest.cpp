@@ -27,7 +27,7 @@ const RecordTable<Probe>& probeTable()
         col(&Probe::optional, "Ref_ID", OptionalText(10)),
         col(&Probe::count, "Key", Integer()),  // a reserved word
         col(&Probe::ratio, "Ratio", Real()),
-        col(&Probe::amount, "Amount", Amount()),
+        col(&Probe::amount, "Amount", Amount(4)),
         col(&Probe::flag, "Is_Active", Flag()),
         col(&Probe::day, "Start_Date", Date()),
         col(&Probe::dayText, "End_Date", Date()),
@@ -124,7 +124,8 @@ TEST(RecordTable, EmptyValuesAreStoredByKind)
         {Date(), QString(" 20260101 "), QString("20260101")},
         {Time(), QTime(), QString("")},
         {DateTime(), QDateTime(), QVariant()},
-        {Amount(), QString("1,000.5"), QString("1000.5000")},
+        {Amount(), QString("1,000.5"), QString("1000.50")},
+        {Amount(4), QString("1,000.5"), QString("1000.5000")},
     };
     for (const Case& c : cases) {
         const QVariant v = storedValue(c.type, c.member);

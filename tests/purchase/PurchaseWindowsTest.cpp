@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 
 namespace k7::test {
 namespace {
@@ -84,6 +86,7 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     typeInto(w.lineGrid(), 1, "Discount_Media", "100.5");
     EXPECT_EQ(seams.messages.texts().last(), "折扣不能大于100%!");
     EXPECT_EQ(w.lineGrid()->value(1, "Discount_Media").toDouble(), 0.85);
+    EXPECT_EQ(giveUpRefusedEntry(*w.lineGrid()), "100.5");
     EXPECT_EQ(w.field(19)->text(), "2,260.00");
     EXPECT_TRUE(w.isChanged());
 
@@ -100,6 +103,58 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(2260));
     EXPECT_EQ(cell("SELECT Booking_Flag FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "1");
     EXPECT_FALSE(w.isChanged());
+}
+
+// A media price or a plan amount typed into its grid is stored as typed on
+// either engine, or refused naming the column and nothing stored; so is the
+// discount typed into its box.
+TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
+{
+    PurchaseEditor w("ME261214001", 0);
+    w.addPayment();
+    w.paymentGrid()->setValue(0, "Deadline", "20261225");
+    w.paymentGrid()->setValue(0, "Payment1", "首付");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+    QString price = money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2);
+    QString cost = money("SELECT Cost FROM ad_Purchase_Payment").toPlain(2);
+    QString discount = "0.00";
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        for (grid::Grid* g : {w.lineGrid(), w.paymentGrid()}) {
+            const bool line = g == w.lineGrid();
+            seams.messages.clear();
+            ASSERT_TRUE(pasteIntoCell(*g, line ? 1 : 0, line ? "Price_Media" : "Cost", typed));
+            if (!c.stored) {
+                ASSERT_FALSE(seams.messages.texts().isEmpty());
+                EXPECT_TRUE(seams.messages.texts()[0].startsWith(line ? "媒体报价" : "付款金额"))
+                    << seams.messages.texts()[0].toStdString();
+                EXPECT_EQ(giveUpRefusedEntry(*g), typed);
+            }
+        }
+        seams.messages.clear();
+        w.field(18)->setText(typed);
+        emit w.field(18)->editingFinished();
+        if (!c.stored) {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("折让金额")) << seams.messages.texts().value(0).toStdString();
+            EXPECT_FALSE(w.save());
+            w.field(18)->setText(discount);
+        }
+        // The largest price, on a line of two spots, makes a total that cannot be held.
+        if (c.stored && QLatin1String(c.stored) == QLatin1String("9999999999999.99")) {
+            EXPECT_FALSE(w.save());
+            EXPECT_EQ(seams.messages.texts().last(), "订单总金额超出了可以保存的范围!");
+            EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
+            ASSERT_TRUE(typeIntoCell(*w.lineGrid(), 1, "Price_Media", price));
+        } else if (c.stored) {
+            price = c.stored;
+        }
+        w.save();
+        if (c.stored) cost = discount = c.stored;
+        EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
+        EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment").toPlain(2), cost);
+        EXPECT_EQ(money("SELECT Discount FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'").toPlain(2), discount);
+    }
 }
 
 // The purchase order's totals and payable plan add up media prices: the
@@ -119,6 +174,8 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheLis
         for (int f : {17, 18, 19}) {
             QLineEdit* box = w.field(f);
             EXPECT_EQ(box->isVisibleTo(&w), c.media) << f;
+            // A hidden box holds nothing a screen reader could speak.
+            EXPECT_EQ(box->text().isEmpty(), !c.media) << f;
             for (QLabel* label : w.findChildren<QLabel*>()) {
                 if (label->buddy() == box) {
                     EXPECT_EQ(label->isVisibleTo(&w), c.media) << f;
@@ -142,6 +199,32 @@ TEST_P(PurchaseWindows, MediaPriceSwitchHidesTheTotalsAndThePlanAmountsNotTheLis
         ASSERT_GE(row, 0);
         EXPECT_EQ(list.grid()->value(row, "Cost_Net").toDouble(), 320.0);
     }
+}
+
+// A user without media prices plans and saves a purchase order whose
+// amounts it cannot see: the plan takes the open contract amount, the check
+// compares with it and the stored amounts stay as they were.
+TEST_P(PurchaseWindows, HiddenTotalsStayEmptyAndSaveRight)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = 20, Cost_Net = Cost - 20 WHERE Purchase_ID = 'ME261214001'"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Status = 2 WHERE Order_ID = 'BK1'"));  // the plan must match
+    session().blnCostShowVendor = false;
+    PurchaseEditor w("ME261214001", 0);
+    ASSERT_FALSE(w.isFormReadOnly());
+    for (int f : {17, 18, 19})
+        EXPECT_EQ(w.field(f)->text(), "") << f;
+    w.addPayment();
+    EXPECT_EQ(w.paymentGrid()->value(0, "Cost").toDouble(), 300.0);
+    w.paymentGrid()->setValue(0, "Deadline", "20261225");
+    w.paymentGrid()->setValue(0, "Payment1", "首付");
+    w.flag(0)->setChecked(true);
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(320));
+    EXPECT_EQ(money("SELECT Discount FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(20));
+    EXPECT_EQ(money("SELECT Cost_Net FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(300));
+    EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(300));
+    for (int f : {17, 18, 19})
+        EXPECT_EQ(w.field(f)->text(), "") << f;
 }
 
 TEST_P(PurchaseWindows, LockedPurchaseOrderOpensReadOnly)

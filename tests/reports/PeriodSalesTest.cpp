@@ -151,3 +151,27 @@ TEST_P(PeriodSales, OrderStateRuleOverThePeriodReports)
         EXPECT_EQ(TotalOf(*month).cost, Money::fromInt(c.expected)) << what;
     }
 }
+
+// The monthly detail form has a row per order and the medium's and vendor's
+// names it shows: media (or vendors) that share a name are one row.
+TEST_P(PeriodSales, TheMonthlyDetailGroupsByTheShownNames)
+{
+    insert("m_Media", {{"Media_ID", "TV9"}, {"Media_Name", "一台"}, {"Media_Type", "TV"}});  // TV1's name
+    insert("sms_Vendor", {{"Vendor_ID", 8}, {"Vendor_Name", "供应商甲"}});                    // vendor 7's name
+    insert("sms_Vendor", {{"Vendor_ID", 9}, {"Vendor_Name", "供应商乙"}});
+    order({.id = "M1"});
+    line({.item = 1, .order = "M1", .media = "TV1", .price = 100, .priceMedia = 60}, {{"20240305", 1}});
+    line({.item = 2, .order = "M1", .media = "TV9", .price = 10, .priceMedia = 6}, {{"20240306", 2}});
+    line({.item = 3, .order = "M1", .media = "TV9", .price = 1, .priceMedia = 0, .vendor = 8}, {{"20240307", 1}});
+    line({.item = 4, .order = "M1", .media = "TV2", .price = 1000, .priceMedia = 0}, {{"20240307", 1}});
+    line({.item = 5, .order = "M1", .media = "TV1", .price = 5000, .priceMedia = 0, .vendor = 9}, {{"20240307", 1}});
+    ReportConditions c;
+    c.month = QStringLiteral("202403");
+    c.detail = true;
+    const auto rs = MonthlySalesStore(db(), UserContext::fromSession(session())).rows(c);
+    ASSERT_TRUE(rs.ok()) << rs.error().text.toStdString();
+    QStringList shown;
+    for (const MonthlyRow& r : *rs)
+        shown << QStringList{r.orderId, r.mediaName, r.vendorName, r.cost.toPlain(0), r.costMedia.toPlain(0)}.join('|');
+    EXPECT_EQ(shown, (QStringList{"M1|一台|供应商乙|5000|0", "M1|一台|供应商甲|121|72", "M1|二台|供应商甲|1000|0"}));
+}

@@ -8,6 +8,8 @@
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
 #include "schedule/SpotGrid.h"
+#include "support/SpotTyping.h"
+#include "support/TypedNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,8 +92,85 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     EXPECT_EQ(w.document().header.spots, 8);
 }
 
+// The typed day-cell table as a user types it into the order's spot grid:
+// a whole number counts, everything else is refused with a message and the
+// cell keeps its count; what was taken is saved and read back.
+TEST_P(OrderSpotsTest, TypedDayCellsCountWholeNumbersAndRefuseTheRest)
+{
+    orders::OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SpotGrid* grid = OrderSpots::of(w)->grid();
+    const SpotSheet& s = grid->sheet();
+    // Open weekdays from the 8th on, where the line holds no spots yet.
+    std::vector<int> open;
+    for (int d = s.dayOf(QDate(2027, 1, 8)); d < s.dayCount(); ++d)
+        if (s.isOpen(0, d))
+            open.push_back(d);
+    const std::vector<test::TypedSpotCell>& cases = test::typedSpotCells();
+    ASSERT_GE(open.size(), cases.size());
+    std::map<QString, int> spots = w.document().lines[0].spots;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test::TypedSpotCell& c = cases[i];
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        test::typeIntoSpotCell(*grid, 0, open[i], typed);
+        const QString refusal = c.refusal ? QString::fromUtf8(c.refusal) : c.text ? "次数必须是数字!" : QString();
+        EXPECT_EQ(seams.messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        EXPECT_EQ(s.count(0, open[i]), c.spots);
+        EXPECT_EQ(grid->model()->index(0, SpotModel::dayColumn(open[i])).data().toString(),
+                  c.spots ? QString::number(c.spots) : QString());
+        if (c.spots > 0)
+            spots[s.date(open[i]).toString("yyyyMMdd")] = c.spots;
+    }
+    EXPECT_EQ(w.document().lines[0].spots, spots);
+    w.document().payments[0].cost = w.document().header.costNet;  // the plan follows the new amount
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    auto back = store().load(saved->orderId);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->lines[0].spots, spots);
+}
+
 // Each line's spots stand level with the line on screen: the spot header
 // is as high as the line grid's two header rows.
+// A user without client prices changes the spots: the totals follow them
+// in the document and in the save, while their boxes stay empty.
+TEST_P(OrderSpotsTest, HiddenTotalsStayEmptyAndSaveRight)
+{
+    orders::OrderDocument order = sampleOrder();
+    order.lines[0].startTime = "0800";
+    order.lines[0].endTime = "0830";
+    auto saved = store().save(order, orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    session().blnCostShowClient = false;
+    session().intFlowPayment = 99;  // the plan need not match the new amount
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    SpotModel* m = OrderSpots::of(w)->grid()->model();
+    const SpotSheet& s = m->sheet();
+    ASSERT_TRUE(m->setData(m->index(0, col(s, 7)), "4"));
+    const orders::OrderHeader& h = w.document().header;
+    const Money cost = h.cost;
+    EXPECT_NE(cost, Money::fromInt(5000));  // recomputed from the spots
+    EXPECT_EQ(h.discount, Money::fromInt(1000));
+    EXPECT_EQ(h.costNet, cost - Money::fromInt(1000));
+    for (const char* name : {"txtField_17", "txtField_18", "txtField_19"})
+        EXPECT_EQ(w.findChild<QLineEdit*>(name)->text(), "") << name;
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "8");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost FROM ad_Order")), cost);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Discount FROM ad_Order")), Money::fromInt(1000));
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Cost_Net FROM ad_Order")), cost - Money::fromInt(1000));
+}
+
 TEST_P(OrderSpotsTest, SpotRowsStandLevelWithTheirLines)
 {
     auto saved = store().save(sampleOrder(), orders::FlowSteps{});

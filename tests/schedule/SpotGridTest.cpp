@@ -167,7 +167,7 @@ TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
     EXPECT_EQ(m->sheet().line(1).daypartFlag, 0);
     grid.inputSpots();
     grid.inputSpots();
-    EXPECT_EQ(seams.messages.texts(), QStringList({"档次请输入整数!", "档次请输入整数!"}));
+    EXPECT_EQ(seams.messages.texts(), QStringList({"档次请输入整数!", "档次不能小于0!"}));
     EXPECT_EQ(m->sheet().total(0) + m->sheet().total(1), 6);
 
     // Delete through the key: open cells only.
@@ -186,6 +186,19 @@ TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
     EXPECT_EQ(shown(0, 8), "5");
     EXPECT_EQ(shown(0, 9), "3");
     EXPECT_EQ(shown(1, 8), "5");
+    // A block with a cell that is no count, or a count read only in part, is refused whole.
+    for (const char* block : {"1\t2.5\r\n", "1\t1e3\r\n", "7 spots\r\n", "1\t40000\r\n"}) {
+        seams.messages.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(block));
+        grid.pasteSpots();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"剪贴板中未含表格以及档次内容!"}) << block;
+        EXPECT_EQ(shown(0, 7), "1") << block;
+    }
+    // Full-width digits as a Chinese input method types them are counts.
+    QApplication::clipboard()->setText(QStringLiteral("２\t\t４\r\n"));
+    grid.pasteSpots();
+    EXPECT_EQ(shown(0, 7), "2");
+    EXPECT_EQ(shown(0, 9), "4");
 }
 
 // The menu "次数" opens at the current cell from the Menu key and Shift+F10,

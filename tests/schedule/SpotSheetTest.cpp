@@ -1,6 +1,7 @@
 // The spot sheet: day columns, open cells and every kind of entry.
 #include "schedule/data/LineMask.h"
 #include "schedule/data/SpotSheet.h"
+#include "support/TypedNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -193,18 +194,66 @@ TEST(SpotSheet, TypingCountsTotalsApprovalAndRefusals)
     EXPECT_EQ(s.type(0, day(s, 12, 9), 1).refused, 1);
     EXPECT_EQ(s.total(0), 0);
 
+}
+
+// A typed cell is read whole or not at all: the table every spot grid runs,
+// and the forms a leading-number reading took for counts.
+TEST(SpotSheet, ATypedCellReadsWholeOrIsATextOrIsRefused)
+{
+    using Kind = TypedSpots::Kind;
+    for (const k7::test::TypedSpotCell& c : k7::test::typedSpotCells()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        for (const bool anyText : {true, false}) {
+            const TypedSpots t = SpotSheet::readTyped(typed, anyText);
+            if (c.refusal) {
+                EXPECT_EQ(t.kind, Kind::Refused);
+                EXPECT_EQ(t.refusal, QString::fromUtf8(c.refusal));
+            } else if (c.text) {
+                EXPECT_EQ(t.kind, anyText ? Kind::Text : Kind::Refused);
+                EXPECT_EQ(t.refusal, anyText ? QString() : QStringLiteral("次数必须是数字!"));
+            } else {
+                EXPECT_EQ(t.kind, Kind::Count);
+            }
+            EXPECT_EQ(t.count, c.spots);
+        }
+    }
     struct Case {
         const char* text;
-        bool ok;
+        Kind kind;
         int count;
-    } cases[] = {{"2.5", true, 2}, {"3.5", true, 4}, {"2.51", true, 3}, {"7 spots", true, 7}, {"", true, 0},
-                 {"abc", true, 0}, {"-1", false, 0}, {"-0", true, 0}, {"32767", true, 32767}, {"40000", false, 0}};
+        const char* refusal;
+    } cases[] = {{"7 spots", Kind::Refused, 0, "次数必须是数字!"}, {"2.5", Kind::Refused, 0, "次数必须是整数!"},
+                 {"", Kind::Count, 0, ""}, {" 1,200 ", Kind::Count, 1200, ""}, {"-0", Kind::Count, 0, ""},
+                 {"-1", Kind::Refused, 0, "次数不能小于0!"}, {"32767", Kind::Count, 32767, ""},
+                 {"٣", Kind::Refused, 0, "次数中有不能识别的数字,请用0-9输入!"}};
     for (const Case& k : cases) {
-        int n = -99;
-        EXPECT_EQ(SpotSheet::readCount(k.text, &n), k.ok) << k.text;
-        if (k.ok) {
-            EXPECT_EQ(n, k.count) << k.text;
-        }
+        const TypedSpots t = SpotSheet::readTyped(QString::fromUtf8(k.text), false);
+        EXPECT_EQ(t.kind, k.kind) << k.text;
+        EXPECT_EQ(t.count, k.count) << k.text;
+        EXPECT_EQ(t.refusal, QString::fromUtf8(k.refusal)) << k.text;
+    }
+}
+
+// "输入档次" takes a number to the nearest count, a half to the even one;
+// what is no number, or no count once rounded, is refused.
+TEST(SpotSheet, TheCountAnswerRoundsHalvesToEvenAndRefusesTheRest)
+{
+    struct Case {
+        const char* text;
+        int count;             // -1: refused
+        const char* refusal;
+    } cases[] = {{"2.5", 2, ""},   {"3.5", 4, ""},   {"2.51", 3, ""},   {"１２", 12, ""},   {"0", 0, ""},
+                 {"32767", 32767, ""},
+                 {"", -1, "档次请输入整数!"},      {"abc", -1, "档次请输入整数!"},
+                 {"1e3", -1, "档次请输入整数!"},   {"NaN", -1, "档次请输入整数!"},
+                 {"7 spots", -1, "档次请输入整数!"}, {"-1", -1, "档次不能小于0!"},
+                 {"40000", -1, "档次不能大于32,767!"}, {"32767.5", -1, "档次不能大于32,767!"},
+                 {"99999999999999999999", -1, "档次不能大于32,767!"}};
+    for (const Case& k : cases) {
+        const TypedSpots t = SpotSheet::readAnswer(QString::fromUtf8(k.text));
+        EXPECT_EQ(t.kind == TypedSpots::Kind::Count ? t.count : -1, k.count) << k.text;
+        EXPECT_EQ(t.refusal, QString::fromUtf8(k.refusal)) << k.text;
     }
 }
 

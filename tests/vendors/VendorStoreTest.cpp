@@ -2,6 +2,7 @@
 #include "core/PickCatalogue.h"
 #include "VendorFixture.h"
 #include "platform/workbook/Output.h"
+#include "clients/data/ClientStore.h"
 #include "vendors/data/VendorStore.h"
 #include "vendors/data/WeeklyReport.h"
 #include "vendors/data/WorkspaceStore.h"
@@ -44,7 +45,7 @@ TEST_P(VendorData, AVendorIsSavedWithItsMediaOwnerHistoryAndGrant)
     EXPECT_TRUE(store.checkMedia({"TV2", " TV1 "}).ok());
 
     const QStringList media{"TV2", "TV1"};
-    auto saved = store.save(party(" 新台 "), true, QString(), std::nullopt,
+    auto saved = store.save(party(" 新台 "), true, std::nullopt,
                             [&](Database&, qint64 key) { return store.writeMedia(key, media); });
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     const qint64 key = *saved;
@@ -61,13 +62,68 @@ TEST_P(VendorData, AVendorIsSavedWithItsMediaOwnerHistoryAndGrant)
     ASSERT_TRUE(loaded.ok());
     clients::Party p = *loaded;
     p.text.insert(QStringLiteral("Create_User"), QStringLiteral("ann"));
-    ASSERT_TRUE(store.save(p, false, QStringLiteral("me"), std::nullopt,
+    ASSERT_TRUE(store.save(p, false, std::nullopt,
                            [&](Database&, qint64 k) { return store.writeMedia(k, {}); })
                     .ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Vendor WHERE Vendor_ID = ?", {key}), 0);
     EXPECT_EQ(text("SELECT User_1 || '>' || User_2 FROM sms_Vendor_Change WHERE Vendor_ID = ? AND User_2 = 'ann'", {key}),
               "me>ann");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Security_Vendor WHERE Vendor_ID = ? AND User_ID = 'ann'", {key}), 0);
+}
+
+// A client's and a vendor's texts through the store on either engine: n
+// characters of the column's width are stored whole, Latin or Chinese; n+1
+// and 3n are refused before anything is written, naming the field.
+TEST_P(VendorData, PartyTextsFitTheirColumnsOrAreRefusedNamingTheField)
+{
+    const clients::ClientStore clientStore(db(), me());
+    const VendorStore vendorStore(db(), me());
+    struct Column {
+        const char* name;
+        int width;
+        const char* field;
+    };
+    struct Kind {
+        const clients::PartyStore& store;
+        std::vector<Column> columns;
+    };
+    const Kind kinds[] = {
+        {clientStore, {{"Client_Name", 100, "客户名称"}, {"Remark", 500, "备注"}, {"Add_Register", 200, "注册地址"},
+                       {"Add_Invoice", 200, "经营地址"}}},
+        {vendorStore, {{"Vendor_Name", 100, "供应商名称"}, {"Remark", 500, "备注"}, {"Add_Register", 200, "注册地址"},
+                       {"Add_Invoice", 200, "经营地址"}}},
+    };
+    for (const Kind& k : kinds) {
+        const clients::PartyKind& kind = k.store.kind();
+        for (const Column& c : k.columns) {
+            for (const QChar ch : {QChar(u'a'), QChar(u'广')}) {
+                for (const int length : {c.width, c.width + 1, 3 * c.width}) {
+                    const QString column = QString::fromLatin1(c.name);
+                    SCOPED_TRACE(QStringLiteral("%1.%2 %3×%4").arg(kind.table, column).arg(ch).arg(length).toStdString());
+                    clients::Party p;
+                    p.text.insert(kind.nameColumn(), QStringLiteral("名称"));
+                    p.text.insert(QStringLiteral("Company_ID"), QStringLiteral("HQ"));
+                    p.text.insert(QStringLiteral("Create_User"), QStringLiteral("me"));
+                    const QString typed(length, ch);
+                    p.text.insert(column, typed);
+                    const int before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table));
+                    auto saved = k.store.save(p, true, std::nullopt);
+                    if (length == c.width) {
+                        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+                        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, kind.table, kind.keyColumn),
+                                       {*saved}),
+                                  typed);
+                    } else {
+                        ASSERT_FALSE(saved.ok());
+                        EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+                        EXPECT_EQ(saved.error().text, QStringLiteral("%1不能超过%2个字符!").arg(QString::fromUtf8(c.field)).arg(c.width));
+                        EXPECT_EQ(saved.error().field, column);
+                        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table)), before);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_P(VendorData, TheNameIsCheckedTrimmedAgainstTheLengthSetting)

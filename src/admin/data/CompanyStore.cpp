@@ -11,24 +11,24 @@ const RecordTable<Company>& companyTable()
 {
     // The key is stored as typed: other programs match it with its blanks.
     static const RecordTable<Company> t(QStringLiteral("m_Company"), {
-        col(&Company::id, "Company_ID", RawText(15)).key(),
-        col(&Company::group, "Company_Group", Text(50)),
-        col(&Company::name, "Company_Name", Text(50)),
-        col(&Company::englishName, "English_Name", Text(50)),
-        col(&Company::addRegister, "Add_Register", Text(200)),
-        col(&Company::postcodeRegister, "Postcode_Register", Text(6)),
-        col(&Company::addInvoice, "Add_Invoice", Text(200)),
-        col(&Company::postcodeInvoice, "Postcode_Invoice", Text(6)),
-        col(&Company::accountId, "Account_ID", Text(50)),
-        col(&Company::accountName, "Account_Name", Text(50)),
-        col(&Company::bankName, "Bank_Name", Text(30)),
-        col(&Company::taxNo, "Tax_No", Text(30)),
-        col(&Company::licence, "Business_Licence", Text(30)),
-        col(&Company::corporation, "Corporation", Text(30)),
-        col(&Company::tel, "Tel", Text(30)),
-        col(&Company::fax, "Fax", Text(30)),
-        col(&Company::mail, "Mail", Text(50)),
-        col(&Company::description, "Description", Text(200)),
+        col(&Company::id, "Company_ID", RawText(15)).key().named(u"公司代号"),
+        col(&Company::group, "Company_Group", Text(50)).named(u"所属集团"),
+        col(&Company::name, "Company_Name", Text(50)).named(u"中文名称"),
+        col(&Company::englishName, "English_Name", Text(50)).named(u"英文名称"),
+        col(&Company::addRegister, "Add_Register", Text(200)).named(u"注册地址"),
+        col(&Company::postcodeRegister, "Postcode_Register", Text(6)).named(u"邮编"),
+        col(&Company::addInvoice, "Add_Invoice", Text(200)).named(u"营业地址"),
+        col(&Company::postcodeInvoice, "Postcode_Invoice", Text(6)).named(u"邮编"),
+        col(&Company::accountId, "Account_ID", Text(50)).named(u"公司帐号"),
+        col(&Company::accountName, "Account_Name", Text(50)).named(u"开户名称"),
+        col(&Company::bankName, "Bank_Name", Text(30)).named(u"开户银行"),
+        col(&Company::taxNo, "Tax_No", Text(30)).named(u"税务登记号"),
+        col(&Company::licence, "Business_Licence", Text(30)).named(u"营业执照"),
+        col(&Company::corporation, "Corporation", Text(30)).named(u"联系人"),
+        col(&Company::tel, "Tel", Text(30)).named(u"电话号码"),
+        col(&Company::fax, "Fax", Text(30)).named(u"传真号码"),
+        col(&Company::mail, "Mail", Text(50)).named(u"电子邮件"),
+        col(&Company::description, "Description", Text(200)).named(u"备注"),
         col(&Company::logoType, "IconFileType", Text()).readOnly(),
     });
     return t;
@@ -84,6 +84,8 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
     if (!isNew)
         if (auto stored = readOne(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}); !stored)
             return stored.error();
+    if (Status s = companyTable().check(c); !s)
+        return s.error();
     std::vector<ColumnValue> logoValues;
     if (logo) {
         logoValues.push_back({QStringLiteral("IconFileType"), logo->isEmpty() ? QStringLiteral("") : logoTypeText});

@@ -49,11 +49,11 @@ Result<DeptChoices> DeptStore::choices(const QString& key) const
 const RecordTable<Dept>& deptTable()
 {
     static const RecordTable<Dept> t(QStringLiteral("m_Dept"), {
-        col(&Dept::id, "Dept_ID", Text()).key(),
-        col(&Dept::name, "Dept_Name", Text()),
-        col(&Dept::companyId, "Company_ID", Text()),
-        col(&Dept::parentId, "Parent_Dept", Text()),
-        col(&Dept::remark, "Remark", Text()),
+        col(&Dept::id, "Dept_ID", Text(20)).key().named(u"部门代号"),
+        col(&Dept::name, "Dept_Name", Text(100)).named(u"部门名称"),
+        col(&Dept::companyId, "Company_ID", Text(20)).named(u"所属公司"),
+        col(&Dept::parentId, "Parent_Dept", Text(20)).named(u"上级部门"),
+        col(&Dept::remark, "Remark", Text(200)).named(u"工作描述"),
     });
     return t;
 }
@@ -102,6 +102,8 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
         if (!children.empty())
             row.parentId = rs.text(0, 0);
     }
+    if (Status s = deptTable().check(row); !s)
+        return s.error();
     const SqlFragment write = isNew ? deptTable().insert(row, user()) : deptTable().update(row, user());
     const bool ok = db().exec(write.text, write.params, &e);
     if (!ok || !tx.commit(&e))

@@ -44,14 +44,14 @@ Result<Drawn> drawCode(Database& db, const QString& parent)
 const RecordTable<Market>& marketTable()
 {
     static const RecordTable<Market> t(QStringLiteral("m_Market"), {
-        col(&Market::id, "Market_ID", Text(30)).key(),
-        col(&Market::name, "Market_Name", Text(30)),
-        col(&Market::englishName, "English_Name", Text(50)),
-        col(&Market::type, "Market_Type", Text()),
-        col(&Market::parentId, "Parent_Market", Text()),
-        col(&Market::acn, "Market_ACN", Text(20)),
-        col(&Market::sofres, "Market_Sofres", Text(20)),
-        col(&Market::remark, "Remark", Text(50)),
+        col(&Market::id, "Market_ID", Text(30)).key().named(u"市场代号"),
+        col(&Market::name, "Market_Name", Text(30)).named(u"中文名称"),
+        col(&Market::englishName, "English_Name", Text(50)).named(u"英文名称"),
+        col(&Market::type, "Market_Type", Text(20)).named(u"市场类型"),
+        col(&Market::parentId, "Parent_Market", Text(30)).named(u"所属地区"),
+        col(&Market::acn, "Market_ACN", Text(20)).named(u"尼尔森"),
+        col(&Market::sofres, "Market_Sofres", Text(20)).named(u"索福瑞"),
+        col(&Market::remark, "Remark", Text(50)).named(u"备注"),
         col(&Market::monitorAcn, "Monitor_ACN", Flag()),
         col(&Market::monitorSofres, "Monitor_Sofres", Flag()),
         col(&Market::active, "Is_Active", Flag()),
@@ -146,6 +146,8 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
     }
     Market row = m;
     row.parentId = parent;
+    if (Status s = marketTable().check(row); !s)
+        return s.error();
     std::vector<ColumnValue> drawnValues;
     if (drawn)
         drawnValues = {{QStringLiteral("Code"), drawn->code}, {QStringLiteral("Level"), drawn->level}};

@@ -8,16 +8,16 @@ const RecordTable<Product>& productTable()
 {
     static const RecordTable<Product> t(QStringLiteral("m_Product"), {
         col(&Product::id, "Product_ID", Integer()).key(),
-        col(&Product::name, "Product_Name", Text(20)),
-        col(&Product::brand, "Brand", Text(20)),
-        col(&Product::clientId, "Client_ID", Integer()),
-        col(&Product::categoryId, "Category_ID", Text(20)),
-        col(&Product::linkMan, "Link_Man", Text(30)),
-        col(&Product::fax, "Fax", Text(30)),
-        col(&Product::mail, "Mail", Text(50)),
-        col(&Product::tel, "Tel", Text(30)),
-        col(&Product::address, "Address", Text(200)),
-        col(&Product::remark, "Remark", Text(50)),
+        col(&Product::name, "Product_Name", Text(20)).named(u"产品名称"),
+        col(&Product::brand, "Brand", Text(20)).named(u"产品品牌"),
+        col(&Product::clientId, "Client_ID", Integer()).named(u"所属客户"),
+        col(&Product::categoryId, "Category_ID", Text(20)).named(u"产品类别"),
+        col(&Product::linkMan, "Link_Man", Text(30)).named(u"联系人"),
+        col(&Product::fax, "Fax", Text(30)).named(u"传真号码"),
+        col(&Product::mail, "Mail", Text(50)).named(u"电子邮件"),
+        col(&Product::tel, "Tel", Text(30)).named(u"电话号码"),
+        col(&Product::address, "Address", Text(200)).named(u"中文地址"),
+        col(&Product::remark, "Remark", Text(50)).named(u"备注"),
         col(&Product::active, "Is_Active", Flag()),
     });
     return t;
@@ -84,6 +84,8 @@ Result<QString> ProductStore::save(const Product& p) const
     }
     Product row = p;
     row.id = QString::number(key);
+    if (Status s = productTable().check(row); !s)
+        return s.error();
     const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
     if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);

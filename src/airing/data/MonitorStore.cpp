@@ -1,4 +1,5 @@
 #include "airing/data/MonitorStore.h"
+#include "platform/money/TypedNumber.h"
 
 #include "airing/data/OrderTabQuery.h"
 #include "core/RowScopes.h"
@@ -143,6 +144,12 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
     MonitorSaved out;
     if (marks.empty())
         return out;
+    for (const MonitorMark& m : marks) {
+        if (const QString why = textTooLong(m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因")); !why.isEmpty())
+            return StoreError::refused(why, QStringLiteral("Reason"));
+        if (const QString why = textTooLong(m.remark, kMonitorRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
+            return StoreError::refused(why, QStringLiteral("Show_Remark"));
+    }
     Database& d = db();
     DbError e;
     {

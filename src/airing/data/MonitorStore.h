@@ -30,6 +30,10 @@ struct MonitorSpot {
     QString remark;
 };
 
+// What ad_Order_Spot holds of a typed reason and remark.
+inline constexpr int kMonitorReasonWidth = 50;
+inline constexpr int kMonitorRemarkWidth = 200;
+
 // A spot the user changed: what the save writes.
 struct MonitorMark {
     QString orderId;  // the spot's own order, the key of its log row
@@ -82,8 +86,10 @@ public:
     // The reasons of a missed airing, as the lookup table lists them.
     Result<QStringList> reasons() const;
 
-    // Writes every mark in one transaction (needs the Change right); the log
-    // rows, one per mark under its order, follow the commit.
+    // Writes every mark in one transaction (needs the Change right); a
+    // reason or remark beyond its column refuses the save before anything is
+    // written, naming the field. The log rows, one per mark under its order,
+    // follow the commit.
     Result<MonitorSaved> save(const std::vector<MonitorMark>& marks) const;
 };
 

@@ -19,17 +19,27 @@ QString bookingLogText(const QString& keepId, const QString& clientName)
     return QStringLiteral("预订单号[%1] 客户名称[%2]").arg(keepId, clientName);
 }
 
+NumberReading slotLength(const QString& typed)
+{
+    return readNumber(typed, kLengthRange);
+}
+
 std::optional<BookingIssue> checkBooking(const Booking& booking)
 {
     if (booking.header.clientName.trimmed().isEmpty())
         return BookingIssue{QStringLiteral("客户名称不能不空!"), QStringLiteral("client")};
     if (booking.header.productName.trimmed().isEmpty())
         return BookingIssue{QStringLiteral("产品名称不能不空!"), QStringLiteral("product")};
+    if (const QString why = textTooLong(booking.header.remark, kRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
+        return BookingIssue{why, QStringLiteral("Remark")};
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);
-        if (s.length.trimmed().toLongLong() == 0)
+        const NumberReading length = slotLength(s.length);
+        if (length.empty() || (length.ok() && length.value.isZero()))
             return BookingIssue{QStringLiteral("长度不能为0!"), {}, row, QStringLiteral("Length")};
+        if (!length.ok())
+            return BookingIssue{length.message(QStringLiteral("长度"), kLengthRange), {}, row, QStringLiteral("Length")};
         qint64 total = 0;
         for (const auto& [date, count] : s.spots)
             total += count;

@@ -182,7 +182,7 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
         std::vector<QVariantList> spots;
         int item = 0, line = 0;
         for (const BookingSlot& s : booking.rows) {
-            const int length = s.length.trimmed().toInt();
+            const auto length = static_cast<int>(slotLength(s.length).value.wholePart());
             ++line;
             for (const auto& [date, count] : s.spots)
                 if (count > 0)

@@ -3,6 +3,7 @@
 // header in ad_Keep, the spots per slot and date in ad_Keep_Spot.
 #include "core/FilterFields.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
@@ -62,8 +63,16 @@ struct BookingIssue {
     QString column;
 };
 
-// The checks before a save, in order: client, product, then per slot row
-// its length and its total of counts. A slot may stand in several rows.
+// ad_Keep.Remark holds this many characters (the editor's box takes fewer).
+inline constexpr int kRemarkWidth = 500;
+// A spot length as ad_Keep_Spot.Length holds it.
+inline const NumberRange kLengthRange = NumberRange::integer().nonNegative();
+// A slot row's typed length, read whole.
+NumberReading slotLength(const QString& typed);
+
+// The checks before a save, in order: client, product, the remark's width,
+// then per slot row its length (blank or 0, or not a whole number it can
+// hold) and its total of counts. A slot may stand in several rows.
 std::optional<BookingIssue> checkBooking(const Booking& booking);
 
 // "预订单号[" + number + "] 客户名称[" + client + "]"

@@ -2,7 +2,6 @@
 
 #include "core/PickCatalogue.h"
 
-#include <QRegularExpression>
 
 namespace k7::clients {
 
@@ -11,35 +10,18 @@ const RecordTable<Chance>& chanceTable()
     static const RecordTable<Chance> t(QStringLiteral("crm_Client_Chance"), {
         col(&Chance::id, "ID", Integer()).key(),
         col(&Chance::client, "Client_ID", Integer()).insertOnly(),
-        col(&Chance::subject, "Subject", Text(30)),
-        col(&Chance::level, "Chance_Level", Text(50)),
-        col(&Chance::status, "Chance_Status", Text(50)),
+        col(&Chance::subject, "Subject", Text(30)).named(u"主题"),
+        col(&Chance::level, "Chance_Level", Text(50)).named(u"机会级别"),
+        col(&Chance::status, "Chance_Status", Text(50)).named(u"机会状态"),
         col(&Chance::date, "Chance_Date", Date()),
-        col(&Chance::cost, "Cost", Amount()),
+        col(&Chance::cost, "Cost", Amount(3)).named(u"预计金额"),
         col(&Chance::done, "Flag", Flag()),
-        col(&Chance::info, "Chance_Info", Text(200)),
+        col(&Chance::info, "Chance_Info", Text(200)).named(u"机会描述"),
         col(&Chance::createDate, "Create_Date", Date()).insertOnly(),
         col(&Chance::createUser, "Create_User", Text(20)).insertOnly(),
-        col(&Chance::remark, "Remark", Text(200)),
+        col(&Chance::remark, "Remark", Text(200)).named(u"备注"),
     });
     return t;
-}
-
-Money readAmount(const QString& typed)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = leading.match(QString(typed).remove(QLatin1Char(',')));
-    if (!m.hasMatch())
-        return Money();
-    QString number = m.captured(0).trimmed();
-    if (!m.captured(2).isEmpty())
-        number = QString::number(number.toDouble(), 'f', 4);
-    // Cut after the fourth decimal, then round to the third: the same as
-    // rounding the whole text once.
-    if (const qsizetype dot = number.indexOf(QLatin1Char('.')); dot >= 0)
-        number.truncate(dot + 5);
-    Money amount;
-    return Money::parse(number, &amount) ? amount.rounded(3) : Money();
 }
 
 ChanceStore::ChanceStore(Database& db, UserContext user) : PartyRecordStore(db, std::move(user), clientLink()) {}
@@ -69,6 +51,8 @@ Result<Chance> ChanceStore::load(qint64 id) const
 
 Status ChanceStore::check(const Chance& c) const
 {
+    if (Status s = chanceTable().check(c); !s)
+        return s;
     if (c.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
     if (c.level.trimmed().isEmpty())
@@ -121,9 +105,9 @@ const RecordTable<Quote>& quoteTable()
     static const RecordTable<Quote> t(QStringLiteral("crm_Client_Quote"), {
         col(&Quote::id, "ID", Integer()).key(),
         col(&Quote::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Quote::subject, "Subject", Text(30)),
-        col(&Quote::cost, "Cost", Amount()),
-        col(&Quote::remark, "Remark", Text(200)),
+        col(&Quote::subject, "Subject", Text(30)).named(u"主题"),
+        col(&Quote::cost, "Cost", Amount(3)).named(u"预计金额"),
+        col(&Quote::remark, "Remark", Text(200)).named(u"备注"),
         col(&Quote::date, "Create_Date", Date()),
         col(&Quote::createUser, "Create_User", Text(20)).insertOnly(),
     });
@@ -151,6 +135,8 @@ qint64 QuoteStore::clientOf(qint64 chance) const
 
 Status QuoteStore::check(const Quote& q) const
 {
+    if (Status s = quoteTable().check(q); !s)
+        return s;
     if (q.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
     return ok();

@@ -20,11 +20,6 @@ struct Chance {
 
 const RecordTable<Chance>& chanceTable();
 
-// The amount a box holds: thousands separators dropped, then the leading
-// number of what is left, to the three decimals the box shows; 0 when there
-// is none.
-Money readAmount(const QString& typed);
-
 class ChanceStore : public PartyRecordStore {
 public:
     ChanceStore(Database& db, UserContext user);

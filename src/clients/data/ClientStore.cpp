@@ -13,15 +13,15 @@ const RecordTable<Product>& productTable()
     static const RecordTable<Product> t(QStringLiteral("m_Product"), {
         col(&Product::id, "Product_ID", Integer()).key(),
         col(&Product::clientId, "Client_ID", Integer()).key(),
-        col(&Product::name, "Product_Name", RawText(50)),
-        col(&Product::brand, "Brand", RawText(30)),
-        col(&Product::category, "Category_ID", RawText()),
-        col(&Product::linkMan, "Link_Man", RawText(30)),
-        col(&Product::tel, "Tel", RawText(30)),
-        col(&Product::fax, "Fax", RawText(30)),
-        col(&Product::mail, "Mail", RawText(30)),
-        col(&Product::address, "Address", RawText(200)),
-        col(&Product::remark, "Remark", RawText(50)),
+        col(&Product::name, "Product_Name", RawText(50)).named(u"产品名称"),
+        col(&Product::brand, "Brand", RawText(30)).named(u"品牌"),
+        col(&Product::category, "Category_ID", RawText(20)).named(u"产品类别"),
+        col(&Product::linkMan, "Link_Man", RawText(30)).named(u"联系人"),
+        col(&Product::tel, "Tel", RawText(30)).named(u"电话"),
+        col(&Product::fax, "Fax", RawText(30)).named(u"传真"),
+        col(&Product::mail, "Mail", RawText(30)).named(u"邮件"),
+        col(&Product::address, "Address", RawText(200)).named(u"地址"),
+        col(&Product::remark, "Remark", RawText(50)).named(u"备注"),
         col(&Product::active, "Is_Active", Flag()),
     });
     return t;
@@ -56,6 +56,8 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
     KeyAllocator keys(db());
     for (Product p : rows) {
         p.clientId = clientId;
+        if (Status s = productTable().check(p); !s)
+            return s.error();
         if (p.id == 0) {
             const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)

@@ -121,24 +121,24 @@ const RecordTable<Contact>& contactColumns()
 {
     static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
         col(&Contact::id, "ID", Integer()).key(),
-        col(&Contact::linkman, "Linkman", Text(30)),
-        col(&Contact::sex, "Sex", Integer()),
-        col(&Contact::name1, "Name1", Text(30)),
+        col(&Contact::linkman, "Linkman", Text(30)).named(u"联系人"),
+        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
+        col(&Contact::name1, "Name1", Text(30)).named(u"昵称"),
         col(&Contact::birthday, "Brithday", Date()),
-        col(&Contact::dept, "Dept", Text(30)),
-        col(&Contact::title, "Title", Text(30)),
-        col(&Contact::telOffice, "Tel_Office", Text(30)),
-        col(&Contact::telHouse, "Tel_House", Text(30)),
-        col(&Contact::mailOffice, "Mail_Office", Text(50)),
-        col(&Contact::mailPrivate, "Mail_Private", Text(50)),
-        col(&Contact::address, "Address", Text(100)),
-        col(&Contact::postcode, "Postcode", Text(6)),
-        col(&Contact::oicq, "OICQ", Text(20)),
-        col(&Contact::msn, "MSN", Text(50)),
+        col(&Contact::dept, "Dept", Text(30)).named(u"工作部门"),
+        col(&Contact::title, "Title", Text(30)).named(u"职位"),
+        col(&Contact::telOffice, "Tel_Office", Text(30)).named(u"公司电话"),
+        col(&Contact::telHouse, "Tel_House", Text(30)).named(u"移动电话"),
+        col(&Contact::mailOffice, "Mail_Office", Text(50)).named(u"公司邮件"),
+        col(&Contact::mailPrivate, "Mail_Private", Text(50)).named(u"其他"),
+        col(&Contact::address, "Address", Text(100)).named(u"地址"),
+        col(&Contact::postcode, "Postcode", Text(6)).named(u"邮编"),
+        col(&Contact::oicq, "OICQ", Text(20)).named(u"OICQ"),
+        col(&Contact::msn, "MSN", Text(50)).named(u"MSN"),
         col(&Contact::main, "Flag", Flag()),
-        col(&Contact::p1, "Contact_P1", Text(20)),
-        col(&Contact::p2, "Contact_P2", Text(20)),
-        col(&Contact::remark, "Remark", Text(200)),
+        col(&Contact::p1, "Contact_P1", Text(20)).named(u"自定义项目1"),
+        col(&Contact::p2, "Contact_P2", Text(20)).named(u"自定义项目2"),
+        col(&Contact::remark, "Remark", Text(200)).named(u"备注"),
     });
     return t;
 }
@@ -229,7 +229,12 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     // Every save stamps the contact as made now, by this user.
     std::vector<ColumnValue> stamp{{QStringLiteral("Create_Date"), trimmed(user().today)},
                                    {QStringLiteral("Create_User"), trimmed(user().userId)}};
-    const RecordTable<Contact> table = contactColumns().in(m_kind.table);
+    // The second name is labelled as the kind labels it.
+    QString name1 = m_kind.name1Caption;
+    name1.remove(QLatin1Char('*')).remove(QLatin1Char(':'));
+    const RecordTable<Contact> table = contactColumns().in(m_kind.table).named(QStringLiteral("Name1"), name1);
+    if (Status s = table.check(row); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -254,10 +259,10 @@ const RecordTable<Visit>& visitColumns()
         col(&Visit::id, "ID", Integer()).key(),
         col(&Visit::chance, "Chance_ID", Integer()).insertOnly(),
         col(&Visit::linkman, "Linkman", Integer()),
-        col(&Visit::type, "Visit_Type", Text()),
-        col(&Visit::kind, "Visit_Kind", Text()),
-        col(&Visit::userId, "User_ID", Text()),
-        col(&Visit::remark, "Remark", Text()),
+        col(&Visit::type, "Visit_Type", Text(20)).named(u"联系类别"),
+        col(&Visit::kind, "Visit_Kind", Text(20)).named(u"联系方式"),
+        col(&Visit::userId, "User_ID", Text(20)).named(u"我方人员"),
+        col(&Visit::remark, "Remark", Text(500)).named(u"联系记录"),
         col(&Visit::valid, "Flag", Flag()),
     });
     return t;
@@ -330,6 +335,8 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         return StoreError::database(e);
     qint64 party = v.party;
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
+    if (Status s = table.check(v); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -370,10 +377,10 @@ const RecordTable<Document>& documentColumns()
     static const RecordTable<Document> t(QStringLiteral("crm_File"), {
         col(&Document::id, "ID", Integer()).key(),
         col(&Document::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Document::path, "File_Path", Text()),
-        col(&Document::name, "File_Name", Text()),
-        col(&Document::type, "File_Type", Text()),
-        col(&Document::remark, "Remark", Text()),
+        col(&Document::path, "File_Path", Text(255)).named(u"文件路径"),
+        col(&Document::name, "File_Name", Text(100)).named(u"文件名称"),
+        col(&Document::type, "File_Type", Text(50)).named(u"文件类型"),
+        col(&Document::remark, "Remark", Text(200)).named(u"文件说明"),
     });
     return t;
 }
@@ -424,6 +431,8 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
         return StoreError::database(e);
     qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
+    if (Status s = table.check(d); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);

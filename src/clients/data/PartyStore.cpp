@@ -3,6 +3,7 @@
 #include "admin/data/CompanyStore.h"
 #include "admin/data/KeyDraw.h"
 #include "core/KeyFilters.h"
+#include "core/MarkedRows.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
@@ -27,6 +28,7 @@ const PartyKind& clientKind()
         QStringLiteral("客户名称不能不空!"),
         QStringLiteral("客户名称长度不能小于"),
         QStringLiteral("该客户已经存在!"),
+        QStringLiteral("客户"),
     };
     return kind;
 }
@@ -45,21 +47,45 @@ QString shownTime(const QVariant& v)
 
 PartyStore::PartyStore(Database& db, UserContext user, PartyKind kind) : Store(db, std::move(user)), m_kind(std::move(kind))
 {
+    // The widths as the client and vendor tables declare them.
+    const auto text = [](const QString& column, int width, const QString& caption) {
+        return TypedText{column, Text(width), caption};
+    };
+    m_typed = {
+        text(m_kind.nameColumn(), 100, m_kind.noun + QStringLiteral("名称")),
+        text(QStringLiteral("Add_Register"), 200, QStringLiteral("注册地址")),
+        text(QStringLiteral("Add_Invoice"), 200, QStringLiteral("经营地址")),
+        text(m_kind.groupColumn(), 30, m_kind.noun + QStringLiteral("集团")),
+        text(QStringLiteral("PostCode"), 6, QStringLiteral("邮政编码")),
+        text(QStringLiteral("Web"), 30, QStringLiteral("公司网站")),
+        text(QStringLiteral("Corporation"), 30, QStringLiteral("法人代表")),
+        text(QStringLiteral("Mail"), 30, QStringLiteral("电子邮件")),
+        text(QStringLiteral("Tel"), 30, QStringLiteral("电话号码")),
+        text(QStringLiteral("Fax"), 30, QStringLiteral("传真号码")),
+        text(QStringLiteral("Account_ID"), 50, QStringLiteral("公司帐号")),
+        text(QStringLiteral("Account_Name"), 50, QStringLiteral("开户名称")),
+        text(QStringLiteral("Bank_Name"), 30, QStringLiteral("开户银行")),
+        text(QStringLiteral("Business_Licence"), 30, QStringLiteral("营业执照")),
+        text(QStringLiteral("Tax_NO"), 30, QStringLiteral("税务登记号")),
+        {m_kind.customColumn(3), RawText(20), QStringLiteral("自定义项目3")},
+        {m_kind.customColumn(4), RawText(20), QStringLiteral("自定义项目4")},
+        text(QStringLiteral("Remark"), 500, QStringLiteral("备注")),
+    };
 }
 
-std::vector<std::pair<QString, int>> PartyStore::typedColumns() const
+const PartyStore::TypedText* PartyStore::typedColumn(const QString& column) const
 {
-    return {
-        {m_kind.nameColumn(), 100},          {QStringLiteral("Add_Register"), 200},
-        {QStringLiteral("Add_Invoice"), 200}, {m_kind.groupColumn(), 30},
-        {QStringLiteral("PostCode"), 6},      {QStringLiteral("Web"), 30},
-        {QStringLiteral("Corporation"), 30},  {QStringLiteral("Mail"), 30},
-        {QStringLiteral("Tel"), 30},          {QStringLiteral("Fax"), 30},
-        {QStringLiteral("Account_ID"), 50},   {QStringLiteral("Account_Name"), 50},
-        {QStringLiteral("Bank_Name"), 30},    {QStringLiteral("Business_Licence"), 30},
-        {QStringLiteral("Tax_NO"), 30},       {m_kind.customColumn(3), 20},
-        {m_kind.customColumn(4), 20},         {QStringLiteral("Remark"), 500},
-    };
+    for (const TypedText& t : m_typed)
+        if (t.column == column)
+            return &t;
+    return nullptr;
+}
+
+void PartyStore::setCaption(const QString& column, const QString& caption)
+{
+    for (TypedText& t : m_typed)
+        if (t.column == column)
+            t.caption = caption;
 }
 
 Result<QStringList> PartyStore::lookup(const QString& column) const
@@ -106,8 +132,8 @@ Result<Party> PartyStore::load(qint64 id) const
     Party p;
     p.id = id;
     QStringList columns{QStringLiteral("Company_ID"), QStringLiteral("Create_User"), QStringLiteral("Date1")};
-    for (const auto& [column, limit] : typedColumns())
-        columns << column;
+    for (const TypedText& t : m_typed)
+        columns << t.column;
     columns << m_kind.lists;
     for (const QString& c : columns)
         p.text.insert(c, rs->text(0, c));
@@ -149,9 +175,14 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
     return ok();
 }
 
-Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOwner,
-                                const std::optional<QByteArray>& logo, const Details& details) const
+Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
+                                const Details& details) const
 {
+    // Both engines store the same or nothing: a text beyond its column is
+    // refused before anything is written.
+    for (const TypedText& t : m_typed)
+        if (const QString why = refusalOf(t.type, p.value(t.column), t.caption); !why.isEmpty())
+            return StoreError::refused(why, t.column);
     QString logoTypeText;
     if (logo && !logo->isEmpty()) {
         auto t = admin::CompanyStore::logoType(*logo);
@@ -164,17 +195,17 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
     if (!tx.started())
         return StoreError::database(e);
     qint64 key = p.id;
+    QString hadOwner;
     if (isNew) {
         const auto next = KeyAllocator(db()).nextKey(m_kind.table, m_kind.keyColumn, &e);
         if (!next)
             return StoreError::database(e);
         key = *next;
     } else {
-        Recordset rs;
-        if (!db().select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn), {key}, rs, &e))
-            return StoreError::database(e);
-        if (rs.empty())
-            return StoreError::missing();
+        auto had = lockedOwner(key);
+        if (!had)
+            return had.error();
+        hadOwner = *had;
     }
 
     QStringList names;
@@ -183,10 +214,8 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
         names << column;
         values << v;
     };
-    for (const auto& [column, limit] : typedColumns()) {
-        const bool asTyped = column == m_kind.customColumn(3) || column == m_kind.customColumn(4);
-        put(column, asTyped ? p.value(column) : admin::trimmed(p.value(column)));
-    }
+    for (const TypedText& t : m_typed)
+        put(t.column, storedValue(t.type, p.value(t.column)));
     for (const QString& column : m_kind.lists)
         put(column, p.value(column));
     put(QStringLiteral("Company_ID"), p.value(QStringLiteral("Company_ID")));
@@ -223,8 +252,10 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const QString& oldOw
         if (Status s = details(db(), key); !s)
             return s.error();
     }
-    if (owner != oldOwner || isNew) {
-        if (Status s = writeOwner(key, isNew ? QString() : oldOwner, owner, user().today); !s)
+    // Against the owner the row had, not the one the dialog loaded: another
+    // user may have handed the record over meanwhile.
+    if (isNew || owner != hadOwner) {
+        if (Status s = writeOwner(key, hadOwner, owner, user().today); !s)
             return s.error();
     }
     if (!tx.commit(&e))
@@ -276,22 +307,63 @@ Result<PartyStore::Owner> PartyStore::owner(qint64 key) const
     return Owner{rs->text(0, 0), rs->text(0, 1)};
 }
 
-Status PartyStore::handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const
+Result<QHash<qint64, QString>> PartyStore::lockedOwners(const QList<qint64>& keys) const
 {
+    QHash<qint64, QString> out;
+    for (qsizetype at = 0; at < keys.size(); at += core::kKeysPerInList) {
+        const QList<qint64> chunk = keys.mid(at, core::kKeysPerInList);
+        QVariantList params;
+        for (qint64 k : chunk)
+            params << k;
+        // In key order, so that two writers locking overlapping rows do not
+        // deadlock each other.
+        Recordset rs;
+        DbError e;
+        if (!db().select(QStringLiteral("SELECT %2, Create_User FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                                 .arg(m_kind.table, m_kind.keyColumn, core::KeyPlaceholders(chunk.size())) +
+                             db().dialect().forUpdate(),
+                         params, rs, &e))
+            return StoreError::database(e);
+        for (int i = 0; i < rs.size(); ++i)
+            out.insert(rs.value(i, 0).toLongLong(), rs.text(i, 1));
+    }
+    return out;
+}
+
+Result<QString> PartyStore::lockedOwner(qint64 key) const
+{
+    auto owners = lockedOwners({key});
+    if (!owners)
+        return owners.error();
+    if (!owners->contains(key))
+        return StoreError::missing();
+    return owners->value(key);
+}
+
+Status PartyStore::handOver(qint64 key, const QString& newOwner, const QString& reason) const
+{
+    if (const QString why = textTooLong(reason, kChangeReasonWidth, QStringLiteral("交接原因")); !why.isEmpty())
+        return StoreError::refused(why, QStringLiteral("Remark"));
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    int changed = 0;
+    // The previous owner is the one the record has under its lock, named as
+    // the dialog names it (empty when it is no user), never the one the
+    // dialog showed: a hand-over committed meanwhile would drop out of the
+    // history.
+    if (auto had = lockedOwner(key); !had)
+        return had.error();
+    const auto previous = owner(key);
+    if (!previous)
+        return previous.error();
     if (!db().exec(QStringLiteral("UPDATE %1 SET Create_User = ? WHERE %2 = ?").arg(m_kind.table, m_kind.keyColumn),
-                   {newOwner, key}, &e, &changed))
+                   {newOwner, key}, &e))
         return StoreError::database(e);
-    if (changed == 0)
-        return StoreError::missing();
     const auto date = serverDate();
     if (!date)
         return date.error();
-    if (Status s = writeOwner(key, previousOwner, newOwner, *date, reason); !s)
+    if (Status s = writeOwner(key, previous->id, newOwner, *date, reason); !s)
         return s;
     if (!tx.commit(&e))
         return StoreError::database(e);

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/database/SqlFragment.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +32,7 @@ struct PartyKind {
     QString nameEmpty;    // 客户名称不能不空!
     QString nameShort;    // 客户名称长度不能小于
     QString nameTaken;    // 该客户已经存在!
+    QString noun;         // 客户: its name field is "客户名称", its group "客户集团"
 
     QString nameColumn() const { return prefix + QStringLiteral("_Name"); }
     QString groupColumn() const { return prefix + QStringLiteral("_Group"); }
@@ -62,9 +65,20 @@ public:
     PartyStore(Database& db, UserContext user, PartyKind kind);
     const PartyKind& kind() const { return m_kind; }
 
-    // Typed text columns with their entry limits, in the dialog's order; the
-    // two free custom items (P3, P4) are stored untrimmed.
-    std::vector<std::pair<QString, int>> typedColumns() const;
+    // A text column of the party table a user types: its width as the table
+    // declares it (the two free custom items, P3 and P4, are stored as
+    // typed) and the field's name as the dialog labels it.
+    struct TypedText {
+        QString column;
+        ColumnType type;
+        QString caption;  // 注册地址
+    };
+    // Every typed text column, in the dialog's order.
+    const std::vector<TypedText>& typedColumns() const { return m_typed; }
+    const TypedText* typedColumn(const QString& column) const;
+    // Names a field as its box is labelled where that label is the user's own
+    // (the custom items' captions).
+    void setCaption(const QString& column, const QString& caption);
 
     Result<QStringList> lookup(const QString& column) const;
     Result<QStringList> companies() const;
@@ -81,12 +95,15 @@ public:
     Status check(const Party& p, bool isNew, int nameLength) const;
     // Rows a dialog writes with the party, inside its transaction.
     using Details = std::function<Status(Database& db, qint64 key)>;
-    // Checks and writes the row in one transaction: a new key for a new row,
+    // Refuses a typed text beyond its column's width, naming the field
+    // ("备注不能超过500个字符!"), then checks and writes the row in one
+    // transaction: a new key for a new row,
     // the logo columns only when `logo` is given (empty bytes: no logo), the
-    // details, and when the owner is new or changed one history row and a
+    // details, and when the row is new or its owner differs from the one it
+    // had (read under the row's lock) one history row from that owner and a
     // grant unless the owner sees every row or holds one already. The key
     // comes back.
-    Result<qint64> save(const Party& p, bool isNew, const QString& oldOwner, const std::optional<QByteArray>& logo,
+    Result<qint64> save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
                         const Details& details = {}) const;
 
     // The record's owner as stored, with the owner's name; both empty for a
@@ -95,21 +112,32 @@ public:
         QString id, name;
     };
     Result<Owner> owner(qint64 key) const;
-    // Hands one record to `newOwner` in one transaction: the owner column,
-    // a history row from `previousOwner` dated by the database's clock with
-    // the reason, and a grant when the new owner lacks one and does not see
+    // The owner history's reason holds this many characters.
+    static constexpr int kChangeReasonWidth = 200;
+    // Refuses a reason beyond its column ("交接原因不能超过200个字符!"), else
+    // hands one record to `newOwner` in one transaction: the owner column,
+    // a history row from the owner the record has at that moment (read under
+    // its lock, as owner() names it) dated by the database's clock with the
+    // reason, and a grant when the new owner lacks one and does not see
     // every row. The record that is gone is Missing.
-    Status handOver(qint64 key, const QString& previousOwner, const QString& newOwner, const QString& reason) const;
+    Status handOver(qint64 key, const QString& newOwner, const QString& reason) const;
     // Inside the caller's transaction: one history row (`date` yyyymmdd) and
     // the grant unless the owner sees every row or holds one already.
     Status writeOwner(qint64 key, const QString& oldOwner, const QString& owner, const QString& date,
                       const QString& remark = QString()) const;
     // The database's date as yyyymmdd.
     Result<QString> serverDate() const;
+    // Inside the caller's transaction: the stored owner of each listed row
+    // that exists, by key, the rows locked until the transaction ends
+    // (PostgreSQL; SQLite's writing transaction holds the database already).
+    Result<QHash<qint64, QString>> lockedOwners(const QList<qint64>& keys) const;
 
 private:
+    // lockedOwners() of one row; Missing when it is gone.
+    Result<QString> lockedOwner(qint64 key) const;
 
     PartyKind m_kind;
+    std::vector<TypedText> m_typed;
 };
 
 } // namespace k7::clients

@@ -4,6 +4,7 @@
 
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::receivables {
 
@@ -19,6 +20,7 @@ const CashDocumentKind& receiptKind()
         .partyTable = QStringLiteral("crm_Client"),
         .partyNameColumn = QStringLiteral("Client_Name"),
         .logText = QStringLiteral("入帐单号[%1] 客户名称[%2]"),
+        .amountLabel = QStringLiteral("收款金额"),
         .noParty = QStringLiteral("收款客户不能为空!"),
         .noAmount = QStringLiteral("收款金额必须大于0!"),
         .noHandler = QStringLiteral("收款人员不能为空!"),
@@ -26,6 +28,18 @@ const CashDocumentKind& receiptKind()
         .audited = QStringLiteral("入帐单已审核,不能删除!"),
     };
     return kind;
+}
+
+const DocumentText& cashDocumentNumber()
+{
+    static const DocumentText t{QStringLiteral("Document_No"), 50, QStringLiteral("凭证编号")};
+    return t;
+}
+
+const DocumentText& cashRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 500, QStringLiteral("备注")};
+    return t;
 }
 
 QString receiptLogText(qint64 balanceId, const QString& clientName)
@@ -87,8 +101,18 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
     // Taken to the cent: 0.004 is no amount.
     if (r.cost.rounded(2) <= Money())
         return StoreError::refused(m_kind.noAmount, QStringLiteral("Cost"));
+    if (const QString why = refusalOf(Amount(), QVariant::fromValue(r.cost), m_kind.amountLabel); !why.isEmpty())
+        return StoreError::refused(why, QStringLiteral("Cost"));
+    if (!r.cost.hasAtMostDecimals(2))
+        return StoreError::refused(
+            NumberReading{NumberReading::Fault::Decimals, {}}.message(m_kind.amountLabel, NumberRange::amount()),
+            QStringLiteral("Cost"));
     if (r.payUser.trimmed().isEmpty())
         return StoreError::refused(m_kind.noHandler, QStringLiteral("Pay_User"));
+    // Written trimmed, counted so.
+    for (const auto& [text, column] : {std::pair{r.documentNo, &cashDocumentNumber()}, std::pair{r.remark, &cashRemark()}})
+        if (const QString why = textTooLong(text.trimmed(), column->width, column->field); !why.isEmpty())
+            return StoreError::refused(why, column->column);
     return std::nullopt;
 }
 
@@ -188,12 +212,9 @@ Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const Writ
     for (const QString& table : kind.alsoDeleted + QStringList{kind.lineTable, kind.table})
         if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE Balance_ID = ?").arg(table), {balanceId}, &e))
             return StoreError::database(e);
-    // Taking a negative amount away may leave a line written off beyond what it is owed.
-    const auto beyond = lineBeyondLimit(db, writeOffLimit(lines), *before, {});
-    if (!beyond)
-        return beyond.error();
-    if (*beyond != 0)
-        return StoreError::refused(lines.deletedBeyondLimit);
+    // Taking its amounts away may leave a line beyond what it may have written off.
+    if (Status held = checkLineLimits(db, lines.limits, *before, {}, true, {}); !held)
+        return held;
     if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FilterFields.h"
+#include "finance/data/FinanceDocuments.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
@@ -39,6 +40,7 @@ struct CashDocumentKind {
     QString partyTable;      // crm_Client, keyed by partyColumn
     QString partyNameColumn; // Client_Name
     QString logText;         // "入帐单号[%1] 客户名称[%2]"
+    QString amountLabel;     // "收款金额": how a message names the amount
     QString noParty, noAmount, noHandler;  // the check's messages
     QString belowWrittenOff;  // "...(%1)!": the amount under the lines' sum
     QString audited;          // the deletion's refusal of an audited document
@@ -46,6 +48,11 @@ struct CashDocumentKind {
 };
 
 const CashDocumentKind& receiptKind();
+
+// The texts of a cash document a user types, as its table holds them: the
+// accounting voucher number and the remark.
+const DocumentText& cashDocumentNumber();
+const DocumentText& cashRemark();
 
 struct CashDocumentLoaded {
     CashDocument document;
@@ -74,7 +81,9 @@ public:
     Result<QStringList> payKinds() const;
 
     // The first refused field in the dialog's order, Refused with the field's
-    // column; none when the document may be saved.
+    // column; none when the document may be saved. What the columns cannot
+    // hold as given (an amount with more than two decimals or beyond what
+    // can be held, a text beyond its column) is refused, never rounded or cut.
     std::optional<StoreError> check(const CashDocument& r) const;
     // What a kind writes with its header inside the saving transaction
     // (a voucher's invoices), given the document's number.
@@ -99,9 +108,8 @@ public:
 
 // A cash document's deletion: the document with its write-off lines (and the
 // kind's other rows) in one transaction, or Refused with the reason (an
-// audited document stays, and so does one whose negative amount on a line
-// holds the line's written-off sum within what it is owed). It reaches only
-// its kind's tables.
+// audited document stays, and so does one whose amounts hold a line within
+// the write-off's limits). It reaches only its kind's tables.
 Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const WriteOffKind& lines, qint64 balanceId);
 
 // The receipt list's deletion: the receipt and its write-off lines in one

@@ -3,6 +3,7 @@
 #include "core/AccessStore.h"
 #include "platform/database/Dialect.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/RecordTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,12 +45,19 @@ DocumentKind makeAdjustment()
     k.appliedColumn = QStringLiteral("Cost_Invoice");
     k.lineLabel = QStringLiteral("应收款明细");
     k.partyMismatch = QStringLiteral("所选订单客户必须一致!");
-    // A line taken out of an adjustment loses its raise: it may not leave the
-    // line received beyond what it owes.
-    LineLimit received = receivableOutstandingLimit();
-    received.sign = -1;
-    k.limits = {received};
-    k.removedBeyondLimit = QStringLiteral("移除订单后应收款余额将小于0,不能保存!");
+    // An adjustment moves what a line owes: lowered, the line may be left
+    // received or invoiced beyond it; raised, a line owing less than nothing
+    // may be left with more paid back than it owes.
+    k.limits = {
+        {reversed(receivableOutstandingLimit()), k.overLimit, QStringLiteral("移除订单后应收款余额将小于0,不能保存!"),
+         QStringLiteral("删除后应收款余额将小于0,不能删除该调帐单!")},
+        {reversed(receivableInvoicedLimit()), QStringLiteral("调整后开票金额将大于应收金额,不能保存!"),
+         QStringLiteral("移除订单后开票金额将大于应收金额,不能保存!"),
+         QStringLiteral("删除后开票金额将大于应收金额,不能删除该调帐单!")},
+        {reversed(receivableReceivedFloor()), QStringLiteral("调整后已收金额将超出应收金额范围,不能保存!"),
+         QStringLiteral("移除订单后已收金额将超出应收金额范围,不能保存!"),
+         QStringLiteral("删除后已收金额将超出应收金额范围,不能删除该调帐单!")},
+    };
     return k;
 }
 
@@ -75,11 +83,17 @@ DocumentKind makeBadDebt()
     k.zeroAmount = QStringLiteral("坏帐金额不能为0!");
     k.overLimit = QStringLiteral("坏帐金额不能大于未付金额!");
     // A negative amount is taken as entered; what the line owes still bounds
-    // what is written off and received on it together.
+    // what is written off and received on it together. One taken back raises
+    // what a line owes: a line owing less than nothing may be left with more
+    // paid back than it owes.
     k.rule = LineRule::WriteOff;
-    k.limits = {receivableOutstandingLimit()};
-    k.removedBeyondLimit = QStringLiteral("移除订单后应收款余额将小于0,不能保存!");
-    k.deletedBeyondLimit = QStringLiteral("删除后应收款余额将小于0,不能删除该坏帐单!");
+    k.limits = {
+        {receivableOutstandingLimit(), k.overLimit, QStringLiteral("移除订单后应收款余额将小于0,不能保存!"),
+         QStringLiteral("删除后应收款余额将小于0,不能删除该坏帐单!")},
+        {receivableReceivedFloor(), QStringLiteral("坏帐后已收金额将超出应收金额范围,不能保存!"),
+         QStringLiteral("移除订单后已收金额将超出应收金额范围,不能保存!"),
+         QStringLiteral("删除后已收金额将超出应收金额范围,不能删除该坏帐单!")},
+    };
     return k;
 }
 
@@ -107,11 +121,10 @@ DocumentKind makeInvoice()
     k.overLimit = QStringLiteral("发票金额不能大于未开票金额!");
     // A negative amount is taken as entered; no line may end invoiced above what it owes.
     k.rule = LineRule::Invoice;
-    k.limits = {receivableInvoicedLimit()};
-    k.removedBeyondLimit = QStringLiteral("移除订单后开票金额将大于应收金额,不能保存!");
-    k.deletedBeyondLimit = QStringLiteral("删除后开票金额将大于应收金额,不能删除该申请单!");
+    k.limits = {{receivableInvoicedLimit(), k.overLimit, QStringLiteral("移除订单后开票金额将大于应收金额,不能保存!"),
+                 QStringLiteral("删除后开票金额将大于应收金额,不能删除该申请单!")}};
     k.statusLocked = QStringLiteral("该申请单已开票,不能修改!");
-    k.extraColumns = {QStringLiteral("Summary")};
+    k.extraColumns = {{QStringLiteral("Summary"), 200, QStringLiteral("发票摘要")}};
     return k;
 }
 
@@ -153,12 +166,13 @@ DocumentKind makePaymentApplication()
     k.overLimit = QStringLiteral("申请金额不能大于未申请金额!");
     k.negative.clear();  // a negative line is taken as entered
     k.statusLocked = QStringLiteral("该申请单已审核,不能修改!");
-    k.extraColumns = {QStringLiteral("Account_Name"), QStringLiteral("Account_ID"), QStringLiteral("Bank_Name")};
+    k.extraColumns = {{QStringLiteral("Account_Name"), 50, QStringLiteral("开户名称")},
+                      {QStringLiteral("Account_ID"), 50, QStringLiteral("银行帐号")},
+                      {QStringLiteral("Bank_Name"), 50, QStringLiteral("开户银行")}};
     onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商");
-    k.limits = {payableAppliedLimit()};
-    k.removedBeyondLimit = QStringLiteral("移除订单后已申请金额将大于应付金额,不能保存!");
-    k.deletedBeyondLimit = QStringLiteral("删除后已申请金额将大于应付金额,不能删除该付款申请单!");
+    k.limits = {{payableAppliedLimit(), k.overLimit, QStringLiteral("移除订单后已申请金额将大于应付金额,不能保存!"),
+                 QStringLiteral("删除后已申请金额将大于应付金额,不能删除该付款申请单!")}};
     return k;
 }
 
@@ -175,11 +189,14 @@ DocumentKind makePayableAdjustment()
     k.noClient = QStringLiteral("调整供应商不能不空!");
     onPayableSide(k);
     k.partyLabel = QStringLiteral("供应商名称");
-    // An adjustment takes from what a line owes: lowering it may not leave a line paid over.
-    LineLimit paid = payablePaidLimit();
-    paid.sign = -1;
-    k.limits = {paid};
-    k.removedBeyondLimit = QStringLiteral("移除订单后应付款余额将小于0,不能保存!");
+    // Lowering what a line owes may not leave it paid or applied for beyond it.
+    k.limits = {
+        {reversed(payablePaidLimit()), k.overLimit, QStringLiteral("移除订单后应付款余额将小于0,不能保存!"),
+         QStringLiteral("删除后应付款余额将小于0,不能删除该调帐单!")},
+        {reversed(payableAppliedLimit()), QStringLiteral("调整后已申请金额将大于应付金额,不能保存!"),
+         QStringLiteral("移除订单后已申请金额将大于应付金额,不能保存!"),
+         QStringLiteral("删除后已申请金额将大于应付金额,不能删除该调帐单!")},
+    };
     return k;
 }
 
@@ -300,18 +317,28 @@ const DocumentKind& invoiceKind() { return kindOnce<makeInvoice>(); }
 const DocumentKind& payableAdjustmentKind() { return kindOnce<makePayableAdjustment>(); }
 const DocumentKind& paymentApplicationKind() { return kindOnce<makePaymentApplication>(); }
 
+const DocumentText& headerRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 500, QStringLiteral("备注")};
+    return t;
+}
+
+const DocumentText& lineRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 200, QStringLiteral("备注")};
+    return t;
+}
+
+NumberReading lineReading(const DocumentLine& line)
+{
+    return readNumber(line.amountText, NumberRange::amount());
+}
+
 bool lineAmount(const DocumentLine& line, Money* out)
 {
-    const QString t = line.amountText.trimmed();
-    if (t.isEmpty()) {
-        *out = Money();
-        return false;
-    }
-    if (!Money::parse(t, out)) {
-        *out = Money();
-        return false;
-    }
-    return true;
+    const NumberReading r = lineReading(line);
+    *out = r.value;
+    return r.ok();
 }
 
 Money lineTotal(const std::vector<DocumentLine>& lines)
@@ -325,10 +352,40 @@ Money lineTotal(const std::vector<DocumentLine>& lines)
     return sum;
 }
 
+namespace {
+
+// What was typed that the document's columns cannot hold as typed.
+Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc)
+{
+    const auto tooLong = [](const QString& text, const DocumentText& t) { return textTooLong(text, t.width, t.field); };
+    if (const QString why = tooLong(doc.remark, headerRemark()); !why.isEmpty())
+        return StoreError::refused(why, headerRemark().column);
+    for (const DocumentText& t : kind.extraColumns)
+        if (const QString why = tooLong(doc.extra.value(t.column), t); !why.isEmpty())
+            return StoreError::refused(why, t.column);
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const DocumentLine& l = doc.lines[i];
+        const QString line = QStringLiteral("line:%1").arg(i);
+        if (const NumberReading r = lineReading(l); !r.ok() && !r.empty())
+            return StoreError::refused(r.message(kind.lineAmountHeader, NumberRange::amount()), line);
+        if (const QString why = tooLong(l.remark, lineRemark()); !why.isEmpty())
+            return StoreError::refused(why, line + QLatin1Char(':') + lineRemark().column);
+    }
+    // Every line may be held and their sum not: the header is refused, not wrapped.
+    if (const QString why = refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), kind.amountLabel);
+        !why.isEmpty())
+        return StoreError::refused(why);
+    return ok();
+}
+
+} // namespace
+
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
 {
     if (doc.clientId == 0 || doc.clientName.trimmed().isEmpty())
         return StoreError::refused(kind.noClient, QStringLiteral("client"));
+    if (Status typed = typedEntriesFit(kind, doc); !typed)
+        return typed;
     if (lineTotal(doc.lines).rounded(2).isZero())
         return StoreError::refused(kind.zeroAmount);
     for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -390,6 +447,31 @@ LineLimit receivableInvoicedLimit()
             QStringLiteral("v.Cost_Invoice - (v.Cost + v.Cost_Alter - v.Cost_Bad)")};
 }
 
+namespace {
+
+// What a receivable line owes, over v.
+const QString kReceivableOwed = QStringLiteral("(v.Cost + v.Cost_Alter - v.Cost_Bad)");
+
+} // namespace
+
+LineLimit receivableReceivedLimit()
+{
+    return {QStringLiteral("ad_Order_Payment"), QStringLiteral("v_OrderPaymentDetail"),
+            QStringLiteral("v.Cost_Balance - CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(kReceivableOwed)};
+}
+
+LineLimit receivableReceivedFloor()
+{
+    return {QStringLiteral("ad_Order_Payment"), QStringLiteral("v_OrderPaymentDetail"),
+            QStringLiteral("CASE WHEN %1 < 0 THEN %1 ELSE 0 END - v.Cost_Balance").arg(kReceivableOwed), -1};
+}
+
+LineLimit reversed(LineLimit limit)
+{
+    limit.sign = -limit.sign;
+    return limit;
+}
+
 LineLimit payableAppliedLimit()
 {
     return {QStringLiteral("ad_Purchase_Payment"), QStringLiteral("v_VendorPaymentDetail"),
@@ -448,6 +530,22 @@ Result<qint64> lineBeyondLimit(Database& db, const LineLimit& limit, const LineA
     return qint64(0);
 }
 
+Status checkLineLimits(Database& db, const std::vector<HeldLimit>& limits, const LineAmounts& before,
+                       const LineAmounts& after, bool deleted, const std::function<QString(qint64)>& fieldOf)
+{
+    for (const HeldLimit& held : limits) {
+        const auto beyond = lineBeyondLimit(db, held.limit, before, after);
+        if (!beyond)
+            return beyond.error();
+        if (*beyond == 0)
+            continue;
+        if (after.contains(*beyond))
+            return StoreError::refused(held.held, fieldOf ? fieldOf(*beyond) : QString());
+        return StoreError::refused(deleted ? held.deleted : held.removed);
+    }
+    return ok();
+}
+
 Result<QStringList> FinanceDocumentStore::kinds() const
 {
     return readColumn(m_kind.kindListSql);
@@ -493,8 +591,8 @@ Result<FinanceDocument> FinanceDocumentStore::load(qint64 number) const
         f.createUser = h.text(0, QStringLiteral("Create_User"));
         f.createDate = h.text(0, QStringLiteral("Create_Date"));
     }
-    for (const QString& c : m_kind.extraColumns)
-        doc.extra.insert(c, h.text(0, c));
+    for (const DocumentText& c : m_kind.extraColumns)
+        doc.extra.insert(c.column, h.text(0, c.column));
     auto name = clientName(doc.clientId);
     if (!name)
         return name.error();
@@ -656,9 +754,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             cols << m_kind.dateColumn;
             vals << doc.date;
         }
-        for (const QString& c : m_kind.extraColumns) {
-            cols << c;
-            vals << doc.extra.value(c);
+        for (const DocumentText& c : m_kind.extraColumns) {
+            cols << c.column;
+            vals << doc.extra.value(c.column);
         }
         if (!d.exec(QStringLiteral("Insert Into %1 (%2) Values (%3)")
                         .arg(m_kind.table, cols.join(QLatin1Char(',')), idList(int(cols.size()))),
@@ -677,9 +775,9 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         // The party of a stored document can change while it has no lines.
         set += QStringLiteral(", %1 = ?").arg(m_kind.partyColumn);
         vals << doc.clientId;
-        for (const QString& c : m_kind.extraColumns) {
-            set += QStringLiteral(", %1 = ?").arg(c);
-            vals << doc.extra.value(c);
+        for (const DocumentText& c : m_kind.extraColumns) {
+            set += QStringLiteral(", %1 = ?").arg(c.column);
+            vals << doc.extra.value(c.column);
         }
         vals << number;
         if (!d.exec(QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(m_kind.table, set, m_kind.keyColumn), vals, &e)
@@ -699,17 +797,14 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
                           QStringLiteral("Status")},
                          rows, &e))
         return StoreError::database(e);
-    for (const LineLimit& limit : m_kind.limits) {
-        const auto beyond = lineBeyondLimit(d, limit, own, after);
-        if (!beyond)
-            return beyond.error();
-        if (*beyond == 0)
-            continue;
+    const auto fieldOf = [&doc](qint64 id) {
         for (size_t i = 0; i < doc.lines.size(); ++i)
-            if (doc.lines[i].id == *beyond)
-                return StoreError::refused(m_kind.overLimit, QStringLiteral("line:%1").arg(i));
-        return StoreError::refused(m_kind.removedBeyondLimit);
-    }
+            if (doc.lines[i].id == id)
+                return QStringLiteral("line:%1").arg(i);
+        return QString();
+    };
+    if (auto held = checkLineLimits(d, m_kind.limits, own, after, false, fieldOf); !held)
+        return held.error();
     if (!tx.commit(&e))
         return StoreError::database(e);
     // The save stands whatever becomes of its log row.
@@ -758,92 +853,71 @@ Status FinanceDocumentStore::changeStatus(qint64 number, const StatusChange& cha
 
 namespace {
 
-// Deletes header and lines after `refuse` had its say under the locks.
-Status deleteWithCheck(Database& db, const DocumentKind& kind, qint64 number,
-                       const std::function<QString(int status, const Recordset& lines)>& refuse)
+// Deletes header and lines inside the caller's transaction: the header
+// locked first (refused with `settled`, when given, once its status left 0),
+// then every line it held, and the kind's limits checked on what the
+// deletion leaves them.
+Status deleteLocked(Database& db, const DocumentKind& kind, qint64 number, const QString& settled)
+{
+    auto st = lockHeader(db, kind, number);
+    if (!st)
+        return st.error();
+    if (!settled.isEmpty() && *st != 0)
+        return StoreError::refused(settled);
+    auto before = storedLineAmounts(db, kind.detailTable, kind.keyColumn, number);
+    if (!before)
+        return before.error();
+    DbError e;
+    if (!lockFinanceLines(db, kind.lineSource, std::vector<qint64>(before->keyBegin(), before->keyEnd()), &e))
+        return failed(e);
+    if (!db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.detailTable, kind.keyColumn), {number}, &e)
+        || !db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.table, kind.keyColumn), {number}, &e))
+        return failed(e);
+    return checkLineLimits(db, kind.limits, *before, {}, true, {});
+}
+
+Status deleteWithCheck(Database& db, const DocumentKind& kind, qint64 number, const QString& settled = {})
 {
     DbError e;
     Transaction tx(db, &e);
     if (!tx.started())
         return failed(e);
-    auto st = lockHeader(db, kind, number);
-    if (!st)
-        return st.error();
-    Recordset own;
-    if (!db.select(QStringLiteral("Select ID, Cost From %1 Where %2 = ?").arg(kind.detailTable, kind.keyColumn), {number},
-                   own, &e))
-        return failed(e);
-    std::vector<qint64> ids;
-    for (int r = 0; r < own.size(); ++r)
-        ids.push_back(own.value(r, 0).toLongLong());
-    if (!lockFinanceLines(db, kind.lineSource, ids, &e))
-        return failed(e);
-    Recordset lines;
-    if (!ids.empty()
-        && !db.select(QStringLiteral("Select D.Cost As Line_Cost, %1 From %2 D Inner Join %3 v "
-                                     "On D.ID = v.ID Where D.%4 = ?")
-                          .arg(lineColumns(kind), kind.detailTable, kind.lineView, kind.keyColumn),
-                      {number}, lines, &e))
-        return failed(e);
-    if (const QString why = refuse(*st, lines); !why.isEmpty())
-        return StoreError::refused(why);
-    if (!db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.detailTable, kind.keyColumn), {number}, &e)
-        || !db.exec(QStringLiteral("Delete From %1 Where %2 = ?").arg(kind.table, kind.keyColumn), {number}, &e))
-        return failed(e);
-    LineAmounts before;
-    for (int r = 0; r < own.size(); ++r)
-        before[own.value(r, 0).toLongLong()] += Money::fromVariant(own.value(r, 1));
-    for (const LineLimit& limit : kind.limits) {
-        const auto beyond = lineBeyondLimit(db, limit, before, {});
-        if (!beyond)
-            return beyond.error();
-        if (*beyond != 0)
-            return StoreError::refused(kind.deletedBeyondLimit);
-    }
+    if (Status s = deleteLocked(db, kind, number, settled); !s)
+        return s;
     if (!tx.commit(&e))
         return failed(e);
     return ok();
-}
-
-// The check of a kind whose documents stay once their status left 0.
-std::function<QString(int, const Recordset&)> refusedOnceSettled(const QString& why)
-{
-    return [why](int status, const Recordset&) { return status != 0 ? why : QString(); };
 }
 
 } // namespace
 
 Status deleteAdjustment(Database& db, qint64 number)
 {
-    return deleteWithCheck(db, adjustmentKind(), number, [](int, const Recordset& lines) {
-        // Taking a raise back may not leave more received or invoiced than is receivable.
-        for (int r = 0; r < lines.size(); ++r) {
-            const ViewAmounts a = amountsOf(lines, r);
-            const Money own = Money::fromVariant(lines.value(r, QStringLiteral("Line_Cost")));
-            if ((a.outstanding() - own).isNegative())
-                return QStringLiteral("删除后应收款余额将小于0,不能删除该调帐单!");
-            if ((a.notInvoiced() - own).isNegative())
-                return QStringLiteral("删除后开票金额将大于应收金额,不能删除该调帐单!");
-        }
-        return QString();
-    });
+    return deleteWithCheck(db, adjustmentKind(), number);
 }
 
 Status deleteBadDebt(Database& db, qint64 number)
 {
-    return deleteWithCheck(db, badDebtKind(), number, refusedOnceSettled(QStringLiteral("坏帐单已审核,不能删除!")));
+    return deleteWithCheck(db, badDebtKind(), number, QStringLiteral("坏帐单已审核,不能删除!"));
 }
 
 Status deleteInvoiceApplication(Database& db, qint64 number)
 {
-    return deleteWithCheck(db, invoiceKind(), number, refusedOnceSettled(QStringLiteral("申请单已开票,不能删除!")));
+    return deleteWithCheck(db, invoiceKind(), number, QStringLiteral("申请单已开票,不能删除!"));
 }
 
 Status deletePaymentApplication(Database& db, qint64 number)
 {
-    // Nothing is paid through an application: only an audited one stays.
-    return deleteWithCheck(db, paymentApplicationKind(), number,
-                           refusedOnceSettled(QStringLiteral("付款申请单已审核,不能删除!")));
+    return deleteWithCheck(db, paymentApplicationKind(), number, QStringLiteral("付款申请单已审核,不能删除!"));
+}
+
+Status deletePayableAdjustmentInTransaction(Database& db, qint64 number)
+{
+    const Status s = deleteLocked(db, payableAdjustmentKind(), number, QStringLiteral("该记录已被使用,不能删除!"));
+    // Gone already: there is nothing left to delete.
+    if (!s && s.error().kind == StoreError::Kind::Missing)
+        return ok();
+    return s;
 }
 
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number)
@@ -854,6 +928,8 @@ Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number)
         return deleteBadDebt(db, number);
     if (&kind == &invoiceKind())
         return deleteInvoiceApplication(db, number);
+    if (&kind == &payableAdjustmentKind())
+        return deleteWithCheck(db, kind, number, QStringLiteral("该记录已被使用,不能删除!"));
     return deleteAdjustment(db, number);
 }
 

@@ -5,11 +5,13 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace k7::receivables {
@@ -29,6 +31,16 @@ struct LineLimit {
     bool isEmpty() const { return excess.isEmpty(); }
 };
 
+// A limit a kind of document holds its lines to, with the refusal of a line
+// the change left beyond it: a line the document holds, one a save took
+// out of it, one its deletion took away.
+struct HeldLimit {
+    LineLimit limit;
+    QString held;
+    QString removed;
+    QString deleted;
+};
+
 // What a line amount is checked against, and how.
 enum class LineRule {
     Adjust,    // signed; the outstanding amount after it may not fall below 0
@@ -39,6 +51,17 @@ enum class LineRule {
 // Which lines a kind stands on: the client's receivable lines or the
 // vendor's payable lines.
 enum class LineSide { Receivable, Payable };
+
+// A text column of a document that a user types into: the characters it
+// holds, and how a message names it.
+struct DocumentText {
+    QString column;  // "Remark"
+    int width = 0;
+    QString field;   // "备注"
+};
+// The header's remark and a line's, as every kind's tables hold them.
+const DocumentText& headerRemark();
+const DocumentText& lineRemark();
 
 // Everything that differs between the kinds of line document.
 struct DocumentKind {
@@ -68,7 +91,7 @@ struct DocumentKind {
     // the status does not matter).
     QString statusLocked;
     // Further text columns of the header, written on insert and update.
-    QStringList extraColumns;
+    std::vector<DocumentText> extraColumns;
 
     // The side: party, lines view and the table the lines are locked by.
     LineSide side = LineSide::Receivable;
@@ -81,12 +104,9 @@ struct DocumentKind {
     QString lineLabel;      // "应收款明细" (messages on a line gone)
     QString partyMismatch;  // "所选订单客户必须一致!"
 
-    // What every save and delete leaves the lines, checked after the writes
-    // (none: the kind's own checks only), and the refusals of a line that
-    // is no longer in the document: taken out by a save, or by a delete.
-    std::vector<LineLimit> limits;
-    QString removedBeyondLimit;
-    QString deletedBeyondLimit;
+    // Every limit the kind's amounts move, checked by every save and delete
+    // once its rows are written (checkLineLimits).
+    std::vector<HeldLimit> limits;
 };
 
 const DocumentKind& adjustmentKind();
@@ -106,7 +126,7 @@ struct DocumentLine {
     Money open;            // outstanding (not invoiced) before this document
     Money receivable;      // Cost + Cost_Alter - Cost_Bad (invoice lines show it)
     Money invoiced;        // Cost_Invoice (Cost_App) without this document
-    QString amountText;    // the amount as typed; blank or not a number counts as 0
+    QString amountText;    // the amount as typed: read whole (blank is 0) or refused
     QString remark;
     bool missing = false;  // the receivable line has left the view
 };
@@ -133,13 +153,19 @@ struct FinanceDocument {
     bool isNew() const { return number == 0; }
 };
 
-// The exact total of the lines' amounts (unreadable amounts count as 0).
+// The amount typed into a line, read whole as an amount column holds it.
+NumberReading lineReading(const DocumentLine& line);
+// The exact total of the lines' amounts (what does not read counts as 0);
+// the overflow value when it cannot be held.
 Money lineTotal(const std::vector<DocumentLine>& lines);
-// The amount of a line, parsed exactly; false when the text is no number.
+// The amount of a line; false, and 0, when it is blank or does not read.
 bool lineAmount(const DocumentLine& line, Money* out);
 
 // The checks of a document as shown in the dialog, in their order. A refusal
-// names the field: "client", or "line:<index>" for a line's amount cell.
+// names the field: "client", a header column ("Remark"), "line:<index>" for
+// a line's amount cell or "line:<index>:<column>" for another of its cells.
+// What was typed comes first: an amount that does not read whole, a text
+// beyond its column, a total beyond what can be held.
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 
 // Serialises writes that depend on the amounts of these finance lines:
@@ -148,15 +174,23 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
 // SQLite's write lock already serialises every save.
 bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error);
 
-// Bad debts on receivable lines: written off and received together, no
-// more than owed.
+// What a receivable line is held to. Owed is Cost + Cost_Alter - Cost_Bad.
+// Written off as bad and received together, no more than Cost + Cost_Alter.
 LineLimit receivableOutstandingLimit();
-// Invoice applications on receivable lines: invoiced, no more than owed.
+// Invoiced, no more than owed.
 LineLimit receivableInvoicedLimit();
-// Payment applications on payable lines: applied for, no more than owed.
+// Received between 0 and what is owed, whichever sign that has: no more
+// than owed (0 on a line owing less than nothing) ...
+LineLimit receivableReceivedLimit();
+// ... and no less than 0 (than what is owed, on a line owing less than
+// nothing). Received amounts take from it: its sign is -1.
+LineLimit receivableReceivedFloor();
+// What a payable line is held to: applied for, no more than owed ...
 LineLimit payableAppliedLimit();
-// Vouchers' allocations on payable lines: paid, no more than owed.
+// ... and paid, no more than owed.
 LineLimit payablePaidLimit();
+// A limit that a kind's amounts move the other way.
+LineLimit reversed(LineLimit limit);
 
 // A document's amounts by line, as stored (a line held twice is summed).
 using LineAmounts = QHash<qint64, Money>;
@@ -173,6 +207,17 @@ Result<LineAmounts> storedLineAmounts(Database& db, const QString& lineTable, co
 // sets before writing keeps its locks in key order). A line the change
 // moved away from its limit passes even while it stands beyond it.
 Result<qint64> lineBeyondLimit(Database& db, const LineLimit& limit, const LineAmounts& before, const LineAmounts& after);
+
+// The one check of every save and delete of a finance document, inside its
+// transaction once its rows are written: each of the kind's limits in turn
+// (lineBeyondLimit), refused with the limit's text for the first line left
+// beyond it. `fieldOf` names a line the document holds after the change
+// (empty: it holds it no more); a line it no longer holds is refused with
+// the text of a save taking it out or, when `deleted`, of the deletion.
+// The caller holds every line of `before` and `after` already (locked in
+// key order before its writes), so no limit takes a lock out of that order.
+Status checkLineLimits(Database& db, const std::vector<HeldLimit>& limits, const LineAmounts& before,
+                       const LineAmounts& after, bool deleted, const std::function<QString(qint64)>& fieldOf);
 
 // Receivable lines (ad_Order_Payment): every document kind and the
 // receipts' write-offs take this lock.
@@ -226,12 +271,17 @@ private:
 };
 
 // The deletion of one document of each kind with its check, one
-// transaction each; a refusal comes back as StoreError::refused.
+// transaction each; a refusal comes back as StoreError::refused. Every one
+// checks the kind's limits under the lines' lock.
 Status deleteAdjustment(Database& db, qint64 number);
 Status deleteBadDebt(Database& db, qint64 number);
 Status deleteInvoiceApplication(Database& db, qint64 number);
 Status deletePaymentApplication(Database& db, qint64 number);
 // The deletion routine of a kind.
 Status deleteDocument(const DocumentKind& kind, Database& db, qint64 number);
+// The deletion of a payables adjustment inside the caller's transaction
+// (the generic list's delete): refused while audited or beyond a limit; a
+// document gone already is no refusal.
+Status deletePayableAdjustmentInTransaction(Database& db, qint64 number);
 
 } // namespace k7::receivables

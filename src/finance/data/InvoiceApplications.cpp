@@ -44,10 +44,26 @@ Result<InvoiceIssue> InvoiceIssueStore::load(qint64 invoiceId) const
     return i;
 }
 
+const DocumentText& issuedInvoiceNumber()
+{
+    static const DocumentText t{QStringLiteral("Invoice_No"), 50, QStringLiteral("发票号码")};
+    return t;
+}
+
+const DocumentText& issuedInvoiceRemark()
+{
+    static const DocumentText t{QStringLiteral("Invoice_Remark"), 500, QStringLiteral("发票说明")};
+    return t;
+}
+
 Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) const
 {
     if (issue.issued && issue.invoiceNo.isEmpty())
         return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
+    for (const auto& [text, t] : {std::pair{&issue.invoiceNo, &issuedInvoiceNumber()},
+                                  std::pair{&issue.remark, &issuedInvoiceRemark()}})
+        if (const QString why = textTooLong(*text, t->width, t->field); issue.issued && !why.isEmpty())
+            return StoreError::refused(why, t->column);
     if (!issue.issued)
         return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));
     StatusChange c;

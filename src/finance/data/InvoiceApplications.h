@@ -3,6 +3,7 @@
 // (number, date, remark, handler) written only with the Lock right, and
 // the lines of a receipt an application starts from.
 #include "platform/store/Store.h"
+#include "finance/data/FinanceDocuments.h"
 
 #include <QString>
 #include <vector>
@@ -22,6 +23,10 @@ struct ReceiptInvoiceLines {
     std::vector<qint64> lineIds;
 };
 
+// The issue's texts as the application's table holds them.
+const DocumentText& issuedInvoiceNumber();
+const DocumentText& issuedInvoiceRemark();
+
 class InvoiceIssueStore : public Store {
 public:
     using Store::Store;
@@ -29,7 +34,7 @@ public:
     Result<bool> hasLock() const;
     Result<InvoiceIssue> load(qint64 invoiceId) const;
     // Issues (or, with `issued` false, takes back) under the Lock right;
-    // the application must still exist. Logs "编辑" either way, as the
+    // the application must still exist. A text beyond its column is refused. Logs "编辑" either way, as the
     // issue dialog saves it.
     Status save(qint64 invoiceId, const InvoiceIssue& issue) const;
     // 取消确认: empties the issue and sets the application applied again. Logs "改变状态".

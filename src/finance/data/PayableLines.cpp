@@ -181,36 +181,12 @@ Result<Recordset> PayableLines::voucherAllocations(qint64 lineId) const
 
 bool deletePayableAdjustment(Database& db, const QVariant& key, DbError* error)
 {
-    const auto refuse = [error](const QString& text) {
-        if (error)
-            error->text = text;
-        return false;
-    };
-    Recordset header;
-    if (!db.select(QStringLiteral("Select Status From fa_Vendor_Alter Where Alter_ID=?"), {key}, header, error))
-        return false;
-    if (!header.empty() && header.value(0, 0).toInt() != 0)
-        return refuse(QStringLiteral("该记录已被使用,不能删除!"));
-    auto before = storedLineAmounts(db, QStringLiteral("fa_Vendor_Alter_Detail"), QStringLiteral("Alter_ID"),
-                                    key.toLongLong());
-    if (!before)
-        return refuse(before.error().text);
-    std::vector<qint64> lineIds(before->keyBegin(), before->keyEnd());
-    // The lines' amounts hold still until the delete commits.
-    if (!lockPayableLines(db, lineIds, error))
-        return false;
-    if (!db.exec(QStringLiteral("Delete From fa_Vendor_Alter_Detail Where Alter_ID=?"), {key}, error)
-        || !db.exec(QStringLiteral("Delete From fa_Vendor_Alter Where Alter_ID=?"), {key}, error))
-        return false;
-    // Taking a lowering back is no harm; taking a raise back may leave a line paid over.
-    LineLimit paid = payablePaidLimit();
-    paid.sign = -1;
-    const auto beyond = lineBeyondLimit(db, paid, *before, {});
-    if (!beyond)
-        return refuse(beyond.error().text);
-    if (*beyond != 0)
-        return refuse(QStringLiteral("删除后应付款余额将小于0,不能删除该调帐单!"));
-    return true;
+    const Status s = deletePayableAdjustmentInTransaction(db, key.toLongLong());
+    if (!s && error) {
+        error->text = s.error().text;
+        error->connectionLost = s.error().connectionLost;
+    }
+    return s.ok();
 }
 
 } // namespace k7::receivables

@@ -54,7 +54,8 @@ private:
 
 // The delete of a payables adjustment (the generic list "PayAlter"): its
 // lines go with it, inside the caller's transaction. Refused while it is
-// audited, or when taking its amounts back would leave a line paid over.
+// audited, or when taking its amounts back would leave a line paid or
+// applied for beyond what it owes (deletePayableAdjustmentInTransaction).
 // False with the reason in `error`.
 bool deletePayableAdjustment(Database& db, const QVariant& key, DbError* error);
 

@@ -1,6 +1,8 @@
 #include "finance/data/Vouchers.h"
 #include "finance/data/FinanceLists.h"
 
+#include "platform/store/RecordTable.h"
+
 namespace k7::receivables {
 
 const QString VoucherStore::Program = QStringLiteral("Pay");
@@ -15,6 +17,7 @@ const CashDocumentKind& voucherKind()
         .partyTable = QStringLiteral("sms_Vendor"),
         .partyNameColumn = QStringLiteral("Vendor_Name"),
         .logText = QStringLiteral("付款单号[%1] 供应商名称[%2]"),
+        .amountLabel = QStringLiteral("付款金额"),
         .noParty = QStringLiteral("付款供应商不能为空!"),
         .noAmount = QStringLiteral("付款金额必须大于0!"),
         .noHandler = QStringLiteral("经办人员不能为空!"),
@@ -45,15 +48,51 @@ const WriteOffKind& voucherAllocation()
                   {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
         .order = QStringLiteral("v.Purchase_ID, v.Deadline"),
         .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Balance<>0 "),
-        .negativeAmounts = true,
         .otherPartyMessage = QStringLiteral("所选订单供应商必须一致!"),
         .spread = WriteOffKind::Spread::EmptyLinesOnly,
         .goneMessage = QStringLiteral("有%1条核销明细的应付款已不存在,仍保留在本单中。"),
-        .removedBeyondLimit = QStringLiteral("移除订单后已付金额将大于应付金额,不能保存!"),
-        .deletedBeyondLimit = QStringLiteral("删除后已付金额将大于应付金额,不能删除该付款单!"),
+        .limits = {{payablePaidLimit(), QStringLiteral("核销金额不能大于未销金额!"),
+                    QStringLiteral("移除订单后已付金额将大于应付金额,不能保存!"),
+                    QStringLiteral("删除后已付金额将大于应付金额,不能删除该付款单!")}},
     };
     return kind;
 }
+
+const DocumentText& voucherInvoiceNumber()
+{
+    static const DocumentText t{QStringLiteral("Invoice_No"), 100, QStringLiteral("发票号码")};
+    return t;
+}
+
+const DocumentText& voucherInvoiceRemark()
+{
+    static const DocumentText t{QStringLiteral("Remark"), 200, QStringLiteral("备注")};
+    return t;
+}
+
+namespace {
+
+// The first invoice its columns cannot hold as given, refused by the field.
+Status invoicesFit(const std::vector<VoucherInvoice>& invoices)
+{
+    for (size_t i = 0; i < invoices.size(); ++i) {
+        const VoucherInvoice& v = invoices[i];
+        const auto field = [i](const QString& column) { return QStringLiteral("invoice:%1:%2").arg(i).arg(column); };
+        const QString amount = QStringLiteral("发票金额");
+        QString why = refusalOf(Amount(), QVariant::fromValue(v.cost), amount);
+        if (why.isEmpty() && !v.cost.hasAtMostDecimals(2))
+            why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
+        if (!why.isEmpty())
+            return StoreError::refused(why, field(QStringLiteral("Cost")));
+        for (const auto& [text, t] : {std::pair{&v.invoiceNo, &voucherInvoiceNumber()},
+                                      std::pair{&v.remark, &voucherInvoiceRemark()}})
+            if (const QString tooLong = textTooLong(*text, t->width, t->field); !tooLong.isEmpty())
+                return StoreError::refused(tooLong, field(t->column));
+    }
+    return ok();
+}
+
+} // namespace
 
 QString voucherLogText(qint64 balanceId, const QString& vendorName)
 {
@@ -80,6 +119,11 @@ Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) con
 Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                              int& highestItem) const
 {
+    // The header's checks first, as the dialog shows them.
+    if (auto issue = check(voucher))
+        return *issue;
+    if (Status fits = invoicesFit(invoices); !fits)
+        return fits.error();
     // Numbered on a copy: a failed save leaves the window's rows as they were.
     std::vector<VoucherInvoice> numbered = invoices;
     int highest = highestItem;
@@ -93,8 +137,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
         std::vector<QVariantList> rows;
         rows.reserve(numbered.size());
         for (const VoucherInvoice& i : numbered)
-            rows.push_back({number, i.item, i.invoiceNo.left(100), i.cost.rounded(2).toVariant(), i.remark.left(100),
-                            i.voided ? 1 : 0});
+            rows.push_back({number, i.item, i.invoiceNo, i.cost.toVariant(), i.remark, i.voided ? 1 : 0});
         if (!d.exec(QStringLiteral("DELETE FROM fa_Vendor_Balance_Invoice WHERE Balance_ID = ?"), {number}, &e) ||
             !d.insertRows(QStringLiteral("fa_Vendor_Balance_Invoice"),
                           {QStringLiteral("Balance_ID"), QStringLiteral("Item"), QStringLiteral("Invoice_No"),

@@ -18,6 +18,10 @@ struct VoucherInvoice {
     QString remark;
 };
 
+// The texts of a voucher's invoice, as its table holds them.
+const DocumentText& voucherInvoiceNumber();
+const DocumentText& voucherInvoiceRemark();
+
 // The payment voucher: money paid to a vendor, the cash document of the
 // payables side.
 const CashDocumentKind& voucherKind();
@@ -37,7 +41,9 @@ public:
     // The header as CashDocumentStore saves it, and the invoices replacing
     // the stored ones in the same transaction. An invoice without an item
     // takes the next above `highestItem` (the highest the window loaded or
-    // gave), written back into `invoices` and `highestItem`.
+    // gave), written back into `invoices` and `highestItem`. An invoice whose
+    // amount or text its columns cannot hold is refused before anything is
+    // written, its field "invoice:<index>:<column>".
     Result<CashDocumentSaved> save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                    int& highestItem) const;
     using CashDocumentStore::save;

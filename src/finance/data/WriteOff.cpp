@@ -1,6 +1,7 @@
 #include "finance/data/WriteOff.h"
 
 #include "platform/database/Dialect.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::receivables {
 
@@ -22,18 +23,18 @@ const WriteOffKind& receiptWriteOff()
                   {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
         .order = QStringLiteral("v.Order_ID, v.Deadline"),
         .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance>0 "),
-        .negativeAmounts = false,
         .otherPartyMessage = QStringLiteral("所选订单客户必须一致!"),
         .spread = WriteOffKind::Spread::EveryLine,
-        .removedBeyondLimit = QStringLiteral("移除订单后已收金额将大于应收金额,不能保存!"),
-        .deletedBeyondLimit = QStringLiteral("删除后已收金额将大于应收金额,不能删除该入帐单!"),
+        // Amounts of either sign are taken; what a line has received in all
+        // stays between 0 and what it owes.
+        .limits = {{receivableReceivedLimit(), QStringLiteral("核销金额不能大于未销金额!"),
+                    QStringLiteral("移除订单后已收金额将大于应收金额,不能保存!"),
+                    QStringLiteral("删除后已收金额将大于应收金额,不能删除该入帐单!")},
+                   {receivableReceivedFloor(), QStringLiteral("核销后已收金额将超出应收金额范围,不能保存!"),
+                    QStringLiteral("移除订单后已收金额将超出应收金额范围,不能保存!"),
+                    QStringLiteral("删除后已收金额将超出应收金额范围,不能删除该入帐单!")}},
     };
     return kind;
-}
-
-LineLimit writeOffLimit(const WriteOffKind& kind)
-{
-    return {kind.sourceTable, kind.view, QStringLiteral("v.Cost_Balance - (%1)").arg(kind.dueExpression)};
 }
 
 Money writtenOff(const std::vector<WriteOffLine>& lines)
@@ -67,10 +68,8 @@ bool spreadRest(const WriteOffKind& kind, std::vector<WriteOffLine>& lines, Mone
         if (l.gone)
             continue;
         const Money open = l.open();
-        // A line with nothing open is visited all the same: it gets 0 and the
-        // stamps. One open below 0 is passed over, a negative amount being refused.
-        if (kind.spread == WriteOffKind::Spread::EveryLine && open.isNegative())
-            continue;
+        // A line with nothing or less open takes that amount all the same,
+        // giving the rest back what it takes below 0.
         if (kind.spread == WriteOffKind::Spread::EmptyLinesOnly && (!l.amount.isZero() || l.due <= Money()))
             continue;
         l.userId = userId;
@@ -86,29 +85,40 @@ bool spreadRest(const WriteOffKind& kind, std::vector<WriteOffLine>& lines, Mone
     return true;
 }
 
-// What the store checks without the source lines: the rest and the sign.
-static std::optional<WriteOffIssue> writeOffAmountIssue(const WriteOffKind& kind,
-                                                        const std::vector<WriteOffLine>& lines, Money documentAmount)
+// What the store checks without the source lines: the rest.
+static std::optional<WriteOffIssue> restIssue(const std::vector<WriteOffLine>& lines, Money documentAmount)
 {
     if (rest(documentAmount, lines) < Money())
         return WriteOffIssue{QStringLiteral("核销余额不能小于0!"), -1};
-    if (!kind.negativeAmounts)
-        for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-            if (lines[size_t(i)].amount < Money())
-                return WriteOffIssue{QStringLiteral("核销金额不能小于0!"), i};
     return std::nullopt;
 }
 
-std::optional<WriteOffIssue> checkWriteOff(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines,
-                                           Money documentAmount)
+std::optional<WriteOffIssue> checkWriteOff(const std::vector<WriteOffLine>& lines, Money documentAmount)
 {
-    if (auto issue = writeOffAmountIssue(kind, lines, documentAmount))
+    if (auto issue = restIssue(lines, documentAmount))
         return issue;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const WriteOffLine& l = lines[size_t(i)];
         // A line given nothing writes off nothing, whatever is open on it.
         if (!l.gone && !l.amount.isZero() && l.amount > l.open())
             return WriteOffIssue{QStringLiteral("核销金额不能大于未销金额!"), i};
+    }
+    return std::nullopt;
+}
+
+// A line whose amount or remark its columns cannot hold as given: never rounded or cut.
+static std::optional<StoreError> lineEntriesIssue(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines)
+{
+    const QString amount = QStringLiteral("核销金额");
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const WriteOffLine& l = lines[size_t(i)];
+        QString why = refusalOf(Amount(), QVariant::fromValue(l.amount), amount);
+        if (why.isEmpty() && !l.amount.hasAtMostDecimals(2))
+            why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
+        if (!why.isEmpty())
+            return StoreError::refused(why, QString::number(i));
+        if (const QString tooLong = textTooLong(l.remark, kind.remark.width, kind.remark.field); !tooLong.isEmpty())
+            return StoreError::refused(tooLong, QStringLiteral("%1:Remark").arg(i));
     }
     return std::nullopt;
 }
@@ -185,6 +195,8 @@ Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint
 
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
+    if (auto issue = lineEntriesIssue(m_kind, lines))
+        return *issue;
     Database& d = db();
     DbError e;
     Transaction tx(d, &e);
@@ -200,7 +212,7 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
         return StoreError::database(e);
     if (header.empty())
         return StoreError::missing();
-    if (const auto issue = writeOffAmountIssue(m_kind, lines, Money::fromVariant(header.value(0, 0))))
+    if (const auto issue = restIssue(lines, Money::fromVariant(header.value(0, 0))))
         return StoreError::refused(issue->message, issue->row < 0 ? QString() : QString::number(issue->row));
 
     auto before = storedLineAmounts(d, m_kind.lineTable, m_kind.documentKey, document);
@@ -249,14 +261,10 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
         return StoreError::refused(m_kind.otherPartyMessage,
                                    QString::number(rowOf(other.value(0, QStringLiteral("ID")).toLongLong())));
     // The line's whole written-off sum, every document's amounts included.
-    const auto beyond = lineBeyondLimit(d, writeOffLimit(m_kind), *before, after);
-    if (!beyond)
-        return beyond.error();
-    if (*beyond != 0) {
-        const int row = rowOf(*beyond);
-        return row >= 0 ? StoreError::refused(QStringLiteral("核销金额不能大于未销金额!"), QString::number(row))
-                        : StoreError::refused(m_kind.removedBeyondLimit);
-    }
+    if (Status held = checkLineLimits(d, m_kind.limits, *before, after, false,
+                                      [&rowOf](qint64 id) { return QString::number(rowOf(id)); });
+        !held)
+        return held.error();
     if (!d.exec(QStringLiteral("UPDATE %1 SET Cost_Balance = COALESCE((SELECT SUM(Cost) FROM %2 WHERE %2.%3 = %1.%3), 0) "
                                "WHERE %3 = ?")
                     .arg(m_kind.documentTable, m_kind.lineTable, m_kind.documentKey),

@@ -33,14 +33,12 @@ struct WriteOffKind {
     QString order;          // of the loaded lines, over v
     // Condition of the line picker: the line still has something open.
     QString openCondition;
-    // Typed amounts below zero are kept (vouchers) or put back (receipts).
-    bool negativeAmounts = false;
     // Refusal of a line whose party is not the document's.
     QString otherPartyMessage;
     enum class Spread {
         // Every visited line is given the rest again (its own amount counted
-        // in the rest); a line with nothing open gets 0 with the stamps, one
-        // with less than nothing is passed over.
+        // in the rest); a line with nothing or less open gets that amount
+        // with the stamps, and the rest stays or grows by it.
         EveryLine,
         // Only lines without an amount and with something owed take part.
         EmptyLinesOnly,
@@ -48,15 +46,12 @@ struct WriteOffKind {
     Spread spread = Spread::EveryLine;
     // Told after a load when lines left the view (%1: how many).
     QString goneMessage = QStringLiteral("有%1条核销明细的应收款已不存在,仍保留在本单中。");
-    // Refusals of a line no longer in the document that its removal leaves
-    // written off beyond what it is owed (a negative amount taken out): by
-    // a save, by the document's deletion.
-    QString removedBeyondLimit;
-    QString deletedBeyondLimit;
+    // What the written-off sums of the lines are held to, checked by every
+    // save and deletion (checkLineLimits).
+    std::vector<HeldLimit> limits;
+    // The lines' remark, as their table holds it.
+    DocumentText remark{QStringLiteral("Remark"), 200, QStringLiteral("核销备注")};
 };
-
-// What the written-off sum of a line may reach: what it is owed.
-LineLimit writeOffLimit(const WriteOffKind& kind);
 
 // The receipt's write-off onto receivable lines.
 const WriteOffKind& receiptWriteOff();
@@ -89,13 +84,13 @@ bool spreadRest(const WriteOffKind& kind, std::vector<WriteOffLine>& lines, Mone
                 std::optional<int> only, const QString& userId, const QString& today);
 
 // The first refused line of the save check, with its message; none when the
-// lines may be saved.
+// lines may be saved: the rest not below 0, and each line given an amount
+// not above what is open on it (an amount of either sign).
 struct WriteOffIssue {
     QString message;
     int row = -1;  // -1: the document as a whole
 };
-std::optional<WriteOffIssue> checkWriteOff(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines,
-                                           Money documentAmount);
+std::optional<WriteOffIssue> checkWriteOff(const std::vector<WriteOffLine>& lines, Money documentAmount);
 
 // Lines of one document, read and rewritten as a whole.
 class WriteOffStore : public Store {
@@ -105,11 +100,13 @@ public:
 
     Result<std::vector<WriteOffLine>> load(qint64 document) const;
     // Rewrites the document's lines and its written-off sum in one
-    // transaction. The lines it held and holds are locked and their whole
+    // transaction. A line whose amount or remark its columns cannot hold as
+    // given is refused first (field "<row>", or "<row>:Remark"), nothing
+    // written. The lines it held and holds are locked and their whole
     // written-off sums read again after the writes, so no save (of this or
     // of two documents at once, a negative amount taken out included)
-    // leaves a line written off beyond what it is owed; a document deleted
-    // meanwhile is Missing.
+    // leaves a line beyond the kind's limits; a document deleted meanwhile
+    // is Missing.
     Status save(qint64 document, const std::vector<WriteOffLine>& lines) const;
 
     // Lines picked for the document, in the given order, as the view has

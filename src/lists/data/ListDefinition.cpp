@@ -25,37 +25,38 @@ namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
 
-// The three tables of a definition, declared once for its read and its write.
+} // namespace
+
 const RecordTable<ListDefinition>& templateTable()
 {
     using D = ListDefinition;
     static const RecordTable<D> t(QStringLiteral("sys_Template"), {
-        col(&D::programId, "Program_ID", RawText()),
-        col(&D::programName, "Program_Name", RawText()),
-        col(&D::sql, "SQL", RawText()),
-        col(&D::sqlWhere, "SQLWhere", RawText()),
-        col(&D::clientField, "ClientField", RawText()),
-        col(&D::vendorField, "VendorField", RawText()),
-        col(&D::marketField, "MarketField", RawText()),
-        col(&D::mediaField, "MediaField", RawText()),
-        col(&D::projectField, "ProjectField", RawText()),
-        col(&D::mediaTypeField, "MediaTypeField", RawText()),
-        col(&D::keyType, "KeyType", Integer()),
-        col(&D::keyCol, "KeyCol", Integer()),
-        col(&D::logCol, "LogCol", RawText()),
-        col(&D::delSql, "DelSQL", RawText()),
-        col(&D::delMulit, "DelMulit", Integer()),
-        col(&D::cols, "Cols", Integer()),
-        col(&D::status, "Status", RawText()),
-        col(&D::orderField, "OrderField", RawText()),
-        col(&D::subCol, "SubCol", RawText()),
-        col(&D::subField, "SubField", RawText()),
-        col(&D::subType, "SubType", RawText()),
-        col(&D::totalField, "TotalField", RawText()),
-        col(&D::totalType, "TotalType", RawText()),
-        col(&D::extendCol, "ExtendCol", Integer()),
-        col(&D::dataStatus, "DataStatus", Integer()),
-        col(&D::frozenCol, "FrozenCol", Integer()),
+        col(&D::programId, "Program_ID", RawText(30)).named(u"功能代号"),
+        col(&D::programName, "Program_Name", RawText(40)).named(u"功能名称"),
+        col(&D::sql, "SQL", RawText(2000)).named(u"查询语句"),
+        col(&D::sqlWhere, "SQLWhere", RawText(2000)).named(u"条件语句"),
+        col(&D::clientField, "ClientField", RawText(50)).named(u"客户字段"),
+        col(&D::vendorField, "VendorField", RawText(50)).named(u"供应商字段"),
+        col(&D::marketField, "MarketField", RawText(50)).named(u"市场字段"),
+        col(&D::mediaField, "MediaField", RawText(50)).named(u"媒体字段"),
+        col(&D::projectField, "ProjectField", RawText(50)).named(u"项目字段"),
+        col(&D::mediaTypeField, "MediaTypeField", RawText(50)).named(u"媒体类型字段"),
+        col(&D::keyType, "KeyType", Integer(NumberRange::smallInt())).named(u"关键字类型"),
+        col(&D::keyCol, "KeyCol", Integer()).named(u"主键字列"),
+        col(&D::logCol, "LogCol", RawText(40)).named(u"日志对应列"),
+        col(&D::delSql, "DelSQL", RawText(200)).named(u"删除语句"),
+        col(&D::delMulit, "DelMulit", Integer(NumberRange::smallInt())).named(u"多选删除"),
+        col(&D::cols, "Cols", Integer()).named(u"表格列数"),
+        col(&D::status, "Status", RawText(20)).named(u"初始状态"),
+        col(&D::orderField, "OrderField", RawText(50)).named(u"排序字段"),
+        col(&D::subCol, "SubCol", RawText(50)).named(u"分组字段"),
+        col(&D::subField, "SubField", RawText(50)).named(u"小计字段"),
+        col(&D::subType, "SubType", RawText(50)).named(u"小计类型"),
+        col(&D::totalField, "TotalField", RawText(50)).named(u"合计字段"),
+        col(&D::totalType, "TotalType", RawText(50)).named(u"合计类型"),
+        col(&D::extendCol, "ExtendCol", Integer()).named(u"末行扩充"),
+        col(&D::dataStatus, "DataStatus", Integer()).named(u"查询后显示"),
+        col(&D::frozenCol, "FrozenCol", Integer()).named(u"固定列数"),
     });
     return t;
 }
@@ -66,14 +67,14 @@ const RecordTable<ListColumn>& columnTable()
     using C = ListColumn;
     static const RecordTable<C> t(QStringLiteral("sys_Template_Col"), {
         col(&C::col, "Col", Integer()).readOnly(),
-        col(&C::key, "Col_Key", RawText()),
-        col(&C::format, "Col_Format", RawText()),
-        col(&C::field, "Col_Field", RawText()),
-        col(&C::width, "Col_Width", Integer()),
+        col(&C::key, "Col_Key", RawText(50)).named(u"列关键字"),
+        col(&C::format, "Col_Format", RawText(50)).named(u"列显示格式"),
+        col(&C::field, "Col_Field", RawText(200)).named(u"列表达式"),
+        col(&C::width, "Col_Width", Integer()).named(u"列宽度"),
         col(&C::hidden, "Col_Hide", Flag()),
-        col(&C::text, "Col_Text", RawText()),
-        col(&C::dataType, "Col_DataType", Integer()),
-        col(&C::alignment, "Col_Alignment", Integer()),
+        col(&C::text, "Col_Text", RawText(50)).named(u"列标题"),
+        col(&C::dataType, "Col_DataType", Integer()).named(u"数据类型"),
+        col(&C::alignment, "Col_Alignment", Integer(NumberRange::smallInt())).named(u"对齐"),
     });
     return t;
 }
@@ -82,25 +83,23 @@ const RecordTable<ListFilterField>& filterTable()
 {
     using F = ListFilterField;
     static const RecordTable<F> t(QStringLiteral("sys_Filter"), {
-        col(&F::fieldId, "Field_ID", RawText()),
-        col(&F::fieldName, "Field_Name", RawText()),
-        col(&F::fieldType, "Field_Type", RawText()),
-        col(&F::comboSql, "Combo_SQL", RawText()),
-        col(&F::comboList, "Combo_List", RawText()),
-        col(&F::sqlHelp, "SQL_Help", RawText()),
-        col(&F::sqlExists, "SQL_Exists", RawText()),
-        col(&F::conditionType, "Condition_Type", RawText()),
+        col(&F::fieldId, "Field_ID", RawText(500)).named(u"字段/表达式"),
+        col(&F::fieldName, "Field_Name", RawText(50)).named(u"显示名称"),
+        col(&F::fieldType, "Field_Type", RawText(10)).named(u"字段类型"),
+        col(&F::comboSql, "Combo_SQL", RawText(2000)).named(u"下拉框SQL语句"),
+        col(&F::comboList, "Combo_List", RawText(2000)).named(u"下拉框列表"),
+        col(&F::sqlHelp, "SQL_Help", RawText(2000)).named(u"辅助查询SQL语句"),
+        col(&F::sqlExists, "SQL_Exists", RawText(2000)).named(u"子查询条件"),
+        col(&F::conditionType, "Condition_Type", RawText(10)).named(u"缺省条件类型"),
         col(&F::allowEmpty, "Allow_Empty", Flag()),
         col(&F::allowMulit, "Allow_Mulit", Flag()),
-        col(&F::defaultFlag, "Field_Default_Flag", Integer()),
-        col(&F::defaultValue, "Field_Default", RawText()),
-        col(&F::defaultFlag1, "Field_Default_Flag1", Integer()),
-        col(&F::defaultValue1, "Field_Default1", RawText()),
+        col(&F::defaultFlag, "Field_Default_Flag", Integer(NumberRange::smallInt())).named(u"条件1缺省设置"),
+        col(&F::defaultValue, "Field_Default", RawText(500)).named(u"条件1缺省条件选项"),
+        col(&F::defaultFlag1, "Field_Default_Flag1", Integer(NumberRange::smallInt())).named(u"条件2缺省设置"),
+        col(&F::defaultValue1, "Field_Default1", RawText(500)).named(u"条件2缺省条件选项"),
     });
     return t;
 }
-
-} // namespace
 
 Status TryStatement(Database& db, const SqlFragment& statement)
 {
@@ -148,6 +147,20 @@ bool DefinitionExists(Database& db, const QString& programId)
 
 bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
 {
+    // What a column could not hold is refused before anything is written.
+    const auto refuse = [error](const Status& s) {
+        if (!s && error)
+            *error = DbError{s.error().text, {}, false};
+        return !s;
+    };
+    if (refuse(templateTable().check(d)))
+        return false;
+    for (const ListColumn& c : d.columns)
+        if (refuse(columnTable().check(c)))
+            return false;
+    for (const ListFilterField& f : d.filters)
+        if (refuse(filterTable().check(f)))
+            return false;
     Transaction tx(db, error);
     if (!tx.started())
         return false;

@@ -3,6 +3,7 @@
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QList>
@@ -54,6 +55,11 @@ QList<int> ColumnList(const QString& text);
 // Runs a statement an administrator typed inside a transaction that is
 // always rolled back, so it can change nothing.
 Status TryStatement(Database& db, const SqlFragment& statement);
+
+// The three tables of a definition, declared once for its read and its write.
+const RecordTable<ListDefinition>& templateTable();
+const RecordTable<ListColumn>& columnTable();
+const RecordTable<ListFilterField>& filterTable();
 
 // Reads the three tables of a program; missing when it has no sys_Template row.
 Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters = true);

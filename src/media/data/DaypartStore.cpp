@@ -10,9 +10,10 @@ namespace k7::media {
 
 namespace {
 
+// A typed whole number as validate() took it; blank is 0.
 qint64 wholeValue(const QString& t)
 {
-    return static_cast<qint64>(QString(t).remove(QLatin1Char(',')).trimmed().toDouble());
+    return readNumber(t, NumberRange::integer()).value.wholePart();
 }
 
 QString captionOf(const std::vector<ColumnSetting>& settings, const QString& key, const QString& fallback)
@@ -36,28 +37,28 @@ const RecordTable<Daypart>& daypartTable()
         col(&Daypart::endDate, "End_Date", Date()),
         col(&Daypart::startTime, "Start_Time", Time()),
         col(&Daypart::endTime, "End_Time", Time()),
-        col(&Daypart::programName, "Program_Name", RawText()),
-        col(&Daypart::programType, "Program_Type", RawText()),
-        col(&Daypart::position, "Position", RawText()),
-        col(&Daypart::project, "Project", RawText()),
-        col(&Daypart::projectDetail, "Project_Detail", RawText()),
-        col(&Daypart::dayofweek, "Dayofweek", RawText()),
-        col(&Daypart::length, "Length", Integer()),
+        col(&Daypart::programName, "Program_Name", RawText(50)).named(u"节目名称"),
+        col(&Daypart::programType, "Program_Type", RawText(20)).named(u"节目类型"),
+        col(&Daypart::position, "Position", RawText(50)).named(u"时段位置"),
+        col(&Daypart::project, "Project", RawText(20)).named(u"项目"),
+        col(&Daypart::projectDetail, "Project_Detail", RawText(20)).named(u"栏目"),
+        col(&Daypart::dayofweek, "Dayofweek", RawText(7)).named(u"播出星期"),
+        col(&Daypart::length, "Length", Integer()).named(u"规格"),
         col(&Daypart::active, "Is_Active", Flag()),
         col(&Daypart::audit, "Audit_Flag", Flag()),
         col(&Daypart::autoAudit, "Auto_Flag", Flag()),
-        col(&Daypart::cField, 0, "c_Field1", RawText()),
-        col(&Daypart::cField, 1, "c_Field2", RawText()),
-        col(&Daypart::cField, 2, "c_Field3", RawText()),
-        col(&Daypart::cField, 3, "c_Field4", RawText()),
-        col(&Daypart::cField, 4, "c_Field5", RawText()),
-        col(&Daypart::nField, 0, "n_Field1", NumberText()),
-        col(&Daypart::nField, 1, "n_Field2", NumberText()),
-        col(&Daypart::nField, 2, "n_Field3", NumberText()),
-        col(&Daypart::nField, 3, "n_Field4", NumberText()),
-        col(&Daypart::nField, 4, "n_Field5", NumberText()),
-        col(&Daypart::vendorCode, "Vendor_Code", RawText()),
-        col(&Daypart::remark, "Remark", RawText()),
+        col(&Daypart::cField, 0, "c_Field1", RawText(50)).named(u"说明1"),
+        col(&Daypart::cField, 1, "c_Field2", RawText(50)).named(u"说明2"),
+        col(&Daypart::cField, 2, "c_Field3", RawText(50)).named(u"说明3"),
+        col(&Daypart::cField, 3, "c_Field4", RawText(50)).named(u"说明4"),
+        col(&Daypart::cField, 4, "c_Field5", RawText(50)).named(u"说明5"),
+        col(&Daypart::nField, 0, "n_Field1", NumberText()).named(u"说明6"),
+        col(&Daypart::nField, 1, "n_Field2", NumberText()).named(u"说明7"),
+        col(&Daypart::nField, 2, "n_Field3", NumberText()).named(u"说明8"),
+        col(&Daypart::nField, 3, "n_Field4", NumberText()).named(u"说明9"),
+        col(&Daypart::nField, 4, "n_Field5", NumberText()).named(u"说明10"),
+        col(&Daypart::vendorCode, "Vendor_Code", RawText(30)).named(u"对方编号"),
+        col(&Daypart::remark, "Remark", RawText(100)).named(u"备注"),
     });
     return t;
 }
@@ -103,8 +104,15 @@ bool DaypartStore::load(const QString& mediaId, ActiveFilter filter, std::vector
 std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit>& rows,
                                                    const std::vector<ColumnSetting>& settings)
 {
+    // A refusal names a field as the grid's header shows it.
+    RecordTable<Daypart> table = daypartTable();
+    for (const ColumnSetting& s : settings)
+        if (!s.fieldId.isEmpty() && !s.caption.isEmpty())
+            table = table.named(s.fieldId, s.caption);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
+        if (Status s = table.check(d); !s)
+            return DaypartIssue{r, s.error().field, s.error().text, false};
         if (d.vendorName.trimmed().isEmpty())
             return DaypartIssue{r, QStringLiteral("Vendor_Name"), QStringLiteral("供应商不能为空!"), false};
         if (d.startDate.isEmpty())

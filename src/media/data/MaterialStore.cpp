@@ -14,14 +14,14 @@ const RecordTable<Material>& materialTable()
     // The length description and the media type are kept as typed.
     static const RecordTable<Material> t(QStringLiteral("m_Material"), {
         col(&Material::id, "Material_ID", Integer()).key(),
-        col(&Material::name, "Material_Name", Text(50)),
-        col(&Material::productId, "Product_ID", Integer()),
-        col(&Material::remark, "Remark", Text(200)),
-        col(&Material::length, "Length", Integer()),
-        col(&Material::lengthName, "Length_Name", Text(50)),
-        col(&Material::typeCode, "Type_Code", Text(50)),
-        col(&Material::lengthRemark, "Length_Remark", RawText(50)),
-        col(&Material::mediaType, "Media_Type", RawText()),
+        col(&Material::name, "Material_Name", Text(50)).named(u"材料名称"),
+        col(&Material::productId, "Product_ID", Integer()).named(u"产品名称"),
+        col(&Material::remark, "Remark", Text(200)).named(u"备注"),
+        col(&Material::length, "Length", Integer()).named(u"规格"),
+        col(&Material::lengthName, "Length_Name", Text(50)).named(u"规格名称"),
+        col(&Material::typeCode, "Type_Code", Text(50)).named(u"审批文号"),
+        col(&Material::lengthRemark, "Length_Remark", RawText(50)).named(u"规格描述"),
+        col(&Material::mediaType, "Media_Type", RawText(20)).named(u"媒体类型"),
     });
     return t;
 }
@@ -103,6 +103,8 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     Saved saved;
     saved.id = m.id;
     Material row = m;
+    if (Status s = materialTable().check(row); !s)
+        return s.error();
     KeyAllocator keys(db());
     if (m.id == 0) {
         const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);

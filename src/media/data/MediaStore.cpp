@@ -4,51 +4,44 @@
 #include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace k7::media {
 
 using admin::trimmed;
 
-int leadingNumber(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)"));
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1).left(9).toInt() : 0;
-}
-
 const RecordTable<Medium>& mediumTable()
 {
     static const RecordTable<Medium> t(QStringLiteral("m_Media"), {
-        col(&Medium::id, "Media_ID", Text()).key(),
-        col(&Medium::name, "Media_Name", Text()),
-        col(&Medium::englishName, "English_Name", Text()),
-        col(&Medium::mediaType, "Media_Type", RawText()),
-        col(&Medium::marketId, "Market_ID", Text()),
-        col(&Medium::remark, "Remark", Text()),
-        col(&Medium::level, "Media_Level", Text()),
-        col(&Medium::prebuyAcn, "Prebuy_ACN", Text()),
-        col(&Medium::prebuySofres, "Prebuy_Sofres", Text()),
-        col(&Medium::postbuyAcn, "Postbuy_ACN", Text()),
-        col(&Medium::postbuySofres, "Postbuy_Sofres", Text()),
+        col(&Medium::id, "Media_ID", Text(20)).key().named(u"媒体代号"),
+        col(&Medium::name, "Media_Name", Text(50)).named(u"中文名称"),
+        col(&Medium::englishName, "English_Name", Text(100)).named(u"英文名称"),
+        col(&Medium::mediaType, "Media_Type", RawText(20)).named(u"媒体类型"),
+        col(&Medium::marketId, "Market_ID", Text(30)).named(u"所属地区"),
+        col(&Medium::remark, "Remark", Text(50)).named(u"备注"),
+        col(&Medium::level, "Media_Level", Text(20)).named(u"频道级别"),
+        col(&Medium::prebuyAcn, "Prebuy_ACN", Text(20)).named(u"监测机构1"),
+        col(&Medium::prebuySofres, "Prebuy_Sofres", Text(30)).named(u"监测机构2"),
+        col(&Medium::postbuyAcn, "Postbuy_ACN", Text(20)).named(u"监测机构1"),
+        col(&Medium::postbuySofres, "Postbuy_Sofres", Text(30)).named(u"监测机构2"),
         col(&Medium::active, "Is_Active", Flag()),
         col(&Medium::daypart, "Daypart_Flag", Flag()),
-        col(&Medium::unit, "Unit", Text()).readOnly(),
-        col(&Medium::unitName1, "Unit_Name1", RawText()),
-        col(&Medium::unitName2, "Unit_Name2", RawText()),
+        // Typed as text, read whole: blank is 0.
+        col(&Medium::unit, "Unit", Integer()).named(u"资源统计 单位数"),
+        col(&Medium::unitName1, "Unit_Name1", RawText(4)).named(u"资源统计 显示单位"),
+        col(&Medium::unitName2, "Unit_Name2", RawText(4)).named(u"资源统计 基本单位"),
     }, Stamps::Modify);
     return t;
 }
 
 const RecordTable<MediaLength>& mediaLengthTable()
 {
-    // Names kept as typed; the length is written as its leading number.
+    // Names kept as typed; the length typed as text, read whole.
     static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
         col(&MediaLength::lengthId, "Length_ID", Integer()),
-        col(&MediaLength::length, "Length", RawText()).readOnly(),
-        col(&MediaLength::name, "Length_Name", RawText()),
-        col(&MediaLength::remark, "Remark", RawText()),
+        col(&MediaLength::length, "Length", Integer()).named(u"规格"),
+        col(&MediaLength::name, "Length_Name", RawText(30)).named(u"规格名称"),
+        col(&MediaLength::remark, "Remark", RawText(50)).named(u"规格描述"),
     });
     return t;
 }
@@ -202,8 +195,9 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
 
     Medium row = m;
     row.id = code;
-    const std::vector<ColumnValue> unit{{QStringLiteral("Unit"), leadingNumber(m.unit)}};
-    const SqlFragment write = isNew ? mediumTable().insert(row, user(), unit) : mediumTable().update(row, user(), unit);
+    if (Status s = mediumTable().check(row); !s)
+        return s.error();
+    const SqlFragment write = isNew ? mediumTable().insert(row, user()) : mediumTable().update(row, user());
     if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);
 
@@ -245,8 +239,9 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
         }
         MediaLength row = l;
         row.lengthId = id;
-        const SqlFragment w = mediaLengthTable().insert(
-            row, user(), {{QStringLiteral("Media_ID"), code}, {QStringLiteral("Length"), leadingNumber(l.length)}});
+        if (Status s = mediaLengthTable().check(row); !s)
+            return s.error();
+        const SqlFragment w = mediaLengthTable().insert(row, user(), {{QStringLiteral("Media_ID"), code}});
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

@@ -37,7 +37,7 @@ struct Medium {
     QString prebuyAcn, prebuySofres, postbuyAcn, postbuySofres;
     bool active = true;
     bool daypart = false;
-    QString unit;                  // as typed; its leading number is stored
+    QString unit;                  // as typed, read whole when stored
     QString unitName1, unitName2;  // stored as typed
     std::vector<MediaVendor> vendors;
     std::vector<MediaLength> lengths;
@@ -79,8 +79,5 @@ public:
     // cards, packages or order lines use refuses the save. Returns the code.
     Result<QString> save(const Medium& m, bool isNew) const;
 };
-
-// Leading whole number of a text, 0 when it does not begin with one.
-int leadingNumber(const QString& text);
 
 } // namespace k7::media

@@ -1,6 +1,7 @@
 #include "messages/data/NewsStore.h"
 
 #include "platform/database/KeyAllocator.h"
+#include "platform/money/TypedNumber.h"
 
 #include <algorithm>
 
@@ -47,6 +48,9 @@ Result<NewsItem> NewsStore::load(qint64 id) const
 Status NewsStore::save(qint64 id, const QString& title, const QString& body, const QDate& start,
                        const QDate& end) const
 {
+    // Both engines store the same or nothing: a title beyond its column is refused.
+    if (const QString why = textTooLong(title, kTitleWidth, QStringLiteral("标题")); !why.isEmpty())
+        return StoreError::refused(why, QStringLiteral("Title"));
     const QString from = start.toString(QStringLiteral("yyyyMMdd"));
     const QString to = end.toString(QStringLiteral("yyyyMMdd"));
     DbError e;

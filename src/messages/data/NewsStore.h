@@ -29,6 +29,8 @@ class NewsStore : public Store {
 public:
     using Store::Store;
 
+    // re_News.Title holds this many characters (the editor's box takes fewer).
+    static constexpr int kTitleWidth = 200;
     enum class Check { Ok, TitleBlank, BodyBlank, StartAfterEnd };
     // Title, body and dates in the order the editor checks them.
     static Check check(const QString& title, const QString& body, const QDate& start, const QDate& end);

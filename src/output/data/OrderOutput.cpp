@@ -326,7 +326,9 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
                     put(s, r, c.dates, period(lines.text(k, QStringLiteral("Start_Date")),
                                               lines.text(k, QStringLiteral("End_Date")), QLatin1Char('-')));
                     num(s, r, c.qty, decimal(lines.value(k, QStringLiteral("Qty"))));
-                    num(s, r, c.production, decimal(lines.value(k, QStringLiteral("Production"))));
+                    // A client price as well: the editor hides it with the others.
+                    if (o.showPrices)
+                        num(s, r, c.production, decimal(lines.value(k, QStringLiteral("Production"))));
                 } else {
                     put(s, r, c.lengthRemark, lines.text(k, QStringLiteral("Length_Remark")));
                 }
@@ -467,7 +469,8 @@ bool OrderWriter::writeList(xl::Workbook& wb, const QString& key, int index, con
             put(s, r, c.dates, period(lines.text(k, QStringLiteral("Start_Date")), lines.text(k, QStringLiteral("End_Date")),
                                       QLatin1Char('-')));
             num(s, r, c.qty, decimal(lines.value(k, QStringLiteral("Qty"))));
-            num(s, r, c.production, decimal(lines.value(k, QStringLiteral("Production"))));
+            if (o.showPrices)
+                num(s, r, c.production, decimal(lines.value(k, QStringLiteral("Production"))));
         } else {
             put(s, r, c.showDate, formatDate8(lines.text(k, QStringLiteral("Show_Date")), QLatin1Char('-')));
             num(s, r, c.spot, lines.integer(k, QStringLiteral("Spot")));

@@ -231,7 +231,9 @@ bool PurchaseWriter::writeKey(xl::Workbook& wb, const QString& key, int index, R
                 put(s, r, "G", position);
                 put(s, r, "H", lines.text(k, QStringLiteral("Version")));
                 num(s, r, "L", decimal(lines.value(k, QStringLiteral("Qty"))));
-                num(s, r, "N", decimal(lines.value(k, QStringLiteral("Production_Media"))));
+                // A media price as well: the editor hides it with the others.
+                if (prices)
+                    num(s, r, "N", decimal(lines.value(k, QStringLiteral("Production_Media"))));
                 price = "I", discount = "J", net = "K";
             }
             if (prices && o.listPrice)

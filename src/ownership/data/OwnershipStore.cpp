@@ -149,10 +149,11 @@ const core::MarkedTable& OwnershipStore::clientTable()
 
 Status OwnershipStore::change(const QList<qint64>& clients, const QString& set, const QVariantList& values,
                               const std::function<QString(const QString& name)>& description,
-                              const std::function<Status(const std::vector<core::NamedKey>&)>& within) const
+                              const std::function<Status(const std::vector<core::NamedKey>&)>& within,
+                              const std::function<Status()>& before) const
 {
-    return core::ChangeMarkedRows(db(), user(),
-                                  {clientTable(), set, values, viewSpec(m_view).programId, description, within}, clients);
+    return core::ChangeMarkedRows(
+        db(), user(), {clientTable(), set, values, viewSpec(m_view).programId, description, within, before}, clients);
 }
 
 Status OwnershipStore::setChecked(const QList<qint64>& clients, bool checked) const
@@ -176,34 +177,38 @@ Status OwnershipStore::setGrade(const QList<qint64>& clients, const QString& gra
     });
 }
 
-Status OwnershipStore::setOwner(const std::vector<MarkedClient>& clients, const QString& ownerId,
-                                const QString& ownerName) const
+Status OwnershipStore::setOwner(const QList<qint64>& clients, const QString& ownerId, const QString& ownerName) const
 {
     if (Status s = needChange(); !s)
         return s;
-    QList<qint64> keys;
-    for (const MarkedClient& c : clients)
-        keys << c.id;
+    // The history names the owner each client has under its lock, read
+    // before the update: the owner the list showed may have changed since.
+    const clients::PartyStore party(db(), user(), clients::clientKind());
+    QHash<qint64, QString> had;
+    const auto lock = [&]() -> Status {
+        auto owners = party.lockedOwners(clients);
+        if (!owners)
+            return owners.error();
+        had = std::move(*owners);
+        return ok();
+    };
     // The history and grant of the client dialog's save, per changed owner.
     const auto history = [&](const std::vector<core::NamedKey>& found) -> Status {
-        QSet<qint64> present;
-        for (const auto& c : found)
-            present.insert(c.first);
-        const clients::PartyStore party(db(), user(), clients::clientKind());
-        for (const MarkedClient& c : clients) {
-            if (c.shownOwner == ownerId || !present.contains(c.id))
+        for (const auto& [client, name] : found) {
+            const QString previous = had.value(client);
+            if (previous == ownerId)
                 continue;
-            if (Status s = party.writeOwner(c.id, c.shownOwner, ownerId, user().today); !s)
+            if (Status s = party.writeOwner(client, previous, ownerId, user().today); !s)
                 return s;
         }
         return ok();
     };
     return change(
-        keys, QStringLiteral("Create_User = ?"), {ownerId},
+        clients, QStringLiteral("Create_User = ?"), {ownerId},
         [&](const QString& name) {
             return QStringLiteral("设定[") + name + QStringLiteral("]所属人员为[") + ownerName + QStringLiteral("]");
         },
-        history);
+        history, lock);
 }
 
 Status OwnershipStore::setFree(const QList<qint64>& clients) const

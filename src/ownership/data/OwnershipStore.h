@@ -43,12 +43,6 @@ SqlFragment tabCondition(OwnershipView view, int tab);
 // meaning), ORed; empty when no word remains.
 SqlFragment keywordCondition(const QString& text, const Dialect& dialect);
 
-// A marked client with the owner its row showed when it was read.
-struct MarkedClient {
-    qint64 id = 0;
-    QString shownOwner;
-};
-
 // One user allowed to see a client.
 struct Collaborator {
     qint64 client = 0;
@@ -89,8 +83,9 @@ public:
     Status setGrade(const QList<qint64>& clients, const QString& grade) const;
 
     // Owner assignment: the owner with a history row and a grant for each
-    // client whose shown owner differs; free clients; the collaborators.
-    Status setOwner(const std::vector<MarkedClient>& clients, const QString& ownerId, const QString& ownerName) const;
+    // client whose owner, read under its lock in the same transaction,
+    // differs; free clients; the collaborators.
+    Status setOwner(const QList<qint64>& clients, const QString& ownerId, const QString& ownerName) const;
     Status setFree(const QList<qint64>& clients) const;
     Result<CollaboratorSet> collaborators(const QList<qint64>& clients) const;
     // Replaces the users of each client in `changed` by exactly those of
@@ -105,12 +100,13 @@ public:
 private:
     Status needChange() const;
     static const core::MarkedTable& clientTable();
-    // The one step of every command on marked clients: `set` on the listed
-    // clients and `within` in one transaction, then one log row per client
-    // that was there to change.
+    // The one step of every command on marked clients: `before`, `set` on
+    // the listed clients and `within` in one transaction, then one log row
+    // per client that was there to change.
     Status change(const QList<qint64>& clients, const QString& set, const QVariantList& values,
                   const std::function<QString(const QString& name)>& description,
-                  const std::function<Status(const std::vector<core::NamedKey>&)>& within = {}) const;
+                  const std::function<Status(const std::vector<core::NamedKey>&)>& within = {},
+                  const std::function<Status()>& before = {}) const;
 
     OwnershipView m_view;
 };

@@ -1,5 +1,7 @@
 #include "platform/money/Money.h"
 
+#include "platform/money/TypedNumber.h"
+
 #include <algorithm>
 
 namespace k7 {
@@ -49,37 +51,16 @@ bool parsePlain(QStringView t, Money* out)
     return true;
 }
 
-// Any other form a user or a file gives: spaces, thousands separators, a sign.
-bool parseGeneral(const QString& input, Money* out)
+// Any other form: blanks, thousands separators in place, a sign, full-width
+// characters; a fifth decimal rounds, nothing is ever read in part.
+bool parseGeneral(QStringView input, Money* out)
 {
-    QString t = input.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
+    const detail::ScannedNumber s = detail::scanNumber(input);
+    if (s.fault != NumberReading::Fault::None || s.wholeDigits > 14)
         return false;
-    bool neg = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        neg = t.startsWith(QLatin1Char('-'));
-        t.remove(0, 1);
-    }
-    const int dot = t.indexOf(QLatin1Char('.'));
-    const QString whole = dot < 0 ? t : t.left(dot);
-    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty())
-        return false;
-    for (QChar c : whole + frac)
-        if (!c.isDigit())
-            return false;
-    if (whole.size() > 14)
-        return false;
-    int64_t v = whole.isEmpty() ? 0 : whole.toLongLong();
     // Keep four places; round the fifth half away from zero.
-    int64_t f = 0;
-    for (int i = 0; i < 4; ++i)
-        f = f * 10 + (i < frac.size() ? frac[i].digitValue() : 0);
-    if (frac.size() > 4 && frac[4].digitValue() >= 5)
-        ++f;
-    v = v * Money::Scale + f;
-    *out = Money::fromUnits(neg ? -v : v);
+    const int64_t v = s.whole * Money::Scale + s.fraction + (s.fifth >= 5 ? 1 : 0);
+    *out = Money::fromUnits(s.negative ? -v : v);
     return true;
 }
 
@@ -98,7 +79,7 @@ Money Money::fromString(const QString& text)
 Money Money::fromString(QStringView text)
 {
     Money m;
-    if (parsePlain(text, &m) || parseGeneral(text.toString(), &m))
+    if (parsePlain(text, &m) || parseGeneral(text, &m))
         return m;
     return Money();
 }
@@ -112,6 +93,8 @@ Money Money::fromDouble(double d)
 
 Money Money::fromVariant(const QVariant& v)
 {
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
     if (v.isNull() || !v.isValid())
         return Money();
     switch (v.typeId()) {
@@ -129,20 +112,31 @@ Money Money::fromVariant(const QVariant& v)
 
 Money Money::rounded(int decimals) const
 {
+    if (overflowed())
+        return *this;
     decimals = qBound(0, decimals, 4);
     int64_t step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     if (step == 1)
         return *this;
-    const int64_t half = step / 2;
-    const int64_t a = m_v < 0 ? -m_v : m_v;
-    const int64_t r = ((a + half) / step) * step;
-    return fromUnits(m_v < 0 ? -r : r);
+    const Int128 a = m_v < 0 ? -static_cast<Int128>(m_v) : m_v;
+    const Int128 r = ((a + step / 2) / step) * step;
+    if (r >= static_cast<Int128>(INT64_MAX))
+        return overflow();
+    return fromUnits(m_v < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
+}
+
+bool Money::hasAtMostDecimals(int decimals) const
+{
+    return !overflowed() && rounded(decimals) == *this;
 }
 
 QString Money::toPlain(int decimals) const
 {
+    // Shown where an amount could not be held; a store never writes it.
+    if (overflowed())
+        return QStringLiteral("溢出");
     const Money r = rounded(decimals);
     const int64_t a = r.m_v < 0 ? -r.m_v : r.m_v;
     QString s = QString::number(a / Scale);
@@ -169,10 +163,14 @@ QString Money::toDisplay(int decimals) const
 
 Money Money::timesRate(int64_t rate) const
 {
+    if (overflowed())
+        return *this;
     const Int128 p = static_cast<Int128>(m_v) * rate;
     const Int128 a = p < 0 ? -p : p;
-    const int64_t r = static_cast<int64_t>((a + Scale / 2) / Scale);
-    return fromUnits(p < 0 ? -r : r);
+    const Int128 r = (a + Scale / 2) / Scale;
+    if (r >= static_cast<Int128>(INT64_MAX))
+        return overflow();
+    return fromUnits(p < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
 }
 
 namespace fmt {

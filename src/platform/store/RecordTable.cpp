@@ -4,6 +4,13 @@ namespace k7 {
 
 namespace {
 
+// The range a typed number is read against: a number kept as text takes
+// four decimals unless its column says otherwise.
+NumberRange typedRange(const ColumnType& type)
+{
+    return type.kind == ColumnKind::Real && !type.zeroIsBlank ? NumberRange::decimal(18, 4) : type.range;
+}
+
 QString cleanText(const QString& s, bool keepBlanks, bool nullWhenEmpty)
 {
     const QString t = keepBlanks ? s : s.trimmed();
@@ -24,23 +31,23 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
     }
     case ColumnKind::Integer:
     case ColumnKind::Real: {
-        double number = 0;
         if (id == QMetaType::QString) {
-            const QString t = member.toString().remove(QLatin1Char(',')).trimmed();
-            if (t.isEmpty() && type.nullWhenEmpty)
+            // A typed number: read whole (check() refused what cannot be);
+            // blank is 0, or NULL where the column keeps none.
+            const NumberReading r = readNumber(member.toString(), typedRange(type));
+            if (r.empty() && type.nullWhenEmpty)
                 return QVariant();
-            number = t.toDouble();
-        } else if (type.kind == ColumnKind::Integer) {
-            return QVariant(member.toLongLong());
-        } else {
-            number = member.toDouble();
+            if (type.kind == ColumnKind::Integer)
+                return QVariant(static_cast<qlonglong>(r.value.wholePart()));
+            return QVariant(r.value.toPlain(4).toDouble());
         }
         if (type.kind == ColumnKind::Integer)
-            return QVariant(static_cast<qlonglong>(number));
-        return QVariant(number);
+            return QVariant(member.toLongLong());
+        return QVariant(member.toDouble());
     }
     case ColumnKind::Amount:
-        return id == QMetaType::QString ? Money::fromVariant(member).toVariant() : member;
+        // Written with the column's decimals, so both engines keep the same.
+        return Money::fromVariant(member).toPlain(type.range.decimals);
     case ColumnKind::Flag:
         return QVariant(member.toBool() ? 1 : 0);
     case ColumnKind::Date:
@@ -74,6 +81,46 @@ QString storedText(const ColumnType& type, const QVariant& stored)
         return stored.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     default:
         return stored.toString();
+    }
+}
+
+QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field)
+{
+    const bool typed = member.typeId() == QMetaType::QString;
+    switch (type.kind) {
+    case ColumnKind::Text:
+        return textTooLong(storedValue(type, member).toString(), type.width, field);
+    case ColumnKind::Integer:
+    case ColumnKind::Real:
+    case ColumnKind::Amount: {
+        if (type.kind == ColumnKind::Amount && !typed) {
+            const Money m = Money::fromVariant(member);
+            if (m.overflowed())
+                return QStringLiteral("%1超出了可以保存的范围!").arg(field);
+            // More decimals than the column keeps round where it is written.
+            const Money kept = m.rounded(type.range.decimals);
+            if (kept > type.range.most)
+                return NumberReading{NumberReading::Fault::TooLarge, {}}.message(field, type.range);
+            if (kept < type.range.least)
+                return NumberReading{NumberReading::Fault::TooSmall, {}}.message(field, type.range);
+            return {};
+        }
+        if (typed) {
+            const NumberRange range = typedRange(type);
+            const NumberReading r = readNumber(member.toString(), range);
+            return r.ok() || r.empty() ? QString() : r.message(field, range);
+        }
+        if (type.kind == ColumnKind::Integer) {
+            const qlonglong v = member.toLongLong();
+            if (v > type.range.most.wholePart())
+                return NumberReading{NumberReading::Fault::TooLarge, {}}.message(field, type.range);
+            if (v < type.range.least.wholePart())
+                return NumberReading{NumberReading::Fault::TooSmall, {}}.message(field, type.range);
+        }
+        return {};
+    }
+    default:
+        return {};
     }
 }
 

@@ -2,11 +2,14 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/Store.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -44,10 +47,12 @@ enum class ColumnKind {
 
 struct ColumnType {
     ColumnKind kind = ColumnKind::Text;
-    int width = 0;            // text: most characters a box takes (0: no limit)
+    int width = 0;            // text: most characters the column holds (0: no limit)
     bool keepBlanks = false;  // text: written exactly as typed
     bool nullWhenEmpty = false;  // text, or a number kept as text: empty is stored as NULL
     bool zeroIsBlank = false;    // a number kept as text: 0 reads as the empty text
+    // Integer and Amount: what the column holds (decimals and range).
+    NumberRange range = NumberRange::amount();
 };
 
 inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
@@ -55,11 +60,22 @@ inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
 inline ColumnType RawText(int width = 0) { return {ColumnKind::Text, width, true}; }
 // Text whose empty value is NULL (optional references).
 inline ColumnType OptionalText(int width = 0) { return {ColumnKind::Text, width, false, true}; }
-inline ColumnType Integer() { return {ColumnKind::Integer}; }
+// INTEGER (or the range given: SMALLINT, BIGINT keys).
+inline ColumnType Integer(NumberRange range = NumberRange::integer())
+{
+    return {ColumnKind::Integer, 0, false, false, false, range};
+}
 inline ColumnType Real() { return {ColumnKind::Real}; }
 // A number kept as the text typed: blank is stored as 0 and 0 reads blank.
 inline ColumnType NumberText() { return {ColumnKind::Real, 0, false, false, true}; }
-inline ColumnType Amount() { return {ColumnKind::Amount}; }
+// NUMERIC(precision, scale) held as Money, written with the column's
+// decimals on either engine.
+inline ColumnType Decimal(int precision, int scale)
+{
+    return {ColumnKind::Amount, 0, false, false, false, NumberRange::decimal(precision, scale)};
+}
+// NUMERIC(18, decimals).
+inline ColumnType Amount(int decimals = 2) { return Decimal(18, decimals); }
 inline ColumnType Flag() { return {ColumnKind::Flag}; }
 inline ColumnType Date() { return {ColumnKind::Date}; }
 inline ColumnType Time() { return {ColumnKind::Time}; }
@@ -71,6 +87,11 @@ inline ColumnType DateTime() { return {ColumnKind::DateTime}; }
 QVariant storedValue(const ColumnType& type, const QVariant& member);
 // The text a QString member reads from a stored value; NULL is empty.
 QString storedText(const ColumnType& type, const QVariant& stored);
+// Why a member's value cannot be stored in a column of `type` as given,
+// naming `field`: a text beyond the column's width, a typed number that is
+// not one or has more decimals or lies beyond the column's range, an
+// amount beyond what can be held. Empty when it can.
+QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field);
 
 template <class R>
 struct RecordColumn {
@@ -83,6 +104,7 @@ struct RecordColumn {
     QString name;  // as in the table, unquoted
     ColumnType type;
     unsigned roles = 0;
+    QString caption;  // how a message names the field; the name when empty
     // The member in its own form, as a QVariant, and back.
     std::function<QVariant(const R&)> get;
     std::function<void(R&, const QVariant&)> put;
@@ -91,10 +113,18 @@ struct RecordColumn {
 
     bool is(Role r) const { return (roles & r) != 0; }
     QVariant stored(const R& record) const { return storedValue(type, get(record)); }
+    const QString& field() const { return caption.isEmpty() ? name : caption; }
 
     RecordColumn key() const { return with(Key); }
     RecordColumn insertOnly() const { return with(InsertOnly); }
     RecordColumn readOnly() const { return with(ReadOnly); }
+    // The field's name in messages ("备注").
+    RecordColumn named(const char16_t* shown) const
+    {
+        RecordColumn c = *this;
+        c.caption = QString::fromUtf16(shown);
+        return c;
+    }
 
 private:
     RecordColumn with(Role r) const
@@ -134,8 +164,9 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
 template <class M>
 QVariant toVariant(const M& m)
 {
+    // Money travels as itself: an overflow must reach check() as one.
     if constexpr (std::is_same_v<M, Money>)
-        return m.toVariant();
+        return QVariant::fromValue(m);
     else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
         return QVariant(static_cast<qlonglong>(m));
     else
@@ -190,6 +221,19 @@ RecordColumn<R> col(M (R::*array)[N], size_t index, const char* name, ColumnType
     return c;
 }
 
+// One element of a std::array member (cField[0..4] of a line).
+template <class R, class M, size_t N>
+RecordColumn<R> col(std::array<M, N> R::*array, size_t index, const char* name, ColumnType type)
+{
+    RecordColumn<R> c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.get = [array, index](const R& r) { return detail::toVariant((r.*array)[index]); };
+    c.put = [array, index](R& r, const QVariant& v) { (r.*array)[index] = detail::fromVariant<M>(v); };
+    c.read = [array, index, type](R& r, const QVariant& v) { (r.*array)[index] = detail::fromStored<M>(v, type); };
+    return c;
+}
+
 // Who changed a row and when, from the user's context (user id, today as
 // yyyymmdd): Modify_User/Modify_Date on every write, Create_User/Create_Date
 // on an insert too.
@@ -224,7 +268,11 @@ template <class R>
 class RecordTable : public RecordTableBase {
 public:
     RecordTable(QString table, std::initializer_list<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
-        : RecordTableBase(std::move(table), stamps), m_columns(columns)
+        : RecordTable(std::move(table), std::vector<RecordColumn<R>>(columns), stamps)
+    {
+    }
+    RecordTable(QString table, std::vector<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
+        : RecordTableBase(std::move(table), stamps), m_columns(std::move(columns))
     {
         for (const RecordColumn<R>& c : m_columns)
             m_names << c.name;
@@ -239,6 +287,17 @@ public:
         return t;
     }
 
+    // The same columns with one field named otherwise in messages (a label
+    // that differs between two tables of the same shape).
+    RecordTable named(const QString& column, const QString& caption) const
+    {
+        RecordTable t = *this;
+        for (RecordColumn<R>& c : t.m_columns)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                c.caption = caption;
+        return t;
+    }
+
     const std::vector<RecordColumn<R>>& columns() const { return m_columns; }
     // The column of that name (case ignored), or null.
     const RecordColumn<R>* column(const QString& name) const
@@ -247,6 +306,18 @@ public:
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
+    }
+
+    // Refuses a record a written column cannot hold as it stands (see
+    // refusalOf), naming the field and its column: a store calls it before
+    // it writes, so both engines store the same or nothing.
+    Status check(const R& record) const
+    {
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly))
+                if (const QString why = refusalOf(c.type, c.get(record), c.field()); !why.isEmpty())
+                    return StoreError::refused(why, c.name);
+        return ok();
     }
 
     // SELECT of every declared column, with an optional condition

@@ -1,5 +1,7 @@
 #include "platform/widgets/RecordBinding.h"
 
+#include "platform/widgets/TextLimit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +31,28 @@ QString boxText(const ColumnType& type, const QVariant& value)
 }
 
 } // namespace
+
+QString fieldNameOf(const QWidget* control)
+{
+    QString name = control->accessibleName().trimmed();
+    while (!name.isEmpty() && (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A))
+                               || name.endsWith(QLatin1Char('*'))))
+        name.chop(1);
+    return name.isEmpty() ? control->objectName() : name;
+}
+
+Result<Money> typedNumberOf(const QLineEdit* box, const NumberRange& range, const QString& field)
+{
+    const NumberReading r = readNumber(box->text(), range);
+    if (r.empty())
+        return Money();
+    if (!r.ok()) {
+        const QString column = box->property("column").toString();
+        return StoreError::refused(r.message(field.isEmpty() ? fieldNameOf(box) : field, range),
+                                   column.isEmpty() ? box->objectName() : column);
+    }
+    return r.value;
+}
 
 void showInControl(QWidget* control, const ColumnType& type, const QVariant& value)
 {
@@ -79,6 +103,31 @@ QVariant valueOfControl(const QWidget* control, const ColumnType& type)
     if (auto* spin = qobject_cast<const QSpinBox*>(control))
         return type.kind == ColumnKind::Text ? QVariant(QString::number(spin->value())) : QVariant(spin->value());
     return {};
+}
+
+void limitToColumn(QWidget* control, const ColumnType& type)
+{
+    if (type.kind != ColumnKind::Text || type.width <= 0)
+        return;
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->setMaxLength(type.width);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        limitText(text, type.width);
+    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->setMaxLength(type.width);
+}
+
+Result<QVariant> typedValueOf(const QWidget* control, const ColumnType& type, const QString& field)
+{
+    const QVariant v = valueOfControl(control, type);
+    if (type.kind == ColumnKind::Text || type.kind == ColumnKind::Flag || v.typeId() != QMetaType::QString)
+        return v;
+    if (type.kind != ColumnKind::Integer && type.kind != ColumnKind::Real && type.kind != ColumnKind::Amount)
+        return v;
+    const QString why = refusalOf(type, v, field.isEmpty() ? fieldNameOf(control) : field);
+    if (!why.isEmpty())
+        return StoreError::refused(why);
+    return v;
 }
 
 QWidget* controlOfColumn(const QWidget* root, const QString& column)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace k7::ui {
@@ -19,20 +20,36 @@ QVariant valueOfControl(const QWidget* control, const ColumnType& type);
 // The control below `root` whose "column" property (or object name) is
 // `column`, case ignored; null when none.
 QWidget* controlOfColumn(const QWidget* root, const QString& column);
+// Makes `control` take no more than its column holds: a text box at most
+// the column's width in characters.
+void limitToColumn(QWidget* control, const ColumnType& type);
+// The value of `control` for a column of `type`, or why what was typed
+// cannot be stored there (naming `field`, else the control's own name).
+Result<QVariant> typedValueOf(const QWidget* control, const ColumnType& type, const QString& field);
+// The number typed into `box`, read whole against `range` (empty is 0), or
+// the refusal naming `field` (else the box's own name) whose field is the
+// box, for showError to focus.
+Result<Money> typedNumberOf(const QLineEdit* box, const NumberRange& range, const QString& field = {});
+// How a message names a control: its accessible name without the marks of
+// its label ("单价*:" is "单价"), else its object name.
+QString fieldNameOf(const QWidget* control);
 
 // The declared columns of a record bound to a dialog's controls: fill()
 // puts a record into them and collect() reads them back into one, so a
 // dialog writes no field-by-field code. Columns are found by the "column"
 // property the dialog's boxes carry (showError focuses through it too);
-// bind() names a control that carries none.
+// bind() names a control that carries none. A bound text box takes at most
+// its column's width.
 template <class R>
 class RecordBinding {
 public:
     RecordBinding(const RecordTable<R>& table, const QWidget* root) : m_table(table)
     {
         for (const RecordColumn<R>& c : table.columns())
-            if (QWidget* w = controlOfColumn(root, c.name))
+            if (QWidget* w = controlOfColumn(root, c.name)) {
                 m_bound.emplace_back(&c, w);
+                limitToColumn(w, c.type);
+            }
     }
     void bind(const QString& column, QWidget* control)
     {
@@ -40,6 +57,7 @@ public:
         Q_ASSERT(c);
         if (!c)
             return;
+        limitToColumn(control, c->type);
         for (auto& [bound, w] : m_bound)
             if (bound == c) {
                 w = control;
@@ -65,13 +83,19 @@ public:
         for (const auto& [c, w] : m_bound)
             showInControl(w, c->type, c->get(record));
     }
-    void collect(R& record) const
+    // Reads the controls into `record`; a number typed where it cannot be
+    // stored as typed refuses, naming the field, and focuses through the
+    // column.
+    [[nodiscard]] Status collect(R& record) const
     {
         for (const auto& [c, w] : m_bound) {
-            const QVariant v = valueOfControl(w, c->type);
-            if (v.isValid())
-                c->put(record, v);
+            const Result<QVariant> v = typedValueOf(w, c->type, c->caption);
+            if (!v)
+                return StoreError::refused(v.error().text, c->name);
+            if (v->isValid())
+                c->put(record, *v);
         }
+        return ok();
     }
 
 private:

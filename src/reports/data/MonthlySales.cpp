@@ -36,12 +36,14 @@ SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user
     q += EqualsCondition(QStringLiteral("O.Client_P2"), c.clientCompany);
     q += RowScopeConditions(user, {QStringLiteral("O.Client_ID"), QStringLiteral("O.Market_ID"),
                                    QStringLiteral("OD.Media_ID"), QStringLiteral("O.Media_Type"), QString()});
+    // One row per order and shown medium and vendor name: media or vendors
+    // of one name are one row, as the row cannot tell them apart.
     if (c.detail)
         q += QStringLiteral(
             " GROUP BY O.Group_ID, Co.Company_Name, C.Client_Name, P.Product_Name, O.Order_ID, O.Media_Type, "
-            "O.Start_Date, O.End_Date, O.Contract_No, OD.Media_ID, M.Media_Name, OD.Vendor_ID, V.Vendor_Name, "
-            "O.Pay_Remark, Pu.Pay_Remark "
-            "ORDER BY Co.Company_Name, C.Client_Name, P.Product_Name, O.Order_ID, OD.Media_ID, OD.Vendor_ID");
+            "O.Start_Date, O.End_Date, O.Contract_No, M.Media_Name, V.Vendor_Name, O.Pay_Remark, Pu.Pay_Remark "
+            "ORDER BY Co.Company_Name, C.Client_Name, P.Product_Name, O.Order_ID, M.Media_Name, V.Vendor_Name, "
+            "Pu.Pay_Remark");
     else
         q += QStringLiteral(" GROUP BY Co.Company_Name, C.Client_Name ORDER BY Co.Company_Name, C.Client_Name");
     return q;

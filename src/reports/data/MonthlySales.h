@@ -1,6 +1,6 @@
 #pragma once
 // The monthly sales report: what the orders airing in a month sell and cost,
-// per order, medium and vendor (detail form) or per company and client
+// per order, medium name and vendor name (detail form) or per company and client
 // (summary form), with a totals row.
 #include "platform/money/Money.h"
 #include "platform/store/Store.h"
@@ -19,8 +19,9 @@ struct MonthlyRow {
 // The statement of the form `c.detail` chooses: spots of month `c.month`,
 // lines not booked by the client, the dialog's keys and lists, the
 // order-state rule and the user's client, market, medium and media-type
-// scopes. The detail form keeps lines whose product, medium or vendor row is
-// missing, so both forms total the same.
+// scopes. The detail form groups by the names it shows (two media of one
+// name under one vendor are one row) and keeps lines whose product, medium
+// or vendor row is missing, so both forms total the same.
 SqlFragment MonthlySalesQuery(const ReportConditions& c, const UserContext& user, const Dialect& dialect);
 
 // "mm.dd-mm.dd" of an order's airing period.

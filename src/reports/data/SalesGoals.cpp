@@ -37,27 +37,27 @@ QString goalLogText(GoalKind kind, const QString& year, const QString& holderNam
 
 namespace {
 
-const RecordTable<SalesGoal>& goalTable()
-{
-    static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
-        col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
-        col(&SalesGoal::kind, "Kind", Integer()).insertOnly(),
-        col(&SalesGoal::keyId, "Key_ID", Text(20)),
-        col(&SalesGoal::year, "Goal_Year", Text(4)),
-        col(&SalesGoal::remark, "Remark", Text(100)),
-        col(&SalesGoal::goalClient, "Goal_Client", Amount()),
-        col(&SalesGoal::goalMedia, "Goal_Media", Amount()),
-        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()),
-    });
-    return t;
-}
-
 QString monthColumn(int i)
 {
     return QStringLiteral("M_%1").arg(i + 1);
 }
 
 } // namespace
+
+const RecordTable<SalesGoal>& goalTable()
+{
+    static const RecordTable<SalesGoal> t(QStringLiteral("an_SalesGoal"), {
+        col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
+        col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
+        col(&SalesGoal::keyId, "Key_ID", Text(20)),
+        col(&SalesGoal::year, "Goal_Year", Text(4)).named(u"目标年份"),
+        col(&SalesGoal::remark, "Remark", Text(100)).named(u"备注"),
+        col(&SalesGoal::goalClient, "Goal_Client", Amount()).named(u"销售金额"),
+        col(&SalesGoal::goalMedia, "Goal_Media", Amount()).named(u"投放金额"),
+        col(&SalesGoal::goalProfit, "Goal_Profit", Amount()).named(u"利润金额"),
+    });
+    return t;
+}
 
 Result<SalesGoal> SalesGoalStore::load(qint64 id) const
 {
@@ -97,6 +97,12 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind)
         return StoreError::refused(QStringLiteral("年份格式输入错误!"), QStringLiteral("Goal_Year"));
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
+    if (Status s = goalTable().check(g); !s)
+        return s;
+    for (int i = 0; i < 12; ++i)
+        if (const QString why = refusalOf(Amount(), QVariant::fromValue(g.months[i]), QStringLiteral("%1月目标").arg(i + 1));
+            !why.isEmpty())
+            return StoreError::refused(why, monthColumn(i));
     return ok();
 }
 
@@ -139,7 +145,7 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     }
     std::vector<ColumnValue> months;
     for (int i = 0; i < 12; ++i)
-        months.push_back({monthColumn(i), g.months[i].toVariant()});
+        months.push_back({monthColumn(i), g.months[i].toPlain(2)});
     const SqlFragment w = isNew ? goalTable().insert(g, user(), months) : goalTable().update(g, user(), months);
     if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
         return StoreError::database(e);

@@ -30,10 +30,15 @@ struct SalesGoal {
     Money goalClient, goalMedia, goalProfit;
 };
 
+// The an_SalesGoal row as declared: the dialog's boxes take what it holds.
+const RecordTable<SalesGoal>& goalTable();
+
 // "公司销售目标设置信息 目标年份[2026] 公司名称[总公司]"
 QString goalLogText(GoalKind kind, const QString& year, const QString& holderName);
 
 // Data work of the sales target dialog.
+const RecordTable<SalesGoal>& goalTable();
+
 class SalesGoalStore : public Store {
 public:
     using Store::Store;

@@ -20,8 +20,8 @@ const RecordTable<PackageChoice>& packageRow()
         col(&PackageChoice::vendorName, "Vendor_Name", RawText()),
         col(&PackageChoice::startDate, "Start_Date", RawText()),
         col(&PackageChoice::endDate, "End_Date", RawText()),
-        col(&PackageChoice::discount, "Discount", Amount()),
-        col(&PackageChoice::discountMedia, "Discount_Media", Amount()),
+        col(&PackageChoice::discount, "Discount", Decimal(9, 4)),
+        col(&PackageChoice::discountMedia, "Discount_Media", Decimal(9, 4)),
         col(&PackageChoice::remark, "Remark", RawText()),
     });
     return t;

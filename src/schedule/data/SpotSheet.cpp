@@ -221,55 +221,49 @@ void SpotSheet::sum(Row& r)
 
 // --- entry
 
-bool SpotSheet::readCount(const QString& text, int* out)
+namespace {
+
+const QString kCountField = QStringLiteral("次数");
+
+} // namespace
+
+TypedSpots SpotSheet::readTyped(const QString& text, bool anyText)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negative = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 whole = 0;
-    bool digits = false;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-        whole = std::min<qint64>(whole * 10 + (t[i].unicode() - '0'), 1000000);
-        digits = true;
-        ++i;
-    }
-    // The fraction decides the rounding: above a half up, a half to even.
-    int cmp = 0;  // fraction against one half
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        bool first = true;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
-            const int v = t[i].unicode() - '0';
-            digits = true;
-            if (first) {
-                cmp = v > 5 ? 1 : v < 5 ? -1 : 0;
-                first = false;
-            } else if (cmp == 0 && v > 0) {
-                cmp = 1;
-            }
-            ++i;
-        }
-        if (first)
-            cmp = -1;
-    } else {
-        cmp = -1;
-    }
-    if (!digits) {
-        *out = 0;
-        return true;
-    }
-    if (cmp > 0 || (cmp == 0 && whole % 2 == 1))
+    const NumberRange range = countRange();
+    const NumberReading r = readNumber(text, range);
+    if (r.empty())
+        return {};
+    if (r.ok())
+        return {TypedSpots::Kind::Count, static_cast<int>(r.value.wholePart()), {}};
+    if (anyText && r.fault == NumberReading::Fault::NotANumber)
+        return {TypedSpots::Kind::Text, 0, {}};
+    return {TypedSpots::Kind::Refused, 0, r.message(kCountField, range)};
+}
+
+TypedSpots SpotSheet::readAnswer(const QString& text)
+{
+    const QString field = QStringLiteral("档次");
+    const NumberRange range = countRange();
+    const auto beyond = [&](NumberReading::Fault fault) {
+        return TypedSpots{TypedSpots::Kind::Refused, 0, NumberReading{fault, {}}.message(field, range)};
+    };
+    // Read to four decimals, then taken to the nearest count.
+    const NumberReading r = readNumber(text, NumberRange::decimal(18, 4));
+    if (r.fault == NumberReading::Fault::TooLarge || r.fault == NumberReading::Fault::TooSmall)
+        return beyond(r.fault);
+    if (!r.ok())
+        return {TypedSpots::Kind::Refused, 0, QStringLiteral("档次请输入整数!")};
+    const int64_t units = r.value.units();
+    const int64_t size = units < 0 ? -units : units;
+    int64_t whole = size / Money::Scale;
+    const int64_t fraction = size % Money::Scale;
+    if (fraction > Money::Scale / 2 || (fraction == Money::Scale / 2 && whole % 2 == 1))
         ++whole;
-    if (negative && whole != 0)
-        return false;
+    if (units < 0 && whole > 0)
+        return beyond(NumberReading::Fault::TooSmall);
     if (whole > MaxCount)
-        return false;
-    *out = static_cast<int>(whole);
-    return true;
+        return beyond(NumberReading::Fault::TooLarge);
+    return {TypedSpots::Kind::Count, static_cast<int>(whole), {}};
 }
 
 void SpotSheet::resetApproval(int row, SpotChange& change)
@@ -405,14 +399,12 @@ SpotChange SpotSheet::paste(int row, int day, const QString& block)
         bool wrote = false;
         for (int j = 0; j < cells.size() && day + j < m_days; ++j) {
             const int r = row + i, d = day + j;
-            const QString cell = cells[j].trimmed();
-            int n = 0;
-            const bool isCount = cell.isEmpty() || (cell[0].isDigit() && readCount(cell, &n));
-            if (!isCount || !canEdit(r, d)) {
+            const TypedSpots cell = readTyped(cells[j], false);
+            if (cell.kind != TypedSpots::Kind::Count || !canEdit(r, d)) {
                 ++change.refused;
                 continue;
             }
-            wrote |= write(r, d, n, change);
+            wrote |= write(r, d, cell.count, change);
         }
         if (wrote)
             resetApproval(row + i, change);
@@ -423,13 +415,15 @@ SpotChange SpotSheet::paste(int row, int day, const QString& block)
 bool SpotSheet::isCountBlock(const QString& block)
 {
     bool any = false;
-    for (const QChar c : block) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(' '))
-            continue;
-        if (!c.isDigit() || c.unicode() >= 128)
-            return false;
-        any = true;
-    }
+    const QStringList lines = QString(block).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        for (const QString& cell : line.split(QLatin1Char('\t'))) {
+            if (cell.trimmed().isEmpty())
+                continue;
+            if (readTyped(cell, false).kind != TypedSpots::Kind::Count)
+                return false;
+            any = true;
+        }
     return any;
 }
 

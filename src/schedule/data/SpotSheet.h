@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/money/TypedNumber.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -55,6 +57,18 @@ struct SpotChange {
     int refused = 0;  // cells not written: closed, negative or not a count
     bool changed() const { return firstRow >= 0; }
     void touch(int row);
+};
+
+// What a day cell makes of a typed text.
+struct TypedSpots {
+    enum class Kind {
+        Count,    // a count (blank is 0)
+        Text,     // a text that is no number, kept as typed where a cell takes any text
+        Refused,  // not taken: `refusal` says why
+    };
+    Kind kind = Kind::Count;
+    int count = 0;
+    QString refusal;
 };
 
 // Spots of an order, one row per schedule line and one column per day of
@@ -125,16 +139,27 @@ public:
     SpotChange clear(const SpotRange& range);
     // A block of counts, TAB between cells and a line per row, from a top
     // left cell; a closed cell keeps its count and the block does not shift.
+    // A cell that does not read as a count (readTyped) is skipped.
     SpotChange paste(int row, int day, const QString& block);
-    // Whether every cell of a pasted block is empty or a whole number
-    // (digits only); a block without any count is none.
+    // Whether every cell of a pasted block is empty or reads as a count; a
+    // block without any count is none.
     static bool isCountBlock(const QString& block);
     // The block of a range as text for the clipboard.
     QString copy(const SpotRange& range) const;
 
-    // A typed count: the whole number at the start of the text, halves to
-    // even; false when it is no count (negative or too large).
-    static bool readCount(const QString& text, int* out);
+    // What a cell holds: a whole number from 0 to MaxCount.
+    static NumberRange countRange() { return NumberRange::whole(0, MaxCount); }
+    // A text typed into a day cell, read whole by the reader of typed numbers
+    // (full-width digits as plain ones; never a leading part, never an
+    // exponent): blank is 0; a fraction, a negative count or one beyond
+    // MaxCount is refused with a message naming "次数". A text that is no
+    // number is refused too, unless `anyText`: then it stays as typed and
+    // counts 0.
+    static TypedSpots readTyped(const QString& text, bool anyText);
+    // The answer of "输入档次": a number read whole, taken to the nearest
+    // whole count (a half to the even one). A text that is no number, or no
+    // count once rounded, is refused ("档次请输入整数!", or the range).
+    static TypedSpots readAnswer(const QString& text);
 
     void paintAll();
     void paint(int row);

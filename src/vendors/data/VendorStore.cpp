@@ -28,6 +28,7 @@ const PartyKind& vendorKind()
         QStringLiteral("供应商名称不能不空!"),
         QStringLiteral("供应商名称长度不能小于"),
         QStringLiteral("该供应商已经存在!"),
+        QStringLiteral("供应商"),
     };
     return kind;
 }

@@ -1,0 +1,145 @@
+// Every text box of a record dialog takes at most what its column holds, as
+// the database declares the column (fewer where the dialog's entry limit is
+// narrower), never any length: a dialog of each kind is opened for a new
+// record and each box that carries a text column is measured.
+#include "admin/CompanyDialog.h"
+#include "admin/DeptDialog.h"
+#include "admin/MarketDialog.h"
+#include "admin/ProductDialog.h"
+#include "clients/ChanceDialog.h"
+#include "clients/ClientDialog.h"
+#include "clients/PartyRecordDialogs.h"
+#include "clients/data/PartyRecords.h"
+#include "media/MaterialDialog.h"
+#include "media/MediaDialog.h"
+#include "messages/NewsEditor.h"
+#include "platform/widgets/TextLimit.h"
+#include "reports/SalesGoalDialog.h"
+#include "support/TestDb.h"
+#include "vendors/VendorDialog.h"
+#include "vendors/data/VendorStore.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace k7::test {
+namespace {
+
+class RecordDialogLimits : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        session().strUserID = "admin";
+        session().strToday = "20261215";
+        session().strRights = "1111";
+        session().blnAllClients = session().blnAllVendors = session().blnAllMarkets = session().blnAllMedia =
+            session().blnAllMediaTypes = true;
+    }
+
+    // The most characters a text column holds, as the database tells it;
+    // 0 for a column that is no text of a set width.
+    int widthOf(const QString& table, const QString& column)
+    {
+        if (GetParam() == QLatin1String("postgres"))
+            return db().scalar("SELECT character_maximum_length FROM information_schema.columns "
+                               "WHERE lower(table_name) = lower(?) AND lower(column_name) = lower(?)",
+                               {table, column})
+                .toInt();
+        Recordset rs;
+        EXPECT_TRUE(db().select(QStringLiteral("PRAGMA table_info(%1)").arg(table), {}, rs));
+        for (int i = 0; i < rs.size(); ++i)
+            if (rs.text(i, QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0) {
+                const auto m = QRegularExpression(QStringLiteral("CHAR\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption)
+                                   .match(rs.text(i, QStringLiteral("type")));
+                return m.hasMatch() ? m.captured(1).toInt() : 0;
+            }
+        return 0;
+    }
+
+    // What a box takes at most; 0 when it takes any length.
+    static int limitOf(const QWidget* w)
+    {
+        if (const auto* box = qobject_cast<const QLineEdit*>(w))
+            return box->maxLength() == 32767 ? 0 : box->maxLength();
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+            return ui::textLimit(text);
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            return combo->lineEdit() && combo->lineEdit()->maxLength() != 32767 ? combo->lineEdit()->maxLength() : 0;
+        return 0;
+    }
+
+    // Every box of `dialog` a user types a text of `table` into, measured
+    // against its column; the number of boxes measured comes back.
+    int measure(QDialog& dialog, const QString& table)
+    {
+        int measured = 0;
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            const QString column = w->property("column").toString();
+            if (column.isEmpty())
+                continue;
+            const auto* box = qobject_cast<QLineEdit*>(w);
+            const auto* combo = qobject_cast<QComboBox*>(w);
+            const bool typed = (box && !box->isReadOnly()) || qobject_cast<QPlainTextEdit*>(w) ||
+                               (combo && combo->isEditable());
+            const int width = widthOf(table, column);
+            if (!typed || width == 0)
+                continue;
+            ++measured;
+            // A box may take fewer (the dialog's own entry limit), never more, never any length.
+            const int limit = limitOf(w);
+            EXPECT_TRUE(limit > 0 && limit <= width)
+                << dialog.objectName().toStdString() << " " << w->objectName().toStdString() << " " << table.toStdString()
+                << "." << column.toStdString() << ": takes " << limit << " of " << width;
+        }
+        return measured;
+    }
+};
+
+TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
+{
+    struct Case {
+        const char* table;
+        std::function<std::unique_ptr<QDialog>()> open;
+        int boxes;  // typed text boxes with a column of a set width (picked ones are locked)
+    };
+    const RecordRequest add = RecordRequest::newRecord(QStringLiteral("1"));
+    const Case cases[] = {
+        {"m_Company", [&] { return std::make_unique<admin::CompanyDialog>(add); }, 18},
+        {"m_Dept", [&] { return std::make_unique<admin::DeptDialog>(add); }, 3},
+        {"m_Market", [&] { return std::make_unique<admin::MarketDialog>(add); }, 6},
+        {"m_Product", [&] { return std::make_unique<admin::ProductDialog>(add); }, 8},
+        {"m_Media", [&] { return std::make_unique<media::MediaDialog>(add); }, 10},
+        {"m_Material", [&] { return std::make_unique<media::MaterialDialog>(add); }, 5},
+        {"re_News", [&] { return std::make_unique<messages::NewsEditor>(add); }, 1},
+        {"an_SalesGoal", [&] { return std::make_unique<reports::SalesGoalDialog>(reports::GoalKind::User, add); }, 2},
+        {"crm_Client", [&] { return std::make_unique<clients::ClientDialog>(add); }, 18},
+        {"sms_Vendor", [&] { return std::make_unique<vendors::VendorDialog>(add); }, 18},
+        {"crm_Contact", [&] { return std::make_unique<clients::ContactDialog>(clients::clientContactKind(), add); }, 11},
+        {"sms_Contact", [&] { return std::make_unique<clients::ContactDialog>(vendors::vendorContactKind(), add); }, 11},
+        {"crm_Visit",
+         [&] {
+             clients::VisitForm picked;
+             picked.pickedLists = true;
+             return std::make_unique<clients::VisitDialog>(clients::clientVisitKind(), add, 0, nullptr, picked);
+         },
+         1},
+        {"crm_File", [&] { return std::make_unique<clients::DocumentDialog>(clients::clientDocumentKind(), add); }, 2},
+        {"crm_Client_Chance", [&] { return std::make_unique<clients::ChanceDialog>(add); }, 5},
+        {"crm_Client_Quote", [&] { return std::make_unique<clients::QuoteDialog>(add, qint64(0)); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::unique_ptr<QDialog> d = c.open();
+        EXPECT_EQ(measure(*d, QString::fromLatin1(c.table)), c.boxes);
+    }
+}
+
+} // namespace
+
+K7_DB_TEST_SUITE(RecordDialogLimits);
+
+} // namespace k7::test

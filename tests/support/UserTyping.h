@@ -1,0 +1,96 @@
+#pragma once
+// Typing as a user does: keys where a keyboard has them, what an input
+// method commits where it has not, and a grid cell's editor opened and
+// committed by its keys.
+#include "platform/grid/Grid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace k7::test {
+
+// Types `text` into `w`: a key press for each character of a keyboard
+// (ASCII), an input method's commit for the others (the full-width digits of
+// a Chinese input method, the digits of other scripts), which no key filter
+// sees, as with a real input method.
+inline void typeText(QWidget* w, const QString& text)
+{
+    QString run;
+    bool committed = false;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        if (committed) {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QApplication::sendEvent(w, &commit);
+        } else {
+            QTest::keyClicks(w, run);
+        }
+        run.clear();
+    };
+    for (QChar c : text) {
+        const bool ime = c.unicode() > 0x7E;
+        if (ime != committed)
+            flush();
+        committed = ime;
+        run += c;
+    }
+    flush();
+}
+
+namespace detail {
+// Opens the editor of a grid's cell with F2, puts what `enter` puts over
+// what it held and commits it with Enter. False when no editor opened.
+template <class Enter>
+bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
+{
+    g.setCurrentCell(row, g.columnByKey(key));
+    QTest::keyClick(g.view(), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    enter(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // What the grid's owner tells after the editor closed.
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+} // namespace detail
+
+// Opens the editor of a grid's cell with F2, types `text` over what it held
+// and commits it with Enter. False when no editor opened.
+[[nodiscard]] inline bool typeIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeText(editor, text); });
+}
+
+// The same with `text` pasted into the cell's box: a number column's key
+// filter keeps keys out ("NaN", an exponent), never a paste, so the column's
+// reader sees the whole text.
+[[nodiscard]] inline bool pasteIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { editor->insert(text); });
+}
+
+// A refused entry opens its cell again on what was typed: Esc gives it up.
+// Returns the text the editor held ("<no editor>" when none opened).
+inline QString giveUpRefusedEntry(const grid::Grid& g)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* editor = g.findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    if (!editor)
+        return QStringLiteral("<no editor>");
+    const QString text = editor->text();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    return text;
+}
+
+} // namespace k7::test
