@@ -11,6 +11,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,7 @@ bool selectPart(const QString& part)
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     for (int i = 0; i < unit.total_test_suite_count(); ++i) {
         const testing::TestSuite& suite = *unit.GetTestSuite(i);
+        std::vector<std::string> taken;
         for (int j = 0; j < suite.total_test_count(); ++j) {
             const testing::TestInfo& test = *suite.GetTestInfo(j);
             const std::string name = std::string(test.test_suite_name()) + "." + test.name();
@@ -124,8 +126,13 @@ bool selectPart(const QString& part)
                 continue;
             ++inPart;
             if (filterTakes(userFilter, name))
-                selected += (selected.empty() ? "" : ":") + name;
+                taken.push_back(name);
         }
+        // A whole suite by its name: gtest prints the filter, and it stays short.
+        if (!taken.empty() && int(taken.size()) == suite.total_test_count())
+            taken = {std::string(suite.name()) + ".*"};
+        for (const std::string& name : taken)
+            selected += (selected.empty() ? "" : ":") + name;
     }
     if (part.isEmpty())
         return true;
