@@ -7,10 +7,9 @@
 # instead of once per file. Off, every file compiles alone: a build with
 # -DK7_UNITY=OFF shows an include that a file misses but its batch-mates bring.
 option(K7_UNITY "compile each target's sources in batches (unity build)" ON)
-set(K7_UNITY_BATCH 8 CACHE STRING "sources per unity batch of a library")
 if(K7_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${K7_UNITY_BATCH})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
 
 # Precompiled headers: one per kind of target (data library, window library,
@@ -122,14 +121,14 @@ endfunction()
 #         [DEFINES ...] [DEPENDS ...])
 # A part of its folder's test program: the sources of every k7_test call of
 # tests/<folder> (its subfolders and fragments included) compile into one
-# executable, tests_<folder>, in unity batches. A program per call loaded the
-# test header and compiled googletest's and Qt's templates once per call, and
-# was linked once per call. Each call stays a ctest entry of its own, `name`:
-# the folder's program run with --k7-part=name runs only the tests defined in
-# that call's sources (tests/support/TestMain.cpp), with the offscreen
-# platform. build-test/tests/<name> is a script that does the same. LIBS,
-# DEFINES (compile definitions) and DEPENDS (targets built first) apply to
-# the whole folder's program.
+# executable, tests_<folder>, in unity batches, so the test header is loaded
+# and googletest's and Qt's templates compiled once per batch of the folder
+# rather than once per call, and linked once. Each call stays a ctest entry
+# of its own, `name`: the folder's program run with --k7-part=name runs only
+# the tests defined in that call's sources (tests/support/TestMain.cpp), with
+# the offscreen platform. build-test/tests/<name> is a script that does the
+# same. LIBS, DEFINES (compile definitions) and DEPENDS (targets built first)
+# apply to the whole folder's program.
 function(k7_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS;DEFINES;DEPENDS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -181,7 +180,8 @@ function(k7_test name)
 endfunction()
 
 # Test programs are compiled in batches of this many sources: the test header
-# is loaded, and googletest's and Qt's templates compiled, once per batch.
+# is loaded, and googletest's and Qt's templates compiled, once per batch. 0
+# makes one batch of each folder and shows every clash of names at once.
 set(K7_TEST_BATCH 16 CACHE STRING "sources per unity batch of a test program")
 
 function(_k7_test_program folder)
