@@ -72,7 +72,24 @@ private:
     bool m_quiet;
 };
 
+class DigitFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        return typed.size() == 1 && typed.at(0).isPrint() && FilterDigitKey(typed.at(0).unicode()) == 0;
+    }
+};
+
 } // namespace
+
+void makeDigitBox(QLineEdit* box)
+{
+    box->installEventFilter(new DigitFilter(box));
+}
 
 void makeAmountBox(QLineEdit* box, int decimals, bool quietReformat)
 {

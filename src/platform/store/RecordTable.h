@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -210,6 +211,19 @@ RecordColumn<R> col(M R::*member, const char* name, ColumnType type)
 // One element of an array member (c_Field1..c_Field5 from cField[0..4]).
 template <class R, class M, size_t N>
 RecordColumn<R> col(M (R::*array)[N], size_t index, const char* name, ColumnType type)
+{
+    RecordColumn<R> c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.get = [array, index](const R& r) { return detail::toVariant((r.*array)[index]); };
+    c.put = [array, index](R& r, const QVariant& v) { (r.*array)[index] = detail::fromVariant<M>(v); };
+    c.read = [array, index, type](R& r, const QVariant& v) { (r.*array)[index] = detail::fromStored<M>(v, type); };
+    return c;
+}
+
+// One element of a std::array member (P1..P6 from captions[0..5]).
+template <class R, class M, size_t N>
+RecordColumn<R> col(std::array<M, N> R::*array, size_t index, const char* name, ColumnType type)
 {
     RecordColumn<R> c;
     c.name = QString::fromLatin1(name);
