@@ -302,7 +302,7 @@ QString loadDifference(OrderEditor& w, const RawOrder& raw)
         for (int r = 0; r < raw.lines.size(); ++r) {
             const QString shown = g->value(r, key).toString();
             const QVariant stored = raw.lines.value(r, f);
-            const bool same = numericLineKey(key) ? leadingNumber(shown) == Money::fromVariant(stored)
+            const bool same = numericLineKey(key) ? readNumber(shown, NumberRange::decimal(18, 4)).value == Money::fromVariant(stored)
                                                   : shown == stored.toString();
             if (!same)
                 return QStringLiteral("line %1 %2: %3 vs %4").arg(r).arg(key, shown, stored.toString());

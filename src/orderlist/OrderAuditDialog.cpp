@@ -1,4 +1,5 @@
 #include "orderlist/OrderAuditDialog.h"
+#include "platform/widgets/TextLimit.h"
 
 #include "core/PickCatalogue.h"
 #include "dialogs/PickList.h"
@@ -127,12 +128,7 @@ OrderAuditDialog::OrderAuditDialog(const QString& orderId, FlowAction action, QW
     m_opinion->setAccessibleName(QStringLiteral("处理意见"));
     opinionLabel->setBuddy(m_opinion);
     m_opinion->setTabChangesFocus(true);
-    connect(m_opinion, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 100 characters.
-        const QString t = m_opinion->toPlainText();
-        if (t.size() > 100)
-            m_opinion->setPlainText(t.left(100));
-    });
+    ui::limitText(m_opinion, 100);
     form->addWidget(opinionLabel, 3, 0, Qt::AlignTop);
     form->addWidget(m_opinion, 3, 1);
 

@@ -3,6 +3,7 @@
 
 #include "platform/money/Money.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -25,7 +26,8 @@ OrderContractDialog::OrderContractDialog(const QString& orderId, QWidget* parent
     auto* numberLabel = new QLabel(QStringLiteral("合同编号:"));
     m_number = new QLineEdit;
     m_number->setObjectName(QStringLiteral("txtField_1"));
-    m_number->setMaxLength(50);
+    m_number->setAccessibleName(QStringLiteral("合同编号"));
+    ui::limitToColumn(m_number, contractColumns().column(QStringLiteral("Contract_No"))->type);
     numberLabel->setBuddy(m_number);
     form->addWidget(numberLabel, 0, 0);
     form->addWidget(m_number, 0, 1);
@@ -67,6 +69,7 @@ OrderContractDialog::OrderContractDialog(const QString& orderId, QWidget* parent
     m_remark->setObjectName(QStringLiteral("txtField_0"));
     remarkLabel->setBuddy(m_remark);
     m_remark->setAccessibleName(QStringLiteral("备注"));
+    ui::limitToColumn(m_remark, contractColumns().column(QStringLiteral("Contract_Remark"))->type);
     form->addWidget(remarkLabel, 2, 0, Qt::AlignTop);
     form->addWidget(m_remark, 2, 1, 1, 3);
     auto* layout = new QVBoxLayout(this);
@@ -117,7 +120,7 @@ Contract OrderContractDialog::edited() const
 {
     Contract c;
     c.number = m_number->text();
-    c.remark = m_remark->toPlainText().left(100);
+    c.remark = m_remark->toPlainText();
     c.sentFlag = m_flag[0]->isChecked();
     c.receivedFlag = m_flag[1]->isChecked();
     c.signedFlag = m_flag[2]->isChecked();

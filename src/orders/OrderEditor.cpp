@@ -329,6 +329,7 @@ bool OrderEditor::isWritable() const
 
 bool OrderEditor::writeDocument()
 {
+    if (!m_header->checkNumbers()) return false;
     if (auto issue = validateOrder(m_doc, m_flow, m_required)) {
         showIssue(*issue);
         return false;

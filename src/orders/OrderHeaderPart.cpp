@@ -7,6 +7,7 @@
 #include "orders/data/OrderStore.h"
 #include "platform/seams/Seams.h"
 #include "platform/widgets/DateEdit.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -43,6 +44,16 @@ const char* const kHeaderCaptions[24] = {
     "收款说明:", "合同金额:", "折让金额:", "订单总金额:", "客户单号:", "总收视点:", "播出次数:", "报出说明:"};
 
 QString captionOf(int number) { return QString::fromUtf8(kHeaderCaptions[number]); }
+
+// A number box read whole (blank is 0); what does not read keeps `kept`.
+Money typedOr(const QLineEdit* box, const k7::NumberRange& range, const Money& kept)
+{
+    const k7::Result<Money> typed = ui::typedNumberOf(box, range);
+    return typed ? *typed : kept;
+}
+
+// What a box held before, as its own text was read.
+Money heldBefore(const QString& remembered) { return k7::readNumber(remembered, k7::NumberRange::amount()).value; }
 
 QString bareCaption(int number)
 {
@@ -130,6 +141,8 @@ void OrderHeaderPart::build(QWidget* page, QGridLayout* form)
     m_c.orderRemark->setObjectName(QStringLiteral("txtField_15"));
     m_c.orderRemark->setAccessibleName(QStringLiteral("订位说明"));
     for (auto* r : {m_c.remark, m_c.orderRemark}) r->setMaximumHeight(60);
+    ui::limitToColumn(m_c.remark, orderHeaderTable().column(QStringLiteral("Remark"))->type);
+    ui::limitToColumn(m_c.orderRemark, orderHeaderTable().column(QStringLiteral("Order_Remark"))->type);
 
     const auto comboBox = [page](int number, const QString& name) {
         auto* c = new QComboBox(page);
@@ -359,8 +372,9 @@ bool OrderHeaderPart::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && isMoneyBox(box)) {
         // Typed without group separators; what it held is kept to compare on leaving.
         Filling quiet(m_window);
-        const Money value = Money::fromString(box->text());
-        box->setText(value.isZero() && box->text().isEmpty() ? QString() : value.toPlain(box == m_c.discount ? 2 : 3));
+        // A text that does not read stays for the user to correct.
+        const k7::NumberReading value = k7::readNumber(box->text(), k7::NumberRange::amount());
+        if (value.ok()) box->setText(value.value.toPlain(box == m_c.discount ? 2 : 3));
         m_remembered[box] = box->text();
     }
     if (event->type() == QEvent::KeyPress) {
@@ -469,15 +483,15 @@ void OrderHeaderPart::read()
 {
     OrderHeader& h = doc().header;
     h.contractNo = m_c.contractNo->text();
-    h.adCommPercent = leadingNumber(m_c.adComm->text());
-    h.agencyCommPercent = leadingNumber(m_c.agencyComm->text());
-    h.taxPercent = leadingNumber(m_c.tax->text());
+    h.adCommPercent = typedOr(m_c.adComm, percentRange(), h.adCommPercent);
+    h.agencyCommPercent = typedOr(m_c.agencyComm, percentRange(), h.agencyCommPercent);
+    h.taxPercent = typedOr(m_c.tax, percentRange(), h.taxPercent);
     h.projectCode = m_c.projectCode->text();
     h.remark = m_c.remark->toPlainText();
     h.orderRemark = m_c.orderRemark->toPlainText();
     h.payRemark = m_c.payRemark->text();
     // A hidden discount box is empty: the discount stays as loaded.
-    if (!m_clientTotalsHidden) h.discount = Money::fromString(m_c.discount->text());
+    if (!m_clientTotalsHidden) h.discount = typedOr(m_c.discount, k7::NumberRange::amount(), h.discount);
     h.clientCode = m_c.clientCode->text();
     h.bookingStatus = BookingStatus(std::max(0, m_c.orderClass->currentIndex()));
     h.contractType = m_c.salesType->currentText();
@@ -520,6 +534,22 @@ void OrderHeaderPart::hideClientTotals()
         k7::ui::hideField(b);
         b->clear();
     }
+}
+
+bool OrderHeaderPart::checkNumbers()
+{
+    const std::pair<QLineEdit*, k7::NumberRange> boxes[] = {{m_c.adComm, percentRange()},
+                                                            {m_c.agencyComm, percentRange()},
+                                                            {m_c.tax, percentRange()},
+                                                            {m_c.discount, k7::NumberRange::amount()}};
+    for (const auto& [box, range] : boxes)
+        if (const k7::Result<Money> typed = ui::typedNumberOf(box, range); !typed) {
+            m_window.showHeaderPage();
+            ui::information(&m_window, title(), typed.error().text);
+            box->setFocus();
+            return false;
+        }
+    return true;
 }
 
 QWidget* OrderHeaderPart::controlFor(const QString& field) const
@@ -680,11 +710,11 @@ void OrderHeaderPart::percentLeft(QLineEdit* box, const QString& name)
 {
     if (filling()) return;
     const QString remembered = m_remembered.value(box);
-    const Money typed = leadingNumber(box->text());
-    const Money before = leadingNumber(remembered);
-    if (typed == before && !remembered.isNull()) return;
-    if (typed >= Money::fromInt(100)) {
-        ui::information(&m_window, title(), name + QStringLiteral("比例不能大于100%!"));
+    const k7::Result<Money> reading = ui::typedNumberOf(box, percentRange());
+    const Money typed = reading ? *reading : Money();
+    if (reading && typed == heldBefore(remembered) && !remembered.isNull()) return;
+    if (!reading || typed >= Money::fromInt(100)) {
+        ui::information(&m_window, title(), reading ? name + QStringLiteral("比例不能大于100%!") : reading.error().text);
         m_window.showHeaderPage();
         Filling quiet(m_window);
         box->setText(remembered);
@@ -704,9 +734,18 @@ void OrderHeaderPart::discountLeft()
 {
     if (filling() || m_clientTotalsHidden) return;
     const QString remembered = m_remembered.value(m_c.discount);
-    if (!remembered.isNull() && Money::fromString(m_c.discount->text()) == Money::fromString(remembered)) {
+    const k7::Result<Money> typed = ui::typedNumberOf(m_c.discount, k7::NumberRange::amount());
+    if (!typed) {
+        ui::information(&m_window, title(), typed.error().text);
+        m_window.showHeaderPage();
         Filling quiet(m_window);
-        m_c.discount->setText(Money::fromString(m_c.discount->text()).toDisplay());
+        m_c.discount->setText(doc().header.discount.toDisplay());
+        m_c.discount->setFocus();
+        return;
+    }
+    if (!remembered.isNull() && *typed == heldBefore(remembered)) {
+        Filling quiet(m_window);
+        m_c.discount->setText(typed->toDisplay());
         return;
     }
     read();

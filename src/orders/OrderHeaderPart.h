@@ -111,6 +111,9 @@ public:
     void hideClientTotals();
     // Where a refused save puts the focus.
     QWidget* controlFor(const QString& field) const;
+    // The typed numbers read whole: false after telling the first that does
+    // not read, its box in focus.
+    bool checkNumbers();
 
     const OrderHeaderControls& controls() const { return m_c; }
 

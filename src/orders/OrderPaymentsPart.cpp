@@ -37,6 +37,13 @@ QGroupBox* OrderPaymentsPart::build(QWidget* page)
          .alignment = Qt::AlignCenter, .editable = false},
         {.key = "Remark", .headers = {"备注"}, .width = grid::twips(2205)},
     });
+    // What the plan's columns hold: amounts read whole, texts to their widths.
+    for (const auto& c : orderPaymentTable().columns())
+        if (const int at = m_grid->columnByKey(c.name); at >= 0)
+            m_grid->changeColumn(at, [&c](grid::Column& col) {
+                if (c.type.kind == k7::ColumnKind::Amount) col.typed = c.type.range;
+                else col.maxLength = c.type.width;
+            });
     m_grid->setEditable(true);
     m_grid->setEditGuard([this](int row, int) {
         const OrderDocument& d = doc();

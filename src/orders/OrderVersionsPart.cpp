@@ -38,7 +38,8 @@ QGroupBox* OrderVersionsPart::build(QWidget* page)
         {.key = "Length_Remark", .headers = {"规格描述"}, .width = grid::twips(1155), .editable = false},
         {.key = "New_Flag", .headers = {"新版"}, .width = grid::twips(465), .type = k7::grid::DataType::Boolean,
          .alignment = Qt::AlignCenter},
-        {.key = "Remark", .headers = {"备注"}, .width = grid::twips(1680)},
+        {.key = "Remark", .headers = {"备注"}, .width = grid::twips(1680),
+         .maxLength = orderVersionTable().column(QStringLiteral("Remark"))->type.width},
     });
     m_grid->setEditable(true);
     // A letter that lines use stays as it is.

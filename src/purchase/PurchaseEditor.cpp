@@ -11,7 +11,9 @@
 #include "platform/grid/GridEditors.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
+#include "rates/data/LineColumns.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/SpotModel.h"
 
@@ -35,6 +37,14 @@ const QString kDesignCaption = QStringLiteral("媒介订单管理");
 const QColor kComputed(255, 255, 192);
 
 QString money(const Money& m) { return m.toDisplay(2); }
+// An amount box read whole, its own display form ("1,234.00") too; 0 when
+// it is blank or does not read (a typed one is checked before it counts).
+Money boxAmount(const QLineEdit* box) { return readNumber(box->text(), NumberRange::amount()).value; }
+// A grid cell's amount as its exact text; empty for 0 where 0 shows empty.
+QVariant cellAmount(const Money& m, bool zeroIsEmpty)
+{
+    return m.isZero() && zeroIsEmpty ? QVariant() : QVariant(numberText(m));
+}
 QString dashed(const QString& yyyymmdd) { return fmt::date(yyyymmdd); }
 
 // The line grid as designed, behind an unkeyed row-header column; the media
@@ -203,7 +213,10 @@ void PurchaseEditor::build()
     text(19, QStringLiteral("订单总金额:"), false, true);
     auto* discount = text(18, QStringLiteral("折让金额:"), true);
     discount->setAlignment(Qt::AlignRight);
-    connect(discount, &QLineEdit::editingFinished, this, [this] { recomputeNet(); });
+    connect(discount, &QLineEdit::editingFinished, this, [this] {
+        if (checkDiscount())
+            recomputeNet();
+    });
     text(17, QStringLiteral("合同金额:"), false, true);
     text(22, QStringLiteral("备注:"), true, false, 30);
     text(16, QStringLiteral("付款说明:"), true, false, 250);
@@ -246,7 +259,7 @@ void PurchaseEditor::build()
          .maxLength = 50},
         {.key = "Payment2", .headers = {"付款明细"}, .hidden = true},
         {.key = "Cost", .headers = {"付款金额"}, .width = grid::twips(1425), .type = grid::DataType::Number,
-         .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter},
+         .format = "#,###.##", .alignment = Qt::AlignRight | Qt::AlignVCenter, .typed = NumberRange::amount()},
         {.key = "Audit_Flag", .headers = {"审核"}, .width = grid::twips(540), .type = grid::DataType::Boolean,
          .editable = false},
         {.key = "Remark", .headers = {"备注"}, .width = grid::twips(2205), .maxLength = 200},
@@ -297,6 +310,23 @@ void PurchaseEditor::build()
     m_lines->setEditGuard([this, u](int r, int) {
         return !isDocumentReadOnly() && u.costChangeVendor && m_record && r >= 0
                && r < static_cast<int>(m_record->lines.size()) && !m_record->lines[static_cast<size_t>(r)].locked;
+    });
+    // The media price read whole, the discount as percent or fraction (kept as the fraction).
+    m_lines->setTypedReader([this](int, int c, const QString& text) -> std::optional<grid::Grid::TypedCell> {
+        const QString key = m_lines->columnKey(c);
+        if (key == QLatin1String("Discount_Media")) {
+            const Result<Money> d =
+                rates::readDiscount(text, NumberRange::decimal(9, 4), m_lines->columnCaption(c), kDiscountTooHigh);
+            if (!d)
+                return grid::Grid::TypedCell{{}, d.error().text};
+            return grid::Grid::TypedCell{cellAmount(*d, true), {}};
+        }
+        if (key != QLatin1String("Price_Media"))
+            return std::nullopt;
+        const NumberReading r = readNumber(text, NumberRange::amount());
+        if (!r.ok() && !r.empty())
+            return grid::Grid::TypedCell{{}, r.message(m_lines->columnCaption(c), NumberRange::amount())};
+        return grid::Grid::TypedCell{cellAmount(r.value, true), {}};
     });
     connect(m_lines, &grid::Grid::cellChanged, this, &PurchaseEditor::lineEdited);
 
@@ -412,7 +442,7 @@ void PurchaseEditor::load()
             m_payment->setValue(i, "Deadline", p.deadline);
             m_payment->setValue(i, "Payment1", p.payment1);
             m_payment->setValue(i, "Payment2", p.payment2);
-            m_payment->setValue(i, "Cost", p.cost.toPlain(2).toDouble());
+            m_payment->setValue(i, "Cost", numberText(p.cost));
             m_payment->setValue(i, "Audit_Flag", p.auditFlag);
             m_payment->setValue(i, "Remark", p.remark);
         }
@@ -457,7 +487,7 @@ void PurchaseEditor::fillLines()
             const grid::DataType type = m_lines->column(c).type;
             if (type == grid::DataType::Number || type == grid::DataType::Integer) {
                 const Money amount = Money::fromVariant(v);
-                v = amount.isZero() && zeroIsEmpty.contains(key) ? QVariant() : QVariant(amount.toPlain(4).toDouble());
+                v = cellAmount(amount, zeroIsEmpty.contains(key));
             }
             if ((key == QLatin1String("Daypart_ID") || key == QLatin1String("Daypart_Flag"))
                 && line.record.value(QStringLiteral("Daypart_ID")).toLongLong() <= 0)
@@ -547,9 +577,7 @@ void PurchaseEditor::lineEdited(int row, int column)
         {
             Loading loading(*this);
             ui::information(this, windowTitle(), r.error().text);
-            m_lines->setValue(row, column, line.media.discount.isZero()
-                                               ? QVariant()
-                                               : QVariant(line.media.discount.toPlain(4).toDouble()));
+            m_lines->setValue(row, column, cellAmount(line.media.discount, true));
         }
         m_lines->setFocus();
         return;
@@ -557,12 +585,9 @@ void PurchaseEditor::lineEdited(int row, int column)
     line.media = *r;
     {
         Loading loading(*this);
-        const auto put = [&](const char* k, const Money& m, int decimals) {
-            m_lines->setValue(row, k, m.isZero() ? QVariant() : QVariant(m.toPlain(decimals).toDouble()));
-        };
-        put("Price_Media", line.media.price, 2);
-        put("Discount_Media", line.media.discount, 4);
-        put("Price_Net_Media", line.media.net, 2);
+        m_lines->setValue(row, "Price_Media", cellAmount(line.media.price, true));
+        m_lines->setValue(row, "Discount_Media", cellAmount(line.media.discount, true));
+        m_lines->setValue(row, "Price_Net_Media", cellAmount(line.media.net, true));
     }
     markChanged(kLines);
     showTotals(m_record->figures());
@@ -595,7 +620,18 @@ Money PurchaseEditor::amount(int field) const
 {
     if (m_amountsHidden)
         return m_amounts.value(field);
-    return leadingAmount(m_fields[field]->text().remove(QLatin1Char(',')));
+    return boxAmount(m_fields[field]);
+}
+
+bool PurchaseEditor::checkDiscount()
+{
+    const Result<Money> typed = ui::typedNumberOf(m_fields[18], NumberRange::amount());
+    if (typed)
+        return true;
+    m_tabs->setCurrentIndex(0);
+    ui::information(this, windowTitle(), typed.error().text);
+    m_fields[18]->setFocus();
+    return false;
 }
 
 void PurchaseEditor::addPayment()
@@ -607,7 +643,7 @@ void PurchaseEditor::addPayment()
     const int r = m_payment->addRow();
     m_payment->setValue(r, "Audit_Flag", 0);
     if (!rest.isZero())
-        m_payment->setValue(r, "Cost", rest.toPlain(2).toDouble());
+        m_payment->setValue(r, "Cost", numberText(rest));
     markChanged(kPayments);
 }
 
@@ -663,7 +699,7 @@ PurchaseEdit PurchaseEditor::collect() const
 
 bool PurchaseEditor::writeDocument()
 {
-    if (!m_record)
+    if (!m_record || !checkDiscount())
         return false;
     const PurchaseEdit e = collect();
     const Money contract = amount(17);

@@ -57,6 +57,8 @@ private:
     void lineEdited(int row, int column);
     void showTotals(const PurchaseFigures& f);
     void recomputeNet();
+    // The typed discount read whole: false after telling why it does not read.
+    bool checkDiscount();
     // The total boxes (17 合同金额, 18 折让金额, 19 订单总金额): without
     // media prices they stay empty and their amounts are kept beside them.
     void setAmount(int field, const Money& value);

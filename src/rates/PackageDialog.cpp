@@ -42,11 +42,17 @@ PackageDialog::PackageDialog(const RecordRequest& request, QWidget* parent)
     m_prices->setRowHidden(0, !m_switches.showClient);
     m_prices->setRowHidden(1, !m_switches.showVendor);
     m_prices->setVisible(m_switches.showClient || m_switches.showVendor);
-    m_prices->setEditGuard([this](int row, int c) {
-        if (isReadOnly() || !(row == 0 ? m_switches.changeClient : m_switches.changeVendor))
-            return false;
-        m_priceBefore = m_prices->value(row, c);
-        return true;
+    m_prices->setEditGuard([this](int row, int) {
+        return !isReadOnly() && (row == 0 ? m_switches.changeClient : m_switches.changeVendor);
+    });
+    // The discounts as percent or fraction, kept as the fraction s_Package holds.
+    m_prices->setTypedReader([this](int, int c, const QString& text) -> std::optional<grid::Grid::TypedCell> {
+        if (m_prices->columnKey(c) != kDiscount)
+            return std::nullopt;
+        const Result<Money> d = readDiscount(text, NumberRange::decimal(9, 4), m_prices->columnCaption(c));
+        if (!d)
+            return grid::Grid::TypedCell{{}, d.error().text};
+        return grid::Grid::TypedCell{d->isZero() ? QVariant() : QVariant(numberText(*d)), {}};
     });
     connect(m_prices, &grid::Grid::cellChanged, this, &PackageDialog::priceEdited);
     connect(button(QStringLiteral("cmdCopyPrice")), &QPushButton::clicked, this, &PackageDialog::copyMediaPrices);
@@ -109,7 +115,8 @@ void PackageDialog::buildPriceColumns()
     for (const MediaLength& l : m_lengths)
         m_prices->addColumn({.key = QString::number(l.lengthId), .headers = {l.name}, .width = grid::twips(1095),
                              .type = grid::DataType::Number, .format = QStringLiteral("#,##0.00"),
-                             .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number});
+                             .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number,
+                             .typed = NumberRange::amount()});
 }
 
 void PackageDialog::mediumChanged(bool)
@@ -144,24 +151,8 @@ void PackageDialog::pickLineMedia(int row)
         m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
 }
 
-void PackageDialog::priceEdited(int row, int c)
+void PackageDialog::priceEdited(int, int)
 {
-    if (m_prices->columnKey(c) == kDiscount) {
-        const QVariant now = m_prices->value(row, c);
-        if (!now.toString().isEmpty()) {
-            const DiscountEntry e = convertDiscount(now.toDouble());
-            if (e.outcome == DiscountEntry::Outcome::TooLarge || e.outcome == DiscountEntry::Outcome::Negative) {
-                m_prices->setValue(row, c, m_accepted.value(row, m_priceBefore));
-                ui::critical(this, windowTitle(),
-                             e.outcome == DiscountEntry::Outcome::TooLarge ? QStringLiteral("折扣不能大小100%!")
-                                                                            : QStringLiteral("折扣不能小于0!"));
-                m_prices->setFocus();
-                return;
-            }
-            m_prices->setValue(row, c, e.outcome == DiscountEntry::Outcome::Empty ? QVariant() : QVariant(e.value));
-        }
-        m_accepted.insert(row, m_prices->value(row, c));
-    }
     if (!isLoading())
         setChanged(true);
 }
@@ -175,17 +166,23 @@ void PackageDialog::copyMediaPrices()
     }
     if (ui::question(this, windowTitle(), QStringLiteral("您确定要把媒介刊例价复制到客户刊例价吗?")) != ui::Answer::Yes)
         return;
-    for (int c = 2; c < m_prices->columnCount(); ++c)
-        if (m_prices->value(1, c).toDouble() > 0 && m_prices->value(0, c).toDouble() == 0)
-            m_prices->setValue(0, c, m_prices->value(1, c).toDouble());
+    copyPrices();
     setChanged(true);
+}
+
+void PackageDialog::copyPrices()
+{
+    for (int c = 2; c < m_prices->columnCount(); ++c)
+        if (Money::fromVariant(m_prices->value(1, c)) > Money() && Money::fromVariant(m_prices->value(0, c)).isZero())
+            m_prices->setValue(0, c, m_prices->value(1, c));
 }
 
 std::vector<PackagePrice> PackageDialog::collectPrices() const
 {
     std::vector<PackagePrice> out;
     for (int c = 2; c < m_prices->columnCount(); ++c)
-        out.push_back({m_prices->columnKey(c).toInt(), m_prices->value(0, c).toDouble(), m_prices->value(1, c).toDouble()});
+        out.push_back({m_prices->columnKey(c).toInt(), Money::fromVariant(m_prices->value(0, c)),
+                       Money::fromVariant(m_prices->value(1, c))});
     return out;
 }
 
@@ -202,13 +199,12 @@ void PackageDialog::load(const QString& id)
     readMediaLengths(m_db, m_mediaId, m_lengths);
     setUpColumns();
     fillLines(pkg->lines, true);
-    m_prices->setValue(0, 1, h.discount > 0 ? QVariant(h.discount) : QVariant());
-    m_prices->setValue(1, 1, h.discountMedia > 0 ? QVariant(h.discountMedia) : QVariant());
-    m_accepted = {{0, m_prices->value(0, 1)}, {1, m_prices->value(1, 1)}};
+    m_prices->setValue(0, 1, h.discount > Money() ? QVariant(numberText(h.discount)) : QVariant());
+    m_prices->setValue(1, 1, h.discountMedia > Money() ? QVariant(numberText(h.discountMedia)) : QVariant());
     for (const PackagePrice& p : pkg->prices)
         if (const int c = m_prices->columnByKey(QString::number(p.lengthId)); c > 1) {
-            m_prices->setValue(0, c, p.price);
-            m_prices->setValue(1, c, p.priceMedia);
+            m_prices->setValue(0, c, numberText(p.price));
+            m_prices->setValue(1, c, numberText(p.priceMedia));
         }
 }
 
@@ -218,8 +214,8 @@ bool PackageDialog::saveRecord(QString& savedKey)
     PackageHeader& h = pkg.header;
     takeHeader(h);
     h.name = m_fields[2]->text();
-    h.discount = m_prices->value(0, 1).toDouble();
-    h.discountMedia = m_prices->value(1, 1).toDouble();
+    h.discount = Money::fromVariant(m_prices->value(0, 1));
+    h.discountMedia = Money::fromVariant(m_prices->value(1, 1));
     pkg.lines = collectLines(false);
     pkg.prices = collectPrices();
     if (const auto issue = validatePackage(pkg, m_lines->lineLayout().required,
@@ -228,9 +224,7 @@ bool PackageDialog::saveRecord(QString& savedKey)
         return false;
     }
     if (m_copyPrice->isChecked()) {
-        for (int c = 2; c < m_prices->columnCount(); ++c)
-            if (m_prices->value(1, c).toDouble() > 0 && m_prices->value(0, c).toDouble() == 0)
-                m_prices->setValue(0, c, m_prices->value(1, c).toDouble());
+        copyPrices();
         pkg.prices = collectPrices();
     }
     return finishSave(store().save(pkg, m_isNew), savedKey);
@@ -246,7 +240,6 @@ void PackageDialog::clearForNext()
     // A new package starts empty: no lines and no prices of the one before.
     PricedLineGrid::Loading lines(*m_lines);
     m_lines->setLineCount(0);
-    m_accepted.clear();
     for (int c = 1; c < m_prices->columnCount(); ++c) {
         m_prices->setValue(0, c, QVariant());
         m_prices->setValue(1, c, QVariant());

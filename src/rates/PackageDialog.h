@@ -29,12 +29,12 @@ private:
     void load(const QString& id);
     void buildPriceColumns();
     void priceEdited(int row, int c);
+    // Client prices of 0 take their media price.
+    void copyPrices();
     std::vector<PackagePrice> collectPrices() const;
     PackageStore store() const { return PackageStore(m_db, m_user); }
 
     grid::Grid* m_prices;
-    QVariant m_priceBefore;
-    QHash<int, QVariant> m_accepted;  // the discount each side took last
 };
 
 } // namespace k7::rates

@@ -321,7 +321,7 @@ std::vector<PricedLine> PricedEditor::collectLines(bool skipEmpty) const
             const QVariant v = m_lines->value(r, c.key);
             if (c.lengthId > 0) {
                 auto& p = l.lengthPrices[c.lengthId];
-                (c.side == PriceSide::Client ? p.first : p.second) = m_lines->number(r, c.key);
+                (c.side == PriceSide::Client ? p.first : p.second) = m_lines->amount(r, c.key);
             } else if (v.isValid() && !v.toString().isEmpty()) {
                 l.cells.insert(c.key, v);
             }
@@ -352,10 +352,10 @@ void PricedEditor::fillLines(const std::vector<PricedLine>& lines, bool slotWhen
             if (const int c = column(it.key()); c > 0)
                 g->setValue(r, c, it.value());
         for (const auto& [id, p] : l.lengthPrices) {
-            if (p.first > 0)
-                m_lines->putCell(r, lengthPriceKey(id, PriceSide::Client), p.first);
-            if (p.second > 0)
-                m_lines->putCell(r, lengthPriceKey(id, PriceSide::Media), p.second);
+            if (p.first > Money())
+                m_lines->putCell(r, lengthPriceKey(id, PriceSide::Client), numberText(p.first));
+            if (p.second > Money())
+                m_lines->putCell(r, lengthPriceKey(id, PriceSide::Media), numberText(p.second));
         }
         if (slotWhenSet && l.isSlotLine())
             m_lines->markSlotLine(r, true);

@@ -46,6 +46,25 @@ bool numeric(LineRole role)
     return role == LineRole::Number || role == LineRole::Price || role == LineRole::Discount || role == LineRole::Digits;
 }
 
+// What a number typed into a line cell puts there, read whole against its
+// column; a discount as percent or fraction, kept as the fraction.
+grid::Grid::TypedCell typedCell(const LineColumn& col, const QString& field, const QString& text)
+{
+    if (col.role == LineRole::Discount) {
+        const Result<Money> d = readDiscount(text, col.range, field);
+        if (!d)
+            return {{}, d.error().text};
+        return {d->isZero() ? QVariant() : QVariant(numberText(*d)), {}};
+    }
+    const NumberRange range = col.role == LineRole::Digits && col.range.decimals > 0 ? NumberRange::integer() : col.range;
+    const NumberReading r = readNumber(text, range);
+    if (r.empty())
+        return {};
+    if (!r.ok())
+        return {{}, r.message(field, range)};
+    return {numberText(r.value), {}};
+}
+
 QString lengthList(const std::vector<MediaLength>& lengths)
 {
     QStringList entries;
@@ -84,6 +103,12 @@ PricedLineGrid::PricedLineGrid(QWidget* parent) : QWidget(parent), m_grid(new gr
         return ok;
     });
     m_grid->setFillGuard([this](int c, int source, int first, int last) { return fill(c, source, first, last); });
+    m_grid->setTypedReader([this](int, int c, const QString& text) -> std::optional<grid::Grid::TypedCell> {
+        const LineColumn* col = columnOf(c);
+        if (!col || !numeric(col->role))
+            return std::nullopt;
+        return typedCell(*col, m_grid->columnCaption(c), text);
+    });
     connect(m_grid, &grid::Grid::cellChanged, this, &PricedLineGrid::userEdited);
     connect(m_grid, &grid::Grid::rowMoved, this, &PricedLineGrid::rowMoved);
     connect(m_grid, &grid::Grid::cellButtonClicked, this,
@@ -279,6 +304,8 @@ double PricedLineGrid::number(int row, const QString& key) const
     return ok ? d : 0;
 }
 
+Money PricedLineGrid::amount(int row, const QString& key) const { return Money::fromVariant(value(row, key)); }
+
 const LineColumn* PricedLineGrid::columnOf(int c) const { return c > 0 ? m_layout.find(m_grid->columnKey(c)) : nullptr; }
 
 void PricedLineGrid::putCell(int row, const QString& key, const QVariant& v)
@@ -339,28 +366,6 @@ bool PricedLineGrid::isRowEmpty(int row) const
     return true;
 }
 
-bool PricedLineGrid::writeDiscount(int row, int c, double typed, bool report)
-{
-    const DiscountEntry e = convertDiscount(typed);
-    switch (e.outcome) {
-    case DiscountEntry::Outcome::Value:
-        m_grid->setValue(row, c, e.value);
-        return true;
-    case DiscountEntry::Outcome::Empty:
-        m_grid->setValue(row, c, QVariant());
-        return true;
-    case DiscountEntry::Outcome::TooLarge:
-        if (report)
-            ui::critical(this, title(), QStringLiteral("折扣不能大小100%!"));
-        return false;
-    case DiscountEntry::Outcome::Negative:
-        if (report)
-            ui::critical(this, title(), QStringLiteral("折扣不能小于0!"));
-        return false;
-    }
-    return false;
-}
-
 void PricedLineGrid::userEdited(int row, int c)
 {
     if (isLoading())
@@ -377,13 +382,6 @@ void PricedLineGrid::userEdited(int row, int c)
             m_grid->setValue(row, c, before);
             ui::critical(this, title(), QStringLiteral("时间输入错误!"));
             reopenEditor(row, c, typed);
-            return;
-        }
-        break;
-    case LineRole::Discount:
-        if (!now.toString().isEmpty() && !writeDiscount(row, c, now.toDouble(), true)) {
-            m_grid->setValue(row, c, before);
-            m_grid->setFocus();
             return;
         }
         break;
@@ -423,20 +421,7 @@ void PricedLineGrid::cellChangedRules(int row, int c)
 
 void PricedLineGrid::reopenEditor(int row, int c, const QString& typed)
 {
-    QTimer::singleShot(0, this, [this, row, c, typed] {
-        if (row >= rowCount())
-            return;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_grid->setCurrentCell(row, c);
-        // A frozen column is edited in the view that stays in place.
-        QTableView* target = m_grid->view();
-        for (QTableView* v : m_grid->findChildren<QTableView*>())
-            if (v != m_grid->view() && v->isVisible() && !v->isColumnHidden(c))
-                target = v;
-        target->edit(m_grid->model()->index(row, c));
-        for (QLineEdit* le : m_grid->findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
-            le->setText(typed);
-    });
+    QTimer::singleShot(0, this, [this, row, c, typed] { m_grid->editCell(row, c, typed); });
 }
 
 bool PricedLineGrid::fill(int c, int source, int first, int last)
@@ -445,17 +430,12 @@ bool PricedLineGrid::fill(int c, int source, int first, int last)
     const QString question = QStringLiteral("您确定要替换选定单元格内容为\"%1\"吗?").arg(m_grid->text(source, c));
     if (ui::question(this, title(), question) != ui::Answer::Yes)
         return false;
-    const LineColumn* col = columnOf(c);
+    // The source cell holds what its column takes: each target takes it as it is.
     const QVariant v = m_grid->value(source, c);
     for (int r = first; r <= last && r < entryRow(); ++r) {
         if (r == source || !isCellEditable(r, key))
             continue;
-        if (col && col->role == LineRole::Discount && !v.toString().isEmpty()) {
-            if (!writeDiscount(r, c, v.toDouble(), false))
-                continue;
-        } else {
-            m_grid->setValue(r, c, v);
-        }
+        m_grid->setValue(r, c, v);
         cellChangedRules(r, c);
     }
     // The cells are written here, each by its own rule.
@@ -519,6 +499,7 @@ void PricedLineGrid::pasteRowCommand()
         && ui::question(this, title(), QStringLiteral("现有数据将被覆盖,您确定要继续吗?")) != ui::Answer::Yes)
         return;
     const QStringList pieces = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+    QString refusal;
     for (int i = 0; i < pieces.size() && i + 1 < m_grid->columnCount(); ++i) {
         const int c = i + 1;
         const LineColumn* col = columnOf(c);
@@ -529,16 +510,13 @@ void PricedLineGrid::pasteRowCommand()
         if (col->role == LineRole::Time) {
             m_grid->setValue(cur, c, normalTime(piece));
         } else if (numeric(col->role)) {
-            bool ok = false;
-            const double d = QString(piece).remove(QLatin1Char(',')).toDouble(&ok);
-            if (!ok)
-                m_grid->setValue(cur, c, QVariant());
-            else if (col->role != LineRole::Discount)
-                m_grid->setValue(cur, c, d);
-            else if (!writeDiscount(cur, c, d, false))
-                m_grid->setValue(cur, c, QVariant());
+            // A piece its column cannot take leaves the cell empty, and is told.
+            const grid::Grid::TypedCell cell = typedCell(*col, m_grid->columnCaption(c), piece);
+            if (!cell.refusal.isEmpty() && refusal.isEmpty())
+                refusal = cell.refusal;
+            m_grid->setValue(cur, c, cell.value);
         } else {
-            m_grid->setValue(cur, c, pieces.at(i));
+            m_grid->setValue(cur, c, col->maxLength > 0 ? pieces.at(i).left(col->maxLength) : pieces.at(i));
         }
     }
     putCell(cur, QStringLiteral("Daypart_ID"), QVariant());
@@ -546,6 +524,8 @@ void PricedLineGrid::pasteRowCommand()
     emit changed();
     if (cur == entryRow() && !isRowEmpty(cur))
         m_grid->addRow();
+    if (!refusal.isEmpty())
+        ui::critical(this, title(), refusal);
 }
 
 void PricedLineGrid::deleteRowCommand()
@@ -572,8 +552,8 @@ int PricedLineGrid::copyMediaPrices()
         if (!m_layout.find(media))
             continue;
         for (int r = 0; r < entryRow(); ++r)
-            if (number(r, media) > 0 && number(r, lc.key) == 0) {
-                putCell(r, lc.key, number(r, media));
+            if (amount(r, media) > Money() && amount(r, lc.key).isZero()) {
+                putCell(r, lc.key, value(r, media));
                 ++written;
             }
     }

@@ -20,7 +20,9 @@ namespace k7::rates {
 // that price lines): the columns of a LineLayout behind a row-header column,
 // one or two merged header rows, an empty entry row kept last, light-blue
 // lines taken from time slots, and the editing rules of priced lines:
-// times within the broadcast day, discounts typed as percent or fraction,
+// times within the broadcast day, numbers read whole against their
+// columns (TypedNumber.h) and kept exact, discounts typed as percent or
+// fraction, texts no longer than their columns,
 // the length pick, the weekday pop-up, a fill handle that respects each
 // target cell, row moves that keep the entry row last, the row commands
 // and the row menu.
@@ -69,6 +71,8 @@ public:
     QVariant value(int row, const QString& key) const;
     QString text(int row, const QString& key) const;  // as shown
     double number(int row, const QString& key) const;  // 0 when empty or not a number
+    // An amount or discount exactly as the cell holds it; 0 when empty.
+    Money amount(int row, const QString& key) const;
     // Writes a cell as a user would: the changed mark and the entry row follow.
     void setCell(int row, const QString& key, const QVariant& value);
     // Writes without any rule (loads).
@@ -124,7 +128,6 @@ private:
     void cellChangedRules(int row, int c);
     bool fill(int c, int sourceRow, int first, int last);
     void rowMoved(int from, int to);
-    bool writeDiscount(int row, int c, double typed, bool report);
     void reopenEditor(int row, int c, const QString& text);
     bool lockedBySwitch(const LineColumn& column) const;
 

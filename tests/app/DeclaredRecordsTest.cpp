@@ -25,6 +25,10 @@
 #include "media/data/MaintenanceStore.h"
 #include "media/data/MaterialStore.h"
 #include "media/data/MediaStore.h"
+#include "orderlist/data/OrderExtras.h"
+#include "orders/data/OrderFields.h"
+#include "purchase/data/PurchaseStore.h"
+#include "rates/data/PricedLines.h"
 #include "rates/data/PackageStore.h"
 #include "reports/data/SalesGoals.h"
 #include "support/TestDb.h"
@@ -90,6 +94,16 @@ std::vector<Declared> declaredColumns()
         add(out, admin::mediaTypeTable(level));
     add(out, core::fieldSchemeTable());
     add(out, core::fieldSchemeRowTable());
+    add(out, rates::ratecardLineTable());
+    add(out, rates::packageLineTable());
+    add(out, orders::orderHeaderTable());
+    add(out, orders::orderLineTable());
+    add(out, orders::orderPaymentTable());
+    add(out, orders::orderVersionTable());
+    add(out, orderlist::contractColumns());
+    add(out, purchase::editColumns());
+    add(out, purchase::paymentColumns());
+    add(out, purchase::priceColumns());
     // The contact, visit and document records serve clients and vendors alike.
     static const RecordTable<clients::Contact> vendorContacts =
         clients::contactColumns().in(vendors::vendorContactKind().table);
@@ -168,6 +182,16 @@ bool sameRange(const NumberRange& a, const NumberRange& b)
     return a.decimals == b.decimals && a.least == b.least && a.most == b.most;
 }
 
+// A declared range the column holds every value of: no more decimals, no
+// wider (a column may take less, never negative spots, say); or the
+// column's fraction typed as percent.
+bool heldBy(const NumberRange& declared, const NumberRange& column, int precision, int scale)
+{
+    const bool within = declared.decimals <= column.decimals && declared.least >= column.least
+                        && declared.most <= column.most;
+    return within || sameRange(declared, NumberRange::percentOf(precision, scale));
+}
+
 TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
 {
     for (const Declared& d : declaredColumns()) {
@@ -193,9 +217,9 @@ TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
             break;
         case ColumnKind::Integer:
             if (s->kind == "smallint")
-                EXPECT_TRUE(sameRange(d.type.range, NumberRange::smallInt()));
+                EXPECT_TRUE(heldBy(d.type.range, NumberRange::smallInt(), 0, 0));
             else if (s->kind == "integer")
-                EXPECT_TRUE(sameRange(d.type.range, NumberRange::integer()));
+                EXPECT_TRUE(heldBy(d.type.range, NumberRange::integer(), 0, 0));
             else
                 ADD_FAILURE() << "a whole number stored as " << s->kind.toStdString();
             break;
@@ -204,7 +228,7 @@ TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
             break;
         case ColumnKind::Amount:
             ASSERT_EQ(s->kind, "numeric");
-            EXPECT_TRUE(sameRange(d.type.range, NumberRange::decimal(s->precision, s->scale)))
+            EXPECT_TRUE(heldBy(d.type.range, NumberRange::decimal(s->precision, s->scale), s->precision, s->scale))
                 << "declared " << d.type.range.decimals << " decimals for NUMERIC(" << s->precision << ","
                 << s->scale << ")";
             break;
@@ -212,7 +236,7 @@ TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
             if (s->kind == "numeric") {
                 // A number kept as typed text is read against its column.
                 if (d.type.zeroIsBlank) {
-                    EXPECT_TRUE(sameRange(d.type.range, NumberRange::decimal(s->precision, s->scale)));
+                    EXPECT_TRUE(heldBy(d.type.range, NumberRange::decimal(s->precision, s->scale), s->precision, s->scale));
                 }
             } else {
                 EXPECT_EQ(s->kind, "real");

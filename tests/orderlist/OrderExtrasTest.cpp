@@ -40,6 +40,27 @@ TEST_P(OrderExtras, ContractRoundTripKeepsAnEmptyDateEmptyAndRefusesAStaleSave)
     EXPECT_EQ(store.load(QStringLiteral("none")).error().kind, StoreError::Kind::Missing);
 }
 
+// The contract's texts take at most their widths: one character more is
+// refused, naming the field, and nothing is written.
+TEST_P(OrderExtras, ContractTextsBeyondTheirWidthsAreRefused)
+{
+    addOrder({.id = QStringLiteral("C1")});
+    ContractStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    const auto read = store.load(QStringLiteral("C1"));
+    ASSERT_TRUE(read.ok());
+    Contract c = *read;
+    c.number = QString(50, u'合');
+    c.remark = QString(101, u'注');
+    EXPECT_EQ(store.save(QStringLiteral("C1"), *read, c).error().text, QStringLiteral("备注不能超过100个字符!"));
+    c.remark = QString(100, u'注');
+    c.number += u'号';
+    EXPECT_EQ(store.save(QStringLiteral("C1"), *read, c).error().text, QStringLiteral("合同编号不能超过50个字符!"));
+    EXPECT_EQ(*store.load(QStringLiteral("C1")), *read);
+    c.number.chop(1);
+    ASSERT_TRUE(store.save(QStringLiteral("C1"), *read, c).ok());
+    EXPECT_EQ(*store.load(QStringLiteral("C1")), c);
+}
+
 TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMarkets)
 {
     exec("Update m_Market Set Monitor_ACN=1 Where Market_ID In ('BJ','GZ')");

@@ -4,6 +4,7 @@
 #include "SmtpServer.h"
 #include "dialogs/FilterDialog.h"
 #include "orderlist/OrderAuditDialog.h"
+#include "orderlist/OrderContractDialog.h"
 #include "orderlist/OrderListWindow.h"
 #include "output/OutputDialogs.h"
 #include "platform/grid/Grid.h"
@@ -11,6 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -357,4 +360,18 @@ TEST_P(OrderListWindowTest, PrintOpensTheOutputDialogOfTheCurrentRow)
     print(false);
     EXPECT_EQ(shown, QStringLiteral("frmPurchasePrint"));
     EXPECT_EQ(keys, QStringList{QStringLiteral("MO1")});
+}
+
+// The contract dialog's boxes take at most what their columns are declared
+// to hold: the number 50 characters, the remark 100.
+TEST_P(OrderListWindowTest, ContractBoxesTakeAtMostTheirWidths)
+{
+    OrderContractDialog d(QStringLiteral("O1"));
+    auto* number = d.findChild<QLineEdit*>(QStringLiteral("txtField_1"));
+    auto* remark = d.findChild<QPlainTextEdit*>(QStringLiteral("txtField_0"));
+    ASSERT_TRUE(number && remark);
+    number->setText(QString(51, u'合'));
+    remark->setPlainText(QString(101, u'注'));
+    EXPECT_EQ(number->text(), QString(50, u'合'));
+    EXPECT_EQ(remark->toPlainText(), QString(100, u'注'));
 }

@@ -11,6 +11,8 @@
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -155,14 +158,19 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     EXPECT_TRUE(w.document().versions.empty());
     EXPECT_EQ(child<QComboBox>(&w, "cboField_3")->currentIndex(), 1);
 
-    // Percentages: 100 refused with the old text back, 99.999 taken.
+    // Percentages: 100 refused with the old text back; the column keeps a
+    // fraction of four decimals, so a third decimal of percent is refused too.
     auto* comm = child<QLineEdit>(&w, "txtField_9");
     leave(comm, "12");
     leave(comm, "100");
     EXPECT_EQ(seams.messages.texts().last(), "广告佣金比例不能大于100%!");
-    EXPECT_EQ(leadingNumber(comm->text()), Money::fromInt(12));
+    EXPECT_EQ(comm->text(), "12.000");
     leave(comm, "99.999");
-    EXPECT_EQ(w.document().header.adCommPercent, Money::fromUnits(999990));
+    EXPECT_EQ(seams.messages.texts().last(), "创意佣金最多只能有2位小数!");
+    EXPECT_EQ(comm->text(), "12.000");
+    EXPECT_EQ(w.document().header.adCommPercent, Money::fromInt(12));
+    leave(comm, "99.99");
+    EXPECT_EQ(w.document().header.adCommPercent, Money::fromUnits(999900));
 
     // Narrowing the period asks before counts inside the old one go.
     w.document().lines.push_back(OrderLine{});
@@ -191,10 +199,132 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     QTest::keyClick(child<QLineEdit>(&w, "txtField_2"), Qt::Key_Delete);
     EXPECT_EQ(w.document().header.clientId, 2);
 
-    // A rebate of 1,000.00 on 5,000.00.
+    // A rebate of 1,000.00 on 5,000.00; one that does not read is refused
+    // on leaving the box and again by the save, the box's text kept.
     w.document().header.cost = Money::fromInt(5000);
-    leave(child<QLineEdit>(&w, "txtField_18"), "1,000.00");
+    auto* rebate = child<QLineEdit>(&w, "txtField_18");
+    leave(rebate, "1,000.00");
     EXPECT_EQ(child<QLineEdit>(&w, "txtField_17")->text(), "4,000.00");
+    leave(rebate, "1e3");
+    EXPECT_EQ(seams.messages.texts().last(), "折让金额必须是数字!");
+    EXPECT_EQ(rebate->text(), "1,000.00");
+    rebate->setText("0.005");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(seams.messages.texts().last(), "折让金额最多只能有2位小数!");
+    EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
+}
+
+// What a user types into the line grid's numbers is stored as typed, with
+// its column's decimals, on either engine; or refused naming the column,
+// and nothing stored.
+TEST_P(OrderWindow, TypedLineNumbersAreStoredAsTypedOrRefused)
+{
+    session().blnCostShowClient = session().blnCostChangeClient = true;
+    OrderEditor w(OrderOpen{});
+    fillHeader(w);
+    grid::Grid* g = w.lineGrid()->grid();
+    answers = {{{"TV1", "一台"}}, {{"7", "一台广告部"}}};
+    emit g->cellButtonClicked(0, g->columnByKey("Media_Name"));
+    emit g->cellButtonClicked(0, g->columnByKey("Vendor_Name"));
+    typeInto(g, 0, "Program_Name", "晚间");
+    typeInto(g, 0, "Start_Time", "1900");
+    typeInto(g, 0, "End_Time", "1930");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    const auto stored = [this](const char* column, int decimals) {
+        return Money::fromVariant(db().scalar(QStringLiteral("SELECT %1 FROM ad_Order_Detail").arg(QLatin1String(column))))
+            .toPlain(decimals);
+    };
+    // Types into a cell and saves; a refusal (`refused` not empty) says first what it begins with.
+    const auto enter = [&](const char* key, const QString& typed, const QString& refused) {
+        seams.messages.clear();
+        ASSERT_TRUE(pasteIntoCell(*g, 0, key, typed));
+        if (!refused.isEmpty()) {
+            ASSERT_FALSE(seams.messages.texts().isEmpty());
+            EXPECT_TRUE(seams.messages.texts()[0].startsWith(refused)) << seams.messages.texts()[0].toStdString();
+            EXPECT_EQ(giveUpRefusedEntry(*g), typed);
+        } else {
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+        }
+        w.save();
+    };
+
+    QString price = "0.00";
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        enter("Price", typed, c.stored ? QString() : QStringLiteral("客户报价"));
+        if (c.stored) price = c.stored;
+        EXPECT_EQ(stored("Price", 2), price);
+        EXPECT_EQ(w.document().lines[0].price.toPlain(2), price);
+    }
+
+    struct Case {
+        const char* key;
+        const char16_t* typed;
+        const char* stored;     // null: refused, the column keeps what it held,
+        const char16_t* why;    // and the message begins so
+    } cases[] = {
+        {"Discount", u"85", "0.8500", nullptr},
+        {"Discount", u"1e2", nullptr, u"客户折扣必须是数字!"},
+        {"Discount", u"100000", nullptr, u"折扣不能大小100%!"},
+        {"Discount", u"85.255", nullptr, u"客户折扣最多只能有2位小数!"},
+        {"Discount", u"0.85255", nullptr, u"客户折扣最多只能有4位小数!"},
+        {"Qty", u"1e2", nullptr, u"数量必须是数字!"},
+        {"Qty", u"99999999999999999999", nullptr, u"数量不能大于"},
+        {"Qty", u"3000000000", "3000000000.00", nullptr},
+        {"GRPs", u"2.5", "2.5000", nullptr},
+        {"GRPs", u"1.23456", nullptr, u"收视率最多只能有4位小数!"},
+        {"GRPs", u"1e2", nullptr, u"收视率必须是数字!"},
+    };
+    QHash<QString, QString> kept = {{"Discount", "0.0000"}, {"Qty", "0.00"}, {"GRPs", "0.0000"}};
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString() + " into " + c.key);
+        enter(c.key, typed, c.why ? QString::fromUtf16(c.why) : QString());
+        if (c.stored) kept[c.key] = c.stored;
+        EXPECT_EQ(stored(c.key, kept[c.key].section('.', 1).size()), kept[c.key]);
+    }
+
+    // The plan's amounts read the same way.
+    child<QPushButton>(&w, "cmdPayment_0")->click();
+    auto* plan = child<grid::Grid>(&w, "vsgPayment");
+    QString planned = "0.00";
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE("付款金额 " + typed.toStdString());
+        seams.messages.clear();
+        ASSERT_TRUE(pasteIntoCell(*plan, 0, "Cost", typed));
+        if (c.stored) {
+            planned = c.stored;
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+        } else {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("付款金额")) << seams.messages.texts().value(0).toStdString();
+            EXPECT_EQ(giveUpRefusedEntry(*plan), typed);
+        }
+        EXPECT_EQ(w.document().payments[0].cost.toPlain(2), planned);
+    }
+}
+
+// A box or a text cell takes at most its column's width (the store refuses
+// one character more: OrderStoreTest).
+TEST_P(OrderWindow, TextsStopAtTheirColumnsWidths)
+{
+    OrderEditor w(OrderOpen{});
+    fillHeader(w);
+    grid::Grid* g = w.lineGrid()->grid();
+    answers = {{{"TV1", "一台"}}};
+    emit g->cellButtonClicked(0, g->columnByKey("Media_Name"));
+    const std::pair<const char*, int> cells[] = {{"Program_Name", 50}, {"PIB", 50}, {"Position", 50}, {"c_Field1", 50}};
+    for (const auto& [key, width] : cells) {
+        ASSERT_TRUE(typeIntoCell(*g, 0, key, QString(width + 1, u'字')));
+        EXPECT_EQ(lineText(w.document().lines[0], key), QString(width, u'字')) << key;
+    }
+    for (const char* name : {"txtField_14", "txtField_15"}) {
+        auto* box = child<QPlainTextEdit>(&w, name);
+        box->setPlainText(QString(501, u'注'));
+        EXPECT_EQ(box->toPlainText(), QString(500, u'注')) << name;
+    }
+    EXPECT_EQ(w.document().header.remark, QString(500, u'注'));
 }
 
 TEST_P(OrderWindow, VersionsAndPaymentPlan)

@@ -150,7 +150,7 @@ TEST(OrderFields, CellsByKey)
     EXPECT_EQ(l.startTime, "1905");
     EXPECT_TRUE(setLineText(l, "End_Time", "__:__"));
     EXPECT_EQ(l.endTime, "");
-    EXPECT_TRUE(setLineText(l, "Price", " 1200abc"));
+    EXPECT_TRUE(setLineText(l, "Price", "1200"));
     EXPECT_EQ(lineText(l, "Price"), "1200");
     EXPECT_TRUE(setLineText(l, "GRPs", "0"));
     EXPECT_EQ(lineText(l, "GRPs"), "");  // zeros show blank
@@ -158,8 +158,52 @@ TEST(OrderFields, CellsByKey)
     EXPECT_EQ(lineText(l, "n_Field2"), "2.5");
     EXPECT_FALSE(setLineText(l, "Item", "5"));  // numbered by the save only
     EXPECT_FALSE(setLineText(l, "No_Such", "x"));
-    EXPECT_EQ(leadingNumber("1,234"), Money::fromInt(1));
-    EXPECT_EQ(leadingNumber("abc"), Money());
+}
+
+// A number is read whole against its column or refused naming the column;
+// the line keeps what it held.
+TEST(OrderFields, TypedNumbersReadWholeOrRefused)
+{
+    struct Case {
+        const char* key;
+        const char16_t* typed;
+        const char16_t* shown;  // lineText after; null: refused with `why`
+        const char16_t* why;
+    } cases[] = {
+        {"Length", u"1,200", u"1200", nullptr},
+        {"Qty", u"１５", u"15", nullptr},
+        {"Price", u"12,345.60", u"12345.6", nullptr},
+        {"Discount", u"0.8525", u"0.8525", nullptr},
+        {"Discount", u"1e2", nullptr, u"客户折扣必须是数字!"},
+        {"Qty", u"1e2", nullptr, u"数量必须是数字!"},
+        {"GRPs", u"1e2", nullptr, u"收视率必须是数字!"},
+        {"Length", u"1e3", nullptr, u"规格必须是数字!"},
+        {"Length", u"15.9", nullptr, u"规格必须是整数!"},
+        {"Length", u"3000000000", nullptr, u"规格不能大于2,147,483,647!"},
+        {"Qty", u"99999999999999999999", nullptr, u"数量不能大于9,999,999,999,999.99!"},
+        {"Discount_Media", u"100000", nullptr, u"媒体折扣不能大于1.0000!"},
+        {"GRPs", u"1.23456", nullptr, u"收视率最多只能有4位小数!"},
+        {"Price", u" 1200abc", nullptr, u"客户报价必须是数字!"},
+        {"n_Field1", u"0.005", nullptr, u"备注6最多只能有2位小数!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString() + " into " + c.key);
+        OrderLine l;
+        l.length = 15;
+        l.qty = l.price = l.grps = l.nField[0] = Money::fromInt(7);
+        l.discount = l.discountMedia = Money::fromUnits(5000);
+        const OrderLine before = l;
+        QString why;
+        const bool taken = setLineText(l, c.key, QString::fromUtf16(c.typed), &why);
+        if (c.shown) {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(lineText(l, c.key), QString::fromUtf16(c.shown));
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(why, QString::fromUtf16(c.why));
+        EXPECT_EQ(lineText(l, c.key), lineText(before, c.key));
+    }
 }
 
 TEST(OrderColumns, WhichLineCellsMayBeEdited)

@@ -1,5 +1,6 @@
 #include "OrderFixture.h"
 
+#include <functional>
 #include <thread>
 
 using namespace k7;
@@ -280,4 +281,55 @@ TEST_P(OrderStoreTest, TwoUsersSavingAtOnceNeitherCollideNorOverbook)
         EXPECT_NE(results[0]->orderId, results[1]->orderId);
         EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Detail WHERE Daypart_Flag = 1"), 1) << "round " << round;
     }
+}
+
+// A value its column cannot hold is refused, naming the field, before
+// anything is written, the same on either engine; what just fits is stored,
+// and a computed amount goes in with its column's decimals.
+TEST_P(OrderStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        std::function<void(OrderDocument&)> change;
+        const char16_t* why;
+    } cases[] = {
+        {[](OrderDocument& d) { d.header.remark = QString(501, u'注'); }, u"注意事项不能超过500个字符!"},
+        {[](OrderDocument& d) { d.header.orderRemark = QString(501, u'订'); }, u"订位说明不能超过500个字符!"},
+        {[](OrderDocument& d) { d.header.contractNo = QString(51, u'合'); }, u"合同编号不能超过50个字符!"},
+        {[](OrderDocument& d) { d.versions[1].remark = QString(201, u'版'); }, u"备注不能超过200个字符!"},
+        {[](OrderDocument& d) { d.payments[0].remark = QString(201, u'付'); }, u"备注不能超过200个字符!"},
+        {[](OrderDocument& d) { d.lines[1].programName = QString(51, u'节'); }, u"节目名称不能超过50个字符!"},
+        {[](OrderDocument& d) { d.lines[0].pib = QString(51, u'指'); }, u"指定位置不能超过50个字符!"},
+        {[](OrderDocument& d) { d.lines[0].version = QString(11, u'V'); }, u"版本不能超过10个字符!"},
+        {[](OrderDocument& d) { d.lines[0].discount = Money::fromInt(100000); }, u"客户折扣不能大于99,999.9999!"},
+        {[](OrderDocument& d) { d.lines[0].price = Money::fromInt(100000000000000LL); },
+         u"客户报价不能大于9,999,999,999,999.99!"},
+        {[](OrderDocument& d) { d.header.cost = Money::overflow(); }, u"订单总金额超出了可以保存的范围!"},
+        {[](OrderDocument& d) { d.header.costNet = -Money::fromInt(100000000000000LL); },
+         u"合同金额不能小于-9,999,999,999,999.99!"},
+    };
+    for (const Case& c : cases) {
+        const QString why = QString::fromUtf16(c.why);
+        SCOPED_TRACE(why.toStdString());
+        OrderDocument doc = sampleOrder();
+        c.change(doc);
+        const auto saved = store().save(doc, FlowSteps{});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(saved.error().text, why);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order") + count("SELECT COUNT(*) FROM ad_Order_Detail"), 0);
+    }
+
+    OrderDocument doc = sampleOrder();
+    doc.header.remark = QString(500, u'注');
+    doc.lines[1].programName = QString(50, u'节');
+    doc.lines[0].priceNet = Money::fromUnits(123456);  // 12.3456 as computed
+    doc.lines[0].grps = Money::fromUnits(12345);
+    const auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const auto back = store().load(saved->orderId);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->header.remark, doc.header.remark);
+    EXPECT_EQ(back->lines[1].programName, doc.lines[1].programName);
+    EXPECT_EQ(back->lines[0].priceNet.toPlain(4), "12.3500");
+    EXPECT_EQ(back->lines[0].grps.toPlain(4), "1.2345");
 }

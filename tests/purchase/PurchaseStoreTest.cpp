@@ -49,7 +49,7 @@ TEST(PurchaseMediaPrice, NetPriceFollowsPriceAndDiscount)
         MediaPrice before;
         PriceColumn column;
         QString typed;
-        QString price, discount, net;  // "" when refused
+        QString price, discount, net;  // price "": refused, net then the message
     } cases[] = {
         {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "85", "1200.00", "0.8500", "1020.00"},
         {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "0.85", "1200.00", "0.8500", "1020.00"},
@@ -58,16 +58,21 @@ TEST(PurchaseMediaPrice, NetPriceFollowsPriceAndDiscount)
         {{m("1200"), m("0"), m("1200")}, PriceColumn::Discount, "100", "1200.00", "1.0000", "1200.00"},
         {{m("1200"), m("0.85"), m("1020")}, PriceColumn::Discount, "0", "1200.00", "0.0000", "1200.00"},
         {{m("1200"), m("0.85"), m("1020")}, PriceColumn::Price, "0", "0.00", "0.8500", "0.00"},
-        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, " 800abc", "800.00", "0.5000", "400.00"},
         {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, "-10", "-10.00", "0.5000", "-5.00"},
-        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Discount, "100.5", "", "", ""},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, "１２,３４５.６", "12345.60", "0.5000", "6172.80"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Discount, "100.5", "", "", "折扣不能大于100%!"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Discount, "-5", "", "", "折扣不能小于0!"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Discount, "85.255", "", "", "媒体折扣最多只能有2位小数!"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, " 800abc", "", "", "媒体报价必须是数字!"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, "0.005", "", "", "媒体报价最多只能有2位小数!"},
+        {{m("1200"), m("0.5"), m("600")}, PriceColumn::Price, "1e3", "", "", "媒体报价必须是数字!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const auto r = editMediaPrice(c.before, c.column, c.typed);
         if (c.price.isEmpty()) {
             ASSERT_FALSE(r.ok());
-            EXPECT_EQ(r.error().text, "折扣不能大于100%!");
+            EXPECT_EQ(r.error().text, c.net);
             continue;
         }
         ASSERT_TRUE(r.ok());

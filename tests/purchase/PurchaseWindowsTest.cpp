@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 
 namespace k7::test {
 namespace {
@@ -84,6 +86,7 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     typeInto(w.lineGrid(), 1, "Discount_Media", "100.5");
     EXPECT_EQ(seams.messages.texts().last(), "折扣不能大于100%!");
     EXPECT_EQ(w.lineGrid()->value(1, "Discount_Media").toDouble(), 0.85);
+    EXPECT_EQ(giveUpRefusedEntry(*w.lineGrid()), "100.5");
     EXPECT_EQ(w.field(19)->text(), "2,260.00");
     EXPECT_TRUE(w.isChanged());
 
@@ -100,6 +103,58 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), Money::fromInt(2260));
     EXPECT_EQ(cell("SELECT Booking_Flag FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "1");
     EXPECT_FALSE(w.isChanged());
+}
+
+// A media price or a plan amount typed into its grid is stored as typed on
+// either engine, or refused naming the column and nothing stored; so is the
+// discount typed into its box.
+TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
+{
+    PurchaseEditor w("ME261214001", 0);
+    w.addPayment();
+    w.paymentGrid()->setValue(0, "Deadline", "20261225");
+    w.paymentGrid()->setValue(0, "Payment1", "首付");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+    QString price = money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2);
+    QString cost = money("SELECT Cost FROM ad_Purchase_Payment").toPlain(2);
+    QString discount = "0.00";
+    for (const TypedAmount& c : typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        for (grid::Grid* g : {w.lineGrid(), w.paymentGrid()}) {
+            const bool line = g == w.lineGrid();
+            seams.messages.clear();
+            ASSERT_TRUE(pasteIntoCell(*g, line ? 1 : 0, line ? "Price_Media" : "Cost", typed));
+            if (!c.stored) {
+                ASSERT_FALSE(seams.messages.texts().isEmpty());
+                EXPECT_TRUE(seams.messages.texts()[0].startsWith(line ? "媒体报价" : "付款金额"))
+                    << seams.messages.texts()[0].toStdString();
+                EXPECT_EQ(giveUpRefusedEntry(*g), typed);
+            }
+        }
+        seams.messages.clear();
+        w.field(18)->setText(typed);
+        emit w.field(18)->editingFinished();
+        if (!c.stored) {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("折让金额")) << seams.messages.texts().value(0).toStdString();
+            EXPECT_FALSE(w.save());
+            w.field(18)->setText(discount);
+        }
+        // The largest price, on a line of two spots, makes a total that cannot be held.
+        if (c.stored && QLatin1String(c.stored) == QLatin1String("9999999999999.99")) {
+            EXPECT_FALSE(w.save());
+            EXPECT_EQ(seams.messages.texts().last(), "订单总金额超出了可以保存的范围!");
+            EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
+            ASSERT_TRUE(typeIntoCell(*w.lineGrid(), 1, "Price_Media", price));
+        } else if (c.stored) {
+            price = c.stored;
+        }
+        w.save();
+        if (c.stored) cost = discount = c.stored;
+        EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
+        EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment").toPlain(2), cost);
+        EXPECT_EQ(money("SELECT Discount FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'").toPlain(2), discount);
+    }
 }
 
 // The purchase order's totals and payable plan add up media prices: the

@@ -1,4 +1,6 @@
 #include "rates/RatesFixture.h"
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 
 #include "platform/grid/Grid.h"
 #include "rates/PackageDialog.h"
@@ -145,6 +147,37 @@ TEST_P(EditorTest, RatecardFromTypedAndImportedLinesSavesReopensAndSavesAs)
     EXPECT_EQ(seams.messages.texts(), QStringList{"另存成功,另存单号为[ RA261213002 ]"});
 }
 
+// A price typed into a rate card's line is stored as typed on either engine,
+// or refused naming the column and nothing stored.
+TEST_P(EditorTest, TypedPricesAreStoredAsTypedOrRefused)
+{
+    for (const test::TypedAmount& c : test::typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        RatecardDialog d(RecordRequest::newRecord());
+        header(d);
+        PricedLineGrid* lines = d.lines();
+        lines->setCell(0, "Program_Name", "自填");
+        lines->setCell(0, "Start_Time", "2100");
+        lines->setCell(0, "End_Time", "2130");
+        lines->setCell(0, "Length_ID", 13);
+        ASSERT_TRUE(test::pasteIntoCell(*lines->grid(), 0, "Price", typed));
+        if (!c.stored) {
+            EXPECT_TRUE(seams.messages.texts().value(0).startsWith("刊例价")) << seams.messages.texts().join('|').toStdString();
+            EXPECT_EQ(test::giveUpRefusedEntry(*lines->grid()), typed);
+            EXPECT_TRUE(lines->text(0, "Price").isEmpty());
+            continue;
+        }
+        d.okButton()->click();
+        ASSERT_TRUE(d.recordResult().changed) << seams.messages.texts().join('|').toStdString();
+        EXPECT_EQ(Money::fromVariant(db().scalar("SELECT Price FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+                                                 {d.recordResult().savedKey}))
+                      .toPlain(2),
+                  c.stored);
+    }
+}
+
 TEST_P(EditorTest, RatecardChecksShowTheirPlace)
 {
     RatecardDialog d(RecordRequest::newRecord());
@@ -239,14 +272,14 @@ TEST_P(EditorTest, PackagePricesFollowTheLengthsAndTheSwitches)
         ASSERT_EQ(p->columnCount(), 5);
         EXPECT_EQ(p->headerText(0, 2), "5秒");
         EXPECT_EQ(p->headerText(0, 4), "30秒");
-        p->setValue(1, 3, 1500.0);
+        p->setValue(1, 3, "1500");
         // 85 typed into the client discount is 85 %, 120 is refused.
-        const QModelIndex disc = p->model()->index(0, 1);
-        ASSERT_TRUE(p->model()->setData(disc, 85.0));
-        EXPECT_DOUBLE_EQ(p->value(0, 1).toDouble(), 0.85);
-        ASSERT_TRUE(p->model()->setData(disc, 120.0));
+        ASSERT_TRUE(test::typeIntoCell(*p, 0, "Discount", "85"));
+        EXPECT_EQ(p->value(0, 1).toString(), "0.85");
+        ASSERT_TRUE(test::typeIntoCell(*p, 0, "Discount", "120"));
         EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能大小100%!"});
-        EXPECT_DOUBLE_EQ(p->value(0, 1).toDouble(), 0.85);
+        EXPECT_EQ(p->value(0, 1).toString(), "0.85");
+        EXPECT_EQ(test::giveUpRefusedEntry(*p), "120");
 
         d.lines()->grid()->setCurrentCell(0, 1);
         importSlots(d, true);

@@ -73,22 +73,30 @@ TEST(LineColumns, SwitchesHideTheirSideWhateverTheSettingsSay)
 
 TEST(LineColumns, DiscountsAndTimes)
 {
+    // Typed as percent or fraction, read whole, kept as the NUMERIC(9,4) fraction.
     struct Case {
-        double typed;
-        DiscountEntry::Outcome outcome;
-        double value;
+        const char16_t* typed;
+        const char* fraction;  // null: refused with `why`
+        const char16_t* why;
     } cases[] = {
-        {85, DiscountEntry::Outcome::Value, 0.85},   {0.85, DiscountEntry::Outcome::Value, 0.85},
-        {100, DiscountEntry::Outcome::Value, 1},     {1, DiscountEntry::Outcome::Value, 1},
-        {1.5, DiscountEntry::Outcome::Value, 0.015}, {150, DiscountEntry::Outcome::TooLarge, 0},
-        {100.5, DiscountEntry::Outcome::TooLarge, 0}, {0, DiscountEntry::Outcome::Empty, 0},
-        {-0.2, DiscountEntry::Outcome::Negative, 0},
+        {u"85", "0.8500", nullptr},   {u"0.85", "0.8500", nullptr},   {u"100", "1.0000", nullptr},
+        {u"1", "1.0000", nullptr},    {u"1.5", "0.0150", nullptr},    {u"８５", "0.8500", nullptr},
+        {u"0", "0.0000", nullptr},    {u"", "0.0000", nullptr},       {u"0.1234", "0.1234", nullptr},
+        {u"85.25", "0.8525", nullptr},
+        {u"150", nullptr, u"折扣不能大小100%!"},        {u"100.5", nullptr, u"折扣不能大小100%!"},
+        {u"100000", nullptr, u"折扣不能大小100%!"},     {u"-0.2", nullptr, u"折扣不能小于0!"},
+        {u"85.255", nullptr, u"折扣最多只能有2位小数!"}, {u"0.12345", nullptr, u"折扣最多只能有4位小数!"},
+        {u"1e2", nullptr, u"折扣必须是数字!"},            {u"85%", nullptr, u"折扣必须是数字!"},
     };
     for (const Case& c : cases) {
-        const DiscountEntry e = convertDiscount(c.typed);
-        EXPECT_EQ(e.outcome, c.outcome) << c.typed;
-        if (c.outcome == DiscountEntry::Outcome::Value) {
-            EXPECT_DOUBLE_EQ(e.value, c.value) << c.typed;
+        const QString typed = QString::fromUtf16(c.typed);
+        const Result<Money> d = readDiscount(typed, NumberRange::decimal(9, 4), QStringLiteral("折扣"));
+        if (c.fraction) {
+            ASSERT_TRUE(d.ok()) << typed.toStdString() << " " << d.error().text.toStdString();
+            EXPECT_EQ(d->toPlain(4), c.fraction) << typed.toStdString();
+        } else {
+            ASSERT_FALSE(d.ok()) << typed.toStdString();
+            EXPECT_EQ(d.error().text, QString::fromUtf16(c.why)) << typed.toStdString();
         }
     }
     EXPECT_EQ(normalTime("830"), "0830");

@@ -1,5 +1,7 @@
 #include "rates/RatesFixture.h"
 
+#include <functional>
+
 using namespace k7;
 using namespace k7::rates;
 
@@ -19,13 +21,13 @@ protected:
         h.startDate = "20261213";
         h.endDate = "20261231";
         h.materialRemark = "15秒";
-        h.discount = 0.85;
+        h.discount = Money::fromUnits(8500);
         p.lines = {line({{"Start_Time", "1930"}, {"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3},
                          {"Daypart_ID", 44}}),
                    line({}),
                    line({{"Start_Time", "0800"}, {"Program_Name", "早间"}, {"Media_ID", "TV1"}, {"n_Field1", 12.5}})};
         for (const MediaLength& l : lengths())
-            p.prices.push_back({l.lengthId, 0, 0});
+            p.prices.push_back({l.lengthId, {}, {}});
         return p;
     }
     QStringList log()
@@ -42,8 +44,8 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     PackageStore store(db(), user());
     Package p = package();
     ASSERT_EQ(p.prices.size(), 3u);
-    p.prices[1].price = 1500.5;
-    p.prices[1].priceMedia = 900.25;
+    p.prices[1].price = Money::fromString(QStringLiteral("1500.5"));
+    p.prices[1].priceMedia = Money::fromString(QStringLiteral("900.25"));
     const auto id = store.save(p, true);
     ASSERT_TRUE(id) << id.error().text.toStdString();
     EXPECT_EQ(*id, "PA261213001");
@@ -66,8 +68,8 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     EXPECT_EQ(loaded->lines[1].number("Daypart_ID"), 44);
     ASSERT_EQ(loaded->prices.size(), 3u);
     for (const PackagePrice& price : loaded->prices) {
-        EXPECT_DOUBLE_EQ(price.price, price.lengthId == 13 ? 1500.5 : 0) << price.lengthId;
-        EXPECT_DOUBLE_EQ(price.priceMedia, price.lengthId == 13 ? 900.25 : 0) << price.lengthId;
+        EXPECT_EQ(price.price.toPlain(2), price.lengthId == 13 ? "1500.50" : "0.00") << price.lengthId;
+        EXPECT_EQ(price.priceMedia.toPlain(2), price.lengthId == 13 ? "900.25" : "0.00") << price.lengthId;
     }
 
     Package edited = *loaded;
@@ -79,6 +81,40 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
                                   "PA261213001|浏览|媒体[一台]",
                                   "PA261213001|编辑|媒体[TV1] 执行日期[2026-12-13 - 2026-12-31]"}))
         << "in sorted order";
+}
+
+// What a column cannot hold is refused, naming the field, before anything
+// is written.
+TEST_P(PackageStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten)
+{
+    PackageStore store(db(), user());
+    struct Case {
+        std::function<void(Package&)> change;
+        const char16_t* why;
+    } cases[] = {
+        {[](Package& p) { p.header.name = QString(101, u'套'); }, u"套播名称不能超过100个字符!"},
+        {[](Package& p) { p.lines[0].cells.insert("Program_Name", QString(61, u'节')); }, u"节目名称不能超过60个字符!"},
+        {[](Package& p) { p.lines[0].cells.insert("Spots", qlonglong(3000000000LL)); }, u"次数不能大于2,147,483,647!"},
+        {[](Package& p) { p.lines[2].cells.insert("n_Field1", "12.345"); }, u"说明6最多只能有2位小数!"},
+        {[](Package& p) { p.prices[0].price = Money::fromInt(10000000000000LL); }, u"客户刊例价不能大于9,999,999,999,999.99!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.why).toStdString());
+        Package p = package();
+        c.change(p);
+        const auto saved = store.save(p, true);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().text, QString::fromUtf16(c.why));
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Package").toInt(), 0);
+    }
+    Package p = package();
+    p.lines[0].cells.insert("Program_Name", QString(60, u'节'));
+    p.prices[1].price = Money::fromString(QStringLiteral("9999999999999.99"));
+    const auto saved = store.save(p, true);
+    ASSERT_TRUE(saved) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Price FROM s_Package_Price WHERE Length_ID = 13"), QStringList{"9999999999999.99"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM s_Package_Detail WHERE Program_Name = ?", {QString(60, u'节')}),
+              QStringList{"1"});
 }
 
 TEST_P(PackageStoreTest, DeletedRowsAndUsers)
@@ -107,7 +143,7 @@ TEST(PackageChecks, ValidationOrder)
     p.header.vendorName = "一台广告部";
     p.header.name = "套";
     p.header.materialRemark = "x";
-    p.prices = {{12, 0, 0}};
+    p.prices = {{12, {}, {}}};
     const std::vector<RequiredColumn> required = {{"Program_Name", false}};
     auto msg = [&](const Package& pk, const std::vector<RequiredColumn>& req) {
         const auto i = validatePackage(pk, req, caption);

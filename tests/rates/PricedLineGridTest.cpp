@@ -2,6 +2,8 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "rates/PricedLineGrid.h"
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,16 +88,76 @@ TEST_F(PricedLineGridTest, DiscountTypedAsPercentOrFraction)
     EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能大小100%!"});
     EXPECT_EQ(seams.messages.shown.back().title, "广告刊例价");
     EXPECT_DOUBLE_EQ(lines.value(0, "Discount").toDouble(), 0.85);  // back to the text before the edit
+    EXPECT_EQ(test::giveUpRefusedEntry(*g()), "150");
 
     seams.messages.clear();
     type(0, "Discount_Media", "-5");
     EXPECT_EQ(seams.messages.texts(), QStringList{"折扣不能小于0!"});
     EXPECT_TRUE(lines.value(0, "Discount_Media").toString().isEmpty());
+    EXPECT_EQ(test::giveUpRefusedEntry(*g()), "-5");
 
     type(0, "Discount", "0");
     EXPECT_TRUE(lines.value(0, "Discount").toString().isEmpty());
     type(1, "Discount", "1.5");
     EXPECT_DOUBLE_EQ(lines.value(1, "Discount").toDouble(), 0.015);
+}
+
+// Numbers pasted into a cell's box (no key filter keeps anything out) are
+// read whole against their columns: a refused one names the column and
+// leaves the cell as it was. Texts stop at their columns' widths.
+TEST_F(PricedLineGridTest, NumbersReadWholeAgainstTheirColumnsAndTextsStopAtTheirWidths)
+{
+    const auto enter = [this](const char* key, const QString& text) {
+        ASSERT_TRUE(test::pasteIntoCell(*g(), 0, key, text)) << key;
+    };
+    struct Case {
+        bool package;  // the package grid: its whole-number 次数
+        const char* key;
+        const char16_t* typed;
+        const char* kept;  // null: refused with `why`
+        const char16_t* why;
+    } cases[] = {
+        {false, "Discount", u"８５", "0.85", nullptr},
+        {false, "Discount", u"1e2", nullptr, u"折扣必须是数字!"},
+        {false, "Discount", u"100000", nullptr, u"折扣不能大小100%!"},
+        {false, "Discount", u"0.12345", nullptr, u"折扣最多只能有4位小数!"},
+        {false, "Price", u"12,345.6", "12345.6", nullptr},
+        {false, "Price", u"0.005", nullptr, u"刊例价最多只能有2位小数!"},
+        {false, "Price", u"99999999999999999999", nullptr, u"刊例价不能大于9,999,999,999,999.99!"},
+        {false, "n_Field1", u"1e2", nullptr, u"说明6必须是数字!"},
+        {true, "Spots", u"1,200", "1200", nullptr},
+        {true, "Spots", u"15.9", nullptr, u"次数必须是整数!"},
+        {true, "Spots", u"1e2", nullptr, u"次数必须是数字!"},
+        {true, "Spots", u"3000000000", nullptr, u"次数不能大于2,147,483,647!"},
+        {true, "Spots", u"99999999999999999999", nullptr, u"次数不能大于2,147,483,647!"},
+        {true, "Spots", u"-1", nullptr, u"次数不能小于0!"},
+    };
+    for (const bool package : {false, true}) {
+        lines.setLineLayout(package ? packageLayout() : ratecardLayout(false));
+        for (const Case& c : cases) {
+            if (c.package != package)
+                continue;
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString() + " into " + c.key);
+            seams.messages.clear();
+            lines.putCell(0, c.key, "7");
+            enter(c.key, typed);
+            if (c.kept) {
+                EXPECT_EQ(lines.value(0, c.key).toString(), c.kept);
+                EXPECT_TRUE(seams.messages.shown.empty());
+                continue;
+            }
+            EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf16(c.why)});
+            EXPECT_EQ(lines.value(0, c.key).toString(), "7");
+            EXPECT_EQ(test::giveUpRefusedEntry(*g()), typed);
+        }
+        // The columns' widths: 节目名称 50 characters on a rate card, 60 in a package; 时段位置 16 in both.
+        const int program = package ? 60 : 50;
+        enter("Program_Name", QString(program + 1, u'节'));
+        EXPECT_EQ(lines.text(0, "Program_Name"), QString(program, u'节'));
+        enter("Position", QString(17, u'位'));
+        EXPECT_EQ(lines.text(0, "Position"), QString(16, u'位'));
+    }
 }
 
 TEST_F(PricedLineGridTest, TimesStayWithinTheBroadcastDay)

@@ -2,6 +2,7 @@
 
 #include "platform/database/Dialect.h"
 
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -46,7 +47,7 @@ TEST_P(RatecardStoreTest, OldStyleLineIsOneRowPerPricedLengthAndReadsBack)
 {
     PricedLine two = line({{"Program_Name", "It's 新闻"}, {"Start_Time", "19:30"}, {"End_Time", "2000"},
                            {"Discount", 0.85}, {"Daypart_ID", 31}});
-    two.lengthPrices = {{12, {1000, 0}}, {14, {0, 800}}, {13, {0, 0}}};
+    two.lengthPrices = {{12, {Money::fromInt(1000), {}}}, {14, {{}, Money::fromInt(800)}}, {13, {{}, {}}}};
     PricedLine none = line({{"Program_Name", "无价"}, {"Discount_Media", 0.5}});
     RatecardStore store(db(), user());
     const auto id = store.save({cardHeader(), {two, none}}, true, true, lengths());
@@ -70,7 +71,8 @@ TEST_P(RatecardStoreTest, OldStyleLineIsOneRowPerPricedLengthAndReadsBack)
     EXPECT_TRUE(old->header.kind.oldStyle);
     const std::vector<PricedLine>& back = old->lines;
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].lengthPrices, (std::map<int, std::pair<double, double>>{{12, {1000, 0}}, {14, {0, 800}}}));
+    EXPECT_EQ(back[0].lengthPrices,
+              (std::map<int, std::pair<Money, Money>>{{12, {Money::fromInt(1000), {}}}, {14, {{}, Money::fromInt(800)}}}));
     EXPECT_EQ(back[0].text("Start_Time"), "1930");
     EXPECT_DOUBLE_EQ(back[0].number("Discount"), 0.85);
     EXPECT_EQ(back[0].number("Daypart_ID"), 31);
@@ -123,6 +125,40 @@ TEST_P(RatecardStoreTest, NewStyleLinesReplaceTheStoredOnesAndLoadInOrder)
     const auto gone = store.load(*id);
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().text, "记录已被删除,请重新查询!");
+}
+
+// What a column cannot hold is refused, naming the field, before anything
+// is written; what just fits is stored, an amount exactly, on either engine.
+TEST_P(RatecardStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten)
+{
+    RatecardStore store(db(), user());
+    struct Case {
+        std::function<void(Ratecard&)> change;
+        const char16_t* why;
+    } cases[] = {
+        {[](Ratecard& r) { r.header.remark = QString(301, u'注'); }, u"备注不能超过300个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Program_Name", QString(51, u'节')); }, u"节目名称不能超过50个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Remark", QString(201, u'备')); }, u"备注不能超过200个字符!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Price", "1e3"); }, u"客户刊例价必须是数字!"},
+        {[](Ratecard& r) { r.lines[0].cells.insert("Discount", 100000.0); }, u"客户折扣不能大于99,999.9999!"},
+        {[](Ratecard& r) { r.lines[0].lengthPrices = {{12, {Money::fromInt(10000000000000LL), {}}}}; },
+         u"刊例价不能大于9,999,999,999,999.99!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.why).toStdString());
+        Ratecard card{cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}};
+        c.change(card);
+        const auto saved = store.save(card, true, false, lengths());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().text, QString::fromUtf16(c.why));
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Ratecard").toInt(), 0);
+    }
+    Ratecard card{cardHeader(), {line({{"Program_Name", QString(50, u'节')}, {"Length_ID", 13},
+                                       {"Price", "9999999999999.99"}, {"Discount", "0.8525"}})}};
+    const auto saved = store.save(card, true, false, lengths());
+    ASSERT_TRUE(saved) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Program_Name, Price, Discount FROM s_Ratecard_Detail WHERE Ratecard_ID = ?", {*saved}),
+              QStringList{QString(50, u'节') + "|9999999999999.99|0.8525"});
 }
 
 TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)

@@ -70,3 +70,24 @@ TEST(OrderTotals, ReadingBoxesAndQuantities)
     EXPECT_EQ(quantitySpots(m("3.5")), 4);
     EXPECT_EQ(quantitySpots(m("3.49")), 3);
 }
+
+// Totals that cannot be held stay so instead of wrapping round: the store
+// refuses them, naming the total.
+TEST(OrderTotals, AmountsBeyondWhatCanBeHeldNeverWrap)
+{
+    TotalsInput in;
+    in.lines = {{.spots = 100, .priceNet = Money::amountLimit()}};
+    OrderTotals t = computeTotals(in);
+    EXPECT_TRUE(t.cost.overflowed());
+    EXPECT_FALSE(t.costNet.fits());
+
+    // Within 64 bits but beyond a column, and with a commission on top.
+    in.lines = {{.spots = 2, .priceNet = Money::amountLimit()}};
+    in.adCommission = m("10");
+    t = computeTotals(in);
+    EXPECT_FALSE(t.cost.fits());
+    EXPECT_FALSE(t.cost.isNegative());
+    in.lines = {{.spots = 1, .priceNet = m("9999999999999.99")}};
+    in.adCommission = Money();
+    EXPECT_TRUE(computeTotals(in).cost.fits());
+}

@@ -42,10 +42,12 @@ inline void typeText(QWidget* w, const QString& text)
     flush();
 }
 
-// Opens the editor of a grid's cell with F2, types `text` over what it held
-// (into the box of a cell with a button) and commits it with Enter. False
-// when no editor opened.
-[[nodiscard]] inline bool typeIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+namespace detail {
+// Opens the editor of a grid's cell with F2, puts what `enter` puts over
+// what it held (into the box of a cell with a button) and commits it with
+// Enter. False when no editor opened.
+template <class Enter>
+bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
 {
     g.setCurrentCell(row, g.columnByKey(key));
     QTest::keyClick(g.view(), Qt::Key_F2);
@@ -57,11 +59,42 @@ inline void typeText(QWidget* w, const QString& text)
     if (!editor)
         return false;
     editor->selectAll();
-    typeText(editor, text);
+    enter(editor);
     QTest::keyClick(editor, Qt::Key_Return);
     // What the grid's owner tells after the editor closed.
     QCoreApplication::sendPostedEvents();
     return true;
+}
+} // namespace detail
+
+// Opens the editor of a grid's cell with F2, types `text` over what it held
+// and commits it with Enter. False when no editor opened.
+[[nodiscard]] inline bool typeIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeText(editor, text); });
+}
+
+// The same with `text` pasted into the cell's box: a number column's key
+// filter keeps keys out ("NaN", an exponent), never a paste, so the column's
+// reader sees the whole text.
+[[nodiscard]] inline bool pasteIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { editor->insert(text); });
+}
+
+// A refused entry opens its cell again on what was typed: Esc gives it up.
+// Returns the text the editor held ("<no editor>" when none opened).
+inline QString giveUpRefusedEntry(const grid::Grid& g)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* editor = g.findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    if (!editor)
+        return QStringLiteral("<no editor>");
+    const QString text = editor->text();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    return text;
 }
 
 } // namespace k7::test

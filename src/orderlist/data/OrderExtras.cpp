@@ -12,6 +12,15 @@ namespace k7::orderlist {
 
 // --------------------------------------------------------------- contract
 
+const RecordTable<Contract>& contractColumns()
+{
+    static const RecordTable<Contract> t(QStringLiteral("ad_Order"), {
+        col(&Contract::number, "Contract_No", Text(50)).named(u"合同编号"),
+        col(&Contract::remark, "Contract_Remark", Text(100)).named(u"备注"),
+    });
+    return t;
+}
+
 Result<Contract> ContractStore::load(const QString& orderId) const
 {
     auto rs = readOne(QStringLiteral("Select Contract_No,Contract_Date,Contract_Flag,Contract_Date1,Contract_Flag1,"
@@ -34,6 +43,8 @@ Result<Contract> ContractStore::load(const QString& orderId) const
 Status ContractStore::save(const QString& orderId, const Contract& was, const Contract& c) const
 {
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    if (Status s = contractColumns().check(c); !s)
+        return s;
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())

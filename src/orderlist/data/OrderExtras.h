@@ -1,6 +1,7 @@
 #pragma once
 #include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -20,13 +21,17 @@ struct Contract {
     bool operator==(const Contract&) const = default;
 };
 
+// What the dialog's texts may hold (the number its column, the remark 100
+// characters) and how a message names them.
+const RecordTable<Contract>& contractColumns();
+
 class ContractStore : public Store {
 public:
     using Store::Store;
     Result<Contract> load(const QString& orderId) const;
     // Writes only the contract columns, and only while they are still as
     // `read`; Changed when someone saved them meanwhile, Missing when the
-    // order is gone.
+    // order is gone; refused, writing nothing, when a text is too long.
     Status save(const QString& orderId, const Contract& read, const Contract& edited) const;
 };
 

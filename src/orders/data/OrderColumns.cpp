@@ -1,5 +1,7 @@
 #include "orders/data/OrderColumns.h"
 
+#include "orders/data/OrderFields.h"
+
 namespace orders {
 
 using k7::rates::LineColumn;
@@ -107,6 +109,7 @@ LineLayout orderLineLayout()
     LineColumn second = hidden(col("Second_GRPs", "", 900, LineRole::Number));
     second.headers = {QString()};
     c.push_back(second);
+    k7::rates::limitToTable(l, orderLineTable());
     return l;
 }
 

@@ -72,6 +72,22 @@ std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const Flo
                 return issue(Place::Lines, "[" + c.caption + "] 不能为空!", c.key, row, true);
         }
     }
+    return columnIssue(doc);
+}
+
+std::optional<ValidationIssue> columnIssue(const OrderDocument& doc)
+{
+    const auto refused = [](Place place, const k7::Status& s, int row) {
+        return issue(place, s.error().text, s.error().field, row);
+    };
+    if (k7::Status s = orderHeaderTable().check(doc.header); !s) return refused(Place::Header, s, -1);
+    for (size_t i = 0; i < doc.versions.size(); ++i)
+        if (k7::Status s = orderVersionTable().check(doc.versions[i]); !s) return refused(Place::Versions, s, int(i));
+    for (size_t i = 0; i < doc.payments.size(); ++i)
+        if (k7::Status s = orderPaymentTable().check(doc.payments[i]); !s) return refused(Place::Payments, s, int(i));
+    for (size_t i = 0; i < doc.lines.size(); ++i)
+        if (!doc.lines[i].isGroupCopy())
+            if (k7::Status s = orderLineTable().check(doc.lines[i]); !s) return refused(Place::Lines, s, int(i));
     return std::nullopt;
 }
 

@@ -39,6 +39,12 @@ struct ValidationIssue {
 std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
                                              const std::vector<RequiredColumn>& required);
 
+// The first value the order's columns cannot hold (a text beyond its
+// column's width, an amount or total beyond its range), in the order
+// header, versions, payment plan, lines; validateOrder ends with it and the
+// store refuses the same before it writes.
+std::optional<ValidationIssue> columnIssue(const OrderDocument& doc);
+
 // A new order's period: the month after `today`'s.
 std::pair<QDate, QDate> defaultPeriod(const QDate& today);
 

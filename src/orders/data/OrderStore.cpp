@@ -35,7 +35,11 @@ bool flag(const Recordset& rs, int r, const char* field) { return rs.value(r, QS
 Money percentOf(const Money& fraction) { return Money::fromUnits(fraction.units() * 100); }
 QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.rounded(2).units() / 100).toVariant(); }
 
-QVariant money(const Money& m) { return m.toVariant(); }
+// Written with the column's decimals, so both engines keep the same:
+// amounts NUMERIC(18,2), rating points NUMERIC(18,4).
+QVariant money(const Money& m) { return m.toPlain(2); }
+QVariant points(const Money& m) { return m.toPlain(4); }
+QVariant fraction(const Money& m) { return m.toPlain(4); }
 
 // The same readers by field position.
 Money dec(const Recordset& rs, int r, int f) { return Money::fromVariant(rs.value(r, f)); }
@@ -97,9 +101,9 @@ QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId,
     QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId,
                       l.daypartId, l.daypartFlag ? 1 : 0, l.startDate, l.endDate, l.startTime, l.endTime,
                       l.programName, l.programType, l.position, l.pib, l.dayOfWeek, l.version, l.materialId,
-                      l.length, l.typeCode, money(l.qty), money(l.price), money(l.discount), money(l.priceNet),
-                      money(l.production), money(l.priceMedia), money(l.discountMedia), money(l.priceNetMedia),
-                      money(l.productionMedia), money(l.grps), money(l.secondGrps), l.clientBooking ? 1 : 0,
+                      l.length, l.typeCode, money(l.qty), money(l.price), fraction(l.discount), money(l.priceNet),
+                      money(l.production), money(l.priceMedia), fraction(l.discountMedia), money(l.priceNetMedia),
+                      money(l.productionMedia), points(l.grps), points(l.secondGrps), l.clientBooking ? 1 : 0,
                       l.packageId, l.packageItem, 0, l.packageIndex, l.spotType, l.project, l.projectDetail,
                       l.vendorCode};
     for (const QString& c : l.cField) v << c;
@@ -121,7 +125,7 @@ std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, con
         {"Booking_Deadline", h.bookingDeadline}, {"Material_Deadline", h.materialDeadline},
         {"Ad_Comm", fractionOf(h.adCommPercent)}, {"Agency_Comm", fractionOf(h.agencyCommPercent)},
         {"Tax", fractionOf(h.taxPercent)}, {"Tax_Ad", h.taxAd ? 1 : 0}, {"Tax_Agency", h.taxAgency ? 1 : 0},
-        {"GRPs", money(h.grps)}, {"Spots", h.spots}, {"Cost", money(h.cost)}, {"Discount", money(h.discount)},
+        {"GRPs", points(h.grps)}, {"Spots", h.spots}, {"Cost", money(h.cost)}, {"Discount", money(h.discount)},
         {"Cost_Net", money(h.costNet)}, {"Project_Code", h.projectCode}, {"Client_Code", h.clientCode},
         {"Vendor_ID", h.vendorId}, {"Order_Remark", h.orderRemark}, {"Pay_Remark", h.payRemark},
         {"Remark", h.remark}, {"Booking_Status", int(h.bookingStatus)},
@@ -402,6 +406,8 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
 {
     SaveOutcome out;
     if (!doc.changes.modified && !doc.isNew()) return out;
+    // What a column cannot hold is refused before anything is written.
+    if (auto issue = columnIssue(doc)) return StoreError::refused(issue->message, issue->field);
     DbError e;
     k7::Transaction tx(db(), &e);
     if (!tx.started()) return StoreError::database(e);
@@ -590,7 +596,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const OrderLine& l = doc.lines[i];
             if (l.isGroupCopy()) {
                 if (!d.exec("UPDATE ad_Order_Detail SET GRPs = ?, Second_GRPs = ? WHERE Item = ?",
-                            {money(l.grps), money(l.secondGrps), l.item}, &e))
+                            {points(l.grps), points(l.secondGrps), l.item}, &e))
                     return fail();
                 continue;
             }

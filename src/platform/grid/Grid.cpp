@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridParts.h"
+#include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QAccessible>
@@ -10,7 +11,9 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace k7::grid {
@@ -712,6 +715,77 @@ bool Grid::canEdit(int row, int c) const
     return m_model->isCellEditable(row, c) && (!m_editGuard || m_editGuard(row, c));
 }
 
+std::optional<Grid::TypedCell> Grid::readTyped(int row, int c, const QString& text) const
+{
+    if (c < 0 || c >= columnCount())
+        return std::nullopt;
+    if (m_typedReader)
+        if (std::optional<TypedCell> cell = m_typedReader(row, c, text))
+            return cell;
+    const Column& col = m_model->column(c);
+    if (col.typed) {
+        const NumberReading r = readNumber(text, *col.typed);
+        if (r.empty())
+            return TypedCell{};
+        if (!r.ok())
+            return TypedCell{{}, r.message(columnCaption(c), *col.typed)};
+        return TypedCell{numberText(r.value), {}};
+    }
+    if (col.type == DataType::Integer || col.type == DataType::Number) {
+        // A number column that names no range of its own still reads whole:
+        // never a part of the text, an exponent or a misplaced comma.
+        const NumberRange range = col.type == DataType::Integer
+                                      ? NumberRange{0, -Money::amountLimit(), Money::amountLimit()}
+                                      : NumberRange::decimal(18, 4);
+        const NumberReading r = readNumber(text, range);
+        if (r.empty())
+            return TypedCell{};
+        if (!r.ok())
+            return TypedCell{{}, r.message(columnCaption(c), range)};
+        if (col.type == DataType::Integer)
+            return TypedCell{QVariant(static_cast<qlonglong>(r.value.wholePart())), {}};
+        return TypedCell{QVariant(r.value.toPlain(4).toDouble()), {}};
+    }
+    if (col.type == DataType::Text && col.maxLength > 0 && text.size() > col.maxLength)
+        return TypedCell{text.left(col.maxLength), {}};
+    return std::nullopt;
+}
+
+QString Grid::columnCaption(int c) const
+{
+    for (int r = std::max(1, headerRowCount()) - 1; r >= 0; --r)
+        if (const QString t = headerText(r, c).trimmed(); !t.isEmpty())
+            return t;
+    return columnKey(c);
+}
+
+void Grid::editCell(int row, int c, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || c < 0 || c >= columnCount())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setCurrentCell(row, c);
+    // A frozen column is edited in the view that stays in place.
+    QTableView* target = m_view;
+    if (m_frozenView && m_frozenView->isVisible() && !m_frozenView->isColumnHidden(c))
+        target = m_frozenView;
+    target->edit(m_model->index(row, c));
+    for (QLineEdit* le : findChildren<QLineEdit*>(QStringLiteral("cellEditor")))
+        le->setText(text);
+}
+
+void Grid::refuseTyped(int row, int c, const QString& message, const QString& text)
+{
+    ui::critical(this, window() ? window()->windowTitle() : QString(), message);
+    // Only the last refusal opens its cell again: two pending ones would
+    // close each other's editor, and be refused again, for ever.
+    const int ticket = ++m_refusals;
+    QTimer::singleShot(0, this, [this, row, c, text, ticket] {
+        if (ticket == m_refusals)
+            editCell(row, c, text);
+    });
+}
+
 void Grid::setSelectionMode(Selection mode)
 {
     for (QTableView* v : {static_cast<QTableView*>(m_view), static_cast<QTableView*>(m_frozenView)}) {
@@ -999,6 +1073,7 @@ int Grid::pasteText(const QString& input, int row, int c)
         return 0;
     int written = 0;
     int r = row;
+    QString refusal;
     for (const QString& line : lines) {
         while (r < rowCount() && m_view->isRowHidden(r))
             ++r;
@@ -1021,6 +1096,13 @@ int Grid::pasteText(const QString& input, int row, int c)
                     continue;
             } else if (spec.type == DataType::Boolean) {
                 v = fields[j] == QLatin1String("1") || fields[j] == QLatin1String("Y") ? 1 : 0;
+            } else if (const std::optional<TypedCell> cell = readTyped(r, col, fields[j])) {
+                if (!cell->refusal.isEmpty()) {
+                    if (refusal.isEmpty())
+                        refusal = cell->refusal;
+                    continue;
+                }
+                v = cell->value;
             } else {
                 v = parseValue(fields[j], spec.type);
                 if (!v.isValid() && !fields[j].trimmed().isEmpty())
@@ -1031,6 +1113,9 @@ int Grid::pasteText(const QString& input, int row, int c)
         }
         ++r;
     }
+    // A piece that cannot go into its cell is left out, and said once.
+    if (!refusal.isEmpty())
+        ui::critical(this, window() ? window()->windowTitle() : QString(), refusal);
     return written;
 }
 

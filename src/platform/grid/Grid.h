@@ -180,6 +180,26 @@ public:
     // Asked before a drag-fill writes; false leaves the cells as they are.
     void setFillGuard(std::function<bool(int c, int sourceRow, int first, int last)> guard);
 
+    // --- typed values
+    // What a text typed or pasted into a cell puts there: its value, or why
+    // it cannot go there (a message naming the column).
+    struct TypedCell {
+        QVariant value;
+        QString refusal;
+    };
+    using TypedReader = std::function<std::optional<TypedCell>(int row, int c, const QString& text)>;
+    // The window's reading of typed texts, asked before the column's own
+    // (Column::typed); nullopt leaves the text to the grid.
+    void setTypedReader(TypedReader reader) { m_typedReader = std::move(reader); }
+    // How the text goes into the cell; nullopt when the grid parses it as
+    // its type says. A text box's maximum (Column::maxLength) cuts a pasted
+    // text as it cuts a typed one.
+    std::optional<TypedCell> readTyped(int row, int c, const QString& text) const;
+    // How a message names a column: its last header text that is not empty.
+    QString columnCaption(int c) const;
+    // Opens the cell's editor holding `text` (a refused entry to correct).
+    void editCell(int row, int c, const QString& text);
+
     // --- current cell and selection
     int currentRow() const;
     int currentColumn() const;
@@ -250,6 +270,8 @@ private:
     void restoreHeaderState();
     void moveRight();
     bool popRowMenu(int row, int c, const QPoint* globalPos);
+    // A typed text refused: the message, then the editor again on the text.
+    void refuseTyped(int row, int c, const QString& message, const QString& text);
 
     GridModel* m_model;
     GridView* m_view;
@@ -258,6 +280,7 @@ private:
     std::function<bool(int, int)> m_editGuard;
     std::function<EnterStep(int, int)> m_editorEnter;
     std::function<bool(int, int, int, int)> m_fillGuard;
+    TypedReader m_typedReader;
     std::function<QString(int, int)> m_toolTip;
     RowMenuProvider m_rowMenu;
     SortMode m_sortMode = SortMode::Grid;
@@ -274,6 +297,7 @@ private:
     bool m_settingColumns = false;
     QByteArray m_headerState;
     int m_rowStamp = 0;  // moves whenever rows come, go, move or change visibility
+    int m_refusals = 0;  // typed texts refused so far
 };
 
 // The grid as the user sees it, on the clipboard: every row (header rows

@@ -1,6 +1,7 @@
 #include "platform/grid/GridFormat.h"
 
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 
 #include <cmath>
 #include <limits>
@@ -216,14 +217,10 @@ bool keyAllowed(KeyFilter filter, QChar ch, const QString& current)
         return true;
     case KeyFilter::Digits:
         return ch.isDigit() && ch.unicode() < 128;
-    case KeyFilter::Number: {
-        // Typed at the end, a trailing "0" lets "-", "1." and "1e" through while typing.
-        if (ch.isSpace())
-            return false;
-        bool ok = false;
-        (current + ch + QLatin1Char('0')).toDouble(&ok);
-        return ok;
-    }
+    case KeyFilter::Number:
+        // What the typed-number reader takes, on its way: "-", "1.", "1,5"
+        // towards "1,500"; never an exponent.
+        return !ch.isSpace() && beginsNumber(current + ch);
     }
     return true;
 }

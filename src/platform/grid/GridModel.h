@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/grid/GridCells.h"
 #include "platform/grid/GridFormat.h"
+#include "platform/money/TypedNumber.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -35,6 +36,10 @@ struct Column {
     int maxLength = 0;
     QString editMask;      // QLineEdit input mask, e.g. "00:00"
     bool optionalDate = false;  // date editor offers "no date"
+    // A number typed or pasted into the cell is read whole against this
+    // range (TypedNumber.h) and kept exact, as its plain text; one that does
+    // not read is refused with a message naming the column.
+    std::optional<NumberRange> typed;
 };
 
 enum Role {

@@ -229,9 +229,17 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             t = be->lineEdit()->text();
         else if (auto* le = qobject_cast<QLineEdit*>(editor))
             t = le->text();
-        v = parseValue(t, col.type);
-        if (!v.isValid() && !t.trimmed().isEmpty())
-            return;  // not a number: the cell keeps its value
+        if (const std::optional<Grid::TypedCell> cell = m_grid->readTyped(index.row(), index.column(), t)) {
+            if (!cell->refusal.isEmpty()) {
+                m_grid->refuseTyped(index.row(), index.column(), cell->refusal, t);
+                return;  // the cell keeps its value
+            }
+            v = cell->value;
+        } else {
+            v = parseValue(t, col.type);
+            if (!v.isValid() && !t.trimmed().isEmpty())
+                return;  // not a number: the cell keeps its value
+        }
     }
     if (v != index.data(Qt::EditRole))
         model->setData(index, v, Qt::EditRole);

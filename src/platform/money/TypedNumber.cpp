@@ -215,6 +215,16 @@ QString plainNumberText(QStringView typed)
     return out;
 }
 
+QString numberText(const Money& value)
+{
+    QString s = value.toPlain(4);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
 bool beginsNumber(QStringView typed)
 {
     // A group after a comma takes three digits: at most three more make it one.

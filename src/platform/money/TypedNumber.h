@@ -60,6 +60,9 @@ NumberReading readNumber(QStringView typed, const NumberRange& range = NumberRan
 // plain forms; everything else as it is.
 QString plainNumberText(QStringView typed);
 
+// The shortest plain text of an exact value: "1200", "0.85", "-3.5", "0".
+QString numberText(const Money& value);
+
 // True when `typed` is the beginning of a number readNumber reads: more
 // digits can still make it one ("-", "12.", "1,5" on its way to "1,500";
 // full-width forms count as plain). What a key filter lets through.

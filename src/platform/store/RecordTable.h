@@ -221,7 +221,7 @@ RecordColumn<R> col(M (R::*array)[N], size_t index, const char* name, ColumnType
     return c;
 }
 
-// One element of a std::array member (P1..P6 from captions[0..5]).
+// One element of a std::array member (cField[0..4] of a line).
 template <class R, class M, size_t N>
 RecordColumn<R> col(std::array<M, N> R::*array, size_t index, const char* name, ColumnType type)
 {
@@ -268,7 +268,11 @@ template <class R>
 class RecordTable : public RecordTableBase {
 public:
     RecordTable(QString table, std::initializer_list<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
-        : RecordTableBase(std::move(table), stamps), m_columns(columns)
+        : RecordTable(std::move(table), std::vector<RecordColumn<R>>(columns), stamps)
+    {
+    }
+    RecordTable(QString table, std::vector<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
+        : RecordTableBase(std::move(table), stamps), m_columns(std::move(columns))
     {
         for (const RecordColumn<R>& c : m_columns)
             m_names << c.name;

@@ -1,6 +1,6 @@
 #include "purchase/data/PurchaseFigures.h"
 
-#include <QRegularExpression>
+#include "rates/data/LineColumns.h"
 
 namespace k7::purchase {
 
@@ -24,33 +24,21 @@ void PurchaseFigures::addLine(const LineSpots& line)
     widen(lineStart, lineEnd, line.lineStart, line.lineEnd);
 }
 
-Money leadingAmount(const QString& text)
-{
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const auto m = lead.match(text);
-    if (!m.hasMatch())
-        return {};
-    QString t = m.captured(1);
-    // Money keeps four decimals; cut the rest instead of refusing the text.
-    const int dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && t.size() - dot - 1 > 4)
-        t.truncate(dot + 5);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return Money::fromString(t);
-}
-
 Result<MediaPrice> editMediaPrice(const MediaPrice& current, PriceColumn column, const QString& typed)
 {
     MediaPrice p = current;
-    const Money t = leadingAmount(typed);
     if (column == PriceColumn::Discount) {
-        if (t > Money::fromInt(100))
-            return StoreError::refused(kDiscountTooHigh, QStringLiteral("Discount_Media"));
-        // Above 1 the number is a percentage: 85 means 0.85.
-        p.discount = t > Money::fromInt(1) ? Money::fromUnits(t.units() / 100) : t;
+        const Result<Money> d = rates::readDiscount(typed, NumberRange::decimal(9, 4), QStringLiteral("媒体折扣"),
+                                                    kDiscountTooHigh);
+        if (!d)
+            return StoreError::refused(d.error().text, QStringLiteral("Discount_Media"));
+        p.discount = *d;
     } else {
-        p.price = t;
+        const NumberRange range = NumberRange::amount();
+        const NumberReading r = readNumber(typed, range);
+        if (!r.ok() && !r.empty())
+            return StoreError::refused(r.message(QStringLiteral("媒体报价"), range), QStringLiteral("Price_Media"));
+        p.price = r.value;
     }
     p.net = p.discount.isZero() ? p.price : p.price.timesRate(p.discount.units()).rounded(2);
     return p;

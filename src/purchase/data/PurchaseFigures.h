@@ -44,13 +44,10 @@ enum class PriceColumn { Price, Discount };
 
 // The line after the user typed `typed` into the price or the discount:
 // the net price follows (price × discount, two decimals; the price itself
-// without a discount). A discount above 100 is refused; above 1 it is read
-// as per cent (85 → 0.85).
+// without a discount). Read whole (TypedNumber.h) or refused: a price of
+// more than two decimals, a discount above 100 or below 0; above 1 a
+// discount is read as per cent (85 → 0.85).
 Result<MediaPrice> editMediaPrice(const MediaPrice& current, PriceColumn column, const QString& typed);
-
-// The number a text starts with (blanks skipped, a thousands separator
-// ends it), 0 when there is none; four decimals at most.
-Money leadingAmount(const QString& text);
 
 inline const QString kDiscountTooHigh = QStringLiteral("折扣不能大于100%!");
 

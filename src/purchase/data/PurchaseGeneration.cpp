@@ -67,6 +67,12 @@ Result<std::map<GroupKey, PurchaseFigures>> readGroups(Database& db, const QStri
         l.lastShow = spots.text(i, 5);
         groups[{it->second.vendor, spots.text(i, 1)}].addLine(l);
     }
+    // A purchase order's amount that cannot be held is refused, never written.
+    for (const auto& [key, fig] : groups)
+        for (const auto& [value, field] : {std::pair{fig.cost, QStringLiteral("订单总金额")},
+                                           std::pair{fig.grps, QStringLiteral("总收视点")}})
+            if (!value.fits())
+                return StoreError::refused(QStringLiteral("%1超出了可以保存的范围!").arg(field));
     return groups;
 }
 
@@ -133,7 +139,7 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
                                     "Start_Date, End_Date, GRPs, Cost, Cost_Net, Spots) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {*number, orderId, key.first, key.second, fig.startDate(source), fig.endDate(source),
-                      fig.grps.toVariant(), fig.cost.toVariant(), fig.cost.toVariant(), fig.spots},
+                      fig.grps.toPlain(4), fig.cost.toPlain(2), fig.cost.toPlain(2), fig.spots},
                      &e))
             return StoreError::database(e);
         out.created << *number;
@@ -184,7 +190,7 @@ Status totals(Database& db, const QString& orderId)
                                     "Start_Date = CASE WHEN ? = '' THEN Start_Date ELSE ? END, "
                                     "End_Date = CASE WHEN ? = '' THEN End_Date ELSE ? END "
                                     "WHERE Order_ID = ? AND Vendor_ID = ? AND Order_Month = ?"),
-                     {fig.grps.toVariant(), fig.spots, fig.cost.toVariant(), fig.cost.toVariant(), start, start, end,
+                     {fig.grps.toPlain(4), fig.spots, fig.cost.toPlain(2), fig.cost.toPlain(2), start, start, end,
                       end, orderId, key.first, key.second},
                      &e))
             return StoreError::database(e);

@@ -1,11 +1,67 @@
 #include "purchase/data/PurchaseStore.h"
 
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/RecordTable.h"
 #include "purchase/data/PurchaseGeneration.h"
 
 #include <QSet>
 
 namespace k7::purchase {
+
+const RecordTable<PurchaseEdit>& editColumns()
+{
+    static const RecordTable<PurchaseEdit> t(QStringLiteral("ad_Purchase"), {
+        col(&PurchaseEdit::vendorNo, "Vendor_NO", Text(50)).named(u"媒体合同号"),
+        col(&PurchaseEdit::discount, "Discount", Amount()).named(u"折让金额"),
+        col(&PurchaseEdit::payRemark, "Pay_Remark", Text(500)).named(u"付款说明"),
+        col(&PurchaseEdit::remark, "Remark", Text(500)).named(u"备注"),
+    });
+    return t;
+}
+
+const RecordTable<PaymentRow>& paymentColumns()
+{
+    static const RecordTable<PaymentRow> t(QStringLiteral("ad_Purchase_Payment"), {
+        col(&PaymentRow::payment1, "Payment1", Text(50)).named(u"付款项目"),
+        col(&PaymentRow::payment2, "Payment2", Text(100)).named(u"付款明细"),
+        col(&PaymentRow::cost, "Cost", Amount()).named(u"付款金额"),
+        col(&PaymentRow::remark, "Remark", Text(200)).named(u"备注"),
+    });
+    return t;
+}
+
+const RecordTable<MediaPrice>& priceColumns()
+{
+    static const RecordTable<MediaPrice> t(QStringLiteral("ad_Order_Detail"), {
+        col(&MediaPrice::price, "Price_Media", Amount()).named(u"媒体报价"),
+        col(&MediaPrice::discount, "Discount_Media", Decimal(9, 4)).named(u"媒体折扣"),
+        col(&MediaPrice::net, "Price_Net_Media", Amount()).named(u"媒体净价"),
+    });
+    return t;
+}
+
+namespace {
+
+// Refuses what a column cannot hold before anything is written.
+Status checkEdit(const PurchaseHeader& h, const PurchaseEdit& edit)
+{
+    if (Status s = editColumns().check(edit); !s)
+        return s;
+    if (const QString why = refusalOf(Amount(), QVariant::fromValue(h.cost - edit.discount), QStringLiteral("合同金额"));
+        !why.isEmpty())
+        return StoreError::refused(why);
+    if (edit.paymentsChanged)
+        for (const PaymentRow& r : edit.payments)
+            if (Status s = paymentColumns().check(r); !s)
+                return s;
+    if (edit.linesChanged)
+        for (const auto& [item, price] : edit.prices)
+            if (Status s = priceColumns().check(price); !s)
+                return s;
+    return ok();
+}
+
+} // namespace
 
 QString CategoryText(int bookingStatus)
 {
@@ -237,6 +293,8 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
 Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
 {
     const PurchaseHeader& h = loaded.header;
+    if (Status s = checkEdit(h, edit); !s)
+        return s.error();
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
@@ -260,7 +318,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                    {edit.vendorNo, edit.bookingFlag, edit.materialStatus, edit.showStatus, edit.bookingDeadline,
                     edit.materialDeadline, edit.paymentDeadline, edit.bookingFlag ? edit.date1 : QString(),
                     edit.materialStatus ? edit.date2 : QString(), edit.showStatus ? edit.date3 : QString(),
-                    edit.discount.toVariant(), edit.discount.toVariant(), edit.payRemark, edit.remark, h.purchaseId},
+                    edit.discount.toPlain(2), edit.discount.toPlain(2), edit.payRemark, edit.remark, h.purchaseId},
                    &e))
         return StoreError::database(e);
 
@@ -291,7 +349,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                 if (!db().exec(QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, "
                                               "Cost = ?, Remark = ?, %1 = ? WHERE ID = ? AND Audit_Flag = 0")
                                    .arg(rowCol),
-                               {r.payment1, r.payment2, r.deadline, r.cost.toVariant(), r.remark, position, r.id}, &e))
+                               {r.payment1, r.payment2, r.deadline, r.cost.toPlain(2), r.remark, position, r.id}, &e))
                     return StoreError::database(e);
                 continue;
             }
@@ -301,7 +359,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
             if (!db().exec(QStringLiteral("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Payment2, "
                                           "Deadline, Cost, Remark, %1, Audit_Flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
                                .arg(rowCol),
-                           {*id, h.purchaseId, r.payment1, r.payment2, r.deadline, r.cost.toVariant(), r.remark,
+                           {*id, h.purchaseId, r.payment1, r.payment2, r.deadline, r.cost.toPlain(2), r.remark,
                             position},
                            &e))
                 return StoreError::database(e);
@@ -329,7 +387,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                 continue;
             if (!db().exec(QStringLiteral("UPDATE ad_Order_Detail SET Price_Media = ?, Discount_Media = ?, "
                                           "Price_Net_Media = ? WHERE Item = ? AND Order_ID = ? AND Vendor_ID = ?"),
-                           {price.price.toVariant(), price.discount.toVariant(), price.net.toVariant(), item,
+                           {price.price.toPlain(2), price.discount.toPlain(4), price.net.toPlain(2), item,
                             h.orderId, h.vendorId},
                            &e))
                 return StoreError::database(e);

@@ -5,6 +5,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 #include "purchase/data/PurchaseFigures.h"
 
@@ -110,6 +111,11 @@ Money OpenPlanAmount(const std::vector<PaymentRow>& rows, Money contract);
 
 // The pick list of the plan's payment items.
 SqlFragment paymentItemPickQuery();
+
+// What the columns the editor writes hold, and how a message names them.
+const RecordTable<PurchaseEdit>& editColumns();     // ad_Purchase
+const RecordTable<PaymentRow>& paymentColumns();    // ad_Purchase_Payment
+const RecordTable<MediaPrice>& priceColumns();      // ad_Order_Detail's media prices
 
 class PurchaseStore : public Store {
 public:

@@ -1,5 +1,7 @@
 #include "rates/data/LineColumns.h"
 
+#include "rates/data/PricedLines.h"
+
 #include <algorithm>
 
 namespace k7::rates {
@@ -13,6 +15,8 @@ LineColumn col(const QString& key, const QStringList& headers, int width, LineRo
     c.headers = headers;
     c.widthTwips = width;
     c.role = role;
+    if (role == LineRole::Digits)
+        c.range = NumberRange::integer();
     return c;
 }
 
@@ -139,6 +143,7 @@ LineLayout ratecardLayout(bool oldStyle)
     if (oldStyle)
         for (const char* k : {"Length", "Length_Name", "Length_Remark", "Price", "Price_Media"})
             l.find(QLatin1String(k))->hidden = true;
+    limitToTable(l, ratecardLineTable());
     return l;
 }
 
@@ -164,6 +169,7 @@ LineLayout packageLayout()
     addDescriptions(c);
     c.push_back(col(QStringLiteral("Vendor_Code"), {QStringLiteral("供应商编号")}, 1080));
     c.push_back(col(QStringLiteral("Remark"), {QStringLiteral("备注")}, 1515));
+    limitToTable(l, packageLineTable());
     return l;
 }
 
@@ -213,6 +219,16 @@ void setLengthPriceColumns(LineLayout& layout, const std::vector<MediaLength>& l
     }
 }
 
+void limitToColumn(LineColumn& column, const ColumnType& type)
+{
+    if (type.kind == ColumnKind::Text) {
+        if (type.width > 0 && (column.maxLength <= 0 || column.maxLength > type.width))
+            column.maxLength = type.width;
+    } else if (type.kind == ColumnKind::Integer || type.kind == ColumnKind::Amount) {
+        column.range = type.range;
+    }
+}
+
 bool cellEditable(const LineLayout& layout, const LineColumn& column, bool slotLine)
 {
     if (column.role == LineRole::SlotKey || column.role == LineRole::HiddenKey)
@@ -222,19 +238,25 @@ bool cellEditable(const LineLayout& layout, const LineColumn& column, bool slotL
     return !layout.typedReadOnly.contains(column.key, Qt::CaseInsensitive);
 }
 
-DiscountEntry convertDiscount(double typed)
+Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const QString& field, const QString& tooLarge)
 {
-    DiscountEntry e;
-    e.value = typed > 1 ? typed * 0.01 : typed;
-    if (e.value > 1)
-        e.outcome = DiscountEntry::Outcome::TooLarge;
-    else if (e.value < 0)
-        e.outcome = DiscountEntry::Outcome::Negative;
-    else if (e.value == 0)
-        e.outcome = DiscountEntry::Outcome::Empty;
-    else
-        e.outcome = DiscountEntry::Outcome::Value;
-    return e;
+    const NumberRange any{stored.decimals, -Money::amountLimit(), Money::amountLimit()};
+    const NumberReading r = readNumber(typed, any);
+    if (r.empty())
+        return Money();
+    if (!r.ok())
+        return StoreError::refused(r.message(field, any));
+    if (r.value.isNegative())
+        return StoreError::refused(kDiscountNegative);
+    if (r.value > Money::fromInt(100))
+        return StoreError::refused(tooLarge);
+    if (r.value <= Money::fromInt(1))
+        return r.value;
+    // Percent: what the fraction keeps, two places further left.
+    const NumberRange percent{std::max(0, stored.decimals - 2), Money(), Money::fromInt(100)};
+    if (!r.value.hasAtMostDecimals(percent.decimals))
+        return StoreError::refused(NumberReading{NumberReading::Fault::Decimals, {}}.message(field, percent));
+    return Money::fromUnits(r.value.units() / 100);
 }
 
 QString normalTime(const QString& stored)

@@ -1,6 +1,7 @@
 #pragma once
 #include "media/data/ColumnSettings.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,11 @@ struct LineColumn {
     bool centred = false;
     QString format;       // as the settings write it: "#,###.##", "#.###%", "00:00"
     bool hidden = false;
-    int maxLength = 0;
+    int maxLength = 0;    // a text column: most characters typed (0: no limit)
     int lengthId = 0;     // a per-length price column of the old display style
+    // A number column (Number, Price, Discount, Digits): what its table's
+    // column holds. A discount's range is that of the stored fraction.
+    NumberRange range = NumberRange::amount();
 };
 
 // One ad length of a medium.
@@ -93,6 +97,19 @@ struct LineLayout {
     LineColumn* find(const QString& key);
 };
 
+// What a table's column holds, for the line column that shows it: a text
+// column takes at most the column's width (less when the layout says so),
+// a number column the column's decimals and range.
+void limitToColumn(LineColumn& column, const ColumnType& type);
+// The same for every declared column of `table` the layout shows.
+template <class R>
+void limitToTable(LineLayout& layout, const RecordTable<R>& table)
+{
+    for (const RecordColumn<R>& c : table.columns())
+        if (LineColumn* lc = layout.find(c.name))
+            limitToColumn(*lc, c.type);
+}
+
 // Key of the price column of a length in the old display style.
 QString lengthPriceKey(int lengthId, PriceSide side);
 
@@ -118,13 +135,16 @@ void setLengthPriceColumns(LineLayout& layout, const std::vector<MediaLength>& l
 // typed lines everywhere but the slot key, hidden keys and `typedReadOnly`.
 bool cellEditable(const LineLayout& layout, const LineColumn& column, bool slotLine);
 
-// A discount typed as percent or fraction. Above 1 it is percent; a result
-// still above 1, or below 0, is refused; 0 means no discount (empty cell).
-struct DiscountEntry {
-    enum class Outcome { Value, Empty, TooLarge, Negative } outcome = Outcome::Empty;
-    double value = 0;
-};
-DiscountEntry convertDiscount(double typed);
+// A discount typed as percent or fraction into a column that keeps the
+// fraction (`stored`: NUMERIC(9,4)). Above 1 it is percent (85 is 0.85) and
+// keeps two decimals fewer; read whole or refused: not a number or more
+// decimals than the column keeps (naming `field`), above 100 % (`tooLarge`)
+// or below 0.
+// Blank or 0 is no discount (0).
+inline const QString kDiscountTooLarge = QStringLiteral("折扣不能大小100%!");
+inline const QString kDiscountNegative = QStringLiteral("折扣不能小于0!");
+Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const QString& field,
+                           const QString& tooLarge = kDiscountTooLarge);
 
 // Display text of a stored time "830" / "0830" -> "0830" (four digits), or
 // empty. The grid shows it through its mask.

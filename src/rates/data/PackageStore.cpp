@@ -41,8 +41,8 @@ const RecordTable<PackagePrice>& packagePriceTable()
 {
     static const RecordTable<PackagePrice> t(QStringLiteral("s_Package_Price"), {
         col(&PackagePrice::lengthId, "Length_ID", Integer()),
-        col(&PackagePrice::price, "Price", Real()).named(u"客户刊例价"),
-        col(&PackagePrice::priceMedia, "Price_Media", Real()).named(u"媒介刊例价"),
+        col(&PackagePrice::price, "Price", Amount()).named(u"客户刊例价"),
+        col(&PackagePrice::priceMedia, "Price_Media", Amount()).named(u"媒介刊例价"),
     });
     return t;
 }
@@ -63,8 +63,8 @@ Result<Package> PackageStore::load(const QString& id) const
     PackageHeader& p = pkg.header;
     readHeader(p, h, QStringLiteral("Package_ID"));
     p.name = h.text(0, QStringLiteral("Package_Name"));
-    p.discount = h.value(0, QStringLiteral("Discount")).toDouble();
-    p.discountMedia = h.value(0, QStringLiteral("Discount_Media")).toDouble();
+    p.discount = Money::fromVariant(h.value(0, QStringLiteral("Discount")));
+    p.discountMedia = Money::fromVariant(h.value(0, QStringLiteral("Discount_Media")));
     p.kind = mediaKindOf(db(), h.text(0, QStringLiteral("Media_Type")), false);
 
     auto lines = read(QStringLiteral("Select * From s_Package_Detail Where Package_ID=? Order By Start_Time, End_Time, "
@@ -84,8 +84,8 @@ Result<Package> PackageStore::load(const QString& id) const
                 l.cells.insert(k, t);
         }
         for (const QString& k : lineNumberColumns())
-            if (const double d = lines->value(i, k).toDouble(); d != 0)
-                l.cells.insert(k, d);
+            if (const Money m = Money::fromVariant(lines->value(i, k)); !m.isZero())
+                l.cells.insert(k, numberText(m));
         l.cells.insert(QStringLiteral("Media_ID"), lines->text(i, QStringLiteral("Media_ID")));
         l.cells.insert(QStringLiteral("Spots"), lines->value(i, QStringLiteral("Spots")).toLongLong());
         l.cells.insert(QStringLiteral("Item"), lines->value(i, QStringLiteral("Item")).toLongLong());
@@ -103,6 +103,18 @@ Result<Package> PackageStore::load(const QString& id) const
 
 Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
 {
+    // What a column cannot hold is refused before anything is written.
+    if (Status s = checkHeaderTexts(pkg.header); !s)
+        return s.error();
+    if (const QString why = textTooLong(pkg.header.name.trimmed(), 100, QStringLiteral("套播名称")); !why.isEmpty())
+        return StoreError::refused(why);
+    for (const PricedLine& l : pkg.lines)
+        if (!l.isEmpty())
+            if (Status s = packageLineTable().check(l); !s)
+                return s.error();
+    for (const PackagePrice& p : pkg.prices)
+        if (Status s = packagePriceTable().check(p); !s)
+            return s.error();
     DbError err;
     QString id = pkg.header.id;
     {
@@ -120,7 +132,7 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
                                       "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
                        {id, h.name, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark, h.remark,
-                        h.active ? 1 : 0, h.discount, h.discountMedia, user().today, user().userId},
+                        h.active ? 1 : 0, h.discount.toPlain(4), h.discountMedia.toPlain(4), user().today, user().userId},
                        &err))
             return StoreError::database(err);
         QStringList cols = lineTextColumns() + lineNumberColumns();
@@ -138,15 +150,13 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
             for (const QString& k : lineTextColumns())
                 params << (k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
             for (const QString& k : lineNumberColumns())
-                params << l.number(k);
+                params << l.amount(k).toPlain(2);
             params << l.text(QStringLiteral("Media_ID")) << qint64(l.number(QStringLiteral("Spots")))
                    << qint64(l.number(QStringLiteral("Daypart_ID")));
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);
         }
         for (const PackagePrice& p : pkg.prices) {
-            if (Status s = packagePriceTable().check(p); !s)
-                return s.error();
             const SqlFragment w = packagePriceTable().insert(p, user(), {{QStringLiteral("Package_ID"), id}});
             if (!db().exec(w.text, w.params, &err))
                 return StoreError::database(err);

@@ -15,14 +15,14 @@ struct PackageHeader {
     QString startDate, endDate;  // yyyymmdd
     QString materialRemark, remark;
     bool active = true;
-    double discount = 0, discountMedia = 0;  // fractions, 0 = none
+    Money discount, discountMedia;  // fractions, 0 = none
     MediaKind kind;
 };
 
 // The client and media price of one length.
 struct PackagePrice {
     int lengthId = 0;
-    double price = 0, priceMedia = 0;
+    Money price, priceMedia;
 };
 
 // s_Package_Price; the package's key is written beside each row.

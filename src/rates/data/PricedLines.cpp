@@ -43,9 +43,70 @@ bool PricedLine::isEmpty() const
         if (!it.value().toString().trimmed().isEmpty())
             return false;
     for (const auto& [id, p] : lengthPrices)
-        if (p.first != 0 || p.second != 0)
+        if (!p.first.isZero() || !p.second.isZero())
             return false;
     return true;
+}
+
+RecordColumn<PricedLine> cellColumn(const char* key, ColumnType type, const char16_t* caption)
+{
+    RecordColumn<PricedLine> c;
+    c.name = QString::fromLatin1(key);
+    c.type = type;
+    c.caption = QString::fromUtf16(caption);
+    const QString k = c.name;
+    c.get = [k](const PricedLine& l) { return l.cells.value(k); };
+    c.put = [k](PricedLine& l, const QVariant& v) { l.cells.insert(k, v); };
+    c.read = c.put;
+    return c;
+}
+
+namespace {
+
+// The columns both line tables share, the same in each.
+RecordTable<PricedLine> lineTable(const QString& table, int programWidth, std::initializer_list<RecordColumn<PricedLine>> own)
+{
+    std::vector<RecordColumn<PricedLine>> cols = {
+        cellColumn("Program_Name", Text(programWidth), u"节目名称"),
+        cellColumn("Position", Text(50), u"时段位置"),
+        cellColumn("Program_Type", Text(20), u"节目类型"),
+        cellColumn("Project", Text(20), u"项目"),
+        cellColumn("Project_Detail", Text(20), u"栏目"),
+        cellColumn("Dayofweek", Text(7), u"播出星期"),
+        cellColumn("Vendor_Code", Text(30), u"供应商编号"),
+        cellColumn("Remark", Text(200), u"备注"),
+    };
+    static const char16_t* const notes[] = {u"说明1", u"说明2", u"说明3", u"说明4", u"说明5",
+                                            u"说明6", u"说明7", u"说明8", u"说明9", u"说明10"};
+    for (int i = 0; i < 5; ++i) {
+        cols.push_back(cellColumn(qPrintable(QStringLiteral("c_Field%1").arg(i + 1)), Text(50), notes[i]));
+        cols.push_back(cellColumn(qPrintable(QStringLiteral("n_Field%1").arg(i + 1)), Amount(), notes[i + 5]));
+    }
+    cols.insert(cols.end(), own);
+    return RecordTable<PricedLine>(table, std::move(cols));
+}
+
+} // namespace
+
+const RecordTable<PricedLine>& ratecardLineTable()
+{
+    static const RecordTable<PricedLine> t = lineTable(QStringLiteral("s_Ratecard_Detail"), 50, {
+        cellColumn("PIB", Text(50), u"颜色"),
+        cellColumn("Price", Amount(), u"客户刊例价"),
+        cellColumn("Discount", Decimal(9, 4), u"客户折扣"),
+        cellColumn("Price_Media", Amount(), u"媒体刊例价"),
+        cellColumn("Discount_Media", Decimal(9, 4), u"媒体折扣"),
+    });
+    return t;
+}
+
+const RecordTable<PricedLine>& packageLineTable()
+{
+    static const RecordTable<PricedLine> t = lineTable(QStringLiteral("s_Package_Detail"), 60, {
+        cellColumn("Media_ID", Text(20), u"媒体代号"),
+        cellColumn("Spots", Integer(NumberRange::integer().nonNegative()), u"次数"),
+    });
+    return t;
 }
 
 const QStringList& lineTextColumns()
@@ -93,10 +154,10 @@ void copyMediaPrices(std::vector<PricedLine>& lines, bool oldStyle)
     for (PricedLine& l : lines) {
         if (oldStyle) {
             for (auto& [id, p] : l.lengthPrices)
-                if (p.second > 0 && p.first == 0)
+                if (p.second > Money() && p.first.isZero())
                     p.first = p.second;
-        } else if (l.number(QStringLiteral("Price_Media")) > 0 && l.number(QStringLiteral("Price")) == 0) {
-            l.cells.insert(QStringLiteral("Price"), l.number(QStringLiteral("Price_Media")));
+        } else if (l.amount(QStringLiteral("Price_Media")) > Money() && l.amount(QStringLiteral("Price")).isZero()) {
+            l.cells.insert(QStringLiteral("Price"), l.cell(QStringLiteral("Price_Media")));
         }
     }
 }

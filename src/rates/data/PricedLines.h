@@ -46,15 +46,25 @@ private:
 // style, its client and media price per length.
 struct PricedLine {
     LineCells cells;  // keys as the line grid names them
-    std::map<int, std::pair<double, double>> lengthPrices;
+    std::map<int, std::pair<Money, Money>> lengthPrices;
 
     QVariant cell(const QString& key) const { return cells.value(key); }
     QString text(const QString& key) const { return cells.value(key).toString(); }
     double number(const QString& key) const;
+    // An amount or a discount exactly as the cell holds it; 0 when empty.
+    Money amount(const QString& key) const { return Money::fromVariant(cells.value(key)); }
     bool isSlotLine() const { return number(QStringLiteral("Daypart_ID")) != 0; }
     // No cell holds text (hidden keys included).
     bool isEmpty() const;
 };
+
+// A declared column of the line cell `key` (the grid's key is the table's
+// column name), named `caption` in messages.
+RecordColumn<PricedLine> cellColumn(const char* key, ColumnType type, const char16_t* caption);
+// What the lines' columns of s_Ratecard_Detail and s_Package_Detail hold:
+// the grid limits its cells to them and the stores check them before a write.
+const RecordTable<PricedLine>& ratecardLineTable();
+const RecordTable<PricedLine>& packageLineTable();
 
 // The text and number columns a rate card row and a package line store
 // besides their keys, slot, prices and lengths.

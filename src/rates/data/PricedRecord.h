@@ -22,6 +22,17 @@ std::optional<LineIssue> headerIssue(const Header& h)
     return std::nullopt;
 }
 
+// Refuses header texts longer than their columns (VARCHAR(300) both).
+template <class Header>
+Status checkHeaderTexts(const Header& h)
+{
+    for (const auto& [text, field] : {std::pair{&h.materialRemark, QStringLiteral("规格说明")},
+                                      std::pair{&h.remark, QStringLiteral("备注")}})
+        if (const QString why = textTooLong(text->trimmed(), 300, field); !why.isEmpty())
+            return StoreError::refused(why);
+    return ok();
+}
+
 // Fills the header fields both kinds store from row 0 of `rs`.
 template <class Header>
 void readHeader(Header& h, const Recordset& rs, const QString& idColumn)

@@ -58,6 +58,14 @@ DetailFields fieldsOf(const Recordset& rs)
 }
 
 double numberAt(const Recordset& rs, int row, int field) { return field < 0 ? 0 : rs.value(row, field).toDouble(); }
+// An amount or discount exactly as stored.
+Money amountAt(const Recordset& rs, int row, int field) { return field < 0 ? Money() : Money::fromVariant(rs.value(row, field)); }
+// A stored amount above 0 into a line cell, as its exact text.
+void putPositive(PricedLine& l, const QString& key, const Money& m)
+{
+    if (m > Money())
+        l.cells.insert(key, numberText(m));
+}
 
 // The line's own cells as the grid shows them.
 PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
@@ -75,12 +83,10 @@ PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
             l.cells.insert(t.key, v);
     }
     for (const auto& n : f.numbers)
-        if (const double d = n.field < 0 ? 0 : rs.value(i, n.field).toDouble(); d != 0)
-            l.cells.insert(n.key, d);
-    if (const double d = numberAt(rs, i, f.discount); d > 0)
-        l.cells.insert(QStringLiteral("Discount"), d);
-    if (const double d = numberAt(rs, i, f.discountMedia); d > 0)
-        l.cells.insert(QStringLiteral("Discount_Media"), d);
+        if (const Money m = amountAt(rs, i, n.field); !m.isZero())
+            l.cells.insert(n.key, numberText(m));
+    putPositive(l, QStringLiteral("Discount"), amountAt(rs, i, f.discount));
+    putPositive(l, QStringLiteral("Discount_Media"), amountAt(rs, i, f.discountMedia));
     return l;
 }
 
@@ -98,10 +104,8 @@ std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
         const int rowNo = rs.value(i, rowField).toInt();
         if (!oldStyle) {
             PricedLine l = lineOf(rs, i, f);
-            if (const double d = numberAt(rs, i, f.price); d > 0)
-                l.cells.insert(QStringLiteral("Price"), d);
-            if (const double d = numberAt(rs, i, f.priceMedia); d > 0)
-                l.cells.insert(QStringLiteral("Price_Media"), d);
+            putPositive(l, QStringLiteral("Price"), amountAt(rs, i, f.price));
+            putPositive(l, QStringLiteral("Price_Media"), amountAt(rs, i, f.priceMedia));
             for (const auto& n : f.lengths)
                 if (const QString t = n.field < 0 ? QString() : rs.value(i, n.field).toString();
                     !t.isEmpty() && t != QLatin1String("0"))
@@ -114,8 +118,8 @@ std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
             lastRow = rowNo;
         }
         if (const int lengthId = int(numberAt(rs, i, f.lengthId)); lengthId > 0)
-            lines.back().lengthPrices[lengthId] = {std::max(0.0, numberAt(rs, i, f.price)),
-                                                   std::max(0.0, numberAt(rs, i, f.priceMedia))};
+            lines.back().lengthPrices[lengthId] = {std::max(Money(), amountAt(rs, i, f.price)),
+                                                   std::max(Money(), amountAt(rs, i, f.priceMedia))};
     }
     return lines;
 }
@@ -162,36 +166,37 @@ std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool o
         base.insert(QStringLiteral("Daypart_ID"), qint64(l.number(QStringLiteral("Daypart_ID"))));
         for (const QString& k : cardTexts())
             base.insert(k, k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
+        // Amounts with the columns' decimals, so both engines keep the same.
         for (const QString& k : lineNumberColumns())
-            base.insert(k, l.number(k));
-        base.insert(QStringLiteral("Discount"), l.number(QStringLiteral("Discount")));
-        base.insert(QStringLiteral("Discount_Media"), l.number(QStringLiteral("Discount_Media")));
+            base.insert(k, l.amount(k).toPlain(2));
+        base.insert(QStringLiteral("Discount"), l.amount(QStringLiteral("Discount")).toPlain(4));
+        base.insert(QStringLiteral("Discount_Media"), l.amount(QStringLiteral("Discount_Media")).toPlain(4));
         base.insert(QStringLiteral("Row"), int(i) + 2);
-        auto priced = [&](int lengthId, double price, double media) {
+        auto priced = [&](int lengthId, const Money& price, const Money& media) {
             DetailRow r = base;
             r.insert(QStringLiteral("Length_ID"), lengthId);
-            r.insert(QStringLiteral("Price"), price);
-            r.insert(QStringLiteral("Price_Media"), media);
+            r.insert(QStringLiteral("Price"), price.toPlain(2));
+            r.insert(QStringLiteral("Price_Media"), media.toPlain(2));
             r.insert(QStringLiteral("Item"), int(rows.size()) + 1);
             rows.push_back(r);
         };
         if (!oldStyle) {
-            priced(int(l.number(QStringLiteral("Length_ID"))), l.number(QStringLiteral("Price")),
-                   l.number(QStringLiteral("Price_Media")));
+            priced(int(l.number(QStringLiteral("Length_ID"))), l.amount(QStringLiteral("Price")),
+                   l.amount(QStringLiteral("Price_Media")));
             continue;
         }
         bool any = false;
         for (const MediaLength& len : lengths) {
             const auto it = l.lengthPrices.find(len.lengthId);
-            if (it == l.lengthPrices.end() || (it->second.first <= 0 && it->second.second <= 0))
+            if (it == l.lengthPrices.end() || (it->second.first <= Money() && it->second.second <= Money()))
                 continue;
-            priced(len.lengthId, std::max(0.0, it->second.first), std::max(0.0, it->second.second));
+            priced(len.lengthId, std::max(Money(), it->second.first), std::max(Money(), it->second.second));
             any = true;
         }
         if (!any) {
-            base.insert(QStringLiteral("Discount"), 0.0);
-            base.insert(QStringLiteral("Discount_Media"), 0.0);
-            priced(0, 0, 0);
+            base.insert(QStringLiteral("Discount"), Money().toPlain(4));
+            base.insert(QStringLiteral("Discount_Media"), Money().toPlain(4));
+            priced(0, Money(), Money());
         }
     }
     return rows;
@@ -262,6 +267,17 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     Transaction tx(db(), &err);
     if (!tx.started())
         return StoreError::database(err);
+    // What a column cannot hold is refused before anything is written.
+    if (Status s = checkHeaderTexts(card.header); !s)
+        return s.error();
+    for (const PricedLine& l : card.lines) {
+        if (Status s = ratecardLineTable().check(l); !s)
+            return s.error();
+        for (const auto& [lengthId, p] : l.lengthPrices)
+            for (const Money& m : {p.first, p.second})
+                if (const QString why = refusalOf(Amount(), QVariant::fromValue(m), QStringLiteral("刊例价")); !why.isEmpty())
+                    return StoreError::refused(why);
+    }
     QString id = card.header.id;
     if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
                                     QStringLiteral("RA"),

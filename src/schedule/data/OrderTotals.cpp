@@ -41,8 +41,16 @@ OrderTotals computeTotals(const TotalsInput& in)
     if (in.taxOnCommissions)
         rate += comm * in.tax.units();
     const Int128 denom = (100 * scale) * (100 * scale);
-    const Int128 extra = divideHalfEven(static_cast<Int128>(amount.units()) * rate, denom);
-    t.cost = amount + Money::fromUnits(static_cast<int64_t>(extra));
+    // An amount that cannot be held stays so (Money's overflow), and so does
+    // a share beyond 64 bits: the store refuses them, naming the total.
+    const Int128 units = amount.units();
+    const Int128 limit = (Int128(1) << 120) / (rate < 0 ? -rate : (rate == 0 ? 1 : rate));
+    if (amount.overflowed() || units > limit || -units > limit) {
+        t.cost = t.costNet = Money::overflow();
+        return t;
+    }
+    const Int128 extra = divideHalfEven(units * rate, denom);
+    t.cost = extra > INT64_MAX || extra < -INT64_MAX ? Money::overflow() : amount + Money::fromUnits(static_cast<int64_t>(extra));
     t.costNet = t.cost - in.discount;
     return t;
 }

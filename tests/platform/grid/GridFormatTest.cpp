@@ -116,6 +116,8 @@ TEST(GridFormat, KeyFilters)
         {KeyFilter::Number, "12", 'a', false},  {KeyFilter::Number, "12.5", '.', false},
         {KeyFilter::Number, "", '-', true},     {KeyFilter::Number, "", '.', true},
         {KeyFilter::Number, "1", ' ', false},   {KeyFilter::None, "", 'x', true},
+        {KeyFilter::Number, "1", ',', true},    {KeyFilter::Number, "1", 'e', false},
+        {KeyFilter::Number, "1,00", '0', true}, {KeyFilter::Number, "1,0000", ',', false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyAllowed(c.filter, QLatin1Char(c.ch), QString::fromLatin1(c.current)), c.allowed)

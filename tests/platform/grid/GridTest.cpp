@@ -1,5 +1,8 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "platform/seams/Seams.h"
+#include "support/UserTyping.h"
+#include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
 
 #include <QDateEdit>
@@ -341,6 +344,75 @@ TEST_F(GridTest, CopiedRangePastesBackToTheSameValues)
     grid.setEditable(false);
     EXPECT_EQ(grid.pasteText("z\r\n", 0, 0), 0);
     EXPECT_EQ(grid.text(0, "Name"), "b");
+}
+
+// A number column typed whole: every typed amount through the cell editor
+// is stored exact or refused, naming the column; a refused one leaves the
+// cell as it was and opens the editor again on what was typed. A paste takes
+// what reads, says once what did not, and cuts a text to the column's
+// maximum as the editor does.
+TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
+{
+    k7::ui::ScopedSeams seams;
+    grid.setEditable(true);
+    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) { c.typed = k7::NumberRange::amount(); });
+    grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.maxLength = 3; });
+    for (const k7::test::TypedAmount& c : k7::test::typedAmounts()) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        grid.setValue(0, "Amount", "7");
+        ASSERT_TRUE(k7::test::typeIntoCell(grid, 0, "Amount", typed));
+        if (c.stored) {
+            EXPECT_EQ(k7::Money::fromVariant(grid.value(0, "Amount")).toPlain(2), c.stored);
+            EXPECT_TRUE(seams.messages.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+        ASSERT_EQ(seams.messages.texts().size(), 1);
+        EXPECT_TRUE(seams.messages.texts()[0].startsWith("金额")) << seams.messages.texts()[0].toStdString();
+        EXPECT_EQ(k7::test::giveUpRefusedEntry(grid), typed);
+        EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+    }
+
+    seams.messages.clear();
+    EXPECT_EQ(grid.pasteText("abcdef\t1e3\r\nxy\t12,345.6\r\n", 0, 0), 3);
+    EXPECT_EQ(grid.text(0, "Name"), "abc");
+    EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+    EXPECT_EQ(grid.value(1, "Amount").toString(), "12345.6");
+    EXPECT_EQ(seams.messages.texts(), QStringList{"金额必须是数字!"});
+}
+
+// A number column that names no range still reads whole: its own type's
+// reading refuses what it cannot take as typed, naming the column.
+TEST_F(GridTest, NumberColumnsWithoutARangeReadWholeToo)
+{
+    k7::ui::ScopedSeams seams;
+    grid.setEditable(true);
+    ASSERT_FALSE(grid.column(grid.columnByKey("Amount")).typed.has_value());
+    const struct {
+        const char16_t* typed;
+        const char* stored;  // null: refused, the cell keeps its value
+    } cases[] = {
+        {u"1,000", "1000"}, {u"１２.５", "12.5"}, {u"1,5", nullptr}, {u"1e3", nullptr},
+        {u"inf", nullptr},  {u"12.34567", nullptr}, {u"٣", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        grid.setValue(0, "Amount", "7");
+        ASSERT_TRUE(k7::test::pasteIntoCell(grid, 0, "Amount", typed));
+        if (c.stored) {
+            EXPECT_EQ(grid.value(0, "Amount").toString(), c.stored);
+            EXPECT_TRUE(seams.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(seams.messages.texts().size(), 1);
+        EXPECT_TRUE(seams.messages.texts()[0].startsWith("金额")) << seams.messages.texts()[0].toStdString();
+        EXPECT_EQ(k7::test::giveUpRefusedEntry(grid), typed);
+        EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+    }
 }
 
 TEST_F(GridTest, RowDragMovesTheRow)
