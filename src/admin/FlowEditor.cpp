@@ -123,9 +123,9 @@ void FlowEditor::build()
     Column color = col("Color", "状态颜色", 1200);
     color.editor = grid::Editor::Button;
     Column title = col("Flow_Title", "状态名称", 1140);
-    title.maxLength = flowStepTable().column(QStringLiteral("Flow_Title"))->type.width;
+    title.maxLength = flowStepTable().column(QStringLiteral("Flow_Title"))->type.typingWidth();
     Column remark = col("Remark", "备注", 900);
-    remark.maxLength = flowStepTable().column(QStringLiteral("Remark"))->type.width;
+    remark.maxLength = flowStepTable().column(QStringLiteral("Remark"))->type.typingWidth();
     m_steps->setColumns({item, title, flag, color, col("Lock_Flag", "订单锁定", 855, DataType::Boolean),
                          col("Daypart_Flag", "审核时段", 810, DataType::Boolean),
                          col("Payment_Flag", "帐款锁定", 840, DataType::Boolean),
@@ -147,7 +147,7 @@ void FlowEditor::build()
         it.hidden = true;
         Column value = col(d.key, d.header, 1530);
         value.editor = grid::Editor::Button;
-        value.maxLength = participantTable(ParticipantKind(k)).column(QLatin1String(d.key))->type.width;
+        value.maxLength = participantTable(ParticipantKind(k)).column(QLatin1String(d.key))->type.typingWidth();
         g->setColumns({fixed, it, value});
         g->setFixedColumns(1);
         g->setStretchLastColumn(true);

@@ -50,7 +50,7 @@ GroupDialog::GroupDialog(const RecordRequest& request, QWidget* parent)
         e->setProperty("column", QString::fromLatin1(column));
         ui::limitToColumn(e, groupTable().column(QString::fromLatin1(column))->type);
         if (limit > 0)
-            e->setMaxLength(limit);
+            ui::limitTyping(e, limit);
         form->addWidget(label, index, 0);
         form->addWidget(e, index, 1);
         return e;

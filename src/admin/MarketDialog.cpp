@@ -32,7 +32,7 @@ MarketDialog::MarketDialog(const RecordRequest& request, QWidget* parent)
     m_boxes.assign(9, nullptr);
     // Each typed box takes what its column holds.
     const auto width = [](const char* column) {
-        return marketTable().column(QString::fromLatin1(column))->type.width;
+        return marketTable().column(QString::fromLatin1(column))->type.typingWidth();
     };
     m_boxes[0] = formBox(page, form, 0, QStringLiteral("市场代号:*"), "Market_ID", width("Market_ID"), 0);
     m_boxes[1] = formBox(page, form, 1, QStringLiteral("中文名称:*"), "Market_Name", width("Market_Name"), 1);

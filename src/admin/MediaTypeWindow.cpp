@@ -43,7 +43,7 @@ MediaTypeWindow::MediaTypeWindow(QWidget* parent)
                             .hidden = true, .editable = false});
         cols.push_back({.key = nameCol(page), .headers = {QString::fromUtf8(kNames[page])},
                         .width = grid::twips(1530), .alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                        .maxLength = mediaTypeTable(page + 1).column(nameCol(page))->type.width});
+                        .maxLength = mediaTypeTable(page + 1).column(nameCol(page))->type.typingWidth()});
         g->setColumns(std::move(cols));
         g->setFixedColumns(1);
         g->setStretchLastColumn(true);

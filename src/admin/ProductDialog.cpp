@@ -31,7 +31,7 @@ ProductDialog::ProductDialog(const RecordRequest& request, QWidget* parent)
     m_boxes.assign(11, nullptr);
     // Each typed box takes what its column holds.
     const auto width = [](const char* column) {
-        return productTable().column(QString::fromLatin1(column))->type.width;
+        return productTable().column(QString::fromLatin1(column))->type.typingWidth();
     };
     m_boxes[0] = formBox(page, form, 0, QStringLiteral("产品代号:*"), "Product_ID", 15, 0);
     form->itemAtPosition(0, 0)->widget()->hide();

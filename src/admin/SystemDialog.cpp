@@ -6,6 +6,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,7 +81,7 @@ void SystemDialog::build()
         e->setProperty("column", QString::fromLatin1(column));
         ui::limitToColumn(e, systemTable().column(QString::fromLatin1(column))->type);
         if (limit > 0)
-            e->setMaxLength(limit);
+            ui::limitTyping(e, limit);
         grid->addWidget(label, row, col);
         grid->addWidget(e, row, col + 1);
         m_fields[size_t(index)] = e;

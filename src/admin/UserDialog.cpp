@@ -123,7 +123,7 @@ void UserDialog::buildGeneral(QWidget* page)
         if (const RecordColumn<UserAccount>* c = userTable().column(QString::fromLatin1(column)); c && limit >= 0)
             ui::limitToColumn(e, c->type);
         if (limit > 0)
-            e->setMaxLength(limit);
+            ui::limitTyping(e, limit);
         form->addWidget(l, row, col);
         form->addWidget(e, row, col + 1, 1, span);
         m_txt[index] = e;

@@ -55,12 +55,9 @@ private:
         if (!r.ok())
             return;
         const Money m = r.value;
-        QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
-        // The box would cut a grouped form beyond its length: keep it plain.
-        if (shown.size() > m_box->maxLength())
-            shown = m.toPlain(m_decimals);
-        if (shown.size() > m_box->maxLength())
-            return;
+        // Its limit holds what is typed: a grouped form longer than that is
+        // shown whole.
+        const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
         if (shown == m_box->text())
             return;
         const QSignalBlocker quiet(m_quiet ? m_box : nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ SchemeNamePrompt::SchemeNamePrompt(QWidget* parent) : QDialog(parent)
     nameLabel->setObjectName(QStringLiteral("labCaption_0"));
     m_name = ui::labelledEdit(this, QStringLiteral("txtField"), nameLabel);
     m_name->setProperty("column", QStringLiteral("Filter_Name"));
-    m_name->setMaxLength(kNameLimit);
+    ui::limitTyping(m_name, kNameLimit);
     auto* userLabel = new QLabel(QStringLiteral("可用人员:"), this);
     userLabel->setObjectName(QStringLiteral("labCaption_1"));
     m_all = new QRadioButton(QStringLiteral("所有用户"), this);

@@ -70,7 +70,7 @@ std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<cons
 // commits is read whole when the record is saved.
 void digitsOnly(QLineEdit* box, int limit)
 {
-    box->setMaxLength(limit);
+    ui::limitTyping(box, limit);
     core::makeDigitBox(box);
 }
 

@@ -58,12 +58,12 @@ MailOptionsWindow::MailOptionsWindow(const QString& recipients, QWidget* parent)
     auto* toLabel = new QLabel(QStringLiteral("收件人:*"), page);
     m_to = ui::labelledEdit(page, QStringLiteral("txtField0"), toLabel);
     // Typing stops at the limit; the list's addresses stand whole.
-    m_to->setMaxLength(std::max<int>(kRecipientLimit, int(recipients.size())));
+    ui::limitTyping(m_to, std::max<int>(kRecipientLimit, int(recipients.size())));
     m_to->setText(recipients);
     form->addRow(toLabel, m_to);
     auto* subjectLabel = new QLabel(QStringLiteral("主    题:"), page);
     m_subject = ui::labelledEdit(page, QStringLiteral("txtField1"), subjectLabel);
-    m_subject->setMaxLength(kSubjectLimit);
+    ui::limitTyping(m_subject, kSubjectLimit);
     form->addRow(subjectLabel, m_subject);
     auto* attachLabel = new QLabel(QStringLiteral("附    件:"), page);
     m_attachments = new QListWidget(page);

@@ -73,12 +73,12 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
 
     for (int i = 0; i < 12; ++i) {
         m_months[size_t(i)] = goalBox(page, grid, i + 2, i + 1, QString::fromUtf8(kMonthNames[i]), 1 + i / 3, (i % 3) * 2);
-        m_months[size_t(i)]->setMaxLength(kAmountWidth);
+        ui::limitTyping(m_months[size_t(i)], kAmountWidth);
     }
     const QString companyCaptions[3] = {QStringLiteral("销售金额:"), QStringLiteral("投放金额:"), QStringLiteral("利润金额:")};
     for (int i = 0; i < 3; ++i) {
         m_company[size_t(i)] = goalBox(page, grid, 15 + i, 15 + i, companyCaptions[i], 5, i * 2);
-        m_company[size_t(i)]->setMaxLength(kAmountWidth);
+        ui::limitTyping(m_company[size_t(i)], kAmountWidth);
     }
     auto* remarkLabel = new QLabel(QStringLiteral("备注:"), page);
     remarkLabel->setObjectName(QStringLiteral("Label1_13"));

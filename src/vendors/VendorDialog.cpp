@@ -49,7 +49,7 @@ VendorDialog::VendorDialog(const RecordRequest& request, QWidget* parent)
     code.headers = {QStringLiteral("媒体代号")};
     code.width = grid::twips(2565);
     code.editor = grid::Editor::Button;
-    code.maxLength = media::mediumTable().column(QStringLiteral("Media_ID"))->type.width;
+    code.maxLength = media::mediumTable().column(QStringLiteral("Media_ID"))->type.typingWidth();
     Column name;
     name.key = QStringLiteral("Media_Name");
     name.headers = {QStringLiteral("媒体名称")};

@@ -130,6 +130,28 @@ TEST_P(Organisation, CompanyChecksInOrderAndKeepsItsKeyAsTyped)
     EXPECT_EQ(text("SELECT COALESCE(English_Name, '') FROM m_Company WHERE Company_ID = 'C1'"), "");
 }
 
+// A box may take fewer characters than its column: a longer stored text
+// is shown whole, edited within its length and saved whole.
+TEST_P(Organisation, AStoredTextLongerThanItsBoxIsKeptWhole)
+{
+    const QString name(60, QChar(u'甲'));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', ?)", {name}));
+    CompanyDialog d(RecordRequest::edit("C1"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QLineEdit* box = d.field(2);
+    EXPECT_EQ(box->text(), name);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "x");
+    EXPECT_EQ(box->text(), name) << "no longer than it was given";
+    QTest::keyClick(box, Qt::Key_Backspace);
+    box->insert(QStringLiteral("乙"));  // as an input method commits it
+    d.okButton()->click();
+    EXPECT_FALSE(d.isVisible()) << shown().join('|').toStdString();
+    EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = 'C1'"), name.chopped(1) + QStringLiteral("乙"));
+}
+
 TEST_P(Organisation, CompanyLogosComeFromTheirContent)
 {
     QTemporaryDir dir;
@@ -238,7 +260,7 @@ TEST_P(Organisation, DepartmentsLockTheParentOfAParentAndKeepMissingKeys)
         DeptDialog d(RecordRequest::edit("D3"));
         EXPECT_EQ(d.companyList()->currentText(), DeptDialog::missingText("C9"));
         EXPECT_EQ(d.parentList()->currentText(), DeptDialog::missingText("GONE"));
-        d.remarkBox()->setPlainText(QString(60, QChar('x')));
+        d.remarkBox()->insertPlainText(QString(60, QChar('x')));  // as a paste
         EXPECT_EQ(d.remarkBox()->toPlainText().size(), 50);
         d.okButton()->click();
         EXPECT_EQ(text("SELECT Company_ID || '/' || Parent_Dept FROM m_Dept WHERE Dept_ID = 'D3'"), "C9/GONE");

@@ -202,8 +202,8 @@ TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
         switch (d.type.kind) {
         case ColumnKind::Text:
             if (s->kind == "varchar") {
-                EXPECT_GT(d.type.width, 0) << "VARCHAR(" << s->length << ") without a width";
-                EXPECT_LE(d.type.width, s->length);
+                EXPECT_EQ(d.type.width, s->length);
+                EXPECT_LE(d.type.typingWidth(), d.type.width);
             } else
                 EXPECT_EQ(s->kind, "text");
             break;

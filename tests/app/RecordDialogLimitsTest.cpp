@@ -75,11 +75,11 @@ protected:
     static int limitOf(const QWidget* w)
     {
         if (const auto* box = qobject_cast<const QLineEdit*>(w))
-            return box->maxLength() == 32767 ? 0 : box->maxLength();
+            return ui::typingLimit(box);
         if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
             return ui::textLimit(text);
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
-            return combo->lineEdit() && combo->lineEdit()->maxLength() != 32767 ? combo->lineEdit()->maxLength() : 0;
+            return combo->lineEdit() ? ui::typingLimit(combo->lineEdit()) : 0;
         return 0;
     }
 

@@ -259,7 +259,7 @@ TEST_P(ResourceRecords, MaintenanceDialogPeriodsReasonsAndPages)
     EXPECT_EQ(offered, QStringList({"2", "5"}));
     EXPECT_EQ(d.slotField()->code()->text(), "5");
     EXPECT_EQ(d.slotField()->name()->text(), "要闻版");
-    d.remarkBox()->setPlainText("It's " + QString(120, QChar(u'修')));
+    d.remarkBox()->insertPlainText("It's " + QString(120, QChar(u'修')));  // as a paste
     EXPECT_EQ(d.remarkBox()->toPlainText().size(), MaintenanceStore::kRemarkLength);
     EXPECT_LE(MaintenanceStore::kRemarkLength, MaintenanceStore::kRemarkWidth);
     // A reason longer than its column (a lookup value of another database)
