@@ -1,7 +1,6 @@
 // Every declared record holds what its table holds: each written text
-// column has a width no wider than the database's own (a box may take less)
-// and each number column the decimals and range of its type on either
-// engine, so a store's check before it writes refuses what the column could
+// column has the database's own width (its box may take less) and each
+// number column no more decimals or range than its type on either engine, so a store's check before it writes refuses what the column could
 // not take, and both engines store the same or nothing.
 #include "admin/data/CompanyStore.h"
 #include "admin/data/DeptStore.h"
