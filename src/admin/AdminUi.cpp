@@ -10,6 +10,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ QLineEdit* formBox(QWidget* parent, QGridLayout* form, int index, const QString&
     QLineEdit* box = ui::labelledEdit(parent, QStringLiteral("txtField_%1").arg(index), label);
     box->setProperty("column", QString::fromLatin1(column));
     if (limit > 0)
-        box->setMaxLength(limit);
+        ui::limitTyping(box, limit);
     form->addWidget(label, row, col);
     form->addWidget(box, row, col + 1);
     return box;

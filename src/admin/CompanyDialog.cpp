@@ -59,7 +59,7 @@ CompanyDialog::CompanyDialog(const RecordRequest& request, QWidget* parent)
             --row;
         const RecordColumn<Company>* column = companyTable().column(QString::fromLatin1(c.column));
         m_boxes[static_cast<size_t>(c.box)] = formBox(page, form, c.box, QString::fromUtf8(c.caption), c.column,
-                                                      column ? column->type.width : 0, row, beside ? 2 : 0);
+                                                      column ? column->type.typingWidth() : 0, row, beside ? 2 : 0);
         ++row;
     }
     m_logo = new LogoBox(QStringLiteral("公司商标"),

@@ -18,6 +18,9 @@ namespace k7::admin {
 
 namespace {
 
+// The boxes take fewer characters than their columns hold.
+constexpr int kIdLimit = 15;
+constexpr int kNameLimit = 30;
 constexpr int kRemarkLimit = 50;
 
 QComboBox* listBox(QWidget* parent, QGridLayout* form, const QString& name, const QString& caption, int index,
@@ -69,8 +72,8 @@ DeptDialog::DeptDialog(const RecordRequest& request, QWidget* parent)
     tabs->setObjectName(QStringLiteral("tabMain"));
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
-    m_id = formBox(page, form, 0, QStringLiteral("部门代号:*"), "Dept_ID", 15, 0);
-    m_name = formBox(page, form, 1, QStringLiteral("部门名称:*"), "Dept_Name", 30, 1);
+    m_id = formBox(page, form, 0, QStringLiteral("部门代号:*"), "Dept_ID", kIdLimit, 0);
+    m_name = formBox(page, form, 1, QStringLiteral("部门名称:*"), "Dept_Name", kNameLimit, 1);
     m_company = listBox(page, form, QStringLiteral("cboOffice"), QStringLiteral("所属公司:"), 3, "Company_ID", 2);
     m_parent = listBox(page, form, QStringLiteral("cboParent"), QStringLiteral("上级部门:"), 4, "Parent_Dept", 3);
     auto* remarkLabel = new QLabel(QStringLiteral("工作描述:"), page);

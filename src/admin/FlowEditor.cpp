@@ -59,6 +59,13 @@ qint32 fromQColor(const QColor& c)
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
+// The colour a cell shows: none while its text does not read.
+qint32 shownColor(const QString& text)
+{
+    const Result<qint32> c = ColorFromText(text);
+    return c ? *c : kNoColor;
+}
+
 } // namespace
 
 FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
@@ -116,9 +123,9 @@ void FlowEditor::build()
     Column color = col("Color", "状态颜色", 1200);
     color.editor = grid::Editor::Button;
     Column title = col("Flow_Title", "状态名称", 1140);
-    title.maxLength = 50;
+    title.maxLength = flowStepTable().column(QStringLiteral("Flow_Title"))->type.typingWidth();
     Column remark = col("Remark", "备注", 900);
-    remark.maxLength = 200;
+    remark.maxLength = flowStepTable().column(QStringLiteral("Remark"))->type.typingWidth();
     m_steps->setColumns({item, title, flag, color, col("Lock_Flag", "订单锁定", 855, DataType::Boolean),
                          col("Daypart_Flag", "审核时段", 810, DataType::Boolean),
                          col("Payment_Flag", "帐款锁定", 840, DataType::Boolean),
@@ -140,7 +147,7 @@ void FlowEditor::build()
         it.hidden = true;
         Column value = col(d.key, d.header, 1530);
         value.editor = grid::Editor::Button;
-        value.maxLength = k == Titles ? 50 : 20;
+        value.maxLength = participantTable(ParticipantKind(k)).column(QLatin1String(d.key))->type.typingWidth();
         g->setColumns({fixed, it, value});
         g->setFixedColumns(1);
         g->setStretchLastColumn(true);
@@ -258,7 +265,7 @@ Workflow FlowEditor::collect() const
         s.remark = m_steps->value(r, QStringLiteral("Remark")).toString();
         const QString flag = m_steps->value(r, QStringLiteral("Flag")).toString();
         s.flag = flag == kSerial ? 0 : flag == kParallel ? 1 : -1;
-        s.color = ColorFromText(m_steps->value(r, QStringLiteral("Color")).toString());
+        s.color = shownColor(m_steps->value(r, QStringLiteral("Color")).toString());
         bool* checks[4] = {&s.lock, &s.daypart, &s.payment, &s.booking};
         for (int k = 0; k < 4; ++k)
             *checks[k] = m_steps->isChecked(r, m_steps->columnByKey(QLatin1String(kCheckKeys[k])));
@@ -302,13 +309,13 @@ void FlowEditor::updateButtons()
 void FlowEditor::paintColor(int row)
 {
     const int c = m_steps->columnByKey(QStringLiteral("Color"));
-    m_steps->setCellColors(row, c, toQColor(ColorFromText(m_steps->value(row, c).toString())));
+    m_steps->setCellColors(row, c, toQColor(shownColor(m_steps->value(row, c).toString())));
 }
 
 void FlowEditor::insertStep()
 {
     const int k = currentStep();
-    if (!m_editable || k < 1)
+    if (!m_editable || k < 1 || !readColors())
         return;
     Workflow w = collect();
     if (!InsertStep(w, k))
@@ -352,6 +359,8 @@ void FlowEditor::deleteRow()
         ui::critical(this, windowTitle(), QStringLiteral("流程开始与完成节点不能删除!"));
         return;
     }
+    if (!readColors())
+        return;
     Workflow w = collect();
     const int stored = w.steps[size_t(k)].loadedItem;
     if (stored >= 0) {
@@ -380,7 +389,7 @@ void FlowEditor::pickColor(int row)
     if (!m_editable || row < 0 || row >= m_steps->rowCount())
         return;
     const int c = m_steps->columnByKey(QStringLiteral("Color"));
-    const QColor chosen = ui::fileDialogs().pickColor(this, toQColor(ColorFromText(m_steps->text(row, c))));
+    const QColor chosen = ui::fileDialogs().pickColor(this, toQColor(shownColor(m_steps->text(row, c))));
     if (!chosen.isValid())
         return;
     // Black is 0, which is stored and shown as no colour.
@@ -400,12 +409,41 @@ void FlowEditor::pickParticipant(int kind, int row)
     }
 }
 
+bool FlowEditor::readColors()
+{
+    const int c = m_steps->columnByKey(QStringLiteral("Color"));
+    for (int r = 0; r < m_steps->rowCount(); ++r) {
+        const Result<qint32> color = ColorFromText(m_steps->text(r, c));
+        if (!color) {
+            m_tabs->setCurrentIndex(0);
+            ui::critical(this, windowTitle(), color.error().text);
+            m_steps->setCurrentCell(r, c);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FlowEditor::save()
 {
-    if (!m_editable)
+    if (!m_editable || !readColors())
         return false;
     const Workflow w = collect();
     FlowStore::Result r = FlowStore::check(w);
+    if (r.problem == FlowStore::Problem::TooLong) {
+        // A participant's row is found among the rows of its step.
+        ui::critical(this, windowTitle(), r.error.text);
+        if (r.kind < 0) {
+            m_tabs->setCurrentIndex(0);
+            m_steps->setCurrentCell(r.row, m_steps->columnByKey(r.column));
+        } else {
+            m_steps->setCurrentCell(r.step, 1);
+            m_tabs->setCurrentIndex(r.kind + 1);
+            grid::Grid* g = m_detail[size_t(r.kind)];
+            g->setCurrentCell(r.row, 2);
+        }
+        return false;
+    }
     if (!r.ok()) {
         m_tabs->setCurrentIndex(0);
         ui::critical(this, windowTitle(), FlowStore::problemText(r.problem));
@@ -423,7 +461,8 @@ bool FlowEditor::save()
         return false;
     }
     if (!r.ok()) {
-        ui::critical(this, windowTitle(), FlowStore::problemText(r.problem));
+        ui::critical(this, windowTitle(),
+                     r.problem == FlowStore::Problem::TooLong ? r.error.text : FlowStore::problemText(r.problem));
         return false;
     }
     m_changed = false;

@@ -38,8 +38,11 @@ public:
     bool isEditable() const { return m_editable; }
     bool changed() const { return m_changed; }
 
-    // The workflow as the grids hold it.
+    // The workflow as the grids hold it; a colour cell that does not read
+    // counts as no colour (readColors refuses it first).
     Workflow collect() const;
+    // False after showing why a colour cell does not read, with that cell current.
+    bool readColors();
 
     void insertStep();
     void appendParticipant();

@@ -4,8 +4,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
-#include "platform/widgets/Widgets.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/TextLimit.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +23,8 @@ namespace k7::admin {
 namespace {
 
 const QString kTitle = QStringLiteral("用户组管理");
+// The boxes that take fewer characters than their columns hold.
+constexpr int kNameLimit = 40;
 constexpr int kRemarkLimit = 50;
 const char* const kRightKeys[kRights] = {"Change", "Read", "Print", "Lock"};
 
@@ -39,18 +42,21 @@ GroupDialog::GroupDialog(const RecordRequest& request, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("tabMain"));
     auto* general = new QWidget;
     auto* form = new QGridLayout(general);
+    // A box takes what its column holds, or `limit` characters where it takes fewer.
     auto box = [&](int index, const QString& caption, const char* column, int limit) {
         auto* label = new QLabel(caption, general);
         label->setObjectName(QStringLiteral("labCaption_%1").arg(index));
         QLineEdit* e = ui::labelledEdit(general, QStringLiteral("txtField_%1").arg(index), label);
         e->setProperty("column", QString::fromLatin1(column));
-        e->setMaxLength(limit);
+        ui::limitToColumn(e, groupTable().column(QString::fromLatin1(column))->type);
+        if (limit > 0)
+            ui::limitTyping(e, limit);
         form->addWidget(label, index, 0);
         form->addWidget(e, index, 1);
         return e;
     };
-    m_id = box(0, QStringLiteral("组代号:*"), "Group_ID", 20);
-    m_name = box(1, QStringLiteral("组名称:*"), "Group_Name", 40);
+    m_id = box(0, QStringLiteral("组代号:*"), "Group_ID", 0);
+    m_name = box(1, QStringLiteral("组名称:*"), "Group_Name", kNameLimit);
     auto* activeLabel = new QLabel(QStringLiteral("是否有效:"), general);
     activeLabel->setObjectName(QStringLiteral("labCaption_3"));
     m_active = new QCheckBox(general);
@@ -247,6 +253,9 @@ bool GroupDialog::saveRecord(QString& savedKey)
     if (!m_store.save(g, m_rights, request().isNew(), m_rightsRead, &problem, &e)) {
         if (problem == GroupStore::Problem::None || problem == GroupStore::Problem::ReadFailed) {
             showError(StoreError::database(e));
+        } else if (problem == GroupStore::Problem::TooLong) {
+            m_tabs->setCurrentIndex(0);
+            showError(groupTable().check(g).error());
         } else {
             if (problem != GroupStore::Problem::RightsUnread)
                 m_tabs->setCurrentIndex(0);

@@ -30,9 +30,13 @@ MarketDialog::MarketDialog(const RecordRequest& request, QWidget* parent)
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
     m_boxes.assign(9, nullptr);
-    m_boxes[0] = formBox(page, form, 0, QStringLiteral("市场代号:*"), "Market_ID", 30, 0);
-    m_boxes[1] = formBox(page, form, 1, QStringLiteral("中文名称:*"), "Market_Name", 30, 1);
-    m_boxes[2] = formBox(page, form, 2, QStringLiteral("英文名称:"), "English_Name", 50, 2);
+    // Each typed box takes what its column holds.
+    const auto width = [](const char* column) {
+        return marketTable().column(QString::fromLatin1(column))->type.typingWidth();
+    };
+    m_boxes[0] = formBox(page, form, 0, QStringLiteral("市场代号:*"), "Market_ID", width("Market_ID"), 0);
+    m_boxes[1] = formBox(page, form, 1, QStringLiteral("中文名称:*"), "Market_Name", width("Market_Name"), 1);
+    m_boxes[2] = formBox(page, form, 2, QStringLiteral("英文名称:"), "English_Name", width("English_Name"), 2);
     m_boxes[3] = formBox(page, form, 3, QStringLiteral("市场类型:*"), "Market_Type", 0, 3);
     m_boxes[4] = formBox(page, form, 4, QStringLiteral("所属地区:"), "Parent_Market", 0, 4);
     for (int i : {3, 4})
@@ -53,14 +57,14 @@ MarketDialog::MarketDialog(const RecordRequest& request, QWidget* parent)
     m_sofres->setObjectName(QStringLiteral("chkSofres"));
     m_sofres->hide();
     mform->addWidget(m_acn, 0, 0);
-    m_boxes[6] = formBox(monitor, mform, 6, QStringLiteral("尼尔森:"), "Market_ACN", 20, 1);
-    m_boxes[7] = formBox(monitor, mform, 7, QStringLiteral("索福瑞:"), "Market_Sofres", 20, 2);
+    m_boxes[6] = formBox(monitor, mform, 6, QStringLiteral("尼尔森:"), "Market_ACN", width("Market_ACN"), 1);
+    m_boxes[7] = formBox(monitor, mform, 7, QStringLiteral("索福瑞:"), "Market_Sofres", width("Market_Sofres"), 2);
     form->addWidget(monitor, 5, 0, 1, 3);
     m_active = new QCheckBox(QStringLiteral("是否有效:"), page);
     m_active->setObjectName(QStringLiteral("chkActive"));
     m_active->setChecked(true);
     form->addWidget(m_active, 6, 1);
-    m_boxes[8] = formBox(page, form, 8, QStringLiteral("备注:"), "Remark", 50, 7);
+    m_boxes[8] = formBox(page, form, 8, QStringLiteral("备注:"), "Remark", width("Remark"), 7);
     tabs->addTab(page, QStringLiteral("常规"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

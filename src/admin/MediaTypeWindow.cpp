@@ -42,7 +42,8 @@ MediaTypeWindow::MediaTypeWindow(QWidget* parent)
             cols.push_back({.key = QStringLiteral("Parent"), .headers = {QString()}, .width = grid::twips(900),
                             .hidden = true, .editable = false});
         cols.push_back({.key = nameCol(page), .headers = {QString::fromUtf8(kNames[page])},
-                        .width = grid::twips(1530), .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+                        .width = grid::twips(1530), .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                        .maxLength = mediaTypeTable(page + 1).column(nameCol(page))->type.typingWidth()});
         g->setColumns(std::move(cols));
         g->setFixedColumns(1);
         g->setStretchLastColumn(true);

@@ -29,23 +29,27 @@ ProductDialog::ProductDialog(const RecordRequest& request, QWidget* parent)
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
     m_boxes.assign(11, nullptr);
+    // Each typed box takes what its column holds.
+    const auto width = [](const char* column) {
+        return productTable().column(QString::fromLatin1(column))->type.typingWidth();
+    };
     m_boxes[0] = formBox(page, form, 0, QStringLiteral("产品代号:*"), "Product_ID", 15, 0);
     form->itemAtPosition(0, 0)->widget()->hide();
     m_boxes[0]->hide();
-    m_boxes[1] = formBox(page, form, 1, QStringLiteral("产品名称:*"), "Product_Name", 20, 1);
+    m_boxes[1] = formBox(page, form, 1, QStringLiteral("产品名称:*"), "Product_Name", width("Product_Name"), 1);
     m_boxes[8] = formBox(page, form, 8, QStringLiteral("所属客户:*"), "Client_ID", 0, 2);
-    m_boxes[10] = formBox(page, form, 10, QStringLiteral("产品类别:"), "Category_ID", 20, 3);
-    m_boxes[2] = formBox(page, form, 2, QStringLiteral("产品品牌:"), "Brand", 20, 4);
-    m_boxes[3] = formBox(page, form, 3, QStringLiteral("联系人:"), "Link_Man", 30, 5);
-    m_boxes[9] = formBox(page, form, 9, QStringLiteral("电话号码:"), "Tel", 30, 6);
-    m_boxes[5] = formBox(page, form, 5, QStringLiteral("传真号码:"), "Fax", 30, 7);
-    m_boxes[6] = formBox(page, form, 6, QStringLiteral("电子邮件:"), "Mail", 50, 8);
+    m_boxes[10] = formBox(page, form, 10, QStringLiteral("产品类别:"), "Category_ID", width("Category_ID"), 3);
+    m_boxes[2] = formBox(page, form, 2, QStringLiteral("产品品牌:"), "Brand", width("Brand"), 4);
+    m_boxes[3] = formBox(page, form, 3, QStringLiteral("联系人:"), "Link_Man", width("Link_Man"), 5);
+    m_boxes[9] = formBox(page, form, 9, QStringLiteral("电话号码:"), "Tel", width("Tel"), 6);
+    m_boxes[5] = formBox(page, form, 5, QStringLiteral("传真号码:"), "Fax", width("Fax"), 7);
+    m_boxes[6] = formBox(page, form, 6, QStringLiteral("电子邮件:"), "Mail", width("Mail"), 8);
     m_active = new QCheckBox(QStringLiteral("是否有效:"), page);
     m_active->setObjectName(QStringLiteral("chkActive"));
     m_active->setChecked(true);
     form->addWidget(m_active, 9, 1);
-    m_boxes[4] = formBox(page, form, 4, QStringLiteral("中文地址:"), "Address", 200, 10);
-    m_boxes[7] = formBox(page, form, 7, QStringLiteral("备注:"), "Remark", 50, 11);
+    m_boxes[4] = formBox(page, form, 4, QStringLiteral("中文地址:"), "Address", width("Address"), 10);
+    m_boxes[7] = formBox(page, form, 7, QStringLiteral("备注:"), "Remark", width("Remark"), 11);
     m_boxes[8]->setReadOnly(true);
     m_boxes[10]->setReadOnly(true);
     m_help[0] = ui::namedButton(page, QStringLiteral("cmdHelp_0"), QStringLiteral("..."));

@@ -1,9 +1,12 @@
 #include "admin/SystemDialog.h"
 
+#include "core/AmountBox.h"
 #include "core/StoreCalls.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,13 +18,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace k7::admin {
 
 namespace {
+
+// The boxes' entry limits where they take fewer characters than their columns.
+constexpr int kCaptionLimit = 15;
+constexpr int kDaysLimit = 3;
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -67,11 +73,15 @@ SystemDialog::SystemDialog(const QString& rights, QWidget* parent)
 
 void SystemDialog::build()
 {
-    auto edit = [this](QWidget* page, int index, const QString& caption, int maxLength, QGridLayout* grid, int row,
-                       int col) {
+    // A box takes what its column holds, or `limit` characters where it takes fewer.
+    auto edit = [this](QWidget* page, int index, const QString& caption, const char* column, int limit,
+                       QGridLayout* grid, int row, int col) {
         auto* label = new QLabel(caption, page);
         QLineEdit* e = ui::labelledEdit(page, QStringLiteral("txtField_%1").arg(index), label);
-        e->setMaxLength(maxLength);
+        e->setProperty("column", QString::fromLatin1(column));
+        ui::limitToColumn(e, systemTable().column(QString::fromLatin1(column))->type);
+        if (limit > 0)
+            ui::limitTyping(e, limit);
         grid->addWidget(label, row, col);
         grid->addWidget(e, row, col + 1);
         m_fields[size_t(index)] = e;
@@ -112,8 +122,9 @@ void SystemDialog::build()
             QStringLiteral("客户\"自定义项目1\"显示为:"), QStringLiteral("客户\"自定义项目2\"显示为:"),
             QStringLiteral("客户\"自定义项目3\"显示为:"), QStringLiteral("客户\"自定义项目4\"显示为:"),
             QStringLiteral("联系人\"自定义1\"显示为:"),    QStringLiteral("联系人\"自定义2\"显示为:")};
+        const char* columns[6] = {"P1", "P2", "P3", "P4", "P5", "P6"};
         for (int i = 0; i < 6; ++i)
-            edit(m_frames[1], i, captions[i], 15, g, i / 2, (i % 2) * 2);
+            edit(m_frames[1], i, captions[i], columns[i], kCaptionLimit, g, i / 2, (i % 2) * 2);
     }
     m_frames[2] = new QGroupBox(QStringLiteral("在线消息检查设置"), general);
     m_message = {option(general, QStringLiteral("optCheckMessage_0"), QStringLiteral("不自动检查新的消息")),
@@ -139,9 +150,8 @@ void SystemDialog::build()
     m_frames[3] = new QGroupBox(QStringLiteral("播出提醒设置"), general);
     {
         auto* g = new QGridLayout(m_frames[3]);
-        auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-        edit(m_frames[3], 15, QStringLiteral("首播提醒天数:"), 3, g, 0, 0)->setValidator(digits);
-        edit(m_frames[3], 14, QStringLiteral("截播提醒天数:"), 3, g, 0, 2)->setValidator(digits);
+        core::makeDigitBox(edit(m_frames[3], 15, QStringLiteral("首播提醒天数:"), "Start_Date", kDaysLimit, g, 0, 0));
+        core::makeDigitBox(edit(m_frames[3], 14, QStringLiteral("截播提醒天数:"), "End_Date", kDaysLimit, g, 0, 2));
     }
     for (int i = 0; i < 4; ++i)
         generalLayout->addWidget(m_frames[size_t(i)]);
@@ -151,14 +161,14 @@ void SystemDialog::build()
     m_frames[4] = new QGroupBox(QStringLiteral("系统邮件设置"), advanced);
     {
         auto* g = new QGridLayout(m_frames[4]);
-        edit(m_frames[4], 8, QStringLiteral("邮件地址:"), 100, g, 0, 0);
-        edit(m_frames[4], 9, QStringLiteral("服务器名:"), 100, g, 0, 2);
+        edit(m_frames[4], 8, QStringLiteral("邮件地址:"), "Mail_Address", 0, g, 0, 0);
+        edit(m_frames[4], 9, QStringLiteral("服务器名:"), "Mail_SMTP", 0, g, 0, 2);
         m_mailCheck = new QCheckBox(QStringLiteral("SMTP服务器需验证"), m_frames[4]);
         m_mailCheck->setObjectName(QStringLiteral("chkMailCheck"));
         m_mailCheck->setAccessibleName(m_mailCheck->text());
         g->addWidget(m_mailCheck, 1, 0, 1, 4);
-        edit(m_frames[4], 6, QStringLiteral("验证帐号:"), 100, g, 2, 0);
-        edit(m_frames[4], 7, QStringLiteral("验证密码:"), 100, g, 2, 2)->setEchoMode(QLineEdit::Password);
+        edit(m_frames[4], 6, QStringLiteral("验证帐号:"), "Mail_User", 0, g, 2, 0);
+        edit(m_frames[4], 7, QStringLiteral("验证密码:"), "Mail_Password", 0, g, 2, 2)->setEchoMode(QLineEdit::Password);
     }
     advancedLayout->addWidget(m_frames[4]);
     advancedLayout->addStretch();
@@ -275,7 +285,7 @@ void SystemDialog::setReadOnly(bool everything)
     m_cancel->setAccessibleName(m_cancel->text());
 }
 
-SystemValues SystemDialog::values() const
+Result<SystemValues> SystemDialog::values() const
 {
     SystemValues v = m_loaded;
     v.displayMode = m_display[0]->isChecked() ? 1 : 0;
@@ -289,9 +299,25 @@ SystemValues SystemDialog::values() const
     v.mailAddress = m_fields[8]->text();
     v.mailSmtp = m_fields[9]->text();
     v.mailCheck = m_mailCheck->isChecked();
-    v.startDays = LeadingNumber(m_fields[15]->text());
-    v.endDays = LeadingNumber(m_fields[14]->text());
+    // An empty box is 0 days.
+    const Result<Money> start = ui::typedNumberOf(m_fields[15], reminderDays());
+    if (!start)
+        return start.error();
+    const Result<Money> end = ui::typedNumberOf(m_fields[14], reminderDays());
+    if (!end)
+        return end.error();
+    v.startDays = int(start->wholePart());
+    v.endDays = int(end->wholePart());
     return v;
+}
+
+void SystemDialog::refuse(const StoreError& error)
+{
+    if (QWidget* box = ui::controlOfColumn(this, error.field))
+        for (int page = 0; page < m_tabs->count(); ++page)
+            if (m_tabs->widget(page)->isAncestorOf(box))
+                m_tabs->setCurrentIndex(page);
+    showError(error);
 }
 
 bool SystemDialog::save()
@@ -299,7 +325,16 @@ bool SystemDialog::save()
     if (!m_editable)
         return false;
     ui::BusyCursor busy;
-    const SystemValues v = values();
+    const Result<SystemValues> typed = values();
+    if (!typed) {
+        refuse(typed.error());
+        return false;
+    }
+    const SystemValues& v = *typed;
+    if (Status s = SystemStore::checkColumns(v); !s) {
+        refuse(s.error());
+        return false;
+    }
     const SystemStore::Problem problem = SystemStore::check(v);
     if (problem != SystemStore::Problem::None) {
         ui::critical(this, windowTitle(), SystemStore::problemText(problem));

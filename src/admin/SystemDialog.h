@@ -25,8 +25,9 @@ public:
 
     bool isEditable() const { return m_editable; }
     bool changed() const { return m_changed; }
-    // The values as the controls show them, over what was loaded.
-    SystemValues values() const;
+    // The values as the controls show them, over what was loaded; a
+    // reminder-day box that does not read whole is refused naming it.
+    Result<SystemValues> values() const;
     bool save();
 
     QLineEdit* field(int index) const { return m_fields[size_t(index)]; }
@@ -50,6 +51,8 @@ private:
     void showNoRow();
     void updateMailAuthBoxes();
     void setReadOnly(bool everything);
+    // The message of a refused value, its box's page in front and the box focused.
+    void refuse(const StoreError& error);
 
     SystemValues m_loaded;
     bool m_editable = true;

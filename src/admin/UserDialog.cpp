@@ -8,6 +8,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/TextLimit.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("用户管理");
 const QString kSelect = QStringLiteral("Select");
+// The boxes that take fewer characters than their columns hold.
+constexpr int kNameLimit = 30;
+constexpr int kMailLimit = 50;
+constexpr int kMobileLimit = 40;
 constexpr int kRemarkLimit = 50;
 
 // The grid of each branch list: clients, departments, users.
@@ -108,19 +113,24 @@ void UserDialog::buildGeneral(QWidget* page)
     auto* form = new QGridLayout(page);
     m_txt.resize(10);
     int label = 0;
+    // A typed box takes what its column holds, or `limit` characters where
+    // it takes fewer (the password, stored as its hash, only those); a
+    // picked one (limit -1) shows names of any length.
     auto box = [&](int index, const QString& text, const char* column, int limit, int row, int col, int span) {
         QLabel* l = caption(page, label++, text);
         QLineEdit* e = ui::labelledEdit(page, QStringLiteral("txtField_%1").arg(index), l);
         e->setProperty("column", QString::fromLatin1(column));
+        if (const RecordColumn<UserAccount>* c = userTable().column(QString::fromLatin1(column)); c && limit >= 0)
+            ui::limitToColumn(e, c->type);
         if (limit > 0)
-            e->setMaxLength(limit);
+            ui::limitTyping(e, limit);
         form->addWidget(l, row, col);
         form->addWidget(e, row, col + 1, 1, span);
         m_txt[index] = e;
         return e;
     };
     auto picked = [&](int index, const QString& text, const char* column, int help, int row) {
-        QLineEdit* e = box(index, text, column, 0, row, 0, 2);
+        QLineEdit* e = box(index, text, column, -1, row, 0, 2);
         e->setReadOnly(true);  // filled by its pick list; still takes the focus
         auto* b = ui::namedButton(page, QStringLiteral("cmdHelp_%1").arg(help), QStringLiteral("..."));
         b->setAccessibleName(core::FindPick(kPicks[help])->caption);
@@ -132,9 +142,8 @@ void UserDialog::buildGeneral(QWidget* page)
         return e;
     };
     m_help.resize(4);
-    // The ID column is 20 characters wide.
-    box(0, QStringLiteral("用户代号:*"), "User_ID", 20, 0, 0, 3);
-    box(6, QStringLiteral("用户名称:*"), "User_Name", 30, 1, 0, 1);
+    box(0, QStringLiteral("用户代号:*"), "User_ID", 0, 0, 0, 3);
+    box(6, QStringLiteral("用户名称:*"), "User_Name", kNameLimit, 1, 0, 1);
     QLineEdit* pw = box(2, QStringLiteral("登录密码:*"), "Password", core::kPasswordMaxLength, 1, 2, 1);
     pw->setEchoMode(QLineEdit::Password);
     pw->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -142,8 +151,8 @@ void UserDialog::buildGeneral(QWidget* page)
     picked(3, QStringLiteral("用户组:*"), "Group_ID", 0, 3);
     picked(4, QStringLiteral("所属部门:"), "Dept_ID", 1, 4);
     picked(8, QStringLiteral("部门职务:"), "Title", 2, 5);
-    box(5, QStringLiteral("电子邮件:"), "Mail", 50, 6, 0, 1);
-    box(1, QStringLiteral("移动电话:"), "Mobile_Phone", 40, 6, 2, 1);
+    box(5, QStringLiteral("电子邮件:"), "Mail", kMailLimit, 6, 0, 1);
+    box(1, QStringLiteral("移动电话:"), "Mobile_Phone", kMobileLimit, 6, 2, 1);
 
     QLabel* remarkLabel = caption(page, label++, QStringLiteral("备注:"));
     m_remark = new QPlainTextEdit(page);
@@ -517,7 +526,9 @@ bool UserDialog::saveRecord(QString& savedKey)
                 {int(UserStore::Problem::BadMail), "Mail"},          {int(UserStore::Problem::NoMailAddress), "Mail"},
             };
             m_tabs->setCurrentIndex(0);
-            showError(StoreError::refused(UserStore::problemText(problem), fields.value(int(problem))));
+            showError(problem == UserStore::Problem::TooLong
+                          ? UserStore::checkColumns(r).error()
+                          : StoreError::refused(UserStore::problemText(problem), fields.value(int(problem))));
         } else {
             showError(StoreError::database(e));
         }

@@ -59,6 +59,7 @@ FieldChooser::FieldChooser(const FieldCatalogue& catalogue, const QString& capti
     place.editor = grid::Editor::Combo;
     grid::Column kind = chooserColumn("Order_Kind", QStringLiteral("排序类型"), 900);
     kind.editable = true;
+    kind.maxLength = core::fieldSchemeRowTable().column(QStringLiteral("Field_Order_Kind"))->type.typingWidth();
     if (catalogue.kindDropDown) {
         kind.editor = grid::Editor::Combo;
         kind.comboList = kUnsorted + QLatin1Char('|') + kAscending + QStringLiteral("|降序");

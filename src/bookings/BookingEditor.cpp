@@ -109,7 +109,7 @@ void BookingEditor::buildHeader()
     };
     m_number = box(QStringLiteral("txtField_0"), QStringLiteral("Keep_ID"));
     m_number->setReadOnly(true);
-    m_number->setMaxLength(12);
+    ui::limitTyping(m_number, 12);
     QPalette grey = m_number->palette();  // locked: button face, as the form shows it
     grey.setColor(QPalette::Base, grey.color(QPalette::Button));
     m_number->setPalette(grey);

@@ -8,6 +8,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ void paintAmount(QLineEdit* box)
 QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 {
     m_amountBox = ui::labelledEdit(page, QStringLiteral("txtField_1"), label);
-    m_amountBox->setMaxLength(15);
+    ui::limitTyping(m_amountBox, 15);
     // Passing through the box changes nothing the user would save.
     core::makeAmountBox(m_amountBox, 3, true);
     paintAmount(m_amountBox);
@@ -86,8 +87,7 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 
 void AmountRecordDialog::showAmountValue(const Money& value)
 {
-    const QString shown = value.toDisplay(3);
-    m_amountBox->setText(shown.size() > m_amountBox->maxLength() ? value.toPlain(3) : shown);
+    m_amountBox->setText(value.toDisplay(3));
 }
 
 void AmountRecordDialog::tellMissing(const StoreError& error)

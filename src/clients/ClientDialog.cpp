@@ -50,7 +50,7 @@ Column col(const char* key, const char* header, int twips, DataType type = DataT
     c.width = k7::grid::twips(twips);
     c.type = type;
     if (const auto* declared = k7::clients::productTable().column(c.key); declared && type == DataType::Text)
-        c.maxLength = declared->type.width;
+        c.maxLength = declared->type.typingWidth();
     return c;
 }
 

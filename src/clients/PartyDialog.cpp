@@ -9,6 +9,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -246,8 +247,8 @@ void PartyDialog::build()
     layout->addWidget(m_tabs);
     layout->addLayout(recordButtons());
 
-    m_boxes.value(QStringLiteral("PostCode"))
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    ui::acceptTyped(m_boxes.value(QStringLiteral("PostCode")),
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*"))));
     for (QLineEdit* b : std::as_const(m_boxes)) {
         track({b});
         b->setMouseTracking(true);

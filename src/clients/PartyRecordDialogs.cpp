@@ -7,6 +7,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/widgets/RecordBinding.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,8 +124,8 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     add(3, "公司邮件:", "Mail_Office", 4, 0);
     add(7, "其他:", "Mail_Private", 4, 2);
     add(1, "地址:", "Address", 5, 0, 3);
-    add(6, "邮编:", "Postcode", 6, 0)
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    ui::acceptTyped(add(6, "邮编:", "Postcode", 6, 0),
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*"))));
     add(2, "OICQ:", "OICQ", 6, 2);
     m_main = new QCheckBox(QStringLiteral("主联系人:"), general);
     m_main->setObjectName(QStringLiteral("chkField"));

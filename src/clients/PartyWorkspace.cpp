@@ -7,6 +7,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,7 @@ PartyWorkspace::PartyWorkspace(PartyWorkspaceStore& store, WorkspaceTexts texts,
     m_value = new QLineEdit(m_left);
     m_value->setObjectName(QStringLiteral("txtFieldValue"));
     m_value->setAccessibleName(QStringLiteral("查询内容"));
-    m_value->setMaxLength(20);
+    ui::limitTyping(m_value, 20);
     if (!m_texts.delEditsSearch)
         m_value->installEventFilter(this);
     m_query = ui::namedButton(m_left, QStringLiteral("cmdQuery"), QStringLiteral("查询"));

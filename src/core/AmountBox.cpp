@@ -55,12 +55,9 @@ private:
         if (!r.ok())
             return;
         const Money m = r.value;
-        QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
-        // The box would cut a grouped form beyond its length: keep it plain.
-        if (shown.size() > m_box->maxLength())
-            shown = m.toPlain(m_decimals);
-        if (shown.size() > m_box->maxLength())
-            return;
+        // Its limit holds what is typed: a grouped form longer than that is
+        // shown whole.
+        const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
         if (shown == m_box->text())
             return;
         const QSignalBlocker quiet(m_quiet ? m_box : nullptr);
@@ -72,7 +69,24 @@ private:
     bool m_quiet;
 };
 
+class DigitFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        return typed.size() == 1 && typed.at(0).isPrint() && FilterDigitKey(typed.at(0).unicode()) == 0;
+    }
+};
+
 } // namespace
+
+void makeDigitBox(QLineEdit* box)
+{
+    box->installEventFilter(new DigitFilter(box));
+}
 
 void makeAmountBox(QLineEdit* box, int decimals, bool quietReformat)
 {

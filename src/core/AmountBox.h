@@ -12,4 +12,10 @@ namespace k7::core {
 // unless `quietReformat` asks it to send no change signal.
 void makeAmountBox(QLineEdit* box, int decimals = 2, bool quietReformat = false);
 
+// Makes `box` take digits and Backspace from the keyboard only
+// (FilterDigitKey). What an input method commits (the full-width digits of a
+// Chinese one) and what is pasted stand as given: the number reader reads
+// them whole or refuses them naming the field when the box is read.
+void makeDigitBox(QLineEdit* box);
+
 } // namespace k7::core

@@ -6,6 +6,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
         lab->setObjectName(QStringLiteral("lblCaption_%1").arg(i));
         QLineEdit* e = ui::labelledEdit(this, QStringLiteral("txtPassword_%1").arg(i), lab);
         e->setEchoMode(QLineEdit::Password);
-        e->setMaxLength(kPasswordMaxLength);
+        ui::limitTyping(e, kPasswordMaxLength);
         m_boxes.push_back(e);
         form->addWidget(lab, i, 0);
         form->addWidget(e, i, 1);

@@ -23,6 +23,32 @@ Result<QString> defaultValue(int flag, const QString& text)
 
 } // namespace
 
+const RecordTable<FieldScheme>& fieldSchemeTable()
+{
+    static const RecordTable<FieldScheme> t(QStringLiteral("re_Filter"), {
+        col(&FieldScheme::id, "ID", Integer()).key(),
+        col(&FieldScheme::program, "Program_Name", RawText(50)).named(u"程序名称"),
+        col(&FieldScheme::name, "Filter_Name", RawText(100)).named(u"方案名称"),
+        col(&FieldScheme::owner, "User_ID", RawText(20)).named(u"可用人员"),
+    });
+    return t;
+}
+
+const RecordTable<FieldSchemeRow>& fieldSchemeRowTable()
+{
+    using F = FieldSchemeRow;
+    static const RecordTable<F> t(QStringLiteral("re_Filter_Detail"), {
+        col(&F::fieldId, "Field_ID", RawText(500)).named(u"字段"),
+        col(&F::name, "Field_Name", RawText(100)).named(u"字段名字"),
+        col(&F::key, "Field_Key", RawText(50)).named(u"字段代号"),
+        col(&F::orderId, "Field_Order_ID", RawText(10)).named(u"排序顺序"),
+        col(&F::orderKind, "Field_Order_Kind", RawText(10)).named(u"排序类型"),
+        col(&F::flag, "Field_Flag", Integer(NumberRange::smallInt())).named(u"是否显示"),
+        col(&F::format, "Field_Format", RawText(50)).named(u"格式"),
+    });
+    return t;
+}
+
 Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programId)
 {
     const QString sql = QStringLiteral(
@@ -76,30 +102,35 @@ Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programI
 Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programName, const QString& schemeName,
                              const QString& userId, const std::vector<FieldSchemeRow>& fields)
 {
+    FieldScheme scheme{schemeId, programName, schemeName, userId};
+    if (schemeId == 0)
+        if (Status s = fieldSchemeTable().check(scheme); !s)
+            return s.error();
+    for (const FieldSchemeRow& f : fields)
+        if (Status s = fieldSchemeRowTable().check(f); !s)
+            return s.error();
     DbError e;
-    int id = schemeId;
-    if (id != 0) {
-        if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {id}, &e))
+    if (schemeId != 0) {
+        if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {schemeId}, &e))
             return StoreError::database(e);
     } else {
         const std::optional<qint64> next = KeyAllocator(db).nextKey(QStringLiteral("re_Filter"), QStringLiteral("ID"), &e);
         if (!next)
             return StoreError::database(e);
-        id = int(*next);
-        if (!db.exec(QStringLiteral("INSERT INTO re_Filter (ID, Program_Name, Filter_Name, User_ID) VALUES (?, ?, ?, ?)"),
-                     {id, programName, schemeName, userId}, &e))
+        scheme.id = int(*next);
+        const SqlFragment w = fieldSchemeTable().insert(scheme, {});
+        if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
-    const QString insert = QStringLiteral(
-        "INSERT INTO re_Filter_Detail (ID, Field_ID, Field_Name, Field_Key, Field_Order_ID, Field_Order_Kind, "
-        "Field_Flag, Field_Format, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(Dialect::quote(QStringLiteral("Row")));
     int row = 0;
-    for (const FieldSchemeRow& f : fields) {
-        ++row;
-        if (!db.exec(insert, {id, f.fieldId, f.name, f.key, f.orderId, f.orderKind, std::abs(f.flag), f.format, row}, &e))
+    for (FieldSchemeRow f : fields) {
+        f.flag = std::abs(f.flag);
+        const SqlFragment w = fieldSchemeRowTable().insert(
+            f, {}, {{QStringLiteral("ID"), scheme.id}, {QStringLiteral("Row"), ++row}});
+        if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
-    return id;
+    return scheme.id;
 }
 
 Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -37,8 +38,20 @@ struct FieldSchemeRow {
     QString format;
 };
 
+// A saved field scheme's own row (re_Filter): its program, name and owner
+// ("" for all users).
+struct FieldScheme {
+    int id = 0;
+    QString program, name, owner;
+};
+const RecordTable<FieldScheme>& fieldSchemeTable();
+// A scheme's field rows (re_Filter_Detail), each written with its scheme's
+// ID and its place.
+const RecordTable<FieldSchemeRow>& fieldSchemeRowTable();
+
 // Writes a field scheme: id 0 adds a new scheme (program, name, owner; ""
-// for all users), another id replaces that scheme's fields. One
+// for all users), another id replaces that scheme's fields. A text beyond
+// its column is refused before anything is written, naming the field. One
 // transaction; gives the scheme's id, or the failure (rolled back, unshown).
 Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
                             const std::vector<FieldSchemeRow>& fields);

@@ -2,6 +2,7 @@
 
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -13,6 +14,11 @@
 
 namespace k7::dialogs {
 
+namespace {
+// A name takes fewer characters than its column holds.
+constexpr int kNameLimit = 20;
+} // namespace
+
 SchemeNamePrompt::SchemeNamePrompt(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFieldProject"));
@@ -20,7 +26,8 @@ SchemeNamePrompt::SchemeNamePrompt(QWidget* parent) : QDialog(parent)
     auto* nameLabel = new QLabel(QStringLiteral("方案名称:"), this);
     nameLabel->setObjectName(QStringLiteral("labCaption_0"));
     m_name = ui::labelledEdit(this, QStringLiteral("txtField"), nameLabel);
-    m_name->setMaxLength(20);
+    m_name->setProperty("column", QStringLiteral("Filter_Name"));
+    ui::limitTyping(m_name, kNameLimit);
     auto* userLabel = new QLabel(QStringLiteral("可用人员:"), this);
     userLabel->setObjectName(QStringLiteral("labCaption_1"));
     m_all = new QRadioButton(QStringLiteral("所有用户"), this);

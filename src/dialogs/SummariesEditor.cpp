@@ -62,6 +62,9 @@ SummariesEditor::SummariesEditor(const QString& openKey, bool readOnly, QWidget*
         if (read)
             m_data = read.value();
         loaded = read.ok();
+        // A value takes what its column holds.
+        m_grid->model()->columnForChange(1).maxLength = m_data.width;
+        m_grid->model()->columnChanged(1);
     }
     if (!loaded)
         m_readOnly = true;
@@ -125,7 +128,7 @@ bool SummariesEditor::save()
 {
     const QStringList list = values();
     QString message;
-    const int bad = SummaryStore::check(list, m_title, &message);
+    const int bad = SummaryStore::check(list, m_title, m_data.width, &message);
     if (bad >= 0) {
         ui::critical(this, windowTitle(), message);
         m_grid->setCurrentCell(bad, 1);

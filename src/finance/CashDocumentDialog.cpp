@@ -106,9 +106,9 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     m_payKind->setObjectName(QStringLiteral("cboField_1"));
     m_payKind->setProperty("column", QStringLiteral("Pay_Kind"));
     m_amount = box("txtField_1", "Cost");
-    // As long as the largest amount shown grouped: a stored amount is never
-    // cut short in the box, and the largest one can be typed.
-    m_amount->setMaxLength(int((-Money::amountLimit()).toDisplay().size()));
+    // As long as the largest amount shown grouped, so the largest one can
+    // be typed.
+    ui::limitTyping(m_amount, int((-Money::amountLimit()).toDisplay().size()));
     // Plain for typing, grouped when shown; neither is a change.
     core::makeAmountBox(m_amount, 2, true);
     paint(m_amount, yellow);
@@ -120,7 +120,7 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     m_handler->setReadOnly(true);
     m_pickHandler = pickButton("cmdHelp_1", "选择经办人员");
     m_documentNo = box("txtField_8", "Document_No");
-    m_documentNo->setMaxLength(30);
+    ui::limitTyping(m_documentNo, 30);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("txtField_3"));
     m_remark->setProperty("column", cashRemark().column);

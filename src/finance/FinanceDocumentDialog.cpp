@@ -636,7 +636,7 @@ void FinanceDocumentDialog::limitToHeaderColumn(QLineEdit* box) const
     const QString column = box->property("column").toString();
     for (const DocumentText& t : m_kind.extraColumns)
         if (t.column == column)
-            box->setMaxLength(t.width);
+            ui::limitTyping(box, t.width);
 }
 
 QLineEdit* FinanceDocumentDialog::makeApplicantBox()

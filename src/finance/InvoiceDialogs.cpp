@@ -151,7 +151,7 @@ InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* par
     auto* g = new QGridLayout(frame);
     m_number = new QLineEdit(frame);
     m_number->setObjectName(QStringLiteral("txtField_1"));
-    m_number->setMaxLength(30);
+    ui::limitTyping(m_number, 30);
     m_number->setProperty("column", QStringLiteral("Invoice_No"));
     m_date = new ui::DateEdit(frame);
     m_date->setObjectName(QStringLiteral("dtpDate"));

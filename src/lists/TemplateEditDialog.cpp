@@ -9,6 +9,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,7 +59,7 @@ std::vector<grid::Column> limitedTo(const RecordTable<R>& table, std::vector<gri
 {
     for (grid::Column& c : columns)
         if (const auto* declared = table.column(c.key); declared && declared->type.kind == ColumnKind::Text)
-            c.maxLength = declared->type.width;
+            c.maxLength = declared->type.typingWidth();
     return columns;
 }
 
@@ -116,9 +117,9 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
         if (e.txt >= 0) {
             auto* t = new QLineEdit(general);
             t->setObjectName(QStringLiteral("txtField_%1").arg(e.txt));
-            t->setMaxLength(e.limit);
+            ui::limitTyping(t, e.limit);
             if (e.txt == 9 || e.txt == 10)
-                t->setValidator(digits);
+                ui::acceptTyped(t, new QRegularExpressionValidator(digits->regularExpression()));
             connect(t, &QLineEdit::textChanged, this, &TemplateEditDialog::changed);
             m_txt[e.txt] = t;
             w = t;

@@ -108,7 +108,7 @@ void MaterialDialog::build()
     m_boxes[1] = admin::formBox(general, form, 1, QStringLiteral("材料名称:*"), "Material_Name", 50, 2);
     m_boxes[4] = admin::formBox(general, form, 4, QStringLiteral("规格:"), "Length", 4, 3);
     m_boxes[4]->setAlignment(Qt::AlignRight);
-    m_boxes[4]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_boxes[4]));
+    ui::acceptTyped(m_boxes[4], new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}"))));
     m_boxes[7] = admin::formBox(general, form, 7, QStringLiteral("规格名称:*"), "Length_Name", 50, 4);
     m_boxes[5] = admin::formBox(general, form, 5, QStringLiteral("规格描述:"), "Length_Remark", 50, 5);
     m_boxes[6] = admin::formBox(general, form, 6, QStringLiteral("审批文号:"), "Type_Code", 50, 6);

@@ -11,6 +11,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/widgets/RecordBinding.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,7 +149,7 @@ void MediaDialog::build()
         b->setObjectName(QStringLiteral("txtField_%1").arg(index));
         b->setProperty("column", QString::fromLatin1(column));
         b->setAccessibleName(name);
-        b->setMaxLength(4);
+        ui::limitTyping(b, 4);
         b->setMaximumWidth(60);
         m_boxes[size_t(index)] = b;
         return b;
@@ -226,7 +227,7 @@ void MediaDialog::build()
     Column lengthRemark = col("Remark", "规格描述", 1500);
     // The names take at most what their columns hold.
     for (Column* c : {&lengthName, &lengthRemark})
-        c->maxLength = mediaLengthTable().column(c->key)->type.width;
+        c->maxLength = mediaLengthTable().column(c->key)->type.typingWidth();
     m_lengths = makeGrid(lengthPage, "vsgLength", "广告规格",
                          {marker(), hidden("Length_ID", 900), length, lengthName, lengthRemark});
     m_lengths->setFixedColumns(1);

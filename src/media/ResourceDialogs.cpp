@@ -2,6 +2,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include "admin/AdminUi.h"
+#include "core/AmountBox.h"
 #include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/money/Money.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,8 +56,8 @@ bool leftByUser(QEvent* event)
 
 // Why a save of an extension or a maintenance period failed, if it did; a
 // refused entry names the column of the field to focus.
-template <class SaveResult>
-std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<const char*, 3>& fields)
+template <class SaveResult, size_t N>
+std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<const char*, N>& fields)
 {
     if (r.issue)
         return StoreError::refused(r.issue->message, QLatin1String(fields[size_t(r.issue->field)]));
@@ -66,10 +66,12 @@ std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<cons
     return std::nullopt;
 }
 
+// Digits from the keyboard, at most `limit` of them; what an input method
+// commits is read whole when the record is saved.
 void digitsOnly(QLineEdit* box, int limit)
 {
-    box->setMaxLength(limit);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
+    ui::limitTyping(box, limit);
+    core::makeDigitBox(box);
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& objectName, const QString& accessibleName, const char* column)
@@ -240,7 +242,7 @@ bool ExtensionDialog::saveRecord(QString& savedKey)
     ui::BusyCursor busy;
     const ExtensionInput in{m_slot->code()->text(), m_date->date().toString(kDateForm), m_length->text()};
     const ExtensionSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
-    if (auto failed = saveFailure(r, {"Daypart_ID", "Date", "Length"})) {
+    if (auto failed = saveFailure(r, std::array<const char*, 3>{"Daypart_ID", "Date", "Length"})) {
         showError(*failed);
         return false;
     }
@@ -288,6 +290,7 @@ MaintenanceDialog::MaintenanceDialog(const RecordRequest& request, bool timeSlot
     auto* reasonLabel = new QLabel(QStringLiteral("维护原因:*"), page);
     m_reason = new QComboBox(page);
     m_reason->setObjectName(QStringLiteral("cboReason"));
+    m_reason->setProperty("column", QStringLiteral("Reason"));
     m_reason->setAccessibleName(QStringLiteral("维护原因"));
     reasonLabel->setBuddy(m_reason);
     form->addWidget(reasonLabel, 2, 0);
@@ -296,6 +299,7 @@ MaintenanceDialog::MaintenanceDialog(const RecordRequest& request, bool timeSlot
     auto* remarkLabel = new QLabel(QStringLiteral("备注:"), page);
     m_remark = new QPlainTextEdit(page);
     m_remark->setObjectName(QStringLiteral("txtField_1"));
+    m_remark->setProperty("column", QStringLiteral("Remark"));
     m_remark->setAccessibleName(QStringLiteral("备注"));
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarkLabel->setBuddy(m_remark);
@@ -308,7 +312,7 @@ MaintenanceDialog::MaintenanceDialog(const RecordRequest& request, bool timeSlot
     track({m_slot->code(), m_dates[0], m_dates[1], m_reason, m_remark});
     for (QDateEdit* d : m_dates)
         d->installEventFilter(this);
-    // The remark holds at most what the table keeps.
+    // The remark box takes fewer characters than its column holds.
     ui::limitText(m_remark, MaintenanceStore::kRemarkLength);
 
     Loading loading(*this);
@@ -388,7 +392,8 @@ bool MaintenanceDialog::saveRecord(QString& savedKey)
                               m_dates[1]->date().toString(kDateForm), m_reason->currentText(),
                               m_remark->toPlainText()};
     const MaintenanceSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
-    if (auto failed = saveFailure(r, {"Daypart_ID", "Start_Date", "End_Date"})) {
+    if (auto failed =
+            saveFailure(r, std::array<const char*, 5>{"Daypart_ID", "Start_Date", "End_Date", "Reason", "Remark"})) {
         showError(*failed);
         return false;
     }

@@ -124,7 +124,7 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLi
     // A typed text takes at most what its column holds.
     for (Column& c : cols)
         if (const auto* declared = daypartTable().column(c.key); declared && declared->type.kind == ColumnKind::Text)
-            c.maxLength = declared->type.width;
+            c.maxLength = declared->type.typingWidth();
     m_slots->setColumns(std::move(cols));
     m_slots->setFixedColumns(1);
     m_slots->setColumnsMovable(true);

@@ -9,6 +9,7 @@
 #include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,7 +50,7 @@ NewsEditor::NewsEditor(const RecordRequest& request, QWidget* parent)
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("txtField_0"));
     m_title->setProperty("column", QStringLiteral("Title"));
-    m_title->setMaxLength(50);
+    ui::limitTyping(m_title, 50);
     m_body = new QPlainTextEdit(this);
     m_body->setObjectName(QStringLiteral("txtInfo"));
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/RecordBinding.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,11 +130,11 @@ void OrderHeaderPart::build(QWidget* page, QGridLayout* form)
     for (QLineEdit* b : {m_c.adComm, m_c.agencyComm, m_c.tax, m_c.contractAmount, m_c.discount, m_c.total, m_c.grps,
                          m_c.spots})
         b->setAlignment(Qt::AlignRight);
-    m_c.contractNo->setMaxLength(50);
-    m_c.projectCode->setMaxLength(30);
-    m_c.clientCode->setMaxLength(50);
-    m_c.payRemark->setMaxLength(250);
-    for (QLineEdit* b : {m_c.adComm, m_c.agencyComm, m_c.tax}) b->setMaxLength(6);
+    ui::limitTyping(m_c.contractNo, 50);
+    ui::limitTyping(m_c.projectCode, 30);
+    ui::limitTyping(m_c.clientCode, 50);
+    ui::limitTyping(m_c.payRemark, 250);
+    for (QLineEdit* b : {m_c.adComm, m_c.agencyComm, m_c.tax}) ui::limitTyping(b, 6);
     m_c.remark = new QPlainTextEdit(page);
     m_c.remark->setObjectName(QStringLiteral("txtField_14"));
     m_c.remark->setAccessibleName(QStringLiteral("注意事项"));

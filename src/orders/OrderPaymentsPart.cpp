@@ -42,7 +42,7 @@ QGroupBox* OrderPaymentsPart::build(QWidget* page)
         if (const int at = m_grid->columnByKey(c.name); at >= 0)
             m_grid->changeColumn(at, [&c](grid::Column& col) {
                 if (c.type.kind == k7::ColumnKind::Amount) col.typed = c.type.range;
-                else col.maxLength = c.type.width;
+                else col.maxLength = c.type.typingWidth();
             });
     m_grid->setEditable(true);
     m_grid->setEditGuard([this](int row, int) {

@@ -39,7 +39,7 @@ QGroupBox* OrderVersionsPart::build(QWidget* page)
         {.key = "New_Flag", .headers = {"新版"}, .width = grid::twips(465), .type = k7::grid::DataType::Boolean,
          .alignment = Qt::AlignCenter},
         {.key = "Remark", .headers = {"备注"}, .width = grid::twips(1680),
-         .maxLength = orderVersionTable().column(QStringLiteral("Remark"))->type.width},
+         .maxLength = orderVersionTable().column(QStringLiteral("Remark"))->type.typingWidth()},
     });
     m_grid->setEditable(true);
     // A letter that lines use stays as it is.

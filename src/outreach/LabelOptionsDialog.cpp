@@ -2,6 +2,7 @@
 
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,7 +25,7 @@ LabelOptionsDialog::LabelOptionsDialog(const Sender& defaults, QWidget* parent) 
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(captions[i], params);
         m_fields[i] = ui::labelledEdit(params, QStringLiteral("txtField%1").arg(i), label);
-        m_fields[i]->setMaxLength(kSenderLength);
+        ui::limitTyping(m_fields[i], kSenderLength);
         m_fields[i]->setText(values[i]);
         form->addRow(label, m_fields[i]);
     }

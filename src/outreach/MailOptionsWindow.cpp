@@ -57,13 +57,13 @@ MailOptionsWindow::MailOptionsWindow(const QString& recipients, QWidget* parent)
 
     auto* toLabel = new QLabel(QStringLiteral("收件人:*"), page);
     m_to = ui::labelledEdit(page, QStringLiteral("txtField0"), toLabel);
-    // Typing stops at 1000 characters; the list's addresses stand whole.
-    m_to->setMaxLength(std::max<int>(1000, int(recipients.size())));
+    // Typing stops at the limit; the list's addresses stand whole.
+    ui::limitTyping(m_to, std::max<int>(kRecipientLimit, int(recipients.size())));
     m_to->setText(recipients);
     form->addRow(toLabel, m_to);
     auto* subjectLabel = new QLabel(QStringLiteral("主    题:"), page);
     m_subject = ui::labelledEdit(page, QStringLiteral("txtField1"), subjectLabel);
-    m_subject->setMaxLength(100);
+    ui::limitTyping(m_subject, kSubjectLimit);
     form->addRow(subjectLabel, m_subject);
     auto* attachLabel = new QLabel(QStringLiteral("附    件:"), page);
     m_attachments = new QListWidget(page);
@@ -82,7 +82,7 @@ MailOptionsWindow::MailOptionsWindow(const QString& recipients, QWidget* parent)
     m_body->setObjectName(QStringLiteral("txtField2"));
     m_body->setAccessibleName(QStringLiteral("内容"));
     m_body->setTabChangesFocus(true);
-    ui::limitText(m_body, 1000);
+    ui::limitText(m_body, kBodyLimit);
     bodyLabel->setBuddy(m_body);
     form->addRow(bodyLabel, m_body);
     auto* modeLabel = new QLabel(QStringLiteral("模    式:"), page);

@@ -15,6 +15,11 @@ namespace k7::outreach {
 class MailOptionsWindow : public core::ChildWindow {
     Q_OBJECT
 public:
+    // What the boxes take from the keyboard; nothing of the mail is stored.
+    static constexpr int kRecipientLimit = 1000;
+    static constexpr int kSubjectLimit = 100;
+    static constexpr int kBodyLimit = 1000;
+
     // Opens the window with `recipients`, or brings the open one to the front.
     static MailOptionsWindow* open(const QString& recipients);
     // The open window, or nullptr.

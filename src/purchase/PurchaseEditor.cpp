@@ -16,6 +16,7 @@
 #include "rates/data/LineColumns.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/SpotModel.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -134,7 +135,7 @@ void PurchaseEditor::build()
         e->setObjectName(QStringLiteral("txtField_%1").arg(index));
         e->setReadOnly(!editable);
         if (maxLength > 0)
-            e->setMaxLength(maxLength);
+            ui::limitTyping(e, maxLength);
         if (computed) {
             QPalette p = e->palette();
             p.setColor(QPalette::Base, kComputed);

@@ -9,6 +9,7 @@
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 #include "rates/SlotPicker.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +89,8 @@ PricedEditor::PricedEditor(const RecordRequest& request, bool package, QWidget* 
     QPushButton* mediaButton = picker(0, QStringLiteral("媒体名称:*"), 0, 4);
     QPushButton* vendorButton = picker(1, QStringLiteral("供应商:*"), 1, 0);
     if (package)
-        box(2, QStringLiteral("套播名称:*"), 1, 3)->setMaxLength(50);
-    box(3, QStringLiteral("规格说明:*"), package ? 1 : 1, package ? 5 : 3)->setMaxLength(300);
+        ui::limitTyping(box(2, QStringLiteral("套播名称:*"), 1, 3), 50);
+    ui::limitTyping(box(3, QStringLiteral("规格说明:*"), package ? 1 : 1, package ? 5 : 3), 300);
     auto* activeLabel = new QLabel(QStringLiteral("是否有效:"), frame);
     m_active = new QCheckBox(frame);
     m_active->setObjectName(QStringLiteral("chkActive"));
@@ -98,7 +99,7 @@ PricedEditor::PricedEditor(const RecordRequest& request, bool package, QWidget* 
     activeLabel->setBuddy(m_active);
     m_form->addWidget(activeLabel, 2, 0);
     m_form->addWidget(m_active, 2, 1);
-    box(4, QStringLiteral("备注:"), 2, 2, 4)->setMaxLength(300);
+    ui::limitTyping(box(4, QStringLiteral("备注:"), 2, 2, 4), 300);
     m_pageLayout->addWidget(frame);
 
     m_copyPrice = new QCheckBox(QStringLiteral("自动复制刊例价"), m_page);

@@ -2,7 +2,6 @@
 
 #include "core/AmountBox.h"
 #include "core/StoreCalls.h"
-#include "core/KeyFilters.h"
 #include "dialogs/PickList.h"
 #include "lists/ListHooks.h"
 #include "platform/seams/Seams.h"
@@ -11,9 +10,7 @@
 #include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,19 +37,6 @@ QLineEdit* goalBox(QWidget* page, QGridLayout* grid, int field, int label, const
     return box;
 }
 
-// The year box takes digits and Backspace only.
-class DigitsOnly : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        return typed.size() == 1 && typed.at(0).isPrint() && core::FilterDigitKey(typed.at(0).unicode()) == 0;
-    }
-};
-
 QString amountText(const Money& m)
 {
     // A zero amount shows as an empty box.
@@ -76,7 +60,7 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
     m_year = goalBox(page, grid, 0, 0, QStringLiteral("目标年份:*"), 0, 0);
     m_year->setProperty("column", QStringLiteral("Goal_Year"));
     ui::limitToColumn(m_year, goalTable().column(QStringLiteral("Goal_Year"))->type);
-    m_year->installEventFilter(new DigitsOnly(m_year));
+    core::makeDigitBox(m_year);
     m_holder = goalBox(page, grid, 1, 14, text.holderLabel, 0, 4);
     m_holder->setProperty("column", QStringLiteral("Key_ID"));
     m_holder->setReadOnly(true);
@@ -89,12 +73,12 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
 
     for (int i = 0; i < 12; ++i) {
         m_months[size_t(i)] = goalBox(page, grid, i + 2, i + 1, QString::fromUtf8(kMonthNames[i]), 1 + i / 3, (i % 3) * 2);
-        m_months[size_t(i)]->setMaxLength(kAmountWidth);
+        ui::limitTyping(m_months[size_t(i)], kAmountWidth);
     }
     const QString companyCaptions[3] = {QStringLiteral("销售金额:"), QStringLiteral("投放金额:"), QStringLiteral("利润金额:")};
     for (int i = 0; i < 3; ++i) {
         m_company[size_t(i)] = goalBox(page, grid, 15 + i, 15 + i, companyCaptions[i], 5, i * 2);
-        m_company[size_t(i)]->setMaxLength(kAmountWidth);
+        ui::limitTyping(m_company[size_t(i)], kAmountWidth);
     }
     auto* remarkLabel = new QLabel(QStringLiteral("备注:"), page);
     remarkLabel->setObjectName(QStringLiteral("Label1_13"));

@@ -1,6 +1,7 @@
 #include "schedule/SpotGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +26,7 @@ public:
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            edit->setMaxLength(5);
+            ui::limitTyping(edit, 5);
             edit->setAccessibleName(QStringLiteral("次数"));
         }
         // A right click on the editor is one on the grid: the grid's menu, not the box's.

@@ -2,6 +2,7 @@
 
 #include "admin/AdminUi.h"
 #include "dialogs/PickList.h"
+#include "media/data/MediaStore.h"
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
@@ -48,7 +49,7 @@ VendorDialog::VendorDialog(const RecordRequest& request, QWidget* parent)
     code.headers = {QStringLiteral("媒体代号")};
     code.width = grid::twips(2565);
     code.editor = grid::Editor::Button;
-    code.maxLength = 20;
+    code.maxLength = media::mediumTable().column(QStringLiteral("Media_ID"))->type.typingWidth();
     Column name;
     name.key = QStringLiteral("Media_Name");
     name.headers = {QStringLiteral("媒体名称")};

@@ -5,11 +5,14 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
+#include "support/UserTyping.h"
 
 #include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
 #include <climits>
+#include <optional>
 
 using namespace k7;
 using namespace k7::admin;
@@ -260,13 +263,37 @@ TEST_P(Flow, NoColourIsZeroAndBlackIsNoColour)
     for (const Case& c : std::vector<Case>{{255, "&H000000FF&"}, {16761024, "&H00FFC0C0&"}, {INT_MIN, "&H80000000&"},
                                            {0, ""}}) {
         EXPECT_EQ(ColorToHexText(c.value), c.text);
-        EXPECT_EQ(ColorFromText(c.text), c.value) << c.text.toStdString();
+        EXPECT_EQ(ColorFromText(c.text).value(), c.value) << c.text.toStdString();
     }
     EXPECT_EQ(kNoColor, 0);
-    EXPECT_EQ(ColorFromText("&H00000000&"), 0);
-    EXPECT_EQ(ColorFromText("&hff"), 255);
-    EXPECT_EQ(ColorFromText("16761024 red"), 16761024);
-    EXPECT_EQ(ColorFromText("red"), 0);
+    // A colour typed into the cell is read whole, or refused naming the column.
+    struct Typed { QString text; std::optional<qint32> value; const char* refusal; };
+    const Typed typed[] = {
+        {"&H00000000&", 0, nullptr},
+        {"&hff", 255, nullptr},
+        {"16761024", 16761024, nullptr},
+        {"１６７６１０２４", 16761024, nullptr},
+        {"16,761,024", 16761024, nullptr},
+        {"-1", -1, nullptr},
+        {"16761024 red", std::nullopt, "状态颜色必须是数字!"},
+        {"red", std::nullopt, "状态颜色必须是数字!"},
+        {"1e3", std::nullopt, "状态颜色必须是数字!"},
+        {"&H1FFFFFFFF&", std::nullopt, "状态颜色必须是数字!"},
+        {"&Hxyz", std::nullopt, "状态颜色必须是数字!"},
+        {"2.5", std::nullopt, "状态颜色必须是整数!"},
+        {"3000000000", std::nullopt, "状态颜色不能大于2,147,483,647!"},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text.toStdString());
+        const Result<qint32> read = ColorFromText(t.text);
+        if (t.value) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, *t.value);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().text, QString::fromUtf8(t.refusal));
+        }
+    }
 
     // A stored 0 opens as an empty cell with the grid's own colour.
     ASSERT_TRUE(db().exec("UPDATE sys_Flow SET Color = 0 WHERE Item = 4"));
@@ -339,4 +366,85 @@ TEST_P(Flow, ASaveOverAWorkflowChangedSinceItWasReadIsRefused)
     ASSERT_TRUE(RemoveStep(b, 4));
     EXPECT_TRUE(theirs.save(b).ok());
     EXPECT_EQ(order("B"), "5,5");
+}
+
+// Every text of a step and every participant takes as many characters as
+// its column holds and is refused one beyond, naming the field: none of the
+// five tables changes, on either engine.
+TEST_P(Flow, TextsBeyondTheirColumnsAreRefusedNamingTheField)
+{
+    FlowStore store(db(), {"admin"});
+    struct Field {
+        int kind;  // -1: the step's own text
+        const char* column;
+        int width;
+        const char* field;
+    };
+    const Field fields[] = {
+        {-1, "Flow_Title", 50, "状态名称"}, {-1, "Remark", 200, "备注"},    {0, "Dept_ID", 20, "部门代号"},
+        {1, "Title", 50, "职务"},           {2, "User_ID", 20, "人员代号"}, {3, "Group_ID", 20, "用户组代号"},
+    };
+    for (const Field& f : fields)
+        for (const test::TextAtWidth& t : test::textsAround(f.width)) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 x %3").arg(f.column, t.text.left(1)).arg(t.text.size()).toStdString());
+            Workflow w;
+            ASSERT_TRUE(store.load(w));
+            const QStringList before = titles();
+            if (f.kind < 0) {
+                FlowStep& s = w.steps[2];
+                (QLatin1String(f.column) == QLatin1String("Remark") ? s.remark : s.title) = t.text;
+            } else {
+                w.participants[size_t(f.kind)].push_back({3, t.text});
+            }
+            const FlowStore::Result r = store.save(w);
+            const QString stored =
+                f.kind < 0 ? db().scalar(QStringLiteral("SELECT %1 FROM sys_Flow WHERE Item = 2").arg(f.column)).toString()
+                           : QString::number(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                                             .arg(QLatin1String(kTables[f.kind][0]), f.column),
+                                                         {t.text})
+                                                 .toInt());
+            if (t.fits) {
+                ASSERT_TRUE(r.ok()) << r.error.text.toStdString();
+                EXPECT_EQ(stored, f.kind < 0 ? t.text : QStringLiteral("1"));
+            } else {
+                EXPECT_EQ(r.problem, FlowStore::Problem::TooLong);
+                EXPECT_EQ(r.error.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
+                EXPECT_EQ(r.column, QString::fromLatin1(f.column));
+                EXPECT_EQ(r.kind, f.kind);
+                EXPECT_NE(stored, f.kind < 0 ? t.text : QStringLiteral("1"));
+                EXPECT_EQ(titles(), before);
+            }
+        }
+}
+
+// A colour typed into its cell that does not read is refused naming the
+// column, with that cell current; one typed with a Chinese input method's
+// digits is stored.
+TEST_P(Flow, AColourTypedIntoItsCellIsReadWholeOrRefused)
+{
+    {
+        FlowEditor dlg("1111");
+        grid::Grid* steps = dlg.stepGrid();
+        ASSERT_TRUE(test::typeIntoCell(*steps, 3, "Color", "12ab"));
+        ASSERT_EQ(steps->text(3, "Color"), "12ab");
+        dlg.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"状态颜色必须是数字!"});
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(steps->currentRow(), 3);
+        EXPECT_EQ(steps->currentColumn(), steps->columnByKey("Color"));
+        EXPECT_EQ(flowLogRows(), 0);
+        // Nor does a step go in or out over it.
+        const int rows = steps->rowCount();
+        seams.messages.clear();
+        steps->setCurrentCell(2, 1);
+        dlg.insertStep();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"状态颜色必须是数字!"});
+        EXPECT_EQ(steps->rowCount(), rows);
+
+        ASSERT_TRUE(test::typeIntoCell(*steps, 3, "Color", QStringLiteral("１６７")));
+        seams.messages.clear();
+        dlg.okButton()->click();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(db().scalar("SELECT Color FROM sys_Flow WHERE Item = 3").toInt(), 167);
 }

@@ -3,6 +3,7 @@
 #include "AdminTestUtil.h"
 #include "admin/data/GroupStore.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
 
 using namespace k7;
 using namespace k7::admin;
@@ -90,6 +91,61 @@ TEST_P(GroupStoreTest, ANewGroupGetsARowPerProgramAndIsCheckedFirst)
     EXPECT_FALSE(back.active);
     EXPECT_EQ(test::column(db(), "SELECT Action_Name || Description FROM Log WHERE Program_ID='Group'"),
               QStringList({"新增用户组[新组]"}));
+}
+
+// Each typed text takes as many characters as its column holds, kept as
+// typed, and is refused one beyond naming the field: nothing is written, not
+// even the rights.
+TEST_P(GroupStoreTest, TextsBeyondTheirColumnsAreRefusedNamingTheField)
+{
+    RightsTable t;
+    ASSERT_TRUE(store().loadRights(QString(), t));
+    struct Field {
+        const char* column;
+        QString GroupValues::*member;
+        int width;
+        const char* field;
+    };
+    const Field fields[] = {
+        {"Group_ID", &GroupValues::groupId, 20, "组代号"},
+        {"Group_Name", &GroupValues::groupName, 50, "组名称"},
+        {"Remark", &GroupValues::remark, 200, "描述"},
+    };
+    for (const bool isNew : {true, false})
+        for (const Field& f : fields) {
+            if (!isNew && f.member == &GroupValues::groupId)
+                continue;  // the key of a stored group does not change
+            for (const test::TextAtWidth& w : test::textsAround(f.width)) {
+                SCOPED_TRACE(QStringLiteral("%1 %2: %3 x %4")
+                                 .arg(isNew ? "new" : "edit", f.column, w.text.left(1))
+                                 .arg(w.text.size())
+                                 .toStdString());
+                GroupValues g{isNew ? "N1" : "O'G", "组", "", true};
+                g.*f.member = w.text;
+                GroupStore::Problem p = GroupStore::Problem::None;
+                DbError e;
+                const bool saved = store().save(g, t, isNew, true, &p, &e);
+                const QString stored =
+                    db().scalar(QStringLiteral("SELECT %1 FROM sys_Group WHERE Group_ID=?").arg(f.column), {g.groupId})
+                        .toString();
+                if (w.fits) {
+                    ASSERT_TRUE(saved) << e.text.toStdString();
+                    EXPECT_EQ(stored, w.text);
+                } else {
+                    EXPECT_FALSE(saved);
+                    EXPECT_EQ(p, GroupStore::Problem::TooLong);
+                    EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
+                    EXPECT_EQ(groupTable().check(g).error().field, QString::fromLatin1(f.column));
+                    EXPECT_NE(stored, w.text);
+                    if (isNew) {
+                        EXPECT_TRUE(rights(g.groupId).isEmpty());
+                    }
+                }
+                if (isNew) {
+                    ASSERT_TRUE(GroupStore::DeleteGroupRows(db(), g.groupId, &e)) << e.text.toStdString();
+                }
+            }
+        }
 }
 
 TEST_P(GroupStoreTest, UnreadRightsOrAGroupGoneMeanwhileRefuseTheSave)

@@ -11,6 +11,8 @@
 #include "platform/grid/Grid.h"
 #include "support/LockWait.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
+#include "support/UserTyping.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -128,6 +130,28 @@ TEST_P(Organisation, CompanyChecksInOrderAndKeepsItsKeyAsTyped)
     EXPECT_EQ(text("SELECT COALESCE(English_Name, '') FROM m_Company WHERE Company_ID = 'C1'"), "");
 }
 
+// A box may take fewer characters than its column: a longer stored text
+// is shown whole, edited within its length and saved whole.
+TEST_P(Organisation, AStoredTextLongerThanItsBoxIsKeptWhole)
+{
+    const QString name(60, QChar(u'甲'));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', ?)", {name}));
+    CompanyDialog d(RecordRequest::edit("C1"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QLineEdit* box = d.field(2);
+    EXPECT_EQ(box->text(), name);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "x");
+    EXPECT_EQ(box->text(), name) << "no longer than it was given";
+    QTest::keyClick(box, Qt::Key_Backspace);
+    box->insert(QStringLiteral("乙"));  // as an input method commits it
+    d.okButton()->click();
+    EXPECT_FALSE(d.isVisible()) << shown().join('|').toStdString();
+    EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = 'C1'"), name.chopped(1) + QStringLiteral("乙"));
+}
+
 TEST_P(Organisation, CompanyLogosComeFromTheirContent)
 {
     QTemporaryDir dir;
@@ -236,7 +260,7 @@ TEST_P(Organisation, DepartmentsLockTheParentOfAParentAndKeepMissingKeys)
         DeptDialog d(RecordRequest::edit("D3"));
         EXPECT_EQ(d.companyList()->currentText(), DeptDialog::missingText("C9"));
         EXPECT_EQ(d.parentList()->currentText(), DeptDialog::missingText("GONE"));
-        d.remarkBox()->setPlainText(QString(60, QChar('x')));
+        d.remarkBox()->insertPlainText(QString(60, QChar('x')));  // as a paste
         EXPECT_EQ(d.remarkBox()->toPlainText().size(), 50);
         d.okButton()->click();
         EXPECT_EQ(text("SELECT Company_ID || '/' || Parent_Dept FROM m_Dept WHERE Dept_ID = 'D3'"), "C9/GONE");
@@ -600,6 +624,48 @@ TEST_P(Organisation, MediaTypeClassesEditThreeLevels)
     w.deleteButton()->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 0);
     EXPECT_EQ(types->rowCount(), 1);
+}
+
+// A name takes as many characters as its column holds at every level and is
+// refused one beyond, naming the level: nothing of the save is written. The
+// grid's editor takes no more than that.
+TEST_P(Organisation, MediaTypeNamesBeyondTheirColumnsAreRefused)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media_Type1 (Media_Type1, Media_Type_Name1) VALUES ('1', '电视')"));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media_Type2 (Media_Type2, Media_Type1, Media_Type_Name2) VALUES ('1', '1', '新闻')"));
+    MediaTypeStore store(db(), UserContext::fromSession(session()));
+    const char* fields[3] = {"媒体类型", "媒体分类", "版面类别"};
+    const QString parents[3] = {QString(), "1", "1"};
+    for (int level = 1; level <= 3; ++level)
+        for (const test::TextAtWidth& t : test::textsAround(50)) {
+            SCOPED_TRACE(QStringLiteral("level %1: %2 x %3").arg(level).arg(t.text.left(1)).arg(t.text.size()).toStdString());
+            const QString table = QStringLiteral("m_Media_Type%1").arg(level);
+            const int before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+            // A new entry after a fitting one: a refusal keeps both out.
+            const auto written = store.save(level, parents[level - 1], {{QString(), "ok", true}, {QString(), t.text, true}});
+            const int stored =
+                count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Media_Type_Name%2 = ?").arg(table).arg(level), {t.text});
+            if (t.fits) {
+                ASSERT_TRUE(written) << written.error().text.toStdString();
+                EXPECT_EQ(stored, 1);
+            } else {
+                ASSERT_FALSE(written);
+                EXPECT_EQ(written.error().text, test::tooLongText(QString::fromUtf8(fields[level - 1]), 50));
+                EXPECT_EQ(written.error().field, QStringLiteral("Media_Type_Name%1").arg(level));
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), before);
+            }
+        }
+    // The name of a stored entry as well.
+    const auto renamed = store.save(1, QString(), {{"1", QString(51, QChar(u'电')), true}});
+    ASSERT_FALSE(renamed);
+    EXPECT_EQ(text("SELECT Media_Type_Name1 FROM m_Media_Type1 WHERE Media_Type1 = '1'"), "电视");
+
+    MediaTypeWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid::Grid* types = w.levelGrid(0);
+    ASSERT_TRUE(test::typeIntoCell(*types, types->rowCount() - 1, "Media_Type_Name1", QString(51, QChar(u'台'))));
+    EXPECT_EQ(types->text(types->rowCount() - 2, "Media_Type_Name1"), QString(50, QChar(u'台')));
 }
 
 namespace {

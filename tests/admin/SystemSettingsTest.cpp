@@ -3,6 +3,8 @@
 #include "admin/data/SystemStore.h"
 #include "core/SystemSettings.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
+#include "support/UserTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,4 +240,119 @@ TEST_P(SystemSettings, ClosingNeverAsksAndDropsTheChanges)
     EXPECT_TRUE(closed.close());
     EXPECT_TRUE(seams.messages.shown.empty());
     EXPECT_EQ(row().text(0, "P3"), "");
+}
+
+// A reminder-day box takes digits from the keyboard; what an input method
+// commits or a paste brings is read whole or refused naming the box, and
+// nothing is written.
+TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
+{
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET Start_Date = 3"));
+    struct Case {
+        const char16_t* typed;
+        bool paste;             // put in as a paste does, not typed
+        const char* shown;      // what the box then holds
+        int stored;             // -1: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {u"007", false, "007", 7, nullptr},
+        {u"1a5", false, "15", 15, nullptr},     // the letter never reaches the box
+        {u"１５", false, "１５", 15, nullptr},  // a Chinese input method's digits
+        {u"999", false, "999", 999, nullptr},
+        {u"", false, "", 0, nullptr},
+        {u"٣", false, "٣", -1, "首播提醒天数中有不能识别的数字,请用0-9输入!"},
+        {u"1,5", true, "1,5", -1, "首播提醒天数必须是数字!"},
+        {u"1.5", true, "1.5", -1, "首播提醒天数必须是整数!"},
+        {u"-1", true, "-1", -1, "首播提醒天数不能小于0!"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        SystemDialog dlg("1111");
+        QLineEdit* box = dlg.field(15);
+        box->clear();
+        if (c.paste)
+            box->insert(typed);
+        else
+            test::typeText(box, typed);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        dlg.tabs()->setCurrentIndex(1);
+        dlg.okButton()->click();
+        const int stored = db().scalar("SELECT Start_Date FROM sys_System").toInt();
+        if (c.stored >= 0) {
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(stored, c.stored);
+        } else {
+            EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(dlg.tabs()->currentIndex(), 0);  // the box's page in front
+            EXPECT_EQ(stored, 0);  // the value saved last stays
+        }
+    }
+}
+
+// Every text takes as many characters as its column holds and is refused one
+// beyond, naming the field: the store writes nothing, on either engine.
+TEST_P(SystemSettings, TextsBeyondTheirColumnsAreRefusedNamingTheField)
+{
+    struct Field {
+        const char* column;
+        QString SystemValues::*member;
+        int width;
+        const char* field;
+    };
+    const Field fields[] = {
+        {"Mail_SMTP", &SystemValues::mailSmtp, 100, "服务器名"},
+        {"Mail_User", &SystemValues::mailUser, 100, "验证帐号"},
+        {"Mail_Password", &SystemValues::mailPassword, 100, "验证密码"},
+        {"Ftp_Monitor_Path", &SystemValues::ftpMonitorPath, 200, "FTP监控目录"},
+    };
+    SystemStore store(db(), {"admin"});
+    for (const Field& f : fields)
+        for (const test::TextAtWidth& t : test::textsAround(f.width)) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 x %3").arg(f.column, t.text.left(1)).arg(t.text.size()).toStdString());
+            SystemValues v;
+            ASSERT_EQ(store.load(v), SystemStore::Loaded::Row);
+            v.*f.member = t.text;
+            DbError e;
+            const bool saved = store.save(v, &e);
+            const QString stored = row().text(0, f.column);
+            if (t.fits) {
+                ASSERT_TRUE(saved) << e.text.toStdString();
+                EXPECT_EQ(stored, t.text);
+            } else {
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
+                EXPECT_EQ(SystemStore::checkColumns(v).error().field, QString::fromLatin1(f.column));
+                EXPECT_NE(stored, t.text);
+            }
+        }
+    // A caption is stored trimmed: the blanks around it do not count.
+    SystemValues v;
+    ASSERT_EQ(store.load(v), SystemStore::Loaded::Row);
+    v.captions[0] = "  " + QString(50, QChar(u'项')) + " ";
+    ASSERT_TRUE(store.save(v));
+    EXPECT_EQ(row().text(0, "P1"), QString(50, QChar(u'项')));
+    v.captions[5] = QString(51, QChar(u'项'));
+    DbError e;
+    EXPECT_FALSE(store.save(v, &e));
+    EXPECT_EQ(e.text, test::tooLongText("联系人\"自定义2\"显示为", 50));
+    // Reminder days beyond what a box takes are refused too.
+    v.captions[5].clear();
+    v.endDays = 1000;
+    EXPECT_FALSE(store.save(v, &e));
+    EXPECT_EQ(e.text, "截播提醒天数不能大于999!");
+    EXPECT_EQ(row().text(0, "P6"), "");
+
+    // The dialog refuses the same before it writes, with the box's page in front.
+    SystemDialog dlg("1111");
+    dlg.field(8)->setMaxLength(32767);  // as if the box let more through
+    dlg.field(9)->setMaxLength(32767);
+    dlg.field(9)->setText(QString(101, QChar(u'服')));
+    dlg.okButton()->click();
+    EXPECT_EQ(seams.messages.texts().value(0), test::tooLongText("服务器名", 100));
+    EXPECT_EQ(dlg.tabs()->currentIndex(), 1);
+    EXPECT_EQ(row().text(0, "Mail_SMTP"), QString(100, QChar(u'汉')));
 }

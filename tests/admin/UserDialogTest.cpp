@@ -5,6 +5,7 @@
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/mail/Mailer.h"
+#include "platform/widgets/TextLimit.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ TEST_P(UserDialogTest, AnAdministratorCreatesAUserWithGrantsAndAMail)
     dlg.field(0)->setText("w,ang");
     dlg.field(6)->setText("王五");
     dlg.field(2)->setText("Init-pw1");
-    EXPECT_EQ(dlg.field(2)->maxLength(), core::kPasswordMaxLength);
+    EXPECT_EQ(ui::typingLimit(dlg.field(2)), core::kPasswordMaxLength);
     pickRow("C2");
     dlg.helpButton(3)->click();
     EXPECT_EQ(dlg.field(9)->text(), "Beta");

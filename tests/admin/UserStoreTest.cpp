@@ -4,6 +4,7 @@
 #include "admin/data/UserStore.h"
 #include "core/Passwords.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
 
 #include <functional>
 
@@ -159,6 +160,67 @@ TEST_P(UserStoreTest, ChecksRunInOrderAndStopAtTheFirst)
     r.isNew = false;
     r.newPassword.clear();
     EXPECT_EQ(store().check(r), P::None);
+}
+
+// Every typed text takes as many characters as its column holds and is
+// refused, naming the field, one beyond: the same on both engines, nothing
+// written, for a new user and for an existing one.
+TEST_P(UserStoreTest, TextsBeyondTheirColumnsAreRefusedNamingTheField)
+{
+    struct Field {
+        const char* column;
+        QString UserAccount::*member;
+        int width;
+        const char* field;
+    };
+    const Field fields[] = {
+        {"User_Name", &UserAccount::userName, 50, "用户名称"},
+        {"Title", &UserAccount::title, 50, "部门职务"},
+        {"Mobile_Phone", &UserAccount::mobile, 50, "移动电话"},
+        {"Remark", &UserAccount::remark, 200, "备注"},
+    };
+    ScopeLists lists = MakeScopeLists();
+    for (const bool isNew : {true, false})
+        for (const Field& f : fields)
+            for (const test::TextAtWidth& t : test::textsAround(f.width)) {
+                SCOPED_TRACE(QStringLiteral("%1 %2: %3 x %4")
+                                 .arg(isNew ? "new" : "edit", f.column, t.text.left(1))
+                                 .arg(t.text.size())
+                                 .toStdString());
+                auto r = newUser(isNew ? "zhang" : "li");
+                r.isNew = isNew;
+                r.account.*f.member = t.text;
+                QString saved;
+                UserStore::Problem problem = UserStore::Problem::None;
+                DbError e;
+                const bool ok = store().save(r, lists, &saved, &problem, &e);
+                const QString stored = db().scalar(QStringLiteral("SELECT %1 FROM sys_User WHERE User_ID=?").arg(f.column),
+                                                   {r.account.userId}).toString();
+                if (t.fits) {
+                    ASSERT_TRUE(ok) << e.text.toStdString();
+                    EXPECT_EQ(stored, t.text);
+                } else {
+                    EXPECT_FALSE(ok);
+                    EXPECT_EQ(problem, UserStore::Problem::TooLong);
+                    EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
+                    const Status refused = UserStore::checkColumns(r);
+                    ASSERT_FALSE(refused.ok());
+                    EXPECT_EQ(refused.error().field, QString::fromLatin1(f.column));
+                    EXPECT_NE(stored, t.text);
+                }
+                ASSERT_TRUE(db().exec("DELETE FROM sys_User WHERE User_ID='zhang'"));
+            }
+    // The ID as stored (without its commas) is what must fit.
+    auto r = newUser(QString(20, QLatin1Char('z')) + ",");
+    QString saved;
+    ASSERT_TRUE(store().save(r, lists, &saved, nullptr));
+    EXPECT_EQ(saved, QString(20, QLatin1Char('z')));
+    r = newUser(QString(21, QChar(u'张')));
+    UserStore::Problem problem = UserStore::Problem::None;
+    DbError e;
+    EXPECT_FALSE(store().save(r, lists, &saved, &problem, &e));
+    EXPECT_EQ(e.text, test::tooLongText("用户代号", 20));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sys_User WHERE User_ID=?", {r.account.userId}).toInt(), 0);
 }
 
 TEST_P(UserStoreTest, AnAdministratorsSaveSetsThePasswordStatus)

@@ -1,21 +1,27 @@
 // Every declared record holds what its table holds: each written text
-// column has a width no wider than the database's own (a box may take less)
-// and each number column the decimals and range of its type on either
-// engine, so a store's check before it writes refuses what the column could
+// column has the database's own width (its box may take less) and each
+// number column no more decimals or range than its type on either engine, so a store's check before it writes refuses what the column could
 // not take, and both engines store the same or nothing.
 #include "admin/data/CompanyStore.h"
 #include "admin/data/DeptStore.h"
+#include "admin/data/FlowStore.h"
+#include "admin/data/GroupStore.h"
 #include "admin/data/MarketStore.h"
+#include "admin/data/MediaTypeStore.h"
 #include "admin/data/ProductStore.h"
+#include "admin/data/SystemStore.h"
+#include "admin/data/UserStore.h"
 #include "clients/data/ChanceStore.h"
 #include "clients/data/ClientStore.h"
 #include "clients/data/PartyRecords.h"
+#include "core/FilterFields.h"
 #include "finance/data/CashDocuments.h"
 #include "finance/data/InvoiceApplications.h"
 #include "finance/data/Vouchers.h"
 #include "finance/data/WriteOff.h"
 #include "lists/data/ListDefinition.h"
 #include "media/data/DaypartStore.h"
+#include "media/data/MaintenanceStore.h"
 #include "media/data/MaterialStore.h"
 #include "media/data/MediaStore.h"
 #include "orderlist/data/OrderExtras.h"
@@ -77,6 +83,16 @@ std::vector<Declared> declaredColumns()
     add(out, clients::chanceTable());
     add(out, clients::quoteTable());
     add(out, reports::goalTable());
+    add(out, admin::userTable());
+    add(out, admin::groupTable());
+    add(out, admin::systemTable());
+    add(out, admin::flowStepTable());
+    for (int k = 0; k < 4; ++k)
+        add(out, admin::participantTable(admin::ParticipantKind(k)));
+    for (int level = 1; level <= 3; ++level)
+        add(out, admin::mediaTypeTable(level));
+    add(out, core::fieldSchemeTable());
+    add(out, core::fieldSchemeRowTable());
     add(out, rates::ratecardLineTable());
     add(out, rates::packageLineTable());
     add(out, orders::orderHeaderTable());
@@ -185,8 +201,8 @@ TEST_P(DeclaredRecords, EveryWrittenColumnHoldsWhatItsTableHolds)
         switch (d.type.kind) {
         case ColumnKind::Text:
             if (s->kind == "varchar") {
-                EXPECT_GT(d.type.width, 0) << "VARCHAR(" << s->length << ") without a width";
-                EXPECT_LE(d.type.width, s->length);
+                EXPECT_EQ(d.type.width, s->length);
+                EXPECT_LE(d.type.typingWidth(), d.type.width);
             } else
                 EXPECT_EQ(s->kind, "text");
             break;
@@ -282,6 +298,29 @@ TEST_P(DeclaredRecords, EveryFinanceTextIsNoWiderThanItsColumn)
         EXPECT_EQ(s->kind, "varchar");
         EXPECT_GT(t->width, 0);
         EXPECT_LE(t->width, s->length);
+    }
+}
+
+// Texts a store declares by their widths alone are no wider than their
+// columns either.
+TEST_P(DeclaredRecords, EveryDeclaredWidthIsNoWiderThanItsColumn)
+{
+    struct Width {
+        const char* table;
+        const char* column;
+        int width;
+    };
+    const Width widths[] = {
+        {"s_Daypart_Maintain", "Reason", media::MaintenanceStore::kReasonWidth},
+        {"s_Daypart_Maintain", "Remark", media::MaintenanceStore::kRemarkWidth},
+    };
+    for (const Width& w : widths) {
+        SCOPED_TRACE(std::string(w.table) + "." + w.column);
+        const std::optional<Stored> s = stored(QString::fromLatin1(w.table), QString::fromLatin1(w.column));
+        ASSERT_TRUE(s.has_value()) << "no such column";
+        EXPECT_EQ(s->kind, "varchar");
+        EXPECT_EQ(s->length, w.width);
+        EXPECT_EQ(db().textWidth(QString::fromLatin1(w.table), QString::fromLatin1(w.column)), s->length);
     }
 }
 

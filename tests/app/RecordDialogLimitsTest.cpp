@@ -4,15 +4,26 @@
 // record and each box that carries a text column is measured.
 #include "admin/CompanyDialog.h"
 #include "admin/DeptDialog.h"
+#include "admin/FlowEditor.h"
+#include "admin/GroupDialog.h"
 #include "admin/MarketDialog.h"
+#include "admin/MediaTypeWindow.h"
 #include "admin/ProductDialog.h"
+#include "admin/SystemDialog.h"
+#include "admin/UserDialog.h"
+#include "analysis/FieldChooser.h"
 #include "clients/ChanceDialog.h"
 #include "clients/ClientDialog.h"
 #include "clients/PartyRecordDialogs.h"
 #include "clients/data/PartyRecords.h"
 #include "media/MaterialDialog.h"
 #include "media/MediaDialog.h"
+#include "media/ResourceDialogs.h"
+#include "dialogs/SchemeNamePrompt.h"
+#include "dialogs/SummariesEditor.h"
 #include "messages/NewsEditor.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/widgets/TextLimit.h"
 #include "reports/SalesGoalDialog.h"
 #include "support/TestDb.h"
@@ -64,17 +75,17 @@ protected:
     static int limitOf(const QWidget* w)
     {
         if (const auto* box = qobject_cast<const QLineEdit*>(w))
-            return box->maxLength() == 32767 ? 0 : box->maxLength();
+            return ui::typingLimit(box);
         if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
             return ui::textLimit(text);
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
-            return combo->lineEdit() && combo->lineEdit()->maxLength() != 32767 ? combo->lineEdit()->maxLength() : 0;
+            return combo->lineEdit() ? ui::typingLimit(combo->lineEdit()) : 0;
         return 0;
     }
 
     // Every box of `dialog` a user types a text of `table` into, measured
     // against its column; the number of boxes measured comes back.
-    int measure(QDialog& dialog, const QString& table)
+    int measure(QWidget& dialog, const QString& table)
     {
         int measured = 0;
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
@@ -108,6 +119,11 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
     };
     const RecordRequest add = RecordRequest::newRecord(QStringLiteral("1"));
     const Case cases[] = {
+        {"sys_User", [&] { return std::make_unique<admin::UserDialog>(add); }, 6},
+        {"sys_Group", [&] { return std::make_unique<admin::GroupDialog>(add); }, 3},
+        {"sys_System", [&] { return std::make_unique<admin::SystemDialog>(QStringLiteral("1111")); }, 10},
+        {"re_Filter", [&] { return std::make_unique<dialogs::SchemeNamePrompt>(); }, 1},
+        {"s_Daypart_Maintain", [&] { return std::make_unique<media::MaintenanceDialog>(add, true); }, 1},
         {"m_Company", [&] { return std::make_unique<admin::CompanyDialog>(add); }, 18},
         {"m_Dept", [&] { return std::make_unique<admin::DeptDialog>(add); }, 3},
         {"m_Market", [&] { return std::make_unique<admin::MarketDialog>(add); }, 6},
@@ -135,6 +151,58 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
         SCOPED_TRACE(c.table);
         const std::unique_ptr<QDialog> d = c.open();
         EXPECT_EQ(measure(*d, QString::fromLatin1(c.table)), c.boxes);
+    }
+}
+
+// Every grid column a user types a text of a table into takes at most what
+// its column holds (fewer where the window's own limit is narrower).
+TEST_P(RecordDialogLimits, EveryGridTextColumnTakesWhatItsColumnHolds)
+{
+    struct Case {
+        std::function<std::unique_ptr<QWidget>()> open;
+        const char* grid;
+        const char* key;
+        const char* table;
+        const char* column;
+    };
+    const RecordRequest add = RecordRequest::newRecord(QStringLiteral("1"));
+    const auto flow = [] { return std::make_unique<admin::FlowEditor>(QStringLiteral("1111")); };
+    const auto types = [] { return std::make_unique<admin::MediaTypeWindow>(); };
+    const Case cases[] = {
+        {flow, "vsgFlow", "Flow_Title", "sys_Flow", "Flow_Title"},
+        {flow, "vsgFlow", "Remark", "sys_Flow", "Remark"},
+        {flow, "vsgDetail_0", "Dept_ID", "sys_Flow_Dept", "Dept_ID"},
+        {flow, "vsgDetail_1", "Title", "sys_Flow_Title", "Title"},
+        {flow, "vsgDetail_2", "User_ID", "sys_Flow_User", "User_ID"},
+        {flow, "vsgDetail_3", "Group_ID", "sys_Flow_Group", "Group_ID"},
+        {types, "vsgDetail_0", "Media_Type_Name1", "m_Media_Type1", "Media_Type_Name1"},
+        {types, "vsgDetail_1", "Media_Type_Name2", "m_Media_Type2", "Media_Type_Name2"},
+        {types, "vsgDetail_2", "Media_Type_Name3", "m_Media_Type3", "Media_Type_Name3"},
+        {[] { return std::make_unique<dialogs::SummariesEditor>(QStringLiteral("t_Client_Type\t客户类型"), false); },
+         "vsgDetail", "Value", "t_Client_Type", "Client_Type"},
+        {[] { return std::make_unique<dialogs::SummariesEditor>(QStringLiteral("t_Reason\t未播原因"), false); },
+         "vsgDetail", "Value", "t_Reason", "Reason"},
+        {[&] { return std::make_unique<vendors::VendorDialog>(add); }, "vsgDetail", "Media_ID", "m_Media_Vendor",
+         "Media_ID"},
+        {[] {
+             analysis::FieldCatalogue catalogue;
+             catalogue.programName = QStringLiteral("frm0302_Filter");
+             catalogue.fields.push_back({QStringLiteral("ID"), QStringLiteral("代号"), QStringLiteral("C.Client_ID"), true, {}});
+             return std::make_unique<analysis::FieldChooser>(catalogue, QStringLiteral("客户分析"));
+         },
+         "vsgField", "Order_Kind", "re_Filter_Detail", "Field_Order_Kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const std::unique_ptr<QWidget> w = c.open();
+        auto* g = w->findChild<grid::Grid*>(QString::fromLatin1(c.grid));
+        ASSERT_NE(g, nullptr);
+        const int at = g->columnByKey(QString::fromLatin1(c.key));
+        ASSERT_GE(at, 0);
+        const int width = widthOf(QString::fromLatin1(c.table), QString::fromLatin1(c.column));
+        ASSERT_GT(width, 0);
+        const int limit = g->model()->column(at).maxLength;
+        EXPECT_TRUE(limit > 0 && limit <= width) << "takes " << limit << " of " << width;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/StoreCalls.h"
 #include "platform/session/UserContext.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
 #include "platform/session/UserContext.h"
 
 #include <QSet>
@@ -346,6 +347,47 @@ TEST_P(Scopes, FilterFieldDefinitions)
     EXPECT_EQ((*t)[1][SlotDefault1], "");
     EXPECT_EQ((*t)[2][SlotFieldId], "C.Three");
     EXPECT_EQ((*t)[2][SlotDefault1], "");
+}
+
+// A scheme's name and a field's typed sort kind take as many characters as
+// their columns hold and are refused one beyond, naming the field: no
+// scheme row and no field row is written.
+TEST_P(Scopes, FieldSchemeTextsBeyondTheirColumnsAreRefused)
+{
+    for (const test::TextAtWidth& t : test::textsAround(100)) {
+        SCOPED_TRACE(QStringLiteral("name %1 x %2").arg(t.text.left(1)).arg(t.text.size()).toStdString());
+        const auto saved = SaveFieldScheme(0, "frm0302_Filter", t.text, "u1", {{"C.Client_ID", "代号", "ID", "", "", 1, ""}});
+        const int stored = db().scalar("SELECT COUNT(*) FROM re_Filter WHERE Filter_Name = ?", {t.text}).toInt();
+        if (t.fits) {
+            ASSERT_TRUE(saved) << saved.error().text.toStdString();
+            EXPECT_EQ(stored, 1);
+        } else {
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().text, test::tooLongText("方案名称", 100));
+            EXPECT_EQ(saved.error().field, "Filter_Name");
+            EXPECT_EQ(stored, 0);
+        }
+    }
+    const int schemes = db().scalar("SELECT COUNT(*) FROM re_Filter").toInt();
+    const int rows = db().scalar("SELECT COUNT(*) FROM re_Filter_Detail").toInt();
+    for (const test::TextAtWidth& t : test::textsAround(10)) {
+        SCOPED_TRACE(QStringLiteral("kind %1 x %2").arg(t.text.left(1)).arg(t.text.size()).toStdString());
+        const std::vector<FieldSchemeRow> fields = {{"C.Client_ID", "代号", "ID", "1", "升序", 1, ""},
+                                                    {"C.Client_Name", "名称", "Name", "2", t.text, 1, ""}};
+        const auto saved = SaveFieldScheme(0, "frm0302_Filter", "方案", "u1", fields);
+        if (t.fits) {
+            ASSERT_TRUE(saved) << saved.error().text.toStdString();
+            EXPECT_EQ(db().scalar("SELECT Field_Order_Kind FROM re_Filter_Detail WHERE ID = ? AND Field_Key = 'Name'",
+                                  {saved.value()})
+                          .toString(),
+                      t.text);
+        } else {
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().text, test::tooLongText("排序类型", 10));
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter").toInt(), schemes + 2);
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter_Detail").toInt(), rows + 4);
+        }
+    }
 }
 
 TEST_P(Scopes, SaveFieldSchemes)

@@ -9,6 +9,8 @@
 #include "platform/session/UserContext.h"
 #include "support/ModalCloser.h"
 #include "support/TestDb.h"
+#include "support/TextWidths.h"
+#include "support/UserTyping.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -344,6 +346,52 @@ TEST_P(FilterDb, SummariesEditorRewritesOnlyCataloguedTables)
         EXPECT_EQ(bad.list()->rowCount(), 1);
     }
     EXPECT_TRUE(db().tableExists("sys_User"));
+}
+
+// A value takes as many characters as the table's column holds, as the
+// database declares it, and is refused one beyond naming the list: the
+// editor's cell takes no more, and the store writes nothing of the save.
+TEST_P(FilterDb, SummaryValuesBeyondTheirColumnAreRefused)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM t_Client_Type"));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Client_Type (Client_Type) VALUES ('甲')"));
+    EXPECT_EQ(db().textWidth("t_Client_Type", "Client_Type"), 50);
+    EXPECT_EQ(db().textWidth("T_CLIENT_TYPE", "client_type"), 50);
+    EXPECT_EQ(db().textWidth("sys_User", "Is_Active"), 0);  // no text of a set width
+    EXPECT_EQ(db().textWidth("t_Client_Type", "Missing"), 0);
+
+    const SummaryStore store(db(), UserContext{"admin"});
+    auto table = store.load("t_Client_Type");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->width, 50);
+    EXPECT_EQ(table->title, "客户类型");
+    for (const test::TextAtWidth& t : test::textsAround(50)) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(t.text.left(1)).arg(t.text.size()).toStdString());
+        const QStringList values = {"乙", " " + t.text + " "};  // stored trimmed: the blanks do not count
+        QString message;
+        const int bad = SummaryStore::check(values, table->title, table->width, &message);
+        const Status saved = store.save(*table, values);
+        const int stored = db().scalar("SELECT COUNT(*) FROM t_Client_Type WHERE Client_Type = ?", {t.text}).toInt();
+        if (t.fits) {
+            EXPECT_EQ(bad, -1) << message.toStdString();
+            ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+            EXPECT_EQ(stored, 1);
+        } else {
+            EXPECT_EQ(bad, 1);
+            EXPECT_EQ(message, test::tooLongText("客户类型", 50));
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().text, test::tooLongText("客户类型", 50));
+            EXPECT_EQ(stored, 0);
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM t_Client_Type").toInt(), 2);  // the last save's rows
+        }
+    }
+
+    SummariesEditor ed("t_Client_Type\t客户类型", false);
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    const int last = ed.list()->rowCount() - 1;
+    ASSERT_TRUE(test::typeIntoCell(*ed.list(), last, ed.list()->columnKey(1), QString(51, QChar(u'型'))));
+    EXPECT_EQ(ed.list()->text(last, 1), QString(50, QChar(u'型')));
 }
 
 TEST(SchemePrompt, NameAndOwner)

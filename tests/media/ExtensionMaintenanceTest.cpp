@@ -89,6 +89,74 @@ TEST_P(Extensions, ChecksRefuseBadCodesMissingDatesAndLengths)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
 }
 
+// A length and a code as typed are read whole (a Chinese input method's
+// digits as plain ones) or refused naming the field; nothing is written.
+TEST_P(Extensions, TypedLengthsAreReadWholeOrRefusedNamingTheField)
+{
+    struct Case {
+        const char16_t* code;
+        const char16_t* length;
+        int stored;  // -1: refused
+        const char* refusal;
+    } cases[] = {
+        {u"1", u"１５", 15, nullptr},
+        {u"１", u"15", 15, nullptr},
+        {u"1", u" 1,200 ", 1200, nullptr},
+        {u"1", u"15.0", 15, nullptr},
+        {u"1", u"0.0", -1, "扩版长度不能为0!"},
+        {u"1", u"15.9", -1, "扩版长度必须是整数!"},
+        {u"1", u"1e3", -1, "扩版长度必须是数字!"},
+        {u"1", u"15 秒", -1, "扩版长度必须是数字!"},
+        {u"1", u"٣", -1, "扩版长度中有不能识别的数字,请用0-9输入!"},
+        {u"1", u"-5", -1, "扩版长度不能小于0!"},
+        {u"1", u"3000000000", -1, "扩版长度不能大于2,147,483,647!"},
+        {u"1x", u"5", -1, "时段代号输入不正确!"},
+    };
+    int total = 0;
+    for (const Case& c : cases) {
+        const QString length = QString::fromUtf16(c.length);
+        SCOPED_TRACE(length.toStdString());
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {QString::fromUtf16(c.code), "20261214", length});
+        if (c.stored >= 0) {
+            ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
+            total += c.stored;
+            EXPECT_EQ(db().scalar("SELECT Length FROM s_Daypart_Append WHERE ID = ?", {r.id}).toInt(), c.stored);
+        } else {
+            ASSERT_TRUE(r.issue.has_value());
+            EXPECT_EQ(r.issue->message, QString::fromUtf8(c.refusal));
+            EXPECT_FALSE(r.saved);
+        }
+        EXPECT_EQ(appendTotal(1, "20261214"), total);
+    }
+}
+
+// A date's total is an INTEGER as well: an extension that would take it
+// beyond is refused naming it, and neither the record nor the total is
+// written; one that takes it to the very limit is kept.
+TEST_P(Extensions, ATotalBeyondItsColumnIsRefusedAndNothingWritten)
+{
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 2147483600 WHERE Daypart_ID = 1 "
+                          "AND \"date\" = '20261214'"));
+    ExtensionStore store(db(), user());
+    ExtensionSaveResult r = store.save(0, {"1", "20261214", "48"});
+    ASSERT_TRUE(r.issue.has_value());
+    EXPECT_EQ(r.issue->field, ExtensionField::Length);
+    EXPECT_EQ(r.issue->message, "扩版长度合计不能大于2,147,483,647!");
+    EXPECT_FALSE(r.error.isSet());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
+    EXPECT_EQ(appendTotal(1, "20261214"), 2147483600);
+
+    r = store.save(0, {"1", "20261214", "47"});
+    ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
+    EXPECT_EQ(appendTotal(1, "20261214"), 2147483647);
+    // An edit that raises it refuses as well, and gives nothing back.
+    r = store.save(r.id, {"1", "20261214", "48"});
+    ASSERT_TRUE(r.issue.has_value());
+    EXPECT_EQ(r.issue->message, "扩版长度合计不能大于2,147,483,647!");
+    EXPECT_EQ(appendTotal(1, "20261214"), 2147483647);
+    EXPECT_EQ(db().scalar("SELECT Length FROM s_Daypart_Append").toInt(), 47);
+}
+
 TEST_P(Extensions, DatesOffTheSlotsDaysAreTakenWithCapacityZero)
 {
     struct Case {
@@ -203,6 +271,15 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
         {{"1", "20261214", "", "", ""}, MaintenanceField::EndDate, "结束日期不能为空!"},
         {{"1", "20261221", "20261220", "", ""}, MaintenanceField::StartDate, "开始日期不能大于结束日期!"},
         {{"2", "20261214", "20261220", "", ""}, MaintenanceField::Code, "时段代号输入不正确!"},
+        // Texts beyond their columns, in characters as PostgreSQL counts them.
+        {{"1", "20261214", "20261220", QString(51, QChar(u'修')), ""}, MaintenanceField::Reason,
+         "维护原因不能超过50个字符!"},
+        {{"1", "20261214", "20261220", QString(51, QLatin1Char('r')), ""}, MaintenanceField::Reason,
+         "维护原因不能超过50个字符!"},
+        {{"1", "20261214", "20261220", "", QString(101, QChar(u'修'))}, MaintenanceField::Remark,
+         "备注不能超过100个字符!"},
+        {{"1", "20261214", "20261220", "", " " + QString(101, QLatin1Char('r'))}, MaintenanceField::Remark,
+         "备注不能超过100个字符!"},
     };
     for (const Case& c : cases) {
         const MaintenanceSaveResult r = store.save(0, c.in);
@@ -212,13 +289,14 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Maintain").toInt(), 0);
 
-    const QString longRemark = "  It's " + QString(120, QChar(u'修')) + " ";
-    MaintenanceSaveResult r = store.save(0, {"1", "20261214", "20261214", "设备检修", longRemark});
+    // A remark as long as its column is stored whole, trimmed; never cut.
+    const QString fullRemark = "  It's " + QString(95, QChar(u'修')) + " ";
+    MaintenanceSaveResult r = store.save(0, {"1", "20261214", "20261214", "设备检修", fullRemark});
     ASSERT_TRUE(r.saved) << r.error.text.toStdString();
     EXPECT_EQ(r.id, 1);
     Maintenance m;
     ASSERT_TRUE(store.load(1, m));
-    EXPECT_EQ(m.remark, longRemark.trimmed().left(95));
+    EXPECT_EQ(m.remark, fullRemark.trimmed());
     EXPECT_EQ(m.startDate, "20261214");
     EXPECT_EQ(m.endDate, "20261214");
 
@@ -294,6 +372,24 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
     ASSERT_TRUE(saved.saved) << (saved.issue ? saved.issue->message : saved.error.text).toStdString();
     const qint64 b = saved.id;
     EXPECT_EQ(appendTotal(1, "20261214"), 60);
+
+    // The test of the total's limit sees what another user committed while
+    // this save waited: raised meanwhile, the total refuses this extension.
+    Transaction raising(holder);
+    ASSERT_TRUE(holder.exec("UPDATE s_Daypart_Length SET Length_Append = 2147483640 "
+                            "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
+    ExtensionSaveResult refused;
+    test::SecondConnection late(testDb().settings(), [&, who = user()](Database& second) {
+        refused = ExtensionStore(second, who).save(0, {"1", "20261214", "30"});
+    });
+    EXPECT_EQ(late.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(raising.commit());
+    late.join();
+    ASSERT_TRUE(refused.issue.has_value());
+    EXPECT_EQ(refused.issue->message, "扩版长度合计不能大于2,147,483,647!");
+    EXPECT_EQ(appendTotal(1, "20261214"), 2147483640);
+    ASSERT_TRUE(holder.exec("UPDATE s_Daypart_Length SET Length_Append = 60 WHERE Daypart_ID = 1 "
+                            "AND \"date\" = '20261214'"));
 
     // A delete takes off the amount stored when it runs.
     ASSERT_TRUE(db().exec("UPDATE s_Daypart_Append SET Length = 25 WHERE ID = ?", {b}));

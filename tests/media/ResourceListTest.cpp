@@ -10,6 +10,7 @@
 #include "platform/grid/Grid.h"
 #include "shell/CommandRouter.h"
 #include "shell/MainWindow.h"
+#include "support/UserTyping.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,6 +150,35 @@ TEST_P(ResourceRecords, ExtensionDialogChecksCodesDatesAndLengthsAndKeepsTotals)
     EXPECT_EQ(appendTotal(1, "20261214"), 30);
 }
 
+// The code and length boxes take digits from the keyboard; what a Chinese
+// input method commits is read whole, digits of another script are refused
+// naming the box, with the box focused and nothing written.
+TEST_P(ResourceRecords, ExtensionBoxesReadWhatTheUserTypesWhole)
+{
+    ExtensionDialog d(RecordRequest::newRecord());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    test::typeText(d.slotField()->code(), "a１");
+    EXPECT_EQ(d.slotField()->code()->text(), "１");
+    d.slotField()->codeLeft();
+    EXPECT_EQ(d.slotField()->name()->text(), "节目1");
+
+    test::typeText(d.lengthBox(), "٣");
+    d.okButton()->click();
+    EXPECT_EQ(lastMessage(), "扩版长度中有不能识别的数字,请用0-9输入!");
+    EXPECT_TRUE(d.lengthBox()->hasFocus());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
+
+    d.lengthBox()->clear();
+    test::typeText(d.lengthBox(), "x２0");
+    EXPECT_EQ(d.lengthBox()->text(), "２0");
+    d.okButton()->click();
+    EXPECT_EQ(lastMessage(), "修改保存成功!");
+    EXPECT_EQ(db().scalar("SELECT Length FROM s_Daypart_Append").toInt(), 20);
+    EXPECT_EQ(appendTotal(1, "20261214"), 20);
+}
+
 TEST_P(ResourceRecords, ExtensionEditsMoveAmountsAndRefuseRecordsDeletedMeanwhile)
 {
     const qint64 a = extension("1", "20261214", "30");
@@ -229,8 +259,23 @@ TEST_P(ResourceRecords, MaintenanceDialogPeriodsReasonsAndPages)
     EXPECT_EQ(offered, QStringList({"2", "5"}));
     EXPECT_EQ(d.slotField()->code()->text(), "5");
     EXPECT_EQ(d.slotField()->name()->text(), "要闻版");
-    d.remarkBox()->setPlainText("It's " + QString(120, QChar(u'修')));
+    d.remarkBox()->insertPlainText("It's " + QString(120, QChar(u'修')));  // as a paste
     EXPECT_EQ(d.remarkBox()->toPlainText().size(), MaintenanceStore::kRemarkLength);
+    EXPECT_LE(MaintenanceStore::kRemarkLength, MaintenanceStore::kRemarkWidth);
+    // A reason longer than its column (a lookup value of another database)
+    // is refused naming it, with the list focused.
+    d.reasonBox()->addItem(QString(51, QChar(u'因')));
+    d.reasonBox()->setCurrentIndex(d.reasonBox()->count() - 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QApplication::setActiveWindow(&d);
+    d.okButton()->click();
+    EXPECT_EQ(lastMessage(), "维护原因不能超过50个字符!");
+    EXPECT_TRUE(d.reasonBox()->hasFocus());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Maintain").toInt(), 0);
+    d.reasonBox()->removeItem(d.reasonBox()->count() - 1);
+    d.reasonBox()->setCurrentIndex(0);
+    d.hide();
     d.remarkBox()->setPlainText("It's");
     QTest::keyClick(d.remarkBox(), Qt::Key_Return);  // moves on, adds no line
     EXPECT_EQ(d.remarkBox()->toPlainText(), "It's");

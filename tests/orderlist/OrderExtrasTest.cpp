@@ -40,8 +40,9 @@ TEST_P(OrderExtras, ContractRoundTripKeepsAnEmptyDateEmptyAndRefusesAStaleSave)
     EXPECT_EQ(store.load(QStringLiteral("none")).error().kind, StoreError::Kind::Missing);
 }
 
-// The contract's texts take at most their widths: one character more is
-// refused, naming the field, and nothing is written.
+// The contract's texts take at most their columns' widths (its remark box
+// takes fewer): one character more is refused, naming the field, and
+// nothing is written.
 TEST_P(OrderExtras, ContractTextsBeyondTheirWidthsAreRefused)
 {
     addOrder({.id = QStringLiteral("C1")});
@@ -50,9 +51,9 @@ TEST_P(OrderExtras, ContractTextsBeyondTheirWidthsAreRefused)
     ASSERT_TRUE(read.ok());
     Contract c = *read;
     c.number = QString(50, u'合');
-    c.remark = QString(101, u'注');
-    EXPECT_EQ(store.save(QStringLiteral("C1"), *read, c).error().text, QStringLiteral("备注不能超过100个字符!"));
-    c.remark = QString(100, u'注');
+    c.remark = QString(501, u'注');
+    EXPECT_EQ(store.save(QStringLiteral("C1"), *read, c).error().text, QStringLiteral("备注不能超过500个字符!"));
+    c.remark = QString(500, u'注');
     c.number += u'号';
     EXPECT_EQ(store.save(QStringLiteral("C1"), *read, c).error().text, QStringLiteral("合同编号不能超过50个字符!"));
     EXPECT_EQ(*store.load(QStringLiteral("C1")), *read);

@@ -370,8 +370,8 @@ TEST_P(OrderListWindowTest, ContractBoxesTakeAtMostTheirWidths)
     auto* number = d.findChild<QLineEdit*>(QStringLiteral("txtField_1"));
     auto* remark = d.findChild<QPlainTextEdit*>(QStringLiteral("txtField_0"));
     ASSERT_TRUE(number && remark);
-    number->setText(QString(51, u'合'));
-    remark->setPlainText(QString(101, u'注'));
+    number->insert(QString(51, u'合'));  // as a paste
+    remark->insertPlainText(QString(101, u'注'));
     EXPECT_EQ(number->text(), QString(50, u'合'));
     EXPECT_EQ(remark->toPlainText(), QString(100, u'注'));
 }

@@ -321,7 +321,7 @@ TEST_P(OrderWindow, TextsStopAtTheirColumnsWidths)
     }
     for (const char* name : {"txtField_14", "txtField_15"}) {
         auto* box = child<QPlainTextEdit>(&w, name);
-        box->setPlainText(QString(501, u'注'));
+        box->insertPlainText(QString(501, u'注'));  // as a paste
         EXPECT_EQ(box->toPlainText(), QString(500, u'注')) << name;
     }
     EXPECT_EQ(w.document().header.remark, QString(500, u'注'));

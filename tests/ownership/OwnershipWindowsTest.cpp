@@ -237,7 +237,7 @@ TEST_P(OwnershipWindows, ChangeOwnerDialogHandsAClientOver)
     EXPECT_FALSE(d.save());
     EXPECT_EQ(seams.messages.texts().last(), "现属人员不能为空!");
     d.chooseOwner("o'b", "奥");
-    d.reasonBox()->setPlainText(QString(250, QLatin1Char('x')));
+    d.reasonBox()->insertPlainText(QString(250, QLatin1Char('x')));  // as a paste
     EXPECT_EQ(d.reasonBox()->toPlainText().size(), 200);
     ASSERT_TRUE(d.save());
     EXPECT_EQ(seams.messages.texts().last(), "所属人员改变成功!");

@@ -1,5 +1,6 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/RecordBinding.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,9 +139,9 @@ TEST(RecordBinding, BoxesTakeTheirColumnAndTypedNumbersReadWhole)
     ContactForm form;
     form.limit->setAccessibleName(QStringLiteral("信用额度"));
     ui::RecordBinding<Contact> binding(contactTable(), &form.root);
-    EXPECT_EQ(form.code->maxLength(), 10);
-    EXPECT_EQ(form.name->maxLength(), 20);
-    form.remark->setPlainText(QString(25, QChar(u'备')));
+    EXPECT_EQ(ui::typingLimit(form.code), 10);
+    EXPECT_EQ(ui::typingLimit(form.name), 20);
+    form.remark->insertPlainText(QString(25, QChar(u'备')));  // as a paste
     EXPECT_EQ(form.remark->toPlainText(), QString(20, QChar(u'备')));
 
     const struct {

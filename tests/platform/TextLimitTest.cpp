@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,17 +23,52 @@ TEST(TextLimit, TypedOrPastedTextStopsAtTheLimit)
     QTest::keyClicks(&box, QStringLiteral("d"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("备注abc"));
 
-    // Set from code and then typed on: still the first five, cursor at the end.
+    // A longer text set from code (a stored one) stays whole and may be
+    // edited within its length, never beyond it.
     box.setPlainText(QStringLiteral("0123456789"));
-    EXPECT_EQ(box.toPlainText(), QStringLiteral("01234"));
-    EXPECT_EQ(box.textCursor().position(), 5);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("0123456789"));
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("0123456789"));
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, QStringLiteral("xy"));
-    EXPECT_EQ(box.toPlainText(), QStringLiteral("0123x"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("012345678x"));
 
     // A paste longer than the room left.
     box.clear();
     QApplication::clipboard()->setText(QStringLiteral("abcdefgh"));
     box.paste();
     EXPECT_EQ(box.toPlainText(), QStringLiteral("abcde"));
+}
+
+// A one-line box: what is typed or pasted stops at the limit, in the middle
+// of the text as at its end; a longer text set from code is never cut, so a
+// stored value the box shows is saved whole.
+TEST(TextLimit, ALineBoxLimitsTypingButNeverTheTextItIsGiven)
+{
+    QLineEdit box;
+    ui::limitTyping(&box, 5);
+    ui::typeCapitals(&box);
+    EXPECT_EQ(ui::typingLimit(&box), 5);
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("abcdefg"));
+    EXPECT_EQ(box.text(), QStringLiteral("ABCDE"));
+
+    box.setText(QStringLiteral("0123456789"));
+    EXPECT_EQ(box.text(), QStringLiteral("0123456789"));
+    box.end(false);
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    EXPECT_EQ(box.text(), QStringLiteral("0123456789"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClicks(&box, QStringLiteral("xy"));
+    EXPECT_EQ(box.text(), QStringLiteral("012345678X"));
+
+    // A paste keeps what fits where it goes, the text after the cursor too.
+    box.setText(QStringLiteral("ab"));
+    box.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("123456"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("A123B"));
+    EXPECT_EQ(box.cursorPosition(), 4);
 }

@@ -44,14 +44,18 @@ inline void typeText(QWidget* w, const QString& text)
 
 namespace detail {
 // Opens the editor of a grid's cell with F2, puts what `enter` puts over
-// what it held and commits it with Enter. False when no editor opened.
+// what it held (into the box of a cell with a button) and commits it with
+// Enter. False when no editor opened.
 template <class Enter>
 bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
 {
     g.setCurrentCell(row, g.columnByKey(key));
     QTest::keyClick(g.view(), Qt::Key_F2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* editor = g.view()->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    auto* cell = g.view()->findChild<QWidget*>(QStringLiteral("cellEditor"));
+    auto* editor = qobject_cast<QLineEdit*>(cell);
+    if (!editor && cell)
+        editor = cell->findChild<QLineEdit*>();
     if (!editor)
         return false;
     editor->selectAll();

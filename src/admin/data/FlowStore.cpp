@@ -7,42 +7,52 @@ namespace k7::admin {
 
 namespace {
 
-struct ParticipantTable {
-    const char* table;
-    const char* column;
-};
-const ParticipantTable kTables[4] = {
-    {"sys_Flow_Dept", "Dept_ID"},
-    {"sys_Flow_Title", "Title"},
-    {"sys_Flow_User", "User_ID"},
-    {"sys_Flow_Group", "Group_ID"},
-};
-
 bool readSteps(Database& db, std::vector<FlowStep>& steps, DbError* error)
 {
     Recordset rs;
     if (!db.select(QStringLiteral("SELECT * FROM sys_Flow ORDER BY Item"), {}, rs, error))
         return false;
-    steps.clear();
-    for (int r = 0; r < rs.size(); ++r) {
-        FlowStep s;
-        s.loadedItem = rs.integer(r, QStringLiteral("Item"));
-        s.title = rs.text(r, QStringLiteral("Flow_Title"));
-        s.remark = rs.text(r, QStringLiteral("Remark"));
-        s.flag = rs.integer(r, QStringLiteral("Flag")) == 0 ? 0 : 1;
-        s.color = static_cast<qint32>(rs.value(r, QStringLiteral("Color")).toLongLong());
-        s.lock = rs.integer(r, QStringLiteral("Lock_Flag")) != 0;
-        s.daypart = rs.integer(r, QStringLiteral("Daypart_Flag")) != 0;
-        s.payment = rs.integer(r, QStringLiteral("Payment_Flag")) != 0;
-        s.booking = rs.integer(r, QStringLiteral("Booking_Flag")) != 0;
-        s.deptFlag = rs.integer(r, QStringLiteral("Dept_Flag"));
-        s.companyFlag = rs.integer(r, QStringLiteral("Company_Flag"));
-        steps.push_back(s);
-    }
+    steps = flowStepTable().readAll(rs);
+    for (FlowStep& s : steps)
+        s.flag = s.flag == 0 ? 0 : 1;
     return true;
 }
 
 } // namespace
+
+const RecordTable<FlowStep>& flowStepTable()
+{
+    static const RecordTable<FlowStep> t(QStringLiteral("sys_Flow"), {
+        col(&FlowStep::loadedItem, "Item", Integer(NumberRange::smallInt())).readOnly(),
+        col(&FlowStep::title, "Flow_Title", RawText(50)).named(u"状态名称"),
+        col(&FlowStep::remark, "Remark", RawText(200)).named(u"备注"),
+        col(&FlowStep::flag, "Flag", Integer(NumberRange::smallInt())).named(u"节点类型"),
+        col(&FlowStep::color, "Color", Integer()).named(u"状态颜色"),
+        col(&FlowStep::lock, "Lock_Flag", Flag()),
+        col(&FlowStep::daypart, "Daypart_Flag", Flag()),
+        col(&FlowStep::payment, "Payment_Flag", Flag()),
+        col(&FlowStep::booking, "Booking_Flag", Flag()),
+        col(&FlowStep::deptFlag, "Dept_Flag", Integer(NumberRange::smallInt())),
+        col(&FlowStep::companyFlag, "Company_Flag", Integer(NumberRange::smallInt())),
+    });
+    return t;
+}
+
+const RecordTable<FlowParticipant>& participantTable(ParticipantKind kind)
+{
+    using P = FlowParticipant;
+    static const RecordTable<P> tables[4] = {
+        {QStringLiteral("sys_Flow_Dept"), {col(&P::item, "Item", Integer(NumberRange::smallInt())),
+                                           col(&P::value, "Dept_ID", Text(20)).named(u"部门代号")}},
+        {QStringLiteral("sys_Flow_Title"), {col(&P::item, "Item", Integer(NumberRange::smallInt())),
+                                            col(&P::value, "Title", Text(50)).named(u"职务")}},
+        {QStringLiteral("sys_Flow_User"), {col(&P::item, "Item", Integer(NumberRange::smallInt())),
+                                           col(&P::value, "User_ID", Text(20)).named(u"人员代号")}},
+        {QStringLiteral("sys_Flow_Group"), {col(&P::item, "Item", Integer(NumberRange::smallInt())),
+                                            col(&P::value, "Group_ID", Text(20)).named(u"用户组代号")}},
+    };
+    return tables[qBound(0, int(kind), 3)];
+}
 
 bool InsertStep(Workflow& flow, int k)
 {
@@ -81,23 +91,27 @@ QString ColorToHexText(qint32 color)
         + QLatin1Char('&');
 }
 
-qint32 ColorFromText(const QString& text)
+Result<qint32> ColorFromText(const QString& text)
 {
+    const QString field = flowStepTable().column(QStringLiteral("Color"))->field();
     const QString t = text.trimmed();
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
         QString digits = t.mid(2);
         if (digits.endsWith(QLatin1Char('&')))
             digits.chop(1);
         bool ok = false;
-        const quint32 v = digits.left(8).toUInt(&ok, 16);
-        return ok ? static_cast<qint32>(v) : kNoColor;
+        const quint32 v = digits.size() <= 8 ? digits.toUInt(&ok, 16) : 0;
+        if (!ok)
+            return StoreError::refused(field + QStringLiteral("必须是数字!"), QStringLiteral("Color"));
+        return static_cast<qint32>(v);
     }
-    int end = 0;
-    while (end < t.size() && (t[end].isDigit() || (end == 0 && t[end] == QLatin1Char('-'))))
-        ++end;
-    bool ok = false;
-    const qint32 v = t.left(end).toInt(&ok);
-    return ok ? v : kNoColor;
+    const NumberRange range = NumberRange::integer();
+    const NumberReading r = readNumber(t, range);
+    if (r.empty())
+        return kNoColor;
+    if (!r.ok())
+        return StoreError::refused(r.message(field, range), QStringLiteral("Color"));
+    return static_cast<qint32>(r.value.wholePart());
 }
 
 bool FlowStore::load(Workflow& flow, DbError* error)
@@ -107,13 +121,12 @@ bool FlowStore::load(Workflow& flow, DbError* error)
         return false;
     flow.asRead = flow.steps;
     for (int k = 0; k < 4; ++k) {
+        const RecordTable<FlowParticipant>& table = participantTable(ParticipantKind(k));
+        const SqlFragment q = table.select() + QStringLiteral(" ORDER BY Item");
         Recordset rs;
-        if (!m_db.select(QStringLiteral("SELECT Item, %1 FROM %2 ORDER BY Item")
-                             .arg(QLatin1String(kTables[k].column), QLatin1String(kTables[k].table)),
-                         {}, rs, error))
+        if (!m_db.select(q.text, q.params, rs, error))
             return false;
-        for (int r = 0; r < rs.size(); ++r)
-            flow.participants[size_t(k)].push_back({rs.integer(r, QStringLiteral("Item")), rs.text(r, 1)});
+        flow.participants[size_t(k)] = table.readAll(rs);
     }
     return true;
 }
@@ -141,6 +154,23 @@ FlowStore::Result FlowStore::check(const Workflow& flow)
         if (s.flag != 0 && s.flag != 1)
             return {Problem::FlagEmpty, i, {}};
     }
+    const auto tooLong = [](const StoreError& e, int step, int kind, int row) {
+        Result r{Problem::TooLong, step, {}};
+        r.error.text = e.text;
+        r.kind = kind;
+        r.row = row;
+        r.column = e.field;
+        return r;
+    };
+    for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i)
+        if (Status s = flowStepTable().check(flow.steps[size_t(i)]); !s)
+            return tooLong(s.error(), i, -1, i);
+    for (int k = 0; k < 4; ++k) {
+        const auto& list = flow.participants[size_t(k)];
+        for (int row = 0; row < static_cast<int>(list.size()); ++row)
+            if (Status s = participantTable(ParticipantKind(k)).check(list[size_t(row)]); !s)
+                return tooLong(s.error(), list[size_t(row)].item, k, row);
+    }
     return {};
 }
 
@@ -151,6 +181,7 @@ QString FlowStore::problemText(Problem p)
     case Problem::FlagEmpty: return QStringLiteral("节点类型不能为空!");
     case Problem::OrdersAtStep: return QStringLiteral("已有订单处于该流程节点,不能删除!");
     case Problem::ChangedMeanwhile: return QStringLiteral("数据已被更新,请重新查询!");
+    case Problem::TooLong:
     case Problem::Database:
     case Problem::None: break;
     }
@@ -205,26 +236,20 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
         if (!m_db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table), {}, &r.error))
             return fail(Problem::Database);
     for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
-        const FlowStep& s = flow.steps[size_t(i)];
-        if (!m_db.exec(QStringLiteral("INSERT INTO sys_Flow (Item, Flow_Title, Remark, Flag, Color, Lock_Flag, "
-                                      "Daypart_Flag, Payment_Flag, Booking_Flag, Dept_Flag, Company_Flag) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {i, s.title, s.remark, s.flag, s.color, s.lock ? 1 : 0, s.daypart ? 1 : 0, s.payment ? 1 : 0,
-                        s.booking ? 1 : 0, s.deptFlag, s.companyFlag},
-                       &r.error))
+        const SqlFragment w = flowStepTable().insert(flow.steps[size_t(i)], m_user, {{QStringLiteral("Item"), i}});
+        if (!m_db.exec(w.text, w.params, &r.error))
             return fail(Problem::Database, i);
     }
     for (int k = 0; k < 4; ++k) {
         QSet<QPair<int, QString>> seen;
-        const QString sql = QStringLiteral("INSERT INTO %1 (Item, %2) VALUES (?, ?)")
-                                .arg(QLatin1String(kTables[k].table), QLatin1String(kTables[k].column));
-        for (const FlowParticipant& p : flow.participants[size_t(k)]) {
-            const QString value = p.value.trimmed();
+        for (FlowParticipant p : flow.participants[size_t(k)]) {
+            p.value = p.value.trimmed();
             // An empty row limits nothing; a repeated one adds nothing.
-            if (value.isEmpty() || seen.contains({p.item, value}))
+            if (p.value.isEmpty() || seen.contains({p.item, p.value}))
                 continue;
-            seen.insert({p.item, value});
-            if (!m_db.exec(sql, {p.item, value}, &r.error))
+            seen.insert({p.item, p.value});
+            const SqlFragment w = participantTable(ParticipantKind(k)).insert(p, m_user);
+            if (!m_db.exec(w.text, w.params, &r.error))
                 return fail(Problem::Database, p.item);
         }
     }

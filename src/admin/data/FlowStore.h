@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 
 #include <QString>
 #include <array>
@@ -42,6 +43,12 @@ struct Workflow {
     std::vector<FlowStep> asRead;  // the stored steps when loaded, for the save's re-read
 };
 
+// sys_Flow as a step is read and written: the step's number is its place
+// (written by the store; read as `loadedItem`); names and remarks as typed.
+const RecordTable<FlowStep>& flowStepTable();
+// The participant table of a kind (sys_Flow_Dept ...); values are stored trimmed.
+const RecordTable<FlowParticipant>& participantTable(ParticipantKind kind);
+
 // Step edits that keep every participant row with its step.
 // A new empty step before step k (1 <= k < size): steps k.. and their
 // participants move one up. False (nothing done) before step 0 or past the end.
@@ -52,9 +59,10 @@ bool RemoveStep(Workflow& flow, int k);
 
 // "&H" + eight capital hexadecimal digits + "&"; empty for no colour (0).
 QString ColorToHexText(qint32 color);
-// The colour a cell's text names: "&H…&" hexadecimal or a decimal number;
-// 0 (no colour) for empty text or text without a number.
-qint32 ColorFromText(const QString& text);
+// The colour a cell's text names: "&H…&" hexadecimal (eight digits at most)
+// or a whole number of 32 bits read whole; 0 (no colour) for empty text.
+// Text that is neither is refused naming the cell's column ("状态颜色").
+Result<qint32> ColorFromText(const QString& text);
 
 class FlowStore {
 public:
@@ -64,12 +72,18 @@ public:
         FlagEmpty,        // "节点类型不能为空!"
         OrdersAtStep,     // a step removed while orders refer to it
         ChangedMeanwhile, // another user saved the workflow since it was read
+        TooLong,          // a text beyond its column; its message in `error`
         Database,
     };
     struct Result {
         Problem problem = Problem::None;
         int step = -1;  // the step the problem is about (by position, or as loaded)
         DbError error;
+        // TooLong: the participant kind (-1 for a step), the row in its
+        // list, the column.
+        int kind = -1;
+        int row = -1;
+        QString column;
         bool ok() const { return problem == Problem::None; }
     };
 
@@ -80,6 +94,7 @@ public:
     // Whether an order stands at, is forwarded to or has handlers at step `item`.
     std::optional<bool> ordersAt(int item, DbError* error = nullptr);
 
+    // Every step's name and node type, then every text against its column.
     static Result check(const Workflow& flow);
     static QString problemText(Problem p);
 

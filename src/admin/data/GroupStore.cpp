@@ -21,6 +21,18 @@ QString rightColumn(Right r)
 
 } // namespace
 
+const RecordTable<GroupValues>& groupTable()
+{
+    using G = GroupValues;
+    static const RecordTable<G> t(QStringLiteral("sys_Group"), {
+        col(&G::groupId, "Group_ID", RawText(20)).key().named(u"组代号"),
+        col(&G::groupName, "Group_Name", RawText(50)).named(u"组名称"),
+        col(&G::active, "Is_Active", Flag()),
+        col(&G::remark, "Remark", RawText(200)).named(u"描述"),
+    });
+    return t;
+}
+
 bool RightsTable::Included(const QString& include, Right right)
 {
     const int i = int(right);
@@ -79,15 +91,12 @@ GroupStore::Loaded GroupStore::load(const QString& groupId, GroupValues& out, Db
 {
     out = GroupValues();
     Recordset rs;
-    if (!db().select(QStringLiteral("SELECT Group_ID, Group_Name, Remark, Is_Active FROM sys_Group WHERE Group_ID=?"),
-                     {groupId}, rs, error))
+    const SqlFragment q = groupTable().select({QStringLiteral("Group_ID=?"), {groupId}});
+    if (!db().select(q.text, q.params, rs, error))
         return Loaded::Failed;
     if (rs.empty())
         return Loaded::Missing;
-    out.groupId = rs.text(0, QStringLiteral("Group_ID"));
-    out.groupName = rs.text(0, QStringLiteral("Group_Name"));
-    out.remark = rs.text(0, QStringLiteral("Remark"));
-    out.active = rs.integer(0, QStringLiteral("Is_Active")) != 0;
+    groupTable().read(rs, 0, out);
     return Loaded::Row;
 }
 
@@ -147,6 +156,7 @@ QString GroupStore::problemText(Problem p)
     case Problem::IdExists: return QStringLiteral("组代号已经存在!");
     case Problem::RightsUnread: return QStringLiteral("组权限读取失败,不能保存!");
     case Problem::ReadFailed:
+    case Problem::TooLong:
     case Problem::None: break;
     }
     return QString();
@@ -162,18 +172,24 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
         *problem = p;
     if (p != Problem::None)
         return false;
+    if (Status s = groupTable().check(v); !s) {
+        if (problem)
+            *problem = Problem::TooLong;
+        e->text = s.error().text;
+        return false;
+    }
 
     Transaction tx(db(), e);
     if (!tx.started())
         return false;
     if (isNew) {
-        if (!db().exec(QStringLiteral("INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active, Remark) VALUES (?,?,?,?)"),
-                       {v.groupId, v.groupName, v.active ? 1 : 0, v.remark}, e))
+        const SqlFragment w = groupTable().insert(v, user());
+        if (!db().exec(w.text, w.params, e))
             return false;
     } else {
         int affected = 0;
-        if (!db().exec(QStringLiteral("UPDATE sys_Group SET Group_Name=?, Is_Active=?, Remark=? WHERE Group_ID=?"),
-                       {v.groupName, v.active ? 1 : 0, v.remark, v.groupId}, e, &affected))
+        const SqlFragment w = groupTable().update(v, user());
+        if (!db().exec(w.text, w.params, e, &affected))
             return false;
         if (affected == 0) {
             e->text = kGoneText;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/SqlFragment.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -12,6 +13,9 @@ struct GroupValues {
     QString groupId, groupName, remark;
     bool active = true;
 };
+
+// sys_Group as a group is read and written; texts are stored as typed.
+const RecordTable<GroupValues>& groupTable();
 
 // The four rights of a program in the order of the rights string.
 enum class Right { Change = 0, Read = 1, Print = 2, Lock = 3 };
@@ -47,7 +51,10 @@ public:
 class GroupStore : public Store {
 public:
     enum class Loaded { Row, Missing, Failed };
-    enum class Problem { None, EmptyId, EmptyName, IdExists, RightsUnread, ReadFailed };
+    enum class Problem {
+        None, EmptyId, EmptyName, IdExists, RightsUnread, ReadFailed,
+        TooLong,  // a text beyond its column: groupTable().check tells which
+    };
 
     using Store::Store;
 
@@ -66,7 +73,8 @@ public:
     Problem check(const GroupValues& values, bool isNew, bool rightsRead, DbError* error = nullptr);
     static QString problemText(Problem p);
 
-    // Validates, then inserts or updates the group row and writes every
+    // Validates (check, then the columns' widths: TooLong with its text in
+    // `error`), then inserts or updates the group row and writes every
     // program's rights (updated in place, added where missing) with the log
     // row in one transaction. An existing group gone meanwhile is refused.
     bool save(const GroupValues& values, const RightsTable& rights, bool isNew, bool rightsRead, Problem* problem,

@@ -25,6 +25,20 @@ const Level& levelOf(int level)
 
 } // namespace
 
+const RecordTable<MediaTypeEntry>& mediaTypeTable(int level)
+{
+    using E = MediaTypeEntry;
+    static const RecordTable<E> tables[3] = {
+        {QStringLiteral("m_Media_Type1"), {col(&E::key, "Media_Type1", Text(20)).key(),
+                                           col(&E::name, "Media_Type_Name1", RawText(50)).named(u"媒体类型")}},
+        {QStringLiteral("m_Media_Type2"), {col(&E::key, "Media_Type2", Text(20)).key(),
+                                           col(&E::name, "Media_Type_Name2", RawText(50)).named(u"媒体分类")}},
+        {QStringLiteral("m_Media_Type3"), {col(&E::key, "Media_Type3", Text(20)).key(),
+                                           col(&E::name, "Media_Type_Name3", RawText(50)).named(u"版面类别")}},
+    };
+    return tables[qBound(1, level, 3) - 1];
+}
+
 Result<std::vector<MediaTypeEntry>> MediaTypeStore::load(int level, const QString& parent) const
 {
     const Level& l = levelOf(level);
@@ -47,6 +61,11 @@ Result<std::vector<MediaTypeEntry>> MediaTypeStore::load(int level, const QStrin
 Result<int> MediaTypeStore::save(int level, const QString& parent, const std::vector<MediaTypeEntry>& entries) const
 {
     const Level& l = levelOf(level);
+    const RecordTable<MediaTypeEntry>& table = mediaTypeTable(level);
+    for (const MediaTypeEntry& entry : entries)
+        if (entry.changed)
+            if (Status s = table.check(entry); !s)
+                return s.error();
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
@@ -58,8 +77,8 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
             continue;
         int rows = 0;
         if (!entry.key.isEmpty()) {
-            if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.table, l.name, l.key),
-                           {entry.name, entry.key}, &e, &rows))
+            const SqlFragment w = table.update(entry, user());
+            if (!db().exec(w.text, w.params, &e, &rows))
                 return StoreError::database(e);
         } else if (!entry.name.isEmpty()) {
             if (!locked) {
@@ -70,13 +89,13 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
             auto next = nextNumber(db(), l.table, l.key);
             if (!next)
                 return next.error();
-            const bool done = l.parent.isEmpty()
-                ? db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(l.table, l.key, l.name),
-                            {QString::number(*next), entry.name}, &e, &rows)
-                : db().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                                .arg(l.table, l.key, l.parent, l.name),
-                            {QString::number(*next), parent, entry.name}, &e, &rows);
-            if (!done)
+            MediaTypeEntry row = entry;
+            row.key = QString::number(*next);
+            std::vector<ColumnValue> parentKey;
+            if (!l.parent.isEmpty())
+                parentKey.push_back({l.parent, parent});
+            const SqlFragment w = table.insert(row, user(), std::move(parentKey));
+            if (!db().exec(w.text, w.params, &e, &rows))
                 return StoreError::database(e);
         }
         written += rows;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <vector>
@@ -13,6 +14,10 @@ struct MediaTypeEntry {
     bool changed = false;
 };
 
+// The table of `level` (1..3): its key and name (a level below also keeps
+// its parent's key, which the store writes). Names are stored as typed.
+const RecordTable<MediaTypeEntry>& mediaTypeTable(int level);
+
 class MediaTypeStore : public Store {
 public:
     using Store::Store;
@@ -21,7 +26,9 @@ public:
     Result<std::vector<MediaTypeEntry>> load(int level, const QString& parent) const;
     // Writes the changed entries of one level in one transaction, in order:
     // names of stored ones, new ones under `parent` with their drawn keys (a
-    // new entry left without a name is not inserted). The rows written come back.
+    // new entry left without a name is not inserted). The rows written come
+    // back; a name beyond its column refuses the save before anything is
+    // written, naming the level's field.
     Result<int> save(int level, const QString& parent, const std::vector<MediaTypeEntry>& entries) const;
     // Deletes one stored entry in a transaction; refused while a level below
     // refers to it ("该媒体类型在媒体分类资料中引用,不能删除!",

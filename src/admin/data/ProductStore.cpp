@@ -8,8 +8,8 @@ const RecordTable<Product>& productTable()
 {
     static const RecordTable<Product> t(QStringLiteral("m_Product"), {
         col(&Product::id, "Product_ID", Integer()).key(),
-        col(&Product::name, "Product_Name", Text(20)).named(u"产品名称"),
-        col(&Product::brand, "Brand", Text(20)).named(u"产品品牌"),
+        col(&Product::name, "Product_Name", Text(50)).typedAtMost(20).named(u"产品名称"),
+        col(&Product::brand, "Brand", Text(50)).typedAtMost(20).named(u"产品品牌"),
         col(&Product::clientId, "Client_ID", Integer()).named(u"所属客户"),
         col(&Product::categoryId, "Category_ID", Text(20)).named(u"产品类别"),
         col(&Product::linkMan, "Link_Man", Text(30)).named(u"联系人"),

@@ -14,15 +14,38 @@ const QString kDescription = QStringLiteral("系统参数配置");
 
 } // namespace
 
-int LeadingNumber(const QString& text)
+const RecordTable<SystemValues>& systemTable()
 {
-    int n = 0;
-    for (QChar c : text) {
-        if (!c.isDigit() || n > 99999)
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
+    using V = SystemValues;
+    static const RecordTable<V> t(QStringLiteral("sys_System"), {
+        col(&V::displayMode, "DisplayMode", Integer(NumberRange::smallInt())),
+        col(&V::keyUseUpper, "KeyUseUpper", Integer(NumberRange::smallInt())),
+        col(&V::checkMessage, "Check_Message", Integer(NumberRange::smallInt())),
+        col(&V::checkMinute, "Check_Minute", Integer(NumberRange::smallInt())).named(u"间隔时间(分钟)"),
+        col(&V::captions, 0, "P1", Text(50)).named(u"客户\"自定义项目1\"显示为"),
+        col(&V::captions, 1, "P2", Text(50)).named(u"客户\"自定义项目2\"显示为"),
+        col(&V::captions, 2, "P3", Text(50)).named(u"客户\"自定义项目3\"显示为"),
+        col(&V::captions, 3, "P4", Text(50)).named(u"客户\"自定义项目4\"显示为"),
+        col(&V::captions, 4, "P5", Text(50)).named(u"联系人\"自定义1\"显示为"),
+        col(&V::captions, 5, "P6", Text(50)).named(u"联系人\"自定义2\"显示为"),
+        col(&V::mailAddress, "Mail_Address", RawText(100)).named(u"邮件地址"),
+        col(&V::mailSmtp, "Mail_SMTP", RawText(100)).named(u"服务器名"),
+        col(&V::mailCheck, "Mail_Check", Flag()),
+        col(&V::mailUser, "Mail_User", RawText(100)).named(u"验证帐号"),
+        col(&V::mailPassword, "Mail_Password", RawText(100)).named(u"验证密码"),
+        col(&V::ftpAddress, "Ftp_Address", Text(100)).named(u"FTP地址"),
+        col(&V::ftpUser, "Ftp_User", Text(50)).named(u"FTP帐号"),
+        col(&V::ftpPassword, "Ftp_Password", Text(100)).named(u"FTP密码"),
+        col(&V::ftpMonitorPath, "Ftp_Monitor_Path", Text(200)).named(u"FTP监控目录"),
+        col(&V::startDays, "Start_Date", Integer()).named(u"首播提醒天数"),
+        col(&V::endDays, "End_Date", Integer()).named(u"截播提醒天数"),
+    });
+    return t;
+}
+
+NumberRange reminderDays()
+{
+    return NumberRange::whole(0, 999);
 }
 
 SystemStore::Loaded SystemStore::load(SystemValues& v, DbError* error)
@@ -33,25 +56,19 @@ SystemStore::Loaded SystemStore::load(SystemValues& v, DbError* error)
         return Loaded::Failed;
     if (rs.empty())
         return Loaded::Empty;
-    v.displayMode = rs.integer(0, QStringLiteral("DisplayMode")) == 1 ? 1 : 0;
-    v.keyUseUpper = rs.integer(0, QStringLiteral("KeyUseUpper")) == 1 ? 1 : 0;
-    v.checkMessage = rs.integer(0, QStringLiteral("Check_Message")) == 1 ? 1 : 0;
-    const int minute = rs.integer(0, QStringLiteral("Check_Minute"));
-    v.checkMinute = v.checkMessage == 1 && minute >= 1 && minute <= 30 ? minute : 0;
-    for (int i = 0; i < 6; ++i)
-        v.captions[size_t(i)] = rs.text(0, QStringLiteral("P%1").arg(i + 1));
+    systemTable().read(rs, 0, v);
+    // Codes other than those the dialog offers read as its other choice.
+    v.displayMode = v.displayMode == 1 ? 1 : 0;
+    v.keyUseUpper = v.keyUseUpper == 1 ? 1 : 0;
+    v.checkMessage = v.checkMessage == 1 ? 1 : 0;
+    if (v.checkMessage != 1 || v.checkMinute < 1 || v.checkMinute > 30)
+        v.checkMinute = 0;
+    v.mailCheck = rs.integer(0, QStringLiteral("Mail_Check")) == 1;
+    v.mailPassword.clear();
+    v.ftpPassword.clear();
     const QString audit = rs.text(0, QStringLiteral("Check_Account"));
     for (int i = 0; i < 3; ++i)
         v.audit[size_t(i)] = audit.size() == 3 && audit[i] == QLatin1Char('1');
-    v.mailAddress = rs.text(0, QStringLiteral("Mail_Address"));
-    v.mailSmtp = rs.text(0, QStringLiteral("Mail_SMTP"));
-    v.mailCheck = rs.integer(0, QStringLiteral("Mail_Check")) == 1;
-    v.mailUser = rs.text(0, QStringLiteral("Mail_User"));
-    v.ftpAddress = rs.text(0, QStringLiteral("Ftp_Address"));
-    v.ftpUser = rs.text(0, QStringLiteral("Ftp_User"));
-    v.ftpMonitorPath = rs.text(0, QStringLiteral("Ftp_Monitor_Path"));
-    v.startDays = rs.integer(0, QStringLiteral("Start_Date"));
-    v.endDays = rs.integer(0, QStringLiteral("End_Date"));
     return Loaded::Row;
 }
 
@@ -79,35 +96,48 @@ QString SystemStore::problemText(Problem p)
     return QString();
 }
 
-bool SystemStore::save(const SystemValues& v, DbError* error)
+Status SystemStore::checkColumns(const SystemValues& v)
 {
-    QStringList columns = {QStringLiteral("DisplayMode"), QStringLiteral("KeyUseUpper"),
-                           QStringLiteral("Check_Message"), QStringLiteral("Check_Minute")};
-    QVariantList values = {v.displayMode == 1 ? 1 : 0, v.keyUseUpper == 1 ? 1 : 0, v.checkMessage == 1 ? 1 : 0,
-                           v.checkMessage == 1 ? v.checkMinute : 0};
-    for (int i = 0; i < 6; ++i) {
-        columns << QStringLiteral("P%1").arg(i + 1);
-        values << v.captions[size_t(i)].trimmed();
+    if (Status s = systemTable().check(v); !s)
+        return s;
+    for (const RecordColumn<SystemValues>* days :
+         {systemTable().column(QStringLiteral("Start_Date")), systemTable().column(QStringLiteral("End_Date"))}) {
+        const QString why = refusalOf(Integer(reminderDays()), days->get(v), days->field());
+        if (!why.isEmpty())
+            return StoreError::refused(why, days->name);
+    }
+    return ok();
+}
+
+bool SystemStore::save(const SystemValues& typed, DbError* error)
+{
+    if (Status s = checkColumns(typed); !s) {
+        if (error)
+            error->text = s.error().text;
+        return false;
+    }
+    SystemValues v = typed;
+    v.displayMode = v.displayMode == 1 ? 1 : 0;
+    v.keyUseUpper = v.keyUseUpper == 1 ? 1 : 0;
+    v.checkMessage = v.checkMessage == 1 ? 1 : 0;
+    if (v.checkMessage == 0)
+        v.checkMinute = 0;
+    QStringList columns;
+    QVariantList values;
+    for (const RecordColumn<SystemValues>& c : systemTable().columns()) {
+        // A password box left empty keeps what is stored.
+        if (c.name == QLatin1String("Mail_Password") && v.mailPassword.isEmpty())
+            continue;
+        if (c.name == QLatin1String("Ftp_Password") && v.ftpPassword.trimmed().isEmpty())
+            continue;
+        columns << c.name;
+        values << c.stored(v);
     }
     QString audit;
     for (bool on : v.audit)
         audit += on ? QLatin1Char('1') : QLatin1Char('0');
-    columns << QStringLiteral("Check_Account") << QStringLiteral("Mail_Address") << QStringLiteral("Mail_SMTP")
-            << QStringLiteral("Mail_Check") << QStringLiteral("Mail_User");
-    values << audit << v.mailAddress << v.mailSmtp << (v.mailCheck ? 1 : 0) << v.mailUser;
-    columns << QStringLiteral("Ftp_Address") << QStringLiteral("Ftp_User") << QStringLiteral("Ftp_Monitor_Path")
-            << QStringLiteral("Start_Date") << QStringLiteral("End_Date");
-    values << v.ftpAddress.trimmed() << v.ftpUser.trimmed() << v.ftpMonitorPath.trimmed() << v.startDays
-           << v.endDays;
-    // A password box left empty keeps what is stored.
-    if (!v.mailPassword.isEmpty()) {
-        columns << QStringLiteral("Mail_Password");
-        values << v.mailPassword;
-    }
-    if (!v.ftpPassword.trimmed().isEmpty()) {
-        columns << QStringLiteral("Ftp_Password");
-        values << v.ftpPassword.trimmed();
-    }
+    columns << QStringLiteral("Check_Account");
+    values << audit;
 
     Transaction t(m_db, error);
     if (!t.started())
@@ -117,7 +147,7 @@ bool SystemStore::save(const SystemValues& v, DbError* error)
     for (int i = 0; i < columns.size(); ++i) {
         sets << columns[i] + QStringLiteral(" = ?");
         // A bare parameter in a select list has no type on PostgreSQL.
-        marks << (values[i].typeId() == QMetaType::Int ? QStringLiteral("CAST(? AS INTEGER)") : QStringLiteral("?"));
+        marks << (values[i].typeId() == QMetaType::QString ? QStringLiteral("?") : QStringLiteral("CAST(? AS INTEGER)"));
     }
     int rows = 0;
     if (!m_db.exec(QStringLiteral("UPDATE sys_System SET ") + sets.join(QStringLiteral(", ")), values, error, &rows))

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 
 #include <QString>
 #include <array>
@@ -25,6 +26,13 @@ struct SystemValues {
     int endDays = 0;         // last-airing reminder days
 };
 
+// The columns of sys_System the dialog writes, as the table holds them
+// (Check_Account is made from the audit flags). Captions and FTP values are
+// stored trimmed, mail values as typed.
+const RecordTable<SystemValues>& systemTable();
+// What a reminder-day box takes: whole days, at most three digits.
+NumberRange reminderDays();
+
 class SystemStore {
 public:
     enum class Loaded { Row, Empty, Failed };
@@ -40,18 +48,20 @@ public:
 
     static Problem check(const SystemValues& values);
     static QString problemText(Problem p);
+    // Refuses a value its column cannot hold (a text beyond its width,
+    // reminder days beyond three digits), naming the field and its column.
+    static Status checkColumns(const SystemValues& values);
 
     // Writes the 22 columns (an empty password leaves the stored one) into
     // the row there is, or a first row, with the "编辑" log row, in one
-    // transaction. Captions and FTP values are trimmed; mail values are kept as typed.
+    // transaction. Captions and FTP values are trimmed; mail values are kept
+    // as typed. Values checkColumns refuses write nothing: false, its text
+    // in `error`.
     bool save(const SystemValues& values, DbError* error = nullptr);
 
 private:
     Database& m_db;
     UserContext m_user;
 };
-
-// The number a reminder-day box begins with, 0 when none.
-int LeadingNumber(const QString& text);
 
 } // namespace k7::admin

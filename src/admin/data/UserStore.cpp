@@ -75,9 +75,39 @@ QVariant keyValue(const ScopeSpec& spec, const QString& key)
     return key;
 }
 
-int flagOf(bool b) { return b ? 1 : 0; }
-
 } // namespace
+
+const RecordTable<UserAccount>& userTable()
+{
+    using A = UserAccount;
+    static const RecordTable<A> t(QStringLiteral("sys_User"), {
+        col(&A::userId, "User_ID", RawText(20)).key().named(u"用户代号"),
+        col(&A::userName, "User_Name", RawText(50)).named(u"用户名称"),
+        col(&A::companyId, "Company_ID", RawText(20)).named(u"所属公司"),
+        col(&A::groupId, "Group_ID", RawText(20)).named(u"用户组"),
+        col(&A::deptId, "Dept_ID", RawText(20)).named(u"所属部门"),
+        col(&A::title, "Title", RawText(50)).named(u"部门职务"),
+        col(&A::mail, "Mail", RawText(100)).named(u"电子邮件"),
+        col(&A::mobile, "Mobile_Phone", RawText(50)).named(u"移动电话"),
+        col(&A::remark, "Remark", RawText(200)).named(u"备注"),
+        col(&A::active, "Is_Active", Flag()),
+        col(&A::showAll, 0, "Flag_Client", Flag()),
+        col(&A::showAll, 1, "Flag_City", Flag()),
+        col(&A::showAll, 2, "Flag_Vendor", Flag()),
+        col(&A::showAll, 3, "Flag_Media", Flag()),
+        col(&A::showAll, 4, "Flag_Media_Type", Flag()),
+        col(&A::showAll, 5, "Flag_Daypart", Flag()),
+        col(&A::costShowClient, "Cost_ShowClient", Flag()),
+        col(&A::costChangeClient, "Cost_ChangeClient", Flag()),
+        col(&A::costShowVendor, "Cost_ShowVendor", Flag()),
+        col(&A::costChangeVendor, "Cost_ChangeVendor", Flag()),
+        col(&A::remindStart, "Flag_Start", Flag()),
+        col(&A::remindEnd, "Flag_End", Flag()),
+        col(&A::pwStatus, "PW_Status", Integer(NumberRange::smallInt())).readOnly(),
+        col(&A::pwDate, "PW_Date", Date()).readOnly(),
+    });
+    return t;
+}
 
 ScopeLists MakeScopeLists()
 {
@@ -112,32 +142,10 @@ UserStore::Loaded UserStore::load(const QString& userId, UserAccount& a, DbError
         return Loaded::Failed;
     if (rs.empty())
         return Loaded::Missing;
-    auto text = [&](const char* c) { return rs.text(0, QLatin1String(c)); };
-    auto flag = [&](const char* c) { return rs.integer(0, QLatin1String(c)) != 0; };
-    a.userId = text("User_ID");
-    a.userName = text("User_Name");
-    a.companyId = text("Company_ID");
-    a.companyName = text("Company_Name_");
-    a.groupId = text("Group_ID");
-    a.groupName = text("Group_Name_");
-    a.deptId = text("Dept_ID");
-    a.deptName = text("Dept_Name_");
-    a.title = text("Title");
-    a.mail = text("Mail");
-    a.mobile = text("Mobile_Phone");
-    a.remark = text("Remark");
-    a.active = flag("Is_Active");
-    const char* switches[] = {"Flag_Client", "Flag_City", "Flag_Vendor", "Flag_Media", "Flag_Media_Type", "Flag_Daypart"};
-    for (size_t i = 0; i < a.showAll.size(); ++i)
-        a.showAll[i] = flag(switches[i]);
-    a.costShowClient = flag("Cost_ShowClient");
-    a.costChangeClient = flag("Cost_ChangeClient");
-    a.costShowVendor = flag("Cost_ShowVendor");
-    a.costChangeVendor = flag("Cost_ChangeVendor");
-    a.remindStart = flag("Flag_Start");
-    a.remindEnd = flag("Flag_End");
-    a.pwStatus = rs.integer(0, QStringLiteral("PW_Status"));
-    a.pwDate = text("PW_Date");
+    userTable().read(rs, 0, a);
+    a.companyName = rs.text(0, QStringLiteral("Company_Name_"));
+    a.groupName = rs.text(0, QStringLiteral("Group_Name_"));
+    a.deptName = rs.text(0, QStringLiteral("Dept_Name_"));
     return Loaded::Row;
 }
 
@@ -244,9 +252,18 @@ QString UserStore::problemText(Problem p)
     case Problem::NoMailAddress: return QStringLiteral("邮件地址不能为空!");
     case Problem::IdExists: return QStringLiteral("用户代号已经存在!");
     case Problem::ReadFailed:
+    case Problem::TooLong:
     case Problem::None: break;
     }
     return QString();
+}
+
+Status UserStore::checkColumns(const SaveRequest& r)
+{
+    UserAccount row = r.account;
+    if (r.isNew)
+        row.userId = StoredId(row.userId);
+    return userTable().check(row);
 }
 
 bool UserStore::writeScope(const QString& userId, const ScopeList& list, DbError* error)
@@ -289,17 +306,18 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
     if (p != Problem::None)
         return false;
 
+    if (Status s = checkColumns(r); !s) {
+        if (problem)
+            *problem = Problem::TooLong;
+        e->text = s.error().text;
+        return false;
+    }
+
     const UserAccount& a = r.account;
     const QString id = r.isNew ? StoredId(a.userId) : a.userId;
-    QStringList columns = {"User_Name", "Mobile_Phone", "Group_ID", "Dept_ID", "Mail", "Is_Active", "Flag_Client",
-                           "Remark", "Title", "Company_ID", "Flag_City", "Flag_Vendor", "Flag_Media_Type", "Flag_Media",
-                           "Flag_Daypart", "Cost_ShowClient", "Cost_ChangeClient", "Cost_ShowVendor",
-                           "Cost_ChangeVendor", "Flag_Start", "Flag_End"};
-    QVariantList values = {a.userName, a.mobile, a.groupId, a.deptId, a.mail, flagOf(a.active), flagOf(a.showAll[0]),
-                           a.remark, a.title, a.companyId, flagOf(a.showAll[1]), flagOf(a.showAll[2]),
-                           flagOf(a.showAll[4]), flagOf(a.showAll[3]), flagOf(a.showAll[5]),
-                           flagOf(a.costShowClient), flagOf(a.costChangeClient), flagOf(a.costShowVendor),
-                           flagOf(a.costChangeVendor), flagOf(a.remindStart), flagOf(a.remindEnd)};
+    UserAccount row = a;
+    row.userId = id;
+    std::vector<ColumnValue> extra;
     // A password typed here is an initial one: the next sign-in asks for a
     // change. Untouched, the stored password stays and counts as the user's
     // own, so an administrator's save clears a pending change request.
@@ -309,30 +327,24 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
             e->text = QStringLiteral("密码加密失败");
             return false;
         }
-        columns << "Password" << "PW_Status";
-        values << hash << 0;
+        extra.push_back({QStringLiteral("Password"), hash});
+        extra.push_back({QStringLiteral("PW_Status"), 0});
     } else if (!r.isNew) {
-        columns << "PW_Status";
-        values << 1;
+        extra.push_back({QStringLiteral("PW_Status"), 1});
     }
 
     Transaction tx(m_db, e);
     if (!tx.started())
         return false;
     if (r.isNew) {
-        columns << "PW_Date" << "User_ID";
-        values << today() << id;
-        QString marks = QStringLiteral("?");
-        for (int i = 1; i < columns.size(); ++i)
-            marks += QStringLiteral(",?");
-        if (!m_db.exec(QStringLiteral("INSERT INTO sys_User (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks),
-                       values, e))
+        extra.push_back({QStringLiteral("PW_Date"), today()});
+        const SqlFragment w = userTable().insert(row, m_user, std::move(extra));
+        if (!m_db.exec(w.text, w.params, e))
             return false;
     } else {
-        values << id;
         int affected = 0;
-        if (!m_db.exec(QStringLiteral("UPDATE sys_User SET %1=? WHERE User_ID=?").arg(columns.join(QStringLiteral("=?,"))),
-                       values, e, &affected))
+        const SqlFragment w = userTable().update(row, m_user, std::move(extra));
+        if (!m_db.exec(w.text, w.params, e, &affected))
             return false;
         if (affected == 0) {
             e->text = kGoneText;

@@ -2,6 +2,7 @@
 #include "admin/data/ScopeGrid.h"
 #include "platform/database/Database.h"
 #include "platform/session/UserContext.h"
+#include "platform/store/RecordTable.h"
 
 #include <QString>
 #include <array>
@@ -26,6 +27,11 @@ struct UserAccount {
     QString pwDate;
 };
 
+// The columns of sys_User an account is read from and written to, as the
+// table holds them; every text is stored as typed. The password, its status
+// and date are written by the store itself.
+const RecordTable<UserAccount>& userTable();
+
 using ScopeLists = std::array<ScopeList, kScopeKinds>;
 ScopeLists MakeScopeLists();
 
@@ -39,7 +45,8 @@ public:
     enum class Loaded { Row, Missing, Failed };
     enum class Problem {
         None, EmptyId, EmptyName, EmptyCompany, EmptyGroup, BadMail, NoMailAddress, NoPassword, IdExists,
-        ReadFailed
+        ReadFailed,
+        TooLong,  // a text beyond its column: checkColumns tells which
     };
     struct SaveRequest {
         bool isNew = false;
@@ -63,8 +70,11 @@ public:
     // The dialog's checks in their order; IdExists only for a new user.
     Problem check(const SaveRequest& request, DbError* error = nullptr);
     static QString problemText(Problem p);
+    // Refuses a text its column cannot hold, naming the field and its column.
+    static Status checkColumns(const SaveRequest& request);
 
-    // Validates, then writes the account, the grant changes of every kind
+    // Validates (check, then checkColumns: TooLong with its text in
+    // `error`), then writes the account, the grant changes of every kind
     // whose show-all switch is off and the log row in one transaction. A
     // kind whose switch is on is left with no rows. An existing user's
     // PW_Status becomes 0 with a new password and 1 without one. On success

@@ -232,25 +232,12 @@ Result<std::vector<SchemeEntry>> FieldSchemeStore::schemesOrDefault(const QStrin
 
 Result<std::vector<core::FieldSchemeRow>> FieldSchemeStore::fields(int schemeId) const
 {
-    const auto rs = read(QStringLiteral("SELECT Field_ID, Field_Name, Field_Key, Field_Order_ID, Field_Order_Kind, "
-                                        "Field_Flag, Field_Format FROM re_Filter_Detail WHERE ID=? ORDER BY %1")
-                             .arg(Dialect::quote(QStringLiteral("Row"))),
-                         {schemeId});
+    const SqlFragment q = core::fieldSchemeRowTable().select({QStringLiteral("ID=?"), {schemeId}})
+        + (QStringLiteral(" ORDER BY ") + Dialect::quote(QStringLiteral("Row")));
+    const auto rs = read(q.text, q.params);
     if (!rs)
         return rs.error();
-    std::vector<core::FieldSchemeRow> out;
-    for (int i = 0; i < rs->size(); ++i) {
-        core::FieldSchemeRow r;
-        r.fieldId = rs->text(i, 0);
-        r.name = rs->text(i, 1);
-        r.key = rs->text(i, 2);
-        r.orderId = rs->text(i, 3);
-        r.orderKind = rs->text(i, 4);
-        r.flag = rs->value(i, 5).toInt();
-        r.format = rs->text(i, 6);
-        out.push_back(r);
-    }
-    return out;
+    return core::fieldSchemeRowTable().readAll(*rs);
 }
 
 Result<int> FieldSchemeStore::save(int schemeId, const QString& program, const QString& name, const QString& owner,

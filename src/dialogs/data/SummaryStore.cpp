@@ -1,6 +1,7 @@
 #include "dialogs/data/SummaryStore.h"
 
 #include "core/DbHelpers.h"
+#include "platform/money/TypedNumber.h"
 
 namespace k7::dialogs {
 
@@ -9,7 +10,7 @@ Result<SummaryTable> SummaryStore::load(const QString& table) const
     // The table name only ever comes from the catalogue.
     if (!core::IsPlainIdentifier(table))
         return StoreError::missing();
-    auto cat = readOne(QStringLiteral("SELECT Table_ID FROM sys_T_Table WHERE Table_ID = ?"), {table});
+    auto cat = readOne(QStringLiteral("SELECT Table_ID, Table_Name FROM sys_T_Table WHERE Table_ID = ?"), {table});
     if (!cat)
         return cat.error();
     auto rs = read(QStringLiteral("SELECT * FROM %1").arg(table));
@@ -17,7 +18,7 @@ Result<SummaryTable> SummaryStore::load(const QString& table) const
         return rs.error();
     if (rs->fieldCount() != 1 || !core::IsPlainIdentifier(rs->fieldName(0)))
         return StoreError::refused(QStringLiteral("%1 has more than one column").arg(table));
-    SummaryTable out{table, rs->fieldName(0), {}};
+    SummaryTable out{table, rs->fieldName(0), {}, db().textWidth(table, rs->fieldName(0)), cat->text(0, 1)};
     for (int r = 0; r < rs->size(); ++r)
         out.values << rs->text(r, 0);
     return out;
@@ -27,6 +28,10 @@ Status SummaryStore::save(const SummaryTable& t, const QStringList& values) cons
 {
     if (t.table.isEmpty() || !core::IsPlainIdentifier(t.table) || !core::IsPlainIdentifier(t.column))
         return StoreError::refused(QStringLiteral("no table"));
+    for (const QString& v : values)
+        if (const QString why = textTooLong(v.trimmed(), t.width, t.title.isEmpty() ? t.column : t.title);
+            !why.isEmpty())
+            return StoreError::refused(why, t.column);
     DbError e;
     Transaction tx(db(), &e);
     bool ok = tx.started() && db().exec(QStringLiteral("DELETE FROM %1").arg(t.table), {}, &e);
@@ -41,11 +46,15 @@ Status SummaryStore::save(const SummaryTable& t, const QStringList& values) cons
     return k7::ok();
 }
 
-int SummaryStore::check(const QStringList& values, const QString& title, QString* message)
+int SummaryStore::check(const QStringList& values, const QString& title, int width, QString* message)
 {
     for (int i = 0; i < values.size(); ++i) {
         if (values[i].trimmed().isEmpty()) {
             *message = title + QStringLiteral("不能为空!");
+            return i;
+        }
+        if (const QString why = textTooLong(values[i].trimmed(), width, title); !why.isEmpty()) {
+            *message = why;
             return i;
         }
         for (int j = i + 1; j < values.size(); ++j)

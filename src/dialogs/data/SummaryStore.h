@@ -11,6 +11,8 @@ struct SummaryTable {
     QString table;
     QString column;
     QStringList values;
+    int width = 0;  // the most characters a value holds, as the table declares it (0: any)
+    QString title;  // the catalogue's name of the table, which names its values in messages
 };
 
 // Reading and rewriting the lookup tables of the catalogue. Only catalogued
@@ -23,11 +25,13 @@ public:
     // more columns than its value column (rewriting would lose them).
     Result<SummaryTable> load(const QString& table) const;
     // Deletes every row of the table and writes `values` trimmed, in one
-    // transaction.
+    // transaction; a value beyond the column's width refuses the save
+    // before anything is written.
     Status save(const SummaryTable& table, const QStringList& values) const;
 
-    // The message of the first empty or repeated value and its index; -1 when all pass.
-    static int check(const QStringList& values, const QString& title, QString* message);
+    // The message of the first empty, repeated or (trimmed) longer than
+    // `width` value, naming it by `title`, and its index; -1 when all pass.
+    static int check(const QStringList& values, const QString& title, int width, QString* message);
 };
 
 } // namespace k7::dialogs

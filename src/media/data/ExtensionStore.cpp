@@ -3,29 +3,48 @@
 #include "media/data/SlotRecords.h"
 #include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 
 namespace k7::media {
 
 namespace {
 
 const QString kProgram = QStringLiteral("TimeAdd");
+const QString kLengthField = QStringLiteral("扩版长度");
 
 QString dateCol()
 {
     return Dialect::quote(QStringLiteral("Date"));
 }
 
-// Adds `amount` to the slot's total on `date`, making the row when missing.
-bool addToTotal(Database& db, qint64 daypartId, const QString& date, int amount, DbError* error)
+// What an extension's length and a slot's total of a date hold: INTEGER.
+NumberRange lengthRange()
 {
+    return NumberRange::integer().nonNegative();
+}
+
+// Adds `amount` to the slot's total on `date`, making the row when missing.
+// A total that would pass what its column holds is left as it is and
+// `tooLarge` set: the row's own lock keeps the test and the write together.
+bool addToTotal(Database& db, qint64 daypartId, const QString& date, int amount, bool* tooLarge, DbError* error)
+{
+    const qint64 most = lengthRange().most.wholePart();
     int n = 0;
     if (!db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=Length_Append+? "
-                                "WHERE Daypart_ID=? AND %1=?")
+                                "WHERE Daypart_ID=? AND %1=? AND Length_Append<=?")
                      .arg(dateCol()),
-                 {amount, daypartId, date}, error, &n))
+                 {amount, daypartId, date, most - amount}, error, &n))
         return false;
     if (n > 0)
         return true;
+    Recordset rs;
+    if (!db.select(QStringLiteral("SELECT 1 FROM s_Daypart_Length WHERE Daypart_ID=? AND %1=?").arg(dateCol()),
+                   {daypartId, date}, rs, error))
+        return false;
+    if (!rs.empty()) {
+        *tooLarge = true;
+        return false;
+    }
     return db.exec(QStringLiteral("INSERT INTO s_Daypart_Length (Daypart_ID, %1, Length_Append) VALUES (?, ?, ?)")
                        .arg(dateCol()),
                    {daypartId, date, amount}, error);
@@ -85,8 +104,11 @@ std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in,
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号不能不空!")};
     if (in.date.isEmpty())
         return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不能为空!")};
-    if (in.length.trimmed().toLongLong() == 0)
+    const NumberReading length = readNumber(in.length, lengthRange());
+    if (length.empty() || (length.ok() && length.value.isZero()))
         return ExtensionIssue{ExtensionField::Length, QStringLiteral("扩版长度不能为0!")};
+    if (!length.ok())
+        return ExtensionIssue{ExtensionField::Length, length.message(kLengthField, lengthRange())};
 
     // The date may lie outside the slot's period or weekdays: such an
     // extension gets a row of its own with capacity 0.
@@ -106,7 +128,8 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
     if (out.issue || out.error.isSet())
         return out;
     const qint64 slot = slotCode(in.code);
-    const int length = in.length.trimmed().toInt();
+    const int length = int(readNumber(in.length, lengthRange()).value.wholePart());
+    bool tooLarge = false;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
         if (isNew) {
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
@@ -130,13 +153,19 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
                 || !takeFromTotal(m_db, oldSlot, oldDate, oldLength, error))
                 return false;
         }
-        return addToTotal(m_db, slot, in.date, length, error);
+        return addToTotal(m_db, slot, in.date, length, &tooLarge, error);
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, write,
                             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
                                 .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
                             &out.error, &out.logError);
     out.saved = out.id != 0;
+    if (tooLarge) {
+        out.issue = ExtensionIssue{ExtensionField::Length,
+                                   NumberReading{NumberReading::Fault::TooLarge, {}}.message(
+                                       kLengthField + QStringLiteral("合计"), lengthRange())};
+        out.error = DbError();
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/data/SlotRecords.h"
 #include "platform/money/Money.h"
+#include "platform/money/TypedNumber.h"
 
 namespace k7::media {
 
@@ -54,6 +55,10 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInpu
         return MaintenanceIssue{MaintenanceField::EndDate, QStringLiteral("结束日期不能为空!")};
     if (in.startDate > in.endDate)
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};
+    if (const QString why = textTooLong(in.reason, kReasonWidth, QStringLiteral("维护原因")); !why.isEmpty())
+        return MaintenanceIssue{MaintenanceField::Reason, why};
+    if (const QString why = textTooLong(in.remark.trimmed(), kRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
+        return MaintenanceIssue{MaintenanceField::Remark, why};
     DbError e;
     const QString name = activeSlotName(m_db, slotCode(in.code), &e);
     if (e.isSet()) {
@@ -74,7 +79,7 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     if (out.issue || out.error.isSet())
         return out;
     const qint64 slot = slotCode(in.code);
-    const QString remark = in.remark.trimmed().left(kRemarkLength);
+    const QString remark = in.remark.trimmed();
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
         if (isNew)
             return m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "

@@ -25,7 +25,7 @@ struct MaintenanceInput {
     QString reason, remark;
 };
 
-enum class MaintenanceField { Code, StartDate, EndDate };
+enum class MaintenanceField { Code, StartDate, EndDate, Reason, Remark };
 
 struct MaintenanceIssue {
     MaintenanceField field;
@@ -42,6 +42,10 @@ struct MaintenanceSaveResult {
 
 class MaintenanceStore {
 public:
+    // What s_Daypart_Maintain holds of a reason and a remark; the remark box
+    // takes fewer characters than its column.
+    static constexpr int kReasonWidth = 50;
+    static constexpr int kRemarkWidth = 100;
     static constexpr int kRemarkLength = 95;
 
     MaintenanceStore(Database& db, UserContext user) : m_db(db), m_user(std::move(user)) {}
@@ -52,10 +56,11 @@ public:
     bool load(qint64 id, Maintenance& out, DbError* error = nullptr);
     bool logBrowse(const Maintenance& m, DbError* error = nullptr);
 
-    // Code of an active slot, both dates, start not after end.
+    // Code of an active slot, both dates, start not after end, a reason
+    // and a (trimmed) remark no longer than their columns.
     std::optional<MaintenanceIssue> validate(const MaintenanceInput& in, DbError* error = nullptr);
     // id 0 adds a record; otherwise updates record `id` (refused when gone).
-    // The remark is trimmed and cut to kRemarkLength. Capacity is untouched.
+    // The remark is stored trimmed. Capacity is untouched.
     MaintenanceSaveResult save(qint64 id, const MaintenanceInput& in);
     // Deletes by key; a record already gone is no error. `logDescription`
     // is the text of the "删除" log row.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/money/TypedNumber.h"
 #include "platform/session/UserContext.h"
 
 #include <QHash>
@@ -50,10 +51,12 @@ inline const QString kActiveSlotsCondition = QStringLiteral("Where D.is_Active=1
 SqlFragment mediumListQuery(const QString& select, const QString& alias, const QString& mediaId,
                             const SqlFragment& condition);
 
-// The slot key typed in a code box; 0 when it is no number.
+// The slot key typed in a code box, read whole (full-width digits as
+// plain ones); 0 when it is no whole number a key can be.
 inline qint64 slotCode(const QString& code)
 {
-    return code.trimmed().toLongLong();
+    const NumberReading r = readNumber(code, NumberRange::integer().nonNegative());
+    return r.ok() ? r.value.wholePart() : 0;
 }
 
 } // namespace k7::media

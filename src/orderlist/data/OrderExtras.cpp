@@ -16,7 +16,7 @@ const RecordTable<Contract>& contractColumns()
 {
     static const RecordTable<Contract> t(QStringLiteral("ad_Order"), {
         col(&Contract::number, "Contract_No", Text(50)).named(u"合同编号"),
-        col(&Contract::remark, "Contract_Remark", Text(100)).named(u"备注"),
+        col(&Contract::remark, "Contract_Remark", Text(500)).typedAtMost(100).named(u"备注"),
     });
     return t;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -826,6 +827,28 @@ bool Database::columnExists(const QString& table, const QString& column)
                       {table, column}, rs) && !rs.empty();
     return select(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
                   {table, column}, rs) && !rs.empty();
+}
+
+int Database::textWidth(const QString& table, const QString& column)
+{
+    Recordset rs;
+    if (driver() == DbDriver::Postgres)
+        return select(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND lower(table_name) = lower(?) "
+                                     "AND lower(column_name) = lower(?)"),
+                      {table, column}, rs)
+                && !rs.empty()
+            ? rs.value(0, 0).toInt()
+            : 0;
+    if (!select(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column},
+                rs)
+        || rs.empty())
+        return 0;
+    // SQLite keeps the declared type as written: "VARCHAR(50)".
+    static const QRegularExpression sized(QStringLiteral("^\\s*(?:varchar|character varying|char)\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = sized.match(rs.text(0, 0));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 } // namespace k7

@@ -242,6 +242,9 @@ public:
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
+    // The most characters a text column holds as the table declares it
+    // (VARCHAR(n)); 0 for a column of another kind or none of that name.
+    int textWidth(const QString& table, const QString& column);
 
     static DbError describe(const QSqlError& e, const QSqlDatabase& db);
 

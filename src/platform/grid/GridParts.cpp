@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridEditors.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QClipboard>
 #include <QAbstractButton>
@@ -135,7 +136,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     case Editor::Button: {
         auto* be = new ButtonCellEditor(parent);
-        be->lineEdit()->setMaxLength(col.maxLength > 0 ? col.maxLength : 32767);
+        if (col.maxLength > 0)
+            ui::limitTyping(be->lineEdit(), col.maxLength);
         const QPersistentModelIndex pi(index);
         connect(be, &ButtonCellEditor::buttonClicked, m_grid, [grid = m_grid, pi] {
             if (pi.isValid())
@@ -168,7 +170,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (!le)
             le = new QLineEdit(parent);
         if (col.maxLength > 0)
-            le->setMaxLength(col.maxLength);
+            ui::limitTyping(le, col.maxLength);
         if (!col.editMask.isEmpty())
             le->setInputMask(col.editMask);
         le->setAlignment(col.alignment);

@@ -53,6 +53,10 @@ struct ColumnType {
     bool zeroIsBlank = false;    // a number kept as text: 0 reads as the empty text
     // Integer and Amount: what the column holds (decimals and range).
     NumberRange range = NumberRange::amount();
+    // Text: most characters a user may type into its box, where that is
+    // fewer than the column holds (0: the width).
+    int entry = 0;
+    int typingWidth() const { return entry > 0 ? entry : width; }
 };
 
 inline ColumnType Text(int width = 0) { return {ColumnKind::Text, width}; }
@@ -118,6 +122,14 @@ struct RecordColumn {
     RecordColumn key() const { return with(Key); }
     RecordColumn insertOnly() const { return with(InsertOnly); }
     RecordColumn readOnly() const { return with(ReadOnly); }
+    // A box that takes fewer characters than the column holds; what is
+    // stored longer is still shown and saved whole.
+    RecordColumn typedAtMost(int characters) const
+    {
+        RecordColumn c = *this;
+        c.type.entry = characters;
+        return c;
+    }
     // The field's name in messages ("备注").
     RecordColumn named(const char16_t* shown) const
     {

@@ -107,14 +107,14 @@ QVariant valueOfControl(const QWidget* control, const ColumnType& type)
 
 void limitToColumn(QWidget* control, const ColumnType& type)
 {
-    if (type.kind != ColumnKind::Text || type.width <= 0)
+    if (type.kind != ColumnKind::Text || type.typingWidth() <= 0)
         return;
     if (auto* box = qobject_cast<QLineEdit*>(control))
-        box->setMaxLength(type.width);
+        ui::limitTyping(box, type.typingWidth());
     else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
-        limitText(text, type.width);
+        limitText(text, type.typingWidth());
     else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        combo->lineEdit()->setMaxLength(type.width);
+        ui::limitTyping(combo->lineEdit(), type.typingWidth());
 }
 
 Result<QVariant> typedValueOf(const QWidget* control, const ColumnType& type, const QString& field)

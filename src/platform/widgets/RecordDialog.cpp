@@ -1,5 +1,7 @@
 #include "platform/widgets/RecordDialog.h"
 
+#include "platform/widgets/TextLimit.h"
+
 #include "platform/seams/Seams.h"
 #include "platform/widgets/Widgets.h"
 
@@ -23,16 +25,6 @@ namespace k7::ui {
 namespace {
 
 // Turns what is typed or pasted into capitals as it arrives.
-class CapitalsValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 void paintBase(QWidget* w, bool focused)
 {
     if (focused) {
@@ -157,7 +149,7 @@ bool RecordDialog::isField(const QWidget* w)
 
 void RecordDialog::typeCapitals(QLineEdit* box)
 {
-    box->setValidator(new CapitalsValidator(box));
+    ui::typeCapitals(box);
 }
 
 void RecordDialog::fieldChanged()

@@ -2,22 +2,107 @@
 
 #include "platform/money/TypedNumber.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QValidator>
 
 namespace k7::ui {
 
 namespace {
+
 const char* const LimitProperty = "k7TextLimit";
+// Characters of the text the box last held: what it was given may exceed
+// the limit, and the user may then shorten it but not lengthen it.
+const char* const HeldProperty = "k7TextHeld";
 
 // The first `limit` characters, a character outside the basic plane kept whole.
-QString leftCharacters(const QString& t, int limit)
+QString leftCharacters(const QString& t, qsizetype limit)
 {
     qsizetype units = 0;
-    for (int n = 0; n < limit && units < t.size(); ++n)
+    for (qsizetype n = 0; n < limit && units < t.size(); ++n)
         units += t[units].isHighSurrogate() && units + 1 < t.size() ? 2 : 1;
     return t.left(units);
 }
+
+// The one validator of a text box. QLineEdit validates only what the user
+// types or pastes, never what setText gives it.
+class BoxValidator : public QValidator {
+public:
+    explicit BoxValidator(QLineEdit* box) : QValidator(box), m_box(box)
+    {
+        m_box->setProperty(HeldProperty, int(characterCount(m_box->text())));
+        // Text set in code leaves the box unmodified: what it was given.
+        connect(m_box, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (!m_box->isModified())
+                m_box->setProperty(HeldProperty, int(characterCount(t)));
+        });
+    }
+    static BoxValidator* of(QLineEdit* box)
+    {
+        if (auto* v = dynamic_cast<BoxValidator*>(const_cast<QValidator*>(box->validator())))
+            return v;
+        auto* v = new BoxValidator(box);
+        v->m_inner = const_cast<QValidator*>(box->validator());
+        box->setValidator(v);
+        return v;
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (m_capitals)
+            input = input.toUpper();
+        // Text set in code is validated unmodified: it is kept whole.
+        if (m_limit > 0 && m_box->isModified()) {
+            const qsizetype most = std::max<qsizetype>(m_limit, m_box->property(HeldProperty).toInt());
+            // What was typed or pasted beyond the room left stops there, as
+            // a maximum length would cut it: the characters before the cursor.
+            for (qsizetype over = characterCount(input) - most; over > 0 && pos > 0; --over) {
+                const int width = pos > 1 && input[pos - 1].isLowSurrogate() && input[pos - 2].isHighSurrogate() ? 2 : 1;
+                input.remove(pos - width, width);
+                pos -= width;
+            }
+        }
+        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+    QLineEdit* m_box;
+    QPointer<QValidator> m_inner;
+    int m_limit = 0;
+    bool m_capitals = false;
+};
+
 } // namespace
+
+void limitTyping(QLineEdit* box, int limit)
+{
+    // A maximum length would cut a longer text set in code as well.
+    box->setMaxLength(32767);
+    BoxValidator::of(box)->m_limit = limit;
+}
+
+int typingLimit(const QLineEdit* box)
+{
+    if (auto* v = dynamic_cast<const BoxValidator*>(box->validator()))
+        return v->m_limit;
+    return box->maxLength() == 32767 ? 0 : box->maxLength();
+}
+
+void typeCapitals(QLineEdit* box)
+{
+    BoxValidator::of(box)->m_capitals = true;
+}
+
+void acceptTyped(QLineEdit* box, QValidator* pattern)
+{
+    pattern->setParent(box);
+    BoxValidator::of(box)->m_inner = pattern;
+}
 
 void limitText(QPlainTextEdit* box, int limit)
 {
@@ -25,11 +110,23 @@ void limitText(QPlainTextEdit* box, int limit)
     box->setProperty(LimitProperty, limit);
     if (connected)
         return;
+    box->setProperty(HeldProperty, int(characterCount(box->toPlainText())));
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
-        const int most = box->property(LimitProperty).toInt();
         const QString t = box->toPlainText();
-        if (most > 0 && characterCount(t) > most) {
-            box->setPlainText(leftCharacters(t, most));
+        const qsizetype n = characterCount(t);
+        // Text set in code starts a new undo history: it is kept whole.
+        if (!box->document()->isUndoAvailable()) {
+            box->setProperty(HeldProperty, int(n));
+            return;
+        }
+        const qsizetype most = std::max<qsizetype>(box->property(LimitProperty).toInt(),
+                                                   box->property(HeldProperty).toInt());
+        if (box->property(LimitProperty).toInt() > 0 && n > most) {
+            // Cutting it is an edit of the user's text, not one set in code.
+            QTextCursor c(box->document());
+            c.setPosition(int(leftCharacters(t, most).size()));
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
             box->moveCursor(QTextCursor::End);
         }
     });

@@ -1,12 +1,30 @@
 #pragma once
 
+class QLineEdit;
 class QPlainTextEdit;
+class QValidator;
 
 namespace k7::ui {
 
-// Keeps `box` to at most `limit` characters, the column's width: text typed
-// or pasted beyond it is cut off and the cursor goes to the end. A second
-// call sets another limit.
+// What a user may type into a text box. Text a window sets itself (a
+// stored value) is never cut by these limits: a box that takes less than
+// its column shows a longer stored text whole and saves it whole, while
+// the user can lengthen it no further.
+
+// Keeps what is typed or pasted into `box` to at most `limit` characters
+// (beyond the text the box was given, when that is longer). A second call
+// sets another limit.
+void limitTyping(QLineEdit* box, int limit);
+// The limit set by limitTyping; 0 when none.
+int typingLimit(const QLineEdit* box);
+// Letters typed into `box` turn to capitals.
+void typeCapitals(QLineEdit* box);
+// What `box` accepts besides its limit (a pattern of digits, say); the box
+// takes ownership of `pattern`.
+void acceptTyped(QLineEdit* box, QValidator* pattern);
+
+// The same for a multi-line box: text typed or pasted beyond `limit` is cut
+// off and the cursor goes to the end. A second call sets another limit.
 void limitText(QPlainTextEdit* box, int limit);
 // The limit set by limitText; 0 when none.
 int textLimit(const QPlainTextEdit* box);

@@ -222,8 +222,8 @@ void setLengthPriceColumns(LineLayout& layout, const std::vector<MediaLength>& l
 void limitToColumn(LineColumn& column, const ColumnType& type)
 {
     if (type.kind == ColumnKind::Text) {
-        if (type.width > 0 && (column.maxLength <= 0 || column.maxLength > type.width))
-            column.maxLength = type.width;
+        if (type.typingWidth() > 0 && (column.maxLength <= 0 || column.maxLength > type.typingWidth()))
+            column.maxLength = type.typingWidth();
     } else if (type.kind == ColumnKind::Integer || type.kind == ColumnKind::Amount) {
         column.range = type.range;
     }
