@@ -9,7 +9,7 @@
 option(K7_UNITY "compile each target's sources in batches (unity build)" ON)
 if(K7_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
 # Precompiled headers: one per kind of target (data library, window library,
