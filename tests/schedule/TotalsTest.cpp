@@ -14,15 +14,15 @@ TEST(OrderTotals, CommissionsTaxAndDiscount)
 {
     TotalsInput in;
     in.lines = {{.spots = 4, .grps = m("1.5"), .priceNet = m("250"), .production = m("0")}};
-    in.adCommission = leadingNumber("10");
-    in.agencyCommission = leadingNumber("5");
-    in.tax = leadingNumber("6");
+    in.adCommission = m("10");
+    in.agencyCommission = m("5");
+    in.tax = m("6");
     OrderTotals t = computeTotals(in);
     EXPECT_EQ(t.spots, 4);
     EXPECT_EQ(t.grpsText(), "6.00");
     EXPECT_EQ(t.costText(), "1,150.00");
     in.taxOnCommissions = true;
-    in.discount = leadingNumber(QString("1,000.00").remove(','));
+    in.discount = m("1000");
     t = computeTotals(in);
     EXPECT_EQ(t.costText(), "1,159.00");
     EXPECT_EQ(t.costNetText(), "159.00");
@@ -57,15 +57,8 @@ TEST(OrderTotals, PackagesSpotlessLinesAndExactRounding)
     EXPECT_EQ(computeTotals(r).cost, m("0.0017"));
 }
 
-TEST(OrderTotals, ReadingBoxesAndQuantities)
+TEST(OrderTotals, QuantitiesRoundToWholeSpots)
 {
-    struct Case {
-        const char* text;
-        const char* value;
-    } cases[] = {{"12.5%", "12.5"}, {"abc", "0"}, {"", "0"}, {"-3.25x", "-3.25"}, {"1,000.00", "1"},
-                 {"1.2.3", "1.2"}, {" 7", "7"}, {"0.00005", "0"}, {"0.00015", "0.0002"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(leadingNumber(c.text), m(c.value)) << c.text;
     EXPECT_EQ(quantitySpots(m("2.5")), 2);
     EXPECT_EQ(quantitySpots(m("3.5")), 4);
     EXPECT_EQ(quantitySpots(m("3.49")), 3);

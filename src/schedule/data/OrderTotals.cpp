@@ -55,40 +55,4 @@ OrderTotals computeTotals(const TotalsInput& in)
     return t;
 }
 
-Money leadingNumber(const QString& text)
-{
-    const QString s = text.trimmed();
-    int i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
-        neg = s[i] == QLatin1Char('-');
-        ++i;
-    }
-    Int128 value = 0;
-    int decimals = -1;
-    int digitsAfter = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('.') && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c.unicode() < '0' || c.unicode() > '9')
-            break;
-        if (value > (Int128(1) << 100))
-            break;
-        if (decimals >= 0 && digitsAfter >= 18)
-            continue;
-        value = value * 10 + (c.unicode() - '0');
-        if (decimals >= 0)
-            ++digitsAfter;
-    }
-    Int128 scale = 1;
-    for (int k = 0; k < digitsAfter; ++k)
-        scale *= 10;
-    const Int128 units = divideHalfEven(value * Money::Scale, scale);
-    const int64_t u = units > INT64_MAX ? INT64_MAX : static_cast<int64_t>(units);
-    return Money::fromUnits(neg ? -u : u);
-}
-
 } // namespace k7::schedule

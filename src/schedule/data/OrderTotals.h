@@ -41,11 +41,6 @@ struct OrderTotals {
 // a line without spots adds nothing, its production cost included.
 OrderTotals computeTotals(const TotalsInput& input);
 
-// The number a text box holds: sign, digits and one decimal point from the
-// start of the text up to the first other character; 0 when there is none.
-// "1,000.00" reads 1: a box's separators are removed before.
-Money leadingNumber(const QString& text);
-
 using ::orders::quantitySpots;
 
 } // namespace k7::schedule
