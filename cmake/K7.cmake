@@ -9,7 +9,7 @@
 option(K7_UNITY "compile each target's sources in batches (unity build)" ON)
 if(K7_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
 # Precompiled headers: one per kind of target (data library, window library,
@@ -117,18 +117,48 @@ function(k7_library name)
   endif()
 endfunction()
 
-# k7_test(name SOURCES ... [ALONE ...] LIBS ... [LABELS ...])
-# One gtest executable per call, run by ctest with the offscreen platform.
+# k7_test(name SOURCES ... [ALONE ...] LIBS ... [LABELS ...] [TIMEOUT s]
+#         [DEFINES ...] [DEPENDS ...])
+# A part of its folder's test program: the sources of every k7_test call of
+# tests/<folder> (its subfolders and fragments included) compile into one
+# executable, tests_<folder>, in unity batches, so the test header is loaded
+# and googletest's and Qt's templates compiled once per batch of the folder
+# rather than once per call, and linked once. Each call stays a ctest entry
+# of its own, `name`: the folder's program run with --k7-part=name runs only
+# the tests defined in that call's sources (tests/support/TestMain.cpp), with
+# the offscreen platform. build-test/tests/<name> is a script that does the
+# same. LIBS, DEFINES (compile definitions) and DEPENDS (targets built first)
+# apply to the whole folder's program.
 function(k7_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  _k7_alone(${A_ALONE})
-  k7_automoc_where_needed(${name})
-  target_link_libraries(${name} PRIVATE k7_testsupport ${A_LIBS})
-  k7_use_pch(${name} test)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  k7_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;ALONE;LIBS;LABELS;DEFINES;DEPENDS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*$" "" folder "${rel}")
+  set(program tests_${folder})
+  set(sources "")
+  foreach(src ${A_SOURCES})
+    get_filename_component(src ${src} ABSOLUTE)
+    list(APPEND sources ${src})
+    file(RELATIVE_PATH src ${PROJECT_SOURCE_DIR} ${src})
+    set_property(GLOBAL APPEND PROPERTY K7_TEST_PARTS_${folder} "${name}\t${src}")
+  endforeach()
+  set(alone "")
+  foreach(src ${A_ALONE})
+    get_filename_component(src ${src} ABSOLUTE)
+    list(APPEND alone ${src})
+  endforeach()
+  get_property(known GLOBAL PROPERTY K7_TEST_FOLDERS)
+  if(NOT folder IN_LIST known)
+    set_property(GLOBAL APPEND PROPERTY K7_TEST_FOLDERS ${folder})
+    # The program is made when its folder, subfolders included, is read.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}/tests/${folder}]] CALL _k7_test_program [[${folder}]])")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY K7_TEST_SOURCES_${folder} ${sources})
+  set_property(GLOBAL APPEND PROPERTY K7_TEST_ALONE_${folder} ${alone})
+  set_property(GLOBAL APPEND PROPERTY K7_TEST_LIBS_${folder} ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY K7_TEST_DEFINES_${folder} ${A_DEFINES})
+  set_property(GLOBAL APPEND PROPERTY K7_TEST_DEPENDS_${folder} ${A_DEPENDS})
+
+  add_test(NAME ${name} COMMAND ${program} --k7-part=${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
@@ -143,6 +173,41 @@ function(k7_test name)
       set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  # Run by hand as before: build-test/tests/<name> [gtest options].
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/${name}
+    CONTENT "#!/bin/sh\nexec \"$<TARGET_FILE:${program}>\" --k7-part=${name} \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# Test programs are compiled in batches of this many sources: the test header
+# is loaded, and googletest's and Qt's templates compiled, once per batch. 0
+# makes one batch of each folder and shows every clash of names at once.
+set(K7_TEST_BATCH 16 CACHE STRING "sources per unity batch of a test program")
+
+function(_k7_test_program folder)
+  set(program tests_${folder})
+  foreach(what SOURCES ALONE LIBS DEFINES DEPENDS PARTS)
+    get_property(${what} GLOBAL PROPERTY K7_TEST_${what}_${folder})
+    list(REMOVE_DUPLICATES ${what})
+  endforeach()
+  add_executable(${program} ${SOURCES})
+  _k7_alone(${ALONE})
+  k7_automoc_where_needed(${program})
+  target_link_libraries(${program} PRIVATE k7_testsupport ${LIBS})
+  if(DEFINES)
+    target_compile_definitions(${program} PRIVATE ${DEFINES})
+  endif()
+  if(DEPENDS)
+    add_dependencies(${program} ${DEPENDS})
+  endif()
+  k7_use_pch(${program} test)
+  set_target_properties(${program} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD_BATCH_SIZE ${K7_TEST_BATCH})
+  k7_warnings(${program})
+  # Which part each source's tests belong to, read by the program at start.
+  list(JOIN PARTS "\n" parts)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests/${program}.parts CONTENT "${parts}\n")
 endfunction()
 
 # Libraries of the data side (database, stores, rules) must link no widgets:

@@ -1,4 +1,5 @@
 #include "orders/OrderSpotPart.h"
+#include "orders/data/OrderDocument.h"
 
 #include <QSplitter>
 

@@ -1,8 +1,8 @@
 k7_test(test_airing_makeup_data
   SOURCES PageFixture.h PageStoreTest.cpp PageBoardTest.cpp PagePrintTest.cpp PageDemoTest.cpp
-  LIBS k7_airing_data k7_readback)
-add_dependencies(test_airing_makeup_data k7_templates)
+  LIBS k7_airing_data k7_readback
+  DEPENDS k7_templates)
 k7_test(test_airing_makeup
   SOURCES PageFixture.h PageMakeupWindowTest.cpp
-  LIBS k7_airing k7_readback)
-add_dependencies(test_airing_makeup k7_templates)
+  LIBS k7_airing k7_readback
+  DEPENDS k7_templates)

@@ -4,5 +4,5 @@ k7_test(test_airing_queries_data
   LIBS k7_airing_data)
 k7_test(test_airing_queries
   SOURCES QueryFixture.h AiringQueryWindowsTest.cpp
-  LIBS k7_airing k7_readback)
-add_dependencies(test_airing_queries k7_templates)
+  LIBS k7_airing k7_readback
+  DEPENDS k7_templates)

@@ -5,5 +5,5 @@ k7_test(test_analysis_classify
 # Both analyses opened from the wired program's menus on the demo database.
 k7_test(test_analysis_demo
   SOURCES DemoDriveTest.cpp
-  LIBS k7_app)
-add_dependencies(test_analysis_demo k7_templates)
+  LIBS k7_app
+  DEPENDS k7_templates)

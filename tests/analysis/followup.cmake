@@ -8,5 +8,5 @@ k7_test(test_analysis_views
 # Both follow-up analyses and the account view opened from the wired program's menus on the demo database.
 k7_test(test_analysis_views_demo
   SOURCES DemoViewsDriveTest.cpp
-  LIBS k7_app)
-add_dependencies(test_analysis_views_demo k7_templates)
+  LIBS k7_app
+  DEPENDS k7_templates)

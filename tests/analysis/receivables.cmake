@@ -5,5 +5,5 @@ k7_test(test_analysis_receivables
 # Both analyses opened from the wired program's finance menu on the demo database.
 k7_test(test_analysis_finance_demo
   SOURCES FinanceDemoDriveTest.cpp
-  LIBS k7_app)
-add_dependencies(test_analysis_finance_demo k7_templates)
+  LIBS k7_app
+  DEPENDS k7_templates)

@@ -34,7 +34,7 @@ FinanceDocument docOf(std::vector<DocumentLine> lines, int client = 1, const QSt
     return d;
 }
 
-class FinanceDocumentStoreTest : public test::DocumentsDb {
+class FinanceDocumentStoreTest : public k7::test::DocumentsDb {
 protected:
     FinanceDocumentStore store(const DocumentKind& kind) { return {db(), UserContext::fromSession(session()), kind}; }
 };
@@ -269,7 +269,7 @@ TEST_P(FinanceDocumentStoreTest, DeletingANegativeBadDebtWaitsForAReceiptOnItsLi
     ASSERT_TRUE(lockReceivableLines(db(), {11}, &e)) << e.text.toStdString();
     ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Balance_Detail (Balance_ID, ID, Cost) VALUES (2026120001, 11, 550)"));
     QString secondError;
-    test::SecondConnection second(testDb().settings(), [&](Database& other) {
+    k7::test::SecondConnection second(testDb().settings(), [&](Database& other) {
         const Status s = deleteBadDebt(other, *bad);
         secondError = s.ok() ? QString() : s.error().text;
     });
@@ -291,7 +291,7 @@ TEST_P(FinanceDocumentStoreTest, TwoUsersCannotTogetherOverAdjustALine)
     ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter (Alter_ID, Client_ID) VALUES (2026120001, 1)"));
     ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Alter_Detail (Alter_ID, ID, Cost) VALUES (2026120001, 11, -500)"));
     QString secondError;
-    test::SecondConnection second(testDb().settings(), [&](Database& other) {
+    k7::test::SecondConnection second(testDb().settings(), [&](Database& other) {
         UserContext u = UserContext::fromSession(session());
         const auto r = FinanceDocumentStore(other, u, adjustmentKind()).save(docOf({lineOf(11, "500", "-500")}));
         secondError = r.ok() ? QString() : r.error().text;
@@ -313,12 +313,12 @@ TEST_P(FinanceDocumentStoreTest, TwoConcurrentFirstSavesGetDifferentNumbers)
     ASSERT_EQ(n.value_or(0), 2026120001);
     ASSERT_TRUE(db().exec("INSERT INTO fa_Client_Bad (Bad_ID, Client_ID) VALUES (2026120001, 1)"));
     qint64 secondNumber = 0;
-    test::SecondConnection second(testDb().settings(), [&](Database& other) {
+    k7::test::SecondConnection second(testDb().settings(), [&](Database& other) {
         const auto r = FinanceDocumentStore(other, UserContext::fromSession(session()), badDebtKind())
                            .save(docOf({lineOf(13, "600", "10")}));
         secondNumber = r.ok() ? *r : -1;
     });
-    EXPECT_EQ(second.waitUntilWaitingOnLock(), test::advisoryLock(KeyAllocator::lockKey("fa_Client_Bad")));
+    EXPECT_EQ(second.waitUntilWaitingOnLock(), k7::test::advisoryLock(KeyAllocator::lockKey("fa_Client_Bad")));
     ASSERT_TRUE(tx.commit());
     second.join();
     EXPECT_EQ(secondNumber, 2026120002);

@@ -5,5 +5,5 @@ k7_test(test_finance_invoices
 # The application form.
 k7_test(test_finance_invoice_print
   SOURCES InvoicePrintTest.cpp DocumentsFixture.h
-  LIBS k7_finance_data k7_readback)
-add_dependencies(test_finance_invoice_print k7_templates)
+  LIBS k7_finance_data k7_readback
+  DEPENDS k7_templates)

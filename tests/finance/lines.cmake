@@ -9,5 +9,5 @@ k7_test(test_finance_receivables_lines_data
 # The list opened from the wired program's finance menu on the demo database.
 k7_test(test_finance_receivables_demo
   SOURCES DemoDriveTest.cpp
-  LIBS k7_app)
-add_dependencies(test_finance_receivables_demo k7_templates)
+  LIBS k7_app
+  DEPENDS k7_templates)

@@ -13,5 +13,5 @@ k7_test(test_finance_payables_data
 # The payables list opened from the wired program's finance menu on the demo database.
 k7_test(test_finance_payables_demo
   SOURCES PayablesDemoDriveTest.cpp
-  LIBS k7_app)
-add_dependencies(test_finance_payables_demo k7_templates)
+  LIBS k7_app
+  DEPENDS k7_templates)

@@ -5,5 +5,5 @@ k7_test(test_finance_payapps
 # The payment application form.
 k7_test(test_finance_payapp_print
   SOURCES PaymentApplicationPrintTest.cpp ApplicationsFixture.h
-  LIBS k7_finance_data k7_readback)
-add_dependencies(test_finance_payapp_print k7_templates)
+  LIBS k7_finance_data k7_readback
+  DEPENDS k7_templates)

@@ -6,5 +6,5 @@ k7_test(test_finance_receipt_windows
   LIBS k7_finance)
 k7_test(test_finance_receipt_print
   SOURCES ReceiptPrintTest.cpp StatementPrintFixture.h VoucherFixture.h ReceiptFixture.h
-  LIBS k7_finance_data k7_readback)
-add_dependencies(test_finance_receipt_print k7_templates)
+  LIBS k7_finance_data k7_readback
+  DEPENDS k7_templates)

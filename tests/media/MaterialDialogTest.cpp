@@ -3,6 +3,7 @@
 #include "media/data/MaterialFiles.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
+#include "support/TempFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,14 +21,7 @@ using namespace k7::media;
 
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
+using test::writeFile;
 
 QByteArray readFile(const QString& path)
 {

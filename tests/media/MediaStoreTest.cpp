@@ -4,6 +4,7 @@
 #include "media/data/MediaStore.h"
 #include "platform/database/KeyAllocator.h"
 #include "support/LockWait.h"
+#include "support/TempFiles.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -14,18 +15,7 @@
 using namespace k7;
 using namespace k7::media;
 
-namespace {
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
-
-} // namespace
+using test::writeFile;
 
 class MediaData : public test::DbTest {
 protected:

@@ -3,6 +3,7 @@
 // the window with its condition dialog and its prices shown whatever the price
 // switches, and the export into its template read back by independent readers.
 #include "ReadBack.h"
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
 #include "reports/AirtimeWindow.h"
@@ -157,16 +158,6 @@ TEST_P(Airtime, AProductMissingFromItsTableCountsOnlyInTheTotals)
 
 // ---- the window and its export
 
-namespace {
-
-void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
-
 class AirtimeWindowTest : public Airtime {
 protected:
     void SetUp() override
@@ -187,7 +178,7 @@ protected:
             };
             act(d);
         });
-        pressKey(&w, Qt::Key_D, Qt::ControlModifier);
+        test::press(&w, Qt::Key_D, Qt::ControlModifier);
     }
     void run(AirtimeWindow& w, bool client = false)
     {
@@ -202,7 +193,7 @@ protected:
     QJsonObject printed(AirtimeWindow& w)
     {
         const int before = int(seams.desktop.opened.size());
-        pressKey(&w, Qt::Key_P, Qt::ControlModifier);
+        test::press(&w, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(int(seams.desktop.opened.size()), before + 1);
         return seams.desktop.opened.isEmpty() ? QJsonObject() : test::readBack(seams.desktop.opened.last());
     }

@@ -3,6 +3,7 @@
 // digits alone in number rows, order nodes that collapse and expand, the
 // grand total last after a header sort, every amount whatever the price
 // switches, closing.
+#include "ReportDriver.h"
 #include "ReportFixture.h"
 #include "platform/grid/Grid.h"
 #include "reports/ConditionBuilderDialog.h"
@@ -22,17 +23,11 @@ using namespace k7::reports;
 
 namespace {
 
-void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
-}
-
 // Ctrl+D with `act` run inside the builder's modal loop.
 void buildWith(SalesDetailWindow& w, const std::function<void(ConditionBuilderDialog*)>& act)
 {
     QTimer::singleShot(0, &w, [&w, act] { act(w.builder()); });
-    pressKey(&w, Qt::Key_D, Qt::ControlModifier);
+    test::press(&w, Qt::Key_D, Qt::ControlModifier);
 }
 
 int fieldRow(const ConditionBuilderDialog* b, const char* caption)
@@ -67,7 +62,7 @@ TEST_P(SalesDetailWindows, BuilderConfirmsClosesAndKeepsItsRows)
 {
     SalesDetailWindow w;
     EXPECT_EQ(w.toolbarState(), "000010000000");
-    pressKey(&w, Qt::Key_F5);
+    test::press(&w, Qt::Key_F5);
     EXPECT_EQ(logRows("SalesDetailAnalysis", "浏览"), 0);
     // 确定 on an empty builder: every line of the base condition.
     buildWith(w, [](ConditionBuilderDialog* b) {

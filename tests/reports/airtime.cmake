@@ -1,5 +1,5 @@
 # The package airtime report: its rows, the window and its export.
 k7_test(test_reports_airtime
   SOURCES AirtimeTest.cpp ReportFixture.h
-  LIBS k7_reports k7_readback)
-add_dependencies(test_reports_airtime k7_templates)
+  LIBS k7_reports k7_readback
+  DEPENDS k7_templates)

@@ -5,5 +5,5 @@ k7_test(test_reports_frame
 # Every registered report window on the frame.
 k7_test(test_reports_windows
   SOURCES ReportWindowsTest.cpp ReportFixture.h
-  LIBS k7_reports)
-add_dependencies(test_reports_windows k7_templates)
+  LIBS k7_reports
+  DEPENDS k7_templates)

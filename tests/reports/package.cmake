@@ -1,5 +1,5 @@
 # The monthly package sales report: statement, window, export.
 k7_test(test_reports_package
   SOURCES PackageSalesTest.cpp ReportFixture.h
-  LIBS k7_reports k7_readback)
-add_dependencies(test_reports_package k7_templates)
+  LIBS k7_reports k7_readback
+  DEPENDS k7_templates)

@@ -1,5 +1,5 @@
 # The daily, weekly and monthly reports: statements, windows, export.
 k7_test(test_reports_period
   SOURCES PeriodSalesTest.cpp SalesWindowsTest.cpp ReportFixture.h
-  LIBS k7_reports k7_readback)
-add_dependencies(test_reports_period k7_templates)
+  LIBS k7_reports k7_readback
+  DEPENDS k7_templates)
