@@ -6,21 +6,18 @@ namespace k7::admin {
 
 namespace {
 
+// A level's table, its key and name columns as declared, and the column
+// naming the level above (none for the first).
 struct Level {
     QString table, key, name, parent;
 };
 
 // Names come from here only.
-const Level& levelOf(int level)
+Level levelOf(int level)
 {
-    static const Level levels[3] = {
-        {QStringLiteral("m_Media_Type1"), QStringLiteral("Media_Type1"), QStringLiteral("Media_Type_Name1"), QString()},
-        {QStringLiteral("m_Media_Type2"), QStringLiteral("Media_Type2"), QStringLiteral("Media_Type_Name2"),
-         QStringLiteral("Media_Type1")},
-        {QStringLiteral("m_Media_Type3"), QStringLiteral("Media_Type3"), QStringLiteral("Media_Type_Name3"),
-         QStringLiteral("Media_Type2")},
-    };
-    return levels[qBound(1, level, 3) - 1];
+    static const QString parents[3] = {QString(), QStringLiteral("Media_Type1"), QStringLiteral("Media_Type2")};
+    const RecordTable<MediaTypeEntry>& t = mediaTypeTable(level);
+    return {t.table(), t.columns()[0].name, t.columns()[1].name, parents[qBound(1, level, 3) - 1]};
 }
 
 } // namespace
@@ -41,7 +38,7 @@ const RecordTable<MediaTypeEntry>& mediaTypeTable(int level)
 
 Result<std::vector<MediaTypeEntry>> MediaTypeStore::load(int level, const QString& parent) const
 {
-    const Level& l = levelOf(level);
+    const Level l = levelOf(level);
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(l.key, l.name, l.table);
     QVariantList params;
     if (!l.parent.isEmpty()) {
@@ -60,7 +57,7 @@ Result<std::vector<MediaTypeEntry>> MediaTypeStore::load(int level, const QStrin
 
 Result<int> MediaTypeStore::save(int level, const QString& parent, const std::vector<MediaTypeEntry>& entries) const
 {
-    const Level& l = levelOf(level);
+    const Level l = levelOf(level);
     const RecordTable<MediaTypeEntry>& table = mediaTypeTable(level);
     for (const MediaTypeEntry& entry : entries)
         if (entry.changed)
@@ -107,13 +104,13 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
 
 Status MediaTypeStore::remove(int level, const QString& key) const
 {
-    const Level& l = levelOf(level);
+    const Level l = levelOf(level);
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
     if (level < 3) {
-        const Level& child = levelOf(level + 1);
+        const Level child = levelOf(level + 1);
         Recordset rs;
         if (!db().select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(child.table, child.parent), {key},
                          rs, &e))

@@ -24,7 +24,6 @@ namespace k7::ui {
 
 namespace {
 
-// Turns what is typed or pasted into capitals as it arrives.
 void paintBase(QWidget* w, bool focused)
 {
     if (focused) {
