@@ -27,7 +27,6 @@ function(k7_pch_origin kind header)
     return()
   endif()
   add_library(k7_pch_${kind} OBJECT ${K7_PCH_DIR}/origin.cpp)
-  set_target_properties(k7_pch_${kind} PROPERTIES AUTOMOC OFF)
   target_link_libraries(k7_pch_${kind} PRIVATE ${ARGN})
   target_precompile_headers(k7_pch_${kind} PRIVATE ${K7_PCH_DIR}/${header})
   target_compile_options(k7_pch_${kind} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -57,12 +56,20 @@ function(k7_pch_by_closure name)
   k7_use_pch(${name} data)
 endfunction()
 
-# Moc runs only for targets that have something for it: AUTOMOC costs a
-# compiler run, a scan and a compiled file per target even when no class of
-# the target declares Q_OBJECT, and most tests and benchmarks declare none.
-function(k7_automoc_where_needed target)
+# Moc runs here rather than through AUTOMOC: AUTOMOC hands moc every include
+# folder of the target, and moc then reads the whole Qt header tree for the
+# macros behind each class (half a second of processor per header). Given
+# only the project's folders it reads ours and writes the same code, less
+# the includes Qt's headers ask for their own classes' moc output
+# (Q_MOC_INCLUDE), which ours do not need (the build without precompiled
+# headers and batches compiles without them). The generated file joins the target's unity batches instead of a compile of
+# its own per target.
+function(k7_moc target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(bin ${target} BINARY_DIR)
+  set(mocs "")
+  set(seen "")
   foreach(src ${sources})
     if(src MATCHES "^\\$<")
       continue()
@@ -70,18 +77,31 @@ function(k7_automoc_where_needed target)
     if(NOT IS_ABSOLUTE ${src})
       set(src ${dir}/${src})
     endif()
-    # Moc also reads the header beside each source.
+    # The header beside each source, and headers listed as sources.
     string(REGEX REPLACE "\\.cpp$" ".h" header ${src})
-    foreach(f ${src} ${header})
-      if(EXISTS ${f})
-        file(STRINGS ${f} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
-        if(found)
-          return()
-        endif()
-      endif()
-    endforeach()
+    if(NOT header MATCHES "\\.h$" OR NOT EXISTS ${header} OR header IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    file(STRINGS ${header} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(NOT found)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${header})
+    string(MAKE_C_IDENTIFIER ${rel} id)
+    set(out ${bin}/moc/moc_${id}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::moc -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tests
+              --output-dep-file --dep-file-path ${out}.d -o ${out} ${header}
+      DEPENDS ${header} Qt6::moc
+      DEPFILE ${out}.d
+      COMMENT "moc ${rel}"
+      VERBATIM)
+    list(APPEND mocs ${out})
   endforeach()
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  if(mocs)
+    target_sources(${target} PRIVATE ${mocs})
+  endif()
 endfunction()
 
 function(k7_warnings target)
@@ -107,7 +127,7 @@ function(k7_library name)
   cmake_parse_arguments(A "" "" "SOURCES;ALONE;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   _k7_alone(${A_ALONE})
-  k7_automoc_where_needed(${name})
+  k7_moc(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   k7_warnings(${name})
@@ -192,7 +212,7 @@ function(_k7_test_program folder)
   endforeach()
   add_executable(${program} ${SOURCES})
   _k7_alone(${ALONE})
-  k7_automoc_where_needed(${program})
+  k7_moc(${program})
   target_link_libraries(${program} PRIVATE k7_testsupport ${LIBS})
   if(DEFINES)
     target_compile_definitions(${program} PRIVATE ${DEFINES})
