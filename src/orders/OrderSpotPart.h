@@ -2,9 +2,9 @@
 #include "orders/OrderPart.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class QSplitter;
-class QWidget;
 
 namespace orders {
 

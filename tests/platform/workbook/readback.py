@@ -1,6 +1,13 @@
-"""Reads a workbook with openpyxl and prints what the tests check, as JSON."""
+"""Reads a workbook with openpyxl and prints what the tests check, as JSON.
+
+readback.py BOOK.xlsx    the book, as one JSON object
+readback.py --serve      a path per line in, a JSON object per line out, until
+                         the input ends; a book it cannot read answers
+                         {"k7_error": "..."} and the next one is read
+"""
 import json
 import sys
+import traceback
 
 import openpyxl
 from openpyxl.utils import get_column_letter
@@ -25,7 +32,7 @@ def widths(ws):
     return out
 
 
-def main(path):
+def book(path):
     wb = openpyxl.load_workbook(path)
     out = {"sheets": [ws.title for ws in wb.worksheets], "active": wb.active.title, "data": {}}
     for ws in wb.worksheets:
@@ -60,8 +67,21 @@ def main(path):
             "images": images,
             "print_area": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
         }
-    json.dump(out, sys.stdout, ensure_ascii=False)
+    return out
+
+
+def serve():
+    for line in sys.stdin.buffer:
+        try:
+            out = book(line.rstrip(b"\n").decode("utf-8"))
+        except Exception:
+            out = {"k7_error": traceback.format_exc()}
+        sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode("utf-8") + b"\n")
+        sys.stdout.buffer.flush()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--serve":
+        serve()
+    else:
+        json.dump(book(sys.argv[1]), sys.stdout, ensure_ascii=False)
