@@ -13,6 +13,7 @@
 #include "schedule/SpotGrid.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

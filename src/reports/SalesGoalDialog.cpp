@@ -10,6 +10,7 @@
 #include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

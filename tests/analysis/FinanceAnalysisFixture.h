@@ -8,6 +8,8 @@
 #include "platform/grid/Grid.h"
 #include "platform/seams/Seams.h"
 
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>

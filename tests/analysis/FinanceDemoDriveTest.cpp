@@ -6,6 +6,8 @@
 #include "analysis/FieldChooser.h"
 #include "analysis/FinanceAnalysisWindows.h"
 
+#include <QTableView>
+
 using namespace k7;
 using namespace k7::analysis;
 

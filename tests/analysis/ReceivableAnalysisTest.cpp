@@ -4,6 +4,7 @@
 // sorts on both engines.
 #include "FinanceAnalysisFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTableView>
 
 using namespace k7;
 using namespace k7::analysis;

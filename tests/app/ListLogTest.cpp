@@ -13,6 +13,7 @@
 #include "support/ModalCloser.h"
 
 #include <QSet>
+#include <QTableView>
 #include <map>
 
 namespace k7::test {

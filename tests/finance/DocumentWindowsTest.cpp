@@ -6,6 +6,7 @@
 #include "finance/FinanceDocumentDialog.h"
 #include "finance/FinanceListFrame.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace k7::test {
