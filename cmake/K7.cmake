@@ -62,8 +62,8 @@ endfunction()
 # only the project's folders it reads ours and writes the same code, less
 # the includes Qt's headers ask for their own classes' moc output
 # (Q_MOC_INCLUDE), which ours do not need (the build without precompiled
-# headers and batches compiles without them). The generated file joins the target's unity batches instead of a compile of
-# its own per target.
+# headers and batches compiles without them). The generated file joins the
+# target's unity batches instead of a compile of its own per target.
 function(k7_moc target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)

@@ -41,13 +41,18 @@ QJsonObject readBack(const QString& path)
         p->write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n');
         QElapsedTimer clock;
         clock.start();
-        while (!p->canReadLine() && clock.elapsed() < ReadMs && p->waitForReadyRead(int(ReadMs - clock.elapsed()))) {
-        }
+        bool waiting = true;
+        while (!p->canReadLine() && waiting)
+            waiting = clock.elapsed() < ReadMs && p->waitForReadyRead(int(ReadMs - clock.elapsed()));
         if (p->canReadLine()) {
-            const QJsonObject book = QJsonDocument::fromJson(p->readLine()).object();
-            if (!book.contains(QLatin1String("k7_error")))
+            QJsonParseError parse;
+            const QJsonObject book = QJsonDocument::fromJson(p->readLine(), &parse).object();
+            if (parse.error != QJsonParseError::NoError)
+                error = QStringLiteral("an answer that is no JSON: ") + parse.errorString();
+            else if (book.contains(QLatin1String("k7_error")))
+                error = book.value(QLatin1String("k7_error")).toString();
+            else
                 return book;
-            error = book.value(QLatin1String("k7_error")).toString();
         } else {
             // Dead or hung: the next book starts another.
             p->kill();
