@@ -90,7 +90,7 @@ TEST_P(SalesGoals, TypedAmountsAreStoredWholeOrRefused)
         test::typeText(d.monthBox(3), typed);
         EXPECT_EQ(d.monthBox(3)->text(), typed);
         d.okButton()->click();
-        const QStringList stored = rows("SELECT CAST(M_3 * 100 AS INTEGER) FROM an_SalesGoal WHERE Goal_Year = ?",
+        const QStringList stored = rows("SELECT CAST(M_3 * 100 AS BIGINT) FROM an_SalesGoal WHERE Goal_Year = ?",
                                         {QString::number(year)});
         if (c.stored) {
             EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
