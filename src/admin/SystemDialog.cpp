@@ -27,7 +27,6 @@ namespace {
 
 // The boxes' entry limits where they take fewer characters than their columns.
 constexpr int kCaptionLimit = 15;
-constexpr int kDaysLimit = 3;
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -150,8 +149,12 @@ void SystemDialog::build()
     m_frames[3] = new QGroupBox(QStringLiteral("播出提醒设置"), general);
     {
         auto* g = new QGridLayout(m_frames[3]);
-        core::makeDigitBox(edit(m_frames[3], 15, QStringLiteral("首播提醒天数:"), "Start_Date", kDaysLimit, g, 0, 0));
-        core::makeDigitBox(edit(m_frames[3], 14, QStringLiteral("截播提醒天数:"), "End_Date", kDaysLimit, g, 0, 2));
+        // Days are read whole at the save (reminderDays()): never cut to fewer.
+        for (QLineEdit* days : {edit(m_frames[3], 15, QStringLiteral("首播提醒天数:"), "Start_Date", 0, g, 0, 0),
+                                edit(m_frames[3], 14, QStringLiteral("截播提醒天数:"), "End_Date", 0, g, 0, 2)}) {
+            core::makeDigitBox(days);
+            ui::markNumberBox(days);
+        }
     }
     for (int i = 0; i < 4; ++i)
         generalLayout->addWidget(m_frames[size_t(i)]);

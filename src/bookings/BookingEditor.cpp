@@ -198,7 +198,7 @@ void BookingEditor::buildGrid()
         {.key = "Item", .headers = {"Item"}, .width = twips(900), .hidden = true},
         {.key = "Daypart_ID", .headers = {"时段代号"}, .width = twips(855), .alignment = left},
         {.key = "Length", .headers = {"长度"}, .width = twips(900), .alignment = left,
-         .keyFilter = grid::KeyFilter::Digits, .maxLength = 9},
+         .keyFilter = grid::KeyFilter::Digits},
         {.key = "Start_Time", .headers = {"开始时间"}, .width = twips(585), .format = "##:##",
          .alignment = Qt::AlignCenter},
         {.key = "End_Time", .headers = {"结束时间"}, .width = twips(585), .format = "##:##",

@@ -8,7 +8,6 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
-#include "platform/widgets/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +77,6 @@ void paintAmount(QLineEdit* box)
 QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 {
     m_amountBox = ui::labelledEdit(page, QStringLiteral("txtField_1"), label);
-    ui::limitTyping(m_amountBox, 15);
     // Passing through the box changes nothing the user would save.
     core::makeAmountBox(m_amountBox, 3, true);
     paintAmount(m_amountBox);

@@ -2,6 +2,7 @@
 
 #include "core/KeyFilters.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -55,8 +56,6 @@ private:
         if (!r.ok())
             return;
         const Money m = r.value;
-        // Its limit holds what is typed: a grouped form longer than that is
-        // shown whole.
         const QString shown = focused ? m.toPlain(m_decimals) : m.toDisplay(m_decimals);
         if (shown == m_box->text())
             return;
@@ -91,6 +90,7 @@ void makeDigitBox(QLineEdit* box)
 void makeAmountBox(QLineEdit* box, int decimals, bool quietReformat)
 {
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::markNumberBox(box);
     box->installEventFilter(new AmountFilter(box, decimals, quietReformat));
 }
 

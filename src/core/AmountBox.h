@@ -4,18 +4,22 @@ class QLineEdit;
 
 namespace k7::core {
 
-// Makes `box` an amount box: only what FilterNumberKey passes can be typed;
-// with the focus it shows the plain form ("###0.00"), without it the grouped
-// form ("#,##0.00"); an empty box, or one whose text does not read as an
-// amount of that many decimals, stays as it is. The reformatting is an edit
-// like any other (a record dialog marks itself changed when the text alters),
-// unless `quietReformat` asks it to send no change signal.
+// Makes `box` an amount box: a number box (ui::markNumberBox) that takes
+// the keys FilterNumberKey passes; what is typed or pasted is never cut, and
+// is read whole or refused naming the field when the box is read. With the
+// focus it shows the plain form ("###0.00"), without it the grouped form
+// ("#,##0.00"); an empty box, or one whose text does not read as an amount
+// of that many decimals, stays as it is. The reformatting is an edit like any
+// other (a record dialog marks itself changed when the text alters), unless
+// `quietReformat` asks it to send no change signal.
 void makeAmountBox(QLineEdit* box, int decimals = 2, bool quietReformat = false);
 
 // Makes `box` take digits and Backspace from the keyboard only
 // (FilterDigitKey). What an input method commits (the full-width digits of a
-// Chinese one) and what is pasted stand as given: the number reader reads
-// them whole or refuses them naming the field when the box is read.
+// Chinese one) and what is pasted stand as given. A box read as a number is
+// marked a number box too (ui::markNumberBox): the number reader reads its
+// text whole or refuses it naming the field; a code of digits kept as text
+// (a year) keeps the limit of its column.
 void makeDigitBox(QLineEdit* box);
 
 } // namespace k7::core

@@ -106,9 +106,6 @@ CashDocumentDialog::CashDocumentDialog(CashDialogConfig config, const RecordRequ
     m_payKind->setObjectName(QStringLiteral("cboField_1"));
     m_payKind->setProperty("column", QStringLiteral("Pay_Kind"));
     m_amount = box("txtField_1", "Cost");
-    // As long as the largest amount shown grouped, so the largest one can
-    // be typed.
-    ui::limitTyping(m_amount, int((-Money::amountLimit()).toDisplay().size()));
     // Plain for typing, grouped when shown; neither is a change.
     core::makeAmountBox(m_amount, 2, true);
     paint(m_amount, yellow);

@@ -73,6 +73,12 @@ grid::Column rowHeader()
 
 int leadingInt(const QString& text) { return LeadingAmount(text).wholePart(); }
 
+// What the key column's box is read against: the whole of it, as KeyCol holds it.
+const NumberRange& keyColumnRange()
+{
+    return templateTable().column(QStringLiteral("KeyCol"))->type.range;
+}
+
 int defaultCode(const QString& word)
 {
     const int i = kDefaultWords.indexOf(word);
@@ -105,7 +111,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
         {"功能代号:*", 0, -1, 30}, {"功能名称:*", 1, -1, 40}, {"客户字段:", 3, -1, 50}, {"供应商字段:", 2, -1, 50},
         {"市场字段:", 5, -1, 50}, {"媒体字段:", 4, -1, 50}, {"媒体类型字段:", 6, -1, 50}, {"项目字段:", 7, -1, 50},
         {"末行扩充:", -1, 3, 0}, {"表格列数:", -1, 1, 0}, {"固定列数:", -1, 4, 0}, {"排序字段:", 14, -1, 50},
-        {"主键字列:", 9, -1, 5}, {"关键字类型:", -1, 0, 0}, {"日志对应列:", 8, -1, 40}, {"多选删除:", -1, 2, 0},
+        {"主键字列:", 9, -1, 0}, {"关键字类型:", -1, 0, 0}, {"日志对应列:", 8, -1, 40}, {"多选删除:", -1, 2, 0},
         {"初始状态:*", 10, -1, 20}, {"查询后显示:", -1, 5, 0}, {"分组字段:", 16, -1, 50}, {"小计字段:", 17, -1, 50},
         {"小计类型:", 15, -1, 50}, {"合计字段:", 19, -1, 50}, {"合计类型:", 18, -1, 50}, {"删除语句:", 11, -1, 200},
     };
@@ -117,7 +123,12 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
         if (e.txt >= 0) {
             auto* t = new QLineEdit(general);
             t->setObjectName(QStringLiteral("txtField_%1").arg(e.txt));
-            ui::limitTyping(t, e.limit);
+            // The key column is a number, read whole at the save; the
+            // initial state a text of digits.
+            if (e.txt == 9)
+                ui::markNumberBox(t);
+            else
+                ui::limitTyping(t, e.limit);
             if (e.txt == 9 || e.txt == 10)
                 ui::acceptTyped(t, new QRegularExpressionValidator(digits->regularExpression()));
             connect(t, &QLineEdit::textChanged, this, &TemplateEditDialog::changed);
@@ -357,7 +368,7 @@ ListDefinition TemplateEditDialog::definition() const
     d.mediaTypeField = m_txt[6]->text();
     d.projectField = m_txt[7]->text();
     d.logCol = m_txt[8]->text();
-    d.keyCol = m_txt[9]->text().toInt();
+    d.keyCol = int(readNumber(m_txt[9]->text(), keyColumnRange()).value.wholePart());
     d.status = m_txt[10]->text();
     d.delSql = m_txt[11]->text();
     d.orderField = m_txt[14]->text();
@@ -435,6 +446,8 @@ bool TemplateEditDialog::CheckDefinition()
     const int cols = m_cbo[1]->currentText().toInt();
     if (cols <= 0 || cols > 50)
         return fail(QStringLiteral("表格列数设置错误!"), 0, m_cbo[1]);
+    if (const Result<Money> keyCol = ui::typedNumberOf(m_txt[9], keyColumnRange(), QStringLiteral("主键字列")); !keyCol)
+        return fail(keyCol.error().text, 0, m_txt[9]);
     for (int r = 0; r < m_cols->rowCount(); ++r) {
         const std::pair<const char*, const char*> need[] = {
             {"Col_Text", "列标题不能为空!"}, {"Col_Key", "列关键字不能为空!"}, {"Col_Field", "列表达式不能为空!"}};

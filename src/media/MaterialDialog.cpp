@@ -2,7 +2,7 @@
 #include "platform/session/UserContext.h"
 
 #include "admin/AdminUi.h"
-#include "core/StoreCalls.h"
+#include "core/AmountBox.h"
 #include "core/RowScopes.h"
 #include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -106,9 +105,11 @@ void MaterialDialog::build()
     form->addWidget(typeLabel, 1, 0);
     form->addWidget(m_type, 1, 1);
     m_boxes[1] = admin::formBox(general, form, 1, QStringLiteral("材料名称:*"), "Material_Name", 50, 2);
-    m_boxes[4] = admin::formBox(general, form, 4, QStringLiteral("规格:"), "Length", 4, 3);
+    // The length is read whole at the save: digits from the keyboard, never cut.
+    m_boxes[4] = admin::formBox(general, form, 4, QStringLiteral("规格:"), "Length", 0, 3);
     m_boxes[4]->setAlignment(Qt::AlignRight);
-    ui::acceptTyped(m_boxes[4], new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}"))));
+    core::makeDigitBox(m_boxes[4]);
+    ui::markNumberBox(m_boxes[4]);
     m_boxes[7] = admin::formBox(general, form, 7, QStringLiteral("规格名称:*"), "Length_Name", 50, 4);
     m_boxes[5] = admin::formBox(general, form, 5, QStringLiteral("规格描述:"), "Length_Remark", 50, 5);
     m_boxes[6] = admin::formBox(general, form, 6, QStringLiteral("审批文号:"), "Type_Code", 50, 6);

@@ -144,12 +144,18 @@ void MediaDialog::build()
     // One display unit equals so many base units.
     auto* unitLabel = new QLabel(QStringLiteral("资源统计:"), general);
     auto* unitRow = new QHBoxLayout;
+    // The unit names stop at their columns' four characters; the number of
+    // units is read whole at the save.
     auto unitBox = [&](int index, const char* column, const QString& name) {
         auto* b = new QLineEdit(general);
         b->setObjectName(QStringLiteral("txtField_%1").arg(index));
         b->setProperty("column", QString::fromLatin1(column));
         b->setAccessibleName(name);
-        ui::limitTyping(b, 4);
+        if (const RecordColumn<Medium>* c = mediumTable().column(QString::fromLatin1(column));
+            c->type.kind == ColumnKind::Text)
+            ui::limitToColumn(b, c->type);
+        else
+            ui::markNumberBox(b);
         b->setMaximumWidth(60);
         m_boxes[size_t(index)] = b;
         return b;
@@ -222,7 +228,6 @@ void MediaDialog::build()
     Column length = col("Length", "规格", 1005);
     length.alignment = Qt::AlignRight | Qt::AlignVCenter;
     length.keyFilter = grid::KeyFilter::Digits;
-    length.maxLength = 4;
     Column lengthName = col("Length_Name", "规格名称", 2040);
     Column lengthRemark = col("Remark", "规格描述", 1500);
     // The names take at most what their columns hold.

@@ -66,12 +66,12 @@ std::optional<StoreError> saveFailure(const SaveResult& r, const std::array<cons
     return std::nullopt;
 }
 
-// Digits from the keyboard, at most `limit` of them; what an input method
-// commits is read whole when the record is saved.
-void digitsOnly(QLineEdit* box, int limit)
+// Digits from the keyboard; what is typed, pasted or committed by an input
+// method is read whole when the record is saved, never cut to another number.
+void digitsOnly(QLineEdit* box)
 {
-    ui::limitTyping(box, limit);
     core::makeDigitBox(box);
+    ui::markNumberBox(box);
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& objectName, const QString& accessibleName, const char* column)
@@ -116,7 +116,7 @@ SlotCodeField::SlotCodeField(ui::RecordDialog* dialog, QWidget* page, QGridLayou
     : QObject(dialog), m_dialog(dialog)
 {
     m_code = admin::formBox(page, form, 0, caption, "Daypart_ID", 0, row);
-    digitsOnly(m_code, 9);
+    digitsOnly(m_code);
     m_help = ui::namedButton(page, QStringLiteral("cmdHelp"), QStringLiteral("..."));
     m_help->setAccessibleName(QStringLiteral("时段查询"));
     m_help->setFocusPolicy(Qt::NoFocus);
@@ -206,7 +206,7 @@ ExtensionDialog::ExtensionDialog(const RecordRequest& request, QWidget* parent)
     form->addWidget(dateLabel, 1, 0);
     form->addWidget(m_date, 1, 1);
     m_length = admin::formBox(page, form, 1, QStringLiteral("扩版长度*:"), "Length", 0, 1, 2);
-    digitsOnly(m_length, 8);
+    digitsOnly(m_length);
     m_length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(singlePage(this, page));

@@ -103,7 +103,7 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLi
         {.key = "Dayofweek", .headers = {"播出星期"}, .width = twips(1335), .alignment = left,
          .editor = Editor::WeekdayMask},
         {.key = "Length", .headers = {"规格"}, .width = twips(915), .type = DataType::Integer, .format = "#,###",
-         .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = KeyFilter::Digits, .maxLength = 5},
+         .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = KeyFilter::Digits},
         {.key = "Is_Active", .headers = {"是否有效"}, .width = twips(900), .type = DataType::Boolean,
          .alignment = Qt::AlignCenter},
         {.key = "Audit_Flag", .headers = {"需要审核"}, .width = twips(900), .type = DataType::Boolean,
@@ -117,8 +117,7 @@ TimeSlotWindow::TimeSlotWindow(QWidget* parent) : core::DocumentWindow(QStringLi
     for (int i = 1; i <= 5; ++i)
         cols.push_back({.key = QStringLiteral("n_Field%1").arg(i), .headers = {QStringLiteral("说明%1").arg(i + 5)},
                         .width = twips(1200), .type = DataType::Number, .format = "#,###.##",
-                        .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = KeyFilter::Number,
-                        .maxLength = 15});
+                        .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = KeyFilter::Number});
     cols.push_back({.key = "Vendor_Code", .headers = {"对方编号"}, .width = twips(1080), .alignment = left});
     cols.push_back({.key = "Remark", .headers = {"备注"}, .width = twips(1845), .alignment = left});
     // A typed text takes at most what its column holds.

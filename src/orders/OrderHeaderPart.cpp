@@ -134,7 +134,8 @@ void OrderHeaderPart::build(QWidget* page, QGridLayout* form)
     ui::limitTyping(m_c.projectCode, 30);
     ui::limitTyping(m_c.clientCode, 50);
     ui::limitTyping(m_c.payRemark, 250);
-    for (QLineEdit* b : {m_c.adComm, m_c.agencyComm, m_c.tax}) ui::limitTyping(b, 6);
+    // Percents and the discount are read whole at the save or on leaving: never cut.
+    for (QLineEdit* b : {m_c.adComm, m_c.agencyComm, m_c.tax, m_c.discount}) ui::markNumberBox(b);
     m_c.remark = new QPlainTextEdit(page);
     m_c.remark->setObjectName(QStringLiteral("txtField_14"));
     m_c.remark->setAccessibleName(QStringLiteral("注意事项"));

@@ -7,7 +7,6 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/RecordBinding.h"
-#include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -22,8 +21,6 @@
 namespace k7::reports {
 
 namespace {
-
-constexpr int kAmountWidth = 18;
 
 const char* const kMonthNames[12] = {"一月:", "二月:", "三月:", "四月:", "五月:", "六月:",
                                      "七月:", "八月:", "九月:", "十月:", "十一月:", "十二月:"};
@@ -72,15 +69,11 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
     grid->addWidget(m_pick, 0, 6);
     connect(m_pick, &QToolButton::clicked, this, &SalesGoalDialog::pickHolder);
 
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
         m_months[size_t(i)] = goalBox(page, grid, i + 2, i + 1, QString::fromUtf8(kMonthNames[i]), 1 + i / 3, (i % 3) * 2);
-        ui::limitTyping(m_months[size_t(i)], kAmountWidth);
-    }
     const QString companyCaptions[3] = {QStringLiteral("销售金额:"), QStringLiteral("投放金额:"), QStringLiteral("利润金额:")};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         m_company[size_t(i)] = goalBox(page, grid, 15 + i, 15 + i, companyCaptions[i], 5, i * 2);
-        ui::limitTyping(m_company[size_t(i)], kAmountWidth);
-    }
     auto* remarkLabel = new QLabel(QStringLiteral("备注:"), page);
     remarkLabel->setObjectName(QStringLiteral("Label1_13"));
     m_remark = new QPlainTextEdit(page);
@@ -100,7 +93,8 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
     track({m_year, m_holder, m_months[0], m_months[1], m_months[2], m_months[3], m_months[4], m_months[5],
            m_months[6], m_months[7], m_months[8], m_months[9], m_months[10], m_months[11], m_company[0],
            m_company[1], m_company[2], m_remark});
-    // After track: the reformatting on entering runs before the base selects the text.
+    // After track: the reformatting on entering runs before the base selects
+    // the text. Number boxes: an amount typed is read whole at the save.
     for (QLineEdit* b : m_months)
         core::makeAmountBox(b);
     for (QLineEdit* b : m_company)

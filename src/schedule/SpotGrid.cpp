@@ -18,7 +18,8 @@ namespace k7::schedule {
 
 namespace {
 
-// A count is at most five characters long.
+// A day cell's text is read as a count whole (SpotSheet::readTyped): a
+// number no cell holds is refused naming 次数, never cut to one it holds.
 class CountDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -26,7 +27,7 @@ public:
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            ui::limitTyping(edit, 5);
+            ui::markNumberBox(edit);
             edit->setAccessibleName(QStringLiteral("次数"));
         }
         // A right click on the editor is one on the grid: the grid's menu, not the box's.

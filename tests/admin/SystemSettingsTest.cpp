@@ -242,9 +242,9 @@ TEST_P(SystemSettings, ClosingNeverAsksAndDropsTheChanges)
     EXPECT_EQ(row().text(0, "P3"), "");
 }
 
-// A reminder-day box takes digits from the keyboard; what an input method
-// commits or a paste brings is read whole or refused naming the box, and
-// nothing is written.
+// A reminder-day box takes digits from the keyboard; what is typed, what an
+// input method commits or a paste brings is read whole or refused naming the
+// box, and nothing is written: a number beyond the days is never cut to one.
 TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
 {
     ASSERT_TRUE(db().exec("UPDATE sys_System SET Start_Date = 3"));
@@ -265,6 +265,9 @@ TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
         {u"1,5", true, "1,5", -1, "首播提醒天数必须是数字!"},
         {u"1.5", true, "1.5", -1, "首播提醒天数必须是整数!"},
         {u"-1", true, "-1", -1, "首播提醒天数不能小于0!"},
+        {u"1000", false, "1000", -1, "首播提醒天数不能大于999!"},
+        {u"3000000000", false, "3000000000", -1, "首播提醒天数不能大于999!"},
+        {u"12345678901234567890", true, "12345678901234567890", -1, "首播提醒天数不能大于999!"},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);

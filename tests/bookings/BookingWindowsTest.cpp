@@ -278,6 +278,19 @@ TEST_P(BookingWindows, ChecksRefuseAndFocusTheFieldAtFault)
     EXPECT_EQ(e.spotGrid()->currentRow(), 0);
     EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep"), "0");
     EXPECT_TRUE(e.isChanged());
+
+    // A length typed into its cell reaches the check whole: never cut to one that fits.
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(typeIntoCell(*e.slotGrid(), 0, "Length", typed));
+        EXPECT_EQ(e.slotGrid()->value(0, "Length").toString(), typed);
+        e.okButton()->click();
+        EXPECT_EQ(seams.messages.texts().last(), "长度不能大于2,147,483,647!");
+        EXPECT_EQ(cell("SELECT Count(*) FROM ad_Keep"), "0");
+    }
 }
 
 // A refused date goes back to what it was and still counts as a change; a

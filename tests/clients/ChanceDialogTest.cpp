@@ -1,6 +1,7 @@
 #include "clients/ChanceDialog.h"
 #include "platform/grid/GridEditors.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,8 +151,9 @@ TEST_P(ChanceDialogs, TheAmountShowsThousandsOnlyWithoutTheFocus)
     EXPECT_FALSE(opened.isChanged());
 }
 
-// The boxes take the three decimals both databases keep: an amount is
-// stored as typed, or refused with a message and nothing stored.
+// The boxes take the three decimals both databases keep: an amount typed as
+// a user types it is stored whole, or refused with a message and nothing
+// stored; a long one is never cut to an amount that reads.
 TEST_P(ChanceDialogs, AmountsAreStoredAsTypedOrRefused)
 {
     const struct {
@@ -166,6 +168,10 @@ TEST_P(ChanceDialogs, AmountsAreStoredAsTypedOrRefused)
         {u"1234.5678", nullptr, nullptr, u"预计金额最多只能有3位小数!"},
         {u"1,234.5元", nullptr, nullptr, u"预计金额必须是数字!"},
         {u"1e3", nullptr, nullptr, u"预计金额必须是数字!"},
+        {u"3000000000", "3000000000", "3,000,000,000.000", nullptr},
+        {u"1.00000000000001", nullptr, nullptr, u"预计金额最多只能有3位小数!"},
+        {u"1000000000000", nullptr, nullptr, u"预计金额不能大于999,999,999,999.999!"},
+        {u"12345678901234567890", nullptr, nullptr, u"预计金额不能大于999,999,999,999.999!"},
     };
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject, Cost, Remark, Create_Date, Create_User) "
                           "VALUES (5, 7, '首期', 100, '', '20261201', 'ann')"));
@@ -178,10 +184,14 @@ TEST_P(ChanceDialogs, AmountsAreStoredAsTypedOrRefused)
         {
             // Saved straight from the box, as typed, with the focus still in it.
             ChanceDialog d(RecordRequest::edit("7"));
-            d.amountBox()->setText(typed);
+            d.amountBox()->clear();
+            test::typeText(d.amountBox(), typed);
+            EXPECT_EQ(d.amountBox()->text(), typed);
             d.okButton()->click();
             QuoteDialog q(RecordRequest::edit("5", false), 0);
-            q.amountBox()->setText(typed);
+            q.amountBox()->clear();
+            test::typeText(q.amountBox(), typed);
+            EXPECT_EQ(q.amountBox()->text(), typed);
             q.okButton()->click();
             if (!c.stored) {
                 EXPECT_EQ(shown(), QStringList(2, QString::fromUtf16(c.message)));

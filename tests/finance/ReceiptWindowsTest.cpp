@@ -172,7 +172,11 @@ TEST_P(ReceiptWindows, TypedWriteOffAmountsAreStoredWholeOrRefused)
 TEST_P(ReceiptWindows, TypedReceiptAmountsAreStoredWholeOrRefused)
 {
     FinanceDocumentDialog::clientPicker() = [](QWidget*) { return std::optional(std::pair<int, QString>{2, "Beta"}); };
-    for (const TypedAmount& c : typedAmounts()) {
+    // Longer than the longest amount shown: never cut to an amount that reads.
+    std::vector<TypedAmount> cases = typedAmounts();
+    cases.push_back({u"000000000000000000012.5", "12.50"});
+    cases.push_back({u"0.00000000000000000001", nullptr});
+    for (const TypedAmount& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
         ReceiptDialog d(RecordRequest::newRecord());
         d.partyButton()->click();
@@ -190,7 +194,7 @@ TEST_P(ReceiptWindows, TypedReceiptAmountsAreStoredWholeOrRefused)
                   QStringList{d.recordResult().savedKey + '|' + QString::fromLatin1(c.stored)});
     }
     // Two receipts stood before: one more for each amount that reads.
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance"), QStringList{"8"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Client_Balance"), QStringList{"9"});
 }
 
 TEST_P(ReceiptWindows, ANegativeTypedAmountIsKeptAndTheSaveKeepsTheLineReceivedAtLeastNothing)

@@ -116,6 +116,33 @@ TEST_P(DefinitionEditor, ChangedIdAsksBeforeReplacingAndLoadsRoundTrip)
     EXPECT_EQ(count("SELECT COUNT(*) FROM sys_Template_Col WHERE Program_ID='Company'"), int(stored.columns.size()));
 }
 
+// The key column is read whole as typed: a number beyond its column is
+// refused naming the field and nothing is written, never cut to one that
+// fits (nor read as 0); letters never reach the box.
+TEST_P(DefinitionEditor, TheKeyColumnIsReadWholeAsTyped)
+{
+    groupRights("1");
+    TemplateEditDialog e(RecordRequest::edit("Company"));
+    const int stored = db().scalar("SELECT KeyCol FROM sys_Template WHERE Program_ID='Company'").toInt();
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        seams.messages.clear();
+        e.field(9)->clear();
+        QTest::keyClicks(e.field(9), typed);
+        EXPECT_EQ(e.field(9)->text(), typed);
+        EXPECT_FALSE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"主键字列不能大于2,147,483,647!"});
+        EXPECT_EQ(e.tabs()->currentIndex(), 0);
+        EXPECT_EQ(db().scalar("SELECT KeyCol FROM sys_Template WHERE Program_ID='Company'").toInt(), stored);
+    }
+    e.field(9)->clear();
+    QTest::keyClicks(e.field(9), "1x2");
+    EXPECT_EQ(e.field(9)->text(), "12");
+    seams.messages.clear();
+    ASSERT_TRUE(e.SaveDefinition()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(db().scalar("SELECT KeyCol FROM sys_Template WHERE Program_ID='Company'").toInt(), 12);
+}
+
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
 {
     groupRights("0");

@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 #include "support/TempFiles.h"
+#include "support/UserTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -285,4 +286,29 @@ TEST_P(MaterialWindow, TheHeaderIsStoredAsEachColumnKeepsItAndShownAgain)
                           {key.toLongLong()})
                   .toString(),
               "户外/B-2/30");
+}
+
+// The length is read whole at the save as typed: letters never reach the
+// box, a number beyond the column is refused naming the field and nothing
+// is stored, never cut to a length that fits.
+TEST_P(MaterialWindow, TheLengthIsReadWholeAsTyped)
+{
+    MaterialDialog d(RecordRequest::newRecord());
+    fill(d, "一版");
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        seams.messages.clear();
+        d.field(4)->clear();
+        test::typeText(d.field(4), typed);
+        EXPECT_EQ(d.field(4)->text(), typed);
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"规格不能大于2,147,483,647!"});
+        EXPECT_EQ(number("SELECT COUNT(*) FROM m_Material"), 0);
+    }
+    d.field(4)->clear();
+    test::typeText(d.field(4), "1a0000");
+    EXPECT_EQ(d.field(4)->text(), "10000");
+    d.okButton()->click();
+    ASSERT_FALSE(d.recordResult().savedKey.isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT Length FROM m_Material").toLongLong(), 10000);
 }

@@ -9,6 +9,7 @@
 #include "platform/grid/Grid.h"
 #include "support/ModalCloser.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -189,6 +190,49 @@ TEST_P(MediaWindow, RefusalsBringTheirTabAndFieldForward)
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media_Length WHERE Media_ID = 'TV9'"), 2);
     EXPECT_EQ(db().scalar("SELECT Media_Level FROM m_Media").toString(), "01");  // kept as it stands
+}
+
+// The number of units and a length are read whole at the save as typed: one
+// beyond the column is refused naming the field and nothing is stored, never
+// cut to a number that fits. The unit names stop at their columns' width.
+TEST_P(MediaWindow, NumbersAreReadWholeAsTyped)
+{
+    MediaDialog d(RecordRequest::newRecord());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    fillTv(d, "TV9");
+    d.field(5)->clear();
+    test::typeText(d.field(5), "分钟分钟分");
+    EXPECT_EQ(d.field(5)->text(), "分钟分钟");
+    grid::Grid* lengths = d.lengthGrid();
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        seams.messages.clear();
+        d.field(6)->clear();
+        test::typeText(d.field(6), typed);
+        EXPECT_EQ(d.field(6)->text(), typed);
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"资源统计 单位数不能大于2,147,483,647!"});
+        EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media"), 0);
+    }
+    d.field(6)->setText("60");
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        seams.messages.clear();
+        d.tabs()->setCurrentIndex(3);
+        ASSERT_TRUE(test::typeIntoCell(*lengths, 0, "Length", typed));
+        EXPECT_EQ(lengths->value(0, "Length").toString(), typed);
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"规格不能大于2,147,483,647!"});
+        EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media"), 0);
+    }
+    seams.messages.clear();
+    ASSERT_TRUE(test::typeIntoCell(*lengths, 0, "Length", "15"));
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(rows("SELECT M.Unit, M.Unit_Name1, L.Length FROM m_Media M "
+                   "INNER JOIN m_Media_Length L ON L.Media_ID = M.Media_ID"),
+              QStringList{"60|分钟分钟|15"});
 }
 
 TEST_P(MediaWindow, EveryVendorIsOfferedWhateverTheScopeAndOnlyOnce)

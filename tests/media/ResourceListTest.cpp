@@ -151,14 +151,20 @@ TEST_P(ResourceRecords, ExtensionDialogChecksCodesDatesAndLengthsAndKeepsTotals)
 }
 
 // The code and length boxes take digits from the keyboard; what a Chinese
-// input method commits is read whole, digits of another script are refused
-// naming the box, with the box focused and nothing written.
+// input method commits is read whole, digits of another script and numbers
+// beyond the column are refused naming the box, with the box focused and
+// nothing written: a long number is never cut to one that fits.
 TEST_P(ResourceRecords, ExtensionBoxesReadWhatTheUserTypesWhole)
 {
     ExtensionDialog d(RecordRequest::newRecord());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     QApplication::setActiveWindow(&d);
+    test::typeText(d.slotField()->code(), "10000000001");
+    EXPECT_EQ(d.slotField()->code()->text(), "10000000001");
+    d.slotField()->codeLeft();
+    EXPECT_EQ(lastMessage(), "时段代号输入不正确!");
+    d.slotField()->code()->clear();
     test::typeText(d.slotField()->code(), "a１");
     EXPECT_EQ(d.slotField()->code()->text(), "１");
     d.slotField()->codeLeft();
@@ -169,6 +175,15 @@ TEST_P(ResourceRecords, ExtensionBoxesReadWhatTheUserTypesWhole)
     EXPECT_EQ(lastMessage(), "扩版长度中有不能识别的数字,请用0-9输入!");
     EXPECT_TRUE(d.lengthBox()->hasFocus());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
+    for (const char* typed : {"2147483648", "3000000000", "12345678901234567890"}) {
+        d.lengthBox()->clear();
+        test::typeText(d.lengthBox(), typed);
+        EXPECT_EQ(d.lengthBox()->text(), typed);
+        d.okButton()->click();
+        EXPECT_EQ(lastMessage(), "扩版长度不能大于2,147,483,647!") << typed;
+        EXPECT_TRUE(d.lengthBox()->hasFocus()) << typed;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0) << typed;
+    }
 
     d.lengthBox()->clear();
     test::typeText(d.lengthBox(), "x２0");

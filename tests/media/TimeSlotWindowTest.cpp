@@ -151,6 +151,29 @@ TEST_P(SlotWindow, EditorsMarksAndTheBlankEntryRowMakeANewSlotThatSaves)
     EXPECT_EQ(capacity(4)["20261216"], "12/0");
 }
 
+// A length typed into its cell reaches the save whole: one beyond the
+// column is refused naming the field and nothing is written, never cut to a
+// length that fits.
+TEST_P(SlotWindow, ALengthIsReadWholeAsTyped)
+{
+    TimeSlotWindow w;
+    w.show();
+    chooseMedium(w, "TV1");
+    grid::Grid* g = w.slotGrid();
+    auto* le = qobject_cast<QLineEdit*>(startEdit(g, 0, "Length"));
+    ASSERT_NE(le, nullptr);
+    le->selectAll();
+    QTest::keyClicks(le, "3000000000");
+    EXPECT_EQ(le->text(), "3000000000");
+    QTest::keyClick(le, Qt::Key_Return);
+    EXPECT_EQ(g->value(0, "Length").toLongLong(), 3000000000LL);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(seams.messages.shown.empty());
+    EXPECT_EQ(seams.messages.shown.back().text, "规格不能大于2,147,483,647!");
+    EXPECT_TRUE(w.hasChanges());
+    EXPECT_EQ(db().scalar("SELECT Length FROM s_Daypart WHERE Daypart_ID = 1").toInt(), 30);
+}
+
 // The weekday picker opens under its cell with every box in reach, also
 // when the weekday column stands at the right edge of the grid.
 TEST_P(SlotWindow, WeekdayPickerOpensUnderItsCellWithEveryBoxInReach)

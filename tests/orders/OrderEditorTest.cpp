@@ -214,6 +214,44 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     EXPECT_EQ(w.document().header.discount, Money::fromInt(1000));
 }
 
+// A percent box reads the whole of what is typed on leaving it: a percent
+// beyond its column or with a decimal more is refused naming the box and the
+// text it held comes back; it is never cut to a percent that reads.
+TEST_P(OrderWindow, PercentsAreReadWholeAsTyped)
+{
+    OrderEditor w(OrderOpen{});
+    const struct {
+        const char* box;
+        const char* field;
+    } boxes[] = {{"txtField_9", "创意佣金"}, {"txtField_10", "媒介佣金"}, {"txtField_11", "广告税金"}};
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {"50.0001", "%1最多只能有2位小数!"},
+        {"3000000000", "%1不能大于9,999,999.99!"},
+        {"12345678901234567890", "%1不能大于9,999,999.99!"},
+    };
+    for (const auto& b : boxes) {
+        auto* box = child<QLineEdit>(&w, b.box);
+        leave(box, "12");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(b.box) + " " + c.typed);
+            seams.messages.clear();
+            box->clear();
+            QTest::keyClicks(box, c.typed);
+            EXPECT_EQ(box->text(), c.typed);
+            emit box->editingFinished();
+            EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf8(c.why).arg(QString::fromUtf8(b.field))});
+            EXPECT_EQ(box->text(), "12.000");
+        }
+    }
+    const OrderHeader& h = w.document().header;
+    EXPECT_EQ(h.adCommPercent, Money::fromInt(12));
+    EXPECT_EQ(h.agencyCommPercent, Money::fromInt(12));
+    EXPECT_EQ(h.taxPercent, Money::fromInt(12));
+}
+
 // What a user types into the line grid's numbers is stored as typed, with
 // its column's decimals, on either engine; or refused naming the column,
 // and nothing stored.

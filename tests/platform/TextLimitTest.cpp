@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -71,4 +72,36 @@ TEST(TextLimit, ALineBoxLimitsTypingButNeverTheTextItIsGiven)
     box.paste();
     EXPECT_EQ(box.text(), QStringLiteral("A123B"));
     EXPECT_EQ(box.cursorPosition(), 4);
+}
+
+// A number box keeps what is typed or pasted whole, however long, whether a
+// limit was set before or after it became one: its reader, not the box,
+// decides whether the number fits. Its key filter still drops letters.
+TEST(TextLimit, ANumberBoxIsNeverCutToAnotherNumber)
+{
+    QLineEdit before, after;
+    ui::limitTyping(&before, 5);
+    ui::markNumberBox(&before);
+    ui::markNumberBox(&after);
+    ui::limitTyping(&after, 5);
+    QLineEdit text;  // a text box beside them keeps its limit
+    ui::limitTyping(&text, 5);
+    for (QLineEdit* box : {&before, &after}) {
+        EXPECT_TRUE(ui::isNumberBox(box));
+        EXPECT_EQ(ui::typingLimit(box), 0);
+        ui::acceptTyped(box, new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*"))));
+        box->show();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("30a00000000"));
+        EXPECT_EQ(box->text(), QStringLiteral("3000000000"));
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("12345678901234567890"));
+        box->paste();
+        EXPECT_EQ(box->text(), QStringLiteral("12345678901234567890"));
+    }
+    EXPECT_FALSE(ui::isNumberBox(&text));
+    text.show();
+    text.setFocus();
+    QTest::keyClicks(&text, QStringLiteral("3000000000"));
+    EXPECT_EQ(text.text(), QStringLiteral("30000"));
 }

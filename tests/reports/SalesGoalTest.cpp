@@ -2,6 +2,7 @@
 #include "reports/SalesGoalDialog.h"
 #include "support/LockWait.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,6 +61,46 @@ TEST_P(SalesGoals, ChecksInOrderAndFocusesTheField)
         EXPECT_TRUE(d.isVisible());
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM an_SalesGoal").toInt(), 0);
+}
+
+// An amount typed as a user types it is stored whole or refused naming its
+// month, nothing stored; a long one is never cut to an amount that reads.
+TEST_P(SalesGoals, TypedAmountsAreStoredWholeOrRefused)
+{
+    const struct {
+        const char16_t* typed;
+        const char* stored;  // null: refused
+    } cases[] = {
+        {u"12,345.60", "12345.60"},
+        {u"１２３.４５", "123.45"},
+        {u"9999999999999.99", "9999999999999.99"},
+        {u"000000000000000000012.5", "12.50"},
+        {u"10000000000000", nullptr},
+        {u"0.0000000000000000001", nullptr},
+        {u"12345678901234567890", nullptr},
+    };
+    int year = 2030;
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        seams.messages.clear();
+        SalesGoalDialog d(GoalKind::User, RecordRequest::newRecord());
+        d.yearBox()->setText(QString::number(++year));
+        d.setHolder("u1", "张三");
+        test::typeText(d.monthBox(3), typed);
+        EXPECT_EQ(d.monthBox(3)->text(), typed);
+        d.okButton()->click();
+        const QStringList stored = rows("SELECT CAST(M_3 * 100 AS BIGINT) FROM an_SalesGoal WHERE Goal_Year = ?",
+                                        {QString::number(year)});
+        if (c.stored) {
+            EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+            EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.stored).remove('.')});
+        } else {
+            ASSERT_EQ(shown().size(), 1);
+            EXPECT_TRUE(shown()[0].startsWith("三月")) << shown()[0].toStdString();
+            EXPECT_TRUE(stored.isEmpty());
+        }
+    }
 }
 
 TEST_P(SalesGoals, NewDepartmentTargetStoresZerosAndLogs)

@@ -187,7 +187,8 @@ TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
     EXPECT_EQ(shown(0, 9), "3");
     EXPECT_EQ(shown(1, 8), "5");
     // A block with a cell that is no count, or a count read only in part, is refused whole.
-    for (const char* block : {"1\t2.5\r\n", "1\t1e3\r\n", "7 spots\r\n", "1\t40000\r\n"}) {
+    for (const char* block : {"1\t2.5\r\n", "1\t1e3\r\n", "7 spots\r\n", "1\t40000\r\n", "1\t3000000000\r\n",
+                              "12345678901234567890\r\n"}) {
         seams.messages.clear();
         QApplication::clipboard()->setText(QString::fromUtf8(block));
         grid.pasteSpots();
@@ -199,6 +200,27 @@ TEST_F(SpotGridTest, InputDeleteAndPasteOverARange)
     grid.pasteSpots();
     EXPECT_EQ(shown(0, 7), "2");
     EXPECT_EQ(shown(0, 9), "4");
+
+    // Pasted into a cell's open editor, a count is read whole: one no cell
+    // holds is refused naming 次数, never cut to one it holds.
+    const int total = m->sheet().total(0);
+    for (const char* pasted : {"3000000000", "12345678901234567890"}) {
+        seams.messages.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+        grid.view()->setFocus();
+        grid.setCurrentCell(0, m->sheet().dayOf(QDate(2026, 12, 7)));
+        QTest::keyClick(grid.view(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keySequence(editor, QKeySequence::Paste);
+        EXPECT_EQ(editor->text(), QString::fromUtf8(pasted));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"次数不能大于32,767!"}) << pasted;
+        EXPECT_EQ(shown(0, 7), "2") << pasted;
+        EXPECT_EQ(m->sheet().total(0), total) << pasted;
+    }
 }
 
 // The menu "次数" opens at the current cell from the Menu key and Shift+F10,

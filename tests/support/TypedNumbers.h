@@ -58,7 +58,8 @@ inline const std::vector<TypedCount>& typedCounts()
 // order's) and what the cell then counts. A text that is no number (`text`)
 // stays as typed and counts 0 where a cell takes any text (the booking
 // editor) and is refused with "次数必须是数字!" where it does not (an
-// order); a number no cell can hold is refused in both with `refusal`.
+// order); a number no cell can hold is refused in both with `refusal`,
+// typed whole, never cut to a count a cell holds.
 struct TypedSpotCell {
     const char16_t* typed;
     int spots;            // the count taken
@@ -79,7 +80,11 @@ inline const std::vector<TypedSpotCell>& typedSpotCells()
         {u"3", 3, false, nullptr},
         {u"15.9", 0, false, "次数必须是整数!"},
         {u"40000", 0, false, "次数不能大于32,767!"},
+        {u"32768", 0, false, "次数不能大于32,767!"},
+        {u"3000000000", 0, false, "次数不能大于32,767!"},
+        {u"12345678901234567890", 0, false, "次数不能大于32,767!"},
         {u"早间", 0, true, nullptr},
+        {u"早间新闻节目", 0, true, nullptr},
     };
     return cases;
 }

@@ -746,7 +746,7 @@ std::optional<Grid::TypedCell> Grid::readTyped(int row, int c, const QString& te
             return TypedCell{QVariant(static_cast<qlonglong>(r.value.wholePart())), {}};
         return TypedCell{QVariant(r.value.toPlain(4).toDouble()), {}};
     }
-    if (col.type == DataType::Text && col.maxLength > 0 && text.size() > col.maxLength)
+    if (col.type == DataType::Text && !col.readsNumber() && col.maxLength > 0 && text.size() > col.maxLength)
         return TypedCell{text.left(col.maxLength), {}};
     return std::nullopt;
 }

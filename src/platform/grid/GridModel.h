@@ -33,13 +33,21 @@ struct Column {
     Editor editor = Editor::Text;
     QString comboList;     // for Editor::Combo
     KeyFilter keyFilter = KeyFilter::None;
-    int maxLength = 0;
+    int maxLength = 0;     // a text cell: most characters typed (a number cell keeps none)
     QString editMask;      // QLineEdit input mask, e.g. "00:00"
     bool optionalDate = false;  // date editor offers "no date"
     // A number typed or pasted into the cell is read whole against this
     // range (TypedNumber.h) and kept exact, as its plain text; one that does
     // not read is refused with a message naming the column.
     std::optional<NumberRange> typed;
+
+    // A cell read as a number (its type, its range or its key filter says
+    // so): what is typed or pasted reaches its reader whole, never cut to
+    // another number by maxLength.
+    bool readsNumber() const
+    {
+        return typed || type == DataType::Integer || type == DataType::Number || keyFilter != KeyFilter::None;
+    }
 };
 
 enum Role {

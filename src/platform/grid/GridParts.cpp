@@ -119,6 +119,16 @@ void nameEditor(QWidget* editor, const Column& col, const Grid* grid)
     }
 }
 
+// A text cell's box stops at the column's most characters; a number cell's
+// takes the whole text for its reader.
+void limitCellTyping(QLineEdit* box, const Column& col)
+{
+    if (col.readsNumber())
+        ui::markNumberBox(box);
+    else if (col.maxLength > 0)
+        ui::limitTyping(box, col.maxLength);
+}
+
 } // namespace
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -136,8 +146,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     case Editor::Button: {
         auto* be = new ButtonCellEditor(parent);
-        if (col.maxLength > 0)
-            ui::limitTyping(be->lineEdit(), col.maxLength);
+        limitCellTyping(be->lineEdit(), col);
         const QPersistentModelIndex pi(index);
         connect(be, &ButtonCellEditor::buttonClicked, m_grid, [grid = m_grid, pi] {
             if (pi.isValid())
@@ -169,8 +178,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* le = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
         if (!le)
             le = new QLineEdit(parent);
-        if (col.maxLength > 0)
-            ui::limitTyping(le, col.maxLength);
+        limitCellTyping(le, col);
         if (!col.editMask.isEmpty())
             le->setInputMask(col.editMask);
         le->setAlignment(col.alignment);

@@ -12,6 +12,7 @@ namespace k7::ui {
 namespace {
 
 const char* const LimitProperty = "k7TextLimit";
+const char* const NumberProperty = "k7NumberBox";
 // Characters of the text the box last held: what it was given may exceed
 // the limit, and the user may then shorten it but not lengthen it.
 const char* const HeldProperty = "k7TextHeld";
@@ -83,7 +84,7 @@ void limitTyping(QLineEdit* box, int limit)
 {
     // A maximum length would cut a longer text set in code as well.
     box->setMaxLength(32767);
-    BoxValidator::of(box)->m_limit = limit;
+    BoxValidator::of(box)->m_limit = isNumberBox(box) ? 0 : limit;
 }
 
 int typingLimit(const QLineEdit* box)
@@ -102,6 +103,19 @@ void acceptTyped(QLineEdit* box, QValidator* pattern)
 {
     pattern->setParent(box);
     BoxValidator::of(box)->m_inner = pattern;
+}
+
+void markNumberBox(QLineEdit* box)
+{
+    box->setProperty(NumberProperty, true);
+    box->setMaxLength(32767);
+    if (auto* v = dynamic_cast<BoxValidator*>(const_cast<QValidator*>(box->validator())))
+        v->m_limit = 0;
+}
+
+bool isNumberBox(const QLineEdit* box)
+{
+    return box->property(NumberProperty).toBool();
 }
 
 void limitText(QPlainTextEdit* box, int limit)

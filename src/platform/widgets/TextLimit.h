@@ -13,7 +13,7 @@ namespace k7::ui {
 
 // Keeps what is typed or pasted into `box` to at most `limit` characters
 // (beyond the text the box was given, when that is longer). A second call
-// sets another limit.
+// sets another limit; a number box keeps none.
 void limitTyping(QLineEdit* box, int limit);
 // The limit set by limitTyping; 0 when none.
 int typingLimit(const QLineEdit* box);
@@ -22,6 +22,14 @@ void typeCapitals(QLineEdit* box);
 // What `box` accepts besides its limit (a pattern of digits, say); the box
 // takes ownership of `pattern`.
 void acceptTyped(QLineEdit* box, QValidator* pattern);
+
+// Makes `box` a number box: its text is read as a number, so whatever is
+// typed or pasted stays whole, however long, for its reader to take or to
+// refuse naming the field; cutting it would make another number. A typing
+// limit set before is lifted and one set later is not kept; its key filter
+// (a digit or amount box, a pattern) stays.
+void markNumberBox(QLineEdit* box);
+bool isNumberBox(const QLineEdit* box);
 
 // The same for a multi-line box: text typed or pasted beyond `limit` is cut
 // off and the cursor goes to the end. A second call sets another limit.

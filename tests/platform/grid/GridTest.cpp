@@ -350,12 +350,15 @@ TEST_F(GridTest, CopiedRangePastesBackToTheSameValues)
 // is stored exact or refused, naming the column; a refused one leaves the
 // cell as it was and opens the editor again on what was typed. A paste takes
 // what reads, says once what did not, and cuts a text to the column's
-// maximum as the editor does.
+// maximum as the editor does; a number column's maximum never cuts.
 TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
 {
     k7::ui::ScopedSeams seams;
     grid.setEditable(true);
-    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) { c.typed = k7::NumberRange::amount(); });
+    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) {
+        c.typed = k7::NumberRange::amount();
+        c.maxLength = 5;
+    });
     grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.maxLength = 3; });
     for (const k7::test::TypedAmount& c : k7::test::typedAmounts()) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -381,6 +384,14 @@ TEST_F(GridTest, TypedNumbersAreReadWholeOrRefusedNamingTheColumn)
     EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
     EXPECT_EQ(grid.value(1, "Amount").toString(), "12345.6");
     EXPECT_EQ(seams.messages.texts(), QStringList{"金额必须是数字!"});
+
+    // A text column of digits (a length kept as typed) is read as a number
+    // later: neither the editor nor a paste cuts it at its maximum.
+    grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.keyFilter = KeyFilter::Digits; });
+    ASSERT_TRUE(k7::test::typeIntoCell(grid, 0, "Name", "3000000000"));
+    EXPECT_EQ(grid.value(0, "Name").toString(), "3000000000");
+    EXPECT_EQ(grid.pasteText("12345678901234567890\r\n", 1, 0), 1);
+    EXPECT_EQ(grid.value(1, "Name").toString(), "12345678901234567890");
 }
 
 // A number column that names no range still reads whole: its own type's
