@@ -7,6 +7,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/RecordBinding.h"
+#include "platform/widgets/TextLimit.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -57,8 +58,9 @@ SalesGoalDialog::SalesGoalDialog(GoalKind kind, const RecordRequest& request, QW
 
     m_year = goalBox(page, grid, 0, 0, QStringLiteral("目标年份:*"), 0, 0);
     m_year->setProperty("column", QStringLiteral("Goal_Year"));
-    ui::limitToColumn(m_year, goalTable().column(QStringLiteral("Goal_Year"))->type);
+    // A year is read whole: a fifth digit is refused at the save, never cut.
     core::makeDigitBox(m_year);
+    ui::markNumberBox(m_year);
     m_holder = goalBox(page, grid, 1, 14, text.holderLabel, 0, 4);
     m_holder->setProperty("column", QStringLiteral("Key_ID"));
     m_holder->setReadOnly(true);

@@ -97,7 +97,9 @@ protected:
             const bool typed = (box && !box->isReadOnly()) || qobject_cast<QPlainTextEdit*>(w) ||
                                (combo && combo->isEditable());
             const int width = widthOf(table, column);
-            if (!typed || width == 0)
+            // A number box reads its text whole and its store refuses what
+            // does not fit: it is never cut to another number.
+            if (!typed || width == 0 || (box && ui::isNumberBox(box)))
                 continue;
             ++measured;
             // A box may take fewer (the dialog's own entry limit), never more, never any length.
@@ -115,7 +117,7 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
     struct Case {
         const char* table;
         std::function<std::unique_ptr<QDialog>()> open;
-        int boxes;  // typed text boxes with a column of a set width (picked ones are locked)
+        int boxes;  // typed text boxes with a column of a set width (picked ones are locked; number boxes read whole)
     };
     const RecordRequest add = RecordRequest::newRecord(QStringLiteral("1"));
     const Case cases[] = {
@@ -131,7 +133,7 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
         {"m_Media", [&] { return std::make_unique<media::MediaDialog>(add); }, 10},
         {"m_Material", [&] { return std::make_unique<media::MaterialDialog>(add); }, 5},
         {"re_News", [&] { return std::make_unique<messages::NewsEditor>(add); }, 1},
-        {"an_SalesGoal", [&] { return std::make_unique<reports::SalesGoalDialog>(reports::GoalKind::User, add); }, 2},
+        {"an_SalesGoal", [&] { return std::make_unique<reports::SalesGoalDialog>(reports::GoalKind::User, add); }, 1},
         {"crm_Client", [&] { return std::make_unique<clients::ClientDialog>(add); }, 18},
         {"sms_Vendor", [&] { return std::make_unique<vendors::VendorDialog>(add); }, 18},
         {"crm_Contact", [&] { return std::make_unique<clients::ContactDialog>(clients::clientContactKind(), add); }, 11},

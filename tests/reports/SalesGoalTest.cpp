@@ -103,6 +103,22 @@ TEST_P(SalesGoals, TypedAmountsAreStoredWholeOrRefused)
     }
 }
 
+// A year typed with a digit too many is refused, not cut to another year.
+TEST_P(SalesGoals, ATypedYearIsReadWhole)
+{
+    for (const char* typed : {"20261", "202"}) {
+        SCOPED_TRACE(typed);
+        seams.messages.clear();
+        SalesGoalDialog d(GoalKind::User, RecordRequest::newRecord());
+        test::typeText(d.yearBox(), QString::fromLatin1(typed));
+        EXPECT_EQ(d.yearBox()->text(), QString::fromLatin1(typed));
+        d.setHolder("u1", "张三");
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"年份格式输入错误!"});
+        EXPECT_TRUE(rows("SELECT Goal_Year FROM an_SalesGoal").isEmpty());
+    }
+}
+
 TEST_P(SalesGoals, NewDepartmentTargetStoresZerosAndLogs)
 {
     SalesGoalDialog d(GoalKind::Dept, RecordRequest::newRecord());
