@@ -325,7 +325,7 @@ TEST_P(SystemSettings, TextsBeyondTheirColumnsAreRefusedNamingTheField)
             } else {
                 EXPECT_FALSE(saved);
                 EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
-                EXPECT_EQ(SystemStore::checkColumns(v).error().field, QString::fromLatin1(f.column));
+                EXPECT_EQ(store.checkColumns(v).error().field, QString::fromLatin1(f.column));
                 EXPECT_NE(stored, t.text);
             }
         }
