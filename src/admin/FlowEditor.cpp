@@ -429,7 +429,13 @@ bool FlowEditor::save()
     if (!m_editable || !readColors())
         return false;
     const Workflow w = collect();
-    FlowStore::Result r = FlowStore::check(w);
+    Session& s = Session::current();
+    FlowStore store(s.db(), UserContext::fromSession(s));
+    FlowStore::Result r = store.check(w);
+    if (r.problem == FlowStore::Problem::Database) {
+        core::ReportWriteError(this, windowTitle(), r.error);
+        return false;
+    }
     if (r.problem == FlowStore::Problem::TooLong) {
         // A participant's row is found among the rows of its step.
         ui::critical(this, windowTitle(), r.error.text);
@@ -453,8 +459,6 @@ bool FlowEditor::save()
         return false;
     }
     ui::BusyCursor busy;
-    Session& s = Session::current();
-    FlowStore store(s.db(), UserContext::fromSession(s));
     r = store.save(w);
     if (r.problem == FlowStore::Problem::Database) {
         core::ReportWriteError(this, windowTitle(), r.error);

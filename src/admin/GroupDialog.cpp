@@ -255,7 +255,7 @@ bool GroupDialog::saveRecord(QString& savedKey)
             showError(StoreError::database(e));
         } else if (problem == GroupStore::Problem::TooLong) {
             m_tabs->setCurrentIndex(0);
-            showError(groupTable().check(g).error());
+            showError(m_store.checkColumns(g, request().isNew()).error());
         } else {
             if (problem != GroupStore::Problem::RightsUnread)
                 m_tabs->setCurrentIndex(0);

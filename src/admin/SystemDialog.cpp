@@ -302,15 +302,23 @@ Result<SystemValues> SystemDialog::values() const
     v.mailAddress = m_fields[8]->text();
     v.mailSmtp = m_fields[9]->text();
     v.mailCheck = m_mailCheck->isChecked();
-    // An empty box is 0 days.
-    const Result<Money> start = ui::typedNumberOf(m_fields[15], reminderDays());
+    // An empty box is 0 days; days shown as loaded stay as they are.
+    const auto days = [](QLineEdit* box, int loaded) -> Result<int> {
+        if (box->text() == QString::number(loaded))
+            return loaded;
+        const Result<Money> typed = ui::typedNumberOf(box, reminderDays());
+        if (!typed)
+            return typed.error();
+        return int(typed->wholePart());
+    };
+    const Result<int> start = days(m_fields[15], m_loaded.startDays);
     if (!start)
         return start.error();
-    const Result<Money> end = ui::typedNumberOf(m_fields[14], reminderDays());
+    const Result<int> end = days(m_fields[14], m_loaded.endDays);
     if (!end)
         return end.error();
-    v.startDays = int(start->wholePart());
-    v.endDays = int(end->wholePart());
+    v.startDays = *start;
+    v.endDays = *end;
     return v;
 }
 
@@ -334,8 +342,10 @@ bool SystemDialog::save()
         return false;
     }
     const SystemValues& v = *typed;
-    if (Status s = SystemStore::checkColumns(v); !s) {
-        refuse(s.error());
+    Session& s = Session::current();
+    SystemStore store(s.db(), UserContext::fromSession(s));
+    if (Status checked = store.checkColumns(v); !checked) {
+        refuse(checked.error());
         return false;
     }
     const SystemStore::Problem problem = SystemStore::check(v);
@@ -345,8 +355,6 @@ bool SystemDialog::save()
         m_fields[8]->setFocus();
         return false;
     }
-    Session& s = Session::current();
-    SystemStore store(s.db(), UserContext::fromSession(s));
     DbError error;
     if (!store.save(v, &error)) {
         core::ReportWriteError(this, windowTitle(), error);

@@ -527,7 +527,7 @@ bool UserDialog::saveRecord(QString& savedKey)
             };
             m_tabs->setCurrentIndex(0);
             showError(problem == UserStore::Problem::TooLong
-                          ? UserStore::checkColumns(r).error()
+                          ? m_store.checkColumns(r).error()
                           : StoreError::refused(UserStore::problemText(problem), fields.value(int(problem))));
         } else {
             showError(StoreError::database(e));

@@ -106,9 +106,14 @@ Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programN
     if (schemeId == 0)
         if (Status s = fieldSchemeTable().check(scheme); !s)
             return s.error();
-    for (const FieldSchemeRow& f : fields)
-        if (Status s = fieldSchemeRowTable().check(f); !s)
+    // A stored scheme's field keeps what its row holds unchanged: it was not
+    // typed now.
+    for (const FieldSchemeRow& f : fields) {
+        const SqlFragment stored =
+            schemeId != 0 ? SqlFragment(QStringLiteral("ID = ? AND Field_ID = ?"), {schemeId, f.fieldId}) : SqlFragment();
+        if (Status s = fieldSchemeRowTable().check(f, db, stored); !s)
             return s.error();
+    }
     DbError e;
     if (schemeId != 0) {
         if (!db.exec(QStringLiteral("DELETE FROM re_Filter_Detail WHERE ID = ?"), {schemeId}, &e))

@@ -51,7 +51,8 @@ const RecordTable<FieldSchemeRow>& fieldSchemeRowTable();
 
 // Writes a field scheme: id 0 adds a new scheme (program, name, owner; ""
 // for all users), another id replaces that scheme's fields. A text beyond
-// its column is refused before anything is written, naming the field. One
+// its column is refused before anything is written, naming the field,
+// unless the stored scheme's field (by its Field_ID) holds it unchanged. One
 // transaction; gives the scheme's id, or the failure (rolled back, unshown).
 Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,
                             const std::vector<FieldSchemeRow>& fields);

@@ -128,7 +128,7 @@ bool SummariesEditor::save()
 {
     const QStringList list = values();
     QString message;
-    const int bad = SummaryStore::check(list, m_title, m_data.width, &message);
+    const int bad = SummaryStore::check(list, m_title, m_data.width, &message, m_data.values);
     if (bad >= 0) {
         ui::critical(this, windowTitle(), message);
         m_grid->setCurrentCell(bad, 1);

@@ -4,6 +4,7 @@
 #include "core/SystemSettings.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "support/UserTyping.h"
@@ -415,6 +416,53 @@ TEST_P(Flow, TextsBeyondTheirColumnsAreRefusedNamingTheField)
                 EXPECT_EQ(titles(), before);
             }
         }
+}
+
+// A step's remark and a participant's title an older version stored beyond
+// what their columns take today go back as they were when another step is
+// renamed; typed anew, such texts are refused naming the field.
+TEST_P(Flow, TextsTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    test::widenColumn(db(), "sys_Flow", "Remark", 300);
+    test::widenColumn(db(), "sys_Flow_Title", "Title", 100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(250, QChar(u'注')), title(60, QChar(u'职'));
+    ASSERT_TRUE(db().exec("UPDATE sys_Flow SET Remark = ? WHERE Item = 2", {remark}));
+    ASSERT_TRUE(db().exec("UPDATE sys_Flow_Title SET Title = ? WHERE Item = 3", {title}));
+    const auto kept = [&] {
+        return db().scalar("SELECT Remark FROM sys_Flow WHERE Item = 2").toString() + "/"
+               + db().scalar("SELECT Title FROM sys_Flow_Title WHERE Item = 3").toString();
+    };
+    FlowStore store(db(), {"admin"});
+    Workflow w;
+    ASSERT_TRUE(store.load(w));
+    w.steps[1].title = "改名";
+    FlowStore::Result r = store.save(w);
+    ASSERT_TRUE(r.ok()) << r.error.text.toStdString();
+    EXPECT_EQ(kept(), remark + "/" + title);
+    EXPECT_EQ(titles()[1], "改名");
+
+    const struct {
+        std::function<void(Workflow&)> change;
+        int kind;
+        const char* column;
+        const char* message;
+    } cases[] = {
+        {[](Workflow& f) { f.steps[2].remark = QString(201, QChar(u'新')); }, -1, "Remark", "备注不能超过200个字符!"},
+        {[](Workflow& f) { f.participants[1].push_back({3, QString(51, QChar(u'新'))}); }, 1, "Title",
+         "职务不能超过50个字符!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(store.load(w));
+        c.change(w);
+        r = store.save(w);
+        EXPECT_EQ(r.problem, FlowStore::Problem::TooLong);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.column, c.column);
+        EXPECT_EQ(r.error.text, c.message);
+        EXPECT_EQ(kept(), remark + "/" + title);
+    }
 }
 
 // A colour typed into its cell that does not read is refused naming the

@@ -2,6 +2,7 @@
 // delete, against both databases.
 #include "AdminTestUtil.h"
 #include "admin/data/GroupStore.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 
@@ -146,6 +147,34 @@ TEST_P(GroupStoreTest, TextsBeyondTheirColumnsAreRefusedNamingTheField)
                 }
             }
         }
+}
+
+// A description an older version stored beyond what its column takes today
+// goes back as it was when the user renames the group; typed anew, one that
+// long is refused naming the field.
+TEST_P(GroupStoreTest, ADescriptionTheUserDidNotChangeIsSavedBackAsItWas)
+{
+    test::widenColumn(db(), "sys_Group", "Remark", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(250, QChar(u'述'));
+    ASSERT_TRUE(db().exec("UPDATE sys_Group SET Remark = ? WHERE Group_ID = 'O''G'", {remark}));
+    RightsTable t;
+    ASSERT_TRUE(store().loadRights("O'G", t));
+    GroupValues g;
+    ASSERT_EQ(store().load("O'G", g), GroupStore::Loaded::Row);
+    g.groupName = "新名";
+    GroupStore::Problem p = GroupStore::Problem::None;
+    DbError e;
+    ASSERT_TRUE(store().save(g, t, false, true, &p, &e)) << e.text.toStdString();
+    const auto kept = [&] { return db().scalar("SELECT Remark || '/' || Group_Name FROM sys_Group WHERE Group_ID = 'O''G'").toString(); };
+    EXPECT_EQ(kept(), remark + "/新名");
+
+    g.remark = QString(201, QChar(u'新'));
+    EXPECT_FALSE(store().save(g, t, false, true, &p, &e));
+    EXPECT_EQ(p, GroupStore::Problem::TooLong);
+    EXPECT_EQ(e.text, "描述不能超过200个字符!");
+    EXPECT_EQ(store().checkColumns(g, false).error().field, "Remark");
+    EXPECT_EQ(kept(), remark + "/新名");
 }
 
 TEST_P(GroupStoreTest, UnreadRightsOrAGroupGoneMeanwhileRefuseTheSave)

@@ -5,11 +5,16 @@
 #include "admin/MarketDialog.h"
 #include "admin/MediaTypeWindow.h"
 #include "admin/ProductDialog.h"
+#include "admin/data/CompanyStore.h"
+#include "admin/data/DeptStore.h"
+#include "admin/data/MarketStore.h"
+#include "admin/data/ProductStore.h"
 #include "lists/ListHooks.h"
 #include "lists/TemplateList.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/grid/Grid.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "support/UserTyping.h"
@@ -150,6 +155,82 @@ TEST_P(Organisation, AStoredTextLongerThanItsBoxIsKeptWhole)
     d.okButton()->click();
     EXPECT_FALSE(d.isVisible()) << shown().join('|').toStdString();
     EXPECT_EQ(text("SELECT Company_Name FROM m_Company WHERE Company_ID = 'C1'"), name.chopped(1) + QStringLiteral("乙"));
+}
+
+// Rows hold texts an older version stored beyond what their columns take
+// today. Saved with another change each goes back as it was; typed anew,
+// such a text is refused naming its field and nothing is written.
+TEST_P(Organisation, TextsTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    const QString longer(120, QChar(u'长'));
+    for (const auto& [table, column] : {std::pair{"m_Company", "Company_Name"}, std::pair{"m_Dept", "Remark"},
+                                        std::pair{"m_Market", "Remark"}, std::pair{"m_Product", "Remark"}})
+        test::widenColumn(db(), table, column, 300);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', ?)", {longer + longer}));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Dept (Dept_ID, Dept_Name, Remark) VALUES ('D1', '销售部', ?)",
+                          {longer + longer + longer.left(10)}));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Market (Market_ID, Market_Name, Market_Type, Remark) VALUES ('M1', '北京', '城市', ?)",
+                          {longer}));
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client (Client_ID, Client_Name) VALUES (1, '甲客户')"));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name, Remark) VALUES (6, 1, '饼干', ?)",
+                          {longer}));
+    const UserContext me = UserContext::fromSession(session());
+    using Refusal = std::pair<QString, QString>;
+    const auto told = [](const auto& saved) { return saved ? Refusal{} : Refusal{saved.error().field, saved.error().text}; };
+    const auto company = [&](const std::function<void(Company&)>& change) {
+        const CompanyStore store(db(), me);
+        Company c = store.load("C1").value();
+        change(c);
+        return told(store.save(c, false, std::nullopt));
+    };
+    const auto dept = [&](const std::function<void(Dept&)>& change) {
+        const DeptStore store(db(), me);
+        Dept d = store.load("D1").value();
+        change(d);
+        return told(store.save(d, false));
+    };
+    const auto market = [&](const std::function<void(Market&)>& change) {
+        const MarketStore store(db(), me);
+        Market m = store.load("M1").value();
+        change(m);
+        return told(store.save(m, false));
+    };
+    const auto product = [&](const std::function<void(Product&)>& change) {
+        const ProductStore store(db(), me);
+        Product p = store.load("6").value();
+        change(p);
+        return told(store.save(p));
+    };
+    struct Case {
+        std::function<Refusal()> untouched, retyped;
+        const char* kept;
+        QString keptValue;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {[&] { return company([](Company& c) { c.tel = "010-1"; }); },
+         [&] { return company([](Company& c) { c.name = QString(101, QChar(u'新')); }); },
+         "SELECT Company_Name || '/' || Tel FROM m_Company", longer + longer + "/010-1",
+         {"Company_Name", "中文名称不能超过100个字符!"}},
+        {[&] { return dept([](Dept& d) { d.name = "市场部"; }); },
+         [&] { return dept([](Dept& d) { d.remark = QString(201, QChar(u'新')); }); },
+         "SELECT Remark || '/' || Dept_Name FROM m_Dept", longer + longer + longer.left(10) + "/市场部",
+         {"Remark", "工作描述不能超过200个字符!"}},
+        {[&] { return market([](Market& m) { m.englishName = "Beijing"; }); },
+         [&] { return market([](Market& m) { m.remark = QString(51, QChar(u'新')); }); },
+         "SELECT Remark || '/' || English_Name FROM m_Market", longer + "/Beijing", {"Remark", "备注不能超过50个字符!"}},
+        {[&] { return product([](Product& p) { p.tel = "020-2"; }); },
+         [&] { return product([](Product& p) { p.remark = QString(51, QChar(u'新')); }); },
+         "SELECT Remark || '/' || Tel FROM m_Product", longer + "/020-2", {"Remark", "备注不能超过50个字符!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        EXPECT_EQ(c.untouched(), Refusal());
+        EXPECT_EQ(text(c.kept), c.keptValue);
+        EXPECT_EQ(c.retyped(), c.refusal);
+        EXPECT_EQ(text(c.kept), c.keptValue);
+    }
 }
 
 TEST_P(Organisation, CompanyLogosComeFromTheirContent)

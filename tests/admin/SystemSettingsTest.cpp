@@ -2,6 +2,7 @@
 #include "admin/SystemDialog.h"
 #include "admin/data/SystemStore.h"
 #include "core/SystemSettings.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "support/UserTyping.h"
@@ -296,6 +297,50 @@ TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
     }
 }
 
+// Reminder days and a caption an older version stored beyond what they take
+// today stay as they are when the user changes another setting; typed anew,
+// such values are refused naming the field.
+TEST_P(SystemSettings, ValuesTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    test::widenColumn(db(), "sys_System", "P1", 100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString caption(60, QChar(u'项'));
+    ASSERT_TRUE(db().exec("UPDATE sys_System SET Start_Date = 1000, P1 = ?", {caption}));
+    const auto kept = [&] { return db().scalar("SELECT Start_Date || '/' || P1 || '/' || Mail_SMTP FROM sys_System").toString(); };
+    {
+        SystemDialog dlg("1111");
+        EXPECT_EQ(dlg.field(15)->text(), "1000");
+        EXPECT_EQ(dlg.field(0)->text(), caption);
+        dlg.field(9)->clear();
+        test::typeText(dlg.field(9), "smtp.k7.example");
+        dlg.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"系统设置成功更改,请退出系统,以应用新的设置!"});
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(kept(), "1000/" + caption + "/smtp.k7.example");
+
+    struct Case {
+        int box;
+        QString typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {15, "1001", "首播提醒天数不能大于999!"},
+        {0, QString(51, QChar(u'新')), "客户\"自定义项目1\"显示为不能超过50个字符!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        seams.messages.clear();
+        SystemDialog dlg("1111");
+        dlg.field(c.box)->clear();
+        dlg.field(c.box)->insert(c.typed);  // as a paste puts it in
+        dlg.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(kept(), "1000/" + caption + "/smtp.k7.example");
+    }
+}
+
 // Every text takes as many characters as its column holds and is refused one
 // beyond, naming the field: the store writes nothing, on either engine.
 TEST_P(SystemSettings, TextsBeyondTheirColumnsAreRefusedNamingTheField)
@@ -328,7 +373,7 @@ TEST_P(SystemSettings, TextsBeyondTheirColumnsAreRefusedNamingTheField)
             } else {
                 EXPECT_FALSE(saved);
                 EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
-                EXPECT_EQ(SystemStore::checkColumns(v).error().field, QString::fromLatin1(f.column));
+                EXPECT_EQ(store.checkColumns(v).error().field, QString::fromLatin1(f.column));
                 EXPECT_NE(stored, t.text);
             }
         }

@@ -203,7 +203,7 @@ TEST_P(UserStoreTest, TextsBeyondTheirColumnsAreRefusedNamingTheField)
                     EXPECT_FALSE(ok);
                     EXPECT_EQ(problem, UserStore::Problem::TooLong);
                     EXPECT_EQ(e.text, test::tooLongText(QString::fromUtf8(f.field), f.width));
-                    const Status refused = UserStore::checkColumns(r);
+                    const Status refused = store().checkColumns(r);
                     ASSERT_FALSE(refused.ok());
                     EXPECT_EQ(refused.error().field, QString::fromLatin1(f.column));
                     EXPECT_NE(stored, t.text);

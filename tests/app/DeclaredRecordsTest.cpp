@@ -30,6 +30,7 @@
 #include "rates/data/PricedLines.h"
 #include "rates/data/PackageStore.h"
 #include "reports/data/SalesGoals.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "vendors/data/VendorStore.h"
 
@@ -47,6 +48,8 @@ struct Declared {
     QString field;
     // check() of a fresh record whose column holds `v`.
     std::function<Status(const QVariant& v)> checkWith;
+    // The member holds text as it is given (a QDate member holds a day or nothing).
+    bool holdsText = false;
 };
 
 template <class R>
@@ -56,11 +59,15 @@ void add(std::vector<Declared>& out, const RecordTable<R>& table)
         if (c.is(RecordColumn<R>::ReadOnly))
             continue;
         const RecordColumn<R>* column = &c;
-        out.push_back({table.table(), c.name, c.type, c.field(), [&table, column](const QVariant& v) {
+        R probe{};
+        c.put(probe, QStringLiteral("x"));
+        out.push_back({table.table(), c.name, c.type, c.field(),
+                       [&table, column](const QVariant& v) {
                            R r{};
                            column->put(r, v);
                            return table.check(r);
-                       }});
+                       },
+                       c.get(probe).typeId() == QMetaType::QString});
     }
 }
 
@@ -264,6 +271,31 @@ TEST_P(DeclaredRecords, EveryTextColumnTakesItsWidthAndRefusesOneMore)
         EXPECT_EQ(over.error().field, d.column);
         EXPECT_EQ(over.error().text, QStringLiteral("%1不能超过%2个字符!").arg(d.field).arg(d.type.width));
     }
+}
+
+// A date column takes a day that exists, in its own yyyymmdd form, or
+// nothing; any other text is refused naming the field and its column.
+TEST_P(DeclaredRecords, EveryDateColumnTakesADayOrNothing)
+{
+    QStringList held;
+    for (const Declared& d : declaredColumns()) {
+        if (d.type.kind != ColumnKind::Date || !d.holdsText)
+            continue;
+        held << d.table + "." + d.column;
+        SCOPED_TRACE((d.table + "." + d.column).toStdString());
+        for (const QString& day : {QStringLiteral("20260228"), QStringLiteral("20240229"), QString()}) {
+            const Status taken = d.checkWith(day);
+            EXPECT_TRUE(taken.ok() || taken.error().field != d.column) << taken.error().text.toStdString();
+        }
+        for (const QString& text : test::notDates()) {
+            const Status refused = d.checkWith(text);
+            ASSERT_FALSE(refused.ok()) << text.toStdString();
+            EXPECT_EQ(refused.error().field, d.column);
+            EXPECT_EQ(refused.error().text, d.field + QStringLiteral("不是有效的日期!"));
+        }
+    }
+    EXPECT_TRUE(held.contains("crm_Contact.Brithday")) << held.join(' ').toStdString();
+    EXPECT_TRUE(held.contains("s_Daypart.Start_Date")) << held.join(' ').toStdString();
 }
 
 // The typed texts of the finance documents are declared beside their stores

@@ -2,7 +2,9 @@
 #include "core/PickCatalogue.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridEditors.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -424,4 +426,37 @@ TEST_P(ClientRecords, ProductsAreStoredAsTypedAndShownAgain)
     EXPECT_EQ(g->text(0, "Remark"), "  说明");
     EXPECT_FALSE(g->isChecked(0, g->columnByKey("Is_Active")));
     EXPECT_GT(g->value(0, "Product_ID").toLongLong(), 0);
+}
+
+// A remark an older version stored beyond what its column takes today is
+// shown whole and saved back as it was when the user changes only the
+// phone. Typed anew, a remark that long is refused.
+TEST_P(ClientRecords, ARemarkTheUserDidNotTouchDoesNotStopASave)
+{
+    const qint64 key = storedClient("旧备注的广告公司");
+    ASSERT_GT(key, 0);
+    test::widenColumn(db(), "crm_Client", "Remark", 1000);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(600, QChar(u'注'));
+    ASSERT_TRUE(db().exec("UPDATE crm_Client SET Remark = ? WHERE Client_ID = ?", {remark, key}));
+    {
+        seams.messages.clear();
+        ClientDialog d(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+        EXPECT_EQ(d.remarkBox()->toPlainText(), remark);
+        d.box("Tel")->setFocus();
+        test::typeText(d.box("Tel"), "010-88");
+        d.okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+        EXPECT_FALSE(d.isChanged());
+    }
+    EXPECT_EQ(text("SELECT Tel FROM crm_Client WHERE Client_ID = ?", {key}), "010-88");
+    EXPECT_EQ(text("SELECT Remark FROM crm_Client WHERE Client_ID = ?", {key}), remark);
+
+    seams.messages.clear();
+    ClientDialog d(RecordRequest::edit(QString::number(key)), nullptr, "1111");
+    d.remarkBox()->setPlainText(QString(600, QChar(u'新')));
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"备注不能超过500个字符!"});
+    EXPECT_TRUE(d.isChanged());
+    EXPECT_EQ(text("SELECT Remark FROM crm_Client WHERE Client_ID = ?", {key}), remark);
 }

@@ -5,6 +5,7 @@
 #include "core/RowScopes.h"
 #include "core/StoreCalls.h"
 #include "platform/session/UserContext.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "platform/session/UserContext.h"
@@ -388,6 +389,35 @@ TEST_P(Scopes, FieldSchemeTextsBeyondTheirColumnsAreRefused)
             EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM re_Filter_Detail").toInt(), rows + 4);
         }
     }
+}
+
+// A field's name an older version stored beyond what its column takes today
+// goes back as it was when the user saves the scheme again with another
+// change; typed anew, one that long is refused naming the field.
+TEST_P(Scopes, FieldSchemeTextsTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    test::widenColumn(db(), "re_Filter_Detail", "Field_Name", 200);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<FieldSchemeRow> fields = {{"C.Client_ID", "代号", "ID", "1", "升序", 1, ""},
+                                          {"C.Client_Name", "名称", "Name", "", "", 1, ""}};
+    const int id = SaveFieldScheme(0, "frm0302_Filter", "方案", "u1", fields).value();
+    const QString older(120, QChar(u'名'));
+    ASSERT_TRUE(db().exec("UPDATE re_Filter_Detail SET Field_Name = ? WHERE ID = ? AND Field_Key = 'Name'", {older, id}));
+    const auto kept = [&] {
+        return rows("SELECT Field_Name, Field_Order_Kind FROM re_Filter_Detail WHERE ID = ? ORDER BY \"row\"", {id});
+    };
+    fields[1].name = older;
+    fields[0].orderKind = "降序";
+    const auto saved = SaveFieldScheme(id, "frm0302_Filter", "方案", "u1", fields);
+    ASSERT_TRUE(saved) << saved.error().text.toStdString();
+    EXPECT_EQ(kept(), (QStringList{"代号|降序", older + "|"}));
+
+    fields[0].name = QString(101, QChar(u'新'));
+    const auto refused = SaveFieldScheme(id, "frm0302_Filter", "方案", "u1", fields);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, test::tooLongText("字段名字", 100));
+    EXPECT_EQ(refused.error().field, "Field_Name");
+    EXPECT_EQ(kept(), (QStringList{"代号|降序", older + "|"}));
 }
 
 TEST_P(Scopes, SaveFieldSchemes)

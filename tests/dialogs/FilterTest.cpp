@@ -8,6 +8,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/session/UserContext.h"
 #include "support/ModalCloser.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "support/UserTyping.h"
@@ -392,6 +393,46 @@ TEST_P(FilterDb, SummaryValuesBeyondTheirColumnAreRefused)
     const int last = ed.list()->rowCount() - 1;
     ASSERT_TRUE(test::typeIntoCell(*ed.list(), last, ed.list()->columnKey(1), QString(51, QChar(u'型'))));
     EXPECT_EQ(ed.list()->text(last, 1), QString(50, QChar(u'型')));
+}
+
+// A value an older version stored beyond what the column takes today goes
+// back as it was when the user adds another; typed anew, one that long is
+// refused naming the list and the table keeps what it had.
+TEST_P(FilterDb, SummaryValuesTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    test::widenColumn(db(), "t_Client_Type", "Client_Type", 100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString older(60, QChar(u'旧'));
+    ASSERT_TRUE(db().exec("DELETE FROM t_Client_Type"));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Client_Type (Client_Type) VALUES (?)", {older}));
+    const auto stored = [&] {
+        QStringList v = rows("SELECT Client_Type FROM t_Client_Type");
+        v.sort();
+        return v;
+    };
+    {
+        SummariesEditor ed("t_Client_Type\t客户类型", false);
+        ed.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+        const int last = ed.list()->rowCount() - 1;
+        ASSERT_TRUE(test::typeIntoCell(*ed.list(), last, ed.list()->columnKey(1), "丙"));
+        seams.messages.clear();
+        EXPECT_TRUE(ed.save());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    }
+    EXPECT_EQ(stored(), (QStringList{"丙", older}));
+
+    const SummaryStore store(db(), UserContext{"admin"});
+    const auto table = store.load("t_Client_Type");
+    ASSERT_TRUE(table);
+    const QStringList typed = {older, QString(table->width + 1, QChar(u'新'))};
+    QString message;
+    EXPECT_EQ(SummaryStore::check(typed, table->title, table->width, &message, table->values), 1);
+    EXPECT_EQ(message, test::tooLongText("客户类型", table->width));
+    const Status saved = store.save(*table, typed);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().text, test::tooLongText("客户类型", table->width));
+    EXPECT_EQ(stored(), (QStringList{"丙", older}));
 }
 
 TEST(SchemePrompt, NameAndOwner)

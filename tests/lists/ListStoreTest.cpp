@@ -2,6 +2,7 @@
 #include "lists/ListDefinition.h"
 #include "core/RowScopes.h"
 #include "support/StoreResults.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 
 using namespace k7;
@@ -273,6 +274,52 @@ TEST_P(ListStore, DefinitionRoundTripAndAtomicSave)
     EXPECT_FALSE(WriteDefinition(db(), changed, &e));
     EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID = ?", {"RT'1"}).toString(), "测试");
     EXPECT_EQ(count("SELECT COUNT(*) FROM sys_Template_Col WHERE Program_ID = ?", {"RT'1"}), 3);
+}
+
+// A column's expression and a filter's field an older version stored
+// beyond what their columns take today go back as they were when the user
+// renames the list; typed anew, such texts are refused naming the field and
+// nothing is written.
+TEST_P(ListStore, DefinitionTextsTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    test::widenColumn(db(), "sys_Template_Col", "Col_Field", 300);
+    test::widenColumn(db(), "sys_Filter", "Field_ID", 700);
+    ASSERT_FALSE(HasFatalFailure());
+    ListDefinition d = literalList("OLD", literalRows({{"A", "1", 1}}));
+    d.filters = {ListFilterField{"T.Grp", "组", "STRING", "", "", "", "", "等于"}};
+    DbError e;
+    ASSERT_TRUE(WriteDefinition(db(), d, &e)) << e.text.toStdString();
+    const QString field = "T.Grp || '" + QString(240, QLatin1Char('x')) + "'";
+    const QString filter = "T.Grp || '" + QString(590, QLatin1Char('y')) + "'";
+    ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field = ? WHERE Program_ID = 'OLD' AND Col = 1", {field}));
+    ASSERT_TRUE(db().exec("UPDATE sys_Filter SET Field_ID = ? WHERE Program_ID = 'OLD'", {filter}));
+    const auto kept = [&] {
+        return db().scalar("SELECT T.Program_Name || '/' || C.Col_Field || '/' || F.Field_ID FROM sys_Template T "
+                           "INNER JOIN sys_Template_Col C ON C.Program_ID = T.Program_ID AND C.Col = 1 "
+                           "INNER JOIN sys_Filter F ON F.Program_ID = T.Program_ID WHERE T.Program_ID = 'OLD'")
+            .toString();
+    };
+    ListDefinition back = ReadDefinition(db(), "OLD").value();
+    back.programName = "改名";
+    ASSERT_TRUE(WriteDefinition(db(), back, &e)) << e.text.toStdString();
+    EXPECT_EQ(kept(), "改名/" + field + "/" + filter);
+
+    const struct {
+        std::function<void(ListDefinition&)> change;
+        const char* message;
+    } cases[] = {
+        {[](ListDefinition& l) { l.columns[1].field = QString(201, QLatin1Char('z')); }, "列表达式不能超过200个字符!"},
+        {[](ListDefinition& l) { l.filters[0].fieldId = QString(501, QLatin1Char('z')); }, "字段/表达式不能超过500个字符!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ListDefinition typed = ReadDefinition(db(), "OLD").value();
+        typed.programName = "又改名";
+        c.change(typed);
+        EXPECT_FALSE(WriteDefinition(db(), typed, &e));
+        EXPECT_EQ(e.text, c.message);
+        EXPECT_EQ(kept(), "改名/" + field + "/" + filter);
+    }
 }
 
 TEST_P(ListStore, ColumnWidthsSavedTogether)

@@ -4,6 +4,7 @@
 #include "media/data/MediaStore.h"
 #include "platform/database/KeyAllocator.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 #include "support/TempFiles.h"
 #include "support/TestDb.h"
 
@@ -106,6 +107,50 @@ TEST_P(MediaData, AMediumComesBackAsSavedAndItsLengthsKeepTheirKeys)
     ASSERT_TRUE(store().save(edit, false).ok());
     EXPECT_EQ(lengths("CCTV1"), (QStringList{"41:15:15秒:标准", "43:5:五秒:提示", "44:60:60秒:"}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM m_Media_Market WHERE Media_ID = 'CCTV1'"), 4);
+}
+
+// A medium and a length hold remarks an older version stored beyond what
+// their columns take today: saved with another change they keep them as
+// they were; typed anew, such a remark is refused naming its field.
+TEST_P(MediaData, RemarksTheUserDidNotChangeAreSavedBackAsTheyWere)
+{
+    ASSERT_TRUE(store().save(tvMedium(), true).ok());
+    test::widenColumn(db(), "m_Media", "Remark", 100);
+    test::widenColumn(db(), "m_Media_Length", "Remark", 100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(60, QChar(u'注'));
+    ASSERT_TRUE(db().exec("UPDATE m_Media SET Remark = ? WHERE Media_ID = 'CCTV1'", {remark}));
+    ASSERT_TRUE(db().exec("UPDATE m_Media_Length SET Remark = ? WHERE Length_ID = 41", {remark}));
+    const auto kept = [&] {
+        return text("SELECT M.Remark || '/' || L.Remark || '/' || M.Media_Name FROM m_Media M "
+                    "INNER JOIN m_Media_Length L ON L.Media_ID = M.Media_ID WHERE L.Length_ID = 41");
+    };
+
+    Medium m = store().load("CCTV1").value();
+    m.name = "中央一台";
+    const auto saved = store().save(m, false);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(kept(), remark + "/" + remark + "/中央一台");
+
+    struct Retyped {
+        std::function<void(Medium&)> change;
+        const char* field;
+        const char* message;
+    };
+    const Retyped cases[] = {
+        {[](Medium& m) { m.remark = QString(51, QChar(u'新')); }, "Remark", "备注不能超过50个字符!"},
+        {[](Medium& m) { m.lengths[0].remark = QString(51, QChar(u'新')); }, "Remark", "规格描述不能超过50个字符!"},
+    };
+    for (const Retyped& c : cases) {
+        Medium typed = store().load("CCTV1").value();
+        typed.name = "改名";
+        c.change(typed);
+        const auto refused = store().save(typed, false);
+        ASSERT_FALSE(refused.ok()) << c.message;
+        EXPECT_EQ(refused.error().field, c.field);
+        EXPECT_EQ(refused.error().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(kept(), remark + "/" + remark + "/中央一台");
+    }
 }
 
 TEST_P(MediaData, TheChecksRefuseInOrderAndWriteNothing)

@@ -3,6 +3,8 @@
 #include "core/PickCatalogue.h"
 #include "media/data/DaypartStore.h"
 #include "media/data/ExtensionStore.h"
+#include "media/data/MaintenanceStore.h"
+#include "support/StoredValues.h"
 
 using namespace k7;
 using namespace k7::media;
@@ -334,4 +336,147 @@ TEST_P(SlotStore, MediaAndPickListsFollowTheScopes)
     // Audited vendors linked to the medium.
     EXPECT_EQ(firstColumn(core::NarrowedPickQuery("SlotVendor", user(), {"TV1"})), QStringList({"7"}));
     EXPECT_TRUE(firstColumn(core::NarrowedPickQuery("SlotVendor", user(), {"NP1"})).isEmpty());
+}
+
+// Each store of a slot's dates: a text that names no day is refused naming
+// the field as the window shows it, on both engines alike, and nothing is
+// written; a day is stored as given.
+TEST_P(SlotStore, EveryDateIsADayOrRefusedNamingItsField)
+{
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    // The refusal's field and message, or empty ones after a save.
+    using Refusal = std::pair<QString, QString>;
+    const auto slot = [&](const QString& from, const QString& to) {
+        std::vector<DaypartEdit> rows = {newRow("新节目", from, to, "", "30")};
+        const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->column, r.issue->message} : Refusal{};
+    };
+    const auto extension = [&](const QString& date) {
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {"1", date, "5"});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->field == ExtensionField::Date ? "Date" : "?", r.issue->message} : Refusal{};
+    };
+    const auto maintenance = [&](const QString& from, const QString& to) {
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(0, {"1", from, to, "检修", ""});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        if (!r.issue)
+            return Refusal{};
+        return Refusal{r.issue->field == MaintenanceField::StartDate ? "Start_Date"
+                       : r.issue->field == MaintenanceField::EndDate ? "End_Date"
+                                                                     : "?",
+                       r.issue->message};
+    };
+    struct Store {
+        const char* field;
+        const char* caption;
+        std::function<Refusal(const QString& date)> save;
+        const char* state;
+    };
+    const Store stores[] = {
+        {"Start_Date", "开始日期", [&](const QString& d) { return slot(d, "20261231"); },
+         "SELECT Start_Date, End_Date FROM s_Daypart ORDER BY Daypart_ID"},
+        {"End_Date", "结束日期", [&](const QString& d) { return slot("20261201", d); },
+         "SELECT Start_Date, End_Date FROM s_Daypart ORDER BY Daypart_ID"},
+        {"Date", "扩版日期", extension, "SELECT \"date\", Length FROM s_Daypart_Append ORDER BY ID"},
+        {"Start_Date", "开始日期", [&](const QString& d) { return maintenance(d, "20261231"); },
+         "SELECT Start_Date, End_Date FROM s_Daypart_Maintain ORDER BY ID"},
+        {"End_Date", "结束日期", [&](const QString& d) { return maintenance("20261201", d); },
+         "SELECT Start_Date, End_Date FROM s_Daypart_Maintain ORDER BY ID"},
+    };
+    for (const Store& s : stores) {
+        for (const QString& d : test::notDates()) {
+            SCOPED_TRACE((QString::fromUtf8(s.caption) + ": " + d).toStdString());
+            const QStringList before = rows(s.state);
+            EXPECT_EQ(s.save(d), Refusal(s.field, QString::fromUtf8(s.caption) + "不是有效的日期!"));
+            EXPECT_EQ(rows(s.state), before);
+        }
+        SCOPED_TRACE(s.caption);
+        EXPECT_EQ(s.save("20261228"), Refusal());
+        EXPECT_TRUE(rows(s.state).join(';').contains("20261228")) << rows(s.state).join(';').toStdString();
+    }
+}
+
+// A slot, an extension and a maintenance period hold what an older version
+// stored: a text beyond what its column takes today, a day that does not
+// exist. Saved with another change they keep it as it was; typed anew, the
+// same kind of value is refused naming its field.
+TEST_P(SlotStore, AValueTheUserDidNotChangeNeverBlocksASave)
+{
+    const QString longName(60, QChar(u'名')), longReason(60, QChar(u'因'));
+    test::widenColumn(db(), "s_Daypart", "Program_Name", 100);
+    test::widenColumn(db(), "s_Daypart_Maintain", "Reason", 100);
+    ASSERT_FALSE(HasFatalFailure());
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    addSlot(2, "TV1", "20260230", "20261231", "", 30, 1, "0900");
+    ASSERT_TRUE(db().exec("UPDATE s_Daypart SET Program_Name = ? WHERE Daypart_ID = 2", {longName}));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES (1, 1, '00000000', 5)"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, Reason, Remark) "
+                          "VALUES (1, 1, '20260230', '20261231', ?, '')",
+                          {longReason}));
+    using Refusal = std::pair<QString, QString>;
+    // The slots as loaded, the one of key 2 changed by `change`.
+    const auto slot = [&](const std::function<void(Daypart&)>& change) {
+        std::vector<DaypartEdit> rows = loaded("TV1");
+        for (DaypartEdit& e : rows)
+            if (e.slot.id == 2) {
+                change(e.slot);
+                e.changed = true;
+            }
+        const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->column, r.issue->message} : Refusal{};
+    };
+    const auto extension = [&](const QString& date, const QString& length) {
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(1, {"1", date, length});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{"Date", r.issue->message} : Refusal{};
+    };
+    const auto maintenance = [&](const MaintenanceInput& in) {
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(1, in);
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        if (!r.issue)
+            return Refusal{};
+        return Refusal{r.issue->field == MaintenanceField::Reason ? "Reason" : "Start_Date", r.issue->message};
+    };
+    struct Case {
+        const char* what;
+        std::function<Refusal()> untouched;
+        const char* kept;
+        QString keptValue;
+        std::vector<std::pair<std::function<Refusal()>, Refusal>> retyped;
+    };
+    const std::vector<Case> cases = {
+        {"slot",
+         [&] { return slot([](Daypart& d) { d.position = "B2"; }); },
+         "SELECT Program_Name || '/' || Start_Date || '/' || Position FROM s_Daypart WHERE Daypart_ID = 2",
+         longName + "/20260230/B2",
+         {{[&] { return slot([](Daypart& d) { d.programName = QString(51, QChar(u'新')); }); },
+           {"Program_Name", "节目名称不能超过50个字符!"}},
+          {[&] { return slot([](Daypart& d) { d.startDate = "20260231"; }); },
+           {"Start_Date", "开始日期不是有效的日期!"}}}},
+        {"extension",
+         [&] { return extension("00000000", "8"); },
+         "SELECT \"date\" || '/' || Length FROM s_Daypart_Append WHERE ID = 1",
+         "00000000/8",
+         {{[&] { return extension("00000001", "8"); }, {"Date", "扩版日期不是有效的日期!"}}}},
+        {"maintenance",
+         [&] { return maintenance({"1", "20260230", "20261230", longReason, "说明"}); },
+         "SELECT Reason || '/' || Start_Date || '/' || End_Date || '/' || Remark FROM s_Daypart_Maintain WHERE ID = 1",
+         longReason + "/20260230/20261230/说明",
+         {{[&] { return maintenance({"1", "20260230", "20261230", QString(51, QChar(u'新')), "说明"}); },
+           {"Reason", "维护原因不能超过50个字符!"}},
+          {[&] { return maintenance({"1", "20260231", "20261230", longReason, "说明"}); },
+           {"Start_Date", "开始日期不是有效的日期!"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.untouched(), Refusal());
+        EXPECT_EQ(db().scalar(c.kept).toString(), c.keptValue);
+        for (const auto& [save, refusal] : c.retyped) {
+            SCOPED_TRACE(refusal.second.toStdString());
+            EXPECT_EQ(save(), refusal);
+            EXPECT_EQ(db().scalar(c.kept).toString(), c.keptValue);
+        }
+    }
 }

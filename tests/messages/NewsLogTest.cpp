@@ -4,6 +4,7 @@
 #include "messages/NewsEditor.h"
 #include "messages/data/NewsStore.h"
 #include "platform/grid/Grid.h"
+#include "support/StoredValues.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -161,4 +162,43 @@ TEST_P(NewsLog, AnItemDeletedMeanwhileIsToldAsGoneAndNothingIsWritten)
     EXPECT_TRUE(reader.textBox()->toPlainText().isEmpty());
     EXPECT_TRUE(seams.messages.shown.empty());
     EXPECT_EQ(receipts(id), 0);
+}
+
+// A title an older version stored beyond what its column takes today goes
+// back as it was when the user changes the body; typed anew, one that long
+// is refused naming the field. A day the date columns cannot hold is
+// refused too, and nothing is written.
+TEST_P(NewsLog, ATitleTheUserDidNotChangeIsSavedBackAsItWas)
+{
+    test::widenColumn(db(), "re_News", "Title", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 id = addNews("标题", "20261214", "20261231");
+    const QString title(250, QChar(u'题'));
+    ASSERT_TRUE(db().exec("UPDATE re_News SET Title = ? WHERE News_ID = ?", {title, id}));
+    const auto kept = [&] {
+        return db().scalar("SELECT Title || '/' || Body || '/' || Start_Date FROM re_News WHERE News_ID = ?", {id}).toString();
+    };
+    const NewsItem item = test::newsStore().load(id).value();
+    const Status saved = test::newsStore().save(id, item.title, "新的正文", QDate(2026, 12, 14), QDate(2026, 12, 31));
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(kept(), title + "/新的正文/20261214");
+
+    const struct {
+        QString title;
+        QDate start;
+        const char* field;
+        const char* message;
+    } cases[] = {
+        {QString(201, QChar(u'新')), QDate(2026, 12, 14), "Title", "标题不能超过200个字符!"},
+        {title, QDate(10000, 1, 1), "Start_Date", "开始日期不是有效的日期!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Status saved = test::newsStore().save(id, c.title, "又一个正文", c.start, QDate(2026, 12, 31));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(saved.error().field, c.field);
+        EXPECT_EQ(saved.error().text, c.message);
+        EXPECT_EQ(kept(), title + "/新的正文/20261214");
+    }
 }

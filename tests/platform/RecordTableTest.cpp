@@ -242,3 +242,60 @@ TEST_P(RecordTableDbTest, AnUpdateKeepsInsertOnlyColumnsAndCreateStamps)
     EXPECT_EQ(raw.text(0, 2), "U1");
     EXPECT_EQ(raw.text(0, 3), "20261215");
 }
+
+// A value stored earlier than what the column takes today (an older
+// version's wider column, a date typed by hand) does not stop the save of
+// another change; typed anew, the same value is refused.
+TEST_P(RecordTableDbTest, OnlyWhatWasChangedIsHeldToItsColumn)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_Older (Sample_ID INTEGER NOT NULL PRIMARY KEY, Sample_Name VARCHAR(40) NULL, "
+                          "End_Date VARCHAR(10) NULL, Amount NUMERIC(18,4) NULL, Is_Active INTEGER NULL)"));
+    static const RecordTable<Probe> older(QStringLiteral("t_Older"), {
+        col(&Probe::id, "Sample_ID", Integer()).key(),
+        col(&Probe::name, "Sample_Name", Text(20)).named(u"名称"),
+        col(&Probe::dayText, "End_Date", Date()).named(u"结束日期"),
+        col(&Probe::amount, "Amount", Amount(4)),
+        col(&Probe::flag, "Is_Active", Flag()),
+    });
+    const QString longName(25, QChar(u'名'));
+    ASSERT_TRUE(db().exec("INSERT INTO t_Older (Sample_ID, Sample_Name, End_Date, Amount, Is_Active) VALUES (?, ?, ?, ?, ?)",
+                          {7, longName, QStringLiteral("2026-02-30"), 5, 1}));
+    Probe p = older.read(fetch(older.select({"Sample_ID = ?", {7}})), 0);
+    ASSERT_EQ(p.name, longName);
+    // The check alone holds every value to its column.
+    EXPECT_EQ(older.check(p).error().field, "Sample_Name");
+
+    p.amount = Money::fromInt(9);
+    p.flag = false;
+    ASSERT_TRUE(older.check(p, db()).ok()) << older.check(p, db()).error().text.toStdString();
+    ASSERT_TRUE(run(older.update(p, {})));
+    Recordset back;
+    ASSERT_TRUE(db().select("SELECT Sample_Name, End_Date, Amount FROM t_Older", {}, back));
+    EXPECT_EQ(back.text(0, 0), longName);
+    EXPECT_EQ(back.text(0, 1), "2026-02-30");
+    EXPECT_EQ(Money::fromVariant(back.value(0, 2)), Money::fromInt(9));
+
+    const struct {
+        QString name, date;
+        const char* field;
+        QString message;
+    } changed[] = {
+        {longName + "x", "2026-02-30", "Sample_Name", "名称不能超过20个字符!"},
+        {QString(21, QChar(u'新')), "2026-02-30", "Sample_Name", "名称不能超过20个字符!"},
+        {longName, "20260231", "End_Date", "结束日期不是有效的日期!"},
+        {longName, "2026-02-28", "End_Date", "结束日期不是有效的日期!"},
+    };
+    for (const auto& c : changed) {
+        Probe q = p;
+        q.name = c.name;
+        q.dayText = c.date;
+        const Status s = older.check(q, db());
+        ASSERT_FALSE(s.ok()) << c.field;
+        EXPECT_EQ(s.error().field, c.field);
+        EXPECT_EQ(s.error().text, c.message);
+    }
+    // A new row holds nothing yet: what it was given is held to the column.
+    Probe fresh = p;
+    fresh.id = 99;
+    EXPECT_EQ(older.check(fresh, db()).error().field, "Sample_Name");
+}

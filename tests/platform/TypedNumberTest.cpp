@@ -137,6 +137,40 @@ TEST(TypedNumber, TextLengthCountsCharacters)
     EXPECT_TRUE(k7::textTooLong(fits + fits, 0, QStringLiteral("备注")).isEmpty());
 }
 
+// A date column takes a day that exists in its own form, or nothing; a
+// month column the same.
+TEST(TypedNumber, DatesAndMonthsInTheirColumnsForm)
+{
+    const struct {
+        const char16_t* text;
+        bool date;
+    } dates[] = {
+        {u"", true},           {u"20260228", true},  {u"20240229", true},   {u"00010101", true},
+        {u"99991231", true},   {u"abc", false},      {u"20261301", false},  {u"20260230", false},
+        {u"20250229", false},  {u"00000000", false}, {u"20260100", false},  {u"2026-02-28", false},
+        {u"0000-00-00", false}, {u"2026022", false}, {u"202602281", false}, {u" 2026022", false},
+        {u"２０２６０２２８", false}, {u"2026٠٢٢٨", false},
+    };
+    for (const auto& c : dates) {
+        const QString why = k7::notADate(c.text, QStringLiteral("收款日期"));
+        EXPECT_EQ(why, c.date ? QString() : QStringLiteral("收款日期不是有效的日期!"))
+            << QString::fromUtf16(c.text).toStdString();
+    }
+    const struct {
+        const char16_t* text;
+        bool month;
+    } months[] = {
+        {u"", true},        {u"202612", true},   {u"000101", true},  {u"202613", false},
+        {u"202600", false}, {u"000001", false},  {u"2026-1", false}, {u"20261", false},
+        {u"20261201", false},
+    };
+    for (const auto& c : months) {
+        const QString why = k7::notAMonth(c.text, QStringLiteral("订单月份"));
+        EXPECT_EQ(why, c.month ? QString() : QStringLiteral("订单月份不是有效的月份!"))
+            << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 // What a key filter lets through: the beginnings of what the reader reads.
 TEST(TypedNumber, BeginningsOfNumbers)
 {

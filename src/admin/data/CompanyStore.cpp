@@ -84,7 +84,8 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
     if (!isNew)
         if (auto stored = readOne(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}); !stored)
             return stored.error();
-    if (Status s = companyTable().check(c); !s)
+    // What the stored company holds unchanged was not typed now.
+    if (Status s = isNew ? companyTable().check(c) : companyTable().check(c, db()); !s)
         return s.error();
     std::vector<ColumnValue> logoValues;
     if (logo) {

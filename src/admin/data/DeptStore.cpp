@@ -102,7 +102,8 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
         if (!children.empty())
             row.parentId = rs.text(0, 0);
     }
-    if (Status s = deptTable().check(row); !s)
+    // What the stored department holds unchanged was not typed now.
+    if (Status s = isNew ? deptTable().check(row) : deptTable().check(row, db()); !s)
         return s.error();
     const SqlFragment write = isNew ? deptTable().insert(row, user()) : deptTable().update(row, user());
     const bool ok = db().exec(write.text, write.params, &e);

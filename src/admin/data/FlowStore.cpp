@@ -147,6 +147,11 @@ std::optional<bool> FlowStore::ordersAt(int item, DbError* error)
 
 FlowStore::Result FlowStore::check(const Workflow& flow)
 {
+    const auto failed = [](const StoreError& e) {
+        Result r{Problem::Database, -1, {}};
+        r.error = DbError{e.text, {}, e.connectionLost};
+        return r;
+    };
     for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
         const FlowStep& s = flow.steps[size_t(i)];
         if (s.title.trimmed().isEmpty())
@@ -154,7 +159,9 @@ FlowStore::Result FlowStore::check(const Workflow& flow)
         if (s.flag != 0 && s.flag != 1)
             return {Problem::FlagEmpty, i, {}};
     }
-    const auto tooLong = [](const StoreError& e, int step, int kind, int row) {
+    const auto tooLong = [&failed](const StoreError& e, int step, int kind, int row) {
+        if (e.kind != StoreError::Kind::Refused)
+            return failed(e);
         Result r{Problem::TooLong, step, {}};
         r.error.text = e.text;
         r.kind = kind;
@@ -162,14 +169,24 @@ FlowStore::Result FlowStore::check(const Workflow& flow)
         r.column = e.field;
         return r;
     };
-    for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i)
-        if (Status s = flowStepTable().check(flow.steps[size_t(i)]); !s)
-            return tooLong(s.error(), i, -1, i);
+    for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
+        const FlowStep& s = flow.steps[size_t(i)];
+        const SqlFragment stored =
+            s.loadedItem >= 0 ? SqlFragment(QStringLiteral("Item = ?"), {s.loadedItem}) : SqlFragment();
+        if (Status st = flowStepTable().check(s, m_db, stored); !st)
+            return tooLong(st.error(), i, -1, i);
+    }
     for (int k = 0; k < 4; ++k) {
+        const RecordTable<FlowParticipant>& table = participantTable(ParticipantKind(k));
+        const QString valueColumn = table.columns().back().name;
         const auto& list = flow.participants[size_t(k)];
-        for (int row = 0; row < static_cast<int>(list.size()); ++row)
-            if (Status s = participantTable(ParticipantKind(k)).check(list[size_t(row)]); !s)
-                return tooLong(s.error(), list[size_t(row)].item, k, row);
+        for (int row = 0; row < static_cast<int>(list.size()); ++row) {
+            const FlowParticipant& p = list[size_t(row)];
+            const SqlFragment stored(RecordTable<FlowParticipant>::quoted(valueColumn) + QStringLiteral(" = ?"),
+                                     {p.value.trimmed()});
+            if (Status st = table.check(p, m_db, stored); !st)
+                return tooLong(st.error(), p.item, k, row);
+        }
     }
     return {};
 }

@@ -94,8 +94,10 @@ public:
     // Whether an order stands at, is forwarded to or has handlers at step `item`.
     std::optional<bool> ordersAt(int item, DbError* error = nullptr);
 
-    // Every step's name and node type, then every text against its column.
-    static Result check(const Workflow& flow);
+    // Every step's name and node type, then every text against its column:
+    // what a stored step holds unchanged (by the number it was read with),
+    // or a participant value its table holds already, passes.
+    Result check(const Workflow& flow);
     static QString problemText(Problem p);
 
     // Replaces the five tables; the orders' current and next steps and their

@@ -162,6 +162,11 @@ QString GroupStore::problemText(Problem p)
     return QString();
 }
 
+Status GroupStore::checkColumns(const GroupValues& v, bool isNew) const
+{
+    return isNew ? groupTable().check(v) : groupTable().check(v, db());
+}
+
 bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNew, bool rightsRead, Problem* problem,
                       DbError* error)
 {
@@ -172,7 +177,7 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
         *problem = p;
     if (p != Problem::None)
         return false;
-    if (Status s = groupTable().check(v); !s) {
+    if (Status s = checkColumns(v, isNew); !s) {
         if (problem)
             *problem = Problem::TooLong;
         e->text = s.error().text;

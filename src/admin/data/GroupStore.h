@@ -72,6 +72,9 @@ public:
     // wipe them; the save is refused.
     Problem check(const GroupValues& values, bool isNew, bool rightsRead, DbError* error = nullptr);
     static QString problemText(Problem p);
+    // Refuses a text its column cannot hold, naming the field and its
+    // column; a value the stored group holds unchanged passes.
+    Status checkColumns(const GroupValues& values, bool isNew) const;
 
     // Validates (check, then the columns' widths: TooLong with its text in
     // `error`), then inserts or updates the group row and writes every

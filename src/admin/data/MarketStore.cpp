@@ -146,7 +146,8 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
     }
     Market row = m;
     row.parentId = parent;
-    if (Status s = marketTable().check(row); !s)
+    // What the stored market holds unchanged was not typed now.
+    if (Status s = isNew ? marketTable().check(row) : marketTable().check(row, db()); !s)
         return s.error();
     std::vector<ColumnValue> drawnValues;
     if (drawn)

@@ -61,7 +61,9 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
     const RecordTable<MediaTypeEntry>& table = mediaTypeTable(level);
     for (const MediaTypeEntry& entry : entries)
         if (entry.changed)
-            if (Status s = table.check(entry); !s)
+            // A stored entry keeps what it holds unchanged; a new one (no
+            // key yet) holds nothing.
+            if (Status s = entry.key.isEmpty() ? table.check(entry) : table.check(entry, db()); !s)
                 return s.error();
     DbError e;
     Transaction tx(db(), &e);

@@ -84,7 +84,8 @@ Result<QString> ProductStore::save(const Product& p) const
     }
     Product row = p;
     row.id = QString::number(key);
-    if (Status s = productTable().check(row); !s)
+    // What the stored product holds unchanged was not typed now.
+    if (Status s = isNew ? productTable().check(row) : productTable().check(row, db()); !s)
         return s.error();
     const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
     if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))

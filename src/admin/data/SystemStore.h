@@ -49,8 +49,9 @@ public:
     static Problem check(const SystemValues& values);
     static QString problemText(Problem p);
     // Refuses a value its column cannot hold (a text beyond its width,
-    // reminder days beyond three digits), naming the field and its column.
-    static Status checkColumns(const SystemValues& values);
+    // reminder days beyond three digits), naming the field and its column;
+    // a value the stored row holds unchanged passes.
+    Status checkColumns(const SystemValues& values) const;
 
     // Writes the 22 columns (an empty password leaves the stored one) into
     // the row there is, or a first row, with the "编辑" log row, in one

@@ -258,12 +258,14 @@ QString UserStore::problemText(Problem p)
     return QString();
 }
 
-Status UserStore::checkColumns(const SaveRequest& r)
+Status UserStore::checkColumns(const SaveRequest& r) const
 {
     UserAccount row = r.account;
-    if (r.isNew)
+    if (r.isNew) {
         row.userId = StoredId(row.userId);
-    return userTable().check(row);
+        return userTable().check(row);
+    }
+    return userTable().check(row, m_db);
 }
 
 bool UserStore::writeScope(const QString& userId, const ScopeList& list, DbError* error)

@@ -70,8 +70,9 @@ public:
     // The dialog's checks in their order; IdExists only for a new user.
     Problem check(const SaveRequest& request, DbError* error = nullptr);
     static QString problemText(Problem p);
-    // Refuses a text its column cannot hold, naming the field and its column.
-    static Status checkColumns(const SaveRequest& request);
+    // Refuses a text its column cannot hold, naming the field and its
+    // column; a value the stored user holds unchanged passes.
+    Status checkColumns(const SaveRequest& request) const;
 
     // Validates (check, then checkColumns: TooLong with its text in
     // `error`), then writes the account, the grant changes of every kind

@@ -13,7 +13,7 @@ const RecordTable<Chance>& chanceTable()
         col(&Chance::subject, "Subject", Text(30)).named(u"主题"),
         col(&Chance::level, "Chance_Level", Text(50)).named(u"机会级别"),
         col(&Chance::status, "Chance_Status", Text(50)).named(u"机会状态"),
-        col(&Chance::date, "Chance_Date", Date()),
+        col(&Chance::date, "Chance_Date", Date()).named(u"预计日期"),
         col(&Chance::cost, "Cost", Amount(3)).named(u"预计金额"),
         col(&Chance::done, "Flag", Flag()),
         col(&Chance::info, "Chance_Info", Text(200)).named(u"机会描述"),
@@ -49,9 +49,9 @@ Result<Chance> ChanceStore::load(qint64 id) const
     return chanceTable().read(*rs, 0);
 }
 
-Status ChanceStore::check(const Chance& c) const
+Status ChanceStore::check(const Chance& c, bool isNew) const
 {
-    if (Status s = chanceTable().check(c); !s)
+    if (Status s = isNew ? chanceTable().check(c) : chanceTable().check(c, db()); !s)
         return s;
     if (c.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
@@ -64,7 +64,7 @@ Status ChanceStore::check(const Chance& c) const
 
 Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
 {
-    if (Status s = check(c); !s)
+    if (Status s = check(c, isNew); !s)
         return s.error();
     Chance row = c;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
@@ -108,7 +108,7 @@ const RecordTable<Quote>& quoteTable()
         col(&Quote::subject, "Subject", Text(30)).named(u"主题"),
         col(&Quote::cost, "Cost", Amount(3)).named(u"预计金额"),
         col(&Quote::remark, "Remark", Text(200)).named(u"备注"),
-        col(&Quote::date, "Create_Date", Date()),
+        col(&Quote::date, "Create_Date", Date()).named(u"预计日期"),
         col(&Quote::createUser, "Create_User", Text(20)).insertOnly(),
     });
     return t;
@@ -133,9 +133,9 @@ qint64 QuoteStore::clientOf(qint64 chance) const
     return rs && !rs->empty() ? rs->value(0, 0).toLongLong() : 0;
 }
 
-Status QuoteStore::check(const Quote& q) const
+Status QuoteStore::check(const Quote& q, bool isNew) const
 {
-    if (Status s = quoteTable().check(q); !s)
+    if (Status s = isNew ? quoteTable().check(q) : quoteTable().check(q, db()); !s)
         return s;
     if (q.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
@@ -144,7 +144,7 @@ Status QuoteStore::check(const Quote& q) const
 
 Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
 {
-    if (Status s = check(q); !s)
+    if (Status s = check(q, isNew); !s)
         return s.error();
     Quote row = q;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {

@@ -27,8 +27,9 @@ public:
     Result<QStringList> levels() const;
     Result<QStringList> states() const;
     Result<Chance> load(qint64 id) const;
-    // Subject, level and state must not be blank.
-    Status check(const Chance& c) const;
+    // Every column holds what it is given (a value a stored opportunity
+    // holds unchanged passes); subject, level and state must not be blank.
+    Status check(const Chance& c, bool isNew) const;
     // Checks and writes in one transaction: a new opportunity gets the next
     // key for `c.client`; an existing one is read again first and Missing
     // when another user deleted it. The client's key comes back.
@@ -56,8 +57,9 @@ public:
     Result<Quote> load(qint64 id) const;
     // The opportunity's client; 0 when the opportunity is gone.
     qint64 clientOf(qint64 chance) const;
-    // The subject must not be blank.
-    Status check(const Quote& q) const;
+    // Every column holds what it is given (a value a stored quote holds
+    // unchanged passes); the subject must not be blank.
+    Status check(const Quote& q, bool isNew) const;
     // Checks and writes in one transaction. A new quote holds its
     // opportunity's row (an opportunity is deleted only without quotes) and
     // is Missing when the opportunity is gone; an existing one is read again

@@ -56,9 +56,9 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
     KeyAllocator keys(db());
     for (Product p : rows) {
         p.clientId = clientId;
-        if (Status s = productTable().check(p); !s)
-            return s.error();
         if (p.id == 0) {
+            if (Status s = productTable().check(p); !s)
+                return s.error();
             const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)
                 return StoreError::database(e);
@@ -71,6 +71,9 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
         const auto was = std::find_if(stored.begin(), stored.end(), [&](const Product& s) { return s.id == p.id; });
         if (was != stored.end() && *was == p)
             continue;
+        // What the stored row holds unchanged was not typed now.
+        if (Status s = productTable().check(p, db()); !s)
+            return s.error();
         const SqlFragment w = productTable().update(p, user());
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);

@@ -1,6 +1,7 @@
 #include "clients/data/PartyRecords.h"
 
 #include "admin/data/KeyDraw.h"
+#include "clients/data/PartyStore.h"
 #include "core/KeyFilters.h"
 #include "platform/database/KeyAllocator.h"
 
@@ -124,7 +125,7 @@ const RecordTable<Contact>& contactColumns()
         col(&Contact::linkman, "Linkman", Text(30)).named(u"联系人"),
         col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
         col(&Contact::name1, "Name1", Text(30)).named(u"昵称"),
-        col(&Contact::birthday, "Brithday", Date()),
+        col(&Contact::birthday, "Brithday", Date()).named(u"生日"),
         col(&Contact::dept, "Dept", Text(30)).named(u"工作部门"),
         col(&Contact::title, "Title", Text(30)).named(u"职位"),
         col(&Contact::telOffice, "Tel_Office", Text(30)).named(u"公司电话"),
@@ -233,7 +234,8 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     QString name1 = m_kind.name1Caption;
     name1.remove(QLatin1Char('*')).remove(QLatin1Char(':'));
     const RecordTable<Contact> table = contactColumns().in(m_kind.table).named(QStringLiteral("Name1"), name1);
-    if (Status s = table.check(row); !s)
+    // A new contact holds nothing yet; a stored one keeps what it holds unchanged.
+    if (Status s = isNew ? table.check(row) : table.check(row, db()); !s)
         return s.error();
     SqlFragment write;
     if (isNew) {
@@ -334,9 +336,24 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (!tx.started())
         return StoreError::database(e);
     qint64 party = v.party;
+    if (!isNew) {
+        auto was = reread(m_kind.table, v.id);
+        if (!was)
+            return was.error();
+        party = *was;
+    }
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
-    if (Status s = table.check(v); !s)
+    if (Status s = isNew ? table.check(v) : table.check(v, db()); !s)
         return s.error();
+    // The party's next contact date: a day, or the one it holds unchanged.
+    if (const QString why = refusalOf(Date(), v.nextContact, PartyStore::kNextContact); !why.isEmpty()) {
+        auto stored = StoredRow::read(db(), link().parentTable, {QStringLiteral("Date1")},
+                                      SqlFragment(link().parentColumn + QStringLiteral(" = ?"), {party}));
+        if (!stored)
+            return stored.error();
+        if (!stored->holds(QStringLiteral("Date1"), Date(), v.nextContact))
+            return StoreError::refused(why, QStringLiteral("Date1"));
+    }
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -346,10 +363,6 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         row.id = *id;
         write = table.insert(row, user(), {{link().parentColumn, party}});
     } else {
-        auto was = reread(m_kind.table, v.id);
-        if (!was)
-            return was.error();
-        party = *was;
         write = table.update(v, user());
     }
     if (!db().exec(write.text, write.params, &e))
@@ -361,7 +374,7 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
                                   "Date3 = CASE WHEN Date3 IS NULL OR Date3 < %2 THEN %2 ELSE Date3 END, "
                                   "Date1 = ? WHERE %3 = ?")
                        .arg(link().parentTable, now, link().parentColumn),
-                   {trimmed(v.nextContact), party}, &e, &rows))
+                   {storedValue(Date(), v.nextContact), party}, &e, &rows))
         return StoreError::database(e);
     if (rows == 0)
         return StoreError::missing();
@@ -431,7 +444,7 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
         return StoreError::database(e);
     qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
-    if (Status s = table.check(d); !s)
+    if (Status s = isNew ? table.check(d) : table.check(d, db()); !s)
         return s.error();
     SqlFragment write;
     if (isNew) {

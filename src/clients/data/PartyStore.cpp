@@ -175,14 +175,39 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
     return ok();
 }
 
+Status PartyStore::checkColumns(const Party& p, bool isNew) const
+{
+    // Read once, only when a value is refused: what the row holds unchanged
+    // was not typed now.
+    std::optional<StoredRow> stored;
+    const auto refuse = [&](const QString& column, const ColumnType& type, const QString& why) -> Status {
+        if (why.isEmpty())
+            return ok();
+        if (!stored) {
+            QStringList columns{QStringLiteral("Date1")};
+            for (const TypedText& t : m_typed)
+                columns << t.column;
+            // A new row holds nothing yet.
+            const SqlFragment row =
+                isNew ? SqlFragment() : SqlFragment(m_kind.keyColumn + QStringLiteral(" = ?"), {p.id});
+            Result<StoredRow> read = StoredRow::read(db(), m_kind.table, columns, row);
+            if (!read)
+                return read.error();
+            stored = *read;
+        }
+        if (stored->holds(column, type, p.value(column)))
+            return ok();
+        return StoreError::refused(why, column);
+    };
+    for (const TypedText& t : m_typed)
+        if (Status s = refuse(t.column, t.type, refusalOf(t.type, p.value(t.column), t.caption)); !s)
+            return s;
+    return refuse(QStringLiteral("Date1"), Date(), refusalOf(Date(), p.value(QStringLiteral("Date1")), kNextContact));
+}
+
 Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
                                 const Details& details) const
 {
-    // Both engines store the same or nothing: a text beyond its column is
-    // refused before anything is written.
-    for (const TypedText& t : m_typed)
-        if (const QString why = refusalOf(t.type, p.value(t.column), t.caption); !why.isEmpty())
-            return StoreError::refused(why, t.column);
     QString logoTypeText;
     if (logo && !logo->isEmpty()) {
         auto t = admin::CompanyStore::logoType(*logo);
@@ -207,6 +232,8 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<
             return had.error();
         hadOwner = *had;
     }
+    if (Status s = checkColumns(p, isNew); !s)
+        return s.error();
 
     QStringList names;
     QVariantList values;
@@ -221,7 +248,7 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<
     put(QStringLiteral("Company_ID"), p.value(QStringLiteral("Company_ID")));
     const QString owner = admin::trimmed(p.value(QStringLiteral("Create_User")));
     put(QStringLiteral("Create_User"), owner);
-    put(QStringLiteral("Date1"), p.value(QStringLiteral("Date1")));
+    put(QStringLiteral("Date1"), storedValue(Date(), p.value(QStringLiteral("Date1"))));
     put(QStringLiteral("Province"), p.province);
     put(QStringLiteral("City"), p.city);
     put(QStringLiteral("Is_Active"), p.active ? 1 : 0);

@@ -96,8 +96,10 @@ public:
     // Rows a dialog writes with the party, inside its transaction.
     using Details = std::function<Status(Database& db, qint64 key)>;
     // Refuses a typed text beyond its column's width, naming the field
-    // ("备注不能超过500个字符!"), then checks and writes the row in one
-    // transaction: a new key for a new row,
+    // ("备注不能超过500个字符!"), and a next contact date that is no day;
+    // a value the stored row holds unchanged passes, so only what the user
+    // typed or changed is held to its column. Checks and writes the row in
+    // one transaction: a new key for a new row,
     // the logo columns only when `logo` is given (empty bytes: no logo), the
     // details, and when the row is new or its owner differs from the one it
     // had (read under the row's lock) one history row from that owner and a
@@ -132,7 +134,12 @@ public:
     // (PostgreSQL; SQLite's writing transaction holds the database already).
     Result<QHash<qint64, QString>> lockedOwners(const QList<qint64>& keys) const;
 
+    // The next contact date (Date1) as the windows name it.
+    static inline const QString kNextContact = QStringLiteral("下次联系时间");
+
 private:
+    // The typed texts and the next contact date against their columns.
+    Status checkColumns(const Party& p, bool isNew) const;
     // lockedOwners() of one row; Missing when it is gone.
     Result<QString> lockedOwner(qint64 key) const;
 

@@ -28,13 +28,19 @@ Status SummaryStore::save(const SummaryTable& t, const QStringList& values) cons
 {
     if (t.table.isEmpty() || !core::IsPlainIdentifier(t.table) || !core::IsPlainIdentifier(t.column))
         return StoreError::refused(QStringLiteral("no table"));
-    for (const QString& v : values)
-        if (const QString why = textTooLong(v.trimmed(), t.width, t.title.isEmpty() ? t.column : t.title);
-            !why.isEmpty())
-            return StoreError::refused(why, t.column);
     DbError e;
     Transaction tx(db(), &e);
-    bool ok = tx.started() && db().exec(QStringLiteral("DELETE FROM %1").arg(t.table), {}, &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    // A value the table holds now was not typed now: it goes back as it is.
+    auto held = readColumn(QStringLiteral("SELECT %1 FROM %2").arg(t.column, t.table));
+    if (!held)
+        return held.error();
+    for (const QString& v : values)
+        if (const QString why = textTooLong(v.trimmed(), t.width, t.title.isEmpty() ? t.column : t.title);
+            !why.isEmpty() && !held->contains(v.trimmed()))
+            return StoreError::refused(why, t.column);
+    bool ok = db().exec(QStringLiteral("DELETE FROM %1").arg(t.table), {}, &e);
     std::vector<QVariantList> rows;
     for (const QString& v : values)
         rows.push_back({v.trimmed()});
@@ -46,14 +52,16 @@ Status SummaryStore::save(const SummaryTable& t, const QStringList& values) cons
     return k7::ok();
 }
 
-int SummaryStore::check(const QStringList& values, const QString& title, int width, QString* message)
+int SummaryStore::check(const QStringList& values, const QString& title, int width, QString* message,
+                        const QStringList& stored)
 {
     for (int i = 0; i < values.size(); ++i) {
         if (values[i].trimmed().isEmpty()) {
             *message = title + QStringLiteral("不能为空!");
             return i;
         }
-        if (const QString why = textTooLong(values[i].trimmed(), width, title); !why.isEmpty()) {
+        if (const QString why = textTooLong(values[i].trimmed(), width, title);
+            !why.isEmpty() && !stored.contains(values[i].trimmed())) {
             *message = why;
             return i;
         }

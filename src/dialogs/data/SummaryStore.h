@@ -25,13 +25,16 @@ public:
     // more columns than its value column (rewriting would lose them).
     Result<SummaryTable> load(const QString& table) const;
     // Deletes every row of the table and writes `values` trimmed, in one
-    // transaction; a value beyond the column's width refuses the save
-    // before anything is written.
+    // transaction; a value beyond the column's width that the table does
+    // not hold already refuses the save before anything is written.
     Status save(const SummaryTable& table, const QStringList& values) const;
 
     // The message of the first empty, repeated or (trimmed) longer than
     // `width` value, naming it by `title`, and its index; -1 when all pass.
-    static int check(const QStringList& values, const QString& title, int width, QString* message);
+    // A value among `stored` (what the table held when it was read) is not
+    // held to the width: it was not typed now.
+    static int check(const QStringList& values, const QString& title, int width, QString* message,
+                     const QStringList& stored = {});
 };
 
 } // namespace k7::dialogs

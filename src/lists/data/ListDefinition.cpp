@@ -153,17 +153,23 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
             *error = DbError{s.error().text, {}, false};
         return !s;
     };
-    if (refuse(templateTable().check(d)))
-        return false;
-    for (const ListColumn& c : d.columns)
-        if (refuse(columnTable().check(c)))
-            return false;
-    for (const ListFilterField& f : d.filters)
-        if (refuse(filterTable().check(f)))
-            return false;
     Transaction tx(db, error);
     if (!tx.started())
         return false;
+    // What the stored rows hold unchanged was not typed now: the program's
+    // row, a column by the place it was read from, a filter field by its
+    // field.
+    const auto of = [&](const QString& more, const QVariant& value) {
+        return SqlFragment(QStringLiteral("Program_ID = ? AND ") + more, {d.programId, value});
+    };
+    if (refuse(templateTable().check(d, db, SqlFragment(QStringLiteral("Program_ID = ?"), {d.programId}))))
+        return false;
+    for (const ListColumn& c : d.columns)
+        if (refuse(columnTable().check(c, db, c.col > 0 ? of(QStringLiteral("Col = ?"), c.col) : SqlFragment())))
+            return false;
+    for (const ListFilterField& f : d.filters)
+        if (refuse(filterTable().check(f, db, of(QStringLiteral("Field_ID = ?"), f.fieldId))))
+            return false;
     for (const char* table : {"sys_Template", "sys_Template_Col", "sys_Filter"}) {
         if (!db.exec(QStringLiteral("Delete From %1 Where Program_ID=?").arg(QLatin1String(table)), {d.programId}, error))
             return false;

@@ -66,7 +66,9 @@ Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bo
 
 // Replaces the program's rows of all three tables in one transaction;
 // `oldProgramId` is not touched when it differs. Columns get Col 1..n and
-// filters Row 1..n in their order. False after rolling back.
+// filters Row 1..n in their order. A value a column cannot hold is refused
+// (its text in `error`) unless the stored rows hold it unchanged. False
+// after rolling back.
 bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = nullptr);
 bool DefinitionExists(Database& db, const QString& programId);
 

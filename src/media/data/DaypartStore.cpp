@@ -33,8 +33,8 @@ const RecordTable<Daypart>& daypartTable()
     static const RecordTable<Daypart> t(QStringLiteral("s_Daypart"), {
         col(&Daypart::id, "Daypart_ID", Integer()).key(),
         col(&Daypart::vendorId, "Vendor_ID", Integer()),
-        col(&Daypart::startDate, "Start_Date", Date()),
-        col(&Daypart::endDate, "End_Date", Date()),
+        col(&Daypart::startDate, "Start_Date", Date()).named(u"开始日期"),
+        col(&Daypart::endDate, "End_Date", Date()).named(u"结束日期"),
         col(&Daypart::startTime, "Start_Time", Time()),
         col(&Daypart::endTime, "End_Time", Time()),
         col(&Daypart::programName, "Program_Name", RawText(50)).named(u"节目名称"),
@@ -102,7 +102,7 @@ bool DaypartStore::load(const QString& mediaId, ActiveFilter filter, std::vector
 }
 
 std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit>& rows,
-                                                   const std::vector<ColumnSetting>& settings)
+                                                   const std::vector<ColumnSetting>& settings, DbError* error)
 {
     // A refusal names a field as the grid's header shows it.
     RecordTable<Daypart> table = daypartTable();
@@ -111,8 +111,16 @@ std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit
             table = table.named(s.fieldId, s.caption);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
-        if (Status s = table.check(d); !s)
+        // What a stored slot holds unchanged was not typed now (a new row,
+        // key 0, holds nothing yet).
+        if (Status s = table.check(d, m_db); !s) {
+            if (s.error().kind != StoreError::Kind::Refused) {
+                if (error)
+                    *error = DbError{s.error().text, {}, s.error().connectionLost};
+                return std::nullopt;
+            }
             return DaypartIssue{r, s.error().field, s.error().text, false};
+        }
         if (d.vendorName.trimmed().isEmpty())
             return DaypartIssue{r, QStringLiteral("Vendor_Name"), QStringLiteral("供应商不能为空!"), false};
         if (d.startDate.isEmpty())
@@ -143,8 +151,8 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                                      const std::vector<ColumnSetting>& settings)
 {
     DaypartSaveResult out;
-    out.issue = validate(rows, settings);
-    if (out.issue)
+    out.issue = validate(rows, settings, &out.error);
+    if (out.issue || out.error.isSet())
         return out;
 
     std::vector<qint64> keys(rows.size(), 0);

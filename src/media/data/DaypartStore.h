@@ -70,10 +70,12 @@ public:
     // when the vendor is gone), by start and end time, programme, position.
     bool load(const QString& mediaId, ActiveFilter filter, std::vector<Daypart>& out, DbError* error = nullptr);
 
-    // Checks every row top down: vendor, dates, order of dates, then each
-    // setting that may not be empty, hidden or not.
-    static std::optional<DaypartIssue> validate(const std::vector<DaypartEdit>& rows,
-                                                const std::vector<ColumnSetting>& settings);
+    // Checks every row top down: each column against what it holds (a
+    // value the stored slot holds unchanged passes), vendor, dates, order of
+    // dates, then each setting that may not be empty, hidden or not. A
+    // failed read of a stored slot comes back in `error`.
+    std::optional<DaypartIssue> validate(const std::vector<DaypartEdit>& rows,
+                                         const std::vector<ColumnSetting>& settings, DbError* error = nullptr);
 
     // Writes the changed rows of the medium in one transaction: new rows get
     // consecutive keys in row order, rows marked `regenerate` get all their

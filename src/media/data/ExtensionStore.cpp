@@ -4,6 +4,7 @@
 #include "platform/database/Dialect.h"
 #include "platform/money/Money.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::media {
 
@@ -98,12 +99,24 @@ bool ExtensionStore::logBrowse(const Extension& e, DbError* error)
     return logSlotRecordBrowse(m_db, m_user, kProgram, e.id, e.daypartId, e.programName, error);
 }
 
-std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in, DbError* error)
+std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const ExtensionInput& in, DbError* error)
 {
     if (in.code.trimmed().isEmpty())
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号不能不空!")};
     if (in.date.isEmpty())
         return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不能为空!")};
+    // A day that exists, or the one the stored record holds unchanged.
+    if (const QString why = refusalOf(Date(), in.date, QStringLiteral("扩版日期")); !why.isEmpty()) {
+        auto stored = StoredRow::read(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
+                                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
+        if (!stored) {
+            if (error)
+                *error = DbError{stored.error().text, {}, stored.error().connectionLost};
+            return ExtensionIssue{ExtensionField::Date, stored.error().text};
+        }
+        if (!stored->holds(QStringLiteral("Date"), Date(), in.date))
+            return ExtensionIssue{ExtensionField::Date, why};
+    }
     const NumberReading length = readNumber(in.length, lengthRange());
     if (length.empty() || (length.ok() && length.value.isZero()))
         return ExtensionIssue{ExtensionField::Length, QStringLiteral("扩版长度不能为0!")};
@@ -124,7 +137,7 @@ std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in,
 ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
 {
     ExtensionSaveResult out;
-    out.issue = validate(in, &out.error);
+    out.issue = validate(id, in, &out.error);
     if (out.issue || out.error.isSet())
         return out;
     const qint64 slot = slotCode(in.code);

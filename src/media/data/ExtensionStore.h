@@ -50,9 +50,11 @@ public:
     // The "浏览" log row of an opened record.
     bool logBrowse(const Extension& e, DbError* error = nullptr);
 
-    // The code must name an active slot, a date must be chosen and the
-    // length must not be 0; any date will do, running day of the slot or not.
-    std::optional<ExtensionIssue> validate(const ExtensionInput& in, DbError* error = nullptr);
+    // The code must name an active slot, a date must be chosen and be a day
+    // that exists (or the one the stored record `id` holds unchanged; id 0:
+    // a new one) and the length must not be 0; any day will do, running day
+    // of the slot or not.
+    std::optional<ExtensionIssue> validate(qint64 id, const ExtensionInput& in, DbError* error = nullptr);
 
     // id 0 adds a record; otherwise updates record `id`. The extension
     // totals move with it: the stored amount leaves the old slot and date,

@@ -3,6 +3,7 @@
 #include "media/data/SlotRecords.h"
 #include "platform/money/Money.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::media {
 
@@ -45,7 +46,7 @@ bool MaintenanceStore::logBrowse(const Maintenance& m, DbError* error)
     return logSlotRecordBrowse(m_db, m_user, kProgram, m.id, m.daypartId, m.programName, error);
 }
 
-std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInput& in, DbError* error)
+std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const MaintenanceInput& in, DbError* error)
 {
     if (in.code.trimmed().isEmpty())
         return MaintenanceIssue{MaintenanceField::Code, QStringLiteral("代号不能不空!")};
@@ -53,12 +54,42 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInpu
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能为空!")};
     if (in.endDate.isEmpty())
         return MaintenanceIssue{MaintenanceField::EndDate, QStringLiteral("结束日期不能为空!")};
+    // Each value against its column; what the stored period holds
+    // unchanged was not typed now (read once, only when one is refused).
+    struct Held {
+        MaintenanceField field;
+        const char* column;
+        ColumnType type;
+        QString caption, value;
+    };
+    const Held held[] = {
+        {MaintenanceField::StartDate, "Start_Date", Date(), QStringLiteral("开始日期"), in.startDate},
+        {MaintenanceField::EndDate, "End_Date", Date(), QStringLiteral("结束日期"), in.endDate},
+        {MaintenanceField::Reason, "Reason", RawText(kReasonWidth), QStringLiteral("维护原因"), in.reason},
+        {MaintenanceField::Remark, "Remark", Text(kRemarkWidth), QStringLiteral("备注"), in.remark},
+    };
+    std::optional<StoredRow> stored;
+    for (const Held& h : held) {
+        const QString why = refusalOf(h.type, h.value, h.caption);
+        if (why.isEmpty())
+            continue;
+        if (!stored) {
+            auto read = StoredRow::read(m_db, QStringLiteral("s_Daypart_Maintain"),
+                                        {QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+                                         QStringLiteral("Reason"), QStringLiteral("Remark")},
+                                        id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
+            if (!read) {
+                if (error)
+                    *error = DbError{read.error().text, {}, read.error().connectionLost};
+                return MaintenanceIssue{h.field, read.error().text};
+            }
+            stored = *read;
+        }
+        if (!stored->holds(QLatin1String(h.column), h.type, h.value))
+            return MaintenanceIssue{h.field, why};
+    }
     if (in.startDate > in.endDate)
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};
-    if (const QString why = textTooLong(in.reason, kReasonWidth, QStringLiteral("维护原因")); !why.isEmpty())
-        return MaintenanceIssue{MaintenanceField::Reason, why};
-    if (const QString why = textTooLong(in.remark.trimmed(), kRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
-        return MaintenanceIssue{MaintenanceField::Remark, why};
     DbError e;
     const QString name = activeSlotName(m_db, slotCode(in.code), &e);
     if (e.isSet()) {
@@ -75,7 +106,7 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInpu
 MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& in)
 {
     MaintenanceSaveResult out;
-    out.issue = validate(in, &out.error);
+    out.issue = validate(id, in, &out.error);
     if (out.issue || out.error.isSet())
         return out;
     const qint64 slot = slotCode(in.code);

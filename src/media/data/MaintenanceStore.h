@@ -56,9 +56,10 @@ public:
     bool load(qint64 id, Maintenance& out, DbError* error = nullptr);
     bool logBrowse(const Maintenance& m, DbError* error = nullptr);
 
-    // Code of an active slot, both dates, start not after end, a reason
-    // and a (trimmed) remark no longer than their columns.
-    std::optional<MaintenanceIssue> validate(const MaintenanceInput& in, DbError* error = nullptr);
+    // Code of an active slot, both dates days that exist, start not after
+    // end, a reason and a (trimmed) remark no longer than their columns; a
+    // value the stored period `id` holds unchanged passes (id 0: a new one).
+    std::optional<MaintenanceIssue> validate(qint64 id, const MaintenanceInput& in, DbError* error = nullptr);
     // id 0 adds a record; otherwise updates record `id` (refused when gone).
     // The remark is stored trimmed. Capacity is untouched.
     MaintenanceSaveResult save(qint64 id, const MaintenanceInput& in);

@@ -103,7 +103,9 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     Saved saved;
     saved.id = m.id;
     Material row = m;
-    if (Status s = materialTable().check(row); !s)
+    // A new material (key 0) holds nothing yet; a stored one keeps what it
+    // holds unchanged.
+    if (Status s = materialTable().check(row, db()); !s)
         return s.error();
     KeyAllocator keys(db());
     if (m.id == 0) {

@@ -195,8 +195,18 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
 
     Medium row = m;
     row.id = code;
-    if (Status s = mediumTable().check(row); !s)
+    // What the stored medium and its lengths hold unchanged was not typed
+    // now; a length keeps its key, so it is held against its own row. Both
+    // are checked before anything is written.
+    if (Status s = isNew ? mediumTable().check(row) : mediumTable().check(row, db()); !s)
         return s.error();
+    for (const MediaLength& l : m.lengths) {
+        const SqlFragment stored = isNew || l.lengthId == 0
+                                       ? SqlFragment()
+                                       : SqlFragment(QStringLiteral("Length_ID = ? AND Media_ID = ?"), {l.lengthId, code});
+        if (Status s = mediaLengthTable().check(l, db(), stored); !s)
+            return s.error();
+    }
     const SqlFragment write = isNew ? mediumTable().insert(row, user()) : mediumTable().update(row, user());
     if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);
@@ -239,8 +249,6 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
         }
         MediaLength row = l;
         row.lengthId = id;
-        if (Status s = mediaLengthTable().check(row); !s)
-            return s.error();
         const SqlFragment w = mediaLengthTable().insert(row, user(), {{QStringLiteral("Media_ID"), code}});
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);

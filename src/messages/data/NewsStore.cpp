@@ -2,8 +2,10 @@
 
 #include "platform/database/KeyAllocator.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace k7::messages {
 
@@ -48,15 +50,41 @@ Result<NewsItem> NewsStore::load(qint64 id) const
 Status NewsStore::save(qint64 id, const QString& title, const QString& body, const QDate& start,
                        const QDate& end) const
 {
-    // Both engines store the same or nothing: a title beyond its column is refused.
-    if (const QString why = textTooLong(title, kTitleWidth, QStringLiteral("标题")); !why.isEmpty())
-        return StoreError::refused(why, QStringLiteral("Title"));
     const QString from = start.toString(QStringLiteral("yyyyMMdd"));
     const QString to = end.toString(QStringLiteral("yyyyMMdd"));
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
+    // Both engines store the same or nothing: a title beyond its column, or
+    // a date its column cannot hold, is refused; what the stored item holds
+    // unchanged was not typed now.
+    struct Held {
+        const char* column;
+        ColumnType type;
+        QString caption, value;
+    };
+    const Held held[] = {
+        {"Title", RawText(kTitleWidth), QStringLiteral("标题"), title},
+        {"Start_Date", Date(), QStringLiteral("开始日期"), from},
+        {"End_Date", Date(), QStringLiteral("结束日期"), to},
+    };
+    std::optional<StoredRow> stored;
+    for (const Held& h : held) {
+        const QString why = refusalOf(h.type, h.value, h.caption);
+        if (why.isEmpty())
+            continue;
+        if (!stored) {
+            auto read = StoredRow::read(db(), QStringLiteral("re_News"),
+                                        {QStringLiteral("Title"), QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
+                                        id != 0 ? SqlFragment(QStringLiteral("News_ID = ?"), {id}) : SqlFragment());
+            if (!read)
+                return read.error();
+            stored = *read;
+        }
+        if (!stored->holds(QLatin1String(h.column), h.type, h.value))
+            return StoreError::refused(why, QLatin1String(h.column));
+    }
     int rows = 0;
     if (id != 0) {
         if (!db().exec(QStringLiteral("UPDATE re_News SET Title = ?, Body = ?, Start_Date = ?, End_Date = ? "

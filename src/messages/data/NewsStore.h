@@ -39,7 +39,9 @@ public:
     // Missing when the item is gone.
     Result<NewsItem> load(qint64 id) const;
     // id 0 inserts (a new key, created today by the store's user); otherwise
-    // updates title, body and dates, missing when the item is gone.
+    // updates title, body and dates, missing when the item is gone. A title
+    // beyond its column, or a date its column cannot hold, is refused naming
+    // the field, unless the stored item holds it unchanged.
     Status save(qint64 id, const QString& title, const QString& body, const QDate& start, const QDate& end) const;
     // The user's read mark, written once per item.
     Status markRead(qint64 id) const;

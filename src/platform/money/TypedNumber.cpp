@@ -1,5 +1,7 @@
 #include "platform/money/TypedNumber.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace k7 {
@@ -251,6 +253,51 @@ QString textTooLong(QStringView text, int width, const QString& field)
     if (width <= 0 || characterCount(text) <= width)
         return {};
     return QStringLiteral("%1不能超过%2个字符!").arg(field).arg(width);
+}
+
+namespace {
+
+// The value of `digits` plain digits at `at`, or -1.
+int plainDigits(QStringView text, qsizetype at, qsizetype digits)
+{
+    int v = 0;
+    for (qsizetype i = at; i < at + digits; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+QString notADay(const QString& field)
+{
+    return QStringLiteral("%1不是有效的日期!").arg(field);
+}
+
+} // namespace
+
+QString notADate(QStringView text, const QString& field)
+{
+    if (text.isEmpty())
+        return {};
+    if (text.size() != 8)
+        return notADay(field);
+    const int year = plainDigits(text, 0, 4), month = plainDigits(text, 4, 2), day = plainDigits(text, 6, 2);
+    if (year < 1 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return notADay(field);
+    return {};
+}
+
+QString notAMonth(QStringView text, const QString& field)
+{
+    if (text.isEmpty())
+        return {};
+    const int year = text.size() == 6 ? plainDigits(text, 0, 4) : -1;
+    const int month = text.size() == 6 ? plainDigits(text, 4, 2) : -1;
+    if (year < 1 || month < 1 || month > 12)
+        return QStringLiteral("%1不是有效的月份!").arg(field);
+    return {};
 }
 
 } // namespace k7

@@ -89,4 +89,12 @@ qsizetype characterCount(QStringView text);
 // or empty when it fits (or the width is 0: no limit).
 QString textTooLong(QStringView text, int width, const QString& field);
 
+// Why a text is no day of a "yyyymmdd" column: eight plain digits naming a
+// day that exists (years 0001 to 9999), or nothing. Names the field
+// ("收款日期不是有效的日期!"); empty when it is a day or empty (a store
+// that needs a date says so itself).
+QString notADate(QStringView text, const QString& field);
+// The same for a month of a "yyyymm" column.
+QString notAMonth(QStringView text, const QString& field);
+
 } // namespace k7

@@ -119,9 +119,65 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
         }
         return {};
     }
+    case ColumnKind::Date:
+        return notADate(storedValue(type, member).toString(), field);
     default:
         return {};
     }
+}
+
+Result<StoredRow> StoredRow::read(Database& db, const QString& table, const QStringList& columns,
+                                  const SqlFragment& where)
+{
+    StoredRow row;
+    if (where.isEmpty() || columns.isEmpty())
+        return row;
+    QStringList cols;
+    for (const QString& c : columns)
+        cols << Dialect::quote(c);
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(cols.join(QStringLiteral(", ")), table) + where.text,
+                   where.params, rs, &e))
+        return StoreError::database(e);
+    if (rs.empty())
+        return row;
+    row.m_exists = true;
+    for (int f = 0; f < columns.size(); ++f)
+        row.m_values.insert(columns[f].toLower(), rs.value(0, f));
+    return row;
+}
+
+bool StoredRow::holds(const QString& column, const ColumnType& type, const QVariant& member) const
+{
+    const auto at = m_values.constFind(column.toLower());
+    if (!m_exists || at == m_values.constEnd())
+        return false;
+    const QString stored = storedText(type, *at);
+    switch (type.kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::Real:
+    case ColumnKind::Amount:
+        // A typed number is the text it was read as; a value, its amount.
+        if (member.typeId() == QMetaType::QString)
+            return member.toString() == stored;
+        return !at->isNull() && Money::fromVariant(storedValue(type, member)) == Money::fromVariant(*at);
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+    case ColumnKind::Time:
+        return member.toString() == stored || storedValue(type, member).toString() == stored;
+    default:
+        return false;
+    }
+}
+
+QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field, const StoredRow& stored,
+                  const QString& column)
+{
+    QString why = refusalOf(type, member, field);
+    if (!why.isEmpty() && stored.holds(column, type, member))
+        why.clear();
+    return why;
 }
 
 SqlFragment RecordTableBase::selectOf(const QStringList& names, const SqlFragment& where) const

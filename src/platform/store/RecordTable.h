@@ -7,10 +7,12 @@
 #include "platform/store/Store.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QTime>
 #include <array>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -96,6 +98,32 @@ QString storedText(const ColumnType& type, const QVariant& stored);
 // not one or has more decimals or lies beyond the column's range, an
 // amount beyond what can be held. Empty when it can.
 QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field);
+
+// What one row holds now, read in the saving transaction. A value the user
+// did not change is written back as it is: one stored earlier beyond what
+// the column or a store takes today (by hand, or by an older version) does
+// not block the save of what the user did change, while the same value
+// typed anew is refused.
+class StoredRow {
+public:
+    StoredRow() = default;
+    // The `columns` of the row of `table` that `where` names; an empty
+    // condition or no such row holds nothing.
+    static Result<StoredRow> read(Database& db, const QString& table, const QStringList& columns,
+                                  const SqlFragment& where);
+    bool exists() const { return m_exists; }
+    // True when the row holds `member` in `column` unchanged: the member as
+    // it was read from there, or as it would be written.
+    bool holds(const QString& column, const ColumnType& type, const QVariant& member) const;
+
+private:
+    bool m_exists = false;
+    QHash<QString, QVariant> m_values;  // by lower-case column name
+};
+
+// refusalOf, but a value `stored` holds unchanged in `column` passes.
+QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field, const StoredRow& stored,
+                  const QString& column);
 
 template <class R>
 struct RecordColumn {
@@ -329,6 +357,33 @@ public:
             if (!c.is(RecordColumn<R>::ReadOnly))
                 if (const QString why = refusalOf(c.type, c.get(record), c.field()); !why.isEmpty())
                     return StoreError::refused(why, c.name);
+        return ok();
+    }
+    // check(), but a value the row of the record's key holds unchanged
+    // passes (StoredRow): only what the user typed or changed is held to
+    // its column. Read in the saving transaction; a record without a
+    // stored row is checked whole.
+    Status check(const R& record, Database& db) const { return check(record, db, whereKey(record)); }
+    // The same for a table whose row the store names itself.
+    Status check(const R& record, Database& db, const SqlFragment& row) const
+    {
+        std::optional<StoredRow> stored;
+        for (const RecordColumn<R>& c : m_columns) {
+            if (c.is(RecordColumn<R>::ReadOnly))
+                continue;
+            const QVariant member = c.get(record);
+            const QString why = refusalOf(c.type, member, c.field());
+            if (why.isEmpty())
+                continue;
+            if (!stored) {
+                Result<StoredRow> read = StoredRow::read(db, m_table, m_names, row);
+                if (!read)
+                    return read.error();
+                stored = *read;
+            }
+            if (!stored->holds(c.name, c.type, member))
+                return StoreError::refused(why, c.name);
+        }
         return ok();
     }
 

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/database/Database.h"
+#include "platform/database/Dialect.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace k7::test {
+
+// Texts handed as a yyyymmdd day that name none. Every store that writes a
+// date column refuses each of them, naming the field, before anything is
+// written, on both engines.
+inline const QStringList& notDates()
+{
+    static const QStringList texts{"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"};
+    return texts;
+}
+
+// A column as an older version may have left it, wider than the schema
+// declares, so that a row can hold what was stored then: PostgreSQL keeps
+// to a column's width, SQLite holds any text as it is. PostgreSQL changes
+// no column a view reads: the views over the table go first.
+inline void widenColumn(Database& db, const QString& table, const QString& column, int width)
+{
+    if (db.dialect().driver() != DbDriver::Postgres)
+        return;
+    Recordset views;
+    ASSERT_TRUE(db.select("SELECT DISTINCT V.relname FROM pg_depend D INNER JOIN pg_rewrite R ON R.oid = D.objid "
+                          "INNER JOIN pg_class V ON V.oid = R.ev_class INNER JOIN pg_class T ON T.oid = D.refobjid "
+                          "WHERE T.relname = lower(?) AND V.oid <> T.oid",
+                          {table}, views));
+    for (int i = 0; i < views.size(); ++i)
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(views.text(i, 0))));
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width)));
+}
+
+} // namespace k7::test
