@@ -1,5 +1,6 @@
 #include "platform/database/Migrations.h"
 #include "platform/database/PgRows.h"
+#include "platform/store/LogRow.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -90,6 +91,22 @@ TEST_P(DatabaseTest, ServerClockAndReservedNamesWork)
     Recordset rs;
     EXPECT_TRUE(db().select("SELECT Program_ID FROM Log WHERE Program_ID = ?" + db().dialect().forUpdate(), {"P"}, rs));
     EXPECT_EQ(rs.size(), 1);
+}
+
+// A log row names what was acted on; a long title never fails the work it
+// records: its key and description are cut to their columns alike on both
+// engines, a character outside the basic plane kept whole.
+TEST_P(DatabaseTest, ALogRowOfALongNameIsWrittenCutToItsColumns)
+{
+    const QString key = QString(99, QChar(u'题')) + QString::fromUtf16(u"\U00020000") + "tail";
+    const QString description = QString(600, QChar(u'述'));
+    DbError e;
+    ASSERT_TRUE(InsertLogRow(db(), "u1", "News", key, "浏览", description, &e)) << e.text.toStdString();
+    Recordset rs;
+    ASSERT_TRUE(db().select(QStringLiteral("SELECT %1, Description FROM Log").arg(Dialect::quote("Key")), {}, rs));
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs.text(0, 0), QString(99, QChar(u'题')) + QString::fromUtf16(u"\U00020000"));
+    EXPECT_EQ(rs.text(0, 1), QString(500, QChar(u'述')));
 }
 
 TEST_P(DatabaseTest, MigratingAnOlderDatabaseKeepsItsRows)

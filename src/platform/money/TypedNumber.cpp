@@ -248,6 +248,14 @@ qsizetype characterCount(QStringView text)
     return n;
 }
 
+QString leftCharacters(QStringView text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype n = 0; n < count && units < text.size(); ++n)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units).toString();
+}
+
 QString textTooLong(QStringView text, int width, const QString& field)
 {
     if (width <= 0 || characterCount(text) <= width)

@@ -85,6 +85,8 @@ ScannedNumber scanNumber(QStringView text);
 
 // A text's length as PostgreSQL counts it (characters, not UTF-16 units).
 qsizetype characterCount(QStringView text);
+// The first `count` characters of `text`, one outside the basic plane kept whole.
+QString leftCharacters(QStringView text, qsizetype count);
 // Why a text does not fit a column of `width` characters ("备注不能超过500个字符!"),
 // or empty when it fits (or the width is 0: no limit).
 QString textTooLong(QStringView text, int width, const QString& field);

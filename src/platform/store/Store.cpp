@@ -1,5 +1,6 @@
 #include "platform/store/Store.h"
 #include "platform/store/LogRow.h"
+#include "platform/money/TypedNumber.h"
 
 namespace k7 {
 
@@ -30,7 +31,13 @@ bool InsertLogRow(Database& db, const QString& userId, const QString& programId,
         QStringLiteral("INSERT INTO Log (Program_ID, %1, Action_Time, User_ID, Action_Name, Description) "
                        "VALUES (?, ?, %2, ?, ?, ?)")
             .arg(Dialect::quote(QStringLiteral("Key")), db.dialect().now());
-    return db.exec(sql, {programId, key, userId, action, description}, error);
+    // The key and description are the program's own account of the action,
+    // made of what was acted on: a long name or title is cut to the log's
+    // columns, so the log never fails what it records (nor differs between
+    // the engines).
+    return db.exec(sql, {programId, leftCharacters(key, kLogKeyWidth), userId, action,
+                         leftCharacters(description, kLogDescriptionWidth)},
+                   error);
 }
 
 Status Store::writeLog(const QString& programId, const QString& key, const QString& action,

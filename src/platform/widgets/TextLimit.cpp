@@ -17,15 +17,6 @@ const char* const NumberProperty = "k7NumberBox";
 // the limit, and the user may then shorten it but not lengthen it.
 const char* const HeldProperty = "k7TextHeld";
 
-// The first `limit` characters, a character outside the basic plane kept whole.
-QString leftCharacters(const QString& t, qsizetype limit)
-{
-    qsizetype units = 0;
-    for (qsizetype n = 0; n < limit && units < t.size(); ++n)
-        units += t[units].isHighSurrogate() && units + 1 < t.size() ? 2 : 1;
-    return t.left(units);
-}
-
 // The one validator of a text box. QLineEdit validates only what the user
 // types or pastes, never what setText gives it.
 class BoxValidator : public QValidator {
