@@ -182,7 +182,7 @@ void OrderEditor::applyMediaType(int index)
     m_doc.daySpots = t.daySpots;
     std::vector<k7::media::ColumnSetting> settings;
     k7::media::readColumnSettings(m_db, t.systemType, k7::media::ResourceGrid::OrderLines, settings);
-    k7::rates::LineLayout layout = orderLineLayout();
+    k7::rates::LineLayout layout = orderLineLayout(t.daySpots);
     k7::rates::applySettings(layout, settings, false);
     m_lines->setLayout(layout);
     m_required.clear();

@@ -27,7 +27,7 @@ QVariant SpotModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const int n = col == 0 ? m_sheet.total(row) : m_sheet.count(row, columnDay(col));
+        const qint64 n = col == 0 ? m_sheet.total(row) : m_sheet.count(row, columnDay(col));
         if (n == 0 && col > 0) {
             const QString text = m_sheet.text(row, columnDay(col));
             if (!text.isEmpty())

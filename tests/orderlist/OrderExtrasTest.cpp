@@ -174,6 +174,39 @@ TEST_P(OrderExtras, SyncDropsTheCopiesOfAMemberNoLongerMonitoredAndKeepsFrozenOn
     EXPECT_EQ(scalar("Select Count(*) From ad_Order_Detail Where Order_ID='M3' And Kind=0 And GRPs=9").toInt(), 2);
 }
 
+// A member's spot total takes the copies' spots: added up whole, one that
+// just fits its column (INTEGER) is stored, one more is refused naming the
+// field, and nothing of that sync stays.
+TEST_P(OrderExtras, SyncRefusesASpotTotalBeyondItsColumn)
+{
+    exec("Update m_Market Set Monitor_ACN=1");
+    exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
+    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+         "Values ('MB1',1,1,'20270101','20270131','电视')");
+    addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
+    addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
+    addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
+    exec("Update ad_Order Set Group_ID='MB1'");
+    exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
+         "(1,'M1',1,'TVALL',1,0,15),(2,'M2',1,'TVALL',1,0,15),(3,'M3',1,'TVALL',1,0,15)");
+    exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (1,'20270105',1,715827882),"
+         "(2,'20270106',1,715827882),(3,'20270107',1,715827882)");
+    ScheduleGroupStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    ASSERT_TRUE(store.sync(QStringLiteral("MB1")).ok());
+    const auto stored = [&] {
+        return scalar("Select Sum(Spots) From ad_Order").toString() + " in " +
+               scalar("Select Count(*) From ad_Order_Spot").toString() + " rows";
+    };
+    EXPECT_EQ(stored(), "6442450938 in 9 rows");  // 3 x 2,147,483,646
+
+    exec("Update ad_Order_Spot Set Spot=715827883 Where Item In (1,2,3)");
+    const Status refused = store.sync(QStringLiteral("MB1"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, QStringLiteral("播出次数不能大于2,147,483,647!"));
+    EXPECT_EQ(stored(), "6442450938 in 9 rows");
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order_Spot Where Spot=715827882").toInt(), 6);
+}
+
 TEST_P(OrderExtras, AiringCountIsWhatTheListShowsWithinTheScopes)
 {
     addOrder({.id = QStringLiteral("S1"), .start = QStringLiteral("20261228")});

@@ -98,6 +98,24 @@ TEST(OrderValidation, FirstFailingCheckInOrder)
          [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].endDate = "20270201"; },
          "结束日期输入错误!", "End_Date", 0},
         {"quantity", [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].qty = Money(); }, "数量不能为0!", "Qty", 0},
+        // A quantity's spots go into one row of INTEGER, rounded halves to even.
+        {"quantity whose spots a row holds",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].qty = Money::fromString("2147483647.49"); },
+         {}, {}, -1},
+        {"quantity whose spots no row holds",
+         [](OrderDocument& d, FlowSteps&) { d.daySpots = false; d.lines[0].qty = Money::fromString("2147483647.5"); },
+         "数量不能大于2,147,483,647.49!", "Qty", 0},
+        {"the quantity before the total made of it",
+         [](OrderDocument& d, FlowSteps&) {
+             d.daySpots = false;
+             d.lines[0].qty = Money::fromInt(3000000000LL);
+             d.header.spots = 3000000000LL;
+         },
+         "数量不能大于2,147,483,647.49!", "Qty", 0},
+        {"a quantity makes no spots with the spot grid",
+         [](OrderDocument& d, FlowSteps&) { d.lines[0].qty = Money::fromInt(3000000000LL); }, {}, {}, -1},
+        {"spot total beyond its column",
+         [](OrderDocument& d, FlowSteps&) { d.header.spots = 2147483648LL; }, "播出次数不能大于2,147,483,647!", "Spots", -1},
         {"required column", [](OrderDocument& d, FlowSteps&) { d.lines[0].version.clear(); }, "[版本] 不能为空!", "Version", 0},
         {"package header may leave the version empty",
          [](OrderDocument& d, FlowSteps&) { d.lines[0].version.clear(); d.lines[0].packageId = "P1"; }, {}, {}, -1},

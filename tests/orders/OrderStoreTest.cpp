@@ -236,10 +236,21 @@ TEST_P(OrderStoreTest, QuantityModeBooksTheQuantityOnTheStartDateAsTheTotalsCoun
     doc.lines.pop_back();
     auto saved = store().save(doc, FlowSteps{});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-    Recordset rs;
-    ASSERT_TRUE(db().select("SELECT Show_Date, ID, Spot FROM ad_Order_Spot", {}, rs));
-    ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.text(0, 0) + "/" + rs.text(0, 1) + "/" + rs.text(0, 2), "20270110/1/4");
+    const auto spotRows = [this] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT Show_Date, ID, Spot FROM ad_Order_Spot", {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i) out << rs.text(i, 0) + "/" + rs.text(i, 1) + "/" + rs.text(i, 2);
+        return out;
+    };
+    EXPECT_EQ(spotRows(), QStringList{"20270110/1/4"});
+
+    // A quantity changed later takes its row along: the lines make the rows.
+    saved->apply(doc);
+    doc.lines[0].qty = Money::fromInt(7);
+    doc.changes = {.modified = true, .lines = true};
+    ASSERT_TRUE(store().save(doc, FlowSteps{}).ok());
+    EXPECT_EQ(spotRows(), QStringList{"20270110/1/7"});
 }
 
 TEST_P(OrderStoreTest, MissingPartsReadAsADeletedOrder)

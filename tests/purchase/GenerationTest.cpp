@@ -176,6 +176,37 @@ TEST_P(Generation, TotalsKeepStoredDatesWhereTheChosenOnesAreEmptyAndLeaveAnOrde
     EXPECT_EQ(purchases("BK3"), QStringList({"P-OUT|7|202612|20261101|20261231|4|0.00|400.00|7.00"}));
 }
 
+// A purchase order's spots go into an INTEGER column: added up whole, one
+// that just fits is stored, one more is refused naming the field by the
+// generation and the totals alike, and nothing is written.
+TEST_P(Generation, SpotsBeyondTheirColumnAreRefusedAndNothingIsWritten)
+{
+    addOrder("BK1");
+    addLine({.item = 1, .order = "BK1", .vendor = 7, .net = "1"});
+    addSpots(1, {"20261201"}, 2000000000);
+    addLine({.item = 2, .order = "BK1", .vendor = 7, .net = "0"});
+    addSpots(2, {"20261202"}, 147483647);
+    auto r = GeneratePurchaseOrders(db(), user(), "BK1");
+    ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
+    const QStringList fits = {"ME261214001|7|202612|20261201|20261202|2147483647|0.00|2000000000.00|2000000000.00"};
+    EXPECT_EQ(purchases("BK1"), fits);
+
+    const QString refused = QStringLiteral("播出次数不能大于2,147,483,647!");
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 147483648 WHERE Item = 2"));
+    const Status totals = UpdatePurchaseTotals(db(), user(), "BK1");
+    ASSERT_FALSE(totals.ok());
+    EXPECT_EQ(totals.error().text, refused);
+    EXPECT_EQ(purchases("BK1"), fits);
+
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Purchase"));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Purchase_Flag = 0, Cost_Media = 0"));
+    auto again = GeneratePurchaseOrders(db(), user(), "BK1");
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().text, refused);
+    EXPECT_TRUE(purchases("BK1").isEmpty());
+    EXPECT_EQ(cell("SELECT Purchase_Flag FROM ad_Order WHERE Order_ID = 'BK1'"), "0");
+}
+
 TEST_P(Generation, InsideTheCallersTransactionARollbackUndoesIt)
 {
     twoVendorsTwoMonths("BK1");

@@ -272,6 +272,27 @@ TEST_P(PurchaseEditing, PriceEditsRecomputeWithTheEditorsFormulaAndSpareLockedMo
     EXPECT_EQ(money("SELECT Cost FROM ad_Purchase WHERE Purchase_ID = 'ME261214002'"), m("110"));  // locked: as it was
 }
 
+// The lines' spots may pass the purchase order's column (INTEGER): the
+// editor shows them whole, and a save that recomputes the totals is refused
+// naming the field, nothing of it written.
+TEST_P(PurchaseEditing, SaveRefusesSpotsBeyondTheirColumnAndWritesNothing)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 2147483647 WHERE Item = 4"));
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->figures().spots, 2147483649LL);  // item 1's two December spots besides
+    PurchaseEdit e = editOf(*r);
+    e.vendorNo = "MC-9";
+    e.linesChanged = true;
+    e.prices = {{4, {m("1"), m("0"), m("1")}}};
+    auto saved = store().save(*r, e);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().text, "播出次数不能大于2,147,483,647!");
+    EXPECT_EQ(cell("SELECT Vendor_NO FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "");
+    EXPECT_EQ(cell("SELECT Spots FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "4");
+    EXPECT_EQ(money("SELECT Price_Net_Media FROM ad_Order_Detail WHERE Item = 4"), m("50"));
+}
+
 K7_DB_TEST_SUITE(PurchaseEditing);
 
 } // namespace

@@ -104,6 +104,24 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     EXPECT_EQ(doc.header.spots, 0);
 }
 
+// Spots of either mode add up beyond 32 bits whole, never wrapped: the save
+// refuses a total its column cannot hold (OrderSpotsTest).
+TEST(OrderSchedule, TotalsBeyondThirtyTwoBitsStayWhole)
+{
+    orders::OrderDocument doc = december();
+    for (const char* day : {"20261201", "20261202"}) {
+        doc.lines.push_back(line());
+        doc.lines.back().spots = {{day, 2000000000}, {"20261203", 147483648}};
+        doc.lines.back().qty = money("2147483647");
+        doc.lines.back().startDate = "20261210";
+    }
+    applyTotals(doc);
+    EXPECT_EQ(doc.header.spots, 4294967296LL);
+    doc.daySpots = false;
+    applyTotals(doc);
+    EXPECT_EQ(doc.header.spots, 4294967294LL);
+}
+
 TEST(OrderSchedule, RatecardLinesGoBelowAndNeverOverwrite)
 {
     orders::OrderDocument doc = december();

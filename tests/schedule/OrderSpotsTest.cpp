@@ -40,6 +40,43 @@ protected:
         OrderDbTest::TearDown();
     }
     static int col(const SpotSheet& s, int day) { return SpotModel::dayColumn(s.dayOf(QDate(2027, 1, day))); }
+
+    // An outdoor order (quantity mode) of one free line per quantity, at a
+    // price of 1.00 and no rebate, its totals as the window makes them.
+    static orders::OrderDocument quantityOrder(std::initializer_list<const char*> quantities)
+    {
+        orders::OrderDocument doc = sampleOrder();
+        doc.header.mediaType = "户外";
+        doc.header.mediaTypeSys = "OD";
+        doc.header.discount = Money();
+        doc.daySpots = false;
+        const orders::OrderLine free = doc.lines[0];
+        doc.lines.clear();
+        for (const char* q : quantities) {
+            orders::OrderLine l = free;
+            l.spots.clear();
+            l.startDate = l.endDate = "20270110";
+            l.price = l.priceNet = Money::fromInt(1);
+            l.discount = Money();
+            l.qty = Money::fromString(q);
+            doc.lines.push_back(l);
+        }
+        applyTotals(doc);
+        return doc;
+    }
+    // Each line's quantity with its spot rows, then the header's spots, as stored.
+    QStringList stored(const QString& orderId)
+    {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT D.Qty, S.Spot FROM ad_Order_Detail D LEFT JOIN ad_Order_Spot S ON S.Item = D.Item "
+                                "WHERE D.Order_ID = ? ORDER BY D.\"row\", S.ID",
+                                {orderId}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << Money::fromVariant(rs.value(i, 0)).toPlain(2) + "=" + rs.text(i, 1);
+        out << "Spots " + db().scalar("SELECT Spots FROM ad_Order WHERE Order_ID = ?", {orderId}).toString();
+        return out;
+    }
 };
 
 } // namespace
@@ -249,6 +286,120 @@ TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)
     ASSERT_TRUE(m->setData(m->index(1, SpotModel::dayColumn(s.dayOf(QDate(2027, 1, 12)))), "2"));
     EXPECT_EQ(doc.lines[2].spots.at("20270112"), 2);
     EXPECT_EQ(doc.header.spots, 5 + 2);
+}
+
+// A quantity books its spots on one spot row and the order totals them in
+// its header, both INTEGER columns: a quantity whose count (rounded halves
+// to even) a row cannot hold is refused naming 数量, as typed into its cell
+// and at the save of a document made otherwise; a total the header cannot
+// hold is refused naming 播出次数 at the save, in either mode. Nothing
+// wraps, and a refused save writes nothing.
+TEST_P(OrderSpotsTest, SpotsBeyondTheirColumnsAreRefusedAtTheCellAndTheSave)
+{
+    session().intFlowPayment = 99;  // the plan need not follow the amounts
+    const QString rowFull = QStringLiteral("数量不能大于2,147,483,647.49!");
+    const QString totalFull = QStringLiteral("播出次数不能大于2,147,483,647!");
+    struct Case {
+        const char* qty;
+        const char* spots;  // the count stored; null: refused
+    } cases[] = {
+        {"2147483647", "2147483647"},
+        {"2147483647.49", "2147483647"},
+        {"2147483647.5", nullptr},
+        {"2147483648", nullptr},
+        {"3000000000", nullptr},
+        {"4294967297", nullptr},
+    };
+    const auto nothingWritten = [this](int orders, int spotRows) {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order"), orders);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot"), spotRows);
+    };
+
+    // The store, given documents made outside the window.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("saved ") + c.qty);
+        const int orders = count("SELECT COUNT(*) FROM ad_Order");
+        const int spotRows = count("SELECT COUNT(*) FROM ad_Order_Spot");
+        const auto saved = store().save(quantityOrder({c.qty}), orders::FlowSteps{});
+        if (!c.spots) {
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(saved.error().text, rowFull);
+            nothingWritten(orders, spotRows);
+            continue;
+        }
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        EXPECT_EQ(stored(saved->orderId),
+                  QStringList({Money::fromString(c.qty).toPlain(2) + "=" + c.spots, QString("Spots ") + c.spots}));
+    }
+    const int orders = count("SELECT COUNT(*) FROM ad_Order");
+    const int spotRows = count("SELECT COUNT(*) FROM ad_Order_Spot");
+    const orders::OrderDocument twoLines = quantityOrder({"2000000000", "2000000000"});
+    EXPECT_EQ(twoLines.header.spots, 4000000000LL);
+    auto refused = store().save(twoLines, orders::FlowSteps{});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, totalFull);
+    nothingWritten(orders, spotRows);
+
+    // Day mode: counts a grid takes, beyond the column together. They are
+    // not marked changed, so a save that let the total through would write
+    // the header alone, not billions of rows.
+    auto day = store().save(sampleOrder(), orders::FlowSteps{});
+    ASSERT_TRUE(day.ok());
+    auto loaded = store().load(day->orderId);
+    ASSERT_TRUE(loaded.ok());
+    orders::OrderDocument dayDoc = std::move(loaded.value());
+    dayDoc.lines[0].spots = {{"20270106", 32767}, {"20270107", 2147483647}};
+    applyTotals(dayDoc);
+    EXPECT_EQ(dayDoc.header.spots, 2147483647LL + 32767 + 2);
+    dayDoc.changes.modified = true;
+    refused = store().save(dayDoc, orders::FlowSteps{});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, totalFull);
+    EXPECT_EQ(db().scalar("SELECT Spots FROM ad_Order WHERE Order_ID = ?", {day->orderId}).toString(), "5");
+
+    // The window: a quantity as typed into its cell, then saved.
+    auto one = store().save(quantityOrder({"1"}), orders::FlowSteps{});
+    ASSERT_TRUE(one.ok());
+    {
+        orders::OrderEditor w(orders::OrderOpen{one->orderId});
+        ASSERT_TRUE(w.loaded());
+        ASSERT_FALSE(w.document().daySpots);
+        grid::Grid* g = w.lineGrid()->grid();
+        QStringList held = stored(one->orderId);
+        for (const Case& c : cases) {
+            const QString typed = QString::fromLatin1(c.qty);
+            SCOPED_TRACE("typed " + typed.toStdString());
+            seams.messages.clear();
+            ASSERT_TRUE(test::pasteIntoCell(*g, 0, "Qty", typed));
+            if (c.spots) {
+                EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+                EXPECT_EQ(w.document().header.spots, QString(c.spots).toLongLong());
+                ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+                held = QStringList({Money::fromString(c.qty).toPlain(2) + "=" + c.spots, QString("Spots ") + c.spots});
+            } else {
+                EXPECT_EQ(seams.messages.texts(), QStringList{rowFull});
+                EXPECT_EQ(test::giveUpRefusedEntry(*g), typed);
+                EXPECT_EQ(w.document().header.spots, 2147483647);
+            }
+            EXPECT_EQ(stored(one->orderId), held);
+        }
+    }
+
+    // Two lines, each within its row, beyond the header together.
+    auto two = store().save(quantityOrder({"1", "1"}), orders::FlowSteps{});
+    ASSERT_TRUE(two.ok());
+    orders::OrderEditor w(orders::OrderOpen{two->orderId});
+    ASSERT_TRUE(w.loaded());
+    grid::Grid* g = w.lineGrid()->grid();
+    seams.messages.clear();
+    for (int row : {0, 1})
+        ASSERT_TRUE(test::pasteIntoCell(*g, row, "Qty", "2000000000"));
+    EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "4000000000");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(seams.messages.texts(), QStringList{totalFull});
+    EXPECT_EQ(stored(two->orderId), QStringList({"1.00=1", "1.00=1", "Spots 2"}));
 }
 
 K7_DB_TEST_SUITE(OrderSpotsTest);

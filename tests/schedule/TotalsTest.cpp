@@ -62,6 +62,28 @@ TEST(OrderTotals, QuantitiesRoundToWholeSpots)
     EXPECT_EQ(quantitySpots(m("2.5")), 2);
     EXPECT_EQ(quantitySpots(m("3.5")), 4);
     EXPECT_EQ(quantitySpots(m("3.49")), 3);
+    // Counted whole beyond 32 bits, never wrapped; the highest quantity a
+    // spot row holds rounds to its column's most.
+    EXPECT_EQ(quantitySpots(m("2147483647.49")), 2147483647);
+    EXPECT_EQ(quantitySpots(m("2147483647.5")), 2147483648LL);
+    EXPECT_EQ(quantitySpots(m("4294967297")), 4294967297LL);
+    EXPECT_EQ(quantitySpots(m("-3000000000")), -3000000000LL);
+    EXPECT_EQ(orders::quantityRange().most, m("2147483647.49"));
+}
+
+// Spot totals beyond 32 bits add up whole, with their points and money: the
+// store refuses what the header's column cannot hold.
+TEST(OrderTotals, SpotsAddUpBeyondThirtyTwoBits)
+{
+    TotalsInput in;
+    in.lines = {{.spots = 2000000000, .grps = m("0.5"), .priceNet = m("1")},
+                {.spots = 2000000000, .grps = m("0.5"), .priceNet = m("1")},
+                {.spots = 5, .package = true, .packageItem = 0, .priceNet = m("1")}};
+    const OrderTotals t = computeTotals(in);
+    EXPECT_EQ(t.spots, 4000000000LL);
+    EXPECT_EQ(t.spotsText(), "4000000000");
+    EXPECT_EQ(t.grps, m("2000000000"));
+    EXPECT_EQ(t.cost, m("4000000005"));
 }
 
 // Totals that cannot be held stay so instead of wrapping round: the store

@@ -315,16 +315,24 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
                 return StoreError::database(e);
         }
     }
-    // Totals of the members whose lines may change: package headers count no spots.
-    for (const QString& id : open)
-        if (!db().exec(QStringLiteral(
-                           "Update ad_Order Set Spots=COALESCE((Select Sum(S.Spot) From ad_Order_Spot S Inner Join "
-                           "ad_Order_Detail D ON D.Item=S.Item Where D.Order_ID=? And Not (D.Package_ID<>'' And "
-                           "D.Package_Item=0)),0),GRPs=COALESCE((Select Sum(D.GRPs*S.Spot) From ad_Order_Spot S "
-                           "Inner Join ad_Order_Detail D ON D.Item=S.Item Where D.Order_ID=? And Not (D.Package_ID<>'' "
-                           "And D.Package_Item=0)),0) Where Order_ID=?"),
-                       {id, id, id}, &e))
+    // Totals of the members whose lines may change: package headers count no
+    // spots. The copies may take a member's spots beyond its column: summed
+    // in 64 bits on either engine, such a total is refused and nothing of the
+    // sync stays.
+    const QString counted = QStringLiteral("From ad_Order_Spot S Inner Join ad_Order_Detail D ON D.Item=S.Item "
+                                           "Where D.Order_ID=? And Not (D.Package_ID<>'' And D.Package_Item=0)");
+    for (const QString& id : open) {
+        const qint64 spots = db().scalar(QStringLiteral("Select COALESCE(Sum(S.Spot),0) ") + counted, {id}, &e)
+                                 .toLongLong();
+        if (e.isSet())
             return StoreError::database(e);
+        if (const QString why = refusalOf(Integer(), QVariant(spots), QStringLiteral("播出次数")); !why.isEmpty())
+            return StoreError::refused(why, QStringLiteral("Spots"));
+        if (!db().exec(QStringLiteral("Update ad_Order Set Spots=?,GRPs=COALESCE((Select Sum(D.GRPs*S.Spot) ") + counted +
+                           QStringLiteral("),0) Where Order_ID=?"),
+                       {spots, id, id}, &e))
+            return StoreError::database(e);
+    }
     if (!t.commit(&e))
         return StoreError::database(e);
     return ok();

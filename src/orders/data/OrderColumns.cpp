@@ -1,6 +1,7 @@
 #include "orders/data/OrderColumns.h"
 
 #include "orders/data/OrderFields.h"
+#include "orders/data/OrderRules.h"
 
 namespace orders {
 
@@ -42,7 +43,7 @@ LineColumn side(LineColumn c, PriceSide s)
 
 } // namespace
 
-LineLayout orderLineLayout()
+LineLayout orderLineLayout(bool daySpots)
 {
     LineLayout l;
     l.headerRows = 2;
@@ -110,6 +111,7 @@ LineLayout orderLineLayout()
     second.headers = {QString()};
     c.push_back(second);
     k7::rates::limitToTable(l, orderLineTable());
+    if (!daySpots) l.find(QStringLiteral("Qty"))->range = quantityRange();
     return l;
 }
 

@@ -6,8 +6,10 @@
 
 namespace orders {
 
-// The order's line grid as designed, on the priced line grid's layout.
-k7::rates::LineLayout orderLineLayout();
+// The order's line grid as designed, on the priced line grid's layout; in
+// quantity mode (`daySpots` false) the quantity cell takes no more than a
+// spot row can count (quantityRange).
+k7::rates::LineLayout orderLineLayout(bool daySpots = true);
 
 // What decides whether a line cell may be edited.
 struct EditContext {

@@ -51,8 +51,9 @@ struct OrderHeader {
     Money adCommPercent, agencyCommPercent, taxPercent;
     bool taxAd = false;       // tax charged on the creative commission
     bool taxAgency = false;   // tax charged on the media commission
-    // Totals kept current by the totals calculation.
-    int spots = 0;
+    // Totals kept current by the totals calculation; the spots in 64 bits,
+    // so a total beyond its column is refused, never wrapped.
+    qint64 spots = 0;
     Money grps;
     Money cost;               // gross amount
     Money discount;           // rebate typed by the user
@@ -132,8 +133,8 @@ struct OrderLine {
     bool isPackageHeader() const { return isPackageLine() && packageItem == 0; }
     bool isPackageItem() const { return isPackageLine() && packageItem != 0; }
     bool isSlotLine() const { return daypartId > 0; }
-    int spotTotal() const {
-        int n = 0;
+    qint64 spotTotal() const {
+        qint64 n = 0;
         for (const auto& [date, count] : spots) n += count;
         return n;
     }

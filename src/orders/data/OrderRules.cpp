@@ -80,6 +80,14 @@ std::optional<ValidationIssue> columnIssue(const OrderDocument& doc)
     const auto refused = [](Place place, const k7::Status& s, int row) {
         return issue(place, s.error().text, s.error().field, row);
     };
+    if (!doc.daySpots) {
+        const k7::RecordColumn<OrderLine>& qty = *orderLineTable().column(QStringLiteral("Qty"));
+        const k7::ColumnType counted{k7::ColumnKind::Amount, 0, false, false, false, quantityRange()};
+        for (size_t i = 0; i < doc.lines.size(); ++i)
+            if (!doc.lines[i].isGroupCopy())
+                if (const QString why = k7::refusalOf(counted, qty.get(doc.lines[i]), qty.field()); !why.isEmpty())
+                    return issue(Place::Lines, why, qty.name, int(i));
+    }
     if (k7::Status s = orderHeaderTable().check(doc.header); !s) return refused(Place::Header, s, -1);
     for (size_t i = 0; i < doc.versions.size(); ++i)
         if (k7::Status s = orderVersionTable().check(doc.versions[i]); !s) return refused(Place::Versions, s, int(i));
@@ -122,7 +130,7 @@ std::optional<Money> discountFactor(const Money& typed)
     return typed;
 }
 
-int quantitySpots(const Money& quantity)
+qint64 quantitySpots(const Money& quantity)
 {
     const int64_t units = quantity.units();
     int64_t whole = units / Money::Scale;
@@ -130,7 +138,14 @@ int quantitySpots(const Money& quantity)
     const int64_t twice = (rest < 0 ? -rest : rest) * 2;
     if (twice > Money::Scale || (twice == Money::Scale && whole % 2 != 0))
         whole += units < 0 ? -1 : 1;
-    return static_cast<int>(whole);
+    return whole;
+}
+
+k7::NumberRange quantityRange()
+{
+    k7::NumberRange r = k7::NumberRange::amount();
+    r.most = k7::NumberRange::integer().most + Money::fromUnits(Money::Scale * 49 / 100);
+    return r;
 }
 
 } // namespace orders

@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/data/OrderDocument.h"
+#include "platform/money/TypedNumber.h"
 
 #include <QDate>
 #include <QString>
@@ -41,8 +42,10 @@ std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const Flo
 
 // The first value the order's columns cannot hold (a text beyond its
 // column's width, an amount or total beyond its range), in the order
-// header, versions, payment plan, lines; validateOrder ends with it and the
-// store refuses the same before it writes.
+// header, versions, payment plan, lines; before them all a quantity whose
+// spots the spot rows cannot hold (quantity mode), as the header's spot
+// total is made of them. validateOrder ends with it and the store refuses
+// the same before it writes.
 std::optional<ValidationIssue> columnIssue(const OrderDocument& doc);
 
 // A new order's period: the month after `today`'s.
@@ -58,7 +61,13 @@ Money openPlanAmount(const OrderDocument& doc);
 // Spots of a line in quantity mode: its quantity to the nearest whole
 // number, halves to even (2.5 gives 2, 3.5 gives 4). The save and the totals
 // both count with it, so stored spots and the header agree.
-int quantitySpots(const Money& quantity);
+qint64 quantitySpots(const Money& quantity);
+
+// What a line's quantity may be in quantity mode: its count, as rounded
+// above, must fit the spot row's column (INTEGER), so the most is
+// 2,147,483,647.49 (.5 rounds to the even 2,147,483,648). A quantity below 1
+// books no spot at all, so there is no least beyond the amount's.
+k7::NumberRange quantityRange();
 
 // Net price from a price and a discount factor (no discount: the price).
 Money netPrice(const Money& price, const Money& discountFactor);

@@ -238,7 +238,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     h.taxPercent = percentOf(dec(r, 0, "Tax"));
     h.taxAd = flag(r, 0, "Tax_Ad");
     h.taxAgency = flag(r, 0, "Tax_Agency");
-    h.spots = r.integer(0, "Spots");
+    h.spots = r.value(0, "Spots").toLongLong();
     h.grps = dec(r, 0, "GRPs");
     h.cost = dec(r, 0, "Cost");
     h.discount = dec(r, 0, "Discount");
@@ -443,7 +443,11 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     const OrderHeader& h = doc.header;
     const bool isNew = doc.isNew();
     const bool writeLines = isNew || doc.changes.lines;
-    const bool writeSpots = isNew || doc.changes.spots;
+    // In quantity mode the spot rows are made of the lines' quantities: lines
+    // written anew take their rows along, or a changed quantity would leave
+    // its old count stored.
+    const bool spotsChanged = doc.changes.spots || (!doc.daySpots && doc.changes.lines);
+    const bool writeSpots = isNew || spotsChanged;
     const bool writePayments = isNew || doc.changes.payments;
     const bool writeVersions = isNew || doc.changes.versions;
 
@@ -487,7 +491,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         out.paymentIds[i] = *pid;
     }
     qint64 spotKey = 0;
-    if (!isNew && doc.changes.spots) {
+    if (!isNew && spotsChanged) {
         auto k = keys.nextKey("temp_ad_Order_Spot", "Key_ID", &e);
         if (!k) return fail();
         spotKey = *k;
@@ -531,7 +535,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     }
     if (!isNew) {
         if (doc.changes.versions && !d.exec("DELETE FROM ad_Order_Material WHERE Order_ID = ?", {id}, &e)) return fail();
-        if (doc.changes.spots && !d.exec("DELETE FROM ad_Order_Spot WHERE Item IN (" + ownItems + ")", {id}, &e)) return fail();
+        if (spotsChanged && !d.exec("DELETE FROM ad_Order_Spot WHERE Item IN (" + ownItems + ")", {id}, &e)) return fail();
         if (doc.changes.lines && !d.exec("DELETE FROM ad_Order_Detail WHERE Order_ID = ? AND Kind = 1", {id}, &e)) return fail();
     }
 
@@ -613,8 +617,8 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const int row = int(i) + 2;
             if (!doc.daySpots) {
                 // Quantity mode: the line's whole quantity on its start date.
-                if (const int spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
-                    rows.push_back({out.lineItems[i], l.startDate, 1, qint64(spots), row});
+                if (const qint64 spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
+                    rows.push_back({out.lineItems[i], l.startDate, 1, spots, row});
                 continue;
             }
             for (const auto& [date, count] : l.spots)

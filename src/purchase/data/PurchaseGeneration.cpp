@@ -1,6 +1,7 @@
 #include "purchase/data/PurchaseGeneration.h"
 
 #include "platform/database/KeyAllocator.h"
+#include "platform/store/RecordTable.h"
 #include "purchase/data/PurchaseFigures.h"
 
 #include <QSet>
@@ -67,12 +68,17 @@ Result<std::map<GroupKey, PurchaseFigures>> readGroups(Database& db, const QStri
         l.lastShow = spots.text(i, 5);
         groups[{it->second.vendor, spots.text(i, 1)}].addLine(l);
     }
-    // A purchase order's amount that cannot be held is refused, never written.
-    for (const auto& [key, fig] : groups)
+    // A purchase order's amount that cannot be held is refused, never written;
+    // so are spots beyond their column (INTEGER), summed in 64 bits on either
+    // engine, which PostgreSQL would refuse as a failure and SQLite keep whole.
+    for (const auto& [key, fig] : groups) {
         for (const auto& [value, field] : {std::pair{fig.cost, QStringLiteral("订单总金额")},
                                            std::pair{fig.grps, QStringLiteral("总收视点")}})
             if (!value.fits())
                 return StoreError::refused(QStringLiteral("%1超出了可以保存的范围!").arg(field));
+        if (const QString why = refusalOf(Integer(), QVariant(fig.spots), QStringLiteral("播出次数")); !why.isEmpty())
+            return StoreError::refused(why, QStringLiteral("Spots"));
+    }
     return groups;
 }
 

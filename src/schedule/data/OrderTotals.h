@@ -7,9 +7,10 @@
 
 namespace k7::schedule {
 
-// One schedule line as the totals see it.
+// One schedule line as the totals see it. Spots count in 64 bits: lines may
+// add up beyond the header's column, which the save then refuses.
 struct TotalsLine {
-    int spots = 0;          // the line's count of spots
+    qint64 spots = 0;       // the line's count of spots
     bool package = false;   // a line of a package block
     int packageItem = 0;    // 0 on the block's header
     Money grps;             // rating points of one spot
@@ -27,7 +28,7 @@ struct TotalsInput {
 };
 
 struct OrderTotals {
-    int spots = 0;
+    qint64 spots = 0;
     Money grps;
     Money cost;       // order amount with commissions (and their tax)
     Money costNet;    // contract amount: cost less the discount

@@ -80,9 +80,9 @@ int SpotSheet::dayOf(const QDate& d) const
     return static_cast<int>(m_start.daysTo(d));
 }
 
-int SpotSheet::spotsOutside(const QDate& start, const QDate& end) const
+qint64 SpotSheet::spotsOutside(const QDate& start, const QDate& end) const
 {
-    int n = 0;
+    qint64 n = 0;
     for (const Row& r : m_rows)
         for (int d = 0; d < m_days; ++d)
             if (r.counts[d] > 0) {
@@ -213,7 +213,7 @@ bool SpotSheet::isWeekdayFree(int row, int dayOfWeek) const
 
 void SpotSheet::sum(Row& r)
 {
-    int t = 0;
+    qint64 t = 0;
     for (int c : r.counts)
         t += c;
     r.total = t;
@@ -288,7 +288,7 @@ bool SpotSheet::write(int row, int day, int count, SpotChange& change)
             change.touch(row);
         return false;
     }
-    r.total += count - r.counts[day];
+    r.total += qint64(count) - r.counts[day];
     r.counts[day] = count;
     change.touch(row);
     return true;

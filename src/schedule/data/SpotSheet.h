@@ -89,7 +89,7 @@ public:
     int dayOf(const QDate& d) const;  // -1 outside the period
     static bool isWeekend(const QDate& d) { return d.dayOfWeek() > 5; }
     // Spots a new period would drop (asked before narrowing it).
-    int spotsOutside(const QDate& start, const QDate& end) const;
+    qint64 spotsOutside(const QDate& start, const QDate& end) const;
 
     // --- the order around it
     void setContext(const SpotContext& context);  // repaints every row
@@ -113,7 +113,8 @@ public:
     int count(int row, int day) const { return m_rows[row].counts[day]; }
     // A typed text that is no number, shown in its cell until the cell changes.
     QString text(int row, int day) const;
-    int total(int row) const { return m_rows[row].total; }
+    // In 64 bits: a row of a long period at full counts passes 32 bits.
+    qint64 total(int row) const { return m_rows[row].total; }
     bool isOpen(int row, int day) const { return m_rows[row].open[day] != 0; }
     // Whether an entry may change this cell now.
     bool canEdit(int row, int day) const { return !m_context.readOnly && isOpen(row, day); }
@@ -171,7 +172,7 @@ private:
         std::vector<unsigned char> open;
         std::map<QDate, int> outside;  // loaded spots on dates without a day
         std::map<QDate, QString> texts; // typed texts that count 0
-        int total = 0;
+        qint64 total = 0;
     };
     Row newRow() const;
     void sum(Row& r);
