@@ -501,7 +501,7 @@ void BookingEditor::showIssue(const BookingIssue& issue)
 bool BookingEditor::saveRecord(QString& savedKey)
 {
     const Booking b = collect();
-    if (auto issue = checkBooking(b)) {
+    if (auto issue = checkBooking(b, &m_store.db())) {
         showIssue(*issue);
         return false;
     }

@@ -229,6 +229,11 @@ void CashDocumentDialog::pickHandler()
     m_handler->setFocus();
 }
 
+bool CashDocumentDialog::amountUntouched() const
+{
+    return !request().isNew() && m_loaded.balanceId != 0 && m_amount->text() == fmt::money(m_loaded.cost);
+}
+
 CashDocument CashDocumentDialog::collect() const
 {
     CashDocument r = m_loaded;
@@ -238,7 +243,7 @@ CashDocument CashDocumentDialog::collect() const
     r.balanceDate = m_date->date().toString(kReceiptDay);
     r.accountKind = m_account->currentText();
     r.payKind = m_payKind->currentText();
-    r.cost = readNumber(m_amount->text(), NumberRange::amount()).value;
+    r.cost = amountUntouched() ? m_loaded.cost : readNumber(m_amount->text(), NumberRange::amount()).value;
     r.payUser = m_handler->text().trimmed().isEmpty() ? QString() : m_handlerId;
     r.payUserName = m_handler->text();
     r.documentNo = m_documentNo->text();
@@ -257,9 +262,10 @@ bool CashDocumentDialog::saveRecord(QString& savedKey)
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return false;
     }
-    // The amount is read whole or refused by its name; blank is 0, which the check refuses.
+    // The amount is read whole or refused by its name; blank is 0, which the
+    // check refuses. Shown as loaded, it is the stored one: the store keeps it.
     if (const Result<Money> typed = ui::typedNumberOf(m_amount, NumberRange::amount(), m_config.kind->amountLabel);
-        !typed) {
+        !typed && !amountUntouched()) {
         showError(typed.error());
         return false;
     }

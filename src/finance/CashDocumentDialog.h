@@ -66,6 +66,8 @@ protected:
     virtual Result<CashDocumentSaved> saveDocument(const CashDocument& document);
     CashDocumentStore store() const;
     const CashDocument& loaded() const { return m_loaded; }
+    // The amount box still shows the stored document's amount as loaded.
+    bool amountUntouched() const;
 
 private:
     CashDialogConfig m_config;

@@ -589,8 +589,9 @@ bool FinanceDocumentDialog::saveRecord(QString& savedKey)
 {
     sumLines();
     const FinanceDocument doc = collect();
-    // The checks as shown, with the cell of a refused line made current.
-    Status checked = checkDocument(m_kind, doc);
+    // The checks as shown, with the cell of a refused line made current; a
+    // value the stored document holds unchanged is not the user's to mend.
+    Status checked = checkDocument(m_kind, doc, store().db());
     Result<qint64> saved = checked ? store().save(doc) : Result<qint64>(checked.error());
     if (!saved) {
         const StoreError& e = saved.error();

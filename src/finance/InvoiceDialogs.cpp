@@ -192,6 +192,7 @@ InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* par
         m_issued->setChecked(true);
         m_date->setDate(QDate::fromString(today, kDays));
         m_auditUser->setText(Session::current().strUserID);
+        m_auditDay = today;
         m_auditDate->setText(fmt::date(today));
     } else {
         m_date->setDate(QDate::fromString(today, kDays));
@@ -200,6 +201,7 @@ InvoiceIssueDialog::InvoiceIssueDialog(qint64 invoiceId, Mode mode, QWidget* par
             m_issued->setChecked(issue->issued);
             m_remark->setPlainText(issue->remark);
             m_number->setText(issue->invoiceNo);
+            m_auditDay = issue->auditDate;
             m_auditDate->setText(fmt::date(issue->auditDate));
             m_auditUser->setText(issue->auditUser);
             if (const QDate d = QDate::fromString(issue->invoiceDate, kDays); d.isValid())
@@ -227,7 +229,8 @@ bool InvoiceIssueDialog::saveRecord(QString& savedKey)
     i.invoiceDate = m_date->date().toString(kDays);
     i.remark = m_remark->toPlainText();
     i.auditUser = m_auditUser->text();
-    i.auditDate = QString(m_auditDate->text()).remove(QLatin1Char('-'));
+    // Read only: the day as loaded goes back as it was stored.
+    i.auditDate = m_auditDay;
     if (i.issued && i.invoiceNo.isEmpty()) {
         ui::information(this, windowTitle(), QStringLiteral("发票号码不能为空!"));
         m_number->setFocus();

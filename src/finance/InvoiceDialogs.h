@@ -65,6 +65,7 @@ private:
     QLineEdit* m_number = nullptr;
     ui::DateEdit* m_date = nullptr;
     QLineEdit* m_auditDate = nullptr;
+    QString m_auditDay;  // as stored ("yyyymmdd"), shown in m_auditDate
     QLineEdit* m_auditUser = nullptr;
     QPlainTextEdit* m_remark = nullptr;
     QWidget* m_frame = nullptr;

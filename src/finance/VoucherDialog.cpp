@@ -105,6 +105,7 @@ void VoucherDialog::showInvoices(const std::vector<VoucherInvoice>& invoices)
             m_invoices->setChecked(r, m_invoices->columnByKey(kVoid), i.voided);
             m_invoices->setText(r, kInvoiceNo, i.invoiceNo);
             m_invoices->setText(r, kInvoiceCost, i.cost.toPlain(2));
+            m_storedCosts[i.item] = i.cost;
             m_invoices->setText(r, kInvoiceRemark, i.remark);
             m_highestItem = std::max(m_highestItem, i.item);
         }
@@ -122,7 +123,16 @@ Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
         i.invoiceNo = m_invoices->text(r, kInvoiceNo);
         // Read whole or refused; an empty amount is 0.
         // The text as typed, not as the column's picture shows it.
-        const NumberReading cost = readNumber(m_invoices->value(r, kInvoiceCost).toString(), NumberRange::amount());
+        const QString typed = m_invoices->value(r, kInvoiceCost).toString();
+        const NumberReading cost = readNumber(typed, NumberRange::amount());
+        // An amount still as loaded is the stored one: the store keeps it.
+        if (const auto stored = m_storedCosts.find(i.item);
+            !cost.ok() && stored != m_storedCosts.end() && stored->second.toPlain(2) == typed) {
+            i.cost = stored->second;
+            i.remark = m_invoices->text(r, kInvoiceRemark);
+            out.push_back(i);
+            continue;
+        }
         if (!cost.ok() && !cost.empty())
             return StoreError::refused(cost.message(kInvoiceCostHeader, NumberRange::amount()),
                                        QStringLiteral("invoice:%1:%2").arg(r).arg(kInvoiceCost));

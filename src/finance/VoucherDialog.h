@@ -4,6 +4,8 @@
 #include "finance/CashDocumentDialog.h"
 #include "finance/data/Vouchers.h"
 
+#include <map>
+
 namespace k7::grid {
 class Grid;
 }
@@ -39,6 +41,7 @@ private:
     grid::Grid* m_invoices = nullptr;
     QPushButton* m_deleteInvoice = nullptr;
     int m_highestItem = 0;
+    std::map<int, Money> m_storedCosts;  // the stored invoices' amounts as loaded, by item
     bool m_fillingInvoices = false;
 };
 

@@ -32,8 +32,8 @@ const RecordTable<GroupMember>& memberCells()
     static const RecordTable<GroupMember> t(QStringLiteral("ad_Order"), {
         col(&GroupMember::orderId, "Order_ID", RawText()),
         col(&GroupMember::marketName, "Market_Name", RawText()),
-        col(&GroupMember::startDate, "Start_Date", RawText()),
-        col(&GroupMember::endDate, "End_Date", RawText()),
+        col(&GroupMember::startDate, "Start_Date", Date()),
+        col(&GroupMember::endDate, "End_Date", Date()),
         col(&GroupMember::statusTitle, "Order_Status", RawText()),
         col(&GroupMember::remark, "Remark", RawText(500)).named(u"备注"),
     });

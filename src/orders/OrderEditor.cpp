@@ -330,7 +330,8 @@ bool OrderEditor::isWritable() const
 bool OrderEditor::writeDocument()
 {
     if (!m_header->checkNumbers()) return false;
-    if (auto issue = validateOrder(m_doc, m_flow, m_required)) {
+    // What the stored order holds unchanged is not the user's to mend.
+    if (auto issue = validateOrder(m_doc, m_flow, m_required, &m_store.db())) {
         showIssue(*issue);
         return false;
     }

@@ -169,8 +169,14 @@ bool SalesGoalDialog::saveRecord(QString& savedKey)
     // The name box stands for the holder: a holder that is gone, or cleared
     // for the next entry, must be picked again.
     g.keyId = m_holder->text().trimmed().isEmpty() ? QString() : m_holderKey;
-    // Every amount read whole, or the first one that is not names itself.
+    // Every amount read whole, or the first one that is not names itself. A
+    // box still showing the stored amount as loaded hands it back as it is:
+    // what the target holds unchanged is the store's to keep, not the
+    // user's to mend (an amount beyond today's range stays as shown).
     const auto read = [this](const QLineEdit* box, Money& into) {
+        const Money loaded = into;
+        if (!request().isNew() && !loaded.isZero() && box->text() == amountText(loaded))
+            return true;
         const Result<Money> m = ui::typedNumberOf(box, NumberRange::amount());
         if (!m)
             showError(m.error());

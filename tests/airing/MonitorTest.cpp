@@ -121,6 +121,26 @@ TEST_P(Monitor, AReasonOrRemarkBeyondItsColumnIsRefusedAndNothingWritten)
     }
 }
 
+// A remark an older version stored beyond today's column stands while the
+// spot's airing is set; typed anew beyond it, it is refused.
+TEST_P(Monitor, ARemarkStoredEarlierStandsUntilTheUserChangesIt)
+{
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Order_Spot ALTER COLUMN Show_Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(300, QChar(u'注'));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Show_Remark = ? WHERE Item=101 AND ID=2 AND Show_Date='20270115'",
+                          {remark}));
+    const QString spot = "SELECT Show_Flag, Show_Remark FROM ad_Order_Spot WHERE Item=101 AND ID=2 AND Show_Date='20270115'";
+    auto refused = store().save({{"O1", 101, "20270115", 2, true, remark + QChar(u'改'), ""}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, "备注不能超过200个字符!");
+    EXPECT_EQ(column(spot), "0," + remark);
+    auto saved = store().save({{"O1", 101, "20270115", 2, true, remark, ""}});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(column(spot), "1," + remark);
+}
+
 TEST_P(Monitor, ASaveNeedsTheChangeRightAndAVanishedSpotIsNoError)
 {
     auto refused = store("0111").save({{"O1", 101, "20270115", 1, true, "", ""}});

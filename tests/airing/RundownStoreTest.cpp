@@ -223,6 +223,23 @@ TEST_P(RundownStoreTest, RefusedSavesWriteNothing)
     }
 }
 
+// A new run-down's day is one that exists, or it is refused naming the
+// field and nothing is written, on either engine.
+TEST_P(RundownStoreTest, ANewRundownTakesADayThatExists)
+{
+    for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+        SCOPED_TRACE(day);
+        auto saved = store().save("TV1", QString::fromLatin1(day), true, {{101, 1, 1}});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(saved.error().text, "播出日期不是有效的日期!");
+        EXPECT_EQ(headers(), QStringList());
+        EXPECT_EQ(logRows(), QStringList());
+    }
+    ASSERT_TRUE(store().save("TV1", kDay, true, {{101, 1, 1}}).ok());
+    EXPECT_EQ(headers(), QStringList{"1|TV1|20270115|ann|20261214|||0|0"});
+}
+
 TEST_P(RundownStoreTest, AFailedPositionRollsTheHeaderBack)
 {
     if (GetParam() == "postgres") {

@@ -499,6 +499,90 @@ TEST_P(BookingStoreTest, MediaTypesAndTheirSystemType)
     }
 }
 
+// Every day a booking writes (its period, its hold, a spot's day) is one
+// that exists, or the save is refused naming the field as the editor shows
+// it, nothing written, on either engine.
+TEST_P(BookingStoreTest, EveryDateTakesADayThatExistsOrNothingIsWritten)
+{
+    const struct {
+        const char16_t* field;
+        std::function<void(Booking&, const QString&)> set;
+    } dates[] = {
+        {u"开始日期", [](Booking& b, const QString& d) { b.header.startDate = d; }},
+        {u"结束日期", [](Booking& b, const QString& d) { b.header.endDate = d; }},
+        {u"保留期限", [](Booking& b, const QString& d) { b.header.keepDateline = d; }},
+        {u"播出日期", [](Booking& b, const QString& d) { b.rows[0].spots = {{d, 1}}; }},
+    };
+    for (const auto& d : dates) {
+        const QString field = QString::fromUtf16(d.field);
+        SCOPED_TRACE(field.toStdString());
+        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+            SCOPED_TRACE(day);
+            Booking b = booking({slot(11, "15", {{"20261201", 1}})});
+            d.set(b, QString::fromLatin1(day));
+            const auto refused = store().save(b);
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(refused.error().text, field + "不是有效的日期!");
+            EXPECT_EQ(rows("SELECT COUNT(*) FROM ad_Keep"), QStringList{"0"});
+            EXPECT_EQ(rows("SELECT COUNT(*) FROM ad_Keep_Spot"), QStringList{"0"});
+        }
+    }
+    Booking b = booking({slot(11, "15", {{"20261201", 1}})});
+    for (const auto& d : dates)
+        d.set(b, "20261215");
+    const auto saved = store().save(b);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Start_Date, End_Date, Keep_Dateline FROM ad_Keep"), QStringList{"20261215|20261215|20261215"});
+    EXPECT_EQ(rows("SELECT Show_Date FROM ad_Keep_Spot"), QStringList{"20261215"});
+}
+
+// What an older version stored beyond today's columns (a longer remark, a
+// day typed by hand) passes a save that changes something else and is
+// written back as it is; changed to another such value it is refused.
+TEST_P(BookingStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
+{
+    const bool pg = GetParam() == "postgres";
+    if (pg) {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(600, QChar(0x5907));
+    const QString day = pg ? "00000000" : "2026-02-30";
+    addBooking("KE261101001");
+    addSpot("KE261101001", 1, 11, day, 1);
+    ASSERT_TRUE(db().exec("UPDATE ad_Keep SET Remark = ?, Keep_Dateline = ?", {remark, day}));
+    auto loaded = store().load("KE261101001");
+    ASSERT_TRUE(loaded.ok());
+    // The spot of that day is out of the period the editor shows: a caller
+    // handing it back hands what the booking holds.
+    Booking b = loaded->booking;
+    b.rows = {slot(11, "15", {{day, 1}, {"20261202", 2}})};
+    const struct {
+        const char16_t* why;
+        std::function<void(Booking&)> change;
+    } typedAnew[] = {
+        {u"备注不能超过500个字符!", [](Booking& c) { c.header.remark += QChar(0x6539); }},
+        {u"保留期限不是有效的日期!", [](Booking& c) { c.header.keepDateline = "20261301"; }},
+        {u"播出日期不是有效的日期!", [](Booking& c) { c.rows[0].spots["0000-00-00"] = 1; }},
+    };
+    const QString stored = "SELECT K.Remark, K.Keep_Dateline, S.Show_Date, CAST(S.Spot AS INTEGER) FROM ad_Keep K "
+                           "INNER JOIN ad_Keep_Spot S ON S.Keep_ID = K.Keep_ID ORDER BY S.Item";
+    const QStringList before = rows(stored);
+    for (const auto& c : typedAnew) {
+        const QString why = QString::fromUtf16(c.why);
+        SCOPED_TRACE(why.toStdString());
+        Booking changed = b;
+        c.change(changed);
+        const auto refused = store().save(changed);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, why);
+        EXPECT_EQ(rows(stored), before);
+    }
+    const auto saved = store().save(b);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows(stored), (QStringList{remark + '|' + day + '|' + day + "|1", remark + '|' + day + "|20261202|2"}));
+}
+
 K7_DB_TEST_SUITE(BookingStoreTest);
 
 } // namespace

@@ -163,6 +163,31 @@ TEST_P(BookingWindows, NewBookingOpensOnlyTheSlotsDaysTakesCountsAndSaves)
     EXPECT_FALSE(again.isChanged());
 }
 
+// A remark an older version stored beyond today's column, shown whole and
+// not touched, does not stop the save of the hold's new day.
+TEST_P(BookingWindows, ARemarkStoredLongerThanItsColumnDoesNotStopASave)
+{
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(600, QChar(u'注'));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, "
+                          "Keep_Dateline, Remark, Create_User, Create_Date) "
+                          "SELECT 'KE261201001', 1, 11, MIN(Media_Type), '20261201', '20261231', '20261130', ?, 'admin', "
+                          "'20261201' FROM re_Media_Type",
+                          {remark}));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot, Line_No) "
+                          "VALUES ('KE261201001', 1, 101, '20261201', 15, 1, 1)"));
+    BookingEditor e(RecordRequest::edit("KE261201001"));
+    EXPECT_EQ(e.remarkBox()->toPlainText(), remark);
+    e.dateBox(2)->setDate(QDate(2026, 11, 28));
+    ASSERT_TRUE(e.isChanged());
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(cell("SELECT Keep_Dateline FROM ad_Keep"), "20261128");
+    EXPECT_EQ(cell("SELECT Remark FROM ad_Keep"), remark);
+}
+
 TEST_P(BookingWindows, AnOpenDayCellTakesAnyTextAndATextCountsNothing)
 {
     BookingEditor e(RecordRequest::newRecord());

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <memory>
 
 namespace k7::test {
@@ -253,6 +254,44 @@ TEST_P(VoucherWindows, TypedInvoiceAmountsAreStoredWholeOrRefused)
                   QStringList{"1|" + QString::fromLatin1(c.stored)});
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fa_Vendor_Balance"), QStringList{"8"});
+}
+
+// What an older version stored beyond today's columns and ranges (a longer
+// remark, an amount beyond what one may be), shown in the dialog and not
+// touched, does not stop the save of what the user changed; typed anew it
+// is refused.
+TEST_P(VoucherWindows, ValuesStoredEarlierDoNotStopTheDialogsSave)
+{
+    for (const char* sql : {"ALTER TABLE fa_Vendor_Balance ALTER COLUMN Remark TYPE VARCHAR(1000)",
+                            "ALTER TABLE fa_Vendor_Balance_Invoice ALTER COLUMN Remark TYPE VARCHAR(1000)"}) {
+        if (GetParam() == "postgres") {
+            ASSERT_TRUE(db().exec(sql)) << sql;
+        }
+    }
+    const QString remark(600, QChar(u'注')), invoiceRemark(300, QChar(u'票'));
+    ASSERT_TRUE(db().exec("UPDATE fa_Vendor_Balance SET Remark = ?, Cost = 20000000000000 WHERE Balance_ID = 2026120002",
+                          {remark}));
+    ASSERT_TRUE(db().exec("INSERT INTO fa_Vendor_Balance_Invoice (Balance_ID, Item, Invoice_No, Cost, Remark, Del_Flag) "
+                          "VALUES (2026120002, 1, 'FP-1', 20000000000000, ?, 0)",
+                          {invoiceRemark}));
+    const QString stored = "SELECT B.Document_No, B.Remark, CAST(B.Cost AS BIGINT), I.Remark, CAST(I.Cost AS BIGINT) "
+                           "FROM fa_Vendor_Balance B INNER JOIN fa_Vendor_Balance_Invoice I ON I.Balance_ID = B.Balance_ID";
+    {
+        VoucherDialog d(RecordRequest::edit("2026120002", false));
+        auto* number = d.findChild<QLineEdit*>("txtField_8");
+        ASSERT_NE(number, nullptr);
+        number->setFocus();
+        QTest::keyClicks(number, "PZ-9");
+        d.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        EXPECT_EQ(rows(stored), QStringList{"PZ-9|" + remark + "|20000000000000|" + invoiceRemark + "|20000000000000"});
+    }
+    seams.messages.clear();
+    VoucherDialog d(RecordRequest::edit("2026120002", false));
+    ASSERT_TRUE(typeIntoCell(*d.invoiceGrid(), 0, "Cost", "30000000000000"));
+    d.okButton()->click();
+    EXPECT_TRUE(seams.messages.texts().value(0).startsWith("发票金额")) << seams.messages.texts().value(0).toStdString();
+    EXPECT_EQ(rows(stored), QStringList{"PZ-9|" + remark + "|20000000000000|" + invoiceRemark + "|20000000000000"});
 }
 
 K7_DB_TEST_SUITE(VoucherWindows);

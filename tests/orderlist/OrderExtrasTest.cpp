@@ -4,6 +4,8 @@
 #include "orderlist/data/OrderFlow.h"
 #include "orderlist/data/OrderListQuery.h"
 
+#include <functional>
+
 using namespace k7;
 using namespace k7::orderlist;
 
@@ -60,6 +62,115 @@ TEST_P(OrderExtras, ContractTextsBeyondTheirWidthsAreRefused)
     c.number.chop(1);
     ASSERT_TRUE(store.save(QStringLiteral("C1"), *read, c).ok());
     EXPECT_EQ(*store.load(QStringLiteral("C1")), c);
+}
+
+// The days the contract and a schedule group write: one that exists is
+// stored as given; any other text is refused naming the field as the
+// window shows it, nothing written, on either engine.
+TEST_P(OrderExtras, ContractAndGroupDatesTakeADayThatExists)
+{
+    addOrder({.id = QStringLiteral("C1")});
+    ContractStore contracts(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    ScheduleGroupStore groups(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    const auto contract = [&](QString Contract::*date, const QString& day) {
+        const auto read = contracts.load(QStringLiteral("C1"));
+        EXPECT_TRUE(read.ok());
+        Contract c = *read;
+        c.*date = day;
+        return contracts.save(QStringLiteral("C1"), *read, c);
+    };
+    const auto group = [&](QString ScheduleGroup::*date, const QString& day) -> Status {
+        auto g = groups.seed(QStringLiteral("C1"));
+        if (!g)
+            return g.error();
+        ScheduleGroup changed = *g;
+        changed.*date = day;
+        auto saved = groups.save(changed);
+        return saved ? Status(ok()) : Status(saved.error());
+    };
+    // The day each field is given at the end: a group's period holds its member's.
+    const struct {
+        const char16_t* field;
+        const char* day;
+        std::function<Status(const QString&)> save;
+    } dates[] = {
+        {u"合同已签日期", "20270115", [&](const QString& d) { return contract(&Contract::signedDate, d); }},
+        {u"合同递出日期", "20270115", [&](const QString& d) { return contract(&Contract::sentDate, d); }},
+        {u"合同收到日期", "20270115", [&](const QString& d) { return contract(&Contract::receivedDate, d); }},
+        {u"开始日期", "20261215", [&](const QString& d) { return group(&ScheduleGroup::startDate, d); }},
+        {u"结束日期", "20270215", [&](const QString& d) { return group(&ScheduleGroup::endDate, d); }},
+    };
+    const auto written = [this] {
+        return QString::number(scalar("Select Count(*) From ad_Group").toInt()) + '|' +
+               scalar("Select Contract_Date || Contract_Date1 || Contract_Date2 || Group_ID From ad_Order").toString();
+    };
+    for (const auto& d : dates) {
+        const QString field = QString::fromUtf16(d.field);
+        SCOPED_TRACE(field.toStdString());
+        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+            SCOPED_TRACE(day);
+            const Status s = d.save(QString::fromLatin1(day));
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(s.error().text, field + QStringLiteral("不是有效的日期!"));
+            EXPECT_EQ(written(), QStringLiteral("0|"));
+        }
+    }
+    for (const auto& d : dates)
+        ASSERT_TRUE(d.save(QString::fromLatin1(d.day)).ok()) << QString::fromUtf16(d.field).toStdString();
+    EXPECT_EQ(scalar("Select Contract_Date || Contract_Date1 || Contract_Date2 From ad_Order").toString(),
+              QStringLiteral("202701152027011520270115"));
+    EXPECT_EQ(scalar("Select Count(*) From ad_Group Where Start_Date = '20261215' Or End_Date = '20270215'").toInt(), 2);
+}
+
+// What an older version stored beyond today's columns (a longer remark, a
+// day typed by hand) is written back as it is by a save that changes
+// something else; changed to another such value it is refused by its field.
+TEST_P(OrderExtras, AValueStoredEarlierStandsUntilTheUserChangesIt)
+{
+    const bool pg = GetParam() == QStringLiteral("postgres");
+    if (pg) {
+        exec("Alter Table ad_Order Alter Column Contract_Remark Type VARCHAR(1000)");
+    }
+    const QString remark(600, u'注');
+    const QString day = pg ? QStringLiteral("00000000") : QStringLiteral("2026-02-30");
+    addOrder({.id = QStringLiteral("C1")});
+    exec("Update ad_Order Set Contract_Remark = ?, Contract_Flag1 = 1, Contract_Date1 = ?, Group_ID = 'MB1'",
+         {remark, day});
+    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+         "Values ('MB1',1,1,?,'20270131','电视')",
+         {day});
+
+    ContractStore contracts(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    const auto read = contracts.load(QStringLiteral("C1"));
+    ASSERT_TRUE(read.ok());
+    for (const auto& [why, change] : std::vector<std::pair<QString, std::function<void(Contract&)>>>{
+             {QStringLiteral("备注不能超过500个字符!"), [](Contract& c) { c.remark += u'改'; }},
+             {QStringLiteral("合同递出日期不是有效的日期!"), [](Contract& c) { c.sentDate = QStringLiteral("20261301"); }},
+         }) {
+        Contract c = *read;
+        change(c);
+        EXPECT_EQ(contracts.save(QStringLiteral("C1"), *read, c).error().text, why);
+    }
+    Contract c = *read;
+    c.number = QStringLiteral("HT-9");
+    const Status kept = contracts.save(QStringLiteral("C1"), *read, c);
+    ASSERT_TRUE(kept.ok()) << kept.error().text.toStdString();
+    EXPECT_EQ(*contracts.load(QStringLiteral("C1")), c);
+    EXPECT_EQ(c.remark, remark);
+    EXPECT_EQ(c.sentDate, day);
+
+    ScheduleGroupStore groups(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    auto g = groups.load(QStringLiteral("MB1"));
+    ASSERT_TRUE(g.ok());
+    ScheduleGroup touched = *g;
+    touched.startDate = QStringLiteral("20261301");
+    EXPECT_EQ(groups.save(touched).error().text, QStringLiteral("开始日期不是有效的日期!"));
+    ScheduleGroup changed = *g;
+    changed.endDate = QStringLiteral("20270228");
+    const auto saved = groups.save(changed);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(scalar("Select Start_Date || '|' || End_Date From ad_Group").toString(), day + QStringLiteral("|20270228"));
 }
 
 TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMarkets)

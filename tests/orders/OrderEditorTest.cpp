@@ -791,3 +791,34 @@ TEST_P(OrderWindow, EachPartReportsItsOwnEdits)
         EXPECT_EQ(w.document().changes.versions, c.expected.versions);
     }
 }
+
+// Texts stored longer than their columns take today (an older version's
+// wider columns), shown whole and never touched, do not stop the save of
+// what the user changed: they are written back as they were.
+TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
+{
+    OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    // The wider columns of an older version; SQLite keeps any length anyway.
+    for (const char* sql : {"ALTER TABLE ad_Order ALTER COLUMN Order_Remark TYPE VARCHAR(1000)",
+                            "ALTER TABLE ad_Order_Detail ALTER COLUMN Program_Name TYPE VARCHAR(100)"}) {
+        if (GetParam() == "postgres") {
+            ASSERT_TRUE(db().exec(sql)) << sql;
+        }
+    }
+    const QString remark(600, u'订'), program(60, u'节');
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Remark = ?", {remark}));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Program_Name = ? WHERE Daypart_ID = 0", {program}));
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(child<QPlainTextEdit>(&w, "txtField_15")->toPlainText(), remark);
+    seams.messages.clear();
+    QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "P9");
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+    EXPECT_EQ(rows("SELECT Order_Remark, Project_Code FROM ad_Order"), QStringList{remark + "|P9"});
+    EXPECT_EQ(rows("SELECT Program_Name FROM ad_Order_Detail WHERE Daypart_ID = 0"), QStringList{program});
+}

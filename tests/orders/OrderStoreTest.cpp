@@ -344,3 +344,135 @@ TEST_P(OrderStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten
     EXPECT_EQ(back->lines[0].priceNet.toPlain(4), "12.3500");
     EXPECT_EQ(back->lines[0].grps.toPlain(4), "1.2345");
 }
+
+// Every date the order writes takes a day that exists or nothing is written,
+// refused naming the field as the window shows it, on either engine.
+TEST_P(OrderStoreTest, EveryDateTakesADayThatExistsOrNothingIsWritten)
+{
+    const struct {
+        const char16_t* field;
+        std::function<void(OrderDocument&, const QString&)> set;
+    } dates[] = {
+        {u"广告周期开始", [](OrderDocument& d, const QString& v) { d.header.startDate = v; }},
+        {u"广告周期结束", [](OrderDocument& d, const QString& v) { d.header.endDate = v; }},
+        {u"合同已签日期", [](OrderDocument& d, const QString& v) { d.header.contractDate = v; }},
+        {u"合同递出日期", [](OrderDocument& d, const QString& v) { d.header.contractDate1 = v; }},
+        {u"合同收到日期", [](OrderDocument& d, const QString& v) { d.header.contractDate2 = v; }},
+        {u"付款截止", [](OrderDocument& d, const QString& v) { d.header.paymentDeadline = v; }},
+        {u"下单截止", [](OrderDocument& d, const QString& v) { d.header.bookingDeadline = v; }},
+        {u"串带截止", [](OrderDocument& d, const QString& v) { d.header.materialDeadline = v; }},
+        {u"付款日期", [](OrderDocument& d, const QString& v) { d.payments[0].deadline = v; }},
+        {u"开始日期", [](OrderDocument& d, const QString& v) { d.lines[1].startDate = v; }},
+        {u"结束日期", [](OrderDocument& d, const QString& v) { d.lines[1].endDate = v; }},
+        {u"播出日期", [](OrderDocument& d, const QString& v) { d.lines[1].spots[v] = 1; }},
+    };
+    const auto written = [this] {
+        return count("SELECT COUNT(*) FROM ad_Order") + count("SELECT COUNT(*) FROM ad_Order_Detail") +
+               count("SELECT COUNT(*) FROM ad_Order_Payment") + count("SELECT COUNT(*) FROM ad_Order_Spot");
+    };
+    for (const auto& d : dates) {
+        const QString field = QString::fromUtf16(d.field);
+        SCOPED_TRACE(field.toStdString());
+        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+            SCOPED_TRACE(day);
+            OrderDocument doc = sampleOrder();
+            d.set(doc, QString::fromLatin1(day));
+            const auto saved = store().save(doc, FlowSteps{});
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(saved.error().text, field + "不是有效的日期!");
+            EXPECT_EQ(written(), 0);
+        }
+    }
+    OrderDocument doc = sampleOrder();
+    for (const auto& d : dates)
+        d.set(doc, "20270115");
+    const auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Start_Date, End_Date, Contract_Date, Contract_Date1, Contract_Date2, Payment_Deadline, "
+                   "Booking_Deadline, Material_Deadline FROM ad_Order"),
+              QStringList{QStringList(8, "20270115").join('|')});
+    EXPECT_EQ(rows("SELECT Deadline FROM ad_Order_Payment"), QStringList{"20270115"});
+    EXPECT_EQ(rows("SELECT Start_Date, End_Date FROM ad_Order_Detail WHERE Daypart_ID = 501"),
+              QStringList{"20270115|20270115"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Show_Date = '20270115'"), 1);
+}
+
+// A value stored earlier than the columns take today (an older version's
+// wider column, a day written by hand) is written back as it is by a save
+// that changes something else, every part rewritten; typed anew, or into a
+// new line, it is refused naming its field.
+TEST_P(OrderStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
+{
+    const auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const QString id = saved->orderId;
+    const bool pg = GetParam() == "postgres";
+    // The wider columns of an older version; SQLite keeps any length anyway.
+    for (const char* sql : {"ALTER TABLE ad_Order ALTER COLUMN Order_Remark TYPE VARCHAR(1000)",
+                            "ALTER TABLE ad_Order_Detail ALTER COLUMN Program_Name TYPE VARCHAR(100)",
+                            "ALTER TABLE ad_Order_Material ALTER COLUMN Remark TYPE VARCHAR(1000)"}) {
+        if (pg) {
+            ASSERT_TRUE(db().exec(sql)) << sql;
+        }
+    }
+    const QString remark(600, u'订'), program(60, u'节'), versionRemark(300, u'版');
+    const QString day = pg ? "00000000" : "2026-02-30";
+    for (const auto& [sql, values] : std::vector<std::pair<const char*, QVariantList>>{
+             {"UPDATE ad_Order SET Order_Remark = ?, Contract_Date2 = ? WHERE Order_ID = ?", {remark, day, id}},
+             {"UPDATE ad_Order_Detail SET Program_Name = ?, End_Date = ? WHERE Order_ID = ? AND Daypart_ID = 0",
+              {program, day, id}},
+             {"UPDATE ad_Order_Material SET Remark = ? WHERE Order_ID = ? AND Version = 'B'", {versionRemark, id}},
+             {"UPDATE ad_Order_Payment SET Deadline = ? WHERE Order_ID = ?", {day, id}},
+             {"UPDATE ad_Order_Spot SET Show_Date = ? WHERE Show_Date = '20270107'", {day}},
+         })
+        ASSERT_TRUE(db().exec(sql, values)) << sql;
+
+    const auto changed = [&](const std::function<void(OrderDocument&)>& change) {
+        auto loaded = store().load(id);
+        EXPECT_TRUE(loaded.ok());
+        OrderDocument doc = *loaded;
+        doc.changes = {true, true, true, true, true};
+        doc.header.projectCode = "P-2";
+        change(doc);
+        return store().save(doc, FlowSteps{});
+    };
+    const QString stored = "SELECT O.Order_Remark, O.Contract_Date2, O.Project_Code, D.Program_Name, D.End_Date, "
+                           "P.Deadline, M.Remark FROM ad_Order O "
+                           "INNER JOIN ad_Order_Detail D ON D.Order_ID = O.Order_ID AND D.Daypart_ID = 0 "
+                           "INNER JOIN ad_Order_Payment P ON P.Order_ID = O.Order_ID "
+                           "INNER JOIN ad_Order_Material M ON M.Order_ID = O.Order_ID AND M.Version = 'B'";
+    const QStringList before = rows(stored);
+    const struct {
+        const char16_t* why;
+        std::function<void(OrderDocument&)> change;
+    } typedAnew[] = {
+        {u"订位说明不能超过500个字符!", [](OrderDocument& d) { d.header.orderRemark += u'改'; }},
+        {u"合同收到日期不是有效的日期!", [](OrderDocument& d) { d.header.contractDate2 = "20261301"; }},
+        {u"备注不能超过200个字符!", [](OrderDocument& d) { d.versions[1].remark = QString(201, u'改'); }},
+        {u"付款日期不是有效的日期!", [](OrderDocument& d) { d.payments[0].deadline = "0000-00-00"; }},
+        {u"节目名称不能超过50个字符!", [](OrderDocument& d) { d.lines[0].programName = QString(51, u'改'); }},
+        {u"结束日期不是有效的日期!", [](OrderDocument& d) { d.lines[0].endDate = "20260230"; }},
+        {u"节目名称不能超过50个字符!",
+         [](OrderDocument& d) {
+             d.lines.push_back(d.lines[0]);  // a new line: nothing stored holds its values
+             d.lines.back().item = 0;
+             d.lines.back().endDate = "20270110";
+         }},
+        {u"播出日期不是有效的日期!", [](OrderDocument& d) { d.lines[1].spots["20261301"] = 1; }},
+    };
+    for (const auto& c : typedAnew) {
+        const QString why = QString::fromUtf16(c.why);
+        SCOPED_TRACE(why.toStdString());
+        const auto refused = changed(c.change);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, why);
+        EXPECT_EQ(rows(stored), before);
+    }
+
+    const auto kept = changed([](OrderDocument&) {});
+    ASSERT_TRUE(kept.ok()) << kept.error().text.toStdString();
+    const QStringList expected{remark, day, "P-2", program, day, day, versionRemark};
+    EXPECT_EQ(rows(stored), QStringList{expected.join('|')});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Show_Date = ?", {day}), 1);
+}

@@ -2,6 +2,8 @@
 #include "purchase/data/PurchaseGeneration.h"
 #include "purchase/data/PurchaseStore.h"
 
+#include <functional>
+
 namespace k7::test {
 namespace {
 
@@ -291,6 +293,128 @@ TEST_P(PurchaseEditing, SaveRefusesSpotsBeyondTheirColumnAndWritesNothing)
     EXPECT_EQ(cell("SELECT Vendor_NO FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "");
     EXPECT_EQ(cell("SELECT Spots FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "4");
     EXPECT_EQ(money("SELECT Price_Net_Media FROM ad_Order_Detail WHERE Item = 4"), m("50"));
+}
+
+// Every date the editor writes takes a day that exists, refused naming the
+// field as the window shows it with nothing written, on either engine; a
+// mark's date goes only with its mark.
+TEST_P(PurchaseEditing, EveryDateTakesADayThatExistsOrNothingIsWritten)
+{
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    const struct {
+        const char16_t* field;
+        std::function<void(PurchaseEdit&, const QString&)> set;
+    } dates[] = {
+        {u"下单截止", [](PurchaseEdit& e, const QString& v) { e.bookingDeadline = v; }},
+        {u"串带截止", [](PurchaseEdit& e, const QString& v) { e.materialDeadline = v; }},
+        {u"付款截止", [](PurchaseEdit& e, const QString& v) { e.paymentDeadline = v; }},
+        {u"完成订位", [](PurchaseEdit& e, const QString& v) { e.bookingFlag = 1; e.date1 = v; }},
+        {u"材料送达", [](PurchaseEdit& e, const QString& v) { e.materialStatus = 1; e.date2 = v; }},
+        {u"收到播证", [](PurchaseEdit& e, const QString& v) { e.showStatus = 1; e.date3 = v; }},
+        {u"付款日期",
+         [](PurchaseEdit& e, const QString& v) {
+             e.paymentsChanged = true;
+             e.payments = {{0, "首付", "", v, m("100"), "", 0}};
+         }},
+    };
+    const QString purchase = "SELECT * FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'";
+    const QStringList before = column(purchase);
+    for (const auto& d : dates) {
+        const QString field = QString::fromUtf16(d.field);
+        SCOPED_TRACE(field.toStdString());
+        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+            SCOPED_TRACE(day);
+            PurchaseEdit e = editOf(*r);
+            d.set(e, QString::fromLatin1(day));
+            const auto saved = store().save(*r, e);
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(saved.error().text, field + "不是有效的日期!");
+            EXPECT_EQ(column(purchase), before);
+            EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase_Payment"), "0");
+        }
+    }
+    // Unticked, a mark's date is not written: it is no refusal either.
+    PurchaseEdit unticked = editOf(*r);
+    unticked.date1 = "20261301";
+    ASSERT_TRUE(store().save(*r, unticked).ok());
+    PurchaseEdit e = editOf(*r);
+    for (const auto& d : dates)
+        d.set(e, "20261230");
+    const auto saved = store().save(*r, e);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(column("SELECT Booking_Deadline, Material_Deadline, Payment_Deadline, Date1, Date2, Date3 "
+                     "FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"),
+              QStringList{QStringList(6, "20261230").join('|')});
+    EXPECT_EQ(column("SELECT Deadline FROM ad_Purchase_Payment"), QStringList{"20261230"});
+}
+
+// What an older version stored beyond the columns of today (a wider
+// remark, a day typed by hand, a price beyond what an amount may be) is
+// written back as it is by a save that changes something else; changed to
+// another such value, it is refused naming its field, nothing written.
+TEST_P(PurchaseEditing, AValueStoredEarlierStandsUntilTheUserChangesIt)
+{
+    const bool pg = GetParam() == "postgres";
+    if (pg) {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Purchase ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(600, u'备');
+    const QString day = pg ? "00000000" : "2026-02-30";
+    addPayment(60, "ME261214001", "300", 0);
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Remark = ?, Material_Status = 1, Date2 = ?, Payment_Deadline = ? "
+                          "WHERE Purchase_ID = 'ME261214001'",
+                          {remark, day, day}));
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase_Payment SET Deadline = ? WHERE ID = 60", {day}));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Price_Media = 20000000000000 WHERE Item = 4"));
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    // The editor hands back what it loaded, one field changed.
+    const auto edited = [&r](const std::function<void(PurchaseEdit&)>& change) {
+        const PurchaseHeader& h = r->header;
+        PurchaseEdit e;
+        e.vendorNo = "HT-9";
+        e.materialStatus = h.materialStatus;
+        e.date2 = h.date2;
+        e.paymentDeadline = h.paymentDeadline;
+        e.discount = h.discount;
+        e.remark = h.remark;
+        e.paymentsChanged = true;
+        e.payments = r->payments;
+        e.linesChanged = true;
+        for (const PurchaseLine& l : r->lines)
+            e.prices.emplace_back(l.item, l.media);
+        change(e);
+        return e;
+    };
+    const QString stored = "SELECT P.Remark, P.Date2, P.Payment_Deadline, P.Vendor_NO, Y.Deadline, "
+                           "CAST(D.Price_Media AS BIGINT) FROM ad_Purchase P "
+                           "INNER JOIN ad_Purchase_Payment Y ON Y.Purchase_ID = P.Purchase_ID "
+                           "INNER JOIN ad_Order_Detail D ON D.Item = 4 WHERE P.Purchase_ID = 'ME261214001'";
+    const QStringList before = column(stored);
+    const struct {
+        const char16_t* why;
+        std::function<void(PurchaseEdit&)> change;
+    } typedAnew[] = {
+        {u"备注不能超过500个字符!", [](PurchaseEdit& e) { e.remark += u'改'; }},
+        {u"材料送达不是有效的日期!", [](PurchaseEdit& e) { e.date2 = "20261301"; }},
+        {u"付款截止不是有效的日期!", [](PurchaseEdit& e) { e.paymentDeadline = "0000-00-00"; }},
+        {u"付款日期不是有效的日期!", [](PurchaseEdit& e) { e.payments[0].deadline = "20260230"; }},
+        {u"媒体报价不能大于9,999,999,999,999.99!", [](PurchaseEdit& e) { e.prices[1].second.price = m("30000000000000"); }},
+    };
+    for (const auto& c : typedAnew) {
+        const QString why = QString::fromUtf16(c.why);
+        SCOPED_TRACE(why.toStdString());
+        const auto saved = store().save(*r, edited(c.change));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().text, why);
+        EXPECT_EQ(column(stored), before);
+    }
+    const auto saved = store().save(*r, edited([](PurchaseEdit&) {}));
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const QStringList kept{remark, day, day, "HT-9", day, "20000000000000"};
+    EXPECT_EQ(column(stored), QStringList{kept.join('|')});
 }
 
 K7_DB_TEST_SUITE(PurchaseEditing);

@@ -161,6 +161,160 @@ TEST_P(RatecardStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWrit
               QStringList{QString(50, u'节') + "|9999999999999.99|0.8525"});
 }
 
+// The validity period of a rate card and of a package takes days that
+// exist: any other text is refused naming the field, nothing written, on
+// either engine; a day that exists is stored as given.
+TEST_P(RatecardStoreTest, ThePeriodTakesDaysThatExist)
+{
+    RatecardStore cards(db(), user());
+    PackageStore packages(db(), user());
+    const auto card = [&](QString RatecardHeader::*date, const QString& day) -> Status {
+        Ratecard c{cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}};
+        c.header.*date = day;
+        const auto saved = cards.save(c, true, false, lengths());
+        return saved ? Status(ok()) : Status(saved.error());
+    };
+    const auto package = [&](QString PackageHeader::*date, const QString& day) -> Status {
+        Package p;
+        p.header.name = "套播";
+        p.header.mediaId = "TV1";
+        p.header.vendorId = 7;
+        p.header.startDate = "20261213";
+        p.header.endDate = "20261231";
+        p.header.materialRemark = "15秒";
+        p.lines = {line({{"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3}})};
+        p.header.*date = day;
+        const auto saved = packages.save(p, true);
+        return saved ? Status(ok()) : Status(saved.error());
+    };
+    const struct {
+        const char* table;
+        const char* column;
+        const char16_t* field;
+        std::function<Status(const QString&)> save;
+    } dates[] = {
+        {"s_Ratecard", "Start_Date", u"开始日期", [&](const QString& d) { return card(&RatecardHeader::startDate, d); }},
+        {"s_Ratecard", "End_Date", u"结束日期", [&](const QString& d) { return card(&RatecardHeader::endDate, d); }},
+        {"s_Package", "Start_Date", u"开始日期", [&](const QString& d) { return package(&PackageHeader::startDate, d); }},
+        {"s_Package", "End_Date", u"结束日期", [&](const QString& d) { return package(&PackageHeader::endDate, d); }},
+    };
+    for (const auto& d : dates) {
+        const QString field = QString::fromUtf16(d.field);
+        SCOPED_TRACE(std::string(d.table) + "." + d.column);
+        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
+            SCOPED_TRACE(day);
+            const Status s = d.save(QString::fromLatin1(day));
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().kind, StoreError::Kind::Refused);
+            EXPECT_EQ(s.error().text, field + "不是有效的日期!");
+            EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Ratecard").toInt() +
+                          db().scalar("SELECT COUNT(*) FROM s_Package").toInt(),
+                      0);
+        }
+    }
+    for (const auto& d : dates) {
+        ASSERT_TRUE(d.save("20261220").ok()) << d.table << "." << d.column;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '20261220'")
+                                  .arg(QLatin1String(d.table), QLatin1String(d.column)))
+                      .toInt(),
+                  1);
+    }
+}
+
+// What an older version stored beyond today's columns (a longer remark or
+// name, a day typed by hand), loaded and not touched, is written back as it
+// is by a save that changes the period's end; changed to another such value
+// it is refused by its field.
+TEST_P(RatecardStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
+{
+    const bool pg = GetParam() == "postgres";
+    for (const char* sql : {"ALTER TABLE s_Ratecard ALTER COLUMN Remark TYPE VARCHAR(1000)",
+                            "ALTER TABLE s_Ratecard_Detail ALTER COLUMN Remark TYPE VARCHAR(1000)",
+                            "ALTER TABLE s_Package ALTER COLUMN Package_Name TYPE VARCHAR(1000)",
+                            "ALTER TABLE s_Package_Detail ALTER COLUMN Program_Name TYPE VARCHAR(1000)"}) {
+        if (pg) {
+            ASSERT_TRUE(db().exec(sql)) << sql;
+        }
+    }
+    const QString day = pg ? "00000000" : "2026-02-30";
+    const QString cardRemark(400, u'注'), lineRemark(250, u'备'), name(150, u'套'), program(70, u'节');
+    RatecardStore cards(db(), user());
+    const auto card = cards.save({cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}}, true, false,
+                                 lengths());
+    ASSERT_TRUE(card) << card.error().text.toStdString();
+    ASSERT_TRUE(db().exec("UPDATE s_Ratecard SET Remark = ?, Start_Date = ?", {cardRemark, day}));
+    ASSERT_TRUE(db().exec("UPDATE s_Ratecard_Detail SET Remark = ?", {lineRemark}));
+    PackageStore packages(db(), user());
+    Package fresh;
+    fresh.header.name = "套播";
+    fresh.header.mediaId = "TV1";
+    fresh.header.vendorId = 7;
+    fresh.header.startDate = "20261213";
+    fresh.header.endDate = "20261231";
+    fresh.header.materialRemark = "15秒";
+    fresh.lines = {line({{"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3}})};
+    const auto package = packages.save(fresh, true);
+    ASSERT_TRUE(package) << package.error().text.toStdString();
+    ASSERT_TRUE(db().exec("UPDATE s_Package SET Package_Name = ?, End_Date = ?", {name, day}));
+    ASSERT_TRUE(db().exec("UPDATE s_Package_Detail SET Program_Name = ?", {program}));
+
+    // Loads, changes the period's start or end (`touch`: the stored value too) and saves.
+    const auto saveCard = [&](const std::function<void(Ratecard&)>& touch) -> Status {
+        auto c = cards.load(*card);
+        if (!c)
+            return c.error();
+        Ratecard r = *c;
+        r.header.endDate = "20270131";
+        touch(r);
+        const auto saved = cards.save(r, false, false, lengths());
+        return saved ? Status(ok()) : Status(saved.error());
+    };
+    const auto savePackage = [&](const std::function<void(Package&)>& touch) -> Status {
+        auto loaded = packages.load(*package);
+        if (!loaded)
+            return loaded.error();
+        Package p = *loaded;
+        p.header.startDate = "20261201";
+        touch(p);
+        const auto saved = packages.save(p, false);
+        return saved ? Status(ok()) : Status(saved.error());
+    };
+    const struct {
+        const char16_t* why;
+        std::function<Status()> save;
+    } typedAnew[] = {
+        {u"备注不能超过300个字符!", [&] { return saveCard([](Ratecard& r) { r.header.remark += u'改'; }); }},
+        {u"开始日期不是有效的日期!", [&] { return saveCard([](Ratecard& r) { r.header.startDate = "20261301"; }); }},
+        {u"备注不能超过200个字符!",
+         [&] { return saveCard([](Ratecard& r) { r.lines[0].cells.insert("Remark", QString(201, u'改')); }); }},
+        {u"套播名称不能超过100个字符!", [&] { return savePackage([](Package& p) { p.header.name += u'改'; }); }},
+        {u"结束日期不是有效的日期!", [&] { return savePackage([](Package& p) { p.header.endDate = "0000-00-00"; }); }},
+        {u"节目名称不能超过60个字符!",
+         [&] { return savePackage([](Package& p) { p.lines[0].cells.insert("Program_Name", QString(61, u'改')); }); }},
+    };
+    const QString stored = "SELECT C.Remark, C.Start_Date, C.End_Date, D.Remark, P.Package_Name, P.Start_Date, "
+                           "P.End_Date, L.Program_Name FROM s_Ratecard C, s_Ratecard_Detail D, s_Package P, "
+                           "s_Package_Detail L";
+    // Texts as stored: "00000000" is no number here.
+    const auto texts = [this](const QString& sql) { return test::DbTest::rows(sql); };
+    const QStringList before = texts(stored);
+    ASSERT_EQ(before.size(), 1);
+    for (const auto& c : typedAnew) {
+        const QString why = QString::fromUtf16(c.why);
+        SCOPED_TRACE(why.toStdString());
+        const Status s = c.save();
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().text, why);
+        EXPECT_EQ(texts(stored), before);
+    }
+    const Status keptCard = saveCard([](Ratecard&) {});
+    ASSERT_TRUE(keptCard.ok()) << keptCard.error().text.toStdString();
+    const Status keptPackage = savePackage([](Package&) {});
+    ASSERT_TRUE(keptPackage.ok()) << keptPackage.error().text.toStdString();
+    const QStringList kept{cardRemark, day, "20270131", lineRemark, name, "20261201", day, program};
+    EXPECT_EQ(texts(stored), QStringList{kept.join('|')});
+}
+
 TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)
 {
     const ConnectionSettings settings = testDb().settings();

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace k7;
 using namespace k7::reports;
@@ -171,6 +172,39 @@ TEST_P(SalesGoals, UpdateRewritesTheHolderAndKeepsKindAndHiddenAmounts)
     d.okButton()->click();
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
     EXPECT_EQ(rows("SELECT Kind, Key_ID, Goal_Year, CAST(Goal_Client AS INTEGER) FROM an_SalesGoal"), QStringList{"0|u2|2026|5"});
+}
+
+// A remark an older version stored beyond today's column, and a month's
+// target beyond what an amount may be, shown and not touched, do not stop
+// the dialog's save of another change; changed, they are refused.
+TEST_P(SalesGoals, ValuesStoredEarlierStandUntilTheUserChangesThem)
+{
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("ALTER TABLE an_SalesGoal ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+    }
+    const qint64 id = insertGoal(0, "u1", "2026", "20000000000000");
+    const QString remark(150, QChar(u'注'));
+    ASSERT_TRUE(db().exec("UPDATE an_SalesGoal SET Remark = ?", {remark}));
+    ASSERT_TRUE(db().exec("INSERT INTO sys_User (User_ID, User_Name) VALUES ('u2', '李四')"));
+    SalesGoalDialog d(GoalKind::User, RecordRequest::edit(QString::number(id)));
+    d.setHolder("u2", "李四");
+    d.okButton()->click();
+    EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+    const QString stored = "SELECT Key_ID, Remark, CAST(M_3 AS BIGINT) FROM an_SalesGoal";
+    EXPECT_EQ(rows(stored), QStringList{"u2|" + remark + "|20000000000000"});
+    for (const auto& [why, change] : std::vector<std::pair<QString, std::function<void(SalesGoal&)>>>{
+             {"备注不能超过100个字符!", [](SalesGoal& g) { g.remark += QChar(u'改'); }},
+             {"3月目标不能大于9,999,999,999,999.99!", [](SalesGoal& g) { g.months[2] = Money::fromInt(30000000000000LL); }},
+         }) {
+        auto g = store().load(id);
+        ASSERT_TRUE(g.ok());
+        SalesGoal changed = *g;
+        change(changed);
+        const auto saved = store().save(changed, GoalKind::User, false);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().text, why);
+        EXPECT_EQ(rows(stored), QStringList{"u2|" + remark + "|20000000000000"});
+    }
 }
 
 TEST_P(SalesGoals, SecondTargetOfAHolderAndYearIsRefused)

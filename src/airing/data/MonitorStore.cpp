@@ -1,8 +1,12 @@
 #include "airing/data/MonitorStore.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 
 #include "airing/data/OrderTabQuery.h"
 #include "core/RowScopes.h"
+
+#include <optional>
+#include <tuple>
 
 namespace k7::airing {
 
@@ -145,10 +149,25 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
     if (marks.empty())
         return out;
     for (const MonitorMark& m : marks) {
-        if (const QString why = textTooLong(m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因")); !why.isEmpty())
-            return StoreError::refused(why, QStringLiteral("Reason"));
-        if (const QString why = textTooLong(m.remark, kMonitorRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
-            return StoreError::refused(why, QStringLiteral("Show_Remark"));
+        // A text the spot holds unchanged passes: only what the user typed is held to its column.
+        std::optional<StoredRow> stored;
+        for (const auto& [text, width, field, column] :
+             {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
+              std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}}) {
+            const QString why = textTooLong(*text, width, field);
+            if (why.isEmpty())
+                continue;
+            if (!stored) {
+                auto row = StoredRow::read(db(), QStringLiteral("ad_Order_Spot"),
+                                           {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
+                                           {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
+                if (!row)
+                    return row.error();
+                stored = *row;
+            }
+            if (!stored->holds(column, RawText(width), *text))
+                return StoreError::refused(why, column);
+        }
     }
     Database& d = db();
     DbError e;

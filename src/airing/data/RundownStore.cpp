@@ -3,6 +3,7 @@
 #include "airing/data/Airing.h"
 #include "core/RowScopes.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/money/TypedNumber.h"
 
 namespace k7::airing {
 
@@ -133,6 +134,9 @@ Result<SavedRundown> RundownStore::save(const QString& mediaId, const QString& s
 {
     if (!user().rights.startsWith(QLatin1Char('1')))
         return StoreError::refused(QStringLiteral("您没有修改的权限!"));
+    // A new run-down writes its day; a stored one is found by it.
+    if (const QString why = notADate(showDate, QStringLiteral("播出日期")); isNew && !why.isEmpty())
+        return StoreError::refused(why, QStringLiteral("Show_Date"));
     Database& d = db();
     DbError e;
     SavedRundown out;

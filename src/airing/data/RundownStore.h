@@ -66,8 +66,9 @@ public:
     // Writes the header and every position in one transaction; needs the
     // Change right of the user's context. A new run-down draws its List_ID
     // from the allocator and is refused (kRundownExistsText) when the medium
-    // and day have one by now; an existing one is read again and updated (gone:
-    // missing()). The log row ("新增" / "编辑") follows the commit.
+    // and day have one by now, or before anything when its day is no day; an
+    // existing one is read again and updated (gone: missing()). The log row
+    // ("新增" / "编辑") follows the commit.
     Result<SavedRundown> save(const QString& mediaId, const QString& showDate, bool isNew,
                               const std::vector<RundownPosition>& positions) const;
 

@@ -1,5 +1,6 @@
 #include "bookings/data/BookingStore.h"
 #include "platform/database/Dialect.h"
+#include "platform/store/RecordTable.h"
 
 #include <string_view>
 
@@ -24,14 +25,51 @@ NumberReading slotLength(const QString& typed)
     return readNumber(typed, kLengthRange);
 }
 
-std::optional<BookingIssue> checkBooking(const Booking& booking)
+std::optional<BookingIssue> checkBooking(const Booking& booking, Database* stored)
 {
-    if (booking.header.clientName.trimmed().isEmpty())
+    const BookingHeader& h = booking.header;
+    if (h.clientName.trimmed().isEmpty())
         return BookingIssue{QStringLiteral("客户名称不能不空!"), QStringLiteral("client")};
-    if (booking.header.productName.trimmed().isEmpty())
+    if (h.productName.trimmed().isEmpty())
         return BookingIssue{QStringLiteral("产品名称不能不空!"), QStringLiteral("product")};
-    if (const QString why = textTooLong(booking.header.remark, kRemarkWidth, QStringLiteral("备注")); !why.isEmpty())
-        return BookingIssue{why, QStringLiteral("Remark")};
+    // What the stored booking holds unchanged passes: only what the user
+    // changed is held to its column.
+    const bool isStored = stored && !h.keepId.isEmpty();
+    std::optional<StoredRow> header;
+    const auto changed = [&](const QString& column, const ColumnType& type, const QString& value) -> Result<bool> {
+        if (!isStored)
+            return true;
+        if (!header) {
+            auto row = StoredRow::read(*stored, QStringLiteral("ad_Keep"),
+                                       {QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+                                        QStringLiteral("Keep_Dateline"), QStringLiteral("Remark")},
+                                       {QStringLiteral("Keep_ID = ?"), {h.keepId}});
+            if (!row)
+                return row.error();
+            header = *row;
+        }
+        return !header->holds(column, type, value);
+    };
+    const struct {
+        QString why, column;
+        ColumnType type;
+        const QString* value;
+    } fields[] = {
+        {notADate(h.startDate, QStringLiteral("开始日期")), QStringLiteral("Start_Date"), Date(), &h.startDate},
+        {notADate(h.endDate, QStringLiteral("结束日期")), QStringLiteral("End_Date"), Date(), &h.endDate},
+        {notADate(h.keepDateline, QStringLiteral("保留期限")), QStringLiteral("Keep_Dateline"), Date(), &h.keepDateline},
+        {textTooLong(h.remark, kRemarkWidth, QStringLiteral("备注")), QStringLiteral("Remark"), RawText(kRemarkWidth),
+         &h.remark},
+    };
+    for (const auto& f : fields) {
+        if (f.why.isEmpty())
+            continue;
+        const Result<bool> c = changed(f.column, f.type, *f.value);
+        if (!c)
+            return BookingIssue{c.error().text, {}};
+        if (*c)
+            return BookingIssue{f.why, f.column};
+    }
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);
@@ -41,8 +79,22 @@ std::optional<BookingIssue> checkBooking(const Booking& booking)
         if (!length.ok())
             return BookingIssue{length.message(QStringLiteral("长度"), kLengthRange), {}, row, QStringLiteral("Length")};
         qint64 total = 0;
-        for (const auto& [date, count] : s.spots)
+        for (const auto& [date, count] : s.spots) {
             total += count;
+            // A day the booking holds a spot on already stands as stored.
+            const QString why = notADate(date, QStringLiteral("播出日期"));
+            if (why.isEmpty() || count <= 0)
+                continue;
+            if (isStored) {
+                auto spot = StoredRow::read(*stored, QStringLiteral("ad_Keep_Spot"), {QStringLiteral("Show_Date")},
+                                            {QStringLiteral("Keep_ID = ? AND Show_Date = ?"), {h.keepId, date}});
+                if (!spot)
+                    return BookingIssue{spot.error().text, {}, row, QStringLiteral("total")};
+                if (spot->exists())
+                    continue;
+            }
+            return BookingIssue{why, {}, row, QStringLiteral("total")};
+        }
         if (total == 0)
             return BookingIssue{QStringLiteral("次数不能为于0!"), {}, row, QStringLiteral("total")};
     }

@@ -131,7 +131,7 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
 
 Result<SavedBooking> BookingStore::save(const Booking& booking) const
 {
-    if (const auto issue = checkBooking(booking))
+    if (const auto issue = checkBooking(booking, &db()))
         return StoreError::refused(issue->message, issue->field);
     const BookingHeader& h = booking.header;
     Database& d = db();

@@ -70,10 +70,13 @@ inline const NumberRange kLengthRange = NumberRange::integer().nonNegative();
 // A slot row's typed length, read whole.
 NumberReading slotLength(const QString& typed);
 
-// The checks before a save, in order: client, product, the remark's width,
-// then per slot row its length (blank or 0, or not a whole number it can
-// hold) and its total of counts. A slot may stand in several rows.
-std::optional<BookingIssue> checkBooking(const Booking& booking);
+// The checks before a save, in order: client, product, the period's and
+// the hold's days, the remark's width, then per slot row its length (blank
+// or 0, or not a whole number it can hold), its days and its total of
+// counts. A slot may stand in several rows. With a database, a value the
+// stored booking holds unchanged (a header column, a day it holds a spot
+// on) passes: only what the user changed is held to its column.
+std::optional<BookingIssue> checkBooking(const Booking& booking, Database* stored = nullptr);
 
 // "预订单号[" + number + "] 客户名称[" + client + "]"
 QString bookingLogText(const QString& keepId, const QString& clientName);

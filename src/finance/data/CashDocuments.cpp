@@ -21,6 +21,7 @@ const CashDocumentKind& receiptKind()
         .partyNameColumn = QStringLiteral("Client_Name"),
         .logText = QStringLiteral("入帐单号[%1] 客户名称[%2]"),
         .amountLabel = QStringLiteral("收款金额"),
+        .dateLabel = QStringLiteral("入帐日期"),
         .noParty = QStringLiteral("收款客户不能为空!"),
         .noAmount = QStringLiteral("收款金额必须大于0!"),
         .noHandler = QStringLiteral("收款人员不能为空!"),
@@ -92,6 +93,23 @@ Result<QStringList> CashDocumentStore::payKinds() const
 
 std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
 {
+    StoredOnce stored(db(), m_kind.table,
+                      {QStringLiteral("Balance_Date"), QStringLiteral("Cost"), cashDocumentNumber().column,
+                       cashRemark().column},
+                      r.balanceId == 0 ? SqlFragment() : SqlFragment(QStringLiteral("Balance_ID = ?"), {r.balanceId}));
+    // What the columns cannot hold, unless the stored document holds it so.
+    const auto refused = [&stored](const QString& why, const QString& column, const ColumnType& type,
+                                   const QVariant& value) -> std::optional<StoreError> {
+        const Result<QString> r = stored.refusal(why, column, type, value);
+        if (!r)
+            return r.error();
+        if (!r->isEmpty())
+            return StoreError::refused(*r, column);
+        return std::nullopt;
+    };
+    if (auto date = refused(notADate(r.balanceDate, m_kind.dateLabel), QStringLiteral("Balance_Date"), Date(),
+                            r.balanceDate))
+        return date;
     if (r.partyId == 0 || r.partyName.trimmed().isEmpty())
         return StoreError::refused(m_kind.noParty, m_kind.partyColumn);
     if (r.accountKind.trimmed().isEmpty())
@@ -101,18 +119,18 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
     // Taken to the cent: 0.004 is no amount.
     if (r.cost.rounded(2) <= Money())
         return StoreError::refused(m_kind.noAmount, QStringLiteral("Cost"));
-    if (const QString why = refusalOf(Amount(), QVariant::fromValue(r.cost), m_kind.amountLabel); !why.isEmpty())
-        return StoreError::refused(why, QStringLiteral("Cost"));
-    if (!r.cost.hasAtMostDecimals(2))
-        return StoreError::refused(
-            NumberReading{NumberReading::Fault::Decimals, {}}.message(m_kind.amountLabel, NumberRange::amount()),
-            QStringLiteral("Cost"));
+    QString why = refusalOf(Amount(), QVariant::fromValue(r.cost), m_kind.amountLabel);
+    if (why.isEmpty() && !r.cost.hasAtMostDecimals(2))
+        why = NumberReading{NumberReading::Fault::Decimals, {}}.message(m_kind.amountLabel, NumberRange::amount());
+    if (auto cost = refused(why, QStringLiteral("Cost"), Amount(), QVariant::fromValue(r.cost)))
+        return cost;
     if (r.payUser.trimmed().isEmpty())
         return StoreError::refused(m_kind.noHandler, QStringLiteral("Pay_User"));
     // Written trimmed, counted so.
     for (const auto& [text, column] : {std::pair{r.documentNo, &cashDocumentNumber()}, std::pair{r.remark, &cashRemark()}})
-        if (const QString why = textTooLong(text.trimmed(), column->width, column->field); !why.isEmpty())
-            return StoreError::refused(why, column->column);
+        if (auto tooLong = refused(textTooLong(text.trimmed(), column->width, column->field), column->column,
+                                   Text(column->width), text))
+            return tooLong;
     return std::nullopt;
 }
 

@@ -41,6 +41,7 @@ struct CashDocumentKind {
     QString partyNameColumn; // Client_Name
     QString logText;         // "入帐单号[%1] 客户名称[%2]"
     QString amountLabel;     // "收款金额": how a message names the amount
+    QString dateLabel;       // "入帐日期": how a message names the date
     QString noParty, noAmount, noHandler;  // the check's messages
     QString belowWrittenOff;  // "...(%1)!": the amount under the lines' sum
     QString audited;          // the deletion's refusal of an audited document
@@ -82,8 +83,10 @@ public:
 
     // The first refused field in the dialog's order, Refused with the field's
     // column; none when the document may be saved. What the columns cannot
-    // hold as given (an amount with more than two decimals or beyond what
-    // can be held, a text beyond its column) is refused, never rounded or cut.
+    // hold as given (a date that is no day, an amount with more than two
+    // decimals or beyond what can be held, a text beyond its column) is
+    // refused, never rounded or cut, unless the stored document holds it
+    // unchanged: only what the user changed is held to its column.
     std::optional<StoreError> check(const CashDocument& r) const;
     // What a kind writes with its header inside the saving transaction
     // (a voucher's invoices), given the document's number.

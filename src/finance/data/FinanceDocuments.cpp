@@ -317,6 +317,20 @@ const DocumentKind& invoiceKind() { return kindOnce<makeInvoice>(); }
 const DocumentKind& payableAdjustmentKind() { return kindOnce<makePayableAdjustment>(); }
 const DocumentKind& paymentApplicationKind() { return kindOnce<makePaymentApplication>(); }
 
+Result<QString> StoredOnce::refusal(const QString& why, const QString& column, const ColumnType& type,
+                                    const QVariant& value)
+{
+    if (why.isEmpty())
+        return why;
+    if (!m_row) {
+        auto row = StoredRow::read(m_db, m_table, m_columns, m_where);
+        if (!row)
+            return row.error();
+        m_row = *row;
+    }
+    return m_row->holds(column, type, value) ? QString() : why;
+}
+
 const DocumentText& headerRemark()
 {
     static const DocumentText t{QStringLiteral("Remark"), 500, QStringLiteral("备注")};
@@ -354,22 +368,67 @@ Money lineTotal(const std::vector<DocumentLine>& lines)
 
 namespace {
 
-// What was typed that the document's columns cannot hold as typed.
-Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc)
+// The column a kind writes the document's date into.
+QString dateColumnOf(const DocumentKind& kind)
 {
-    const auto tooLong = [](const QString& text, const DocumentText& t) { return textTooLong(text, t.width, t.field); };
-    if (const QString why = tooLong(doc.remark, headerRemark()); !why.isEmpty())
-        return StoreError::refused(why, headerRemark().column);
-    for (const DocumentText& t : kind.extraColumns)
-        if (const QString why = tooLong(doc.extra.value(t.column), t); !why.isEmpty())
-            return StoreError::refused(why, t.column);
+    return kind.dateColumn.isEmpty() ? QStringLiteral("Create_Date") : kind.dateColumn;
+}
+
+// What was typed that the document's columns cannot hold as typed. With a
+// database, a value the stored document holds unchanged passes: only what
+// the user changed is held to its column.
+Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Database* db)
+{
+    std::optional<StoredOnce> header;
+    const auto refusal = [](std::optional<StoredOnce>& stored, const QString& why, const QString& column,
+                            const ColumnType& type, const QVariant& value) -> Result<QString> {
+        if (why.isEmpty() || !stored)
+            return why;
+        return stored->refusal(why, column, type, value);
+    };
+    if (db && !doc.isNew()) {
+        QStringList columns{dateColumnOf(kind), headerRemark().column};
+        for (const DocumentText& t : kind.extraColumns)
+            columns << t.column;
+        header.emplace(*db, kind.table, columns,
+                       SqlFragment(QStringLiteral("%1 = ?").arg(kind.keyColumn), {doc.number}));
+    }
+    const QString dateColumn = dateColumnOf(kind);
+    const Result<QString> date = refusal(header, notADate(doc.date, kind.dateLabel), dateColumn, Date(), doc.date);
+    if (!date)
+        return date.error();
+    if (!date->isEmpty())
+        return StoreError::refused(*date, dateColumn);
+    const auto tooLong = [&](const QString& text, const DocumentText& t) {
+        return refusal(header, textTooLong(text, t.width, t.field), t.column, RawText(t.width), text);
+    };
+    const Result<QString> remark = tooLong(doc.remark, headerRemark());
+    if (!remark)
+        return remark.error();
+    if (!remark->isEmpty())
+        return StoreError::refused(*remark, headerRemark().column);
+    for (const DocumentText& t : kind.extraColumns) {
+        const Result<QString> why = tooLong(doc.extra.value(t.column), t);
+        if (!why)
+            return why.error();
+        if (!why->isEmpty())
+            return StoreError::refused(*why, t.column);
+    }
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
         const QString line = QStringLiteral("line:%1").arg(i);
         if (const NumberReading r = lineReading(l); !r.ok() && !r.empty())
             return StoreError::refused(r.message(kind.lineAmountHeader, NumberRange::amount()), line);
-        if (const QString why = tooLong(l.remark, lineRemark()); !why.isEmpty())
-            return StoreError::refused(why, line + QLatin1Char(':') + lineRemark().column);
+        std::optional<StoredOnce> stored;
+        if (db && !doc.isNew())
+            stored.emplace(*db, kind.detailTable, QStringList{lineRemark().column},
+                           SqlFragment(QStringLiteral("%1 = ? AND ID = ?").arg(kind.keyColumn), {doc.number, l.id}));
+        const Result<QString> why = refusal(stored, textTooLong(l.remark, lineRemark().width, lineRemark().field),
+                                            lineRemark().column, RawText(lineRemark().width), l.remark);
+        if (!why)
+            return why.error();
+        if (!why->isEmpty())
+            return StoreError::refused(*why, line + QLatin1Char(':') + lineRemark().column);
     }
     // Every line may be held and their sum not: the header is refused, not wrapped.
     if (const QString why = refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), kind.amountLabel);
@@ -378,13 +437,11 @@ Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc)
     return ok();
 }
 
-} // namespace
-
-Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
+Status documentChecks(const DocumentKind& kind, const FinanceDocument& doc, Database* db)
 {
     if (doc.clientId == 0 || doc.clientName.trimmed().isEmpty())
         return StoreError::refused(kind.noClient, QStringLiteral("client"));
-    if (Status typed = typedEntriesFit(kind, doc); !typed)
+    if (Status typed = typedEntriesFit(kind, doc, db); !typed)
         return typed;
     if (lineTotal(doc.lines).rounded(2).isZero())
         return StoreError::refused(kind.zeroAmount);
@@ -405,6 +462,18 @@ Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
         }
     }
     return ok();
+}
+
+} // namespace
+
+Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc)
+{
+    return documentChecks(kind, doc, nullptr);
+}
+
+Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc, Database& db)
+{
+    return documentChecks(kind, doc, &db);
 }
 
 bool lockFinanceLines(Database& db, const QString& table, std::vector<qint64> ids, DbError* error)
@@ -664,7 +733,7 @@ Status FinanceDocumentStore::logOpened(const FinanceDocument& doc) const
 
 Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
 {
-    if (auto c = checkDocument(m_kind, doc); !c)
+    if (auto c = checkDocument(m_kind, doc, db()); !c)
         return c.error();
     for (const DocumentLine& l : doc.lines)
         if (l.missing)
@@ -732,7 +801,7 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
                 return StoreError::refused(m_kind.partyMismatch);
             l.open = openBefore(m_kind.rule, amountsOf(rs, *it, m_kind.appliedColumn), own.value(l.id));
         }
-        if (auto c = checkDocument(m_kind, now); !c)
+        if (auto c = checkDocument(m_kind, now, d); !c)
             return c.error();
     }
 

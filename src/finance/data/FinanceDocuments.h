@@ -6,12 +6,14 @@
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace k7::receivables {
@@ -59,6 +61,25 @@ struct DocumentText {
     int width = 0;
     QString field;   // "备注"
 };
+// The row a save would overwrite, read when a check first needs it: a value
+// it holds unchanged (stored by an older version or by hand) passes, while
+// the same value typed anew is held to its column. An empty condition (a
+// new document or line) holds nothing.
+class StoredOnce {
+public:
+    StoredOnce(Database& db, QString table, QStringList columns, SqlFragment where)
+        : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_where(std::move(where)) {}
+    // `why` (a refusal of `value` in `column`, or empty) unless the row holds the value unchanged.
+    Result<QString> refusal(const QString& why, const QString& column, const ColumnType& type, const QVariant& value);
+
+private:
+    Database& m_db;
+    QString m_table;
+    QStringList m_columns;
+    SqlFragment m_where;
+    std::optional<StoredRow> m_row;
+};
+
 // The header's remark and a line's, as every kind's tables hold them.
 const DocumentText& headerRemark();
 const DocumentText& lineRemark();
@@ -164,9 +185,13 @@ bool lineAmount(const DocumentLine& line, Money* out);
 // The checks of a document as shown in the dialog, in their order. A refusal
 // names the field: "client", a header column ("Remark"), "line:<index>" for
 // a line's amount cell or "line:<index>:<column>" for another of its cells.
-// What was typed comes first: an amount that does not read whole, a text
-// beyond its column, a total beyond what can be held.
+// What was typed comes first: a date that is no day, an amount that does
+// not read whole, a text beyond its column, a total beyond what can be held.
 Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc);
+// The same, but a value the stored document (its header, or its line of the
+// same receivable line) holds unchanged passes: only what the user changed
+// is held to its column. The save checks so; a dialog before it too.
+Status checkDocument(const DocumentKind& kind, const FinanceDocument& doc, Database& db);
 
 // Serialises writes that depend on the amounts of these finance lines:
 // locks their rows of `table` (the lines' own table) until the transaction

@@ -60,10 +60,34 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
 {
     if (issue.issued && issue.invoiceNo.isEmpty())
         return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
-    for (const auto& [text, t] : {std::pair{&issue.invoiceNo, &issuedInvoiceNumber()},
-                                  std::pair{&issue.remark, &issuedInvoiceRemark()}})
-        if (const QString why = textTooLong(*text, t->width, t->field); issue.issued && !why.isEmpty())
-            return StoreError::refused(why, t->column);
+    if (issue.issued) {
+        // A value the application holds unchanged passes: only what the user changed is held to its column.
+        StoredOnce stored(db(), QStringLiteral("fa_Client_Invoice"),
+                          {issuedInvoiceNumber().column, QStringLiteral("Invoice_Date"), QStringLiteral("Audit_Date"),
+                           issuedInvoiceRemark().column},
+                          SqlFragment(QStringLiteral("Invoice_ID = ?"), {invoiceId}));
+        const struct {
+            QString why, column;
+            ColumnType type;
+            const QString* value;
+        } checks[] = {
+            {textTooLong(issue.invoiceNo, issuedInvoiceNumber().width, issuedInvoiceNumber().field),
+             issuedInvoiceNumber().column, RawText(issuedInvoiceNumber().width), &issue.invoiceNo},
+            {notADate(issue.invoiceDate, QStringLiteral("发票日期")), QStringLiteral("Invoice_Date"), Date(),
+             &issue.invoiceDate},
+            {notADate(issue.auditDate, QStringLiteral("经办日期")), QStringLiteral("Audit_Date"), Date(),
+             &issue.auditDate},
+            {textTooLong(issue.remark, issuedInvoiceRemark().width, issuedInvoiceRemark().field),
+             issuedInvoiceRemark().column, RawText(issuedInvoiceRemark().width), &issue.remark},
+        };
+        for (const auto& c : checks) {
+            const Result<QString> why = stored.refusal(c.why, c.column, c.type, *c.value);
+            if (!why)
+                return why.error();
+            if (!why->isEmpty())
+                return StoreError::refused(*why, c.column);
+        }
+    }
     if (!issue.issued)
         return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));
     StatusChange c;

@@ -34,8 +34,9 @@ public:
     Result<bool> hasLock() const;
     Result<InvoiceIssue> load(qint64 invoiceId) const;
     // Issues (or, with `issued` false, takes back) under the Lock right;
-    // the application must still exist. A text beyond its column is refused. Logs "编辑" either way, as the
-    // issue dialog saves it.
+    // the application must still exist. A text beyond its column or a date
+    // that is no day is refused, unless the application holds it unchanged.
+    // Logs "编辑" either way, as the issue dialog saves it.
     Status save(qint64 invoiceId, const InvoiceIssue& issue) const;
     // 取消确认: empties the issue and sets the application applied again. Logs "改变状态".
     Status takeBack(qint64 invoiceId) const;

@@ -18,6 +18,7 @@ const CashDocumentKind& voucherKind()
         .partyNameColumn = QStringLiteral("Vendor_Name"),
         .logText = QStringLiteral("付款单号[%1] 供应商名称[%2]"),
         .amountLabel = QStringLiteral("付款金额"),
+        .dateLabel = QStringLiteral("付款日期"),
         .noParty = QStringLiteral("付款供应商不能为空!"),
         .noAmount = QStringLiteral("付款金额必须大于0!"),
         .noHandler = QStringLiteral("经办人员不能为空!"),
@@ -72,22 +73,36 @@ const DocumentText& voucherInvoiceRemark()
 
 namespace {
 
-// The first invoice its columns cannot hold as given, refused by the field.
-Status invoicesFit(const std::vector<VoucherInvoice>& invoices)
+// The first invoice its columns cannot hold as given, refused by the field;
+// a value the voucher's stored invoice of the same item holds unchanged passes.
+Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvoice>& invoices)
 {
     for (size_t i = 0; i < invoices.size(); ++i) {
         const VoucherInvoice& v = invoices[i];
         const auto field = [i](const QString& column) { return QStringLiteral("invoice:%1:%2").arg(i).arg(column); };
+        StoredOnce stored(db, QStringLiteral("fa_Vendor_Balance_Invoice"),
+                          {QStringLiteral("Cost"), voucherInvoiceNumber().column, voucherInvoiceRemark().column},
+                          balanceId == 0 || v.item <= 0
+                              ? SqlFragment()
+                              : SqlFragment(QStringLiteral("Balance_ID = ? AND Item = ?"), {balanceId, v.item}));
         const QString amount = QStringLiteral("发票金额");
         QString why = refusalOf(Amount(), QVariant::fromValue(v.cost), amount);
         if (why.isEmpty() && !v.cost.hasAtMostDecimals(2))
             why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
-        if (!why.isEmpty())
-            return StoreError::refused(why, field(QStringLiteral("Cost")));
+        const Result<QString> cost = stored.refusal(why, QStringLiteral("Cost"), Amount(), QVariant::fromValue(v.cost));
+        if (!cost)
+            return cost.error();
+        if (!cost->isEmpty())
+            return StoreError::refused(*cost, field(QStringLiteral("Cost")));
         for (const auto& [text, t] : {std::pair{&v.invoiceNo, &voucherInvoiceNumber()},
-                                      std::pair{&v.remark, &voucherInvoiceRemark()}})
-            if (const QString tooLong = textTooLong(*text, t->width, t->field); !tooLong.isEmpty())
-                return StoreError::refused(tooLong, field(t->column));
+                                      std::pair{&v.remark, &voucherInvoiceRemark()}}) {
+            const Result<QString> tooLong =
+                stored.refusal(textTooLong(*text, t->width, t->field), t->column, RawText(t->width), *text);
+            if (!tooLong)
+                return tooLong.error();
+            if (!tooLong->isEmpty())
+                return StoreError::refused(*tooLong, field(t->column));
+        }
     }
     return ok();
 }
@@ -122,7 +137,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
     // The header's checks first, as the dialog shows them.
     if (auto issue = check(voucher))
         return *issue;
-    if (Status fits = invoicesFit(invoices); !fits)
+    if (Status fits = invoicesFit(db(), voucher.balanceId, invoices); !fits)
         return fits.error();
     // Numbered on a copy: a failed save leaves the window's rows as they were.
     std::vector<VoucherInvoice> numbered = invoices;

@@ -106,19 +106,38 @@ std::optional<WriteOffIssue> checkWriteOff(const std::vector<WriteOffLine>& line
     return std::nullopt;
 }
 
-// A line whose amount or remark its columns cannot hold as given: never rounded or cut.
-static std::optional<StoreError> lineEntriesIssue(const WriteOffKind& kind, const std::vector<WriteOffLine>& lines)
+// A line whose amount, remark or date its columns cannot hold as given:
+// never rounded or cut. A value the document's stored line holds unchanged
+// passes.
+static std::optional<StoreError> lineEntriesIssue(Database& db, const WriteOffKind& kind, qint64 document,
+                                                  const std::vector<WriteOffLine>& lines)
 {
     const QString amount = QStringLiteral("核销金额");
+    const QString date = QStringLiteral("Balance_Date");
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const WriteOffLine& l = lines[size_t(i)];
+        StoredOnce stored(db, kind.lineTable, {QStringLiteral("Cost"), kind.remark.column, date},
+                          SqlFragment(QStringLiteral("%1 = ? AND ID = ?").arg(kind.documentKey), {document, l.id}));
         QString why = refusalOf(Amount(), QVariant::fromValue(l.amount), amount);
         if (why.isEmpty() && !l.amount.hasAtMostDecimals(2))
             why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
-        if (!why.isEmpty())
-            return StoreError::refused(why, QString::number(i));
-        if (const QString tooLong = textTooLong(l.remark, kind.remark.width, kind.remark.field); !tooLong.isEmpty())
-            return StoreError::refused(tooLong, QStringLiteral("%1:Remark").arg(i));
+        const struct {
+            QString why, column, field;
+            ColumnType type;
+            QVariant value;
+        } checks[] = {
+            {why, QStringLiteral("Cost"), QString::number(i), Amount(), QVariant::fromValue(l.amount)},
+            {textTooLong(l.remark, kind.remark.width, kind.remark.field), kind.remark.column,
+             QStringLiteral("%1:Remark").arg(i), RawText(kind.remark.width), l.remark},
+            {notADate(l.date, QStringLiteral("核销日期")), date, QStringLiteral("%1:%2").arg(i).arg(date), Date(), l.date},
+        };
+        for (const auto& c : checks) {
+            const Result<QString> refusal = stored.refusal(c.why, c.column, c.type, c.value);
+            if (!refusal)
+                return refusal.error();
+            if (!refusal->isEmpty())
+                return StoreError::refused(*refusal, c.field);
+        }
     }
     return std::nullopt;
 }
@@ -195,7 +214,7 @@ Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint
 
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
-    if (auto issue = lineEntriesIssue(m_kind, lines))
+    if (auto issue = lineEntriesIssue(db(), m_kind, document, lines))
         return *issue;
     Database& d = db();
     DbError e;

@@ -100,13 +100,14 @@ public:
 
     Result<std::vector<WriteOffLine>> load(qint64 document) const;
     // Rewrites the document's lines and its written-off sum in one
-    // transaction. A line whose amount or remark its columns cannot hold as
-    // given is refused first (field "<row>", or "<row>:Remark"), nothing
-    // written. The lines it held and holds are locked and their whole
-    // written-off sums read again after the writes, so no save (of this or
-    // of two documents at once, a negative amount taken out included)
-    // leaves a line beyond the kind's limits; a document deleted meanwhile
-    // is Missing.
+    // transaction. A line whose amount, remark or date its columns cannot
+    // hold as given is refused first (field "<row>", "<row>:Remark" or
+    // "<row>:Balance_Date"), nothing written, unless the document's stored
+    // line holds that value unchanged. The lines it held and holds are
+    // locked and their whole written-off sums read again after the writes,
+    // so no save (of this or of two documents at once, a negative amount
+    // taken out included) leaves a line beyond the kind's limits; a document
+    // deleted meanwhile is Missing.
     Status save(qint64 document, const std::vector<WriteOffLine>& lines) const;
 
     // Lines picked for the document, in the given order, as the view has

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <optional>
+#include <tuple>
 
 namespace k7::orderlist {
 
@@ -16,6 +17,9 @@ const RecordTable<Contract>& contractColumns()
 {
     static const RecordTable<Contract> t(QStringLiteral("ad_Order"), {
         col(&Contract::number, "Contract_No", Text(50)).named(u"合同编号"),
+        col(&Contract::signedDate, "Contract_Date", Date()).named(u"合同已签日期"),
+        col(&Contract::sentDate, "Contract_Date1", Date()).named(u"合同递出日期"),
+        col(&Contract::receivedDate, "Contract_Date2", Date()).named(u"合同收到日期"),
         col(&Contract::remark, "Contract_Remark", Text(500)).typedAtMost(100).named(u"备注"),
     });
     return t;
@@ -43,12 +47,13 @@ Result<Contract> ContractStore::load(const QString& orderId) const
 Status ContractStore::save(const QString& orderId, const Contract& was, const Contract& c) const
 {
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
-    if (Status s = contractColumns().check(c); !s)
-        return s;
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
+    // What the order holds unchanged passes: only what the user changed is held to its column.
+    if (Status s = contractColumns().check(c, db(), {QStringLiteral("Order_ID = ?"), {orderId}}); !s)
+        return s;
     int n = 0;
     if (!db().exec(QStringLiteral("Update ad_Order Set Contract_No=?,Contract_Date=?,Contract_Flag=?,Contract_Date1=?,"
                                   "Contract_Date2=?,Contract_Flag1=?,Contract_Flag2=?,Contract_Remark=? "
@@ -89,8 +94,8 @@ const RecordTable<GroupMember>& memberRow()
     static const RecordTable<GroupMember> t(QStringLiteral("ad_Order"), {
         col(&GroupMember::orderId, "Order_ID", RawText()),
         col(&GroupMember::marketName, "Market_Name", RawText()),
-        col(&GroupMember::startDate, "Start_Date", RawText()),
-        col(&GroupMember::endDate, "End_Date", RawText()),
+        col(&GroupMember::startDate, "Start_Date", Date()),
+        col(&GroupMember::endDate, "End_Date", Date()),
         col(&GroupMember::status, "Order_Status", Integer()),
         col(&GroupMember::statusTitle, "Flow_Title", RawText()),
         col(&GroupMember::remark, "Remark", RawText(500)).named(u"备注"),
@@ -156,6 +161,18 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
 
 StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
 {
+    // The period as the group's row holds it; a day it holds unchanged passes.
+    const auto stored = StoredRow::read(db(), QStringLiteral("ad_Group"),
+                                        {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
+                                        g.groupId.isEmpty() ? SqlFragment()
+                                                            : SqlFragment(QStringLiteral("Group_ID = ?"), {g.groupId}));
+    if (!stored)
+        return stored.error();
+    for (const auto& [date, column, field, focus] :
+         {std::tuple{g.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期"), QStringLiteral("start")},
+          std::tuple{g.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期"), QStringLiteral("end")}})
+        if (const QString why = notADate(date, field); !why.isEmpty() && !stored->holds(column, Date(), date))
+            return StoreError::refused(why, focus);
     if (g.startDate > g.endDate)
         return StoreError::refused(QStringLiteral("开始日期不能大小结束日期!"), QStringLiteral("start"));
     if (g.clientId == 0 && g.clientName.isEmpty())

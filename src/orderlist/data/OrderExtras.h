@@ -22,7 +22,7 @@ struct Contract {
 };
 
 // What the dialog's texts may hold (the number its column, the remark 100
-// characters) and how a message names them.
+// characters), the milestones' days, and how a message names them.
 const RecordTable<Contract>& contractColumns();
 
 class ContractStore : public Store {
@@ -31,7 +31,8 @@ public:
     Result<Contract> load(const QString& orderId) const;
     // Writes only the contract columns, and only while they are still as
     // `read`; Changed when someone saved them meanwhile, Missing when the
-    // order is gone; refused, writing nothing, when a text is too long.
+    // order is gone; refused, writing nothing, when a text is too long or a
+    // date is no day (unless the order holds that value unchanged).
     Status save(const QString& orderId, const Contract& read, const Contract& edited) const;
 };
 
@@ -62,8 +63,10 @@ public:
     // and media type, within the period, in the user's scopes), without
     // those listed; columns 订单编号 … 备注.
     SqlFragment candidateQuery(const ScheduleGroup& g, const QStringList& listed) const;
-    // The first failed rule: message and the field to focus (start, client,
-    // product, mediaType, members); empty when the group may be saved.
+    // The first failed rule: message and the field to focus (start, end,
+    // client, product, mediaType, members); empty when the group may be
+    // saved. A date that is no day is refused unless the stored group holds
+    // it unchanged; a failed read is the error itself.
     StoreError check(const ScheduleGroup& g) const;
     // Saves the group (a new one gets MByymmdd + sequence) and its members
     // in one transaction; returns the group number.

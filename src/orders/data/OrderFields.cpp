@@ -177,6 +177,7 @@ const Table& table()
 using k7::Amount;
 using k7::col;
 using k7::ColumnType;
+using k7::Date;
 using k7::Decimal;
 using k7::Integer;
 using k7::RecordTable;
@@ -188,6 +189,14 @@ const RecordTable<OrderHeader>& orderHeaderTable()
 {
     const ColumnType percent{k7::ColumnKind::Amount, 0, false, false, false, percentRange()};
     static const RecordTable<OrderHeader> t(QStringLiteral("ad_Order"), {
+        col(&OrderHeader::startDate, "Start_Date", Date()).named(u"广告周期开始"),
+        col(&OrderHeader::endDate, "End_Date", Date()).named(u"广告周期结束"),
+        col(&OrderHeader::contractDate, "Contract_Date", Date()).named(u"合同已签日期"),
+        col(&OrderHeader::contractDate1, "Contract_Date1", Date()).named(u"合同递出日期"),
+        col(&OrderHeader::contractDate2, "Contract_Date2", Date()).named(u"合同收到日期"),
+        col(&OrderHeader::paymentDeadline, "Payment_Deadline", Date()).named(u"付款截止"),
+        col(&OrderHeader::bookingDeadline, "Booking_Deadline", Date()).named(u"下单截止"),
+        col(&OrderHeader::materialDeadline, "Material_Deadline", Date()).named(u"串带截止"),
         col(&OrderHeader::contractNo, "Contract_No", Text(50)).named(u"合同编号"),
         col(&OrderHeader::contractType, "Contract_Type", Text(50)).named(u"销售类型"),
         col(&OrderHeader::projectCode, "Project_Code", Text(50)).named(u"项目编号"),
@@ -211,6 +220,8 @@ const RecordTable<OrderLine>& orderLineTable()
 {
     static const RecordTable<OrderLine> t = [] {
         std::vector<k7::RecordColumn<OrderLine>> c = {
+            col(&OrderLine::startDate, "Start_Date", Date()).named(u"开始日期"),
+            col(&OrderLine::endDate, "End_Date", Date()).named(u"结束日期"),
             col(&OrderLine::programName, "Program_Name", Text(50)).named(u"节目名称"),
             col(&OrderLine::programType, "Program_Type", Text(20)).named(u"节目类型"),
             col(&OrderLine::position, "Position", Text(50)).named(u"时段位置"),
@@ -252,6 +263,7 @@ const RecordTable<OrderLine>& orderLineTable()
 const RecordTable<OrderPayment>& orderPaymentTable()
 {
     static const RecordTable<OrderPayment> t(QStringLiteral("ad_Order_Payment"), {
+        col(&OrderPayment::deadline, "Deadline", Date()).named(u"付款日期"),
         col(&OrderPayment::payment1, "Payment1", Text(50)).named(u"付款项目"),
         col(&OrderPayment::payment2, "Payment2", Text(100)).named(u"付款明细"),
         col(&OrderPayment::cost, "Cost", Amount()).named(u"付款金额"),

@@ -7,11 +7,11 @@
 
 namespace orders {
 
-// What the order's columns hold (widths, decimals, ranges) and how a message
-// names them: the boxes and grids limit what is typed to them, the store
-// refuses what they cannot hold before it writes. Only the columns a user
-// types into or the totals write are declared; the order store writes the
-// rows itself.
+// What the order's columns hold (widths, decimals, ranges, days) and how a
+// message names them: the boxes and grids limit what is typed to them, the
+// store refuses what they cannot hold before it writes. Only the columns a
+// user types into or the totals write are declared; the order store writes
+// the rows itself.
 const k7::RecordTable<OrderHeader>& orderHeaderTable();   // ad_Order
 const k7::RecordTable<OrderLine>& orderLineTable();       // ad_Order_Detail
 const k7::RecordTable<OrderPayment>& orderPaymentTable(); // ad_Order_Payment

@@ -23,7 +23,7 @@ bool headerMayLeaveEmpty(const QString& key)
 } // namespace
 
 std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
-                                             const std::vector<RequiredColumn>& required)
+                                             const std::vector<RequiredColumn>& required, k7::Database* stored)
 {
     const OrderHeader& h = doc.header;
     if (h.clientId == 0) return issue(Place::Header, "广告客户不能为空!", "client");
@@ -72,10 +72,10 @@ std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const Flo
                 return issue(Place::Lines, "[" + c.caption + "] 不能为空!", c.key, row, true);
         }
     }
-    return columnIssue(doc);
+    return columnIssue(doc, stored);
 }
 
-std::optional<ValidationIssue> columnIssue(const OrderDocument& doc)
+std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Database* stored)
 {
     const auto refused = [](Place place, const k7::Status& s, int row) {
         return issue(place, s.error().text, s.error().field, row);
@@ -88,14 +88,45 @@ std::optional<ValidationIssue> columnIssue(const OrderDocument& doc)
                 if (const QString why = k7::refusalOf(counted, qty.get(doc.lines[i]), qty.field()); !why.isEmpty())
                     return issue(Place::Lines, why, qty.name, int(i));
     }
-    if (k7::Status s = orderHeaderTable().check(doc.header); !s) return refused(Place::Header, s, -1);
-    for (size_t i = 0; i < doc.versions.size(); ++i)
-        if (k7::Status s = orderVersionTable().check(doc.versions[i]); !s) return refused(Place::Versions, s, int(i));
-    for (size_t i = 0; i < doc.payments.size(); ++i)
-        if (k7::Status s = orderPaymentTable().check(doc.payments[i]); !s) return refused(Place::Payments, s, int(i));
-    for (size_t i = 0; i < doc.lines.size(); ++i)
-        if (!doc.lines[i].isGroupCopy())
-            if (k7::Status s = orderLineTable().check(doc.lines[i]); !s) return refused(Place::Lines, s, int(i));
+    // Each part against its stored row, when there is a database and a row to hold it.
+    const auto check = [stored](const auto& table, const auto& record, bool isStored, const k7::SqlFragment& row) {
+        return stored && isStored ? table.check(record, *stored, row) : table.check(record);
+    };
+    const QString& id = doc.header.orderId;
+    if (k7::Status s = check(orderHeaderTable(), doc.header, !doc.isNew(), {"Order_ID = ?", {id}}); !s)
+        return refused(Place::Header, s, -1);
+    for (size_t i = 0; i < doc.versions.size(); ++i) {
+        const OrderVersion& v = doc.versions[i];
+        if (k7::Status s = check(orderVersionTable(), v, !doc.isNew(),
+                                 {"Order_ID = ? AND Version = ?", {id, v.version.trimmed().toUpper()}});
+            !s)
+            return refused(Place::Versions, s, int(i));
+    }
+    for (size_t i = 0; i < doc.payments.size(); ++i) {
+        const OrderPayment& p = doc.payments[i];
+        if (k7::Status s = check(orderPaymentTable(), p, p.id > 0, {"ID = ?", {p.id}}); !s)
+            return refused(Place::Payments, s, int(i));
+    }
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const OrderLine& l = doc.lines[i];
+        if (l.isGroupCopy()) continue;
+        if (k7::Status s = check(orderLineTable(), l, l.item > 0, {"Item = ?", {l.item}}); !s)
+            return refused(Place::Lines, s, int(i));
+        // A spot's day as the line stores it (quantity mode books the start
+        // date instead): a stored spot of the line on that day holds it already.
+        if (!doc.daySpots) continue;
+        for (const auto& [date, count] : l.spots) {
+            const QString why = k7::notADate(date, QStringLiteral("播出日期"));
+            if (why.isEmpty()) continue;
+            if (stored && l.item > 0) {
+                auto spot = k7::StoredRow::read(*stored, QStringLiteral("ad_Order_Spot"), {QStringLiteral("Show_Date")},
+                                                {"Item = ? AND Show_Date = ?", {l.item, date}});
+                if (!spot) return issue(Place::Lines, spot.error().text, {}, int(i));
+                if (spot->exists()) continue;
+            }
+            return issue(Place::Lines, why, QStringLiteral("Show_Date"), int(i));
+        }
+    }
     return std::nullopt;
 }
 

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace k7 {
+class Database;
+}
+
 namespace orders {
 
 // Workflow steps that carry the payment, booking and resource-audit flags
@@ -37,16 +41,23 @@ struct ValidationIssue {
 
 // The first failing check, in the order header, versions, payment plan,
 // plan against contract amount, lines; nothing when the order may be saved.
+// With a database, the column checks pass what the stored order holds
+// unchanged (columnIssue).
 std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
-                                             const std::vector<RequiredColumn>& required);
+                                             const std::vector<RequiredColumn>& required,
+                                             k7::Database* stored = nullptr);
 
 // The first value the order's columns cannot hold (a text beyond its
-// column's width, an amount or total beyond its range), in the order
-// header, versions, payment plan, lines; before them all a quantity whose
-// spots the spot rows cannot hold (quantity mode), as the header's spot
-// total is made of them. validateOrder ends with it and the store refuses
-// the same before it writes.
-std::optional<ValidationIssue> columnIssue(const OrderDocument& doc);
+// column's width, an amount or total beyond its range, a date that is no
+// day, a spot's airing date among them), in the order header, versions,
+// payment plan, lines; before them all a quantity whose spots the spot rows
+// cannot hold (quantity mode), as the header's spot total is made of them.
+// validateOrder ends with it and the store refuses the same before it
+// writes. With a database, a value the stored order holds unchanged passes
+// (its header, a version of the same letter, an instalment or line of the
+// same key, a spot of the line on that date): only what the user typed or
+// changed is held to its column.
+std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr);
 
 // A new order's period: the month after `today`'s.
 std::pair<QDate, QDate> defaultPeriod(const QDate& today);

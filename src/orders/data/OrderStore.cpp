@@ -407,7 +407,7 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
     SaveOutcome out;
     if (!doc.changes.modified && !doc.isNew()) return out;
     // What a column cannot hold is refused before anything is written.
-    if (auto issue = columnIssue(doc)) return StoreError::refused(issue->message, issue->field);
+    if (auto issue = columnIssue(doc, &db())) return StoreError::refused(issue->message, issue->field);
     DbError e;
     k7::Transaction tx(db(), &e);
     if (!tx.started()) return StoreError::database(e);

@@ -12,6 +12,12 @@ const RecordTable<PurchaseEdit>& editColumns()
 {
     static const RecordTable<PurchaseEdit> t(QStringLiteral("ad_Purchase"), {
         col(&PurchaseEdit::vendorNo, "Vendor_NO", Text(50)).named(u"媒体合同号"),
+        col(&PurchaseEdit::bookingDeadline, "Booking_Deadline", Date()).named(u"下单截止"),
+        col(&PurchaseEdit::materialDeadline, "Material_Deadline", Date()).named(u"串带截止"),
+        col(&PurchaseEdit::paymentDeadline, "Payment_Deadline", Date()).named(u"付款截止"),
+        col(&PurchaseEdit::date1, "Date1", Date()).named(u"完成订位"),
+        col(&PurchaseEdit::date2, "Date2", Date()).named(u"材料送达"),
+        col(&PurchaseEdit::date3, "Date3", Date()).named(u"收到播证"),
         col(&PurchaseEdit::discount, "Discount", Amount()).named(u"折让金额"),
         col(&PurchaseEdit::payRemark, "Pay_Remark", Text(500)).named(u"付款说明"),
         col(&PurchaseEdit::remark, "Remark", Text(500)).named(u"备注"),
@@ -22,6 +28,7 @@ const RecordTable<PurchaseEdit>& editColumns()
 const RecordTable<PaymentRow>& paymentColumns()
 {
     static const RecordTable<PaymentRow> t(QStringLiteral("ad_Purchase_Payment"), {
+        col(&PaymentRow::deadline, "Deadline", Date()).named(u"付款日期"),
         col(&PaymentRow::payment1, "Payment1", Text(50)).named(u"付款项目"),
         col(&PaymentRow::payment2, "Payment2", Text(100)).named(u"付款明细"),
         col(&PaymentRow::cost, "Cost", Amount()).named(u"付款金额"),
@@ -42,21 +49,39 @@ const RecordTable<MediaPrice>& priceColumns()
 
 namespace {
 
-// Refuses what a column cannot hold before anything is written.
-Status checkEdit(const PurchaseHeader& h, const PurchaseEdit& edit)
+// The edit as the save writes it: a mark's date only with its mark.
+PurchaseEdit written(const PurchaseEdit& edit)
 {
-    if (Status s = editColumns().check(edit); !s)
+    PurchaseEdit w = edit;
+    if (!w.bookingFlag)
+        w.date1.clear();
+    if (!w.materialStatus)
+        w.date2.clear();
+    if (!w.showStatus)
+        w.date3.clear();
+    return w;
+}
+
+// Refuses what a column cannot hold before anything is written; a value the
+// stored purchase order (an instalment of the same ID, a line of the same
+// item) holds unchanged passes.
+Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit)
+{
+    if (Status s = editColumns().check(written(edit), db, {QStringLiteral("Purchase_ID = ?"), {h.purchaseId}}); !s)
         return s;
     if (const QString why = refusalOf(Amount(), QVariant::fromValue(h.cost - edit.discount), QStringLiteral("合同金额"));
         !why.isEmpty())
         return StoreError::refused(why);
     if (edit.paymentsChanged)
         for (const PaymentRow& r : edit.payments)
-            if (Status s = paymentColumns().check(r); !s)
+            if (Status s = paymentColumns().check(
+                    r, db, r.id > 0 ? SqlFragment(QStringLiteral("ID = ? AND Purchase_ID = ?"), {r.id, h.purchaseId})
+                                    : SqlFragment());
+                !s)
                 return s;
     if (edit.linesChanged)
         for (const auto& [item, price] : edit.prices)
-            if (Status s = priceColumns().check(price); !s)
+            if (Status s = priceColumns().check(price, db, {QStringLiteral("Item = ?"), {item}}); !s)
                 return s;
     return ok();
 }
@@ -293,8 +318,9 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
 Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
 {
     const PurchaseHeader& h = loaded.header;
-    if (Status s = checkEdit(h, edit); !s)
+    if (Status s = checkEdit(db(), h, edit); !s)
         return s.error();
+    const PurchaseEdit marks = written(edit);
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
@@ -316,8 +342,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                                   "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
                                   "Pay_Remark = ?, Remark = ? WHERE Purchase_ID = ?"),
                    {edit.vendorNo, edit.bookingFlag, edit.materialStatus, edit.showStatus, edit.bookingDeadline,
-                    edit.materialDeadline, edit.paymentDeadline, edit.bookingFlag ? edit.date1 : QString(),
-                    edit.materialStatus ? edit.date2 : QString(), edit.showStatus ? edit.date3 : QString(),
+                    edit.materialDeadline, edit.paymentDeadline, marks.date1, marks.date2, marks.date3,
                     edit.discount.toPlain(2), edit.discount.toPlain(2), edit.payRemark, edit.remark, h.purchaseId},
                    &e))
         return StoreError::database(e);

@@ -103,17 +103,29 @@ Result<Package> PackageStore::load(const QString& id) const
 
 Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
 {
-    // What a column cannot hold is refused before anything is written.
-    if (Status s = checkHeaderTexts(pkg.header); !s)
+    // What a column cannot hold is refused before anything is written, unless
+    // the stored package holds it unchanged: its header, the line of the item
+    // the window loaded, the price of the length.
+    const QString& stored = pkg.header.id;
+    if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Package"), QStringLiteral("Package_ID"), isNew, pkg.header,
+                                      {{&pkg.header.name, QStringLiteral("Package_Name"), 100, QStringLiteral("套播名称")}});
+        !s)
         return s.error();
-    if (const QString why = textTooLong(pkg.header.name.trimmed(), 100, QStringLiteral("套播名称")); !why.isEmpty())
-        return StoreError::refused(why);
-    for (const PricedLine& l : pkg.lines)
-        if (!l.isEmpty())
-            if (Status s = packageLineTable().check(l); !s)
-                return s.error();
+    for (const PricedLine& l : pkg.lines) {
+        if (l.isEmpty())
+            continue;
+        const qint64 item = qint64(l.number(QStringLiteral("Item")));
+        const SqlFragment row = isNew || item <= 0
+                                    ? SqlFragment()
+                                    : SqlFragment(QStringLiteral("Package_ID=? And Item=?"), {stored, item});
+        if (Status s = packageLineTable().check(l, db(), row); !s)
+            return s.error();
+    }
     for (const PackagePrice& p : pkg.prices)
-        if (Status s = packagePriceTable().check(p); !s)
+        if (Status s = packagePriceTable().check(
+                p, db(),
+                isNew ? SqlFragment() : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, p.lengthId}));
+            !s)
             return s.error();
     DbError err;
     QString id = pkg.header.id;

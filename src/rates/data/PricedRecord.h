@@ -3,9 +3,13 @@
 // first header checks and the claim-or-clear step of a save.
 #include "platform/database/KeyAllocator.h"
 #include "platform/store/Store.h"
+#include "platform/store/RecordTable.h"
 #include "rates/data/PricedLines.h"
 
 #include <optional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace k7::rates {
 
@@ -22,14 +26,86 @@ std::optional<LineIssue> headerIssue(const Header& h)
     return std::nullopt;
 }
 
-// Refuses header texts longer than their columns (VARCHAR(300) both).
+// Refuses header texts longer than their columns (VARCHAR(300) both) and
+// dates that are no days, unless the stored header (`table` by `idColumn`;
+// none for a new record) holds the value unchanged: only what the user
+// changed is held to its column. `more` are further texts of the kind:
+// {member, column, width, field}.
+struct HeaderText {
+    const QString* text;
+    QString column;
+    int width;
+    QString field;
+};
 template <class Header>
-Status checkHeaderTexts(const Header& h)
+Status checkHeaderColumns(Database& db, const QString& table, const QString& idColumn, bool isNew, const Header& h,
+                          const std::vector<HeaderText>& more = {})
 {
-    for (const auto& [text, field] : {std::pair{&h.materialRemark, QStringLiteral("规格说明")},
-                                      std::pair{&h.remark, QStringLiteral("备注")}})
-        if (const QString why = textTooLong(text->trimmed(), 300, field); !why.isEmpty())
+    std::vector<HeaderText> texts = {{&h.materialRemark, QStringLiteral("Material_Remark"), 300, QStringLiteral("规格说明")},
+                                     {&h.remark, QStringLiteral("Remark"), 300, QStringLiteral("备注")}};
+    texts.insert(texts.end(), more.begin(), more.end());
+    QStringList columns{QStringLiteral("Start_Date"), QStringLiteral("End_Date")};
+    for (const HeaderText& t : texts)
+        columns << t.column;
+    const auto stored = StoredRow::read(db, table, columns,
+                                        isNew ? SqlFragment() : SqlFragment(idColumn + QStringLiteral("=?"), {h.id}));
+    if (!stored)
+        return stored.error();
+    for (const auto& [date, column, field] : {std::tuple{&h.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期")},
+                                              std::tuple{&h.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期")}})
+        if (const QString why = notADate(*date, field); !why.isEmpty() && !stored->holds(column, Date(), *date))
+            return StoreError::refused(why, column);
+    // Counted trimmed, as the boxes give them.
+    for (const HeaderText& t : texts)
+        if (const QString why = textTooLong(t.text->trimmed(), t.width, t.field);
+            !why.isEmpty() && !stored->holds(t.column, Text(t.width), *t.text))
             return StoreError::refused(why);
+    return ok();
+}
+
+// A line's value that a stored line of the record (`table` by `idColumn`,
+// each row by its Item) holds unchanged. Lines are written anew under new
+// items at every save, so any stored line of the record will do.
+inline Result<bool> storedLineHolds(Database& db, const QString& table, const QString& idColumn, const QString& id,
+                                    const QString& column, const ColumnType& type, const QVariant& value)
+{
+    Recordset items;
+    DbError e;
+    if (!db.select(QStringLiteral("Select Item From %1 Where %2=?").arg(table, idColumn), {id}, items, &e))
+        return StoreError::database(e);
+    for (int i = 0; i < items.size(); ++i) {
+        const auto row = StoredRow::read(db, table, {column},
+                                         {idColumn + QStringLiteral("=? And Item=?"), {id, items.value(i, 0)}});
+        if (!row)
+            return row.error();
+        if (row->holds(column, type, value))
+            return true;
+    }
+    return false;
+}
+
+// The first line column that cannot hold what a line gives, unless a stored
+// line of the record holds it unchanged (storedLineHolds; none for a new record).
+template <class Table>
+Status checkStoredLine(Database& db, const Table& lineTable, const QString& idColumn, bool isNew, const QString& id,
+                       const PricedLine& line)
+{
+    for (const auto& c : lineTable.columns()) {
+        if (c.is(std::decay_t<decltype(c)>::ReadOnly))
+            continue;
+        const QVariant v = c.get(line);
+        const QString why = refusalOf(c.type, v, c.field());
+        if (why.isEmpty())
+            continue;
+        if (!isNew) {
+            const Result<bool> held = storedLineHolds(db, lineTable.table(), idColumn, id, c.name, c.type, v);
+            if (!held)
+                return held.error();
+            if (*held)
+                continue;
+        }
+        return StoreError::refused(why, c.name);
+    }
     return ok();
 }
 

@@ -267,16 +267,29 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     Transaction tx(db(), &err);
     if (!tx.started())
         return StoreError::database(err);
-    // What a column cannot hold is refused before anything is written.
-    if (Status s = checkHeaderTexts(card.header); !s)
+    // What a column cannot hold is refused before anything is written, unless
+    // the stored rate card holds it unchanged.
+    const QString idColumn = QStringLiteral("Ratecard_ID");
+    if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Ratecard"), idColumn, isNew, card.header); !s)
         return s.error();
     for (const PricedLine& l : card.lines) {
-        if (Status s = ratecardLineTable().check(l); !s)
+        if (Status s = checkStoredLine(db(), ratecardLineTable(), idColumn, isNew, card.header.id, l); !s)
             return s.error();
         for (const auto& [lengthId, p] : l.lengthPrices)
-            for (const Money& m : {p.first, p.second})
-                if (const QString why = refusalOf(Amount(), QVariant::fromValue(m), QStringLiteral("刊例价")); !why.isEmpty())
+            for (const auto& [m, column] : {std::pair{p.first, QStringLiteral("Price")},
+                                            std::pair{p.second, QStringLiteral("Price_Media")}}) {
+                const QString why = refusalOf(Amount(), QVariant::fromValue(m), QStringLiteral("刊例价"));
+                if (why.isEmpty())
+                    continue;
+                const Result<bool> held =
+                    isNew ? Result<bool>(false)
+                          : storedLineHolds(db(), QStringLiteral("s_Ratecard_Detail"), idColumn, card.header.id, column,
+                                            Amount(), QVariant::fromValue(m));
+                if (!held)
+                    return held.error();
+                if (!*held)
                     return StoreError::refused(why);
+            }
     }
     QString id = card.header.id;
     if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),

@@ -4,6 +4,7 @@
 #include "platform/database/KeyAllocator.h"
 
 #include <array>
+#include <optional>
 
 namespace k7::reports {
 
@@ -89,7 +90,7 @@ Result<QString> SalesGoalStore::holderName(GoalKind kind, const QString& key) co
     return rs->empty() ? QString() : rs->text(0, 0);
 }
 
-Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind)
+Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) const
 {
     if (g.year.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("目标年份不能不空!"), QStringLiteral("Goal_Year"));
@@ -97,18 +98,32 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind)
         return StoreError::refused(QStringLiteral("年份格式输入错误!"), QStringLiteral("Goal_Year"));
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
-    if (Status s = goalTable().check(g); !s)
+    const SqlFragment row = isNew ? SqlFragment() : SqlFragment(QStringLiteral("ID = ?"), {g.id});
+    if (Status s = goalTable().check(g, db(), row); !s)
         return s;
-    for (int i = 0; i < 12; ++i)
-        if (const QString why = refusalOf(Amount(), QVariant::fromValue(g.months[i]), QStringLiteral("%1月目标").arg(i + 1));
-            !why.isEmpty())
+    std::optional<StoredRow> stored;
+    for (int i = 0; i < 12; ++i) {
+        const QString why = refusalOf(Amount(), QVariant::fromValue(g.months[i]), QStringLiteral("%1月目标").arg(i + 1));
+        if (why.isEmpty())
+            continue;
+        if (!stored) {
+            QStringList months;
+            for (int m = 0; m < 12; ++m)
+                months << monthColumn(m);
+            auto read = StoredRow::read(db(), goalTable().table(), months, row);
+            if (!read)
+                return read.error();
+            stored = *read;
+        }
+        if (!stored->holds(monthColumn(i), Amount(), QVariant::fromValue(g.months[i])))
             return StoreError::refused(why, monthColumn(i));
+    }
     return ok();
 }
 
 Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool isNew) const
 {
-    if (Status s = check(goal, kind); !s)
+    if (Status s = check(goal, kind, isNew); !s)
         return s.error();
     SalesGoal g = goal;
     g.kind = int(kind);

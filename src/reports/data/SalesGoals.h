@@ -46,8 +46,10 @@ public:
     Result<SalesGoal> load(qint64 id) const;
     // The holder's name by the dialog's kind; empty when the holder is gone.
     Result<QString> holderName(GoalKind kind, const QString& key) const;
-    // "目标年份不能不空!", "年份格式输入错误!", "<word>名称不能为空!", each naming its field.
-    static Status check(const SalesGoal& g, GoalKind kind);
+    // "目标年份不能不空!", "年份格式输入错误!", "<word>名称不能为空!", each naming
+    // its field, then what the columns cannot hold, unless the stored target
+    // (none when new) holds it unchanged.
+    Status check(const SalesGoal& g, GoalKind kind, bool isNew) const;
     // Checks, then one transaction: a new row takes its ID from the key
     // allocator, an existing one must still be there; a second target of
     // the same kind, holder and year is refused. Returns the row's ID.
