@@ -102,22 +102,11 @@ Status SystemStore::checkColumns(const SystemValues& v) const
     const SqlFragment theRow(QStringLiteral("1 = 1"));
     if (Status s = systemTable().check(v, m_db, theRow); !s)
         return s;
-    std::optional<StoredRow> stored;
+    StoredOnce stored(m_db, systemTable().table(), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")}, theRow);
     for (const RecordColumn<SystemValues>* days :
-         {systemTable().column(QStringLiteral("Start_Date")), systemTable().column(QStringLiteral("End_Date"))}) {
-        const QString why = refusalOf(Integer(reminderDays()), days->get(v), days->field());
-        if (why.isEmpty())
-            continue;
-        if (!stored) {
-            auto read = StoredRow::read(m_db, systemTable().table(), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
-                                        theRow);
-            if (!read)
-                return read.error();
-            stored = *read;
-        }
-        if (!stored->holds(days->name, Integer(reminderDays()), days->get(v)))
-            return StoreError::refused(why, days->name);
-    }
+         {systemTable().column(QStringLiteral("Start_Date")), systemTable().column(QStringLiteral("End_Date"))})
+        if (Status s = stored.check(days->name, Integer(reminderDays()), days->get(v), days->field()); !s)
+            return s;
     return ok();
 }
 

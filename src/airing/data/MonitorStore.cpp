@@ -150,23 +150,16 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
         return out;
     for (const MonitorMark& m : marks) {
         // A text the spot holds unchanged passes: only what the user typed is held to its column.
-        std::optional<StoredRow> stored;
+        StoredOnce stored(db(), QStringLiteral("ad_Order_Spot"), {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
+                          {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
         for (const auto& [text, width, field, column] :
              {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
               std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}}) {
-            const QString why = textTooLong(*text, width, field);
-            if (why.isEmpty())
-                continue;
-            if (!stored) {
-                auto row = StoredRow::read(db(), QStringLiteral("ad_Order_Spot"),
-                                           {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
-                                           {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
-                if (!row)
-                    return row.error();
-                stored = *row;
-            }
-            if (!stored->holds(column, RawText(width), *text))
-                return StoreError::refused(why, column);
+            const Result<QString> why = stored.refusal(textTooLong(*text, width, field), column, RawText(width), *text);
+            if (!why)
+                return why.error();
+            if (!why->isEmpty())
+                return StoreError::refused(*why, column);
         }
     }
     Database& d = db();

@@ -35,21 +35,6 @@ std::optional<BookingIssue> checkBooking(const Booking& booking, Database* store
     // What the stored booking holds unchanged passes: only what the user
     // changed is held to its column.
     const bool isStored = stored && !h.keepId.isEmpty();
-    std::optional<StoredRow> header;
-    const auto changed = [&](const QString& column, const ColumnType& type, const QString& value) -> Result<bool> {
-        if (!isStored)
-            return true;
-        if (!header) {
-            auto row = StoredRow::read(*stored, QStringLiteral("ad_Keep"),
-                                       {QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
-                                        QStringLiteral("Keep_Dateline"), QStringLiteral("Remark")},
-                                       {QStringLiteral("Keep_ID = ?"), {h.keepId}});
-            if (!row)
-                return row.error();
-            header = *row;
-        }
-        return !header->holds(column, type, value);
-    };
     const struct {
         QString why, column;
         ColumnType type;
@@ -61,14 +46,18 @@ std::optional<BookingIssue> checkBooking(const Booking& booking, Database* store
         {textTooLong(h.remark, kRemarkWidth, QStringLiteral("备注")), QStringLiteral("Remark"), RawText(kRemarkWidth),
          &h.remark},
     };
+    std::optional<StoredOnce> header;
+    if (isStored)
+        header.emplace(*stored, QStringLiteral("ad_Keep"),
+                       QStringList{QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+                                   QStringLiteral("Keep_Dateline"), QStringLiteral("Remark")},
+                       SqlFragment(QStringLiteral("Keep_ID = ?"), {h.keepId}));
     for (const auto& f : fields) {
-        if (f.why.isEmpty())
-            continue;
-        const Result<bool> c = changed(f.column, f.type, *f.value);
-        if (!c)
-            return BookingIssue{c.error().text, {}};
-        if (*c)
-            return BookingIssue{f.why, f.column};
+        const Result<QString> why = header ? header->refusal(f.why, f.column, f.type, *f.value) : f.why;
+        if (!why)
+            return BookingIssue{why.error().text, {}};
+        if (!why->isEmpty())
+            return BookingIssue{*why, f.column};
     }
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];

@@ -177,32 +177,16 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
 
 Status PartyStore::checkColumns(const Party& p, bool isNew) const
 {
-    // Read once, only when a value is refused: what the row holds unchanged
-    // was not typed now.
-    std::optional<StoredRow> stored;
-    const auto refuse = [&](const QString& column, const ColumnType& type, const QString& why) -> Status {
-        if (why.isEmpty())
-            return ok();
-        if (!stored) {
-            QStringList columns{QStringLiteral("Date1")};
-            for (const TypedText& t : m_typed)
-                columns << t.column;
-            // A new row holds nothing yet.
-            const SqlFragment row =
-                isNew ? SqlFragment() : SqlFragment(m_kind.keyColumn + QStringLiteral(" = ?"), {p.id});
-            Result<StoredRow> read = StoredRow::read(db(), m_kind.table, columns, row);
-            if (!read)
-                return read.error();
-            stored = *read;
-        }
-        if (stored->holds(column, type, p.value(column)))
-            return ok();
-        return StoreError::refused(why, column);
-    };
+    // What the row holds unchanged was not typed now; a new row holds nothing yet.
+    QStringList columns{QStringLiteral("Date1")};
     for (const TypedText& t : m_typed)
-        if (Status s = refuse(t.column, t.type, refusalOf(t.type, p.value(t.column), t.caption)); !s)
+        columns << t.column;
+    StoredOnce stored(db(), m_kind.table, columns,
+                      isNew ? SqlFragment() : SqlFragment(m_kind.keyColumn + QStringLiteral(" = ?"), {p.id}));
+    for (const TypedText& t : m_typed)
+        if (Status s = stored.check(t.column, t.type, p.value(t.column), t.caption); !s)
             return s;
-    return refuse(QStringLiteral("Date1"), Date(), refusalOf(Date(), p.value(QStringLiteral("Date1")), kNextContact));
+    return stored.check(QStringLiteral("Date1"), Date(), p.value(QStringLiteral("Date1")), kNextContact);
 }
 
 Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,

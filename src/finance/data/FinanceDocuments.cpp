@@ -317,20 +317,6 @@ const DocumentKind& invoiceKind() { return kindOnce<makeInvoice>(); }
 const DocumentKind& payableAdjustmentKind() { return kindOnce<makePayableAdjustment>(); }
 const DocumentKind& paymentApplicationKind() { return kindOnce<makePaymentApplication>(); }
 
-Result<QString> StoredOnce::refusal(const QString& why, const QString& column, const ColumnType& type,
-                                    const QVariant& value)
-{
-    if (why.isEmpty())
-        return why;
-    if (!m_row) {
-        auto row = StoredRow::read(m_db, m_table, m_columns, m_where);
-        if (!row)
-            return row.error();
-        m_row = *row;
-    }
-    return m_row->holds(column, type, value) ? QString() : why;
-}
-
 const DocumentText& headerRemark()
 {
     static const DocumentText t{QStringLiteral("Remark"), 500, QStringLiteral("备注")};

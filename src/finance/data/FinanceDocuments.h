@@ -61,24 +61,6 @@ struct DocumentText {
     int width = 0;
     QString field;   // "备注"
 };
-// The row a save would overwrite, read when a check first needs it: a value
-// it holds unchanged (stored by an older version or by hand) passes, while
-// the same value typed anew is held to its column. An empty condition (a
-// new document or line) holds nothing.
-class StoredOnce {
-public:
-    StoredOnce(Database& db, QString table, QStringList columns, SqlFragment where)
-        : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_where(std::move(where)) {}
-    // `why` (a refusal of `value` in `column`, or empty) unless the row holds the value unchanged.
-    Result<QString> refusal(const QString& why, const QString& column, const ColumnType& type, const QVariant& value);
-
-private:
-    Database& m_db;
-    QString m_table;
-    QStringList m_columns;
-    SqlFragment m_where;
-    std::optional<StoredRow> m_row;
-};
 
 // The header's remark and a line's, as every kind's tables hold them.
 const DocumentText& headerRemark();

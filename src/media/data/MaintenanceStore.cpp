@@ -68,25 +68,20 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
         {MaintenanceField::Reason, "Reason", RawText(kReasonWidth), QStringLiteral("维护原因"), in.reason},
         {MaintenanceField::Remark, "Remark", Text(kRemarkWidth), QStringLiteral("备注"), in.remark},
     };
-    std::optional<StoredRow> stored;
+    StoredOnce stored(m_db, QStringLiteral("s_Daypart_Maintain"),
+                      {QStringLiteral("Start_Date"), QStringLiteral("End_Date"), QStringLiteral("Reason"),
+                       QStringLiteral("Remark")},
+                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
     for (const Held& h : held) {
-        const QString why = refusalOf(h.type, h.value, h.caption);
-        if (why.isEmpty())
-            continue;
-        if (!stored) {
-            auto read = StoredRow::read(m_db, QStringLiteral("s_Daypart_Maintain"),
-                                        {QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
-                                         QStringLiteral("Reason"), QStringLiteral("Remark")},
-                                        id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
-            if (!read) {
-                if (error)
-                    *error = DbError{read.error().text, {}, read.error().connectionLost};
-                return MaintenanceIssue{h.field, read.error().text};
-            }
-            stored = *read;
+        const Result<QString> why =
+            stored.refusal(refusalOf(h.type, h.value, h.caption), QLatin1String(h.column), h.type, h.value);
+        if (!why) {
+            if (error)
+                *error = DbError{why.error().text, {}, why.error().connectionLost};
+            return MaintenanceIssue{h.field, why.error().text};
         }
-        if (!stored->holds(QLatin1String(h.column), h.type, h.value))
-            return MaintenanceIssue{h.field, why};
+        if (!why->isEmpty())
+            return MaintenanceIssue{h.field, *why};
     }
     if (in.startDate > in.endDate)
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};

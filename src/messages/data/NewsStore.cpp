@@ -69,22 +69,12 @@ Status NewsStore::save(qint64 id, const QString& title, const QString& body, con
         {"Start_Date", Date(), QStringLiteral("开始日期"), from},
         {"End_Date", Date(), QStringLiteral("结束日期"), to},
     };
-    std::optional<StoredRow> stored;
-    for (const Held& h : held) {
-        const QString why = refusalOf(h.type, h.value, h.caption);
-        if (why.isEmpty())
-            continue;
-        if (!stored) {
-            auto read = StoredRow::read(db(), QStringLiteral("re_News"),
-                                        {QStringLiteral("Title"), QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
-                                        id != 0 ? SqlFragment(QStringLiteral("News_ID = ?"), {id}) : SqlFragment());
-            if (!read)
-                return read.error();
-            stored = *read;
-        }
-        if (!stored->holds(QLatin1String(h.column), h.type, h.value))
-            return StoreError::refused(why, QLatin1String(h.column));
-    }
+    StoredOnce stored(db(), QStringLiteral("re_News"),
+                      {QStringLiteral("Title"), QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
+                      id != 0 ? SqlFragment(QStringLiteral("News_ID = ?"), {id}) : SqlFragment());
+    for (const Held& h : held)
+        if (Status s = stored.check(QLatin1String(h.column), h.type, h.value, h.caption); !s)
+            return s.error();
     int rows = 0;
     if (id != 0) {
         if (!db().exec(QStringLiteral("UPDATE re_News SET Title = ?, Body = ?, Start_Date = ?, End_Date = ? "

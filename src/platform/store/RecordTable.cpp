@@ -180,6 +180,30 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
     return why;
 }
 
+Result<QString> StoredOnce::refusal(const QString& why, const QString& column, const ColumnType& type,
+                                    const QVariant& value)
+{
+    if (why.isEmpty())
+        return why;
+    if (!m_row) {
+        auto row = StoredRow::read(m_db, m_table, m_columns, m_where);
+        if (!row)
+            return row.error();
+        m_row = *row;
+    }
+    return m_row->holds(column, type, value) ? QString() : why;
+}
+
+Status StoredOnce::check(const QString& column, const ColumnType& type, const QVariant& value, const QString& field)
+{
+    const Result<QString> why = refusal(refusalOf(type, value, field), column, type, value);
+    if (!why)
+        return why.error();
+    if (!why->isEmpty())
+        return StoreError::refused(*why, column);
+    return ok();
+}
+
 SqlFragment RecordTableBase::selectOf(const QStringList& names, const SqlFragment& where) const
 {
     QStringList cols;

@@ -125,6 +125,30 @@ private:
 QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field, const StoredRow& stored,
                   const QString& column);
 
+// The row a save would overwrite, read only when a check first refuses a
+// value, so that a save of values that fit costs no read. An empty
+// condition (a new record or line) holds nothing.
+class StoredOnce {
+public:
+    StoredOnce(Database& db, QString table, QStringList columns, SqlFragment where)
+        : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_where(std::move(where))
+    {
+    }
+    // `why` (a refusal of `value` in `column`, or empty) unless the row
+    // holds the value unchanged; a failed read is its error.
+    Result<QString> refusal(const QString& why, const QString& column, const ColumnType& type, const QVariant& value);
+    // refusalOf `value` naming `field`, unless the row holds it unchanged in
+    // `column`: refused with the column named, or the failed read.
+    Status check(const QString& column, const ColumnType& type, const QVariant& value, const QString& field);
+
+private:
+    Database& m_db;
+    QString m_table;
+    QStringList m_columns;
+    SqlFragment m_where;
+    std::optional<StoredRow> m_row;
+};
+
 template <class R>
 struct RecordColumn {
     enum Role : unsigned {
@@ -367,23 +391,11 @@ public:
     // The same for a table whose row the store names itself.
     Status check(const R& record, Database& db, const SqlFragment& row) const
     {
-        std::optional<StoredRow> stored;
-        for (const RecordColumn<R>& c : m_columns) {
-            if (c.is(RecordColumn<R>::ReadOnly))
-                continue;
-            const QVariant member = c.get(record);
-            const QString why = refusalOf(c.type, member, c.field());
-            if (why.isEmpty())
-                continue;
-            if (!stored) {
-                Result<StoredRow> read = StoredRow::read(db, m_table, m_names, row);
-                if (!read)
-                    return read.error();
-                stored = *read;
-            }
-            if (!stored->holds(c.name, c.type, member))
-                return StoreError::refused(why, c.name);
-        }
+        StoredOnce stored(db, m_table, m_names, row);
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly))
+                if (Status s = stored.check(c.name, c.type, c.get(record), c.field()); !s)
+                    return s;
         return ok();
     }
 

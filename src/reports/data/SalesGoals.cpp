@@ -101,23 +101,15 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) cons
     const SqlFragment row = isNew ? SqlFragment() : SqlFragment(QStringLiteral("ID = ?"), {g.id});
     if (Status s = goalTable().check(g, db(), row); !s)
         return s;
-    std::optional<StoredRow> stored;
-    for (int i = 0; i < 12; ++i) {
-        const QString why = refusalOf(Amount(), QVariant::fromValue(g.months[i]), QStringLiteral("%1月目标").arg(i + 1));
-        if (why.isEmpty())
-            continue;
-        if (!stored) {
-            QStringList months;
-            for (int m = 0; m < 12; ++m)
-                months << monthColumn(m);
-            auto read = StoredRow::read(db(), goalTable().table(), months, row);
-            if (!read)
-                return read.error();
-            stored = *read;
-        }
-        if (!stored->holds(monthColumn(i), Amount(), QVariant::fromValue(g.months[i])))
-            return StoreError::refused(why, monthColumn(i));
-    }
+    QStringList months;
+    for (int m = 0; m < 12; ++m)
+        months << monthColumn(m);
+    StoredOnce stored(db(), goalTable().table(), months, row);
+    for (int i = 0; i < 12; ++i)
+        if (Status s = stored.check(monthColumn(i), Amount(), QVariant::fromValue(g.months[i]),
+                                    QStringLiteral("%1月目标").arg(i + 1));
+            !s)
+            return s;
     return ok();
 }
 
