@@ -3,6 +3,7 @@
 #include "airing/data/RundownRows.h"
 #include "platform/database/KeyAllocator.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 
 #include <optional>
 
@@ -227,9 +228,9 @@ TEST_P(RundownStoreTest, RefusedSavesWriteNothing)
 // field and nothing is written, on either engine.
 TEST_P(RundownStoreTest, ANewRundownTakesADayThatExists)
 {
-    for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-        SCOPED_TRACE(day);
-        auto saved = store().save("TV1", QString::fromLatin1(day), true, {{101, 1, 1}});
+    for (const QString& day : test::notDates()) {
+        SCOPED_TRACE(day.toStdString());
+        auto saved = store().save("TV1", day, true, {{101, 1, 1}});
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
         EXPECT_EQ(saved.error().text, "播出日期不是有效的日期!");

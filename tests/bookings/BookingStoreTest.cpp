@@ -1,6 +1,7 @@
 #include "BookingFixture.h"
 #include "platform/database/KeyAllocator.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 
 #include <optional>
 
@@ -516,10 +517,10 @@ TEST_P(BookingStoreTest, EveryDateTakesADayThatExistsOrNothingIsWritten)
     for (const auto& d : dates) {
         const QString field = QString::fromUtf16(d.field);
         SCOPED_TRACE(field.toStdString());
-        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-            SCOPED_TRACE(day);
+        for (const QString& day : test::notDates()) {
+            SCOPED_TRACE(day.toStdString());
             Booking b = booking({slot(11, "15", {{"20261201", 1}})});
-            d.set(b, QString::fromLatin1(day));
+            d.set(b, day);
             const auto refused = store().save(b);
             ASSERT_FALSE(refused.ok());
             EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);

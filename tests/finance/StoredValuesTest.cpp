@@ -8,6 +8,7 @@
 #include "finance/data/InvoiceApplications.h"
 #include "finance/data/Vouchers.h"
 #include "finance/data/WriteOff.h"
+#include "support/StoredValues.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,9 +17,6 @@ namespace k7::test {
 namespace {
 
 using namespace receivables;
-
-// Texts that are no "yyyymmdd" day: refused by every store, on either engine.
-const char* const kNotDays[] = {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"};
 
 class FinanceStoredValues : public VoucherFixture {
 protected:
@@ -142,10 +140,10 @@ TEST_P(FinanceStoredValues, EveryDateColumnTakesADayThatExistsOrNothingIsWritten
     for (const DatedStore& s : stores) {
         SCOPED_TRACE(s.what);
         const QString everything = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(s.table));
-        for (const char* day : kNotDays) {
-            SCOPED_TRACE(day);
+        for (const QString& day : notDates()) {
+            SCOPED_TRACE(day.toStdString());
             const QStringList before = rows(everything);
-            const Status saved = s.save(QString::fromLatin1(day));
+            const Status saved = s.save(day);
             ASSERT_FALSE(saved.ok());
             // A refusal naming the field, never the engine's own error.
             EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);

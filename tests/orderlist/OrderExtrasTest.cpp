@@ -3,6 +3,7 @@
 #include "orderlist/data/OrderExtras.h"
 #include "orderlist/data/OrderFlow.h"
 #include "orderlist/data/OrderListQuery.h"
+#include "support/StoredValues.h"
 
 #include <functional>
 
@@ -11,7 +12,22 @@ using namespace k7::orderlist;
 
 namespace {
 
-class OrderExtras : public test::OrderFixture {};
+class OrderExtras : public test::OrderFixture {
+protected:
+    // Group MB1 of three orders M1, M2, M3 in monitored markets (BJ, SH,
+    // GZ) on a nationwide medium TVALL, whose lines the sync copies.
+    void monitoredGroup()
+    {
+        exec("Update m_Market Set Monitor_ACN=1");
+        exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
+        exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+             "Values ('MB1',1,1,'20270101','20270131','电视')");
+        addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
+        addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
+        addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
+        exec("Update ad_Order Set Group_ID='MB1'");
+    }
+};
 K7_DB_TEST_SUITE(OrderExtras);
 
 TEST_P(OrderExtras, ContractRoundTripKeepsAnEmptyDateEmptyAndRefusesAStaleSave)
@@ -107,9 +123,9 @@ TEST_P(OrderExtras, ContractAndGroupDatesTakeADayThatExists)
     for (const auto& d : dates) {
         const QString field = QString::fromUtf16(d.field);
         SCOPED_TRACE(field.toStdString());
-        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-            SCOPED_TRACE(day);
-            const Status s = d.save(QString::fromLatin1(day));
+        for (const QString& day : test::notDates()) {
+            SCOPED_TRACE(day.toStdString());
+            const Status s = d.save(day);
             ASSERT_FALSE(s.ok());
             EXPECT_EQ(s.error().kind, StoreError::Kind::Refused);
             EXPECT_EQ(s.error().text, field + QStringLiteral("不是有效的日期!"));
@@ -243,14 +259,7 @@ TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMar
 
 TEST_P(OrderExtras, SyncDropsTheCopiesOfAMemberNoLongerMonitoredAndKeepsFrozenOnes)
 {
-    exec("Update m_Market Set Monitor_ACN=1");
-    exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
-    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
-         "Values ('MB1',1,1,'20270101','20270131','电视')");
-    addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
-    addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
-    addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
-    exec("Update ad_Order Set Group_ID='MB1'");
+    monitoredGroup();
     // One own line each, 2 spots at 1.5 points a spot.
     exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
          "(1,'M1',1,'TVALL',1,1.5,15),(2,'M2',1,'TVALL',1,1.5,15),(3,'M3',1,'TVALL',1,1.5,15)");
@@ -290,14 +299,7 @@ TEST_P(OrderExtras, SyncDropsTheCopiesOfAMemberNoLongerMonitoredAndKeepsFrozenOn
 // field, and nothing of that sync stays.
 TEST_P(OrderExtras, SyncRefusesASpotTotalBeyondItsColumn)
 {
-    exec("Update m_Market Set Monitor_ACN=1");
-    exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
-    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
-         "Values ('MB1',1,1,'20270101','20270131','电视')");
-    addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
-    addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
-    addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
-    exec("Update ad_Order Set Group_ID='MB1'");
+    monitoredGroup();
     exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
          "(1,'M1',1,'TVALL',1,0,15),(2,'M2',1,'TVALL',1,0,15),(3,'M3',1,'TVALL',1,0,15)");
     exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (1,'20270105',1,715827882),"

@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "support/StoredValues.h"
 
 #include <functional>
 #include <thread>
@@ -373,10 +374,10 @@ TEST_P(OrderStoreTest, EveryDateTakesADayThatExistsOrNothingIsWritten)
     for (const auto& d : dates) {
         const QString field = QString::fromUtf16(d.field);
         SCOPED_TRACE(field.toStdString());
-        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-            SCOPED_TRACE(day);
+        for (const QString& day : test::notDates()) {
+            SCOPED_TRACE(day.toStdString());
             OrderDocument doc = sampleOrder();
-            d.set(doc, QString::fromLatin1(day));
+            d.set(doc, day);
             const auto saved = store().save(doc, FlowSteps{});
             ASSERT_FALSE(saved.ok());
             EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);

@@ -1,6 +1,7 @@
 #include "PurchaseFixture.h"
 #include "purchase/data/PurchaseGeneration.h"
 #include "purchase/data/PurchaseStore.h"
+#include "support/StoredValues.h"
 
 #include <functional>
 
@@ -323,10 +324,10 @@ TEST_P(PurchaseEditing, EveryDateTakesADayThatExistsOrNothingIsWritten)
     for (const auto& d : dates) {
         const QString field = QString::fromUtf16(d.field);
         SCOPED_TRACE(field.toStdString());
-        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-            SCOPED_TRACE(day);
+        for (const QString& day : test::notDates()) {
+            SCOPED_TRACE(day.toStdString());
             PurchaseEdit e = editOf(*r);
-            d.set(e, QString::fromLatin1(day));
+            d.set(e, day);
             const auto saved = store().save(*r, e);
             ASSERT_FALSE(saved.ok());
             EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);

@@ -1,6 +1,7 @@
 #include "rates/RatesFixture.h"
 
 #include "platform/database/Dialect.h"
+#include "support/StoredValues.h"
 
 #include <functional>
 #include <latch>
@@ -201,9 +202,9 @@ TEST_P(RatecardStoreTest, ThePeriodTakesDaysThatExist)
     for (const auto& d : dates) {
         const QString field = QString::fromUtf16(d.field);
         SCOPED_TRACE(std::string(d.table) + "." + d.column);
-        for (const char* day : {"abc", "20261301", "20260230", "00000000", "2026-02-30", "0000-00-00"}) {
-            SCOPED_TRACE(day);
-            const Status s = d.save(QString::fromLatin1(day));
+        for (const QString& day : test::notDates()) {
+            SCOPED_TRACE(day.toStdString());
+            const Status s = d.save(day);
             ASSERT_FALSE(s.ok());
             EXPECT_EQ(s.error().kind, StoreError::Kind::Refused);
             EXPECT_EQ(s.error().text, field + "不是有效的日期!");
