@@ -154,13 +154,9 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
                           {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
         for (const auto& [text, width, field, column] :
              {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
-              std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}}) {
-            const Result<QString> why = stored.refusal(textTooLong(*text, width, field), column, RawText(width), *text);
-            if (!why)
-                return why.error();
-            if (!why->isEmpty())
-                return StoreError::refused(*why, column);
-        }
+              std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}})
+            if (Status s = stored.refuse(textTooLong(*text, width, field), column, RawText(width), *text); !s)
+                return s.error();
     }
     Database& d = db();
     DbError e;

@@ -46,14 +46,12 @@ std::optional<BookingIssue> checkBooking(const Booking& booking, Database* store
         {textTooLong(h.remark, kRemarkWidth, QStringLiteral("备注")), QStringLiteral("Remark"), RawText(kRemarkWidth),
          &h.remark},
     };
-    std::optional<StoredOnce> header;
-    if (isStored)
-        header.emplace(*stored, QStringLiteral("ad_Keep"),
-                       QStringList{QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
-                                   QStringLiteral("Keep_Dateline"), QStringLiteral("Remark")},
-                       SqlFragment(QStringLiteral("Keep_ID = ?"), {h.keepId}));
+    StoredOnce header(isStored ? stored : nullptr, QStringLiteral("ad_Keep"),
+                      {QStringLiteral("Start_Date"), QStringLiteral("End_Date"), QStringLiteral("Keep_Dateline"),
+                       QStringLiteral("Remark")},
+                      SqlFragment(QStringLiteral("Keep_ID = ?"), {h.keepId}));
     for (const auto& f : fields) {
-        const Result<QString> why = header ? header->refusal(f.why, f.column, f.type, *f.value) : f.why;
+        const Result<QString> why = header.refusal(f.why, f.column, f.type, *f.value);
         if (!why)
             return BookingIssue{why.error().text, {}};
         if (!why->isEmpty())

@@ -346,14 +346,10 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (Status s = isNew ? table.check(v) : table.check(v, db()); !s)
         return s.error();
     // The party's next contact date: a day, or the one it holds unchanged.
-    if (const QString why = refusalOf(Date(), v.nextContact, PartyStore::kNextContact); !why.isEmpty()) {
-        auto stored = StoredRow::read(db(), link().parentTable, {QStringLiteral("Date1")},
-                                      SqlFragment(link().parentColumn + QStringLiteral(" = ?"), {party}));
-        if (!stored)
-            return stored.error();
-        if (!stored->holds(QStringLiteral("Date1"), Date(), v.nextContact))
-            return StoreError::refused(why, QStringLiteral("Date1"));
-    }
+    StoredOnce parentRow(db(), link().parentTable, {QStringLiteral("Date1")},
+                         SqlFragment(link().parentColumn + QStringLiteral(" = ?"), {party}));
+    if (Status s = parentRow.check(QStringLiteral("Date1"), Date(), v.nextContact, PartyStore::kNextContact); !s)
+        return s.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);

@@ -100,11 +100,8 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
     // What the columns cannot hold, unless the stored document holds it so.
     const auto refused = [&stored](const QString& why, const QString& column, const ColumnType& type,
                                    const QVariant& value) -> std::optional<StoreError> {
-        const Result<QString> r = stored.refusal(why, column, type, value);
-        if (!r)
-            return r.error();
-        if (!r->isEmpty())
-            return StoreError::refused(*r, column);
+        if (Status s = stored.refuse(why, column, type, value); !s)
+            return s.error();
         return std::nullopt;
     };
     if (auto date = refused(notADate(r.balanceDate, m_kind.dateLabel), QStringLiteral("Balance_Date"), Date(),

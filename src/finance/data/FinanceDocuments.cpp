@@ -365,56 +365,35 @@ QString dateColumnOf(const DocumentKind& kind)
 // the user changed is held to its column.
 Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Database* db)
 {
-    std::optional<StoredOnce> header;
-    const auto refusal = [](std::optional<StoredOnce>& stored, const QString& why, const QString& column,
-                            const ColumnType& type, const QVariant& value) -> Result<QString> {
-        if (why.isEmpty() || !stored)
-            return why;
-        return stored->refusal(why, column, type, value);
-    };
-    if (db && !doc.isNew()) {
-        QStringList columns{dateColumnOf(kind), headerRemark().column};
-        for (const DocumentText& t : kind.extraColumns)
-            columns << t.column;
-        header.emplace(*db, kind.table, columns,
-                       SqlFragment(QStringLiteral("%1 = ?").arg(kind.keyColumn), {doc.number}));
-    }
+    // Without a database, or for a new document, nothing is stored yet.
+    Database* stored = doc.isNew() ? nullptr : db;
     const QString dateColumn = dateColumnOf(kind);
-    const Result<QString> date = refusal(header, notADate(doc.date, kind.dateLabel), dateColumn, Date(), doc.date);
-    if (!date)
-        return date.error();
-    if (!date->isEmpty())
-        return StoreError::refused(*date, dateColumn);
+    QStringList columns{dateColumn, headerRemark().column};
+    for (const DocumentText& t : kind.extraColumns)
+        columns << t.column;
+    StoredOnce header(stored, kind.table, columns, SqlFragment(QStringLiteral("%1 = ?").arg(kind.keyColumn), {doc.number}));
+    if (Status s = header.refuse(notADate(doc.date, kind.dateLabel), dateColumn, Date(), doc.date); !s)
+        return s;
     const auto tooLong = [&](const QString& text, const DocumentText& t) {
-        return refusal(header, textTooLong(text, t.width, t.field), t.column, RawText(t.width), text);
+        return header.refuse(textTooLong(text, t.width, t.field), t.column, RawText(t.width), text);
     };
-    const Result<QString> remark = tooLong(doc.remark, headerRemark());
-    if (!remark)
-        return remark.error();
-    if (!remark->isEmpty())
-        return StoreError::refused(*remark, headerRemark().column);
-    for (const DocumentText& t : kind.extraColumns) {
-        const Result<QString> why = tooLong(doc.extra.value(t.column), t);
-        if (!why)
-            return why.error();
-        if (!why->isEmpty())
-            return StoreError::refused(*why, t.column);
-    }
+    if (Status s = tooLong(doc.remark, headerRemark()); !s)
+        return s;
+    for (const DocumentText& t : kind.extraColumns)
+        if (Status s = tooLong(doc.extra.value(t.column), t); !s)
+            return s;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
         const QString line = QStringLiteral("line:%1").arg(i);
         if (const NumberReading r = lineReading(l); !r.ok() && !r.empty())
             return StoreError::refused(r.message(kind.lineAmountHeader, NumberRange::amount()), line);
-        std::optional<StoredOnce> stored;
-        if (db && !doc.isNew())
-            stored.emplace(*db, kind.detailTable, QStringList{lineRemark().column},
-                           SqlFragment(QStringLiteral("%1 = ? AND ID = ?").arg(kind.keyColumn), {doc.number, l.id}));
-        const Result<QString> why = refusal(stored, textTooLong(l.remark, lineRemark().width, lineRemark().field),
-                                            lineRemark().column, RawText(lineRemark().width), l.remark);
-        if (!why)
-            return why.error();
-        if (!why->isEmpty())
-            return StoreError::refused(*why, line + QLatin1Char(':') + lineRemark().column);
+        StoredOnce storedLine(stored, kind.detailTable, {lineRemark().column},
+                              SqlFragment(QStringLiteral("%1 = ? AND ID = ?").arg(kind.keyColumn), {doc.number, l.id}));
+        if (Status s = storedLine.refuse(textTooLong(l.remark, lineRemark().width, lineRemark().field),
+                                         lineRemark().column, RawText(lineRemark().width), l.remark,
+                                         line + QLatin1Char(':') + lineRemark().column);
+            !s)
+            return s;
     }
     // Every line may be held and their sum not: the header is refused, not wrapped.
     if (const QString why = refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), kind.amountLabel);

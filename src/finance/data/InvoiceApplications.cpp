@@ -80,13 +80,9 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
             {textTooLong(issue.remark, issuedInvoiceRemark().width, issuedInvoiceRemark().field),
              issuedInvoiceRemark().column, RawText(issuedInvoiceRemark().width), &issue.remark},
         };
-        for (const auto& c : checks) {
-            const Result<QString> why = stored.refusal(c.why, c.column, c.type, *c.value);
-            if (!why)
-                return why.error();
-            if (!why->isEmpty())
-                return StoreError::refused(*why, c.column);
-        }
+        for (const auto& c : checks)
+            if (Status s = stored.refuse(c.why, c.column, c.type, *c.value); !s)
+                return s;
     }
     if (!issue.issued)
         return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));

@@ -89,20 +89,16 @@ Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvo
         QString why = refusalOf(Amount(), QVariant::fromValue(v.cost), amount);
         if (why.isEmpty() && !v.cost.hasAtMostDecimals(2))
             why = NumberReading{NumberReading::Fault::Decimals, {}}.message(amount, NumberRange::amount());
-        const Result<QString> cost = stored.refusal(why, QStringLiteral("Cost"), Amount(), QVariant::fromValue(v.cost));
-        if (!cost)
-            return cost.error();
-        if (!cost->isEmpty())
-            return StoreError::refused(*cost, field(QStringLiteral("Cost")));
+        if (Status s = stored.refuse(why, QStringLiteral("Cost"), Amount(), QVariant::fromValue(v.cost),
+                                     field(QStringLiteral("Cost")));
+            !s)
+            return s;
         for (const auto& [text, t] : {std::pair{&v.invoiceNo, &voucherInvoiceNumber()},
-                                      std::pair{&v.remark, &voucherInvoiceRemark()}}) {
-            const Result<QString> tooLong =
-                stored.refusal(textTooLong(*text, t->width, t->field), t->column, RawText(t->width), *text);
-            if (!tooLong)
-                return tooLong.error();
-            if (!tooLong->isEmpty())
-                return StoreError::refused(*tooLong, field(t->column));
-        }
+                                      std::pair{&v.remark, &voucherInvoiceRemark()}})
+            if (Status s = stored.refuse(textTooLong(*text, t->width, t->field), t->column, RawText(t->width), *text,
+                                         field(t->column));
+                !s)
+                return s;
     }
     return ok();
 }

@@ -131,13 +131,9 @@ static std::optional<StoreError> lineEntriesIssue(Database& db, const WriteOffKi
              QStringLiteral("%1:Remark").arg(i), RawText(kind.remark.width), l.remark},
             {notADate(l.date, QStringLiteral("核销日期")), date, QStringLiteral("%1:%2").arg(i).arg(date), Date(), l.date},
         };
-        for (const auto& c : checks) {
-            const Result<QString> refusal = stored.refusal(c.why, c.column, c.type, c.value);
-            if (!refusal)
-                return refusal.error();
-            if (!refusal->isEmpty())
-                return StoreError::refused(*refusal, c.field);
-        }
+        for (const auto& c : checks)
+            if (Status s = stored.refuse(c.why, c.column, c.type, c.value, c.field); !s)
+                return s.error();
     }
     return std::nullopt;
 }

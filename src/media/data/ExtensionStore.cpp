@@ -106,16 +106,12 @@ std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const Extensio
     if (in.date.isEmpty())
         return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不能为空!")};
     // A day that exists, or the one the stored record holds unchanged.
-    if (const QString why = refusalOf(Date(), in.date, QStringLiteral("扩版日期")); !why.isEmpty()) {
-        auto stored = StoredRow::read(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
-                                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
-        if (!stored) {
-            if (error)
-                *error = DbError{stored.error().text, {}, stored.error().connectionLost};
-            return ExtensionIssue{ExtensionField::Date, stored.error().text};
-        }
-        if (!stored->holds(QStringLiteral("Date"), Date(), in.date))
-            return ExtensionIssue{ExtensionField::Date, why};
+    StoredOnce stored(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
+                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
+    if (Status s = stored.check(QStringLiteral("Date"), Date(), in.date, QStringLiteral("扩版日期")); !s) {
+        if (error && s.error().kind != StoreError::Kind::Refused)
+            *error = DbError{s.error().text, {}, s.error().connectionLost};
+        return ExtensionIssue{ExtensionField::Date, s.error().text};
     }
     const NumberReading length = readNumber(in.length, lengthRange());
     if (length.empty() || (length.ok() && length.value.isZero()))

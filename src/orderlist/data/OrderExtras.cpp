@@ -162,17 +162,13 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
 StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
 {
     // The period as the group's row holds it; a day it holds unchanged passes.
-    const auto stored = StoredRow::read(db(), QStringLiteral("ad_Group"),
-                                        {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
-                                        g.groupId.isEmpty() ? SqlFragment()
-                                                            : SqlFragment(QStringLiteral("Group_ID = ?"), {g.groupId}));
-    if (!stored)
-        return stored.error();
+    StoredOnce stored(db(), QStringLiteral("ad_Group"), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
+                      g.groupId.isEmpty() ? SqlFragment() : SqlFragment(QStringLiteral("Group_ID = ?"), {g.groupId}));
     for (const auto& [date, column, field, focus] :
          {std::tuple{g.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期"), QStringLiteral("start")},
           std::tuple{g.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期"), QStringLiteral("end")}})
-        if (const QString why = notADate(date, field); !why.isEmpty() && !stored->holds(column, Date(), date))
-            return StoreError::refused(why, focus);
+        if (Status s = stored.refuse(notADate(date, field), column, Date(), date, focus); !s)
+            return s.error();
     if (g.startDate > g.endDate)
         return StoreError::refused(QStringLiteral("开始日期不能大小结束日期!"), QStringLiteral("start"));
     if (g.clientId == 0 && g.clientName.isEmpty())

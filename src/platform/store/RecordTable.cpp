@@ -140,12 +140,16 @@ Result<StoredRow> StoredRow::read(Database& db, const QString& table, const QStr
     if (!db.select(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(cols.join(QStringLiteral(", ")), table) + where.text,
                    where.params, rs, &e))
         return StoreError::database(e);
-    if (rs.empty())
-        return row;
-    row.m_exists = true;
+    return rs.empty() ? row : of(rs, 0, columns);
+}
+
+StoredRow StoredRow::of(const Recordset& rs, int row, const QStringList& columns)
+{
+    StoredRow r;
+    r.m_exists = true;
     for (int f = 0; f < columns.size(); ++f)
-        row.m_values.insert(columns[f].toLower(), rs.value(0, f));
-    return row;
+        r.m_values.insert(columns[f].toLower(), rs.value(row, f));
+    return r;
 }
 
 bool StoredRow::holds(const QString& column, const ColumnType& type, const QVariant& member) const
@@ -171,22 +175,15 @@ bool StoredRow::holds(const QString& column, const ColumnType& type, const QVari
     }
 }
 
-QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field, const StoredRow& stored,
-                  const QString& column)
-{
-    QString why = refusalOf(type, member, field);
-    if (!why.isEmpty() && stored.holds(column, type, member))
-        why.clear();
-    return why;
-}
-
 Result<QString> StoredOnce::refusal(const QString& why, const QString& column, const ColumnType& type,
                                     const QVariant& value)
 {
     if (why.isEmpty())
         return why;
+    if (!m_db)
+        return why;
     if (!m_row) {
-        auto row = StoredRow::read(m_db, m_table, m_columns, m_where);
+        auto row = StoredRow::read(*m_db, m_table, m_columns, m_where);
         if (!row)
             return row.error();
         m_row = *row;
@@ -194,14 +191,20 @@ Result<QString> StoredOnce::refusal(const QString& why, const QString& column, c
     return m_row->holds(column, type, value) ? QString() : why;
 }
 
+Status StoredOnce::refuse(const QString& why, const QString& column, const ColumnType& type, const QVariant& value,
+                          const QString& focus)
+{
+    const Result<QString> r = refusal(why, column, type, value);
+    if (!r)
+        return r.error();
+    if (!r->isEmpty())
+        return StoreError::refused(*r, focus.isEmpty() ? column : focus);
+    return ok();
+}
+
 Status StoredOnce::check(const QString& column, const ColumnType& type, const QVariant& value, const QString& field)
 {
-    const Result<QString> why = refusal(refusalOf(type, value, field), column, type, value);
-    if (!why)
-        return why.error();
-    if (!why->isEmpty())
-        return StoreError::refused(*why, column);
-    return ok();
+    return refuse(refusalOf(type, value, field), column, type, value);
 }
 
 SqlFragment RecordTableBase::selectOf(const QStringList& names, const SqlFragment& where) const

@@ -111,6 +111,8 @@ public:
     // condition or no such row holds nothing.
     static Result<StoredRow> read(Database& db, const QString& table, const QStringList& columns,
                                   const SqlFragment& where);
+    // Row `row` of `rs`, whose fields are `columns` in that order.
+    static StoredRow of(const Recordset& rs, int row, const QStringList& columns);
     bool exists() const { return m_exists; }
     // True when the row holds `member` in `column` unchanged: the member as
     // it was read from there, or as it would be written.
@@ -121,28 +123,32 @@ private:
     QHash<QString, QVariant> m_values;  // by lower-case column name
 };
 
-// refusalOf, but a value `stored` holds unchanged in `column` passes.
-QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field, const StoredRow& stored,
-                  const QString& column);
-
 // The row a save would overwrite, read only when a check first refuses a
 // value, so that a save of values that fit costs no read. An empty
-// condition (a new record or line) holds nothing.
+// condition (a new record or line), or no database, holds nothing.
 class StoredOnce {
 public:
     StoredOnce(Database& db, QString table, QStringList columns, SqlFragment where)
+        : StoredOnce(&db, std::move(table), std::move(columns), std::move(where))
+    {
+    }
+    StoredOnce(Database* db, QString table, QStringList columns, SqlFragment where)
         : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_where(std::move(where))
     {
     }
     // `why` (a refusal of `value` in `column`, or empty) unless the row
     // holds the value unchanged; a failed read is its error.
     Result<QString> refusal(const QString& why, const QString& column, const ColumnType& type, const QVariant& value);
+    // The same as a Status: refused with `why` and `focus` (the column when
+    // empty) as its field, or the failed read.
+    Status refuse(const QString& why, const QString& column, const ColumnType& type, const QVariant& value,
+                  const QString& focus = {});
     // refusalOf `value` naming `field`, unless the row holds it unchanged in
     // `column`: refused with the column named, or the failed read.
     Status check(const QString& column, const ColumnType& type, const QVariant& value, const QString& field);
 
 private:
-    Database& m_db;
+    Database* m_db;
     QString m_table;
     QStringList m_columns;
     SqlFragment m_where;

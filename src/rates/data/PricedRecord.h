@@ -47,19 +47,20 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
     QStringList columns{QStringLiteral("Start_Date"), QStringLiteral("End_Date")};
     for (const HeaderText& t : texts)
         columns << t.column;
-    const auto stored = StoredRow::read(db, table, columns,
-                                        isNew ? SqlFragment() : SqlFragment(idColumn + QStringLiteral("=?"), {h.id}));
-    if (!stored)
-        return stored.error();
+    StoredOnce stored(db, table, columns, isNew ? SqlFragment() : SqlFragment(idColumn + QStringLiteral("=?"), {h.id}));
     for (const auto& [date, column, field] : {std::tuple{&h.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期")},
                                               std::tuple{&h.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期")}})
-        if (const QString why = notADate(*date, field); !why.isEmpty() && !stored->holds(column, Date(), *date))
-            return StoreError::refused(why, column);
+        if (Status s = stored.refuse(notADate(*date, field), column, Date(), *date); !s)
+            return s;
     // Counted trimmed, as the boxes give them.
-    for (const HeaderText& t : texts)
-        if (const QString why = textTooLong(t.text->trimmed(), t.width, t.field);
-            !why.isEmpty() && !stored->holds(t.column, Text(t.width), *t.text))
-            return StoreError::refused(why);
+    for (const HeaderText& t : texts) {
+        const Result<QString> why = stored.refusal(textTooLong(t.text->trimmed(), t.width, t.field), t.column,
+                                                   Text(t.width), *t.text);
+        if (!why)
+            return why.error();
+        if (!why->isEmpty())
+            return StoreError::refused(*why);
+    }
     return ok();
 }
 
@@ -69,18 +70,14 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
 inline Result<bool> storedLineHolds(Database& db, const QString& table, const QString& idColumn, const QString& id,
                                     const QString& column, const ColumnType& type, const QVariant& value)
 {
-    Recordset items;
+    Recordset lines;
     DbError e;
-    if (!db.select(QStringLiteral("Select Item From %1 Where %2=?").arg(table, idColumn), {id}, items, &e))
+    if (!db.select(QStringLiteral("Select %1 From %2 Where %3=?").arg(Dialect::quote(column), table, idColumn), {id}, lines,
+                   &e))
         return StoreError::database(e);
-    for (int i = 0; i < items.size(); ++i) {
-        const auto row = StoredRow::read(db, table, {column},
-                                         {idColumn + QStringLiteral("=? And Item=?"), {id, items.value(i, 0)}});
-        if (!row)
-            return row.error();
-        if (row->holds(column, type, value))
+    for (int i = 0; i < lines.size(); ++i)
+        if (StoredRow::of(lines, i, {column}).holds(column, type, value))
             return true;
-    }
     return false;
 }
 
