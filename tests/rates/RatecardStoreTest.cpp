@@ -12,7 +12,22 @@ using namespace k7::rates;
 
 namespace {
 
-class RatecardStoreTest : public test::RatesDbTest {};
+class RatecardStoreTest : public test::RatesDbTest {
+protected:
+    // A package of one evening line on TV1 for the rest of December.
+    Package eveningPackage()
+    {
+        Package p;
+        p.header.name = "套播";
+        p.header.mediaId = "TV1";
+        p.header.vendorId = 7;
+        p.header.startDate = "20261213";
+        p.header.endDate = "20261231";
+        p.header.materialRemark = "15秒";
+        p.lines = {line({{"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3}})};
+        return p;
+    }
+};
 K7_DB_TEST_SUITE(RatecardStoreTest);
 
 const QString kDetail = "SELECT Item, \"row\", Length_ID, Price, Discount, Price_Media, Discount_Media "
@@ -176,14 +191,7 @@ TEST_P(RatecardStoreTest, ThePeriodTakesDaysThatExist)
         return saved ? Status(ok()) : Status(saved.error());
     };
     const auto package = [&](QString PackageHeader::*date, const QString& day) -> Status {
-        Package p;
-        p.header.name = "套播";
-        p.header.mediaId = "TV1";
-        p.header.vendorId = 7;
-        p.header.startDate = "20261213";
-        p.header.endDate = "20261231";
-        p.header.materialRemark = "15秒";
-        p.lines = {line({{"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3}})};
+        Package p = eveningPackage();
         p.header.*date = day;
         const auto saved = packages.save(p, true);
         return saved ? Status(ok()) : Status(saved.error());
@@ -246,15 +254,7 @@ TEST_P(RatecardStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
     ASSERT_TRUE(db().exec("UPDATE s_Ratecard SET Remark = ?, Start_Date = ?", {cardRemark, day}));
     ASSERT_TRUE(db().exec("UPDATE s_Ratecard_Detail SET Remark = ?", {lineRemark}));
     PackageStore packages(db(), user());
-    Package fresh;
-    fresh.header.name = "套播";
-    fresh.header.mediaId = "TV1";
-    fresh.header.vendorId = 7;
-    fresh.header.startDate = "20261213";
-    fresh.header.endDate = "20261231";
-    fresh.header.materialRemark = "15秒";
-    fresh.lines = {line({{"Program_Name", "晚间"}, {"Media_ID", "TV1"}, {"Spots", 3}})};
-    const auto package = packages.save(fresh, true);
+    const auto package = packages.save(eveningPackage(), true);
     ASSERT_TRUE(package) << package.error().text.toStdString();
     ASSERT_TRUE(db().exec("UPDATE s_Package SET Package_Name = ?, End_Date = ?", {name, day}));
     ASSERT_TRUE(db().exec("UPDATE s_Package_Detail SET Program_Name = ?", {program}));
