@@ -346,6 +346,35 @@ TEST_P(OrderStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritten
     EXPECT_EQ(back->lines[0].grps.toPlain(4), "1.2345");
 }
 
+// Totals that cannot be held are refused as for a new order, whatever the
+// stored totals: an overflow never passes as the unchanged value.
+TEST_P(OrderStoreTest, TotalsThatCannotBeHeldAreRefusedOverStoredOnes)
+{
+    OrderDocument first = sampleOrder();
+    first.header.cost = first.header.discount = first.header.costNet = Money();
+    first.payments.clear();
+    const auto saved = store().save(first, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const QStringList before = rows("SELECT Cost, Cost_Net FROM ad_Order");
+
+    auto loaded = store().load(saved->orderId);
+    ASSERT_TRUE(loaded.ok());
+    OrderDocument doc = *loaded;
+    doc.changes.modified = doc.changes.lines = true;
+    // One line at the largest price with 100 spots, totalled as the window does.
+    doc.lines[0].price = doc.lines[0].priceNet = Money::amountLimit();
+    doc.header.cost = doc.header.costNet = doc.lines[0].priceNet * 100;
+    ASSERT_FALSE(doc.header.cost.fits());
+    for (const Money& total : {Money::overflow(), doc.header.cost}) {
+        doc.header.cost = doc.header.costNet = total;
+        const auto refused = store().save(doc, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(refused.error().text.left(5), "订单总金额");
+        EXPECT_EQ(rows("SELECT Cost, Cost_Net FROM ad_Order"), before);
+    }
+}
+
 // Every date the order writes takes a day that exists or nothing is written,
 // refused naming the field as the window shows it, on either engine.
 TEST_P(OrderStoreTest, EveryDateTakesADayThatExistsOrNothingIsWritten)

@@ -299,3 +299,57 @@ TEST_P(RecordTableDbTest, OnlyWhatWasChangedIsHeldToItsColumn)
     fresh.id = 99;
     EXPECT_EQ(older.check(fresh, db()).error().field, "Sample_Name");
 }
+
+// A number that cannot be read or held is never the stored one: an
+// overflowed amount over a stored 0, or two different counts beyond what an
+// amount can hold, are refused as they would be in a new row; the very
+// value stored (wider than the column takes today) still passes.
+TEST_P(RecordTableDbTest, ANumberPassesAsUnchangedOnlyWhenItIsTheStoredOne)
+{
+    struct Tally {
+        qint64 id = 0;
+        qint64 count = 0;
+        Money amount;
+    };
+    // Wider than the declared columns, as an older version's might be.
+    ASSERT_TRUE(db().exec("CREATE TABLE t_Tally (Tally_ID INTEGER NOT NULL PRIMARY KEY, Spots BIGINT NULL, "
+                          "Cost NUMERIC(30,2) NULL)"));
+    static const RecordTable<Tally> tally(QStringLiteral("t_Tally"), {
+        col(&Tally::id, "Tally_ID", Integer()).key(),
+        col(&Tally::count, "Spots", Integer()).named(u"次数"),
+        col(&Tally::amount, "Cost", Amount()).named(u"金额"),
+    });
+    const qint64 many = 1000000000000000LL;  // beyond what an amount of 64 bits holds
+    const Money huge = Money::fromInt(20000000000000LL);
+    const QString tooMany = QStringLiteral("次数不能大于2,147,483,647!");
+    const QString tooMuch = QStringLiteral("金额不能大于9,999,999,999,999.99!");
+    const QString overflow = QStringLiteral("金额超出了可以保存的范围!");
+    const struct {
+        QVariant storedSpots, storedCost;
+        qint64 spots;
+        Money cost;
+        QString why;  // empty: passes as the stored value
+    } cases[] = {
+        {0, 0, 0, Money::overflow(), overflow},
+        {0, QVariant(), 0, Money::overflow(), overflow},
+        {many, 0, many + 1, Money(), tooMany},
+        {many, 0, many, Money(), {}},
+        {-many, 0, -many - 1, Money(), QStringLiteral("次数不能小于-2,147,483,648!")},
+        {0, huge.toPlain(), 0, huge, {}},
+        {0, huge.toPlain(), 0, huge + Money::fromUnits(100), tooMuch},
+        {0, huge.toPlain(), 0, Money::overflow(), overflow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 -> %3 %4").arg(c.storedSpots.toString(), c.storedCost.toString())
+                         .arg(c.spots).arg(c.cost.toPlain()).toStdString());
+        ASSERT_TRUE(db().exec("DELETE FROM t_Tally"));
+        ASSERT_TRUE(db().exec("INSERT INTO t_Tally (Tally_ID, Spots, Cost) VALUES (1, ?, ?)", {c.storedSpots, c.storedCost}));
+        const Status s = tally.check(Tally{1, c.spots, c.cost}, db());
+        EXPECT_EQ(s.ok() ? QString() : s.error().text, c.why);
+    }
+    // An overflow written as text by an earlier version reads as no number.
+    if (GetParam() == "sqlite") {
+        ASSERT_TRUE(db().exec("UPDATE t_Tally SET Cost = ?", {QStringLiteral("溢出")}));
+        EXPECT_EQ(tally.check(Tally{1, 0, Money::overflow()}, db()).error().text, overflow);
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/store/RecordTable.h"
 
+#include <cmath>
+
 namespace k7 {
 
 namespace {
@@ -17,6 +19,68 @@ QString cleanText(const QString& s, bool keepBlanks, bool nullWhenEmpty)
     if (t.isEmpty())
         return nullWhenEmpty ? QString() : QStringLiteral("");
     return t;
+}
+
+// A number as stored or about to be, read exactly, or nothing: text that
+// names no number, a fraction or a value beyond 64 bits reads as none.
+std::optional<qlonglong> exactWhole(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    qlonglong n = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+        n = v.toLongLong(&ok);
+        ok = ok && n >= 0;
+        break;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // 2^63 is the first double beyond qlonglong.
+        ok = std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9223372036854775808.0;
+        n = ok ? static_cast<qlonglong>(d) : 0;
+        break;
+    }
+    default:
+        n = v.toString().toLongLong(&ok);
+        break;
+    }
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+}
+
+std::optional<Money> exactAmount(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    Money m;
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        m = v.value<Money>();
+        return m.overflowed() ? std::nullopt : std::optional<Money>(m);
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const std::optional<qlonglong> n = exactWhole(v);
+        if (!n)
+            return std::nullopt;
+        m = Money::fromInt(*n);
+        return m.overflowed() ? std::nullopt : std::optional<Money>(m);
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || !Money::parse(QString::number(d, 'f', 4), &m))
+            return std::nullopt;
+        return m;
+    }
+    default:
+        return Money::parse(v.toString(), &m) ? std::optional<Money>(m) : std::nullopt;
+    }
 }
 
 } // namespace
@@ -157,19 +221,36 @@ bool StoredRow::holds(const QString& column, const ColumnType& type, const QVari
     const auto at = m_values.constFind(column.toLower());
     if (!m_exists || at == m_values.constEnd())
         return false;
-    const QString stored = storedText(type, *at);
     switch (type.kind) {
-    case ColumnKind::Integer:
-    case ColumnKind::Real:
-    case ColumnKind::Amount:
-        // A typed number is the text it was read as; a value, its amount.
+    case ColumnKind::Integer: {
+        // Compared as whole numbers: as amounts, any two beyond 9.2 * 10^14
+        // would be the same overflow.
+        const std::optional<qlonglong> kept = exactWhole(*at);
+        if (!kept)
+            return false;
         if (member.typeId() == QMetaType::QString)
-            return member.toString() == stored;
-        return !at->isNull() && Money::fromVariant(storedValue(type, member)) == Money::fromVariant(*at);
+            return member.toString() == QString::number(*kept);
+        const std::optional<qlonglong> written = exactWhole(storedValue(type, member));
+        return written && *written == *kept;
+    }
+    case ColumnKind::Real:
+    case ColumnKind::Amount: {
+        // A value that cannot be read or held is never the stored one: an
+        // overflow is written as no number at all.
+        const std::optional<Money> kept = exactAmount(*at);
+        if (!kept)
+            return false;
+        if (member.typeId() == QMetaType::QString)
+            return member.toString() == storedText(type, *at);
+        const std::optional<Money> written = exactAmount(storedValue(type, member));
+        return written && *written == *kept;
+    }
     case ColumnKind::Text:
     case ColumnKind::Date:
-    case ColumnKind::Time:
+    case ColumnKind::Time: {
+        const QString stored = storedText(type, *at);
         return member.toString() == stored || storedValue(type, member).toString() == stored;
+    }
     default:
         return false;
     }
