@@ -1,6 +1,7 @@
 #include "core/ConnectDatabase.h"
 
 #include "core/Connection.h"
+#include "core/CreateDatabase.h"
 #include "core/Settings.h"
 #include "core/StoreCalls.h"
 #include "platform/database/Migrations.h"
@@ -39,7 +40,7 @@ bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* pa
                      QStringLiteral("数据库结构版本(%1)低于程序所需版本(%2),升级失败,数据库未作任何修改。请联系管理员!\n\n%3")
                          .arg(have)
                          .arg(want)
-                         .arg(e.text));
+                         .arg(ExplainSchemaError(e, cs)));
         return false;
     }
     return true;

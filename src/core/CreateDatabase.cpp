@@ -4,6 +4,20 @@
 
 namespace k7::core {
 
+QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings)
+{
+    // insufficient_privilege: a role that neither owns the database nor may
+    // create in its schema.
+    if (error.code != QLatin1String("42501"))
+        return error.text;
+    // Without a user name the client library signs in as the logon's.
+    const QString user = !settings.user.trimmed().isEmpty() ? settings.user.trimmed()
+                                                             : qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    return QStringLiteral("数据库用户“%1”不能在数据库“%2”中建立数据表:该用户须是这个数据库的所有者,"
+                          "或者拥有在其模式 public 中建立数据表的权限(GRANT CREATE ON SCHEMA public TO %1)。")
+        .arg(user, settings.database);
+}
+
 NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, const QString& adminPassword,
                            const Migrations& migrations)
 {
@@ -24,7 +38,9 @@ NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, cons
     const QString password = adminPassword.isEmpty() ? RandomPassword() : adminPassword;
     Transaction tx(db, &e);
     if (!tx.started() || !migrations.applyWithin(db, demo, &e)) {
-        out.error = e.text;
+        out.error = e.code == QLatin1String("42501")
+            ? ExplainSchemaError(e, settings) + QStringLiteral("\n数据库未作任何修改。")
+            : e.text;
         return out;
     }
     // The administrator, and the users that come without a password (the

@@ -20,6 +20,10 @@ struct NewDatabase {
 // only as a hash and marked initial so the first sign-in changes it. Demo
 // users get the same initial password, each hashed with its own salt.
 // All of it is one transaction: an interrupted run leaves no tables.
+// The text of a failure to build or upgrade the schema: in the program's
+// words when the database user may not create tables there, else as given.
+QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings);
+
 NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword,
                            const Migrations& migrations = Migrations());
 

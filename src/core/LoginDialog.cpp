@@ -13,11 +13,15 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace k7::core {
 
 namespace {
+// Beyond this the line scrolls rather than widen the dialog.
+constexpr int kWidestDatabaseLine = 640;
 QPixmap banner()
 {
     QPixmap pm(420, 72);
@@ -99,9 +103,22 @@ LoginDialog::LoginDialog(QWidget* parent)
     connect(m_settings, &QPushButton::clicked, this, &LoginDialog::onSettings);
 
     Session& s = Session::current();
-    m_database->setText(DatabaseLine(s.strIniFile));
+    showDatabaseLine(DatabaseLine(s.strIniFile));
     m_user->setText(s.strUserID);
     m_user->setFocus();
+}
+
+void LoginDialog::showDatabaseLine(const QString& line)
+{
+    m_database->setText(line);
+    // Read from its start (a line set in code shows its end), and wide
+    // enough to show it whole, up to a width a dialog may take.
+    m_database->setCursorPosition(0);
+    QStyleOptionFrame frame;
+    frame.initFrom(m_database);
+    const QSize text(m_database->fontMetrics().horizontalAdvance(line) + 8, m_database->sizeHint().height());
+    const int whole = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, m_database).width();
+    m_database->setMinimumWidth(qMin(whole, kWidestDatabaseLine));
 }
 
 void LoginDialog::focusField(SignIn::Field f)
@@ -140,7 +157,7 @@ void LoginDialog::onSettings()
     dlg.exec();
     const Session& s = Session::current();
     const QString line = DatabaseLine(s.strIniFile);
-    m_database->setText(line.isEmpty() ? QStringLiteral("数据库\"\"在服务器\"\"上") : line);
+    showDatabaseLine(line.isEmpty() ? QStringLiteral("数据库\"\"在服务器\"\"上") : line);
 }
 
 } // namespace k7::core

@@ -25,6 +25,7 @@ public slots:
 
 private:
     void focusField(SignIn::Field f);
+    void showDatabaseLine(const QString& line);
     SignIn m_signIn;
     bool m_signedIn = false;
     QLineEdit* m_user;

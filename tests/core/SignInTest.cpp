@@ -171,6 +171,34 @@ TEST_P(SignInTest, DialogSignsInByKeyboardAndSignOutLogs)
     EXPECT_EQ(session().intLoginState, 0);
 }
 
+// The database line reads from its start, and shows the whole line where
+// it fits a dialog.
+TEST_P(SignInTest, TheDatabaseLineShowsItsStart)
+{
+    for (const QString& name : {QStringLiteral("k7shared"), QString(120, u'库')}) {
+        ConnectionSettings cs;
+        cs.driver = DbDriver::Postgres;
+        cs.server = "127.0.0.1:54777";
+        cs.database = name;
+        cs.user = "k7";
+        WriteConnectionSettings(cs, session().strIniFile);
+        LoginDialog dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QLineEdit* box = dlg.databaseLine();
+        const QString shown = "数据库\"" + name + "\"在服务器\"127.0.0.1:54777\"上";
+        ASSERT_EQ(box->text(), shown);
+        EXPECT_EQ(box->cursorPosition(), 0);
+        // The first character stands at the box's left edge, not scrolled away.
+        EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), box->fontMetrics().averageCharWidth() * 2);
+        const bool fits = box->fontMetrics().horizontalAdvance(shown) < 600;
+        EXPECT_EQ(fits, name.size() < 50);
+        if (fits) {
+            EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(shown));
+        }
+    }
+}
+
 TEST_P(SignInTest, DialogCancelLeavesNobodySignedIn)
 {
     LoginDialog dlg;

@@ -59,6 +59,10 @@ QString DbErrorLead(const QString& driverText, bool connectionLost)
         {"database or disk is full", "磁盘已满,数据没有保存。"},
         {"database is locked", "数据库正被其他程序占用,请稍后再试。"},
         {"password authentication failed", "数据库的登录代号或密码错误。"},
+        // Nothing broke: the server wants a password and none was given.
+        {"no password supplied",
+         "数据库服务器要求输入密码,但没有提供密码。请在登录窗口中点击“设置...”填写密码,"
+         "或者由环境变量 PGPASSWORD 或文件 ~/.pgpass 提供密码。"},
     };
     for (const auto& l : leads)
         if (driverText.contains(QLatin1String(l.mark), Qt::CaseInsensitive))
