@@ -37,8 +37,22 @@ int Database::busyTimeoutMs() const
 
 bool Database::analyze(DbError* error)
 {
-    if (driver() == DbDriver::Postgres)
-        return exec(QStringLiteral("ANALYZE"), {}, error);
+    if (driver() == DbDriver::Postgres) {
+        // The system's own tables only: a plain ANALYZE also visits the
+        // server's catalogues, and a role that is no superuser gets a
+        // warning for each one it may not analyse.
+        Recordset rs;
+        if (!select(QStringLiteral("SELECT c.relname FROM pg_class c "
+                                   "INNER JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'm') "
+                                   "AND pg_has_role(c.relowner, 'USAGE') ORDER BY c.relname"),
+                    {}, rs, error))
+            return false;
+        QStringList tables;
+        for (int i = 0; i < rs.size(); ++i)
+            tables << quotedName(rs.text(i, 0));
+        return tables.isEmpty() || exec(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")), {}, error);
+    }
     execSetting(kLimitSample);
     bool ok = false;
     if (m_inTransaction) {
