@@ -3,6 +3,7 @@
 #include "lists/TemplateEditDialog.h"
 #include "platform/grid/Grid.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -141,6 +142,71 @@ TEST_P(DefinitionEditor, TheKeyColumnIsReadWholeAsTyped)
     seams.messages.clear();
     ASSERT_TRUE(e.SaveDefinition()) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(db().scalar("SELECT KeyCol FROM sys_Template WHERE Program_ID='Company'").toInt(), 12);
+}
+
+// The number cells of a column are read whole at the save, as typed or
+// pasted: a text that is no number, or one beyond its column, is refused
+// naming the field and nothing is written, never cut to its leading part;
+// an empty cell is 0, a code chosen from a list the number before its name.
+TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
+{
+    groupRights("1");
+    TemplateEditDialog e(RecordRequest::edit("Company"));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    grid::Grid* g = e.columnGrid();
+    const auto stored = [&](const char* column) {
+        return db().scalar(QString("SELECT %1 FROM sys_Template_Col WHERE Program_ID='Company' AND Col=1")
+                               .arg(QLatin1String(column)))
+            .toString();
+    };
+    enum How { Typed, Pasted };
+    const struct {
+        const char* key;
+        How how;
+        const char16_t* entry;
+        const char* kept;     // what the column then holds; null: refused
+        const char* refusal;
+    } cases[] = {
+        {"Col_Width", Typed, u"1500", "1500", nullptr},
+        {"Col_Width", Typed, u"1x2", "12", nullptr},  // letters never reach the cell
+        {"Col_Width", Typed, u"１５", "15", nullptr},  // as an input method commits it
+        {"Col_Width", Typed, u"3000000000", nullptr, "列宽度不能大于2,147,483,647!"},
+        {"Col_Width", Pasted, u"12abc", nullptr, "列宽度必须是数字!"},
+        {"Col_Width", Pasted, u"1.9", nullptr, "列宽度必须是整数!"},
+        {"Col_Width", Pasted, u"-1e3", nullptr, "列宽度必须是数字!"},
+        {"Col_Width", Pasted, u"1,200", "1200", nullptr},
+        {"Col_Width", Pasted, u"", "0", nullptr},
+        {"Col_DataType", Pasted, u"6 - Currency", "6", nullptr},
+        {"Col_DataType", Pasted, u"12abc", nullptr, "数据类型必须是数字!"},
+        {"Col_DataType", Pasted, u"3000000000", nullptr, "数据类型不能大于2,147,483,647!"},
+        {"Col_Alignment", Pasted, u"7", "7", nullptr},
+        {"Col_Alignment", Pasted, u"40000", nullptr, "对齐不能大于32,767!"},
+    };
+    for (const auto& c : cases) {
+        const QString entry = QString::fromUtf16(c.entry);
+        SCOPED_TRACE(QString("%1 <- %2").arg(c.key, entry).toStdString());
+        const QString before = stored(c.key);
+        const QVariant shown = g->value(0, c.key);
+        if (c.how == Typed)
+            ASSERT_TRUE(test::typeIntoCell(*g, 0, c.key, entry));
+        else if (g->column(g->columnByKey(c.key)).editor == grid::Editor::Combo)
+            ASSERT_EQ(g->pasteText(entry, 0, g->columnByKey(c.key)), 1);
+        else
+            ASSERT_TRUE(test::pasteIntoCell(*g, 0, c.key, entry));
+        seams.messages.clear();
+        EXPECT_EQ(e.SaveDefinition(), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+            EXPECT_EQ(stored(c.key), c.kept);
+            continue;
+        }
+        EXPECT_EQ(seams.messages.texts(), QStringList{c.refusal});
+        EXPECT_EQ(e.tabs()->currentIndex(), 1);
+        EXPECT_EQ(g->currentColumn(), g->columnByKey(c.key));
+        EXPECT_EQ(stored(c.key), before);
+        g->setValue(0, c.key, shown);  // the next entry starts from a cell that reads
+    }
 }
 
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
