@@ -366,6 +366,8 @@ void TemplateEditDialog::LoadDefinition(const QString& programId)
     m_cols->setRowCount(static_cast<int>(d.columns.size()));
     for (int i = 0; i < static_cast<int>(d.columns.size()); ++i) {
         const ListColumn& c = d.columns[static_cast<size_t>(i)];
+        // The place it was stored at moves with its row; rows added later carry none.
+        m_cols->setRowData(i, c.col);
         m_cols->setValue(i, QStringLiteral("Col"), QString::number(i + 1));
         m_cols->setValue(i, QStringLiteral("Col_Text"), c.text);
         m_cols->setValue(i, QStringLiteral("Col_Key"), c.key);
@@ -423,7 +425,8 @@ ListDefinition TemplateEditDialog::definition() const
     d.dataStatus = m_cbo[5]->currentIndex() > 0 ? 1 : 0;
     for (int r = 0; r < m_cols->rowCount(); ++r) {
         ListColumn c;
-        c.col = r + 1;
+        // The place it was read from, wherever it stands now; none for a new one.
+        c.col = m_cols->rowData(r).toInt();
         c.text = m_cols->text(r, QStringLiteral("Col_Text"));
         c.key = m_cols->text(r, QStringLiteral("Col_Key"));
         c.field = m_cols->text(r, QStringLiteral("Col_Field"));

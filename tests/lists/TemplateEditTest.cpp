@@ -2,6 +2,7 @@
 #include "lists/ListDefinition.h"
 #include "lists/TemplateEditDialog.h"
 #include "platform/grid/Grid.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/UserTyping.h"
 
@@ -207,6 +208,73 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
         EXPECT_EQ(stored(c.key), before);
         g->setValue(0, c.key, shown);  // the next entry starts from a cell that reads
     }
+}
+
+// A column is held to the stored row it was read from, wherever the user
+// drags it: an expression stored beyond its column (by an older version)
+// goes back as it was; the same text in a column added where the stored
+// one stood is refused and nothing is written.
+TEST_P(DefinitionEditor, AColumnKeepsTheStoredRowItWasReadFrom)
+{
+    groupRights("1");
+    test::widenColumn(db(), "sys_Template_Col", "Col_Field", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString field = "C.Company_ID || '" + QString(240, QLatin1Char('x')) + "'";
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT Col_Key, Col_Field FROM sys_Template_Col WHERE Program_ID='Company' ORDER BY Col",
+                                {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0) + "|" + rs.text(i, 1);
+        return out;
+    };
+
+    // The first column, dragged to the end.
+    ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND Col=1", {field}));
+    QStringList expected = stored();
+    expected.move(0, expected.size() - 1);
+    {
+        TemplateEditDialog e(RecordRequest::edit("Company"));
+        grid::Grid* g = e.columnGrid();
+        const int last = g->rowCount() - 1;
+        g->moveRow(0, last);
+        emit g->rowMoved(0, last);
+        EXPECT_EQ(g->text(last, "Col"), QString::number(last + 1));
+        EXPECT_EQ(g->text(last, "Col_Key"), "Company_ID");
+        seams.messages.clear();
+        EXPECT_TRUE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    }
+    EXPECT_EQ(stored(), expected);
+
+    // The last column with the long text taken away, and a new one added in
+    // its place with the same text.
+    ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND "
+                          "Col=(SELECT MAX(Col) FROM sys_Template_Col WHERE Program_ID='Company')",
+                          {field}));
+    expected = stored();
+    {
+        TemplateEditDialog e(RecordRequest::edit("Company"));
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        grid::Grid* g = e.columnGrid();
+        const int n = g->rowCount();
+        for (int count : {n - 1, n}) {
+            e.combo(1)->setFocus();
+            e.combo(1)->setCurrentText(QString::number(count));
+            e.field(1)->setFocus();  // leaving the count applies it
+        }
+        ASSERT_EQ(g->rowCount(), n);
+        EXPECT_TRUE(g->text(n - 1, "Col_Key").isEmpty());
+        g->setValue(n - 1, "Col_Text", "新列");
+        g->setValue(n - 1, "Col_Key", "Company_ID");
+        g->setValue(n - 1, "Col_Field", field);
+        seams.messages.clear();
+        EXPECT_FALSE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"列表达式不能超过200个字符!"});
+    }
+    EXPECT_EQ(stored(), expected);
 }
 
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
