@@ -561,6 +561,9 @@ bool TemplateEditDialog::SaveDefinition()
         core::ReportWriteError(this, kTitle, e);
         return false;
     }
+    // Each row now stands where it was written: a later save compares it there.
+    for (int r = 0; r < m_cols->rowCount(); ++r)
+        m_cols->setRowData(r, r + 1);
     ui::information(this, kTitle, QStringLiteral("修改保存成功!"));
     m_changed = false;
     return true;

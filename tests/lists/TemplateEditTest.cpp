@@ -245,6 +245,16 @@ TEST_P(DefinitionEditor, AColumnKeepsTheStoredRowItWasReadFrom)
         seams.messages.clear();
         EXPECT_TRUE(e.SaveDefinition());
         EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        // Moved back in the same window and saved again: compared where the
+        // first save put it.
+        g->moveRow(last, 0);
+        emit g->rowMoved(last, 0);
+        seams.messages.clear();
+        EXPECT_TRUE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        g->moveRow(0, last);
+        emit g->rowMoved(0, last);
+        EXPECT_TRUE(e.SaveDefinition());
     }
     EXPECT_EQ(stored(), expected);
 
