@@ -63,6 +63,15 @@ std::vector<grid::Column> limitedTo(const RecordTable<R>& table, std::vector<gri
     return columns;
 }
 
+// A width takes digits from the keyboard; what is pasted reaches the save
+// whole, where it is read or refused.
+grid::Column widthColumn()
+{
+    grid::Column c = col(QStringLiteral("Col_Width"), QStringLiteral("列宽度"), 900);
+    c.keyFilter = grid::KeyFilter::Digits;
+    return c;
+}
+
 grid::Column rowHeader()
 {
     grid::Column c;
@@ -71,12 +80,39 @@ grid::Column rowHeader()
     return c;
 }
 
-int leadingInt(const QString& text) { return LeadingAmount(text).wholePart(); }
-
 // What the key column's box is read against: the whole of it, as KeyCol holds it.
 const NumberRange& keyColumnRange()
 {
     return templateTable().column(QStringLiteral("KeyCol"))->type.range;
+}
+
+// A number cell of the column grid; a data type and an alignment are codes
+// chosen from their lists.
+struct NumberCell {
+    const char* key;
+    const QString* list;
+};
+const NumberCell kWidthCell{"Col_Width", nullptr};
+const NumberCell kDataTypeCell{"Col_DataType", &kDataTypes};
+const NumberCell kAlignmentCell{"Col_Alignment", &kAlignments};
+
+// A number cell read whole against its column: a code chosen from its list
+// ("2 - Short") is the number before its name; anything else, typed or
+// pasted, is read as it stands. Empty is 0.
+NumberReading readCell(const grid::Grid* g, int row, const NumberCell& cell)
+{
+    const QString text = g->value(row, QLatin1String(cell.key)).toString();
+    const NumberRange& range = columnTable().column(QLatin1String(cell.key))->type.range;
+    if (cell.list)
+        for (const QString& entry : cell.list->split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            if (entry == text)
+                return readNumber(entry.section(QStringLiteral(" - "), 0, 0), range);
+    return readNumber(text, range);
+}
+
+int cellNumber(const grid::Grid* g, int row, const NumberCell& cell)
+{
+    return int(readCell(g, row, cell).value.wholePart());
 }
 
 int defaultCode(const QString& word)
@@ -181,7 +217,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
     m_cols->setObjectName(QStringLiteral("vsgGrid"));
     m_cols->setColumns(limitedTo(columnTable(), {rowHeader(), col("Col", "列号", 615), col("Col_Text", "列标题", 1485),
                         col("Col_Key", "列关键字", 1365), col("Col_Field", "列表达式", 1395),
-                        col("Col_Width", "列宽度", 900), col("Col_Format", "列显示格式", 1155),
+                        widthColumn(), col("Col_Format", "列显示格式", 1155),
                         col("Col_Hide", "列隐藏", 690, grid::DataType::Boolean),
                         col("Col_DataType", "数据类型", 930, grid::DataType::Text, kDataTypes),
                         col("Col_Alignment", "对齐", 1200, grid::DataType::Text, kAlignments)}));
@@ -330,6 +366,8 @@ void TemplateEditDialog::LoadDefinition(const QString& programId)
     m_cols->setRowCount(static_cast<int>(d.columns.size()));
     for (int i = 0; i < static_cast<int>(d.columns.size()); ++i) {
         const ListColumn& c = d.columns[static_cast<size_t>(i)];
+        // The place it was stored at moves with its row; rows added later carry none.
+        m_cols->setRowData(i, c.col);
         m_cols->setValue(i, QStringLiteral("Col"), QString::number(i + 1));
         m_cols->setValue(i, QStringLiteral("Col_Text"), c.text);
         m_cols->setValue(i, QStringLiteral("Col_Key"), c.key);
@@ -387,15 +425,16 @@ ListDefinition TemplateEditDialog::definition() const
     d.dataStatus = m_cbo[5]->currentIndex() > 0 ? 1 : 0;
     for (int r = 0; r < m_cols->rowCount(); ++r) {
         ListColumn c;
-        c.col = r + 1;
+        // The place it was read from, wherever it stands now; none for a new one.
+        c.col = m_cols->rowData(r).toInt();
         c.text = m_cols->text(r, QStringLiteral("Col_Text"));
         c.key = m_cols->text(r, QStringLiteral("Col_Key"));
         c.field = m_cols->text(r, QStringLiteral("Col_Field"));
-        c.width = leadingInt(m_cols->text(r, QStringLiteral("Col_Width")));
+        c.width = cellNumber(m_cols, r, kWidthCell);
         c.format = m_cols->text(r, QStringLiteral("Col_Format"));
         c.hidden = m_cols->isChecked(r, m_cols->columnByKey(QStringLiteral("Col_Hide")));
-        c.dataType = leadingInt(m_cols->value(r, QStringLiteral("Col_DataType")).toString());
-        c.alignment = leadingInt(m_cols->value(r, QStringLiteral("Col_Alignment")).toString());
+        c.dataType = cellNumber(m_cols, r, kDataTypeCell);
+        c.alignment = cellNumber(m_cols, r, kAlignmentCell);
         d.columns.push_back(c);
     }
     for (int r = 0; r < m_filters->rowCount(); ++r) {
@@ -454,6 +493,14 @@ bool TemplateEditDialog::CheckDefinition()
         for (const auto& [key, text] : need)
             if (m_cols->text(r, QLatin1String(key)).isEmpty())
                 return failCell(QString::fromUtf8(text), 1, m_cols, r, QLatin1String(key));
+        for (const NumberCell* cell : {&kWidthCell, &kDataTypeCell, &kAlignmentCell}) {
+            const NumberReading n = readCell(m_cols, r, *cell);
+            if (!n.ok() && !n.empty()) {
+                const auto* declared = columnTable().column(QLatin1String(cell->key));
+                return failCell(n.message(declared->field(), declared->type.range), 1, m_cols, r,
+                                QLatin1String(cell->key));
+            }
+        }
     }
     if (m_filters->rowCount() == 0)
         return fail(QStringLiteral("查询字段条件不能为空!"), 2, m_filters);
@@ -514,6 +561,9 @@ bool TemplateEditDialog::SaveDefinition()
         core::ReportWriteError(this, kTitle, e);
         return false;
     }
+    // Each row now stands where it was written: a later save compares it there.
+    for (int r = 0; r < m_cols->rowCount(); ++r)
+        m_cols->setRowData(r, r + 1);
     ui::information(this, kTitle, QStringLiteral("修改保存成功!"));
     m_changed = false;
     return true;

@@ -5,6 +5,9 @@
 #include "support/StoredValues.h"
 #include "support/TestDb.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace k7;
 using namespace k7::lists;
 
@@ -319,6 +322,62 @@ TEST_P(ListStore, DefinitionTextsTheUserDidNotChangeAreSavedBackAsTheyWere)
         EXPECT_FALSE(WriteDefinition(db(), typed, &e));
         EXPECT_EQ(e.text, c.message);
         EXPECT_EQ(kept(), "改名/" + field + "/" + filter);
+    }
+}
+
+// A column is held to the stored row it was read from, wherever it stands
+// now: an expression stored beyond its column goes back as it was when the
+// column moves, past the rows of other columns; the same text in a new
+// column, also one put where the stored column stood, or typed into another
+// column, is refused naming the field and nothing is written.
+TEST_P(ListStore, ColumnsAreHeldToTheRowTheyWereReadFrom)
+{
+    test::widenColumn(db(), "sys_Template_Col", "Col_Field", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString field = "T.Grp || '" + QString(240, QLatin1Char('x')) + "'";
+    const ListColumn fresh{0, "New", "", field, "新"};
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT Col, Col_Key, Col_Field FROM sys_Template_Col WHERE Program_ID = 'MOVE' "
+                                "ORDER BY Col", {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0) + "|" + rs.text(i, 1) + "|" + rs.text(i, 2);
+        return out;
+    };
+    const QStringList asStored = {"1|Grp|" + field, "2|Amt|T.Amt", "3|Qty|T.Qty"};
+    const struct {
+        const char* name;
+        std::function<void(ListDefinition&)> change;
+        QStringList after;  // empty: refused, the stored rows as they were
+    } cases[] = {
+        {"moved to the end", [](ListDefinition& l) { std::rotate(l.columns.begin(), l.columns.begin() + 1, l.columns.end()); },
+         {"1|Amt|T.Amt", "2|Qty|T.Qty", "3|Grp|" + field}},
+        {"moved to the middle, the last first",
+         [](ListDefinition& l) { l.columns = {l.columns[2], l.columns[0], l.columns[1]}; },
+         {"1|Qty|T.Qty", "2|Grp|" + field, "3|Amt|T.Amt"}},
+        {"a new column where it stood", [&](ListDefinition& l) { l.columns[0] = fresh; }, {}},
+        {"a new column after it", [&](ListDefinition& l) { l.columns.push_back(fresh); }, {}},
+        {"moved, a new column in its place",
+         [&](ListDefinition& l) { l.columns = {fresh, l.columns[1], l.columns[0]}; }, {}},
+        {"typed into another column", [&](ListDefinition& l) { l.columns[1].field = field; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbError e;
+        ASSERT_TRUE(WriteDefinition(db(), literalList("MOVE", literalRows({{"A", "1", 1}})), &e)) << e.text.toStdString();
+        ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field = ? WHERE Program_ID = 'MOVE' AND Col = 1", {field}));
+        ListDefinition d = ReadDefinition(db(), "MOVE").value();
+        d.programName = "改名";
+        c.change(d);
+        const bool saved = WriteDefinition(db(), d, &e);
+        EXPECT_EQ(saved, !c.after.isEmpty()) << e.text.toStdString();
+        if (!saved) {
+            EXPECT_EQ(e.text, "列表达式不能超过200个字符!");
+        }
+        EXPECT_EQ(stored(), c.after.isEmpty() ? asStored : c.after);
+        EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID = 'MOVE'").toString(),
+                  saved ? "改名" : "测试");
     }
 }
 

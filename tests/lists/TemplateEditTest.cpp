@@ -2,7 +2,9 @@
 #include "lists/ListDefinition.h"
 #include "lists/TemplateEditDialog.h"
 #include "platform/grid/Grid.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -141,6 +143,148 @@ TEST_P(DefinitionEditor, TheKeyColumnIsReadWholeAsTyped)
     seams.messages.clear();
     ASSERT_TRUE(e.SaveDefinition()) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(db().scalar("SELECT KeyCol FROM sys_Template WHERE Program_ID='Company'").toInt(), 12);
+}
+
+// The number cells of a column are read whole at the save, as typed or
+// pasted: a text that is no number, or one beyond its column, is refused
+// naming the field and nothing is written, never cut to its leading part;
+// an empty cell is 0, a code chosen from a list the number before its name.
+TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
+{
+    groupRights("1");
+    TemplateEditDialog e(RecordRequest::edit("Company"));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    grid::Grid* g = e.columnGrid();
+    const auto stored = [&](const char* column) {
+        return db().scalar(QString("SELECT %1 FROM sys_Template_Col WHERE Program_ID='Company' AND Col=1")
+                               .arg(QLatin1String(column)))
+            .toString();
+    };
+    enum How { Typed, Pasted };
+    const struct {
+        const char* key;
+        How how;
+        const char16_t* entry;
+        const char* kept;     // what the column then holds; null: refused
+        const char* refusal;
+    } cases[] = {
+        {"Col_Width", Typed, u"1500", "1500", nullptr},
+        {"Col_Width", Typed, u"1x2", "12", nullptr},  // letters never reach the cell
+        {"Col_Width", Typed, u"１５", "15", nullptr},  // as an input method commits it
+        {"Col_Width", Typed, u"3000000000", nullptr, "列宽度不能大于2,147,483,647!"},
+        {"Col_Width", Pasted, u"12abc", nullptr, "列宽度必须是数字!"},
+        {"Col_Width", Pasted, u"1.9", nullptr, "列宽度必须是整数!"},
+        {"Col_Width", Pasted, u"-1e3", nullptr, "列宽度必须是数字!"},
+        {"Col_Width", Pasted, u"1,200", "1200", nullptr},
+        {"Col_Width", Pasted, u"", "0", nullptr},
+        {"Col_DataType", Pasted, u"6 - Currency", "6", nullptr},
+        {"Col_DataType", Pasted, u"12abc", nullptr, "数据类型必须是数字!"},
+        {"Col_DataType", Pasted, u"3000000000", nullptr, "数据类型不能大于2,147,483,647!"},
+        {"Col_Alignment", Pasted, u"7", "7", nullptr},
+        {"Col_Alignment", Pasted, u"40000", nullptr, "对齐不能大于32,767!"},
+    };
+    for (const auto& c : cases) {
+        const QString entry = QString::fromUtf16(c.entry);
+        SCOPED_TRACE(QString("%1 <- %2").arg(c.key, entry).toStdString());
+        const QString before = stored(c.key);
+        const QVariant shown = g->value(0, c.key);
+        if (c.how == Typed)
+            ASSERT_TRUE(test::typeIntoCell(*g, 0, c.key, entry));
+        else if (g->column(g->columnByKey(c.key)).editor == grid::Editor::Combo)
+            ASSERT_EQ(g->pasteText(entry, 0, g->columnByKey(c.key)), 1);
+        else
+            ASSERT_TRUE(test::pasteIntoCell(*g, 0, c.key, entry));
+        seams.messages.clear();
+        EXPECT_EQ(e.SaveDefinition(), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+            EXPECT_EQ(stored(c.key), c.kept);
+            continue;
+        }
+        EXPECT_EQ(seams.messages.texts(), QStringList{c.refusal});
+        EXPECT_EQ(e.tabs()->currentIndex(), 1);
+        EXPECT_EQ(g->currentColumn(), g->columnByKey(c.key));
+        EXPECT_EQ(stored(c.key), before);
+        g->setValue(0, c.key, shown);  // the next entry starts from a cell that reads
+    }
+}
+
+// A column is held to the stored row it was read from, wherever the user
+// drags it: an expression stored beyond its column (by an older version)
+// goes back as it was; the same text in a column added where the stored
+// one stood is refused and nothing is written.
+TEST_P(DefinitionEditor, AColumnKeepsTheStoredRowItWasReadFrom)
+{
+    groupRights("1");
+    test::widenColumn(db(), "sys_Template_Col", "Col_Field", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString field = "C.Company_ID || '" + QString(240, QLatin1Char('x')) + "'";
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT Col_Key, Col_Field FROM sys_Template_Col WHERE Program_ID='Company' ORDER BY Col",
+                                {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0) + "|" + rs.text(i, 1);
+        return out;
+    };
+
+    // The first column, dragged to the end.
+    ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND Col=1", {field}));
+    QStringList expected = stored();
+    expected.move(0, expected.size() - 1);
+    {
+        TemplateEditDialog e(RecordRequest::edit("Company"));
+        grid::Grid* g = e.columnGrid();
+        const int last = g->rowCount() - 1;
+        g->moveRow(0, last);
+        emit g->rowMoved(0, last);
+        EXPECT_EQ(g->text(last, "Col"), QString::number(last + 1));
+        EXPECT_EQ(g->text(last, "Col_Key"), "Company_ID");
+        seams.messages.clear();
+        EXPECT_TRUE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        // Moved back in the same window and saved again: compared where the
+        // first save put it.
+        g->moveRow(last, 0);
+        emit g->rowMoved(last, 0);
+        seams.messages.clear();
+        EXPECT_TRUE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        g->moveRow(0, last);
+        emit g->rowMoved(0, last);
+        EXPECT_TRUE(e.SaveDefinition());
+    }
+    EXPECT_EQ(stored(), expected);
+
+    // The last column with the long text taken away, and a new one added in
+    // its place with the same text.
+    ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND "
+                          "Col=(SELECT MAX(Col) FROM sys_Template_Col WHERE Program_ID='Company')",
+                          {field}));
+    expected = stored();
+    {
+        TemplateEditDialog e(RecordRequest::edit("Company"));
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        grid::Grid* g = e.columnGrid();
+        const int n = g->rowCount();
+        for (int count : {n - 1, n}) {
+            e.combo(1)->setFocus();
+            e.combo(1)->setCurrentText(QString::number(count));
+            e.field(1)->setFocus();  // leaving the count applies it
+        }
+        ASSERT_EQ(g->rowCount(), n);
+        EXPECT_TRUE(g->text(n - 1, "Col_Key").isEmpty());
+        g->setValue(n - 1, "Col_Text", "新列");
+        g->setValue(n - 1, "Col_Key", "Company_ID");
+        g->setValue(n - 1, "Col_Field", field);
+        seams.messages.clear();
+        EXPECT_FALSE(e.SaveDefinition());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"列表达式不能超过200个字符!"});
+    }
+    EXPECT_EQ(stored(), expected);
 }
 
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)

@@ -16,7 +16,7 @@ namespace k7::lists {
 
 // One grid column of a list (a sys_Template_Col row).
 struct ListColumn {
-    int col = 0;
+    int col = 0;  // the place it was read from (Col), 0 for a new column
     QString key, format, field, text;
     int width = 0;  // twips
     bool hidden = false;
@@ -64,11 +64,12 @@ const RecordTable<ListFilterField>& filterTable();
 // Reads the three tables of a program; missing when it has no sys_Template row.
 Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bool withFilters = true);
 
-// Replaces the program's rows of all three tables in one transaction;
-// `oldProgramId` is not touched when it differs. Columns get Col 1..n and
+// Replaces the program's rows of all three tables in one transaction; a
+// program it was read under before its ID changed is not touched. Columns get Col 1..n and
 // filters Row 1..n in their order. A value a column cannot hold is refused
-// (its text in `error`) unless the stored rows hold it unchanged. False
-// after rolling back.
+// (its text in `error`) unless the stored rows hold it unchanged: a
+// column's the row at the place it was read from (`col`), wherever it
+// stands now. False after rolling back.
 bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = nullptr);
 bool DefinitionExists(Database& db, const QString& programId);
 
