@@ -44,7 +44,7 @@ struct Medium {
     std::vector<CoverageRow> coverage;  // every market; only ticked ones are stored
 };
 
-// m_Media; Unit is written as the leading number of what was typed.
+// m_Media; Unit is the number typed, read whole or refused.
 const RecordTable<Medium>& mediumTable();
 // m_Media_Length rows of one medium; its key is written beside each row.
 const RecordTable<MediaLength>& mediaLengthTable();
