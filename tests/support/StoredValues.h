@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace k7::test {
@@ -34,5 +35,26 @@ inline void widenColumn(Database& db, const QString& table, const QString& colum
         ASSERT_TRUE(db.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(views.text(i, 0))));
     ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width)));
 }
+
+// A table renamed while the object lives: a read that names it fails as
+// the read of a damaged table does, a database error on a connection that
+// stays open. The table takes its name back at the end.
+class HiddenTable {
+public:
+    HiddenTable(Database& db, QString table) : m_db(db), m_table(std::move(table))
+    {
+        EXPECT_TRUE(m_db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_Hidden").arg(m_table))) << m_table.toStdString();
+    }
+    ~HiddenTable()
+    {
+        EXPECT_TRUE(m_db.exec(QStringLiteral("ALTER TABLE %1_Hidden RENAME TO %1").arg(m_table))) << m_table.toStdString();
+    }
+    HiddenTable(const HiddenTable&) = delete;
+    HiddenTable& operator=(const HiddenTable&) = delete;
+
+private:
+    Database& m_db;
+    QString m_table;
+};
 
 } // namespace k7::test
