@@ -8,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/PurchaseHooks.h"
 #include "core/PurchaseReports.h"
+#include "core/StoreCalls.h"
 #include "core/WindowRegisters.h"
 #include "output/OutputDialogs.h"
 #include "orders/data/OrderFields.h"
@@ -331,7 +332,12 @@ bool OrderEditor::writeDocument()
 {
     if (!m_header->checkNumbers()) return false;
     // What the stored order holds unchanged is not the user's to mend.
-    if (auto issue = validateOrder(m_doc, m_flow, m_required, &m_store.db())) {
+    const IssueCheck checked = validateOrder(m_doc, m_flow, m_required, &m_store.db());
+    if (!checked) {
+        k7::core::ReportWriteError(this, windowTitle(), checked.error());
+        return false;
+    }
+    if (const auto& issue = *checked) {
         showIssue(*issue);
         return false;
     }
@@ -339,7 +345,7 @@ bool OrderEditor::writeDocument()
     m_doc.changes = changes();
     auto result = m_store.save(m_doc, m_flow);
     if (!result) {
-        ui::critical(this, windowTitle(), result.error().text);
+        k7::core::ReportWriteError(this, windowTitle(), result.error());
         return false;
     }
     result->apply(m_doc);

@@ -148,7 +148,9 @@ TEST_P(DemoOrders, EveryOrderLoadsWithTheTotalsTheEditorComputes)
 
         auto required = store.requiredColumns(doc.header.mediaTypeSys);
         ASSERT_TRUE(required.ok());
-        const auto issue = orders::validateOrder(doc, flow, *required);
+        const orders::IssueCheck checked = orders::validateOrder(doc, flow, *required);
+        ASSERT_TRUE(checked.ok()) << id.toStdString();
+        const std::optional<orders::ValidationIssue>& issue = *checked;
         EXPECT_FALSE(issue.has_value()) << id.toStdString() << ": " << (issue ? issue->message.toStdString() : "");
         // Past the resource audit every line has been through it.
         if (doc.header.orderStatus > flow.daypart) {

@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
+#include "support/LostConnection.h"
 #include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
@@ -821,4 +822,39 @@ TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
     EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
     EXPECT_EQ(rows("SELECT Order_Remark, Project_Code FROM ad_Order"), QStringList{remark + "|P9"});
     EXPECT_EQ(rows("SELECT Program_Name FROM ad_Order_Detail WHERE Daypart_ID = 0"), QStringList{program});
+}
+
+// The connection lost before the save reads the stored order for its checks:
+// a failed read, reported with the reconnect offered, not a value to mend;
+// nothing is written, and once connected again the same save goes through.
+TEST_P(OrderWindow, ALostConnectionAtTheSavesChecksOffersTheReconnect)
+{
+    OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Order ALTER COLUMN Order_Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(600, u'订');
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Remark = ?", {remark}));
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_TRUE(w.loaded());
+    QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "P9");
+    const QStringList before = rows("SELECT Order_Remark, Project_Code FROM ad_Order");
+    seams.messages.clear();
+    {
+        const LostConnection lost(testDb());
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(lost.offers(), 1);
+    }
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].title, w.windowTitle());
+    EXPECT_EQ(seams.messages.shown[0].text, "数据库连接未打开");
+    EXPECT_EQ(rows("SELECT Order_Remark, Project_Code FROM ad_Order"), before);
+
+    seams.messages.clear();
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(rows("SELECT Order_Remark, Project_Code FROM ad_Order"), QStringList{remark + "|P9"});
 }

@@ -127,7 +127,9 @@ TEST(OrderValidation, FirstFailingCheckInOrder)
         OrderDocument doc = validOrder();
         FlowSteps flow;
         c.change(doc, flow);
-        const auto issue = validateOrder(doc, flow, required);
+        const IssueCheck checked = validateOrder(doc, flow, required);
+        ASSERT_TRUE(checked.ok()) << c.name;
+        const std::optional<ValidationIssue>& issue = *checked;
         if (c.message.isEmpty()) {
             EXPECT_FALSE(issue.has_value()) << c.name << ": " << issue->message.toStdString();
             continue;

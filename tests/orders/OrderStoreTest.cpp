@@ -506,3 +506,42 @@ TEST_P(OrderStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
     EXPECT_EQ(rows(stored), QStringList{expected.join('|')});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Show_Date = ?", {day}), 1);
 }
+
+// A stored row the checks cannot read (its table is gone) is the database's
+// failure, not a value the user could mend: the save fails as a database
+// error and nothing of the order changes, for the header, a line and a
+// spot's day alike.
+TEST_P(OrderStoreTest, AStoredRowThatCannotBeReadFailsTheSaveAsTheDatabasesError)
+{
+    const auto first = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(first.ok()) << first.error().text.toStdString();
+    const auto loaded = store().load(first->orderId);
+    ASSERT_TRUE(loaded.ok());
+    const QStringList before = describe(*loaded);
+    const struct {
+        const char* table;
+        std::function<void(OrderDocument&)> change;
+    } cases[] = {
+        {"ad_Order", [](OrderDocument& d) { d.header.orderRemark = QString(501, u'订'); }},
+        {"ad_Order_Detail", [](OrderDocument& d) { d.lines[1].programName = QString(51, u'节'); }},
+        {"ad_Order_Spot", [](OrderDocument& d) { d.lines[0].spots["20261301"] = 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        OrderDocument doc = *loaded;
+        doc.changes = {true, true, true, true, true};
+        c.change(doc);
+        {
+            const test::HiddenTable hidden(db(), c.table);
+            const auto saved = store().save(doc, FlowSteps{});
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().kind, StoreError::Kind::Database) << saved.error().text.toStdString();
+            EXPECT_FALSE(saved.error().text.isEmpty());
+        }
+        const auto again = store().load(first->orderId);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(describe(*again), before);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Action_Name = '编辑'"), 0);
+    }
+}
+

@@ -20,10 +20,10 @@ bool headerMayLeaveEmpty(const QString& key)
     return keys.contains(key, Qt::CaseInsensitive);
 }
 
-} // namespace
-
-std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
-                                             const std::vector<RequiredColumn>& required, k7::Database* stored)
+// The rules before the columns: what must be filled, dates in the period,
+// the plan against the contract amount.
+std::optional<ValidationIssue> ruleIssue(const OrderDocument& doc, const FlowSteps& flow,
+                                         const std::vector<RequiredColumn>& required)
 {
     const OrderHeader& h = doc.header;
     if (h.clientId == 0) return issue(Place::Header, "广告客户不能为空!", "client");
@@ -72,13 +72,26 @@ std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const Flo
                 return issue(Place::Lines, "[" + c.caption + "] 不能为空!", c.key, row, true);
         }
     }
+    return std::nullopt;
+}
+
+using Found = std::optional<ValidationIssue>;
+
+} // namespace
+
+IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const std::vector<RequiredColumn>& required,
+                         k7::Database* stored)
+{
+    if (auto rule = ruleIssue(doc, flow, required)) return Found(std::move(rule));
     return columnIssue(doc, stored);
 }
 
-std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Database* stored)
+IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
 {
-    const auto refused = [](Place place, const k7::Status& s, int row) {
-        return issue(place, s.error().text, s.error().field, row);
+    // A stored row that could not be read is the database's failure, not the user's to mend.
+    const auto refused = [](Place place, const k7::Status& s, int row) -> IssueCheck {
+        if (s.error().kind != k7::StoreError::Kind::Refused) return s.error();
+        return Found(issue(place, s.error().text, s.error().field, row));
     };
     if (!doc.daySpots) {
         const k7::RecordColumn<OrderLine>& qty = *orderLineTable().column(QStringLiteral("Qty"));
@@ -86,7 +99,7 @@ std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Databas
         for (size_t i = 0; i < doc.lines.size(); ++i)
             if (!doc.lines[i].isGroupCopy())
                 if (const QString why = k7::refusalOf(counted, qty.get(doc.lines[i]), qty.field()); !why.isEmpty())
-                    return issue(Place::Lines, why, qty.name, int(i));
+                    return Found(issue(Place::Lines, why, qty.name, int(i)));
     }
     // Each part against its stored row, when there is a database and a row to hold it.
     const auto check = [stored](const auto& table, const auto& record, bool isStored, const k7::SqlFragment& row) {
@@ -121,13 +134,13 @@ std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Databas
             if (stored && l.item > 0) {
                 auto spot = k7::StoredRow::read(*stored, QStringLiteral("ad_Order_Spot"), {QStringLiteral("Show_Date")},
                                                 {"Item = ? AND Show_Date = ?", {l.item, date}});
-                if (!spot) return issue(Place::Lines, spot.error().text, {}, int(i));
+                if (!spot) return spot.error();
                 if (spot->exists()) continue;
             }
-            return issue(Place::Lines, why, QStringLiteral("Show_Date"), int(i));
+            return Found(issue(Place::Lines, why, QStringLiteral("Show_Date"), int(i)));
         }
     }
-    return std::nullopt;
+    return Found();
 }
 
 std::pair<QDate, QDate> defaultPeriod(const QDate& today)

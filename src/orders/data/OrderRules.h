@@ -1,16 +1,13 @@
 #pragma once
 #include "orders/data/OrderDocument.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/Store.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace k7 {
-class Database;
-}
 
 namespace orders {
 
@@ -39,13 +36,17 @@ struct ValidationIssue {
     bool critical = false;  // the required-column message
 };
 
+// A check's finding: the first issue, or none when the order may be saved;
+// a stored row that could not be read is the database's error (a lost
+// connection among them), never an issue.
+using IssueCheck = k7::Result<std::optional<ValidationIssue>>;
+
 // The first failing check, in the order header, versions, payment plan,
 // plan against contract amount, lines; nothing when the order may be saved.
 // With a database, the column checks pass what the stored order holds
 // unchanged (columnIssue).
-std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const FlowSteps& flow,
-                                             const std::vector<RequiredColumn>& required,
-                                             k7::Database* stored = nullptr);
+IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const std::vector<RequiredColumn>& required,
+                         k7::Database* stored = nullptr);
 
 // The first value the order's columns cannot hold (a text beyond its
 // column's width, an amount or total beyond its range, a date that is no
@@ -57,7 +58,7 @@ std::optional<ValidationIssue> validateOrder(const OrderDocument& doc, const Flo
 // (its header, a version of the same letter, an instalment or line of the
 // same key, a spot of the line on that date): only what the user typed or
 // changed is held to its column.
-std::optional<ValidationIssue> columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr);
+IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr);
 
 // A new order's period: the month after `today`'s.
 std::pair<QDate, QDate> defaultPeriod(const QDate& today);

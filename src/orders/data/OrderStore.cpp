@@ -406,11 +406,14 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
 {
     SaveOutcome out;
     if (!doc.changes.modified && !doc.isNew()) return out;
-    // What a column cannot hold is refused before anything is written.
-    if (auto issue = columnIssue(doc, &db())) return StoreError::refused(issue->message, issue->field);
     DbError e;
     k7::Transaction tx(db(), &e);
     if (!tx.started()) return StoreError::database(e);
+    // What a column cannot hold is refused before anything is written,
+    // against the stored order as this transaction reads it.
+    const IssueCheck checked = columnIssue(doc, &db());
+    if (!checked) return checked.error();
+    if (const auto& issue = *checked) return StoreError::refused(issue->message, issue->field);
     if (Status s = saveIn(doc, flow, out); !s) return s.error();
     if (!tx.commit(&e)) return StoreError::database(e);
 

@@ -52,7 +52,10 @@ public:
     // Writes the order in one transaction: a new order whole, a saved one
     // its header and the changed parts. Nothing is written when nothing
     // changed (the outcome then has no order number). Validation is the
-    // caller's (validateOrder) before this. After the commit, when the
+    // caller's (validateOrder) before this; what the columns cannot hold is
+    // refused again inside the transaction (columnIssue), and a stored row
+    // that cannot be read there fails the save as the database's error.
+    // After the commit, when the
     // order has purchase orders and its lines or spots changed, they follow
     // (core::purchaseHooks: generation, then totals); their failures leave
     // the save standing and come back in the outcome.
