@@ -501,7 +501,12 @@ void BookingEditor::showIssue(const BookingIssue& issue)
 bool BookingEditor::saveRecord(QString& savedKey)
 {
     const Booking b = collect();
-    if (auto issue = checkBooking(b, &m_store.db())) {
+    const BookingCheck checked = checkBooking(b, &m_store.db());
+    if (!checked) {
+        showError(checked.error());
+        return false;
+    }
+    if (const auto& issue = *checked) {
         showIssue(*issue);
         return false;
     }

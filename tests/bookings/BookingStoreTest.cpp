@@ -3,6 +3,7 @@
 #include "support/LockWait.h"
 #include "support/StoredValues.h"
 
+#include <functional>
 #include <optional>
 
 namespace k7::test {
@@ -582,6 +583,42 @@ TEST_P(BookingStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
     const auto saved = store().save(b);
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_EQ(rows(stored), (QStringList{remark + '|' + day + '|' + day + "|1", remark + '|' + day + "|20261202|2"}));
+}
+
+// A stored row the checks cannot read (its table is gone) is the database's
+// failure, not a value the user could mend: the save fails as a database
+// error and nothing of the booking changes.
+TEST_P(BookingStoreTest, AStoredRowThatCannotBeReadFailsTheSaveAsTheDatabasesError)
+{
+    addBooking("KE261101001");
+    addSpot("KE261101001", 1, 11, "20261201", 1);
+    const auto loaded = store().load("KE261101001");
+    ASSERT_TRUE(loaded.ok());
+    const struct {
+        const char* table;
+        std::function<void(Booking&)> change;
+    } cases[] = {
+        {"ad_Keep", [](Booking& b) { b.header.remark = QString(501, QChar(0x5907)); }},
+        {"ad_Keep_Spot", [](Booking& b) { b.rows[0].spots["20261301"] = 1; }},
+    };
+    const QString stored = "SELECT K.Remark, K.Keep_Dateline, S.Show_Date, CAST(S.Spot AS INTEGER) FROM ad_Keep K "
+                           "INNER JOIN ad_Keep_Spot S ON S.Keep_ID = K.Keep_ID ORDER BY S.Item";
+    const QStringList before = rows(stored);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Booking b = loaded->booking;
+        b.header.keepDateline = "20261125";
+        c.change(b);
+        {
+            const HiddenTable hidden(db(), c.table);
+            const auto saved = store().save(b);
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error().kind, StoreError::Kind::Database) << saved.error().text.toStdString();
+            EXPECT_FALSE(saved.error().text.isEmpty());
+        }
+        EXPECT_EQ(rows(stored), before);
+        EXPECT_TRUE(logRows().filter("编辑").isEmpty());
+    }
 }
 
 K7_DB_TEST_SUITE(BookingStoreTest);

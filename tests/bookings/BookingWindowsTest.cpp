@@ -4,6 +4,7 @@
 #include "platform/grid/Grid.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/SpotModel.h"
+#include "support/LostConnection.h"
 #include "support/SpotTyping.h"
 #include "support/TestDb.h"
 #include "support/TypedNumbers.h"
@@ -182,6 +183,42 @@ TEST_P(BookingWindows, ARemarkStoredLongerThanItsColumnDoesNotStopASave)
     EXPECT_EQ(e.remarkBox()->toPlainText(), remark);
     e.dateBox(2)->setDate(QDate(2026, 11, 28));
     ASSERT_TRUE(e.isChanged());
+    e.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(cell("SELECT Keep_Dateline FROM ad_Keep"), "20261128");
+    EXPECT_EQ(cell("SELECT Remark FROM ad_Keep"), remark);
+}
+
+// The connection lost before the save reads the stored booking for its
+// checks: a failed read, reported with the reconnect offered, not a value to
+// mend; nothing is written, and once connected again the save goes through.
+TEST_P(BookingWindows, ALostConnectionAtTheSavesChecksOffersTheReconnect)
+{
+    if (GetParam() == "postgres") {
+        ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+    }
+    const QString remark(600, QChar(u'注'));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, "
+                          "Keep_Dateline, Remark, Create_User, Create_Date) "
+                          "SELECT 'KE261201001', 1, 11, MIN(Media_Type), '20261201', '20261231', '20261130', ?, 'admin', "
+                          "'20261201' FROM re_Media_Type",
+                          {remark}));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot, Line_No) "
+                          "VALUES ('KE261201001', 1, 101, '20261201', 15, 1, 1)"));
+    BookingEditor e(RecordRequest::edit("KE261201001"));
+    e.dateBox(2)->setDate(QDate(2026, 11, 28));
+    ASSERT_TRUE(e.isChanged());
+    seams.messages.clear();
+    {
+        const LostConnection lost(testDb());
+        e.okButton()->click();
+        EXPECT_EQ(lost.offers(), 1);
+    }
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据库连接未打开"});
+    EXPECT_EQ(cell("SELECT Keep_Dateline FROM ad_Keep"), "20261130");
+    EXPECT_TRUE(e.isChanged());
+
+    seams.messages.clear();
     e.okButton()->click();
     EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
     EXPECT_EQ(cell("SELECT Keep_Dateline FROM ad_Keep"), "20261128");

@@ -25,13 +25,14 @@ NumberReading slotLength(const QString& typed)
     return readNumber(typed, kLengthRange);
 }
 
-std::optional<BookingIssue> checkBooking(const Booking& booking, Database* stored)
+BookingCheck checkBooking(const Booking& booking, Database* stored)
 {
+    using Found = std::optional<BookingIssue>;
     const BookingHeader& h = booking.header;
     if (h.clientName.trimmed().isEmpty())
-        return BookingIssue{QStringLiteral("客户名称不能不空!"), QStringLiteral("client")};
+        return Found(BookingIssue{QStringLiteral("客户名称不能不空!"), QStringLiteral("client")});
     if (h.productName.trimmed().isEmpty())
-        return BookingIssue{QStringLiteral("产品名称不能不空!"), QStringLiteral("product")};
+        return Found(BookingIssue{QStringLiteral("产品名称不能不空!"), QStringLiteral("product")});
     // What the stored booking holds unchanged passes: only what the user
     // changed is held to its column.
     const bool isStored = stored && !h.keepId.isEmpty();
@@ -53,18 +54,19 @@ std::optional<BookingIssue> checkBooking(const Booking& booking, Database* store
     for (const auto& f : fields) {
         const Result<QString> why = header.refusal(f.why, f.column, f.type, *f.value);
         if (!why)
-            return BookingIssue{why.error().text, {}};
+            return why.error();
         if (!why->isEmpty())
-            return BookingIssue{*why, f.column};
+            return Found(BookingIssue{*why, f.column});
     }
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);
         const NumberReading length = slotLength(s.length);
         if (length.empty() || (length.ok() && length.value.isZero()))
-            return BookingIssue{QStringLiteral("长度不能为0!"), {}, row, QStringLiteral("Length")};
+            return Found(BookingIssue{QStringLiteral("长度不能为0!"), {}, row, QStringLiteral("Length")});
         if (!length.ok())
-            return BookingIssue{length.message(QStringLiteral("长度"), kLengthRange), {}, row, QStringLiteral("Length")};
+            return Found(
+                BookingIssue{length.message(QStringLiteral("长度"), kLengthRange), {}, row, QStringLiteral("Length")});
         qint64 total = 0;
         for (const auto& [date, count] : s.spots) {
             total += count;
@@ -76,16 +78,16 @@ std::optional<BookingIssue> checkBooking(const Booking& booking, Database* store
                 auto spot = StoredRow::read(*stored, QStringLiteral("ad_Keep_Spot"), {QStringLiteral("Show_Date")},
                                             {QStringLiteral("Keep_ID = ? AND Show_Date = ?"), {h.keepId, date}});
                 if (!spot)
-                    return BookingIssue{spot.error().text, {}, row, QStringLiteral("total")};
+                    return spot.error();
                 if (spot->exists())
                     continue;
             }
-            return BookingIssue{why, {}, row, QStringLiteral("total")};
+            return Found(BookingIssue{why, {}, row, QStringLiteral("total")});
         }
         if (total == 0)
-            return BookingIssue{QStringLiteral("次数不能为于0!"), {}, row, QStringLiteral("total")};
+            return Found(BookingIssue{QStringLiteral("次数不能为于0!"), {}, row, QStringLiteral("total")});
     }
-    return std::nullopt;
+    return Found();
 }
 
 const std::vector<StatusChange>& statusChanges()

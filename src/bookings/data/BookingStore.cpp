@@ -131,8 +131,6 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
 
 Result<SavedBooking> BookingStore::save(const Booking& booking) const
 {
-    if (const auto issue = checkBooking(booking, &db()))
-        return StoreError::refused(issue->message, issue->field);
     const BookingHeader& h = booking.header;
     Database& d = db();
     DbError e;
@@ -142,6 +140,11 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
+        const BookingCheck checked = checkBooking(booking, &d);
+        if (!checked)
+            return checked.error();
+        if (const auto& issue = *checked)
+            return StoreError::refused(issue->message, issue->field);
         if (out.created) {
             KeyAllocator keys(d);
             const auto number =

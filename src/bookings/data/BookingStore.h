@@ -75,8 +75,11 @@ NumberReading slotLength(const QString& typed);
 // or 0, or not a whole number it can hold), its days and its total of
 // counts. A slot may stand in several rows. With a database, a value the
 // stored booking holds unchanged (a header column, a day it holds a spot
-// on) passes: only what the user changed is held to its column.
-std::optional<BookingIssue> checkBooking(const Booking& booking, Database* stored = nullptr);
+// on) passes: only what the user changed is held to its column. A stored
+// row that cannot be read is the database's error (a lost connection among
+// them), never an issue.
+using BookingCheck = Result<std::optional<BookingIssue>>;
+BookingCheck checkBooking(const Booking& booking, Database* stored = nullptr);
 
 // "预订单号[" + number + "] 客户名称[" + client + "]"
 QString bookingLogText(const QString& keepId, const QString& clientName);
@@ -134,7 +137,8 @@ public:
     // A booking that is gone: StoreError::missing().
     Result<LoadedBooking> load(const QString& keepId) const;
 
-    // Checks (checkBooking), then in one transaction: a new booking takes
+    // In one transaction: checks (checkBooking, against the stored booking
+    // as the transaction reads it), then a new booking takes
     // its number from the allocator ("KE" + yymmdd of today + sequence) and
     // is inserted; an existing one is re-read first (gone: missing(), no
     // longer unaudited: changed()) and updated; its spot rows are replaced,
