@@ -2,6 +2,7 @@
 #include "platform/widgets/DateEdit.h"
 
 #include "core/PickCatalogue.h"
+#include "core/StoreCalls.h"
 #include "dialogs/PickList.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridRecords.h"
@@ -215,23 +216,29 @@ bool OrderGroupDialog::save()
     if (!m_changed)
         return false;
     const ScheduleGroup g = current();
+    // A refusal is shown; a stored group that could not be read offers the
+    // reconnect as any failed save does.
     if (StoreError e = store().check(g); !e.text.isEmpty()) {
-        ui::critical(this, windowTitle(), e.text);
+        core::ReportWriteError(this, windowTitle(), e);
         return false;
     }
     auto id = store().save(g);
     if (!id) {
-        ui::critical(this, windowTitle(), id.error().text);
+        core::ReportWriteError(this, windowTitle(), id.error());
         return false;
     }
     m_id->setText(*id);
     m_existing = true;
     m_changed = false;
     m_saved = true;
-    if (Status synced = store().sync(*id); synced)
+    if (Status synced = store().sync(*id); synced) {
         ui::information(this, windowTitle(), QStringLiteral("排期组信息设置成功!"));
-    else
-        ui::information(this, windowTitle(), QStringLiteral("排期组信息保存成功!\n\r收视率设置失败!"));
+    } else {
+        // The group stands saved; the copies say why they did not follow.
+        ui::information(this, windowTitle(),
+                        QStringLiteral("排期组信息保存成功!\n\r收视率设置失败!\n\r") + synced.error().text);
+        core::OfferReconnect(this, synced.error());
+    }
     return true;
 }
 

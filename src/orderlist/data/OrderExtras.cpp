@@ -188,12 +188,13 @@ StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
 
 Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
 {
-    if (StoreError c = check(g); !c.text.isEmpty())
-        return c;
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
+    // Against the stored group as this transaction reads it.
+    if (StoreError c = check(g); !c.text.isEmpty())
+        return c;
     QString id = g.groupId;
     if (id.isEmpty()) {
         KeyAllocator keys(db());

@@ -69,7 +69,8 @@ public:
     // it unchanged; a failed read is the error itself.
     StoreError check(const ScheduleGroup& g) const;
     // Saves the group (a new one gets MByymmdd + sequence) and its members
-    // in one transaction; returns the group number.
+    // in one transaction, checked (check) inside it first; returns the group
+    // number.
     Result<QString> save(const ScheduleGroup& g) const;
     // The media types the group may have.
     Result<QStringList> mediaTypes() const;
