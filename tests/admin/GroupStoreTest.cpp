@@ -177,6 +177,28 @@ TEST_P(GroupStoreTest, ADescriptionTheUserDidNotChangeIsSavedBackAsItWas)
     EXPECT_EQ(kept(), remark + "/新名");
 }
 
+// A stored group the column checks cannot read (its table is gone) fails the
+// save as a failed read, not as a text too long, and nothing is written.
+TEST_P(GroupStoreTest, AStoredGroupThatCannotBeReadIsAFailedReadNotARefusal)
+{
+    RightsTable t;
+    ASSERT_TRUE(store().loadRights("O'G", t));
+    GroupValues g;
+    ASSERT_EQ(store().load("O'G", g), GroupStore::Loaded::Row);
+    g.groupName = "新名";
+    g.remark = QString(201, QChar(u'新'));
+    GroupStore::Problem p = GroupStore::Problem::None;
+    DbError e;
+    {
+        const test::HiddenTable hidden(db(), "sys_Group");
+        EXPECT_FALSE(store().save(g, t, false, true, &p, &e));
+    }
+    EXPECT_EQ(p, GroupStore::Problem::ReadFailed);
+    EXPECT_FALSE(e.text.isEmpty());
+    EXPECT_NE(e.text, "描述不能超过200个字符!");
+    EXPECT_EQ(db().scalar("SELECT Group_Name FROM sys_Group WHERE Group_ID = 'O''G'").toString(), "旧组");
+}
+
 TEST_P(GroupStoreTest, UnreadRightsOrAGroupGoneMeanwhileRefuseTheSave)
 {
     GroupValues g;

@@ -3,6 +3,7 @@
 #include "AdminTestUtil.h"
 #include "admin/data/UserStore.h"
 #include "core/Passwords.h"
+#include "support/StoredValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 
@@ -412,4 +413,24 @@ TEST_P(UserStoreTest, TheAccountMailCarriesAPasswordOnlyWhenOneWasSet)
     EXPECT_TRUE(edit.body.contains(" 修改了您登录 "));
     EXPECT_TRUE(edit.body.contains("用户代号:wang.\r\n"));
     EXPECT_FALSE(edit.body.contains("登录密码:"));
+}
+
+// A stored user the column checks cannot read (its table is gone) fails the
+// save as a failed read, not as a text too long, and nothing is written.
+TEST_P(UserStoreTest, AStoredUserThatCannotBeReadIsAFailedReadNotARefusal)
+{
+    auto r = newUser("li");
+    r.isNew = false;
+    r.account.remark = QString(201, QChar(u'备'));
+    ScopeLists lists = MakeScopeLists();
+    UserStore::Problem problem = UserStore::Problem::None;
+    DbError e;
+    {
+        const test::HiddenTable hidden(db(), "sys_User");
+        EXPECT_FALSE(store().save(r, lists, nullptr, &problem, &e));
+    }
+    EXPECT_EQ(problem, UserStore::Problem::ReadFailed);
+    EXPECT_FALSE(e.text.isEmpty());
+    EXPECT_NE(e.text, test::tooLongText("备注", 200));
+    EXPECT_EQ(db().scalar("SELECT User_Name FROM sys_User WHERE User_ID='li'").toString(), "李");
 }

@@ -207,9 +207,7 @@ QString FlowStore::problemText(Problem p)
 
 FlowStore::Result FlowStore::save(const Workflow& flow)
 {
-    Result r = check(flow);
-    if (!r.ok())
-        return r;
+    Result r;
     auto fail = [&r](Problem p, int step = -1) {
         r.problem = p;
         r.step = step;
@@ -219,6 +217,9 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
     Transaction t(m_db, &r.error);
     if (!t.started())
         return fail(Problem::Database);
+    // Against the stored steps as this transaction reads them.
+    if (Result checked = check(flow); !checked.ok())
+        return checked;
     // Taking the rows first makes a second saver wait here, then see this save.
     if (!m_db.exec(QStringLiteral("UPDATE sys_Flow SET Item = Item"), {}, &r.error))
         return fail(Problem::Database);

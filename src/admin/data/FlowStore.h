@@ -102,7 +102,8 @@ public:
 
     // Replaces the five tables; the orders' current and next steps and their
     // handler rows follow their steps to the new numbers; one log row. One
-    // transaction; refused when the stored steps are no longer those read.
+    // transaction, checked (check) first inside it; refused when the stored
+    // steps are no longer those read.
     Result save(const Workflow& flow);
 
 private:

@@ -177,16 +177,19 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
         *problem = p;
     if (p != Problem::None)
         return false;
-    if (Status s = checkColumns(v, isNew); !s) {
-        if (problem)
-            *problem = Problem::TooLong;
-        e->text = s.error().text;
-        return false;
-    }
 
     Transaction tx(db(), e);
     if (!tx.started())
         return false;
+    // Against the stored group as this transaction reads it; a row that
+    // could not be read is a failed read, its lost connection kept.
+    if (Status s = checkColumns(v, isNew); !s) {
+        const StoreError& why = s.error();
+        if (problem)
+            *problem = why.kind == StoreError::Kind::Refused ? Problem::TooLong : Problem::ReadFailed;
+        *e = DbError{why.text, {}, why.connectionLost};
+        return false;
+    }
     if (isNew) {
         const SqlFragment w = groupTable().insert(v, user());
         if (!db().exec(w.text, w.params, e))

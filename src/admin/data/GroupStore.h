@@ -76,10 +76,11 @@ public:
     // column; a value the stored group holds unchanged passes.
     Status checkColumns(const GroupValues& values, bool isNew) const;
 
-    // Validates (check, then the columns' widths: TooLong with its text in
-    // `error`), then inserts or updates the group row and writes every
+    // Validates (check), then in one transaction checks the columns' widths
+    // (TooLong with its text in `error`; ReadFailed when the stored group
+    // could not be read), inserts or updates the group row and writes every
     // program's rights (updated in place, added where missing) with the log
-    // row in one transaction. An existing group gone meanwhile is refused.
+    // row. An existing group gone meanwhile is refused.
     bool save(const GroupValues& values, const RightsTable& rights, bool isNew, bool rightsRead, Problem* problem,
               DbError* error = nullptr);
 

@@ -59,16 +59,16 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
 {
     const Level l = levelOf(level);
     const RecordTable<MediaTypeEntry>& table = mediaTypeTable(level);
+    DbError e;
+    Transaction tx(db(), &e);
+    if (!tx.started())
+        return StoreError::database(e);
     for (const MediaTypeEntry& entry : entries)
         if (entry.changed)
             // A stored entry keeps what it holds unchanged; a new one (no
             // key yet) holds nothing.
             if (Status s = entry.key.isEmpty() ? table.check(entry) : table.check(entry, db()); !s)
                 return s.error();
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
     int written = 0;
     bool locked = false;
     for (const MediaTypeEntry& entry : entries) {

@@ -112,11 +112,6 @@ Status SystemStore::checkColumns(const SystemValues& v) const
 
 bool SystemStore::save(const SystemValues& typed, DbError* error)
 {
-    if (Status s = checkColumns(typed); !s) {
-        if (error)
-            error->text = s.error().text;
-        return false;
-    }
     SystemValues v = typed;
     v.displayMode = v.displayMode == 1 ? 1 : 0;
     v.keyUseUpper = v.keyUseUpper == 1 ? 1 : 0;
@@ -143,6 +138,13 @@ bool SystemStore::save(const SystemValues& typed, DbError* error)
     Transaction t(m_db, error);
     if (!t.started())
         return false;
+    // Against the stored row as this transaction reads it; a failed read
+    // keeps its lost connection.
+    if (Status s = checkColumns(typed); !s) {
+        if (error)
+            *error = DbError{s.error().text, {}, s.error().connectionLost};
+        return false;
+    }
     QStringList sets;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) {

@@ -56,8 +56,9 @@ public:
     // Writes the 22 columns (an empty password leaves the stored one) into
     // the row there is, or a first row, with the "编辑" log row, in one
     // transaction. Captions and FTP values are trimmed; mail values are kept
-    // as typed. Values checkColumns refuses write nothing: false, its text
-    // in `error`.
+    // as typed. Values checkColumns refuses, inside the transaction, write
+    // nothing: false, its text in `error` (a failed read of the stored row
+    // with its lost connection).
     bool save(const SystemValues& values, DbError* error = nullptr);
 
 private:

@@ -308,13 +308,6 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
     if (p != Problem::None)
         return false;
 
-    if (Status s = checkColumns(r); !s) {
-        if (problem)
-            *problem = Problem::TooLong;
-        e->text = s.error().text;
-        return false;
-    }
-
     const UserAccount& a = r.account;
     const QString id = r.isNew ? StoredId(a.userId) : a.userId;
     UserAccount row = a;
@@ -338,6 +331,15 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
     Transaction tx(m_db, e);
     if (!tx.started())
         return false;
+    // Against the stored user as this transaction reads it; a row that could
+    // not be read is a failed read, its lost connection kept.
+    if (Status s = checkColumns(r); !s) {
+        const StoreError& why = s.error();
+        if (problem)
+            *problem = why.kind == StoreError::Kind::Refused ? Problem::TooLong : Problem::ReadFailed;
+        *e = DbError{why.text, {}, why.connectionLost};
+        return false;
+    }
     if (r.isNew) {
         extra.push_back({QStringLiteral("PW_Date"), today()});
         const SqlFragment w = userTable().insert(row, m_user, std::move(extra));

@@ -74,9 +74,10 @@ public:
     // column; a value the stored user holds unchanged passes.
     Status checkColumns(const SaveRequest& request) const;
 
-    // Validates (check, then checkColumns: TooLong with its text in
-    // `error`), then writes the account, the grant changes of every kind
-    // whose show-all switch is off and the log row in one transaction. A
+    // Validates (check), then in one transaction checks the columns
+    // (checkColumns: TooLong with its text in `error`; ReadFailed when the
+    // stored user could not be read) and writes the account, the grant
+    // changes of every kind whose show-all switch is off and the log row. A
     // kind whose switch is on is left with no rows. An existing user's
     // PW_Status becomes 0 with a new password and 1 without one. On success
     // `savedId` holds the stored ID and the lists are marked saved.
