@@ -3,6 +3,7 @@
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 
 using namespace k7;
 using namespace k7::media;
@@ -204,6 +205,25 @@ TEST_P(Extensions, EditingARecordDeletedMeanwhileIsRefused)
     EXPECT_EQ(e.text, kDeletedText);
 }
 
+// A stored extension the checks cannot read (its table is gone) fails the
+// save as the database's error, not as an entry to mend, and nothing is
+// written.
+TEST_P(Extensions, AStoredRecordThatCannotBeReadFailsTheSaveAsTheDatabasesError)
+{
+    const qint64 id = add("1", "20261214", "10");
+    const QString stored = "SELECT Daypart_ID, Length FROM s_Daypart_Append";
+    const QStringList before = rows(stored);
+    ExtensionSaveResult r;
+    {
+        const test::HiddenTable hidden(db(), "s_Daypart_Append");
+        r = ExtensionStore(db(), user()).save(id, {"1", "20261301", "20"});
+    }
+    EXPECT_FALSE(r.saved);
+    EXPECT_FALSE(r.issue.has_value()) << r.issue->message.toStdString();
+    EXPECT_TRUE(r.error.isSet());
+    EXPECT_EQ(rows(stored), before);
+}
+
 TEST_P(Extensions, ListShowsActiveSlotsOfTheMediumUnderTheCondition)
 {
     add("1", "20261214", "30");
@@ -313,6 +333,24 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
     EXPECT_EQ(logRows("TimeMaintenance"),
               QStringList({"1 删除 代号[1] 版面/节目[节目1]", "1 新增 时段[1] 维护周期[2026-12-14-2026-12-14] 维护原因[设备检修]",
                            "1 编辑 时段[1] 维护周期[2026-12-14-2026-12-20] 维护原因[停播]"}));
+}
+
+// A stored period the checks cannot read (its table is gone) fails the save
+// as the database's error, not as an entry to mend, and nothing is written.
+TEST_P(Maintenances, AStoredPeriodThatCannotBeReadFailsTheSaveAsTheDatabasesError)
+{
+    MaintenanceStore store(db(), user());
+    const MaintenanceSaveResult first = store.save(0, {"1", "20261214", "20261220", "停播", ""});
+    ASSERT_TRUE(first.saved) << first.error.text.toStdString();
+    MaintenanceSaveResult r;
+    {
+        const test::HiddenTable hidden(db(), "s_Daypart_Maintain");
+        r = store.save(first.id, {"1", "20261214", "20261221", QString(51, QChar(u'修')), ""});
+    }
+    EXPECT_FALSE(r.saved);
+    EXPECT_FALSE(r.issue.has_value()) << r.issue->message.toStdString();
+    EXPECT_TRUE(r.error.isSet());
+    EXPECT_EQ(rows("SELECT End_Date, Reason FROM s_Daypart_Maintain"), QStringList{"20261220|停播"});
 }
 
 TEST_P(Maintenances, ListKeepsActiveSlotsAndTheReasonFilter)

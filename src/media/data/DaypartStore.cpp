@@ -151,14 +151,14 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                                      const std::vector<ColumnSetting>& settings)
 {
     DaypartSaveResult out;
-    out.issue = validate(rows, settings, &out.error);
-    if (out.issue || out.error.isSet())
-        return out;
-
     std::vector<qint64> keys(rows.size(), 0);
     {
         Transaction tx(m_db, &out.error);
         if (!tx.started())
+            return out;
+        // Against the stored slots as this transaction reads them.
+        out.issue = validate(rows, settings, &out.error);
+        if (out.issue || out.error.isSet())
             return out;
         KeyAllocator allocator(m_db);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

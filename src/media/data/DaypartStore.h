@@ -77,7 +77,8 @@ public:
     std::optional<DaypartIssue> validate(const std::vector<DaypartEdit>& rows,
                                          const std::vector<ColumnSetting>& settings, DbError* error = nullptr);
 
-    // Writes the changed rows of the medium in one transaction: new rows get
+    // Writes the changed rows of the medium in one transaction, validated
+    // (validate) first inside it: new rows get
     // consecutive keys in row order, rows marked `regenerate` get all their
     // capacity rows again, past dates included. A row another user has
     // deleted refuses the whole save. After the commit new rows take their

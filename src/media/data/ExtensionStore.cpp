@@ -109,8 +109,10 @@ std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const Extensio
     StoredOnce stored(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
                       id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
     if (Status s = stored.check(QStringLiteral("Date"), Date(), in.date, QStringLiteral("扩版日期")); !s) {
-        if (error && s.error().kind != StoreError::Kind::Refused)
+        if (s.error().kind != StoreError::Kind::Refused) {
             *error = DbError{s.error().text, {}, s.error().connectionLost};
+            return std::nullopt;
+        }
         return ExtensionIssue{ExtensionField::Date, s.error().text};
     }
     const NumberReading length = readNumber(in.length, lengthRange());
@@ -124,7 +126,7 @@ std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const Extensio
     Recordset rs;
     if (!m_db.select(QStringLiteral("Select Daypart_ID From s_Daypart Where Is_Active=1 And Daypart_ID=?"),
                      {slotCode(in.code)}, rs, error))
-        return ExtensionIssue{ExtensionField::Code, error ? error->text : QString()};
+        return std::nullopt;
     if (rs.empty())
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号输入不正确!")};
     return std::nullopt;
@@ -133,9 +135,11 @@ std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const Extensio
 ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
 {
     ExtensionSaveResult out;
-    out.issue = validate(id, in, &out.error);
-    if (out.issue || out.error.isSet())
-        return out;
+    // Inside the saving transaction, against the stored record as it reads it.
+    const auto check = [&](DbError* error) {
+        out.issue = validate(id, in, error);
+        return !out.issue && !error->isSet();
+    };
     const qint64 slot = slotCode(in.code);
     const int length = int(readNumber(in.length, lengthRange()).value.wholePart());
     bool tooLarge = false;
@@ -164,7 +168,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
         }
         return addToTotal(m_db, slot, in.date, length, &tooLarge, error);
     };
-    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, write,
+    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, check, write,
                             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
                                 .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
                             &out.error, &out.logError);

@@ -53,10 +53,12 @@ public:
     // The code must name an active slot, a date must be chosen and be a day
     // that exists (or the one the stored record `id` holds unchanged; id 0:
     // a new one) and the length must not be 0; any day will do, running day
-    // of the slot or not.
-    std::optional<ExtensionIssue> validate(qint64 id, const ExtensionInput& in, DbError* error = nullptr);
+    // of the slot or not. A read that fails is no issue: nothing comes back
+    // and `error` holds it.
+    std::optional<ExtensionIssue> validate(qint64 id, const ExtensionInput& in, DbError* error);
 
-    // id 0 adds a record; otherwise updates record `id`. The extension
+    // Validates inside the saving transaction, then: id 0 adds a record;
+    // otherwise updates record `id`. The extension
     // totals move with it: the stored amount leaves the old slot and date,
     // the new amount joins the new ones (their row made when missing).
     ExtensionSaveResult save(qint64 id, const ExtensionInput& in);

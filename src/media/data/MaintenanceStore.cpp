@@ -76,9 +76,8 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
         const Result<QString> why =
             stored.refusal(refusalOf(h.type, h.value, h.caption), QLatin1String(h.column), h.type, h.value);
         if (!why) {
-            if (error)
-                *error = DbError{why.error().text, {}, why.error().connectionLost};
-            return MaintenanceIssue{h.field, why.error().text};
+            *error = DbError{why.error().text, {}, why.error().connectionLost};
+            return std::nullopt;
         }
         if (!why->isEmpty())
             return MaintenanceIssue{h.field, *why};
@@ -88,9 +87,8 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
     DbError e;
     const QString name = activeSlotName(m_db, slotCode(in.code), &e);
     if (e.isSet()) {
-        if (error)
-            *error = e;
-        return MaintenanceIssue{MaintenanceField::Code, e.text};
+        *error = e;
+        return std::nullopt;
     }
     // An active slot with an empty name is refused like the typed look-up does.
     if (name.isEmpty())
@@ -101,9 +99,11 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
 MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& in)
 {
     MaintenanceSaveResult out;
-    out.issue = validate(id, in, &out.error);
-    if (out.issue || out.error.isSet())
-        return out;
+    // Inside the saving transaction, against the stored period as it reads it.
+    const auto check = [&](DbError* error) {
+        out.issue = validate(id, in, error);
+        return !out.issue && !error->isSet();
+    };
     const qint64 slot = slotCode(in.code);
     const QString remark = in.remark.trimmed();
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
@@ -121,7 +121,7 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
             error->text = kDeletedText;
         return n > 0;
     };
-    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, write,
+    out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, check, write,
                             QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
                                 .arg(in.code.trimmed(), fmt::date(in.startDate), fmt::date(in.endDate), in.reason),
                             &out.error, &out.logError);

@@ -59,8 +59,10 @@ public:
     // Code of an active slot, both dates days that exist, start not after
     // end, a reason and a (trimmed) remark no longer than their columns; a
     // value the stored period `id` holds unchanged passes (id 0: a new one).
-    std::optional<MaintenanceIssue> validate(qint64 id, const MaintenanceInput& in, DbError* error = nullptr);
-    // id 0 adds a record; otherwise updates record `id` (refused when gone).
+    // A read that fails is no issue: nothing comes back and `error` holds it.
+    std::optional<MaintenanceIssue> validate(qint64 id, const MaintenanceInput& in, DbError* error);
+    // Validates inside the saving transaction, then: id 0 adds a record;
+    // otherwise updates record `id` (refused when gone).
     // The remark is stored trimmed. Capacity is untouched.
     MaintenanceSaveResult save(qint64 id, const MaintenanceInput& in);
     // Deletes by key; a record already gone is no error. `logDescription`

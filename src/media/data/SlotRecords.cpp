@@ -26,13 +26,15 @@ bool logSlotRecordBrowse(Database& db, const UserContext& user, const QString& p
 }
 
 qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
-                      qint64 id, const SlotRecordWrite& write, const QString& description, DbError* error,
-                      DbError* logError)
+                      qint64 id, const std::function<bool(DbError* error)>& check, const SlotRecordWrite& write,
+                      const QString& description, DbError* error, DbError* logError)
 {
     const bool isNew = id == 0;
     {
         Transaction tx(db, error);
         if (!tx.started())
+            return 0;
+        if (check && !check(error))
             return 0;
         if (isNew) {
             const std::optional<qint64> k = KeyAllocator(db).nextKey(table, QStringLiteral("ID"), error);

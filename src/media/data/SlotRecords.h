@@ -19,16 +19,17 @@ bool readSlotRecord(Database& db, const QString& select, qint64 id, Recordset& r
 bool logSlotRecordBrowse(Database& db, const UserContext& user, const QString& program, qint64 id,
                          qint64 daypartId, const QString& programName, DbError* error);
 
-// Writes record `id` of `table` in one transaction: a new record (id 0)
-// gets the next ID inside it. `write` does the statements and returns false
-// on a failure or a refusal it has put into the error (rolled back). The
-// "新增"/"编辑" row with `description` follows the commit; its failure goes
-// to `logError` and the save stands. Returns the saved ID, 0 when nothing
-// was saved.
+// Writes record `id` of `table` in one transaction: `check` runs first
+// inside it (the record's checks against its stored row as the transaction
+// reads it) and false stops the save; a new record (id 0) then gets the
+// next ID. `write` does the statements and returns false on a failure or a
+// refusal it has put into the error (rolled back). The "新增"/"编辑" row
+// with `description` follows the commit; its failure goes to `logError` and
+// the save stands. Returns the saved ID, 0 when nothing was saved.
 using SlotRecordWrite = std::function<bool(qint64 id, bool isNew, DbError* error)>;
 qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
-                      qint64 id, const SlotRecordWrite& write, const QString& description, DbError* error,
-                      DbError* logError);
+                      qint64 id, const std::function<bool(DbError* error)>& check, const SlotRecordWrite& write,
+                      const QString& description, DbError* error, DbError* logError);
 
 // Deletes record `id` of `table` in one transaction after `before` (which
 // may read what the delete gives back and write more); the "删除" row with
