@@ -107,6 +107,26 @@ TEST_P(VoucherStoreTest, InvoiceItemsKeepTheirNumbersAndARemovedOneIsGoneAfterTh
                            "Pay|2026120002|新增|付款单号[2026120002] 供应商名称[Alpha Media]"}));
 }
 
+// An invoice its columns cannot hold is refused inside the save's
+// transaction, after the header was written: the new voucher, its number
+// and its invoices are all rolled back.
+TEST_P(VoucherStoreTest, ARefusedInvoiceLeavesNoVoucher)
+{
+    std::vector<VoucherInvoice> invoices{invoice("F-1"), invoice(QString(101, u'号'))};
+    int highest = 0;
+    const auto refused = store().save(fresh(), invoices, highest);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(refused.error().field, "invoice:1:Invoice_No");
+    for (const char* table : {"fa_Vendor_Balance", "fa_Vendor_Balance_Invoice", "Log"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringList{"0"}) << table;
+    EXPECT_EQ(highest, 0);
+    EXPECT_EQ(invoices[0].item, 0);
+    const auto saved = store().save(fresh());
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(saved->balanceId, 2026120001);
+}
+
 TEST_P(VoucherStoreTest, ChecksRefuseInTheDialogsOrder)
 {
     struct Case {

@@ -148,22 +148,23 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
     MonitorSaved out;
     if (marks.empty())
         return out;
-    for (const MonitorMark& m : marks) {
-        // A text the spot holds unchanged passes: only what the user typed is held to its column.
-        StoredOnce stored(db(), QStringLiteral("ad_Order_Spot"), {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
-                          {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
-        for (const auto& [text, width, field, column] :
-             {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
-              std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}})
-            if (Status s = stored.refuse(textTooLong(*text, width, field), column, RawText(width), *text); !s)
-                return s.error();
-    }
     Database& d = db();
     DbError e;
     {
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
+        for (const MonitorMark& m : marks) {
+            // A text the spot holds unchanged, as this transaction reads it,
+            // passes: only what the user typed is held to its column.
+            StoredOnce stored(d, QStringLiteral("ad_Order_Spot"), {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
+                              {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
+            for (const auto& [text, width, field, column] :
+                 {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
+                  std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}})
+                if (Status s = stored.refuse(textTooLong(*text, width, field), column, RawText(width), *text); !s)
+                    return s.error();
+        }
         // A spot removed since the detail was read matches nothing and is
         // not reported.
         for (const MonitorMark& m : marks) {

@@ -64,10 +64,11 @@ Status ChanceStore::check(const Chance& c, bool isNew) const
 
 Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
 {
-    if (Status s = check(c, isNew); !s)
-        return s.error();
     Chance row = c;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        // Against the stored row as this transaction reads it.
+        if (Status s = check(c, isNew); !s)
+            return s.error();
         if (isNew) {
             // The client may have gone since the list showed it (and a list
             // without one has no client to give). Its row is held until the
@@ -144,10 +145,11 @@ Status QuoteStore::check(const Quote& q, bool isNew) const
 
 Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
 {
-    if (Status s = check(q, isNew); !s)
-        return s.error();
     Quote row = q;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+        // Against the stored row as this transaction reads it.
+        if (Status s = check(q, isNew); !s)
+            return s.error();
         if (isNew) {
             // The opportunity's row is held until the commit: a delete of
             // the opportunity waits and then sees the quote.

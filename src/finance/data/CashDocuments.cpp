@@ -133,8 +133,6 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
 
 Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const Also& also) const
 {
-    if (auto issue = check(r))
-        return *issue;
     Database& d = db();
     DbError e;
     CashDocumentSaved out;
@@ -144,6 +142,9 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
+        // Against the stored document as this transaction reads it.
+        if (auto issue = check(r))
+            return *issue;
         if (out.created) {
             KeyAllocator keys(d);
             const auto number = keys.monthlyNumber(m_kind.table, QStringLiteral("Balance_ID"), user().today, &e);

@@ -91,7 +91,8 @@ public:
     // What a kind writes with its header inside the saving transaction
     // (a voucher's invoices), given the document's number.
     using Also = std::function<Status(Database& db, qint64 number)>;
-    // Numbers a new document (yyyymm of the user's day and a serial of the
+    // Checks the document (check) inside the saving transaction, then
+    // numbers a new document (yyyymm of the user's day and a serial of the
     // month, drawn inside the transaction), or updates an existing one whose
     // party stays. The written-off sum is taken from the lines, and the
     // amount may not go below it.

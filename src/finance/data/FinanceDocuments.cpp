@@ -698,7 +698,13 @@ Status FinanceDocumentStore::logOpened(const FinanceDocument& doc) const
 
 Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
 {
-    if (auto c = checkDocument(m_kind, doc, db()); !c)
+    Database& d = db();
+    DbError e;
+    Transaction tx(d, &e);
+    if (!tx.started())
+        return StoreError::database(e);
+    // Against the stored document as this transaction reads it.
+    if (auto c = checkDocument(m_kind, doc, d); !c)
         return c.error();
     for (const DocumentLine& l : doc.lines)
         if (l.missing)
@@ -709,11 +715,6 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             return StoreError::refused(QStringLiteral("%1 %2 重复!").arg(m_kind.lineLabel).arg(l.id));
         seen.insert(l.id);
     }
-    Database& d = db();
-    DbError e;
-    Transaction tx(d, &e);
-    if (!tx.started())
-        return StoreError::database(e);
 
     qint64 number = doc.number;
     int status = 0;
@@ -861,6 +862,9 @@ Status FinanceDocumentStore::changeStatus(qint64 number, const StatusChange& cha
         return failed(e);
     if (auto st = lockHeader(d, m_kind, number); !st)
         return st.error();
+    if (change.check)
+        if (Status s = change.check(); !s)
+            return s;
     QStringList set;
     for (const QString& c : change.columns)
         set << c + QStringLiteral(" = ?");

@@ -241,6 +241,9 @@ struct StatusChange {
     int lineStatus = -1;        // >= 0: the lines take this status
     QString noLock;             // the refusal without the Lock right
     QString logAction, logText;
+    // Run inside the transaction once the header is locked, before anything
+    // changes: what it refuses (or a read that fails) stops the change.
+    std::function<Status()> check;
 };
 
 class FinanceDocumentStore : public Store {

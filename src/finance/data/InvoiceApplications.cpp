@@ -60,8 +60,18 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
 {
     if (issue.issued && issue.invoiceNo.isEmpty())
         return StoreError::refused(QStringLiteral("发票号码不能为空!"), QStringLiteral("Invoice_No"));
-    if (issue.issued) {
-        // A value the application holds unchanged passes: only what the user changed is held to its column.
+    if (!issue.issued)
+        return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));
+    StatusChange c;
+    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Status"),
+                 QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark")};
+    c.values = {issue.invoiceNo, issue.invoiceDate, 1, issue.auditUser, issue.auditDate, issue.remark};
+    c.noLock = kNoLock;
+    c.logAction = QStringLiteral("编辑");
+    c.logText = issueLogText(invoiceId, issue.invoiceNo);
+    // Inside the change's transaction: a value the application holds
+    // unchanged passes, only what the user changed is held to its column.
+    c.check = [&]() -> Status {
         StoredOnce stored(db(), QStringLiteral("fa_Client_Invoice"),
                           {issuedInvoiceNumber().column, QStringLiteral("Invoice_Date"), QStringLiteral("Audit_Date"),
                            issuedInvoiceRemark().column},
@@ -80,19 +90,11 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
             {textTooLong(issue.remark, issuedInvoiceRemark().width, issuedInvoiceRemark().field),
              issuedInvoiceRemark().column, RawText(issuedInvoiceRemark().width), &issue.remark},
         };
-        for (const auto& c : checks)
-            if (Status s = stored.refuse(c.why, c.column, c.type, *c.value); !s)
+        for (const auto& check : checks)
+            if (Status s = stored.refuse(check.why, check.column, check.type, *check.value); !s)
                 return s;
-    }
-    if (!issue.issued)
-        return clearIssue(invoiceId, QStringLiteral("编辑"), issueLogText(invoiceId, issue.invoiceNo));
-    StatusChange c;
-    c.columns = {QStringLiteral("Invoice_No"), QStringLiteral("Invoice_Date"), QStringLiteral("Status"),
-                 QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Invoice_Remark")};
-    c.values = {issue.invoiceNo, issue.invoiceDate, 1, issue.auditUser, issue.auditDate, issue.remark};
-    c.noLock = kNoLock;
-    c.logAction = QStringLiteral("编辑");
-    c.logText = issueLogText(invoiceId, issue.invoiceNo);
+        return ok();
+    };
     return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);
 }
 

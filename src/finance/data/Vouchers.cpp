@@ -130,11 +130,6 @@ Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) con
 Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                              int& highestItem) const
 {
-    // The header's checks first, as the dialog shows them.
-    if (auto issue = check(voucher))
-        return *issue;
-    if (Status fits = invoicesFit(db(), voucher.balanceId, invoices); !fits)
-        return fits.error();
     // Numbered on a copy: a failed save leaves the window's rows as they were.
     std::vector<VoucherInvoice> numbered = invoices;
     int highest = highestItem;
@@ -143,7 +138,12 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
     for (VoucherInvoice& i : numbered)
         if (i.item <= 0)
             i.item = ++highest;
+    // The header's checks come first (the save's own), then the invoices
+    // against their stored rows, in the same transaction before they are
+    // written.
     auto saved = CashDocumentStore::save(voucher, [&](Database& d, qint64 number) -> Status {
+        if (Status fits = invoicesFit(d, voucher.balanceId, invoices); !fits)
+            return fits;
         DbError e;
         std::vector<QVariantList> rows;
         rows.reserve(numbered.size());

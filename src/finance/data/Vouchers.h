@@ -42,7 +42,8 @@ public:
     // the stored ones in the same transaction. An invoice without an item
     // takes the next above `highestItem` (the highest the window loaded or
     // gave), written back into `invoices` and `highestItem`. An invoice whose
-    // amount or text its columns cannot hold is refused before anything is
+    // amount or text its columns cannot hold (unless its stored row holds
+    // it unchanged, read in that transaction) is refused and nothing is
     // written, its field "invoice:<index>:<column>".
     Result<CashDocumentSaved> save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                    int& highestItem) const;

@@ -210,13 +210,14 @@ Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint
 
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
-    if (auto issue = lineEntriesIssue(db(), m_kind, document, lines))
-        return *issue;
     Database& d = db();
     DbError e;
     Transaction tx(d, &e);
     if (!tx.started())
         return StoreError::database(e);
+    // Against the document's stored lines as this transaction reads them.
+    if (auto issue = lineEntriesIssue(d, m_kind, document, lines))
+        return *issue;
     const QString forUpdate = d.dialect().forUpdate();
     // The header first: its amount stays as read until the commit, and a
     // second save of the same document waits here.

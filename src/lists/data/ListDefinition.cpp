@@ -147,10 +147,11 @@ bool DefinitionExists(Database& db, const QString& programId)
 
 bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
 {
-    // What a column could not hold is refused before anything is written.
+    // What a column could not hold is refused before anything is written; a
+    // stored row that could not be read keeps its lost connection.
     const auto refuse = [error](const Status& s) {
         if (!s && error)
-            *error = DbError{s.error().text, {}, false};
+            *error = DbError{s.error().text, {}, s.error().connectionLost};
         return !s;
     };
     Transaction tx(db, error);

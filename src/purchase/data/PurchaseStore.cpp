@@ -318,13 +318,14 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
 Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
 {
     const PurchaseHeader& h = loaded.header;
-    if (Status s = checkEdit(db(), h, edit); !s)
-        return s.error();
     const PurchaseEdit marks = written(edit);
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
+    // Against the stored purchase order as this transaction reads it.
+    if (Status s = checkEdit(db(), h, edit); !s)
+        return s.error();
 
     // What is stored now decides: a purchase order deleted or locked since
     // it was read is not written.

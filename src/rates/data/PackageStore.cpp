@@ -103,36 +103,39 @@ Result<Package> PackageStore::load(const QString& id) const
 
 Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
 {
-    // What a column cannot hold is refused before anything is written, unless
-    // the stored package holds it unchanged: its header, the line of the item
-    // the window loaded, the price of the length.
-    const QString& stored = pkg.header.id;
-    if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Package"), QStringLiteral("Package_ID"), isNew, pkg.header,
-                                      {{&pkg.header.name, QStringLiteral("Package_Name"), 100, QStringLiteral("套播名称")}});
-        !s)
-        return s.error();
-    for (const PricedLine& l : pkg.lines) {
-        if (l.isEmpty())
-            continue;
-        const qint64 item = qint64(l.number(QStringLiteral("Item")));
-        const SqlFragment row = isNew || item <= 0
-                                    ? SqlFragment()
-                                    : SqlFragment(QStringLiteral("Package_ID=? And Item=?"), {stored, item});
-        if (Status s = packageLineTable().check(l, db(), row); !s)
-            return s.error();
-    }
-    for (const PackagePrice& p : pkg.prices)
-        if (Status s = packagePriceTable().check(
-                p, db(),
-                isNew ? SqlFragment() : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, p.lengthId}));
-            !s)
-            return s.error();
     DbError err;
     QString id = pkg.header.id;
     {
         Transaction tx(db(), &err);
         if (!tx.started())
             return StoreError::database(err);
+        // What a column cannot hold is refused before anything is written,
+        // unless the stored package holds it unchanged as this transaction
+        // reads it: its header, the line of the item the window loaded, the
+        // price of the length.
+        const QString& stored = pkg.header.id;
+        if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Package"), QStringLiteral("Package_ID"), isNew,
+                                          pkg.header,
+                                          {{&pkg.header.name, QStringLiteral("Package_Name"), 100, QStringLiteral("套播名称")}});
+            !s)
+            return s.error();
+        for (const PricedLine& l : pkg.lines) {
+            if (l.isEmpty())
+                continue;
+            const qint64 item = qint64(l.number(QStringLiteral("Item")));
+            const SqlFragment row = isNew || item <= 0
+                                        ? SqlFragment()
+                                        : SqlFragment(QStringLiteral("Package_ID=? And Item=?"), {stored, item});
+            if (Status s = packageLineTable().check(l, db(), row); !s)
+                return s.error();
+        }
+        for (const PackagePrice& p : pkg.prices)
+            if (Status s = packagePriceTable().check(p, db(),
+                                                     isNew ? SqlFragment()
+                                                           : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"),
+                                                                         {stored, p.lengthId}));
+                !s)
+                return s.error();
         if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Package"), QStringLiteral("Package_ID"),
                                         QStringLiteral("PA"),
                                         {QStringLiteral("s_Package"), QStringLiteral("s_Package_Detail"),

@@ -115,8 +115,6 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) cons
 
 Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool isNew) const
 {
-    if (Status s = check(goal, kind, isNew); !s)
-        return s.error();
     SalesGoal g = goal;
     g.kind = int(kind);
     g.keyId = g.keyId.trimmed();
@@ -125,6 +123,9 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
+    // Against the stored target as this transaction reads it.
+    if (Status s = check(goal, kind, isNew); !s)
+        return s.error();
     KeyAllocator keys(db());
     // The test for another target of the holder and year holds the table's
     // allocation lock until the commit, so two saves cannot both pass it.
