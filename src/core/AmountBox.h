@@ -17,9 +17,9 @@ void makeAmountBox(QLineEdit* box, int decimals = 2, bool quietReformat = false)
 // Makes `box` take digits and Backspace from the keyboard only
 // (FilterDigitKey). What an input method commits (the full-width digits of a
 // Chinese one) and what is pasted stand as given. A box read as a number is
-// marked a number box too (ui::markNumberBox): the number reader reads its
-// text whole or refuses it naming the field; a code of digits kept as text
-// (a year) keeps the limit of its column.
+// marked a number box too (ui::markNumberBox): its text is read whole or
+// refused naming the field, never cut to its column. A goal's year, kept as
+// text, is read so: a digit too many is refused, not cut.
 void makeDigitBox(QLineEdit* box);
 
 } // namespace k7::core

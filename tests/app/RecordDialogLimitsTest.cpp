@@ -83,11 +83,16 @@ protected:
         return 0;
     }
 
+    // The typed boxes of a dialog over text columns of a set width.
+    struct Measured {
+        int held = 0;     // held to their columns
+        int numbers = 0;  // number boxes: they take any length
+    };
     // Every box of `dialog` a user types a text of `table` into, measured
-    // against its column; the number of boxes measured comes back.
-    int measure(QWidget& dialog, const QString& table)
+    // against its column.
+    Measured measure(QWidget& dialog, const QString& table)
     {
-        int measured = 0;
+        Measured measured;
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
             const QString column = w->property("column").toString();
             if (column.isEmpty())
@@ -97,11 +102,17 @@ protected:
             const bool typed = (box && !box->isReadOnly()) || qobject_cast<QPlainTextEdit*>(w) ||
                                (combo && combo->isEditable());
             const int width = widthOf(table, column);
+            if (!typed || width == 0)
+                continue;
             // A number box reads its text whole and its store refuses what
             // does not fit: it is never cut to another number.
-            if (!typed || width == 0 || (box && ui::isNumberBox(box)))
+            if (box && ui::isNumberBox(box)) {
+                ++measured.numbers;
+                EXPECT_EQ(limitOf(w), 0) << dialog.objectName().toStdString() << " " << w->objectName().toStdString()
+                                         << " " << table.toStdString() << "." << column.toStdString() << ": cut";
                 continue;
-            ++measured;
+            }
+            ++measured.held;
             // A box may take fewer (the dialog's own entry limit), never more, never any length.
             const int limit = limitOf(w);
             EXPECT_TRUE(limit > 0 && limit <= width)
@@ -117,7 +128,8 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
     struct Case {
         const char* table;
         std::function<std::unique_ptr<QDialog>()> open;
-        int boxes;  // typed text boxes with a column of a set width (picked ones are locked; number boxes read whole)
+        int boxes;  // typed text boxes with a column of a set width (picked ones are locked)
+        int numberBoxes = 0;  // those of them read whole as numbers, never cut (a goal's year)
     };
     const RecordRequest add = RecordRequest::newRecord(QStringLiteral("1"));
     const Case cases[] = {
@@ -133,7 +145,7 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
         {"m_Media", [&] { return std::make_unique<media::MediaDialog>(add); }, 10},
         {"m_Material", [&] { return std::make_unique<media::MaterialDialog>(add); }, 5},
         {"re_News", [&] { return std::make_unique<messages::NewsEditor>(add); }, 1},
-        {"an_SalesGoal", [&] { return std::make_unique<reports::SalesGoalDialog>(reports::GoalKind::User, add); }, 1},
+        {"an_SalesGoal", [&] { return std::make_unique<reports::SalesGoalDialog>(reports::GoalKind::User, add); }, 1, 1},
         {"crm_Client", [&] { return std::make_unique<clients::ClientDialog>(add); }, 18},
         {"sms_Vendor", [&] { return std::make_unique<vendors::VendorDialog>(add); }, 18},
         {"crm_Contact", [&] { return std::make_unique<clients::ContactDialog>(clients::clientContactKind(), add); }, 11},
@@ -152,7 +164,9 @@ TEST_P(RecordDialogLimits, EveryTextBoxTakesWhatItsColumnHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const std::unique_ptr<QDialog> d = c.open();
-        EXPECT_EQ(measure(*d, QString::fromLatin1(c.table)), c.boxes);
+        const Measured m = measure(*d, QString::fromLatin1(c.table));
+        EXPECT_EQ(m.held, c.boxes);
+        EXPECT_EQ(m.numbers, c.numberBoxes);
     }
 }
 
