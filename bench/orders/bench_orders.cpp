@@ -310,13 +310,13 @@ QString loadDifference(OrderEditor& w, const RawOrder& raw)
     }
     if (compared < 30) return QStringLiteral("only %1 line columns compared").arg(compared);
 
-    std::map<qint64, std::map<QString, int>> spots;
+    std::map<qint64, std::map<QString, qint64>> spots;
     for (const RawSpot& x : raw.spots)
         spots[x.item][x.date] = x.n;
     qsizetype withSpots = 0;
     for (const OrderLine& l : doc.lines) {
         const auto it = spots.find(l.item);
-        const std::map<QString, int> none;
+        const std::map<QString, qint64> none;
         if (l.spots != (it == spots.end() ? none : it->second))
             return QStringLiteral("spots of line %1").arg(l.item);
         withSpots += it == spots.end() ? 0 : 1;

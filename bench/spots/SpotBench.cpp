@@ -58,7 +58,7 @@ orders::OrderDocument makeOrder()
     SpotSheet sheet;
     loadSheet(sheet, doc, 0, false);
     for (int r = 0; r < Lines; ++r) {
-        std::map<QString, int> spots;
+        std::map<QString, qint64> spots;
         for (int d = 0; d < sheet.dayCount(); ++d)
             if (sheet.isOpen(r, d))
                 spots[sheet.date(d).toString("yyyyMMdd")] = 1 + (r + d) % 3;

@@ -402,7 +402,7 @@ void BookingEditor::appendSlot(const BookingSlot& s)
     line.daypartId = s.daypartId;
     line.mask = s.dayOfWeek;
     model->setLine(row, line);
-    std::map<QDate, int> spots;
+    std::map<QDate, qint64> spots;
     for (const auto& [day, n] : s.spots)
         spots.emplace(dayOf(day), n);
     if (!spots.empty())

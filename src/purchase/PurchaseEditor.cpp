@@ -551,9 +551,9 @@ void PurchaseEditor::fillSpots()
         s.mediaId = line.record.value(QStringLiteral("Media_ID")).toString();
         s.vendorId = static_cast<int>(h.vendorId);
         model->setLine(r, s);
-        std::map<QDate, int> spots;
+        std::map<QDate, qint64> spots;
         for (const auto& [date, count] : line.spots)
-            spots[QDate::fromString(date, QStringLiteral("yyyyMMdd"))] = static_cast<int>(count);
+            spots[QDate::fromString(date, QStringLiteral("yyyyMMdd"))] = count;
         model->setSpots(r, spots);
     }
     model->endLoad();

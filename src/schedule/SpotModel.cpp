@@ -186,7 +186,7 @@ void SpotModel::setMask(int row, const QString& mask)
     rowsChanged(row, row);
 }
 
-void SpotModel::setSpots(int row, const std::map<QDate, int>& spots)
+void SpotModel::setSpots(int row, const std::map<QDate, qint64>& spots)
 {
     m_sheet.setSpots(row, spots);
     rowsChanged(row, row);

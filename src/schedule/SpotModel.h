@@ -39,7 +39,7 @@ public:
     void removeLines(int at, int count = 1);
     void setLine(int row, const SpotLine& line);
     void setMask(int row, const QString& mask);
-    void setSpots(int row, const std::map<QDate, int>& spots);
+    void setSpots(int row, const std::map<QDate, qint64>& spots);
     void copySpots(int from, int to);
     SpotChange fill(const SpotRange& range, int count);
     SpotChange clear(const SpotRange& range);

@@ -258,7 +258,7 @@ TEST_P(DemoOrders, LinesPickedFromTheRateCardAndThePackageTakeSpotsOnEveryDay)
     const int monday = sheet.dayOf(QDate(2027, 1, 4)), sunday = sheet.dayOf(QDate(2027, 1, 10));
     EXPECT_TRUE(schedule::typeCount(doc, sheet, 0, monday, 2).changed());
     EXPECT_TRUE(schedule::typeCount(doc, sheet, 0, sunday, 1).changed());
-    EXPECT_EQ(doc.lines[0].spots, (std::map<QString, int>{{"20270104", 2}, {"20270110", 1}}));
+    EXPECT_EQ(doc.lines[0].spots, (std::map<QString, qint64>{{"20270104", 2}, {"20270110", 1}}));
 }
 
 TEST_P(DemoOrders, CapacityRowsAreWhatTheSlotsPeriodMaskAndLengthGive)

@@ -186,7 +186,7 @@ TEST_P(OrderWindow, HeaderCascadesAndTheirQuestions)
     end->setDate(QDate(2027, 1, 20));
     emit end->editingFinished();
     EXPECT_EQ(w.document().header.endDate, "20270120");
-    EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, int>{{"20270105", 1}}));
+    EXPECT_EQ(w.document().lines.back().spots, (std::map<QString, qint64>{{"20270105", 1}}));
     EXPECT_TRUE(w.document().changes.spots);
 
     // F1 in the salesperson box opens the user look-up; Delete empties it; neither acts on the client box.

@@ -202,7 +202,7 @@ TEST_P(OrderStoreTest, PaymentPlanIsSavedAgainstWhatIsStored)
 TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
 {
     // Slot 501 has 30 seconds on the 4th and 45 on the 5th.
-    struct Try { std::map<QString, int> spots; bool approved; };
+    struct Try { std::map<QString, qint64> spots; bool approved; };
     const std::vector<Try> tries = {
         {{{"20270105", 3}}, true},                      // 45 of 45
         {{{"20270104", 1}}, true},                      // 15 of 30
@@ -545,3 +545,18 @@ TEST_P(OrderStoreTest, AStoredRowThatCannotBeReadFailsTheSaveAsTheDatabasesError
     }
 }
 
+// A day's spots are its stored rows summed: beyond 32 bits they load whole,
+// into the line's day and its total, as they are stored.
+TEST_P(OrderStoreTest, ADaysSpotsBeyondThirtyTwoBitsLoadWhole)
+{
+    const auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const qint64 item = count("SELECT Item FROM ad_Order_Detail WHERE Daypart_ID = 501");
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 2000000000 WHERE Item = ?", {item}));
+    const auto loaded = store().load(saved->orderId);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+    const OrderLine& slot = loaded->lines[1];
+    ASSERT_EQ(slot.daypartId, 501);
+    EXPECT_EQ(slot.spots, (std::map<QString, qint64>{{"20270104", 4000000000LL}}));
+    EXPECT_EQ(slot.spotTotal(), 4000000000LL);
+}

@@ -105,6 +105,19 @@ TEST_P(PurchaseWindows, EditorShowsEditsPricesChecksThePlanAndSaves)
     EXPECT_FALSE(w.isChanged());
 }
 
+// A day's spots are the line's stored rows summed: beyond 32 bits the spot
+// grid shows them whole, on the day and in the line's total.
+TEST_P(PurchaseWindows, ADaysSpotsBeyondThirtyTwoBitsShowWhole)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 2147483647 WHERE Item = 4"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot, \"row\") "
+                          "VALUES (4, '20261220', 2, 2147483647, 4)"));
+    PurchaseEditor w("ME261214001", 0);
+    ASSERT_EQ(w.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(w.spotGrid()->sheet().count(1, 19), 4294967294LL);
+    EXPECT_EQ(w.spotGrid()->sheet().total(1), 4294967294LL);
+}
+
 // A media price or a plan amount typed into its grid is stored as typed on
 // either engine, or refused naming the column and nothing stored; so is the
 // discount typed into its box.

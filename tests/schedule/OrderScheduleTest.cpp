@@ -77,8 +77,8 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
 
     const int dec8 = sheet.dayOf(QDate(2026, 12, 8));  // a Tuesday
     const SpotChange c = typeCount(doc, sheet, 0, dec8, 2);
-    EXPECT_EQ(doc.lines[0].spots, (std::map<QString, int>{{"20261208", 2}}));
-    EXPECT_EQ(doc.lines[1].spots, (std::map<QString, int>{{"20261208", 2}}));
+    EXPECT_EQ(doc.lines[0].spots, (std::map<QString, qint64>{{"20261208", 2}}));
+    EXPECT_EQ(doc.lines[1].spots, (std::map<QString, qint64>{{"20261208", 2}}));
     EXPECT_TRUE(doc.lines[2].spots.empty());  // Mondays only
     EXPECT_FALSE(doc.lines[1].daypartFlag);
     EXPECT_TRUE(doc.lines[2].daypartFlag);

@@ -153,7 +153,7 @@ TEST_P(OrderSpotsTest, TypedDayCellsCountWholeNumbersAndRefuseTheRest)
             open.push_back(d);
     const std::vector<test::TypedSpotCell>& cases = test::typedSpotCells();
     ASSERT_GE(open.size(), cases.size());
-    std::map<QString, int> spots = w.document().lines[0].spots;
+    std::map<QString, qint64> spots = w.document().lines[0].spots;
     for (size_t i = 0; i < cases.size(); ++i) {
         const test::TypedSpotCell& c = cases[i];
         const QString typed = QString::fromUtf16(c.typed);

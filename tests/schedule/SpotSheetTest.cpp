@@ -100,7 +100,7 @@ TEST(SpotSheet, LoadedSpotsOutsideThePeriodAreKept)
     s.setLine(0, plain());
     s.setSpots(0, {{QDate(2026, 12, 4), 2}, {QDate(2027, 1, 2), 5}});
     EXPECT_EQ(s.total(0), 2);
-    EXPECT_EQ(s.spots(0), (std::map<QDate, int>{{QDate(2026, 12, 4), 2}, {QDate(2027, 1, 2), 5}}));
+    EXPECT_EQ(s.spots(0), (std::map<QDate, qint64>{{QDate(2026, 12, 4), 2}, {QDate(2027, 1, 2), 5}}));
     s.setPeriod(kDec1, QDate(2027, 1, 5));
     EXPECT_EQ(s.count(0, day(s, 1, 2, 2027)), 5);
     EXPECT_EQ(s.total(0), 7);
@@ -322,7 +322,7 @@ TEST(SpotSheet, DeleteAndPasteChangeOpenCellsOnly)
 
     // Delete keeps what stands on closed days, resets the approval.
     SpotChange c = s.clear({0, 0, 1, 2});
-    EXPECT_EQ(s.spots(0), (std::map<QDate, int>{{QDate(2026, 12, 2), 1}, {QDate(2026, 12, 3), 1}}));
+    EXPECT_EQ(s.spots(0), (std::map<QDate, qint64>{{QDate(2026, 12, 2), 1}, {QDate(2026, 12, 3), 1}}));
     EXPECT_EQ(c.approvalReset, std::vector<int>({0}));
 
     // Row 0 is open on Tuesdays only: closed cells are skipped, the rest stays in place.

@@ -125,8 +125,9 @@ struct OrderLine {
     QString spotType, project, projectDetail, vendorCode;
     std::array<QString, 5> cField;
     std::array<Money, 5> nField;
-    // Spots per airing date ("yyyymmdd" -> count); dates without spots are absent.
-    std::map<QString, int> spots;
+    // Spots per airing date ("yyyymmdd" -> count); dates without spots are
+    // absent. A day's count is the sum of its stored rows: 64 bits.
+    std::map<QString, qint64> spots;
 
     bool isGroupCopy() const { return !parentOrder.isEmpty(); }
     bool isPackageLine() const { return !packageId.isEmpty(); }

@@ -370,7 +370,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     struct SpotRow {
         size_t line;
         int day;  // yyyymmdd as a number; INT_MAX for a date of another form
-        int n;
+        qint64 n;  // the day's rows summed: may pass 32 bits
         QString date;
     };
     std::vector<SpotRow> spotRows;
@@ -382,7 +382,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
         {orderId},
         [&](const k7::Cursor& c) {
             auto it = byItem.constFind(spotWhole(c, 0));
-            const int n = int(spotWhole(c, 2));
+            const qint64 n = spotWhole(c, 2);
             if (it == byItem.constEnd() || n <= 0) return true;
             QString date = spotDate(c, 1);
             spotRows.push_back({*it, spotDay(date), n, std::move(date)});
@@ -392,7 +392,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     std::sort(spotRows.begin(), spotRows.end(),
               [](const SpotRow& a, const SpotRow& b) { return a.line != b.line ? a.line < b.line : a.day < b.day; });
     for (SpotRow& r : spotRows) {
-        std::map<QString, int>& spots = doc.lines[r.line].spots;
+        std::map<QString, qint64>& spots = doc.lines[r.line].spots;
         if (r.day != INT_MAX && (spots.empty() || spots.rbegin()->first < r.date))
             spots.emplace_hint(spots.end(), std::move(r.date), r.n);
         else
@@ -625,7 +625,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
                 continue;
             }
             for (const auto& [date, count] : l.spots)
-                for (int k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
+                for (qint64 k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
         }
         if (!d.insertRows("ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
     }

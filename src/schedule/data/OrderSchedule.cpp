@@ -87,7 +87,7 @@ void loadSheet(SpotSheet& sheet, const orders::OrderDocument& doc, int daypartSt
     sheet.insertRows(0, static_cast<int>(doc.lines.size()));
     for (int r = 0; r < sheet.rowCount(); ++r) {
         const orders::OrderLine& l = doc.lines[static_cast<size_t>(r)];
-        std::map<QDate, int> spots;
+        std::map<QDate, qint64> spots;
         for (const auto& [date, n] : l.spots)
             spots[day(date)] += n;
         sheet.setSpots(r, spots);
@@ -99,7 +99,7 @@ bool storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotCha
 {
     const int rows = std::min(sheet.rowCount(), static_cast<int>(doc.lines.size()));
     for (int r = std::max(change.firstRow, 0); r <= change.lastRow && r < rows; ++r) {
-        std::map<QString, int> spots;
+        std::map<QString, qint64> spots;
         for (const auto& [date, n] : sheet.spots(r))
             if (n != 0)
                 spots[date.toString(kDateFormat)] = n;

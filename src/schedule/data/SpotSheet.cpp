@@ -45,7 +45,7 @@ void SpotSheet::setPeriod(const QDate& start, const QDate& end)
     // Old day d lands on new day d + shift; days falling outside are dropped.
     const int shift = static_cast<int>(start.daysTo(m_start));
     for (Row& r : m_rows) {
-        std::vector<int> counts(days, 0);
+        std::vector<qint64> counts(days, 0);
         for (int d = 0; d < m_days; ++d) {
             const int nd = d + shift;
             if (nd >= 0 && nd < days)
@@ -163,17 +163,17 @@ void SpotSheet::setMask(int row, const QString& mask)
 
 // --- counts
 
-std::map<QDate, int> SpotSheet::spots(int row) const
+std::map<QDate, qint64> SpotSheet::spots(int row) const
 {
     const Row& r = m_rows[row];
-    std::map<QDate, int> out = r.outside;
+    std::map<QDate, qint64> out = r.outside;
     for (int d = 0; d < m_days; ++d)
         if (r.counts[d] != 0)
             out[date(d)] = r.counts[d];
     return out;
 }
 
-void SpotSheet::setSpots(int row, const std::map<QDate, int>& spots)
+void SpotSheet::setSpots(int row, const std::map<QDate, qint64>& spots)
 {
     Row& r = m_rows[row];
     std::fill(r.counts.begin(), r.counts.end(), 0);
@@ -214,7 +214,7 @@ bool SpotSheet::isWeekdayFree(int row, int dayOfWeek) const
 void SpotSheet::sum(Row& r)
 {
     qint64 t = 0;
-    for (int c : r.counts)
+    for (qint64 c : r.counts)
         t += c;
     r.total = t;
 }
@@ -288,7 +288,7 @@ bool SpotSheet::write(int row, int day, int count, SpotChange& change)
             change.touch(row);
         return false;
     }
-    r.total += qint64(count) - r.counts[day];
+    r.total += count - r.counts[day];
     r.counts[day] = count;
     change.touch(row);
     return true;

@@ -110,7 +110,9 @@ public:
     void setMask(int row, const QString& mask);
 
     // --- counts
-    int count(int row, int day) const { return m_rows[row].counts[day]; }
+    // A cell takes at most MaxCount, but holds what was loaded: a day's
+    // stored rows summed, in 64 bits.
+    qint64 count(int row, int day) const { return m_rows[row].counts[day]; }
     // A typed text that is no number, shown in its cell until the cell changes.
     QString text(int row, int day) const;
     // In 64 bits: a row of a long period at full counts passes 32 bits.
@@ -119,9 +121,9 @@ public:
     // Whether an entry may change this cell now.
     bool canEdit(int row, int day) const { return !m_context.readOnly && isOpen(row, day); }
     // Spots per date, including dates outside the period that were loaded.
-    std::map<QDate, int> spots(int row) const;
+    std::map<QDate, qint64> spots(int row) const;
     // Loading: counts as stored, open or not; dates outside the period are kept aside.
-    void setSpots(int row, const std::map<QDate, int>& spots);
+    void setSpots(int row, const std::map<QDate, qint64>& spots);
     // Another row's cells as they show: counts, typed texts and loaded spots
     // outside the period, open or not.
     void copySpots(int from, int to);
@@ -168,9 +170,9 @@ public:
 private:
     struct Row {
         SpotLine line;
-        std::vector<int> counts;
+        std::vector<qint64> counts;
         std::vector<unsigned char> open;
-        std::map<QDate, int> outside;  // loaded spots on dates without a day
+        std::map<QDate, qint64> outside;  // loaded spots on dates without a day
         std::map<QDate, QString> texts; // typed texts that count 0
         qint64 total = 0;
     };
