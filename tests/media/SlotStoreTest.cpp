@@ -482,6 +482,52 @@ TEST_P(SlotStore, AValueTheUserDidNotChangeNeverBlocksASave)
     }
 }
 
+// Blanks around a day are not counted by the checks, and not written: an
+// extension and a maintenance period store their days as they were checked,
+// added or rewritten, the same on both engines; the extension's capacity is
+// that day's, and a period is ordered by the days it stores.
+TEST_P(SlotStore, DaysAreStoredAsTheyWereChecked)
+{
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    using Refusal = std::pair<QString, QString>;
+    const auto extension = [&](qint64 id, const QString& date) {
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, {"1", date, "5"});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{"Date", r.issue->message} : Refusal{};
+    };
+    const auto maintenance = [&](qint64 id, const QString& from, const QString& to) {
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(id, {"1", from, to, "检修", ""});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->field == MaintenanceField::StartDate ? "Start_Date" : "?", r.issue->message}
+                       : Refusal{};
+    };
+    const QString extensions = "SELECT \"date\", Length FROM s_Daypart_Append ORDER BY ID";
+    const QString periods = "SELECT Start_Date, End_Date FROM s_Daypart_Maintain ORDER BY ID";
+    const struct {
+        const char* what;
+        std::function<Refusal()> save;
+        Refusal refusal;
+        QString state;
+        QStringList rows;
+    } cases[] = {
+        {"a new extension", [&] { return extension(0, " 20261228"); }, {}, extensions, {"20261228|5"}},
+        {"a stored extension", [&] { return extension(1, "20261229 "); }, {}, extensions, {"20261229|5"}},
+        {"a new period", [&] { return maintenance(0, " 20261201", "20261210 "); }, {}, periods, {"20261201|20261210"}},
+        {"a stored period", [&] { return maintenance(1, "20261202 ", " 20261211"); }, {}, periods,
+         {"20261202|20261211"}},
+        {"a period ending before it starts", [&] { return maintenance(1, " 20261215", "20261210"); },
+         {"Start_Date", "开始日期不能大于结束日期!"}, periods, {"20261202|20261211"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.save(), c.refusal);
+        EXPECT_EQ(rows(c.state), c.rows);
+    }
+    // The extension's five seconds went to the day it stores, and left the one it moved from.
+    EXPECT_EQ(appendTotal(1, "20261229"), 5);
+    EXPECT_EQ(appendTotal(1, "20261228"), 0);
+}
+
 // A row keyed 0, made by hand, holds a name beyond what its column takes
 // today. A new slot or material (key 0 until it is saved) is never compared
 // with it: the same name typed into one is refused naming its field, and
