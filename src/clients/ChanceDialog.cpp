@@ -78,14 +78,14 @@ QLineEdit* AmountRecordDialog::makeAmountBox(QWidget* page, QLabel* label)
 {
     m_amountBox = ui::labelledEdit(page, QStringLiteral("txtField_1"), label);
     // Passing through the box changes nothing the user would save.
-    core::makeAmountBox(m_amountBox, 3, true);
+    core::makeAmountBox(m_amountBox, kAmountDecimals, true);
     paintAmount(m_amountBox);
     return m_amountBox;
 }
 
 void AmountRecordDialog::showAmountValue(const Money& value)
 {
-    m_amountBox->setText(value.toDisplay(3));
+    m_amountBox->setText(value.toDisplay(kAmountDecimals));
 }
 
 void AmountRecordDialog::tellMissing(const StoreError& error)
@@ -104,8 +104,9 @@ void AmountRecordDialog::tellLog(const Status& logged)
 
 Result<Money> AmountRecordDialog::amountValue() const
 {
-    // The column keeps three decimals.
-    return ui::typedNumberOf(m_amountBox, NumberRange::decimal(18, 3));
+    // The column keeps three decimals. Still shown as loaded, the amount is
+    // the stored one, whatever today's range: the store keeps it.
+    return ui::typedOrStoredNumberOf(m_amountBox, NumberRange::decimal(18, 3), m_storedAmount);
 }
 
 bool AmountRecordDialog::eventFilter(QObject* watched, QEvent* event)
@@ -140,6 +141,7 @@ std::optional<Record> AmountRecordDialog::loadRecord(const Store& store, ui::Rec
     }
     fields.fill(*loaded);
     showAmountValue(loaded->cost);
+    m_storedAmount = StoredNumber{loaded->cost, kAmountDecimals};
     m_subjectBox->setReadOnly(true);
     return *loaded;
 }

@@ -35,8 +35,8 @@ protected:
     QLineEdit* makeAmountBox(QWidget* page, QLabel* label);
     // Shows a stored amount.
     void showAmountValue(const Money& value);
-    // The number the box holds.
-    // The amount box read whole; empty is 0.
+    // The amount box read whole, empty is 0; still showing the loaded
+    // record's amount, that amount as it is.
     Result<Money> amountValue() const;
     // A record that could not be loaded: "数据已被删除,请重新查询!" after the
     // reason of a failed read.
@@ -63,7 +63,9 @@ protected:
     std::optional<qint64> saveOnFirstPage(const Store& store, const Record& record);
 
 private:
+    static constexpr int kAmountDecimals = 3;
     QLineEdit* m_amountBox = nullptr;
+    std::optional<StoredNumber> m_storedAmount;  // the loaded record's amount; none for a new one
     QTabWidget* m_tabs = nullptr;
     QWidget* m_page = nullptr;
     QLineEdit* m_subjectBox = nullptr;

@@ -229,9 +229,11 @@ void CashDocumentDialog::pickHandler()
     m_handler->setFocus();
 }
 
-bool CashDocumentDialog::amountUntouched() const
+std::optional<StoredNumber> CashDocumentDialog::storedAmount() const
 {
-    return !request().isNew() && m_loaded.balanceId != 0 && m_amount->text() == fmt::money(m_loaded.cost);
+    if (request().isNew() || m_loaded.balanceId == 0)
+        return std::nullopt;
+    return StoredNumber{m_loaded.cost};
 }
 
 CashDocument CashDocumentDialog::collect() const
@@ -243,7 +245,8 @@ CashDocument CashDocumentDialog::collect() const
     r.balanceDate = m_date->date().toString(kReceiptDay);
     r.accountKind = m_account->currentText();
     r.payKind = m_payKind->currentText();
-    r.cost = amountUntouched() ? m_loaded.cost : readNumber(m_amount->text(), NumberRange::amount()).value;
+    const Result<Money> cost = ui::typedOrStoredNumberOf(m_amount, NumberRange::amount(), storedAmount());
+    r.cost = cost ? *cost : Money();
     r.payUser = m_handler->text().trimmed().isEmpty() ? QString() : m_handlerId;
     r.payUserName = m_handler->text();
     r.documentNo = m_documentNo->text();
@@ -264,8 +267,9 @@ bool CashDocumentDialog::saveRecord(QString& savedKey)
     }
     // The amount is read whole or refused by its name; blank is 0, which the
     // check refuses. Shown as loaded, it is the stored one: the store keeps it.
-    if (const Result<Money> typed = ui::typedNumberOf(m_amount, NumberRange::amount(), m_config.kind->amountLabel);
-        !typed && !amountUntouched()) {
+    if (const Result<Money> typed =
+            ui::typedOrStoredNumberOf(m_amount, NumberRange::amount(), storedAmount(), m_config.kind->amountLabel);
+        !typed) {
         showError(typed.error());
         return false;
     }

@@ -66,8 +66,9 @@ protected:
     virtual Result<CashDocumentSaved> saveDocument(const CashDocument& document);
     CashDocumentStore store() const;
     const CashDocument& loaded() const { return m_loaded; }
-    // The amount box still shows the stored document's amount as loaded.
-    bool amountUntouched() const;
+    // The stored document's amount as loaded: while the box still shows it
+    // so, it is handed on as it is. None for a new document.
+    std::optional<StoredNumber> storedAmount() const;
 
 private:
     CashDialogConfig m_config;

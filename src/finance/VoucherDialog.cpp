@@ -127,7 +127,7 @@ Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
         const NumberReading cost = readNumber(typed, NumberRange::amount());
         // An amount still as loaded is the stored one: the store keeps it.
         if (const auto stored = m_storedCosts.find(i.item);
-            !cost.ok() && stored != m_storedCosts.end() && stored->second.toPlain(2) == typed) {
+            !cost.ok() && stored != m_storedCosts.end() && StoredNumber{stored->second}.shownAs(typed)) {
             i.cost = stored->second;
             i.remark = m_invoices->text(r, kInvoiceRemark);
             out.push_back(i);

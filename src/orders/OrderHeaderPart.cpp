@@ -46,10 +46,12 @@ const char* const kHeaderCaptions[24] = {
 
 QString captionOf(int number) { return QString::fromUtf8(kHeaderCaptions[number]); }
 
-// A number box read whole (blank is 0); what does not read keeps `kept`.
-Money typedOr(const QLineEdit* box, const k7::NumberRange& range, const Money& kept)
+// A number box read whole (blank is 0), or the stored number while the box
+// still shows it; what does not read keeps `kept`.
+Money typedOr(const QLineEdit* box, const k7::NumberRange& range, const std::optional<k7::StoredNumber>& stored,
+              const Money& kept)
 {
-    const k7::Result<Money> typed = ui::typedNumberOf(box, range);
+    const k7::Result<Money> typed = ui::typedOrStoredNumberOf(box, range, stored);
     return typed ? *typed : kept;
 }
 
@@ -367,6 +369,19 @@ bool OrderHeaderPart::isMoneyBox(const QLineEdit* box) const
     return box == m_c.adComm || box == m_c.agencyComm || box == m_c.tax || box == m_c.discount;
 }
 
+std::optional<k7::StoredNumber> OrderHeaderPart::storedIn(const QLineEdit* box) const
+{
+    // A typed value that did not read never reached the header: what it
+    // holds of a stored order, beyond today's range, is what was loaded.
+    if (doc().isNew()) return std::nullopt;
+    const OrderHeader& h = doc().header;
+    if (box == m_c.adComm) return k7::StoredNumber{h.adCommPercent, 3};
+    if (box == m_c.agencyComm) return k7::StoredNumber{h.agencyCommPercent, 3};
+    if (box == m_c.tax) return k7::StoredNumber{h.taxPercent, 3};
+    if (box == m_c.discount) return k7::StoredNumber{h.discount, 2};
+    return std::nullopt;
+}
+
 bool OrderHeaderPart::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
@@ -485,15 +500,16 @@ void OrderHeaderPart::read()
 {
     OrderHeader& h = doc().header;
     h.contractNo = m_c.contractNo->text();
-    h.adCommPercent = typedOr(m_c.adComm, percentRange(), h.adCommPercent);
-    h.agencyCommPercent = typedOr(m_c.agencyComm, percentRange(), h.agencyCommPercent);
-    h.taxPercent = typedOr(m_c.tax, percentRange(), h.taxPercent);
+    h.adCommPercent = typedOr(m_c.adComm, percentRange(), storedIn(m_c.adComm), h.adCommPercent);
+    h.agencyCommPercent = typedOr(m_c.agencyComm, percentRange(), storedIn(m_c.agencyComm), h.agencyCommPercent);
+    h.taxPercent = typedOr(m_c.tax, percentRange(), storedIn(m_c.tax), h.taxPercent);
     h.projectCode = m_c.projectCode->text();
     h.remark = m_c.remark->toPlainText();
     h.orderRemark = m_c.orderRemark->toPlainText();
     h.payRemark = m_c.payRemark->text();
     // A hidden discount box is empty: the discount stays as loaded.
-    if (!m_clientTotalsHidden) h.discount = typedOr(m_c.discount, k7::NumberRange::amount(), h.discount);
+    if (!m_clientTotalsHidden)
+        h.discount = typedOr(m_c.discount, k7::NumberRange::amount(), storedIn(m_c.discount), h.discount);
     h.clientCode = m_c.clientCode->text();
     h.bookingStatus = BookingStatus(std::max(0, m_c.orderClass->currentIndex()));
     h.contractType = m_c.salesType->currentText();
@@ -544,8 +560,9 @@ bool OrderHeaderPart::checkNumbers()
                                                             {m_c.agencyComm, percentRange()},
                                                             {m_c.tax, percentRange()},
                                                             {m_c.discount, k7::NumberRange::amount()}};
+    // A box still showing the stored order's value is not the user's to mend.
     for (const auto& [box, range] : boxes)
-        if (const k7::Result<Money> typed = ui::typedNumberOf(box, range); !typed) {
+        if (const k7::Result<Money> typed = ui::typedOrStoredNumberOf(box, range, storedIn(box)); !typed) {
             m_window.showHeaderPage();
             ui::information(&m_window, title(), typed.error().text);
             box->setFocus();
@@ -711,6 +728,8 @@ void OrderHeaderPart::mediaTypeChosen(int index)
 void OrderHeaderPart::percentLeft(QLineEdit* box, const QString& name)
 {
     if (filling()) return;
+    // Still the stored order's percent: nothing changed, whatever today's range.
+    if (const auto stored = storedIn(box); stored && stored->shownAs(box->text())) return;
     const QString remembered = m_remembered.value(box);
     const k7::Result<Money> reading = ui::typedNumberOf(box, percentRange());
     const Money typed = reading ? *reading : Money();
@@ -735,6 +754,12 @@ void OrderHeaderPart::percentLeft(QLineEdit* box, const QString& name)
 void OrderHeaderPart::discountLeft()
 {
     if (filling() || m_clientTotalsHidden) return;
+    // Still the stored order's discount: shown grouped again, whatever today's range.
+    if (const auto stored = storedIn(m_c.discount); stored && stored->shownAs(m_c.discount->text())) {
+        Filling quiet(m_window);
+        m_c.discount->setText(stored->value.toDisplay());
+        return;
+    }
     const QString remembered = m_remembered.value(m_c.discount);
     const k7::Result<Money> typed = ui::typedNumberOf(m_c.discount, k7::NumberRange::amount());
     if (!typed) {

@@ -1,9 +1,11 @@
 #pragma once
 #include "orders/OrderPart.h"
 #include "orders/data/OrderDocument.h"
+#include "platform/money/TypedNumber.h"
 
 #include <QDate>
 #include <QHash>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -132,6 +134,9 @@ private:
     void periodLeft(QDateEdit* edited, bool start);
     void taxToggled();
     bool isMoneyBox(const QLineEdit* box) const;
+    // What a money box shows of the stored order as loaded (none for a new
+    // order): handed on as it is while the box still shows it so.
+    std::optional<k7::StoredNumber> storedIn(const QLineEdit* box) const;
 
     OrderHeaderControls m_c;
     int m_mediaIndex = -1;

@@ -174,10 +174,9 @@ bool SalesGoalDialog::saveRecord(QString& savedKey)
     // what the target holds unchanged is the store's to keep, not the
     // user's to mend (an amount beyond today's range stays as shown).
     const auto read = [this](const QLineEdit* box, Money& into) {
-        const Money loaded = into;
-        if (!request().isNew() && !loaded.isZero() && box->text() == amountText(loaded))
-            return true;
-        const Result<Money> m = ui::typedNumberOf(box, NumberRange::amount());
+        const std::optional<StoredNumber> loaded =
+            request().isNew() ? std::nullopt : std::optional<StoredNumber>(StoredNumber{into});
+        const Result<Money> m = ui::typedOrStoredNumberOf(box, NumberRange::amount(), loaded);
         if (!m)
             showError(m.error());
         else

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using namespace k7;
 using namespace k7::clients;
@@ -318,4 +320,74 @@ TEST_P(ChanceDialogs, AnOpenedQuoteKeepsItsAuthorAndLogsUnderItsOpportunitysClie
     EXPECT_EQ(shown().last(), "数据已被删除,请重新查询!");
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Quote"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Log WHERE Action_Name = '编辑'"), 0);
+}
+
+// An amount stored beyond what the box takes today (by an older version or
+// by hand), shown and left as loaded, grouped or plain as the focus left
+// it, does not stop the save of another change: the store keeps it as it
+// was. Typed anew, such an amount is refused naming the field.
+TEST_P(ChanceDialogs, AnAmountStoredBeyondTodaysRangeStandsUntilChanged)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject, Cost, Remark, Create_Date, Create_User) "
+                          "VALUES (5, 7, '首期', 100, '', '20261201', 'ann')"));
+    struct Opened {
+        std::unique_ptr<ui::RecordDialog> dialog;
+        QLineEdit* amount;
+        QPlainTextEdit* remark;
+    };
+    const struct {
+        const char* table;
+        std::function<Opened()> open;
+    } dialogs[] = {
+        {"crm_Client_Chance",
+         [] {
+             auto d = std::make_unique<ChanceDialog>(RecordRequest::edit("7"));
+             Opened o{nullptr, d->amountBox(), d->remarkBox()};
+             o.dialog = std::move(d);
+             return o;
+         }},
+        {"crm_Client_Quote",
+         [] {
+             auto d = std::make_unique<QuoteDialog>(RecordRequest::edit("5", false), 0);
+             Opened o{nullptr, d->amountBox(), d->remarkBox()};
+             o.dialog = std::move(d);
+             return o;
+         }},
+    };
+    const struct {
+        const char* stored;
+        bool focused;       // the focus went into the box and stayed there
+        const char* shown;  // as the box shows it then
+    } cases[] = {
+        {"5000000000000", false, "5,000,000,000,000.000"},
+        {"5000000000000", true, "5000000000000.000"},
+        // Beyond any amount: the box leaves it grouped, focus or not.
+        {"-50000000000000", true, "-50,000,000,000,000.000"},
+    };
+    for (const auto& d : dialogs) {
+        const QString cost = QStringLiteral("SELECT Cost FROM %1").arg(d.table);
+        const QString remark = QStringLiteral("SELECT Remark FROM %1").arg(d.table);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(d.table) + " " + c.stored + (c.focused ? " focused" : ""));
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET Cost = ?, Remark = ''").arg(d.table), {c.stored}));
+            seams.messages.clear();
+            Opened o = d.open();
+            if (c.focused)
+                focus(o.amount, QEvent::FocusIn);
+            EXPECT_EQ(o.amount->text(), c.shown);
+            o.remark->setPlainText("改过");
+            o.dialog->okButton()->click();
+            EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
+            EXPECT_EQ(Money::fromVariant(db().scalar(cost)), Money::fromString(c.stored));
+            EXPECT_EQ(text(remark), "改过");
+        }
+        SCOPED_TRACE(d.table);
+        seams.messages.clear();
+        Opened o = d.open();
+        o.amount->setText("5000000000001");
+        o.remark->setPlainText("再改");
+        o.dialog->okButton()->click();
+        EXPECT_EQ(shown(), QStringList{"预计金额不能大于999,999,999,999.999!"});
+        EXPECT_EQ(text(remark), "改过");
+    }
 }

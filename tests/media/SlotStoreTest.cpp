@@ -4,6 +4,7 @@
 #include "media/data/DaypartStore.h"
 #include "media/data/ExtensionStore.h"
 #include "media/data/MaintenanceStore.h"
+#include "media/data/MaterialStore.h"
 #include "support/StoredValues.h"
 
 using namespace k7;
@@ -478,5 +479,102 @@ TEST_P(SlotStore, AValueTheUserDidNotChangeNeverBlocksASave)
             EXPECT_EQ(save(), refusal);
             EXPECT_EQ(db().scalar(c.kept).toString(), c.keptValue);
         }
+    }
+}
+
+// Blanks around a day are not counted by the checks, and not written: an
+// extension and a maintenance period store their days as they were checked,
+// added or rewritten, the same on both engines; the extension's capacity is
+// that day's, and a period is ordered by the days it stores.
+TEST_P(SlotStore, DaysAreStoredAsTheyWereChecked)
+{
+    addSlot(1, "TV1", "20261201", "20261231", "", 30);
+    using Refusal = std::pair<QString, QString>;
+    const auto extension = [&](qint64 id, const QString& date) {
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, {"1", date, "5"});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{"Date", r.issue->message} : Refusal{};
+    };
+    const auto maintenance = [&](qint64 id, const QString& from, const QString& to) {
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(id, {"1", from, to, "检修", ""});
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->field == MaintenanceField::StartDate ? "Start_Date" : "?", r.issue->message}
+                       : Refusal{};
+    };
+    const QString extensions = "SELECT \"date\", Length FROM s_Daypart_Append ORDER BY ID";
+    const QString periods = "SELECT Start_Date, End_Date FROM s_Daypart_Maintain ORDER BY ID";
+    const struct {
+        const char* what;
+        std::function<Refusal()> save;
+        Refusal refusal;
+        QString state;
+        QStringList rows;
+    } cases[] = {
+        {"a new extension", [&] { return extension(0, " 20261228"); }, {}, extensions, {"20261228|5"}},
+        {"a stored extension", [&] { return extension(1, "20261229 "); }, {}, extensions, {"20261229|5"}},
+        {"a new period", [&] { return maintenance(0, " 20261201", "20261210 "); }, {}, periods, {"20261201|20261210"}},
+        {"a stored period", [&] { return maintenance(1, "20261202 ", " 20261211"); }, {}, periods,
+         {"20261202|20261211"}},
+        {"a period ending before it starts", [&] { return maintenance(1, " 20261215", "20261210"); },
+         {"Start_Date", "开始日期不能大于结束日期!"}, periods, {"20261202|20261211"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.save(), c.refusal);
+        EXPECT_EQ(rows(c.state), c.rows);
+    }
+    // The extension's five seconds went to the day it stores, and left the one it moved from.
+    EXPECT_EQ(appendTotal(1, "20261229"), 5);
+    EXPECT_EQ(appendTotal(1, "20261228"), 0);
+}
+
+// A row keyed 0, made by hand, holds a name beyond what its column takes
+// today. A new slot or material (key 0 until it is saved) is never compared
+// with it: the same name typed into one is refused naming its field, and
+// nothing is written.
+TEST_P(SlotStore, ANewRecordIsNeverHeldAgainstARowKeyedZero)
+{
+    const QString longName(60, QChar(u'名'));
+    ASSERT_TRUE(db().exec("INSERT INTO m_Product (Product_ID, Client_ID, Product_Name) VALUES (3, 1, '可乐')"));
+    using Refusal = std::pair<QString, QString>;
+    const auto slot = [&] {
+        std::vector<DaypartEdit> rows = {newRow(longName, "20261201", "20261231", "", "30")};
+        const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+        EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
+        return r.issue ? Refusal{r.issue->column, r.issue->message} : Refusal{};
+    };
+    const auto material = [&] {
+        Material m;
+        m.name = longName;
+        m.productId = 3;
+        m.productName = "可乐";
+        m.lengthName = "15秒";
+        const auto saved = MaterialStore(db(), user()).save(m, {});
+        return saved.ok() ? Refusal{} : Refusal{saved.error().field, saved.error().text};
+    };
+    const struct {
+        const char* table;
+        const char* column;
+        const char* keyedZero;  // the hand-made row, its name bound
+        std::function<Refusal()> saveNew;
+        Refusal refusal;
+    } cases[] = {
+        {"s_Daypart", "Program_Name",
+         "INSERT INTO s_Daypart (Daypart_ID, Media_ID, Vendor_ID, Start_Date, End_Date, Start_Time, End_Time, "
+         "Program_Name, Position, Dayofweek, Length, Is_Active) "
+         "VALUES (0, 'TV2', 7, '20261201', '20261231', '0800', '0830', ?, 'A1', '', 30, 1)",
+         slot, {"Program_Name", "节目名称不能超过50个字符!"}},
+        {"m_Material", "Material_Name",
+         "INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Length_Name) VALUES (0, ?, 3, '15秒')",
+         material, {"Material_Name", "材料名称不能超过50个字符!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        test::widenColumn(db(), c.table, c.column, 100);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(db().exec(c.keyedZero, {longName}));
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table);
+        EXPECT_EQ(c.saveNew(), c.refusal);
+        EXPECT_EQ(db().scalar(count).toInt(), 1);
     }
 }

@@ -189,6 +189,39 @@ TEST_P(OrderExtras, AValueStoredEarlierStandsUntilTheUserChangesIt)
     EXPECT_EQ(scalar("Select Start_Date || '|' || End_Date From ad_Group").toString(), day + QStringLiteral("|20270228"));
 }
 
+// Blanks around a text at its column's width or around a day are not
+// counted, and not written: each value is stored as the check judged it,
+// the same on both engines (never a text one longer than its column).
+TEST_P(OrderExtras, ContractValuesAreStoredAsTheyWereChecked)
+{
+    addOrder({.id = QStringLiteral("C1")});
+    ContractStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    const QString number(50, QChar(u'合')), remark(500, QChar(u'注'));
+    const struct {
+        const char* column;
+        std::function<void(Contract&)> type;
+        QString stored;
+    } cases[] = {
+        {"Contract_No", [&](Contract& c) { c.number = " " + number; }, number},
+        {"Contract_No", [&](Contract& c) { c.number = number + "  "; }, number},
+        {"Contract_Date", [](Contract& c) { c.signedDate = " 20260101"; }, "20260101"},
+        {"Contract_Date1", [](Contract& c) { c.sentDate = "20260102 "; }, "20260102"},
+        {"Contract_Date2", [](Contract& c) { c.receivedDate = " 20260103 "; }, "20260103"},
+        {"Contract_Remark", [&](Contract& c) { c.remark = "\n" + remark + " "; }, remark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto read = store.load(QStringLiteral("C1"));
+        ASSERT_TRUE(read.ok());
+        Contract typed = *read;
+        c.type(typed);
+        const Status saved = store.save(QStringLiteral("C1"), *read, typed);
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("Select %1 From ad_Order Where Order_ID='C1'").arg(c.column)).toString(),
+                  c.stored);
+    }
+}
+
 TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMarkets)
 {
     exec("Update m_Market Set Monitor_ACN=1 Where Market_ID In ('BJ','GZ')");

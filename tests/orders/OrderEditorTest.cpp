@@ -12,6 +12,7 @@
 #include "rates/PricedLineGrid.h"
 #include "output/OutputDialogs.h"
 #include "support/LostConnection.h"
+#include "support/StoredValues.h"
 #include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 #include "support/WeekdayPopup.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -857,4 +859,89 @@ TEST_P(OrderWindow, ALostConnectionAtTheSavesChecksOffersTheReconnect)
     seams.messages.clear();
     ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(rows("SELECT Order_Remark, Project_Code FROM ad_Order"), QStringList{remark + "|P9"});
+}
+
+// Percents and a discount stored beyond what their boxes take today (an
+// older version's wider columns, a hand), shown as loaded, do not stop the
+// save of another change, nor does passing through their boxes: they are
+// written back as they were. Typed anew, such a value is refused naming
+// its field and nothing is written.
+TEST_P(OrderWindow, NumbersStoredBeyondTodaysRangeDoNotStopASave)
+{
+    session().blnCostShowClient = true;  // the discount box is there
+    OrderDocument doc = sampleOrder();
+    doc.lines[0].startTime = "0800";
+    doc.lines[0].endTime = "0830";
+    auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    for (const char* column : {"Ad_Comm", "Agency_Comm", "Tax"})
+        test::widenColumnTo(db(), "ad_Order", column, "NUMERIC(18,4)");
+    ASSERT_FALSE(HasFatalFailure());
+    // Percents of 20,000,000 (the boxes take 9,999,999.99) and of 10^14 (beyond
+    // any amount), a discount beyond any amount.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Ad_Comm = 200000, Agency_Comm = 1000000000000, "
+                          "Discount = 50000000000000"));
+    const QString stored = "SELECT Ad_Comm, Agency_Comm, Tax, Discount, Project_Code FROM ad_Order";
+    const auto values = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select(stored, {}, rs));
+        QStringList out;
+        for (int f = 0; f < 4; ++f)
+            out << Money::fromVariant(rs.value(0, f)).toPlain(4);
+        return out << rs.text(0, 4);
+    };
+    const QStringList before = values();
+    ASSERT_EQ(before, (QStringList{"200000.0000", "1000000000000.0000", "0.0600", "50000000000000.0000", ""}));
+
+    {
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_TRUE(w.loaded());
+        const struct {
+            const char* box;
+            const char* shown;    // as loaded
+            const char* focused;  // once the focus went in
+        } boxes[] = {
+            {"txtField_9", "20,000,000.000", "20000000.000"},
+            {"txtField_10", "100,000,000,000,000.000", "100,000,000,000,000.000"},
+            {"txtField_18", "50,000,000,000,000.00", "50,000,000,000,000.00"},
+        };
+        seams.messages.clear();
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(b.box);
+            auto* box = child<QLineEdit>(&w, b.box);
+            EXPECT_EQ(box->text(), b.shown);
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->text(), b.focused);
+            emit box->editingFinished();
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+        }
+        QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "P9");
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+    }
+    QStringList kept = before;
+    kept.last() = "P9";
+    EXPECT_EQ(values(), kept);
+
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } retyped[] = {
+        {"txtField_9", "20000001", "创意佣金不能大于9,999,999.99!"},
+        {"txtField_10", "-20000000", "媒介佣金不能小于-9,999,999.99!"},
+        {"txtField_18", "50000000000001", "折让金额不能大于9,999,999,999,999.99!"},
+    };
+    for (const auto& r : retyped) {
+        SCOPED_TRACE(r.box);
+        OrderEditor w(OrderOpen{saved->orderId});
+        ASSERT_TRUE(w.loaded());
+        child<QLineEdit>(&w, r.box)->setText(r.typed);
+        QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "X");
+        seams.messages.clear();
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(seams.messages.texts(), QStringList{r.message});
+        EXPECT_EQ(values(), kept);
+    }
 }

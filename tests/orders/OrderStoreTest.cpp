@@ -560,3 +560,53 @@ TEST_P(OrderStoreTest, ADaysSpotsBeyondThirtyTwoBitsLoadWhole)
     EXPECT_EQ(slot.spots, (std::map<QString, qint64>{{"20270104", 4000000000LL}}));
     EXPECT_EQ(slot.spotTotal(), 4000000000LL);
 }
+
+// Blanks around a text at its column's width or around a day are not
+// counted by the checks, and not written: every part stores its values as
+// they were checked, on a new order and on a stored one alike, the same on
+// both engines (never a text one longer than its column).
+TEST_P(OrderStoreTest, ValuesAreStoredAsTheyWereChecked)
+{
+    const QString remark(500, u'注'), number(50, u'合'), item(50, u'项'), note(200, u'备'), program(50, u'节');
+    const struct {
+        const char* stored;  // the value as it must be read back, of the order
+        std::function<void(OrderDocument&)> type;
+        QString expected;
+    } cases[] = {
+        {"SELECT Remark FROM ad_Order WHERE Order_ID = ?", [&](OrderDocument& d) { d.header.remark = " " + remark; }, remark},
+        {"SELECT Contract_No FROM ad_Order WHERE Order_ID = ?", [&](OrderDocument& d) { d.header.contractNo = number + " "; }, number},
+        {"SELECT Contract_Date FROM ad_Order WHERE Order_ID = ?", [](OrderDocument& d) { d.header.contractDate = " 20261220"; }, "20261220"},
+        {"SELECT Payment_Deadline FROM ad_Order WHERE Order_ID = ?", [](OrderDocument& d) { d.header.paymentDeadline = "20261228 "; },
+         "20261228"},
+        {"SELECT Payment1 FROM ad_Order_Payment WHERE Order_ID = ?", [&](OrderDocument& d) { d.payments[0].payment1 = " " + item; }, item},
+        {"SELECT Deadline FROM ad_Order_Payment WHERE Order_ID = ?", [](OrderDocument& d) { d.payments[0].deadline = " 20261231 "; },
+         "20261231"},
+        {"SELECT Remark FROM ad_Order_Payment WHERE Order_ID = ?", [&](OrderDocument& d) { d.payments[0].remark = note + "\n"; }, note},
+        {"SELECT Remark FROM ad_Order_Material WHERE Order_ID = ? AND Version = 'B'",
+         [&](OrderDocument& d) { d.versions[1].remark = " " + note; }, note},
+        {"SELECT Program_Name FROM ad_Order_Detail WHERE Order_ID = ? AND Daypart_ID = 0",
+         [&](OrderDocument& d) { d.lines[0].programName = " " + program + " "; }, program},
+        {"SELECT c_Field1 FROM ad_Order_Detail WHERE Order_ID = ? AND Daypart_ID = 0",
+         [&](OrderDocument& d) { d.lines[0].cField[0] = program + " "; }, program},
+        {"SELECT Start_Date FROM ad_Order_Detail WHERE Order_ID = ? AND Daypart_ID = 501",
+         [](OrderDocument& d) { d.lines[1].startDate = " 20270102"; }, "20270102"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        OrderDocument doc = sampleOrder();
+        c.type(doc);
+        const auto added = store().save(doc, FlowSteps{});
+        ASSERT_TRUE(added.ok()) << added.error().text.toStdString();
+        EXPECT_EQ(db().scalar(c.stored, {added->orderId}).toString(), c.expected) << "new";
+
+        // Typed again into the stored order: every part rewritten.
+        auto loaded = store().load(added->orderId);
+        ASSERT_TRUE(loaded.ok());
+        OrderDocument again = *loaded;
+        again.changes = {true, true, true, true, true};
+        c.type(again);
+        const auto updated = store().save(again, FlowSteps{});
+        ASSERT_TRUE(updated.ok()) << updated.error().text.toStdString();
+        EXPECT_EQ(db().scalar(c.stored, {added->orderId}).toString(), c.expected) << "stored";
+    }
+}

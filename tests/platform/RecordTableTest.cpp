@@ -126,6 +126,8 @@ TEST(RecordTable, EmptyValuesAreStoredByKind)
         {DateTime(), QDateTime(), QVariant()},
         {Amount(), QString("1,000.5"), QString("1000.50")},
         {Amount(4), QString("1,000.5"), QString("1000.5000")},
+        {Percent(9, 4), QVariant::fromValue(Money::fromString("12.5")), QString("0.1250")},  // a percent as its fraction
+        {Percent(9, 4), QVariant::fromValue(Money::fromString("-0.25")), QString("-0.0025")},
     };
     for (const Case& c : cases) {
         const QVariant v = storedValue(c.type, c.member);

@@ -418,6 +418,57 @@ TEST_P(PurchaseEditing, AValueStoredEarlierStandsUntilTheUserChangesIt)
     EXPECT_EQ(column(stored), QStringList{kept.join('|')});
 }
 
+// Blanks around a text at its column's width or around a day are not
+// counted by the checks, and not written: the purchase order and its
+// instalments store their values as they were checked, added or rewritten,
+// the same on both engines (never a text one longer than its column).
+TEST_P(PurchaseEditing, ValuesAreStoredAsTheyWereChecked)
+{
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    const QString number(50, u'合'), remark(500, u'备'), item(50, u'项'), note(200, u'注');
+    const struct {
+        const char* stored;  // the value as it must be read back
+        std::function<void(PurchaseEdit&)> type;
+        QString expected;
+    } cases[] = {
+        {"SELECT Vendor_NO FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'",
+         [&](PurchaseEdit& e) { e.vendorNo = " " + number; }, number},
+        {"SELECT Remark FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'",
+         [&](PurchaseEdit& e) { e.remark = remark + " "; }, remark},
+        {"SELECT Pay_Remark FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'",
+         [&](PurchaseEdit& e) { e.payRemark = "\n" + remark; }, remark},
+        {"SELECT Payment_Deadline FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'",
+         [](PurchaseEdit& e) { e.paymentDeadline = " 20261230"; }, "20261230"},
+        {"SELECT Date1 FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'",
+         [](PurchaseEdit& e) {
+             e.bookingFlag = 1;
+             e.date1 = "20261216 ";
+         },
+         "20261216"},
+        {"SELECT Payment1 FROM ad_Purchase_Payment", [&](PurchaseEdit& e) { e.payments[0].payment1 = " " + item; }, item},
+        {"SELECT Deadline FROM ad_Purchase_Payment", [](PurchaseEdit& e) { e.payments[0].deadline = " 20261220 "; },
+         "20261220"},
+        {"SELECT Remark FROM ad_Purchase_Payment", [&](PurchaseEdit& e) { e.payments[0].remark = note + " "; }, note},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(db().exec("DELETE FROM ad_Purchase_Payment"));
+        PurchaseEdit e = editOf(*r);
+        e.paymentsChanged = true;
+        e.payments = {{0, "首付", "", "20261220", m("100"), "", 0}};
+        c.type(e);
+        const auto added = store().save(*r, e);
+        ASSERT_TRUE(added.ok()) << added.error().text.toStdString();
+        EXPECT_EQ(cell(c.stored), c.expected) << "added";
+        // Saved again: the stored instalment rewritten.
+        e.payments[0].id = added->front();
+        const auto again = store().save(*r, e);
+        ASSERT_TRUE(again.ok()) << again.error().text.toStdString();
+        EXPECT_EQ(cell(c.stored), c.expected) << "rewritten";
+    }
+}
+
 K7_DB_TEST_SUITE(PurchaseEditing);
 
 } // namespace

@@ -230,6 +230,63 @@ TEST_P(RatecardStoreTest, ThePeriodTakesDaysThatExist)
     }
 }
 
+// Blanks around a text at its column's width are not counted by the
+// checks, and not written: a rate card's and a package's header and lines
+// store their texts as they were checked, the same on both engines (never
+// a text one longer than its column).
+TEST_P(RatecardStoreTest, TextsAreStoredAsTheyWereChecked)
+{
+    RatecardStore cards(db(), user());
+    PackageStore packages(db(), user());
+    // The card or package saved with one change, and the stored value it is read back by.
+    const auto card = [&](const std::function<void(Ratecard&)>& type) -> QVariantList {
+        Ratecard c{cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}};
+        type(c);
+        const auto saved = cards.save(c, true, false, lengths());
+        EXPECT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        return {saved ? *saved : QString()};
+    };
+    const auto package = [&](const std::function<void(Package&)>& type) -> QVariantList {
+        Package p = eveningPackage();
+        type(p);
+        const auto saved = packages.save(p, true);
+        EXPECT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        return {saved ? *saved : QString()};
+    };
+    const QString remark(300, u'注'), note(200, u'备'), field(50, u'说'), name(100, u'套'), program(60, u'晚');
+    const struct {
+        const char* stored;  // the value as it must be read back, of the saved key
+        std::function<QVariantList()> save;
+        QString expected;
+    } cases[] = {
+        {"SELECT Remark FROM s_Ratecard WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.header.remark = " " + remark; }); }, remark},
+        {"SELECT Material_Remark FROM s_Ratecard WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.header.materialRemark = remark + " "; }); }, remark},
+        {"SELECT Program_Name FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.lines[0].cells.insert("Program_Name", " " + field); }); }, field},
+        {"SELECT Remark FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.lines[0].cells.insert("Remark", note + "\n"); }); }, note},
+        {"SELECT c_Field1 FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.lines[0].cells.insert("c_Field1", " " + field + " "); }); }, field},
+        {"SELECT PIB FROM s_Ratecard_Detail WHERE Ratecard_ID = ?",
+         [&] { return card([&](Ratecard& c) { c.lines[0].cells.insert("PIB", field + " "); }); }, field},
+        {"SELECT Package_Name FROM s_Package WHERE Package_ID = ?",
+         [&] { return package([&](Package& p) { p.header.name = " " + name; }); }, name},
+        {"SELECT Remark FROM s_Package WHERE Package_ID = ?",
+         [&] { return package([&](Package& p) { p.header.remark = remark + " "; }); }, remark},
+        {"SELECT Program_Name FROM s_Package_Detail WHERE Package_ID = ?",
+         [&] { return package([&](Package& p) { p.lines[0].cells.insert("Program_Name", " " + program); }); }, program},
+        {"SELECT Media_ID FROM s_Package_Detail WHERE Package_ID = ?",
+         [&] { return package([](Package& p) { p.lines[0].cells.insert("Media_ID", " TV1 "); }); }, "TV1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QVariantList key = c.save();
+        EXPECT_EQ(db().scalar(c.stored, key).toString(), c.expected);
+    }
+}
+
 // What an older version stored beyond today's columns (a longer remark or
 // name, a day typed by hand), loaded and not touched, is written back as it
 // is by a save that changes the period's end; changed to another such value

@@ -20,9 +20,10 @@ inline const QStringList& notDates()
 
 // A column as an older version may have left it, wider than the schema
 // declares, so that a row can hold what was stored then: PostgreSQL keeps
-// to a column's width, SQLite holds any text as it is. PostgreSQL changes
-// no column a view reads: the views over the table go first.
-inline void widenColumn(Database& db, const QString& table, const QString& column, int width)
+// to a column's type ("NUMERIC(12,4)"), SQLite holds any value as it is.
+// PostgreSQL changes no column a view reads: the views over the table go
+// first.
+inline void widenColumnTo(Database& db, const QString& table, const QString& column, const QString& type)
 {
     if (db.dialect().driver() != DbDriver::Postgres)
         return;
@@ -33,7 +34,13 @@ inline void widenColumn(Database& db, const QString& table, const QString& colum
                           {table}, views));
     for (int i = 0; i < views.size(); ++i)
         ASSERT_TRUE(db.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(views.text(i, 0))));
-    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)").arg(table, column).arg(width)));
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, type)));
+}
+
+// A text column `width` characters wide.
+inline void widenColumn(Database& db, const QString& table, const QString& column, int width)
+{
+    widenColumnTo(db, table, column, QStringLiteral("VARCHAR(%1)").arg(width));
 }
 
 // A table renamed while the object lives: a read that names it fails as

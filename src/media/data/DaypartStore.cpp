@@ -111,9 +111,9 @@ std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit
             table = table.named(s.fieldId, s.caption);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
-        // What a stored slot holds unchanged was not typed now (a new row,
-        // key 0, holds nothing yet).
-        if (Status s = table.check(d, m_db); !s) {
+        // What a stored slot holds unchanged was not typed now; a new row
+        // (key 0) is checked whole, whatever a row keyed 0 may hold.
+        if (Status s = d.id == 0 ? table.check(d) : table.check(d, m_db); !s) {
             if (s.error().kind != StoreError::Kind::Refused) {
                 if (error)
                     *error = DbError{s.error().text, {}, s.error().connectionLost};

@@ -141,6 +141,9 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
         return !out.issue && !error->isSet();
     };
     const qint64 slot = slotCode(in.code);
+    // The day as its check judged it, without the blanks around it: both
+    // engines store what was checked, and its capacity row is that day's.
+    const QString date = storedValue(Date(), in.date).toString();
     const int length = int(readNumber(in.length, lengthRange()).value.wholePart());
     bool tooLarge = false;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
@@ -148,7 +151,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
                                           "Create_User) VALUES (?, ?, ?, ?, ?, ?)")
                                .arg(dateCol()),
-                           {key, slot, in.date, length, m_user.today, m_user.userId}, error))
+                           {key, slot, date, length, m_user.today, m_user.userId}, error))
                 return false;
         } else {
             // The amount to give back is the stored one, read under the write.
@@ -162,15 +165,15 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
             }
             if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? WHERE ID=?")
                                .arg(dateCol()),
-                           {slot, in.date, length, key}, error)
+                           {slot, date, length, key}, error)
                 || !takeFromTotal(m_db, oldSlot, oldDate, oldLength, error))
                 return false;
         }
-        return addToTotal(m_db, slot, in.date, length, &tooLarge, error);
+        return addToTotal(m_db, slot, date, length, &tooLarge, error);
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, check, write,
                             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
-                                .arg(in.code.trimmed(), fmt::date(in.date), in.length.trimmed()),
+                                .arg(in.code.trimmed(), fmt::date(date), in.length.trimmed()),
                             &out.error, &out.logError);
     out.saved = out.id != 0;
     if (tooLarge) {

@@ -82,7 +82,8 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
         if (!why->isEmpty())
             return MaintenanceIssue{h.field, *why};
     }
-    if (in.startDate > in.endDate)
+    // The days as they are written.
+    if (storedValue(Date(), in.startDate).toString() > storedValue(Date(), in.endDate).toString())
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};
     DbError e;
     const QString name = activeSlotName(m_db, slotCode(in.code), &e);
@@ -105,17 +106,19 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
         return !out.issue && !error->isSet();
     };
     const qint64 slot = slotCode(in.code);
+    // The days and the remark as their checks judged them, without the
+    // blanks around them: both engines store what was checked.
+    const QVariant from = storedValue(Date(), in.startDate), to = storedValue(Date(), in.endDate);
     const QString remark = in.remark.trimmed();
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
         if (isNew)
             return m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
                                             "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {key, slot, in.startDate, in.endDate, in.reason, remark, m_user.userId, m_user.today},
-                             error);
+                             {key, slot, from, to, in.reason, remark, m_user.userId, m_user.today}, error);
         int n = 0;
         if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, End_Date=?, "
                                       "Reason=?, Remark=? WHERE ID=?"),
-                       {slot, in.startDate, in.endDate, in.reason, remark, key}, error, &n))
+                       {slot, from, to, in.reason, remark, key}, error, &n))
             return false;
         if (n == 0 && error)
             error->text = kDeletedText;
@@ -123,7 +126,7 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, check, write,
                             QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
-                                .arg(in.code.trimmed(), fmt::date(in.startDate), fmt::date(in.endDate), in.reason),
+                                .arg(in.code.trimmed(), fmt::date(from.toString()), fmt::date(to.toString()), in.reason),
                             &out.error, &out.logError);
     out.saved = out.id != 0;
     return out;

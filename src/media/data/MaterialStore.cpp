@@ -103,9 +103,9 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     Saved saved;
     saved.id = m.id;
     Material row = m;
-    // A new material (key 0) holds nothing yet; a stored one keeps what it
-    // holds unchanged.
-    if (Status s = materialTable().check(row, db()); !s)
+    // A stored material keeps what it holds unchanged; a new one (key 0) is
+    // checked whole, whatever a row keyed 0 may hold.
+    if (Status s = m.id == 0 ? materialTable().check(row) : materialTable().check(row, db()); !s)
         return s.error();
     KeyAllocator keys(db());
     if (m.id == 0) {

@@ -47,6 +47,9 @@ Result<Contract> ContractStore::load(const QString& orderId) const
 Status ContractStore::save(const QString& orderId, const Contract& was, const Contract& c) const
 {
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    // Each value as its check judged it (texts and days without the blanks
+    // around them): both engines store what was checked.
+    const auto judged = [&c](const char* column) { return contractColumns().column(QLatin1String(column))->stored(c); };
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
@@ -60,8 +63,9 @@ Status ContractStore::save(const QString& orderId, const Contract& was, const Co
                                   "Where Order_ID=? And Contract_No=? And Contract_Date=? And Contract_Flag=? "
                                   "And Contract_Date1=? And Contract_Date2=? And Contract_Flag1=? And Contract_Flag2=? "
                                   "And Contract_Remark=?"),
-                   {text(c.number), text(c.signedDate), c.signedFlag ? 1 : 0, text(c.sentDate), text(c.receivedDate),
-                    c.sentFlag ? 1 : 0, c.receivedFlag ? 1 : 0, text(c.remark), orderId, text(was.number),
+                   {judged("Contract_No"), judged("Contract_Date"), c.signedFlag ? 1 : 0, judged("Contract_Date1"),
+                    judged("Contract_Date2"), c.sentFlag ? 1 : 0, c.receivedFlag ? 1 : 0, judged("Contract_Remark"),
+                    orderId, text(was.number),
                     text(was.signedDate), was.signedFlag ? 1 : 0, text(was.sentDate), text(was.receivedDate),
                     was.sentFlag ? 1 : 0, was.receivedFlag ? 1 : 0, text(was.remark)},
                    &e, &n))

@@ -187,7 +187,8 @@ k7::NumberRange percentRange() { return k7::NumberRange::percentOf(9, 4); }
 
 const RecordTable<OrderHeader>& orderHeaderTable()
 {
-    const ColumnType percent{k7::ColumnKind::Amount, 0, false, false, false, percentRange()};
+    // The member is the percent the window shows; the column keeps its fraction.
+    const ColumnType percent = k7::Percent(9, 4);
     static const RecordTable<OrderHeader> t(QStringLiteral("ad_Order"), {
         col(&OrderHeader::startDate, "Start_Date", Date()).named(u"广告周期开始"),
         col(&OrderHeader::endDate, "End_Date", Date()).named(u"广告周期结束"),

@@ -96,17 +96,26 @@ const QStringList& lineColumns()
     return cols;
 }
 
+// A declared column's value as its check judged it (a text or day without
+// the blanks around it): both engines store what was checked.
+template <class R>
+QVariant judged(const k7::RecordTable<R>& table, const R& record, const char* column)
+{
+    return table.column(QLatin1String(column))->stored(record);
+}
+
 QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId, int row)
 {
+    const auto text = [&l](const char* column) { return judged(orderLineTable(), l, column); };
     QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId,
-                      l.daypartId, l.daypartFlag ? 1 : 0, l.startDate, l.endDate, l.startTime, l.endTime,
-                      l.programName, l.programType, l.position, l.pib, l.dayOfWeek, l.version, l.materialId,
-                      l.length, l.typeCode, money(l.qty), money(l.price), fraction(l.discount), money(l.priceNet),
-                      money(l.production), money(l.priceMedia), fraction(l.discountMedia), money(l.priceNetMedia),
-                      money(l.productionMedia), points(l.grps), points(l.secondGrps), l.clientBooking ? 1 : 0,
-                      l.packageId, l.packageItem, 0, l.packageIndex, l.spotType, l.project, l.projectDetail,
-                      l.vendorCode};
-    for (const QString& c : l.cField) v << c;
+                      l.daypartId, l.daypartFlag ? 1 : 0, text("Start_Date"), text("End_Date"), l.startTime, l.endTime,
+                      text("Program_Name"), text("Program_Type"), text("Position"), text("PIB"), text("Dayofweek"),
+                      text("Version"), l.materialId, l.length, text("Type_Code"), money(l.qty), money(l.price),
+                      fraction(l.discount), money(l.priceNet), money(l.production), money(l.priceMedia),
+                      fraction(l.discountMedia), money(l.priceNetMedia), money(l.productionMedia), points(l.grps),
+                      points(l.secondGrps), l.clientBooking ? 1 : 0, l.packageId, l.packageItem, 0, l.packageIndex,
+                      text("Spot_Type"), text("Project"), text("Project_Detail"), text("Vendor_Code")};
+    for (const char* c : {"c_Field1", "c_Field2", "c_Field3", "c_Field4", "c_Field5"}) v << text(c);
     for (const Money& n : l.nField) v << money(n);
     return v;
 }
@@ -114,22 +123,31 @@ QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId,
 // Header columns written by every save, with their values.
 std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, const k7::UserContext& user)
 {
+    const auto header = [&h](const char* column) { return judged(orderHeaderTable(), h, column); };
     return {
         {"Market_ID", h.marketId}, {"Media_Type", h.mediaType}, {"Client_ID", h.clientId},
-        {"Product_ID", h.productId}, {"Start_Date", h.startDate}, {"End_Date", h.endDate},
-        {"Contract_No", h.contractNo}, {"Contract_Type", h.contractType},
-        {"Contract_Flag", h.contractFlag ? 1 : 0}, {"Contract_Date", h.contractDate},
-        {"Contract_Flag1", h.contractFlag1 ? 1 : 0}, {"Contract_Date1", h.contractDate1},
-        {"Contract_Flag2", h.contractFlag2 ? 1 : 0}, {"Contract_Date2", h.contractDate2},
-        {"Buyer", h.buyer}, {"AE", h.ae}, {"Payment_Deadline", h.paymentDeadline},
-        {"Booking_Deadline", h.bookingDeadline}, {"Material_Deadline", h.materialDeadline},
+        {"Product_ID", h.productId}, {"Start_Date", header("Start_Date")}, {"End_Date", header("End_Date")},
+        {"Contract_No", header("Contract_No")}, {"Contract_Type", header("Contract_Type")},
+        {"Contract_Flag", h.contractFlag ? 1 : 0}, {"Contract_Date", header("Contract_Date")},
+        {"Contract_Flag1", h.contractFlag1 ? 1 : 0}, {"Contract_Date1", header("Contract_Date1")},
+        {"Contract_Flag2", h.contractFlag2 ? 1 : 0}, {"Contract_Date2", header("Contract_Date2")},
+        {"Buyer", h.buyer}, {"AE", h.ae}, {"Payment_Deadline", header("Payment_Deadline")},
+        {"Booking_Deadline", header("Booking_Deadline")}, {"Material_Deadline", header("Material_Deadline")},
         {"Ad_Comm", fractionOf(h.adCommPercent)}, {"Agency_Comm", fractionOf(h.agencyCommPercent)},
         {"Tax", fractionOf(h.taxPercent)}, {"Tax_Ad", h.taxAd ? 1 : 0}, {"Tax_Agency", h.taxAgency ? 1 : 0},
         {"GRPs", points(h.grps)}, {"Spots", h.spots}, {"Cost", money(h.cost)}, {"Discount", money(h.discount)},
-        {"Cost_Net", money(h.costNet)}, {"Project_Code", h.projectCode}, {"Client_Code", h.clientCode},
-        {"Vendor_ID", h.vendorId}, {"Order_Remark", h.orderRemark}, {"Pay_Remark", h.payRemark},
-        {"Remark", h.remark}, {"Booking_Status", int(h.bookingStatus)},
+        {"Cost_Net", money(h.costNet)}, {"Project_Code", header("Project_Code")}, {"Client_Code", header("Client_Code")},
+        {"Vendor_ID", h.vendorId}, {"Order_Remark", header("Order_Remark")}, {"Pay_Remark", header("Pay_Remark")},
+        {"Remark", header("Remark")}, {"Booking_Status", int(h.bookingStatus)},
         {"Modify_User", user.userId}, {"Modify_Date", user.today}};
+}
+
+// An instalment's texts and day as its check judged them.
+QVariantList paymentValues(const OrderPayment& p)
+{
+    const auto& t = orderPaymentTable();
+    return {judged(t, p, "Payment1"), judged(t, p, "Payment2"), judged(t, p, "Deadline"), money(p.cost),
+            judged(t, p, "Remark")};
 }
 
 // A spot row's key or count, and its date, without a variant each: an
@@ -546,7 +564,8 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         std::vector<QVariantList> rows;
         for (size_t i = 0; i < doc.versions.size(); ++i) {
             const OrderVersion& v = doc.versions[i];
-            rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0, v.remark, int(i) + 1});
+            rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0,
+                            judged(orderVersionTable(), v, "Remark"), int(i) + 1});
         }
         if (!d.insertRows("ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
             return fail();
@@ -585,10 +604,10 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
                 if (storedAudited.value(pid)) continue;  // frozen by finance
                 if (!d.exec("UPDATE ad_Order_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, Cost = ?, Remark = ?, " +
                                 kRow + " = ? WHERE ID = ? AND Audit_Flag = 0",
-                            {p.payment1, p.payment2, p.deadline, money(p.cost), p.remark, row, pid}, &e))
+                            paymentValues(p) << row << pid, &e))
                     return fail();
             } else {
-                inserts.push_back({pid, id, p.payment1, p.payment2, p.deadline, money(p.cost), p.remark, row, 0});
+                inserts.push_back(QVariantList{pid, id} << paymentValues(p) << row << 0);
             }
         }
         if (!d.insertRows("ad_Order_Payment",
@@ -621,7 +640,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             if (!doc.daySpots) {
                 // Quantity mode: the line's whole quantity on its start date.
                 if (const qint64 spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
-                    rows.push_back({out.lineItems[i], l.startDate, 1, spots, row});
+                    rows.push_back({out.lineItems[i], judged(orderLineTable(), l, "Start_Date"), 1, spots, row});
                 continue;
             }
             for (const auto& [date, count] : l.spots)

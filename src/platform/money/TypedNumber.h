@@ -49,6 +49,21 @@ struct NumberReading {
     QString message(const QString& field, const NumberRange& range) const;
 };
 
+// A number a window showed from the stored row, with the decimals it was
+// shown with. While its box or cell still shows it so, the user did not
+// touch it: it is handed on as it is, whatever today's range, and the
+// store judges it against its stored row.
+struct StoredNumber {
+    Money value;
+    int decimals = 2;
+    // True when `text` is how it was shown: grouped ("1,234.50"), or plain
+    // ("1234.50", as an amount box shows it while it has the focus).
+    bool shownAs(QStringView text) const
+    {
+        return text == value.toDisplay(decimals) || text == value.toPlain(decimals);
+    }
+};
+
 // Reads a typed number: blanks around it, an optional sign, digits with
 // an optional point, commas only as thousands separators in their place
 // ("12,345.60"); full-width digits, point, comma and signs count as their

@@ -109,9 +109,14 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
             return QVariant(member.toLongLong());
         return QVariant(member.toDouble());
     }
-    case ColumnKind::Amount:
-        // Written with the column's decimals, so both engines keep the same.
-        return Money::fromVariant(member).toPlain(type.range.decimals);
+    case ColumnKind::Amount: {
+        // Written with the column's decimals, so both engines keep the same;
+        // a percent as its fraction, two places further.
+        const Money m = Money::fromVariant(member);
+        if (!type.percent || m.overflowed())
+            return m.toPlain(type.range.decimals);
+        return Money::fromUnits(m.rounded(type.range.decimals).units() / 100).toPlain(type.range.decimals + 2);
+    }
     case ColumnKind::Flag:
         return QVariant(member.toBool() ? 1 : 0);
     case ColumnKind::Date:
@@ -140,7 +145,7 @@ QString storedText(const ColumnType& type, const QVariant& stored)
         return d == 0 && type.zeroIsBlank ? QString() : QString::number(d, 'g', 15);
     }
     case ColumnKind::Amount:
-        return Money::fromVariant(stored).toPlain(2);
+        return (type.percent ? Money::fromVariant(stored) * 100 : Money::fromVariant(stored)).toPlain(2);
     case ColumnKind::Flag:
         return stored.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     default:

@@ -58,6 +58,9 @@ struct ColumnType {
     // Text: most characters a user may type into its box, where that is
     // fewer than the column holds (0: the width).
     int entry = 0;
+    // Amount: the member is the percent of the fraction the column stores
+    // (15 for 0.15), held to the percent's range.
+    bool percent = false;
     int typingWidth() const { return entry > 0 ? entry : width; }
 };
 
@@ -82,6 +85,15 @@ inline ColumnType Decimal(int precision, int scale)
 }
 // NUMERIC(18, decimals).
 inline ColumnType Amount(int decimals = 2) { return Decimal(18, decimals); }
+// A fraction column NUMERIC(precision, scale) held as its percent
+// (NumberRange::percentOf): written as the fraction, read back as the percent.
+inline ColumnType Percent(int precision, int scale)
+{
+    ColumnType t = Decimal(precision, scale);
+    t.range = NumberRange::percentOf(precision, scale);
+    t.percent = true;
+    return t;
+}
 inline ColumnType Flag() { return {ColumnKind::Flag}; }
 inline ColumnType Date() { return {ColumnKind::Date}; }
 inline ColumnType Time() { return {ColumnKind::Time}; }
@@ -216,7 +228,7 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
     } else if constexpr (std::is_same_v<M, bool>) {
         return v.toInt() != 0;
     } else if constexpr (std::is_same_v<M, Money>) {
-        return Money::fromVariant(v);
+        return type.percent ? Money::fromVariant(v) * 100 : Money::fromVariant(v);
     } else if constexpr (std::is_same_v<M, QDate>) {
         return QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd"));
     } else if constexpr (std::is_same_v<M, QTime>) {

@@ -54,6 +54,14 @@ Result<Money> typedNumberOf(const QLineEdit* box, const NumberRange& range, cons
     return r.value;
 }
 
+Result<Money> typedOrStoredNumberOf(const QLineEdit* box, const NumberRange& range,
+                                    const std::optional<StoredNumber>& stored, const QString& field)
+{
+    if (stored && stored->shownAs(box->text()))
+        return stored->value;
+    return typedNumberOf(box, range, field);
+}
+
 void showInControl(QWidget* control, const ColumnType& type, const QVariant& value)
 {
     if (auto* box = qobject_cast<QLineEdit*>(control)) {

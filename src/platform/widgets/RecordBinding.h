@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ Result<QVariant> typedValueOf(const QWidget* control, const ColumnType& type, co
 // the refusal naming `field` (else the box's own name) whose field is the
 // box, for showError to focus.
 Result<Money> typedNumberOf(const QLineEdit* box, const NumberRange& range, const QString& field = {});
+// typedNumberOf(), but a box that still shows `stored` as the window put it
+// there hands it back as it is (StoredNumber): an untouched value is never
+// refused by the window. None for a new record.
+Result<Money> typedOrStoredNumberOf(const QLineEdit* box, const NumberRange& range,
+                                    const std::optional<StoredNumber>& stored, const QString& field = {});
 // How a message names a control: its accessible name without the marks of
 // its label ("单价*:" is "单价"), else its object name.
 QString fieldNameOf(const QWidget* control);

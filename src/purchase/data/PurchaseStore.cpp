@@ -86,6 +86,22 @@ Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit
     return ok();
 }
 
+// A declared column's value as its check judged it (a text or day without
+// the blanks around it): both engines store what was checked.
+template <class R>
+QVariant judged(const RecordTable<R>& table, const R& record, const char* column)
+{
+    return table.column(QLatin1String(column))->stored(record);
+}
+
+// An instalment's values in the order the statements name them.
+QVariantList paymentValues(const PaymentRow& r)
+{
+    const RecordTable<PaymentRow>& t = paymentColumns();
+    return {judged(t, r, "Payment1"), judged(t, r, "Payment2"), judged(t, r, "Deadline"), r.cost.toPlain(2),
+            judged(t, r, "Remark")};
+}
+
 } // namespace
 
 QString CategoryText(int bookingStatus)
@@ -338,13 +354,15 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
     if (now.integer(0, "Lock_Status") != 0)
         return StoreError::changed();
 
+    const auto edited = [&marks](const char* column) { return judged(editColumns(), marks, column); };
     if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, Material_Status = ?, "
                                   "Show_Status = ?, Booking_Deadline = ?, Material_Deadline = ?, Payment_Deadline = ?, "
                                   "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
                                   "Pay_Remark = ?, Remark = ? WHERE Purchase_ID = ?"),
-                   {edit.vendorNo, edit.bookingFlag, edit.materialStatus, edit.showStatus, edit.bookingDeadline,
-                    edit.materialDeadline, edit.paymentDeadline, marks.date1, marks.date2, marks.date3,
-                    edit.discount.toPlain(2), edit.discount.toPlain(2), edit.payRemark, edit.remark, h.purchaseId},
+                   {edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
+                    edited("Booking_Deadline"), edited("Material_Deadline"), edited("Payment_Deadline"), edited("Date1"),
+                    edited("Date2"), edited("Date3"), edit.discount.toPlain(2), edit.discount.toPlain(2),
+                    edited("Pay_Remark"), edited("Remark"), h.purchaseId},
                    &e))
         return StoreError::database(e);
 
@@ -375,7 +393,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                 if (!db().exec(QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, "
                                               "Cost = ?, Remark = ?, %1 = ? WHERE ID = ? AND Audit_Flag = 0")
                                    .arg(rowCol),
-                               {r.payment1, r.payment2, r.deadline, r.cost.toPlain(2), r.remark, position, r.id}, &e))
+                               paymentValues(r) << position << r.id, &e))
                     return StoreError::database(e);
                 continue;
             }
@@ -385,8 +403,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
             if (!db().exec(QStringLiteral("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Payment2, "
                                           "Deadline, Cost, Remark, %1, Audit_Flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
                                .arg(rowCol),
-                           {*id, h.purchaseId, r.payment1, r.payment2, r.deadline, r.cost.toPlain(2), r.remark,
-                            position},
+                           QVariantList{*id, h.purchaseId} << paymentValues(r) << position,
                            &e))
                 return StoreError::database(e);
             ids.push_back(*id);

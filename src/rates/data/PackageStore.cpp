@@ -146,8 +146,9 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
                                       "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
-                       {id, h.name, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark, h.remark,
-                        h.active ? 1 : 0, h.discount.toPlain(4), h.discountMedia.toPlain(4), user().today, user().userId},
+                       {id, h.name.trimmed(), h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark.trimmed(),
+                        h.remark.trimmed(), h.active ? 1 : 0, h.discount.toPlain(4), h.discountMedia.toPlain(4),
+                        user().today, user().userId},
                        &err))
             return StoreError::database(err);
         QStringList cols = lineTextColumns() + lineNumberColumns();
@@ -163,10 +164,10 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
             // Row keeps the line order for those who read lines by it.
             QVariantList params{id, item, item};
             for (const QString& k : lineTextColumns())
-                params << (k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
+                params << writtenText(packageLineTable(), l, k);
             for (const QString& k : lineNumberColumns())
                 params << l.amount(k).toPlain(2);
-            params << l.text(QStringLiteral("Media_ID")) << qint64(l.number(QStringLiteral("Spots")))
+            params << writtenText(packageLineTable(), l, QStringLiteral("Media_ID")) << qint64(l.number(QStringLiteral("Spots")))
                    << qint64(l.number(QStringLiteral("Daypart_ID")));
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);

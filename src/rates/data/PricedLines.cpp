@@ -128,6 +128,15 @@ const QStringList& lineNumberColumns()
     return cols;
 }
 
+QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key)
+{
+    if (key.endsWith(QLatin1String("_Time")))
+        return line.text(key).remove(QLatin1Char(':'));
+    if (const RecordColumn<PricedLine>* c = table.column(key))
+        return c->stored(line);
+    return line.text(key);
+}
+
 std::optional<LineIssue> firstMissingCell(const std::vector<PricedLine>& lines,
                                           const std::vector<RequiredColumn>& required,
                                           const std::function<QString(const QString&)>& caption, const QString& before,

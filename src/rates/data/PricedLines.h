@@ -70,6 +70,10 @@ const RecordTable<PricedLine>& packageLineTable();
 // besides their keys, slot, prices and lengths.
 const QStringList& lineTextColumns();    // Start_Time … Remark
 const QStringList& lineNumberColumns();  // n_Field1 … n_Field5
+// What a line writes into its text column `key`: a column `table` declares
+// as its check judged it (without the blanks around it), a time without
+// its colon, any other as the cell holds it.
+QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key);
 
 // Why an editor's contents may not be saved, and where to look.
 struct LineIssue {

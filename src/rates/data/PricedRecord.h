@@ -52,7 +52,7 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
                                               std::tuple{&h.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期")}})
         if (Status s = stored.refuse(notADate(*date, field), column, Date(), *date); !s)
             return s;
-    // Counted trimmed, as the boxes give them.
+    // Counted without the blanks around them, as they are written.
     for (const HeaderText& t : texts) {
         const Result<QString> why = stored.refusal(textTooLong(t.text->trimmed(), t.width, t.field), t.column,
                                                    Text(t.width), *t.text);

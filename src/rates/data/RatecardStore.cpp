@@ -165,7 +165,7 @@ std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool o
         DetailRow base;
         base.insert(QStringLiteral("Daypart_ID"), qint64(l.number(QStringLiteral("Daypart_ID"))));
         for (const QString& k : cardTexts())
-            base.insert(k, k.endsWith(QLatin1String("_Time")) ? l.text(k).remove(QLatin1Char(':')) : l.text(k));
+            base.insert(k, writtenText(ratecardLineTable(), l, k));
         // Amounts with the columns' decimals, so both engines keep the same.
         for (const QString& k : lineNumberColumns())
             base.insert(k, l.amount(k).toPlain(2));
@@ -300,8 +300,8 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
                                   "Material_Remark, Remark, Is_Active, Audit_Flag, Modify_Date, Modify_User) "
                                   "Values (?,?,?,?,?,?,?,?,1,?,?)"),
-                   {id, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark, h.remark, h.active ? 1 : 0,
-                    user().today, user().userId},
+                   {id, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark.trimmed(), h.remark.trimmed(),
+                    h.active ? 1 : 0, user().today, user().userId},
                    &err))
         return StoreError::database(err);
 
