@@ -83,7 +83,12 @@ bool script(const QStringList& args, QString* error)
         }
     }
     if (py.exitStatus() != QProcess::NormalExit || py.exitCode() != 0) {
-        *error = QString::fromUtf8(py.readAllStandardError());
+        // Never an empty text: the caller takes an empty one for success.
+        *error = QStringLiteral("office.py %1 %2: %3")
+                     .arg(py.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, signal")
+                                                                 : QStringLiteral("ended with exit code"))
+                     .arg(py.exitCode())
+                     .arg(QString::fromUtf8(py.readAllStandardError()));
         return false;
     }
     return true;
@@ -122,7 +127,11 @@ bool start(QString* error)
     s.process.reset();
     s.dir = std::make_unique<QTemporaryDir>();
     const QString profile = s.dir->filePath(QStringLiteral("profile"));
-    if (!s.dir->isValid() || !writeProfile(profile, error))
+    if (!s.dir->isValid()) {
+        *error = QStringLiteral("no temporary folder for LibreOffice: ") + s.dir->errorString();
+        return false;
+    }
+    if (!writeProfile(profile, error))
         return false;
     // A name of this start alone: an office that another program left behind
     // under the same process id can never answer in its place.

@@ -7,8 +7,10 @@ office.py stop PIPE                      close LibreOffice
 While LibreOffice is starting, convert waits for it to take the connection:
 the caller, which watches the office process, decides how long.
 """
+import os
 import sys
 import time
+import traceback
 
 import uno
 from com.sun.star.beans import PropertyValue
@@ -61,4 +63,14 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        code = main()
+    except Exception:
+        traceback.print_exc()
+        code = 1
+    sys.stdout.flush()
+    sys.stderr.flush()
+    # Past this point the work is done; the interpreter's own teardown races
+    # the UNO bridge's threads and now and then dies of a segmentation fault,
+    # which would fail a conversion that succeeded. Leave without it.
+    os._exit(code)
