@@ -88,6 +88,21 @@ protected:
         e.slotGrid()->setValue(0, "Length", "15");
         e.slotGrid()->setValue(1, "Length", "30");
     }
+    // Hold KE261201001 with one spot and a remark an older version stored
+    // beyond today's column (a wider column on PostgreSQL).
+    void storedHold(const QString& remark)
+    {
+        if (GetParam() == "postgres") {
+            ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
+        }
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, "
+                              "Keep_Dateline, Remark, Create_User, Create_Date) "
+                              "SELECT 'KE261201001', 1, 11, MIN(Media_Type), '20261201', '20261231', '20261130', ?, "
+                              "'admin', '20261201' FROM re_Media_Type",
+                              {remark}));
+        ASSERT_TRUE(db().exec("INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot, Line_No) "
+                              "VALUES ('KE261201001', 1, 101, '20261201', 15, 1, 1)"));
+    }
     QStringList picked;
     std::optional<dialogs::PickAnswer> slotAnswer;
 };
@@ -168,17 +183,9 @@ TEST_P(BookingWindows, NewBookingOpensOnlyTheSlotsDaysTakesCountsAndSaves)
 // not touched, does not stop the save of the hold's new day.
 TEST_P(BookingWindows, ARemarkStoredLongerThanItsColumnDoesNotStopASave)
 {
-    if (GetParam() == "postgres") {
-        ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
-    }
     const QString remark(600, QChar(u'注'));
-    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, "
-                          "Keep_Dateline, Remark, Create_User, Create_Date) "
-                          "SELECT 'KE261201001', 1, 11, MIN(Media_Type), '20261201', '20261231', '20261130', ?, 'admin', "
-                          "'20261201' FROM re_Media_Type",
-                          {remark}));
-    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot, Line_No) "
-                          "VALUES ('KE261201001', 1, 101, '20261201', 15, 1, 1)"));
+    storedHold(remark);
+    ASSERT_FALSE(HasFatalFailure());
     BookingEditor e(RecordRequest::edit("KE261201001"));
     EXPECT_EQ(e.remarkBox()->toPlainText(), remark);
     e.dateBox(2)->setDate(QDate(2026, 11, 28));
@@ -194,17 +201,9 @@ TEST_P(BookingWindows, ARemarkStoredLongerThanItsColumnDoesNotStopASave)
 // mend; nothing is written, and once connected again the save goes through.
 TEST_P(BookingWindows, ALostConnectionAtTheSavesChecksOffersTheReconnect)
 {
-    if (GetParam() == "postgres") {
-        ASSERT_TRUE(db().exec("ALTER TABLE ad_Keep ALTER COLUMN Remark TYPE VARCHAR(1000)"));
-    }
     const QString remark(600, QChar(u'注'));
-    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, End_Date, "
-                          "Keep_Dateline, Remark, Create_User, Create_Date) "
-                          "SELECT 'KE261201001', 1, 11, MIN(Media_Type), '20261201', '20261231', '20261130', ?, 'admin', "
-                          "'20261201' FROM re_Media_Type",
-                          {remark}));
-    ASSERT_TRUE(db().exec("INSERT INTO ad_Keep_Spot (Keep_ID, Item, Daypart_ID, Show_Date, Length, Spot, Line_No) "
-                          "VALUES ('KE261201001', 1, 101, '20261201', 15, 1, 1)"));
+    storedHold(remark);
+    ASSERT_FALSE(HasFatalFailure());
     BookingEditor e(RecordRequest::edit("KE261201001"));
     e.dateBox(2)->setDate(QDate(2026, 11, 28));
     ASSERT_TRUE(e.isChanged());

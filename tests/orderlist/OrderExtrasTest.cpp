@@ -12,22 +12,7 @@ using namespace k7::orderlist;
 
 namespace {
 
-class OrderExtras : public test::OrderFixture {
-protected:
-    // Group MB1 of three orders M1, M2, M3 in monitored markets (BJ, SH,
-    // GZ) on a nationwide medium TVALL, whose lines the sync copies.
-    void monitoredGroup()
-    {
-        exec("Update m_Market Set Monitor_ACN=1");
-        exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
-        exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
-             "Values ('MB1',1,1,'20270101','20270131','电视')");
-        addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
-        addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
-        addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
-        exec("Update ad_Order Set Group_ID='MB1'");
-    }
-};
+class OrderExtras : public test::OrderFixture {};
 K7_DB_TEST_SUITE(OrderExtras);
 
 TEST_P(OrderExtras, ContractRoundTripKeepsAnEmptyDateEmptyAndRefusesAStaleSave)

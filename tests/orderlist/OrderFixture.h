@@ -45,6 +45,20 @@ protected:
              "('GZ','广州','03')");
     }
 
+    // Group MB1 of three orders M1, M2, M3 in monitored markets (BJ, SH,
+    // GZ) on a nationwide medium TVALL, whose lines a sync copies.
+    void monitoredGroup()
+    {
+        exec("Update m_Market Set Monitor_ACN=1");
+        exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
+        exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+             "Values ('MB1',1,1,'20270101','20270131','电视')");
+        addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
+        addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
+        addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
+        exec("Update ad_Order Set Group_ID='MB1'");
+    }
+
     void exec(const char* sql, const QVariantList& p = {})
     {
         DbError e;

@@ -21,14 +21,7 @@ protected:
     {
         session().strUserID = QStringLiteral("a");
         session().strToday = QStringLiteral("20261214");
-        exec("Update m_Market Set Monitor_ACN=1");
-        exec("Insert Into m_Media (Media_ID,Media_Name,Market_Flag) Values ('TVALL','全国台',1)");
-        exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
-             "Values ('MB1',1,1,'20270101','20270131','电视')");
-        addOrder({.id = QStringLiteral("M1"), .market = QStringLiteral("BJ")});
-        addOrder({.id = QStringLiteral("M2"), .market = QStringLiteral("SH")});
-        addOrder({.id = QStringLiteral("M3"), .market = QStringLiteral("GZ")});
-        exec("Update ad_Order Set Group_ID='MB1'");
+        OrderFixture::monitoredGroup();
         exec("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Media_ID,\"row\",GRPs,Length) Values "
              "(1,'M1',1,'TVALL',1,0,15),(2,'M2',1,'TVALL',1,0,15),(3,'M3',1,'TVALL',1,0,15)");
         exec("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Values (1,'20270105',1,?),(2,'20270106',1,?),"
