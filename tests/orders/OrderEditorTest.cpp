@@ -61,6 +61,18 @@ protected:
         OrderEditor::picker() = nullptr;
         OrderDbTest::TearDown();
     }
+    // The sample order, its free line timed, saved after `change`: its number.
+    QString savedOrder(const std::function<void(OrderDocument&)>& change = {})
+    {
+        OrderDocument doc = sampleOrder();
+        doc.lines[0].startTime = "0800";
+        doc.lines[0].endTime = "0830";
+        if (change)
+            change(doc);
+        const auto saved = store().save(doc, FlowSteps{});
+        EXPECT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        return saved.ok() ? saved->orderId : QString();
+    }
     template <class T> static T* child(QWidget* w, const QString& name)
     {
         T* found = w->findChild<T*>(name);
@@ -458,11 +470,8 @@ TEST_P(OrderWindow, SaveCloseAndReopenShowsTheSameOrder)
 // media switch has no say over them.
 TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
 {
-    OrderDocument doc = sampleOrder();
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok());
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         bool client, media;
     };
@@ -470,7 +479,7 @@ TEST_P(OrderWindow, ClientPriceSwitchHidesTheTotalsAndThePlanAmounts)
         SCOPED_TRACE(testing::Message() << "client " << c.client << " media " << c.media);
         session().blnCostShowClient = c.client;
         session().blnCostShowVendor = c.media;
-        OrderEditor w(OrderOpen{saved->orderId});
+        OrderEditor w(OrderOpen{id});
         ASSERT_TRUE(w.loaded());
         for (const char* name : {"txtField_17", "txtField_18", "txtField_19"}) {
             auto* box = child<QLineEdit>(&w, name);
@@ -523,20 +532,18 @@ TEST_P(OrderWindow, LockedOrderOpensReadOnlyAndMissingOneDoesNotOpen)
 // A sales type no longer on the list is shown and saved back as stored.
 TEST_P(OrderWindow, SalesTypeOffTheListSurvivesASave)
 {
-    OrderDocument doc = sampleOrder();
-    doc.header.contractType = "旧类型";
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok());
-    OrderEditor w(OrderOpen{saved->orderId});
+    const QString id = savedOrder([](OrderDocument& doc) {
+        doc.header.contractType = "旧类型";
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    OrderEditor w(OrderOpen{id});
     ASSERT_TRUE(w.loaded());
     auto* sales = child<QComboBox>(&w, "cboField_2");
     EXPECT_EQ(sales->currentText(), "旧类型");
     EXPECT_EQ(sales->findText("现金"), 0);
     QTest::keyClicks(child<QLineEdit>(&w, "txtField_7"), "9");
     ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
-    auto again = store().load(saved->orderId);
+    auto again = store().load(id);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again->header.contractType, "旧类型");
 }
@@ -561,20 +568,17 @@ TEST_P(OrderWindow, SaveReportsThePurchaseOrdersItMadeAndTheirFailures)
         e.text = "磁盘已满";
         return StoreError::database(e);
     };
-    OrderDocument doc = sampleOrder();
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok());
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(db().exec("UPDATE ad_Order SET Purchase_Flag = 1"));
-    OrderEditor w(OrderOpen{saved->orderId});
+    OrderEditor w(OrderOpen{id});
     ASSERT_TRUE(w.loaded());
 
     w.document().lines[0].spots["20270106"] = 3;
     w.markSpotsChanged();
     seams.messages.clear();
     ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
-    EXPECT_EQ(calls, QStringList({"generate " + saved->orderId, "totals " + saved->orderId}));
+    EXPECT_EQ(calls, QStringList({"generate " + id, "totals " + id}));
     ASSERT_EQ(seams.messages.shown.size(), 3u) << seams.messages.texts().join(" / ").toStdString();
     EXPECT_EQ(seams.messages.shown[0].text, "数据保存成功!");
     EXPECT_EQ(seams.messages.shown[1].title, "媒介订单设置");
@@ -800,11 +804,8 @@ TEST_P(OrderWindow, EachPartReportsItsOwnEdits)
 // what the user changed: they are written back as they were.
 TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
 {
-    OrderDocument doc = sampleOrder();
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok());
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
     // The wider columns of an older version; SQLite keeps any length anyway.
     for (const char* sql : {"ALTER TABLE ad_Order ALTER COLUMN Order_Remark TYPE VARCHAR(1000)",
                             "ALTER TABLE ad_Order_Detail ALTER COLUMN Program_Name TYPE VARCHAR(100)"}) {
@@ -815,7 +816,7 @@ TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
     const QString remark(600, u'订'), program(60, u'节');
     ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Remark = ?", {remark}));
     ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Program_Name = ? WHERE Daypart_ID = 0", {program}));
-    OrderEditor w(OrderOpen{saved->orderId});
+    OrderEditor w(OrderOpen{id});
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(child<QPlainTextEdit>(&w, "txtField_15")->toPlainText(), remark);
     seams.messages.clear();
@@ -831,17 +832,14 @@ TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
 // nothing is written, and once connected again the same save goes through.
 TEST_P(OrderWindow, ALostConnectionAtTheSavesChecksOffersTheReconnect)
 {
-    OrderDocument doc = sampleOrder();
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok());
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
     if (GetParam() == "postgres") {
         ASSERT_TRUE(db().exec("ALTER TABLE ad_Order ALTER COLUMN Order_Remark TYPE VARCHAR(1000)"));
     }
     const QString remark(600, u'订');
     ASSERT_TRUE(db().exec("UPDATE ad_Order SET Order_Remark = ?", {remark}));
-    OrderEditor w(OrderOpen{saved->orderId});
+    OrderEditor w(OrderOpen{id});
     ASSERT_TRUE(w.loaded());
     QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "P9");
     const QStringList before = rows("SELECT Order_Remark, Project_Code FROM ad_Order");
@@ -869,11 +867,8 @@ TEST_P(OrderWindow, ALostConnectionAtTheSavesChecksOffersTheReconnect)
 TEST_P(OrderWindow, NumbersStoredBeyondTodaysRangeDoNotStopASave)
 {
     session().blnCostShowClient = true;  // the discount box is there
-    OrderDocument doc = sampleOrder();
-    doc.lines[0].startTime = "0800";
-    doc.lines[0].endTime = "0830";
-    auto saved = store().save(doc, FlowSteps{});
-    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
     for (const char* column : {"Ad_Comm", "Agency_Comm", "Tax"})
         test::widenColumnTo(db(), "ad_Order", column, "NUMERIC(18,4)");
     ASSERT_FALSE(HasFatalFailure());
@@ -894,7 +889,7 @@ TEST_P(OrderWindow, NumbersStoredBeyondTodaysRangeDoNotStopASave)
     ASSERT_EQ(before, (QStringList{"200000.0000", "1000000000000.0000", "0.0600", "50000000000000.0000", ""}));
 
     {
-        OrderEditor w(OrderOpen{saved->orderId});
+        OrderEditor w(OrderOpen{id});
         ASSERT_TRUE(w.loaded());
         const struct {
             const char* box;
@@ -935,7 +930,7 @@ TEST_P(OrderWindow, NumbersStoredBeyondTodaysRangeDoNotStopASave)
     };
     for (const auto& r : retyped) {
         SCOPED_TRACE(r.box);
-        OrderEditor w(OrderOpen{saved->orderId});
+        OrderEditor w(OrderOpen{id});
         ASSERT_TRUE(w.loaded());
         child<QLineEdit>(&w, r.box)->setText(r.typed);
         QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "X");
