@@ -46,8 +46,6 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        if (GetParam() != "postgres")
-            GTEST_SKIP() << "roles and passwords belong to the shared server";
         ASSERT_TRUE(admin.open(test::pgSettings("postgres")));
         server = test::pgSettings("postgres").server;
     }
@@ -128,7 +126,17 @@ protected:
     QTemporaryDir work;
     int seats = 0;
 };
-K7_DB_TEST_SUITE(SharedServerTest);
+// Roles and passwords belong to the shared server: the suite runs where the
+// tests have one (the test command always starts one).
+QStringList sharedServers()
+{
+    QStringList servers = test::backends();
+    servers.removeAll(QStringLiteral("sqlite"));
+    return servers;
+}
+INSTANTIATE_TEST_SUITE_P(Db, SharedServerTest, ::testing::ValuesIn(sharedServers()),
+                         [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedServerTest);
 
 } // namespace
 

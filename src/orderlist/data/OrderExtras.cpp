@@ -49,7 +49,7 @@ Status ContractStore::save(const QString& orderId, const Contract& was, const Co
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
     // Each value as its check judged it (texts and days without the blanks
     // around them): both engines store what was checked.
-    const auto judged = [&c](const char* column) { return contractColumns().column(QLatin1String(column))->stored(c); };
+    const auto judged = [&c](const char* column) { return contractColumns().storedValueOf(c, QLatin1String(column)); };
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())

@@ -96,17 +96,9 @@ const QStringList& lineColumns()
     return cols;
 }
 
-// A declared column's value as its check judged it (a text or day without
-// the blanks around it): both engines store what was checked.
-template <class R>
-QVariant judged(const k7::RecordTable<R>& table, const R& record, const char* column)
-{
-    return table.column(QLatin1String(column))->stored(record);
-}
-
 QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId, int row)
 {
-    const auto text = [&l](const char* column) { return judged(orderLineTable(), l, column); };
+    const auto text = [&l](const char* column) { return orderLineTable().storedValueOf(l, QLatin1String(column)); };
     QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId,
                       l.daypartId, l.daypartFlag ? 1 : 0, text("Start_Date"), text("End_Date"), l.startTime, l.endTime,
                       text("Program_Name"), text("Program_Type"), text("Position"), text("PIB"), text("Dayofweek"),
@@ -123,7 +115,7 @@ QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId,
 // Header columns written by every save, with their values.
 std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, const k7::UserContext& user)
 {
-    const auto header = [&h](const char* column) { return judged(orderHeaderTable(), h, column); };
+    const auto header = [&h](const char* column) { return orderHeaderTable().storedValueOf(h, QLatin1String(column)); };
     return {
         {"Market_ID", h.marketId}, {"Media_Type", h.mediaType}, {"Client_ID", h.clientId},
         {"Product_ID", h.productId}, {"Start_Date", header("Start_Date")}, {"End_Date", header("End_Date")},
@@ -146,8 +138,8 @@ std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, con
 QVariantList paymentValues(const OrderPayment& p)
 {
     const auto& t = orderPaymentTable();
-    return {judged(t, p, "Payment1"), judged(t, p, "Payment2"), judged(t, p, "Deadline"), money(p.cost),
-            judged(t, p, "Remark")};
+    const auto text = [&](const char* column) { return t.storedValueOf(p, QLatin1String(column)); };
+    return {text("Payment1"), text("Payment2"), text("Deadline"), money(p.cost), text("Remark")};
 }
 
 // A spot row's key or count, and its date, without a variant each: an
@@ -565,7 +557,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         for (size_t i = 0; i < doc.versions.size(); ++i) {
             const OrderVersion& v = doc.versions[i];
             rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0,
-                            judged(orderVersionTable(), v, "Remark"), int(i) + 1});
+                            orderVersionTable().storedValueOf(v, QStringLiteral("Remark")), int(i) + 1});
         }
         if (!d.insertRows("ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
             return fail();
@@ -640,7 +632,8 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             if (!doc.daySpots) {
                 // Quantity mode: the line's whole quantity on its start date.
                 if (const qint64 spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
-                    rows.push_back({out.lineItems[i], judged(orderLineTable(), l, "Start_Date"), 1, spots, row});
+                    rows.push_back({out.lineItems[i], orderLineTable().storedValueOf(l, QStringLiteral("Start_Date")), 1,
+                                    spots, row});
                 continue;
             }
             for (const auto& [date, count] : l.spots)

@@ -390,6 +390,16 @@ public:
         return nullptr;
     }
 
+    // What the statements bind for `column` (named in the declaration): the
+    // value as its check judges it, a text or day without the blanks around
+    // it, so both engines store what was checked.
+    QVariant storedValueOf(const R& record, const QString& column) const
+    {
+        const RecordColumn<R>* c = this->column(column);
+        Q_ASSERT(c);
+        return c->stored(record);
+    }
+
     // Refuses a record a written column cannot hold as it stands (see
     // refusalOf), naming the field and its column: a store calls it before
     // it writes, so both engines store the same or nothing.

@@ -86,20 +86,12 @@ Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit
     return ok();
 }
 
-// A declared column's value as its check judged it (a text or day without
-// the blanks around it): both engines store what was checked.
-template <class R>
-QVariant judged(const RecordTable<R>& table, const R& record, const char* column)
-{
-    return table.column(QLatin1String(column))->stored(record);
-}
-
 // An instalment's values in the order the statements name them.
 QVariantList paymentValues(const PaymentRow& r)
 {
     const RecordTable<PaymentRow>& t = paymentColumns();
-    return {judged(t, r, "Payment1"), judged(t, r, "Payment2"), judged(t, r, "Deadline"), r.cost.toPlain(2),
-            judged(t, r, "Remark")};
+    const auto text = [&](const char* column) { return t.storedValueOf(r, QLatin1String(column)); };
+    return {text("Payment1"), text("Payment2"), text("Deadline"), r.cost.toPlain(2), text("Remark")};
 }
 
 } // namespace
@@ -354,7 +346,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
     if (now.integer(0, "Lock_Status") != 0)
         return StoreError::changed();
 
-    const auto edited = [&marks](const char* column) { return judged(editColumns(), marks, column); };
+    const auto edited = [&marks](const char* column) { return editColumns().storedValueOf(marks, QLatin1String(column)); };
     if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, Material_Status = ?, "
                                   "Show_Status = ?, Booking_Deadline = ?, Material_Deadline = ?, Payment_Deadline = ?, "
                                   "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
