@@ -121,6 +121,21 @@ int defaultCode(const QString& word)
     return i > 0 ? i : 0;
 }
 
+// A row of the column and filter grids carries the place its stored row was
+// read from, through drags, inserts and deletes; a row added here carries none.
+int placeReadFrom(const grid::Grid* g, int row)
+{
+    return g->rowData(row).toInt();
+}
+
+// After a save each row stands where it was written, so a later save from
+// this window compares it there.
+void standWhereWritten(grid::Grid* g)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        g->setRowData(r, r + 1);
+}
+
 } // namespace
 
 TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* parent)
@@ -381,6 +396,7 @@ void TemplateEditDialog::LoadDefinition(const QString& programId)
     m_filters->setRowCount(static_cast<int>(d.filters.size()));
     for (int i = 0; i < static_cast<int>(d.filters.size()); ++i) {
         const ListFilterField& f = d.filters[static_cast<size_t>(i)];
+        m_filters->setRowData(i, f.row);
         const std::pair<const char*, QString> cells[] = {
             {"Field_ID", f.fieldId}, {"Field_Name", f.fieldName}, {"Field_Type", f.fieldType},
             {"Combo_SQL", f.comboSql}, {"Combo_List", f.comboList}, {"SQL_Help", f.sqlHelp},
@@ -425,8 +441,7 @@ ListDefinition TemplateEditDialog::definition() const
     d.dataStatus = m_cbo[5]->currentIndex() > 0 ? 1 : 0;
     for (int r = 0; r < m_cols->rowCount(); ++r) {
         ListColumn c;
-        // The place it was read from, wherever it stands now; none for a new one.
-        c.col = m_cols->rowData(r).toInt();
+        c.col = placeReadFrom(m_cols, r);
         c.text = m_cols->text(r, QStringLiteral("Col_Text"));
         c.key = m_cols->text(r, QStringLiteral("Col_Key"));
         c.field = m_cols->text(r, QStringLiteral("Col_Field"));
@@ -440,6 +455,7 @@ ListDefinition TemplateEditDialog::definition() const
     for (int r = 0; r < m_filters->rowCount(); ++r) {
         const auto t = [&](const char* key) { return m_filters->value(r, QLatin1String(key)).toString(); };
         ListFilterField f;
+        f.row = placeReadFrom(m_filters, r);
         f.fieldId = t("Field_ID");
         f.fieldName = t("Field_Name");
         f.fieldType = t("Field_Type");
@@ -561,9 +577,8 @@ bool TemplateEditDialog::SaveDefinition()
         core::ReportWriteError(this, kTitle, e);
         return false;
     }
-    // Each row now stands where it was written: a later save compares it there.
-    for (int r = 0; r < m_cols->rowCount(); ++r)
-        m_cols->setRowData(r, r + 1);
+    standWhereWritten(m_cols);
+    standWhereWritten(m_filters);
     ui::information(this, kTitle, QStringLiteral("修改保存成功!"));
     m_changed = false;
     return true;

@@ -265,6 +265,8 @@ TEST_P(ListStore, DefinitionRoundTripAndAtomicSave)
     ListDefinition back;
     ASSERT_EQ(LoadDefinition("RT'1", back), LoadResult::Loaded);
     d.columns[0].col = 1;  // written by position
+    d.filters[0].row = 1;
+    d.filters[1].row = 2;
     EXPECT_EQ(back, d);
 
     // The save replaces all three tables in one transaction: a failing
@@ -377,6 +379,80 @@ TEST_P(ListStore, ColumnsAreHeldToTheRowTheyWereReadFrom)
         }
         EXPECT_EQ(stored(), c.after.isEmpty() ? asStored : c.after);
         EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID = 'MOVE'").toString(),
+                  saved ? "改名" : "测试");
+    }
+}
+
+// A filter is held to the stored row it was read from, whatever its field
+// holds now and wherever it stands: its drop-down statement, stored beyond
+// its column, goes back as it was when its field changes or it moves; the
+// same statement in a new filter, also one given the stored filter's field,
+// or typed into another filter, is refused naming the field and nothing is
+// written.
+TEST_P(ListStore, FiltersAreHeldToTheRowTheyWereReadFrom)
+{
+    test::widenColumn(db(), "sys_Filter", "Combo_SQL", 2100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString combo = "Select Grp From T Where Grp <> '" + QString(2020, QLatin1Char('x')) + "'";
+    const QString size = QString::number(combo.size());
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT \"row\", Field_ID, Combo_SQL FROM sys_Filter WHERE Program_ID = 'FLT' "
+                                "ORDER BY \"row\"", {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0) + "|" + rs.text(i, 1) + "|" + QString::number(rs.text(i, 2).size());
+        return out;
+    };
+    const QStringList asStored = {"1|T.Grp|" + size, "2|T.Amt|0", "3|T.Qty|0"};
+    // A filter added in the editor: the stored first filter's field and statement.
+    const ListFilterField fresh{"T.Grp", "组", "STRING", combo, "", "", "", "等于"};
+    const struct {
+        const char* name;
+        std::function<void(ListDefinition&)> change;
+        QStringList after;  // empty: refused, the stored rows as they were
+    } cases[] = {
+        {"its field changed", [](ListDefinition& l) { l.filters[0].fieldId = "T.Grp || ''"; },
+         {"1|T.Grp || ''|" + size, "2|T.Amt|0", "3|T.Qty|0"}},
+        {"moved to the end, its field changed",
+         [](ListDefinition& l) {
+             std::rotate(l.filters.begin(), l.filters.begin() + 1, l.filters.end());
+             l.filters[2].fieldId = "T.Amt";
+         },
+         {"1|T.Amt|0", "2|T.Qty|0", "3|T.Amt|" + size}},
+        {"the last deleted, moved below the second",
+         [](ListDefinition& l) { l.filters = {l.filters[1], l.filters[0]}; }, {"1|T.Amt|0", "2|T.Grp|" + size}},
+        {"a new filter of its field after it", [&](ListDefinition& l) { l.filters.push_back(fresh); }, {}},
+        {"a new filter of its field where it stood, itself deleted",
+         [&](ListDefinition& l) { l.filters[0] = fresh; }, {}},
+        {"moved, a new filter of its field in its place",
+         [&](ListDefinition& l) { l.filters = {fresh, l.filters[1], l.filters[0]}; }, {}},
+        {"typed into another filter", [&](ListDefinition& l) { l.filters[1].comboSql = combo; }, {}},
+        {"typed into another filter given its field",
+         [&](ListDefinition& l) {
+             l.filters[1].fieldId = "T.Grp";
+             l.filters[1].comboSql = combo;
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDefinition written = literalList("FLT", literalRows({{"A", "1", 1}}));
+        written.filters = {ListFilterField{"T.Grp", "组", "STRING"}, ListFilterField{"T.Amt", "金额", "NUMBER"},
+                           ListFilterField{"T.Qty", "数量", "NUMBER"}};
+        DbError e;
+        ASSERT_TRUE(WriteDefinition(db(), written, &e)) << e.text.toStdString();
+        ASSERT_TRUE(db().exec("UPDATE sys_Filter SET Combo_SQL = ? WHERE Program_ID = 'FLT' AND \"row\" = 1", {combo}));
+        ListDefinition d = ReadDefinition(db(), "FLT").value();
+        d.programName = "改名";
+        c.change(d);
+        const bool saved = WriteDefinition(db(), d, &e);
+        EXPECT_EQ(saved, !c.after.isEmpty()) << e.text.toStdString();
+        if (!saved) {
+            EXPECT_EQ(e.text, "下拉框SQL语句不能超过2000个字符!");
+        }
+        EXPECT_EQ(stored(), c.after.isEmpty() ? asStored : c.after);
+        EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID = 'FLT'").toString(),
                   saved ? "改名" : "测试");
     }
 }

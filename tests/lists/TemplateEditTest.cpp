@@ -287,6 +287,77 @@ TEST_P(DefinitionEditor, AColumnKeepsTheStoredRowItWasReadFrom)
     EXPECT_EQ(stored(), expected);
 }
 
+// A filter is held to the stored row it was read from, whatever the user
+// does with its row: dragged to the end with its field changed, its
+// drop-down statement stored beyond its column (by an older version) goes
+// back as it was; dragged back, a second save from the same window compares
+// it where the first one wrote it; a filter added with its field and
+// statement is refused naming the field, also once the stored one is
+// deleted, and nothing is written.
+TEST_P(DefinitionEditor, AFilterKeepsTheStoredRowItWasReadFrom)
+{
+    groupRights("1");
+    test::widenColumn(db(), "sys_Filter", "Combo_SQL", 2100);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString combo = "Select Company_ID From m_Company Where Company_ID <> '" + QString(2000, QLatin1Char('x')) + "'";
+    const QString size = QString::number(combo.size());
+    ASSERT_TRUE(db().exec("UPDATE sys_Filter SET Combo_SQL=? WHERE Program_ID='Company' AND \"row\"=1", {combo}));
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select("SELECT \"row\", Field_ID, Combo_SQL FROM sys_Filter WHERE Program_ID='Company' "
+                                "ORDER BY \"row\"", {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << rs.text(i, 0) + "|" + rs.text(i, 1) + "|" + QString::number(rs.text(i, 2).size());
+        return out;
+    };
+    const QString field = "C.Company_ID || ''";
+
+    TemplateEditDialog e(RecordRequest::edit("Company"));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.tabs()->setCurrentIndex(2);
+    grid::Grid* g = e.filterGrid();
+    ASSERT_EQ(g->rowCount(), 3);
+    ASSERT_EQ(g->text(0, "Field_ID"), "C.Company_ID");
+    g->moveRow(0, 2);
+    emit g->rowMoved(0, 2);
+    g->setValue(2, "Field_ID", field);
+    seams.messages.clear();
+    EXPECT_TRUE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    EXPECT_EQ(stored(), (QStringList{"1|C.Company_Name|0", "2|C.Is_Active|0", "3|" + field + "|" + size}));
+
+    g->moveRow(2, 0);
+    emit g->rowMoved(2, 0);
+    seams.messages.clear();
+    EXPECT_TRUE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    const QStringList saved{"1|" + field + "|" + size, "2|C.Company_Name|0", "3|C.Is_Active|0"};
+    EXPECT_EQ(stored(), saved);
+
+    QTest::mouseClick(e.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+    ASSERT_EQ(g->rowCount(), 4);
+    const std::pair<const char*, QString> cells[] = {
+        {"Field_ID", field}, {"Field_Name", "新条件"}, {"Field_Type", "STRING"}, {"Combo_SQL", combo}};
+    for (const auto& [key, value] : cells)
+        g->setValue(3, key, value);
+    seams.messages.clear();
+    EXPECT_FALSE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"下拉框SQL语句不能超过2000个字符!"});
+    EXPECT_EQ(stored(), saved);
+
+    g->setCurrentCell(0, g->columnByKey("Field_ID"));
+    seams.messages.answers = {ui::Answer::Yes};
+    QTest::mouseClick(e.findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->text(2, "Combo_SQL"), combo);
+    seams.messages.clear();
+    EXPECT_FALSE(e.SaveDefinition());
+    EXPECT_EQ(seams.messages.texts(), QStringList{"下拉框SQL语句不能超过2000个字符!"});
+    EXPECT_EQ(stored(), saved);
+}
+
 TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
 {
     groupRights("0");

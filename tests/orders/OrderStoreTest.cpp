@@ -199,6 +199,81 @@ TEST_P(OrderStoreTest, PaymentPlanIsSavedAgainstWhatIsStored)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Payment WHERE Payment1 = '新增'"), 1);
 }
 
+// An instalment is matched within its own order: one carrying another
+// order's ID (its own removed meanwhile and the key given again) is refused
+// in the program's words and nothing of either order is written; a day
+// only the other order's instalment holds is held to no stored row and
+// refused naming the field, in the window's check as in the save. Its own
+// instalment with that day goes back as it was.
+TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
+{
+    const bool pg = GetParam() == "postgres";
+    const QString day = pg ? "00000000" : "2026-02-30";
+    OrderDocument mine = sampleOrder(), other = sampleOrder();
+    for (OrderDocument* doc : {&mine, &other}) {
+        auto saved = store().save(*doc, FlowSteps{});
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        saved->apply(*doc);
+    }
+    const qint64 theirs = other.payments[0].id;
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Deadline = ? WHERE ID = ?", {day, theirs}));
+    const QString payments = "SELECT ID, Order_ID, Payment1, Deadline, Cost FROM ad_Order_Payment ORDER BY ID";
+    const QString headers = "SELECT Order_ID, Project_Code FROM ad_Order ORDER BY Order_ID";
+    const QStringList storedPayments = rows(payments), storedHeaders = rows(headers);
+    const struct {
+        const char* name;
+        std::function<void(OrderDocument&)> change;
+        const char16_t* why;
+        bool checked;  // the window's check finds it before the save
+    } cases[] = {
+        {"another order's ID", [&](OrderDocument& d) { d.payments[0].id = theirs; }, u"数据已被更新,请重新查询!", false},
+        {"another order's ID beside its own",
+         [&](OrderDocument& d) {
+             d.payments.push_back(d.payments[0]);
+             d.payments[1].id = theirs;
+             d.payments[0].cost = d.payments[1].cost = Money::fromInt(2000);
+         },
+         u"数据已被更新,请重新查询!", false},
+        {"another order's ID and the day it holds",
+         [&](OrderDocument& d) {
+             d.payments[0].id = theirs;
+             d.payments[0].deadline = day;
+         },
+         u"付款日期不是有效的日期!", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = store().load(mine.header.orderId);
+        ASSERT_TRUE(loaded.ok());
+        OrderDocument doc = *loaded;
+        doc.changes.modified = doc.changes.payments = true;
+        doc.header.projectCode = "P-2";
+        c.change(doc);
+        const IssueCheck checked = validateOrder(doc, FlowSteps{}, {}, &db());
+        ASSERT_TRUE(checked.ok()) << checked.error().text.toStdString();
+        ASSERT_EQ(checked->has_value(), c.checked);
+        if (c.checked) {
+            EXPECT_EQ((*checked)->message, QString::fromUtf16(c.why));
+            EXPECT_EQ((*checked)->field, "Deadline");
+        }
+        const auto refused = store().save(doc, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, QString::fromUtf16(c.why));
+        EXPECT_EQ(rows(payments), storedPayments);
+        EXPECT_EQ(rows(headers), storedHeaders);
+    }
+
+    // The other order's own instalment keeps its day; its remark changes.
+    auto loaded = store().load(other.header.orderId);
+    ASSERT_TRUE(loaded.ok());
+    OrderDocument doc = *loaded;
+    doc.changes.modified = doc.changes.payments = true;
+    doc.payments[0].payment1 = "尾款";
+    const auto saved = store().save(doc, FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Payment1, Deadline FROM ad_Order_Payment WHERE ID = ?", {theirs}), QStringList{"尾款|" + day});
+}
+
 TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
 {
     // Slot 501 has 30 seconds on the 4th and 45 on the 5th.

@@ -1,4 +1,5 @@
 #include "rates/RatesFixture.h"
+#include "support/StoredValues.h"
 #include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
 
@@ -176,6 +177,57 @@ TEST_P(EditorTest, TypedPricesAreStoredAsTypedOrRefused)
                       .toPlain(2),
                   c.stored);
     }
+}
+
+// A rate card line keeps the stored row it was read from through the
+// editor: dragged below another, its remark stored beyond its column (by an
+// older version) goes back as it was; the same remark in a line typed into
+// the entry row is refused naming the field and nothing is written, and
+// the card saves once that line is deleted.
+TEST_P(EditorTest, ARatecardLineKeepsTheStoredRowItWasReadFrom)
+{
+    test::widenColumn(db(), "s_Ratecard_Detail", "Remark", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(250, u'备');
+    const auto id = RatecardStore(db(), user())
+                        .save({cardHeader(),
+                               {line({{"Program_Name", "一"}, {"Start_Time", "0800"}, {"End_Time", "0830"}, {"Length_ID", 13}}),
+                                line({{"Program_Name", "二"}, {"Start_Time", "0900"}, {"End_Time", "0930"}, {"Length_ID", 12}})}},
+                              true, false, lengths());
+    ASSERT_TRUE(id) << id.error().text.toStdString();
+    ASSERT_TRUE(db().exec("UPDATE s_Ratecard_Detail SET Remark = ? WHERE Ratecard_ID = ? AND Item = 1", {remark, *id}));
+    const QString describe =
+        "SELECT Program_Name, LENGTH(Remark) FROM s_Ratecard_Detail WHERE Ratecard_ID = ? ORDER BY Item";
+    const QStringList asStored = rows(describe, {*id});
+
+    RatecardDialog d(RecordRequest::edit(*id));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    PricedLineGrid* lines = d.lines();
+    grid::Grid* g = lines->grid();
+    ASSERT_EQ(lines->lineCount(), 2);
+    g->moveRow(0, 1);
+    emit g->rowMoved(0, 1);
+    ASSERT_EQ(lines->text(1, "Program_Name"), "一");
+    const int typed = lines->entryRow();
+    const std::pair<const char*, QVariant> cells[] = {{"Program_Name", "三"}, {"Start_Time", "1000"},
+                                                      {"End_Time", "1030"}, {"Length_ID", 13}, {"Remark", remark}};
+    for (const auto& [key, value] : cells)
+        lines->setCell(typed, key, value);
+    ASSERT_EQ(lines->lineCount(), 3);
+    seams.messages.clear();
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"备注不能超过200个字符!"});
+    EXPECT_FALSE(d.recordResult().changed);
+    EXPECT_EQ(rows(describe, {*id}), asStored);
+
+    g->setCurrentCell(typed, g->columnByKey("Program_Name"));
+    lines->deleteRowCommand();
+    ASSERT_EQ(lines->lineCount(), 2);
+    seams.messages.clear();
+    d.okButton()->click();
+    ASSERT_TRUE(d.recordResult().changed) << seams.messages.texts().join('|').toStdString();
+    EXPECT_EQ(rows(describe, {*id}), QStringList({"二|0", "一|250"}));
 }
 
 TEST_P(EditorTest, RatecardChecksShowTheirPlace)

@@ -1,5 +1,7 @@
 #include "rates/RatesFixture.h"
+#include "support/StoredValues.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace k7;
@@ -115,6 +117,57 @@ TEST_P(PackageStoreTest, ValuesBeyondTheirColumnsAreRefusedBeforeAnythingIsWritt
     EXPECT_EQ(rows("SELECT Price FROM s_Package_Price WHERE Length_ID = 13"), QStringList{"9999999999999.99"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM s_Package_Detail WHERE Program_Name = ?", {QString(60, u'节')}),
               QStringList{"1"});
+}
+
+// A package line is held to the stored row it was read from, wherever it
+// stands now: a remark stored beyond its column goes back as it was with its
+// line; the same remark in a new line, also one put in the stored line's
+// place, or given to another line, is refused naming the field and nothing
+// is written.
+TEST_P(PackageStoreTest, LinesAreHeldToTheRowTheyWereReadFrom)
+{
+    test::widenColumn(db(), "s_Package_Detail", "Remark", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(250, u'备');
+    PackageStore store(db(), user());
+    const PricedLine typed = line({{"Start_Time", "1100"}, {"Media_ID", "TV1"}, {"Remark", remark}});
+    const struct {
+        const char* name;
+        std::function<void(std::vector<PricedLine>&)> change;
+        QStringList after;  // empty: refused, the stored rows as they were
+    } cases[] = {
+        {"moved to the end", [](auto& l) { std::rotate(l.begin(), l.begin() + 1, l.end()); },
+         {"1|T0900|0", "2|T1000|0", "3|T0800|250"}},
+        {"a new line after it", [&](auto& l) { l.push_back(typed); }, {}},
+        {"a new line where it stood, itself deleted", [&](auto& l) { l[0] = typed; }, {}},
+        {"moved, a new line in its place", [&](auto& l) { l = {typed, l[1], l[0]}; }, {}},
+        {"given to another line", [&](auto& l) { l[1].cells.insert("Remark", remark); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Package p = package();
+        p.lines = {line({{"Start_Time", "0800"}, {"Media_ID", "TV1"}}), line({{"Start_Time", "0900"}, {"Media_ID", "TV1"}}),
+                   line({{"Start_Time", "1000"}, {"Media_ID", "TV1"}})};
+        const auto id = store.save(p, true);
+        ASSERT_TRUE(id) << id.error().text.toStdString();
+        ASSERT_TRUE(db().exec("UPDATE s_Package_Detail SET Remark = ? WHERE Package_ID = ? AND Item = 1", {remark, *id}));
+        const QString describe = "SELECT Item, 'T' || Start_Time, LENGTH(Remark) FROM s_Package_Detail "
+                                 "WHERE Package_ID = ? ORDER BY Item";
+        const QStringList asStored = rows(describe, {*id});
+        auto loaded = store.load(*id);
+        ASSERT_TRUE(loaded) << loaded.error().text.toStdString();
+        Package edited = *loaded;
+        edited.header.name = "改名";
+        c.change(edited.lines);
+        const auto saved = store.save(edited, false);
+        EXPECT_EQ(bool(saved), !c.after.isEmpty()) << (saved ? "" : saved.error().text.toStdString());
+        if (!saved) {
+            EXPECT_EQ(saved.error().text, "备注不能超过200个字符!");
+        }
+        EXPECT_EQ(rows(describe, {*id}), c.after.isEmpty() ? asStored : c.after);
+        EXPECT_EQ(rows("SELECT Package_Name FROM s_Package WHERE Package_ID = ?", {*id}),
+                  QStringList{saved ? "改名" : "黄金套播"});
+    }
 }
 
 TEST_P(PackageStoreTest, DeletedRowsAndUsers)

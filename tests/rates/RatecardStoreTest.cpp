@@ -3,6 +3,7 @@
 #include "platform/database/Dialect.h"
 #include "support/StoredValues.h"
 
+#include <algorithm>
 #include <functional>
 #include <latch>
 #include <thread>
@@ -371,6 +372,92 @@ TEST_P(RatecardStoreTest, AValueStoredEarlierStandsUntilTheUserChangesIt)
     ASSERT_TRUE(keptPackage.ok()) << keptPackage.error().text.toStdString();
     const QStringList kept{cardRemark, day, "20270131", lineRemark, name, "20261201", day, program};
     EXPECT_EQ(texts(stored), QStringList{kept.join('|')});
+}
+
+// A line is held to the stored row it was read from, wherever it stands
+// now: a remark stored beyond its column, and in the old style a length's
+// price beyond what a price takes, go back as they were with their line,
+// moved or not; the same value in a new line, also one put in the stored
+// line's place, or given to another line or length, is refused naming the
+// field and nothing is written.
+TEST_P(RatecardStoreTest, LinesAreHeldToTheRowTheyWereReadFrom)
+{
+    test::widenColumn(db(), "s_Ratecard_Detail", "Remark", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString remark(250, u'备');
+    const Money price = Money::fromInt(50000000000000LL);
+    RatecardStore store(db(), user());
+    const auto priced = [](PricedLine l, std::map<int, std::pair<Money, Money>> prices) {
+        l.lengthPrices = std::move(prices);
+        return l;
+    };
+    const PricedLine typed = line({{"Program_Name", "新"}, {"Length_ID", 13}, {"Remark", remark}});
+    const struct {
+        const char* name;
+        bool oldStyle;
+        std::function<void(std::vector<PricedLine>&)> change;
+        QStringList after;  // empty: refused, the stored rows as they were
+    } cases[] = {
+        {"untouched", false, [](auto&) {}, {"2|一|250", "3|二|0", "4|三|0"}},
+        {"moved to the end", false, [](auto& l) { std::rotate(l.begin(), l.begin() + 1, l.end()); },
+         {"2|二|0", "3|三|0", "4|一|250"}},
+        {"moved, renamed, another deleted", false,
+         [](auto& l) {
+             l = {l[2], l[0]};
+             l[1].cells.insert("Program_Name", "一改");
+         },
+         {"2|三|0", "3|一改|250"}},
+        {"a new line after it", false, [&](auto& l) { l.push_back(typed); }, {}},
+        {"a new line where it stood, itself deleted", false, [&](auto& l) { l[0] = typed; }, {}},
+        {"moved, a new line in its place", false, [&](auto& l) { l = {typed, l[1], l[0]}; }, {}},
+        {"given to another line", false, [&](auto& l) { l[1].cells.insert("Remark", remark); }, {}},
+        {"untouched, old style", true, [](auto&) {}, {"2|一|12|100", "2|一|13|50000000000000", "3|二|12|300"}},
+        {"moved below the other, old style", true, [](auto& l) { std::swap(l[0], l[1]); },
+         {"2|二|12|300", "3|一|12|100", "3|一|13|50000000000000"}},
+        {"a new line with its price, old style", true,
+         [&](auto& l) { l.push_back(priced(line({{"Program_Name", "新"}}), {{13, {price, {}}}})); }, {}},
+        {"given to the other line, old style", true, [&](auto& l) { l[1].lengthPrices[13] = {price, {}}; }, {}},
+        {"moved to another length of its line, old style", true,
+         [&](auto& l) { l[0].lengthPrices = {{12, {price, {}}}, {13, {Money::fromInt(200), {}}}}; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("UPDATE sys_MediaType_Control SET Ratecard_Flag = ? WHERE Media_Type_SYS = 'TV'",
+                              {c.oldStyle ? 0 : 1}));
+        const std::vector<PricedLine> lines =
+            c.oldStyle ? std::vector{priced(line({{"Program_Name", "一"}}), {{12, {Money::fromInt(100), {}}},
+                                                                           {13, {Money::fromInt(200), {}}}}),
+                                     priced(line({{"Program_Name", "二"}}), {{12, {Money::fromInt(300), {}}}})}
+                       : std::vector{line({{"Program_Name", "一"}, {"Length_ID", 13}}),
+                                     line({{"Program_Name", "二"}, {"Length_ID", 12}}),
+                                     line({{"Program_Name", "三"}, {"Length_ID", 14}})};
+        const auto id = store.save({cardHeader(), lines}, true, c.oldStyle, lengths());
+        ASSERT_TRUE(id) << id.error().text.toStdString();
+        // Item 1 is the first line's row; in the old style Item 2 its second length.
+        ASSERT_TRUE(c.oldStyle ? db().exec("UPDATE s_Ratecard_Detail SET Price = ? WHERE Ratecard_ID = ? AND Item = 2",
+                                           {price.toPlain(2), *id})
+                               : db().exec("UPDATE s_Ratecard_Detail SET Remark = ? WHERE Ratecard_ID = ? AND Item = 1",
+                                           {remark, *id}));
+        const QString describe = c.oldStyle
+                                     ? "SELECT \"row\", Program_Name, Length_ID, Price FROM s_Ratecard_Detail "
+                                       "WHERE Ratecard_ID = ? ORDER BY Item"
+                                     : "SELECT \"row\", Program_Name, LENGTH(Remark) FROM s_Ratecard_Detail "
+                                       "WHERE Ratecard_ID = ? ORDER BY Item";
+        const QStringList asStored = rows(describe, {*id});
+        auto loaded = store.load(*id);
+        ASSERT_TRUE(loaded) << loaded.error().text.toStdString();
+        ASSERT_EQ(loaded->header.kind.oldStyle, c.oldStyle);
+        Ratecard card = *loaded;
+        card.header.remark = "改";
+        c.change(card.lines);
+        const auto saved = store.save(card, false, c.oldStyle, lengths());
+        EXPECT_EQ(bool(saved), !c.after.isEmpty()) << (saved ? "" : saved.error().text.toStdString());
+        if (!saved) {
+            EXPECT_EQ(saved.error().text, c.oldStyle ? "刊例价不能大于9,999,999,999,999.99!" : "备注不能超过200个字符!");
+        }
+        EXPECT_EQ(rows(describe, {*id}), c.after.isEmpty() ? asStored : c.after);
+        EXPECT_EQ(rows("SELECT Remark FROM s_Ratecard WHERE Ratecard_ID = ?", {*id}), QStringList{saved ? "改" : ""});
+    }
 }
 
 TEST_P(RatecardStoreTest, TwoFirstSavesAtOnceBothGetANumber)

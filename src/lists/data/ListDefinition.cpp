@@ -79,10 +79,12 @@ const RecordTable<ListColumn>& columnTable()
     return t;
 }
 
+// row is the filter's place, numbered by the write.
 const RecordTable<ListFilterField>& filterTable()
 {
     using F = ListFilterField;
     static const RecordTable<F> t(QStringLiteral("sys_Filter"), {
+        col(&F::row, "row", Integer()).readOnly(),
         col(&F::fieldId, "Field_ID", RawText(500)).named(u"字段/表达式"),
         col(&F::fieldName, "Field_Name", RawText(50)).named(u"显示名称"),
         col(&F::fieldType, "Field_Type", RawText(10)).named(u"字段类型"),
@@ -158,18 +160,19 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
     if (!tx.started())
         return false;
     // What the stored rows hold unchanged was not typed now: the program's
-    // row, a column by the place it was read from, a filter field by its
-    // field.
-    const auto of = [&](const QString& more, const QVariant& value) {
-        return SqlFragment(QStringLiteral("Program_ID = ? AND ") + more, {d.programId, value});
+    // row, a column or a filter by the place it was read from (whatever it
+    // holds now, wherever it stands), a new one by none.
+    const auto readFrom = [&](const QString& place, int at) {
+        return at > 0 ? SqlFragment(QStringLiteral("Program_ID = ? AND %1 = ?").arg(place), {d.programId, at})
+                      : SqlFragment();
     };
     if (refuse(templateTable().check(d, db, SqlFragment(QStringLiteral("Program_ID = ?"), {d.programId}))))
         return false;
     for (const ListColumn& c : d.columns)
-        if (refuse(columnTable().check(c, db, c.col > 0 ? of(QStringLiteral("Col = ?"), c.col) : SqlFragment())))
+        if (refuse(columnTable().check(c, db, readFrom(QStringLiteral("Col"), c.col))))
             return false;
     for (const ListFilterField& f : d.filters)
-        if (refuse(filterTable().check(f, db, of(QStringLiteral("Field_ID = ?"), f.fieldId))))
+        if (refuse(filterTable().check(f, db, readFrom(kRow, f.row))))
             return false;
     for (const char* table : {"sys_Template", "sys_Template_Col", "sys_Filter"}) {
         if (!db.exec(QStringLiteral("Delete From %1 Where Program_ID=?").arg(QLatin1String(table)), {d.programId}, error))

@@ -31,6 +31,7 @@ struct ListFilterField {
     bool allowEmpty = false, allowMulit = false;
     int defaultFlag = 0, defaultFlag1 = 0;
     QString defaultValue, defaultValue1;
+    int row = 0;  // the place it was read from ("row"), 0 for a new filter
     bool operator==(const ListFilterField&) const = default;
 };
 
@@ -68,8 +69,8 @@ Result<ListDefinition> ReadDefinition(Database& db, const QString& programId, bo
 // program it was read under before its ID changed is not touched. Columns get Col 1..n and
 // filters Row 1..n in their order. A value a column cannot hold is refused
 // (its text in `error`) unless the stored rows hold it unchanged: a
-// column's the row at the place it was read from (`col`), wherever it
-// stands now. False after rolling back.
+// column's or a filter's the row at the place it was read from (`col`,
+// `row`), wherever it stands now; a new one (0) none. False after rolling back.
 bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = nullptr);
 bool DefinitionExists(Database& db, const QString& programId);
 

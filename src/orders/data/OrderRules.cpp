@@ -115,9 +115,10 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
             !s)
             return refused(Place::Versions, s, int(i));
     }
+    // An instalment within its own order: another order's of the same ID lends it nothing.
     for (size_t i = 0; i < doc.payments.size(); ++i) {
         const OrderPayment& p = doc.payments[i];
-        if (k7::Status s = check(orderPaymentTable(), p, p.id > 0, {"ID = ?", {p.id}}); !s)
+        if (k7::Status s = check(orderPaymentTable(), p, p.id > 0, {"Order_ID = ? AND ID = ?", {id, p.id}}); !s)
             return refused(Place::Payments, s, int(i));
     }
     for (size_t i = 0; i < doc.lines.size(); ++i) {

@@ -122,11 +122,7 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         for (const PricedLine& l : pkg.lines) {
             if (l.isEmpty())
                 continue;
-            const qint64 item = qint64(l.number(QStringLiteral("Item")));
-            const SqlFragment row = isNew || item <= 0
-                                        ? SqlFragment()
-                                        : SqlFragment(QStringLiteral("Package_ID=? And Item=?"), {stored, item});
-            if (Status s = packageLineTable().check(l, db(), row); !s)
+            if (Status s = packageLineTable().check(l, db(), lineReadFrom(QStringLiteral("Package_ID"), isNew, stored, l)); !s)
                 return s.error();
         }
         for (const PackagePrice& p : pkg.prices)

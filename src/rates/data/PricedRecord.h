@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 namespace k7::rates {
@@ -64,46 +63,16 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
     return ok();
 }
 
-// A line's value that a stored line of the record (`table` by `idColumn`,
-// each row by its Item) holds unchanged. Lines are written anew under new
-// items at every save, so any stored line of the record will do.
-inline Result<bool> storedLineHolds(Database& db, const QString& table, const QString& idColumn, const QString& id,
-                                    const QString& column, const ColumnType& type, const QVariant& value)
+// The stored row a line was read from: the row of its record under the
+// line's Item, the hidden key its grid row carries through moves, inserts
+// and deletes. A new record, or a line added in the editor, has none: no
+// stored line lends it a value.
+inline SqlFragment lineReadFrom(const QString& idColumn, bool isNew, const QString& id, const PricedLine& line)
 {
-    Recordset lines;
-    DbError e;
-    if (!db.select(QStringLiteral("Select %1 From %2 Where %3=?").arg(Dialect::quote(column), table, idColumn), {id}, lines,
-                   &e))
-        return StoreError::database(e);
-    for (int i = 0; i < lines.size(); ++i)
-        if (StoredRow::of(lines, i, {column}).holds(column, type, value))
-            return true;
-    return false;
-}
-
-// The first line column that cannot hold what a line gives, unless a stored
-// line of the record holds it unchanged (storedLineHolds; none for a new record).
-template <class Table>
-Status checkStoredLine(Database& db, const Table& lineTable, const QString& idColumn, bool isNew, const QString& id,
-                       const PricedLine& line)
-{
-    for (const auto& c : lineTable.columns()) {
-        if (c.is(std::decay_t<decltype(c)>::ReadOnly))
-            continue;
-        const QVariant v = c.get(line);
-        const QString why = refusalOf(c.type, v, c.field());
-        if (why.isEmpty())
-            continue;
-        if (!isNew) {
-            const Result<bool> held = storedLineHolds(db, lineTable.table(), idColumn, id, c.name, c.type, v);
-            if (!held)
-                return held.error();
-            if (*held)
-                continue;
-        }
-        return StoreError::refused(why, c.name);
-    }
-    return ok();
+    const qint64 item = qint64(line.number(QStringLiteral("Item")));
+    if (isNew || item <= 0)
+        return {};
+    return SqlFragment(idColumn + QStringLiteral("=? And Item=?"), {id, item});
 }
 
 // Fills the header fields both kinds store from row 0 of `rs`.

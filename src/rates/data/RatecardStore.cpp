@@ -41,7 +41,7 @@ struct DetailFields {
     };
     std::vector<Text> texts;
     std::vector<Number> numbers, lengths;
-    int slot = -1, discount = -1, discountMedia = -1, price = -1, priceMedia = -1, lengthId = -1, row = -1;
+    int slot = -1, discount = -1, discountMedia = -1, price = -1, priceMedia = -1, lengthId = -1, row = -1, item = -1;
 };
 
 DetailFields fieldsOf(const Recordset& rs)
@@ -54,6 +54,7 @@ DetailFields fieldsOf(const Recordset& rs)
     f.priceMedia = rs.indexOf(QStringLiteral("Price_Media"));
     f.lengthId = rs.indexOf(QStringLiteral("Length_ID"));
     f.row = rs.indexOf(QStringLiteral("Row"));
+    f.item = rs.indexOf(QStringLiteral("Item"));
     return f;
 }
 
@@ -67,10 +68,14 @@ void putPositive(PricedLine& l, const QString& key, const Money& m)
         l.cells.insert(key, numberText(m));
 }
 
-// The line's own cells as the grid shows them.
+// The line's own cells as the grid shows them, with the Item of the row
+// they were read from: the hidden key its grid row carries, so that a save
+// holds the line to that row alone.
 PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
 {
     PricedLine l;
+    if (f.item >= 0)
+        l.cells.insert(QStringLiteral("Item"), rs.value(i, f.item).toLongLong());
     if (const qint64 slot = f.slot < 0 ? 0 : rs.value(i, f.slot).toLongLong(); slot > 0)
         l.cells.insert(QStringLiteral("Daypart_ID"), slot);
     for (const auto& t : f.texts) {
@@ -272,24 +277,33 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     const QString idColumn = QStringLiteral("Ratecard_ID");
     if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Ratecard"), idColumn, isNew, card.header); !s)
         return s.error();
+    // Each line against the row it was read from; a line added in the editor
+    // against none.
     for (const PricedLine& l : card.lines) {
-        if (Status s = checkStoredLine(db(), ratecardLineTable(), idColumn, isNew, card.header.id, l); !s)
+        const SqlFragment row = lineReadFrom(idColumn, isNew, card.header.id, l);
+        if (Status s = ratecardLineTable().check(l, db(), row); !s)
             return s.error();
-        for (const auto& [lengthId, p] : l.lengthPrices)
+        // The old style's price of a length: the row of that length among
+        // the rows of the line (the last, as the load keeps it).
+        for (const auto& [lengthId, p] : l.lengthPrices) {
+            const SqlFragment priced =
+                row.isEmpty() ? SqlFragment()
+                              : SqlFragment(QStringLiteral("Length_ID=? And Ratecard_ID=? And %1=(Select %1 From "
+                                                           "s_Ratecard_Detail Where %2) Order By Item Desc")
+                                                .arg(rowColumn(), row.text),
+                                            QVariantList{lengthId, card.header.id} + row.params);
+            StoredOnce stored(db(), QStringLiteral("s_Ratecard_Detail"),
+                              {QStringLiteral("Price"), QStringLiteral("Price_Media")}, priced);
             for (const auto& [m, column] : {std::pair{p.first, QStringLiteral("Price")},
                                             std::pair{p.second, QStringLiteral("Price_Media")}}) {
-                const QString why = refusalOf(Amount(), QVariant::fromValue(m), QStringLiteral("刊例价"));
-                if (why.isEmpty())
-                    continue;
-                const Result<bool> held =
-                    isNew ? Result<bool>(false)
-                          : storedLineHolds(db(), QStringLiteral("s_Ratecard_Detail"), idColumn, card.header.id, column,
-                                            Amount(), QVariant::fromValue(m));
-                if (!held)
-                    return held.error();
-                if (!*held)
-                    return StoreError::refused(why);
+                const QVariant v = QVariant::fromValue(m);
+                const Result<QString> why = stored.refusal(refusalOf(Amount(), v, QStringLiteral("刊例价")), column, Amount(), v);
+                if (!why)
+                    return why.error();
+                if (!why->isEmpty())
+                    return StoreError::refused(*why);
             }
+        }
     }
     QString id = card.header.id;
     if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Ratecard"), QStringLiteral("Ratecard_ID"),
