@@ -219,7 +219,7 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
     ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Deadline = ? WHERE ID = ?", {day, theirs}));
     const QString payments = "SELECT ID, Order_ID, Payment1, Deadline, Cost FROM ad_Order_Payment ORDER BY ID";
     const QString headers = "SELECT Order_ID, Project_Code FROM ad_Order ORDER BY Order_ID";
-    const QStringList storedPayments = rows(payments), storedHeaders = rows(headers);
+    const QStringList storedHeaders = rows(headers);
     const struct {
         const char* name;
         std::function<void(OrderDocument&)> change;
@@ -240,6 +240,11 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
              d.payments[0].deadline = day;
          },
          u"付款日期不是有效的日期!", true},
+        {"its own instalment deleted meanwhile",
+         [&](OrderDocument& d) {
+             ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Payment WHERE ID = ?", {d.payments[0].id}));
+         },
+         u"数据已被更新,请重新查询!", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +254,7 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
         doc.changes.modified = doc.changes.payments = true;
         doc.header.projectCode = "P-2";
         c.change(doc);
+        const QStringList storedPayments = rows(payments);
         const IssueCheck checked = validateOrder(doc, FlowSteps{}, {}, &db());
         ASSERT_TRUE(checked.ok()) << checked.error().text.toStdString();
         ASSERT_EQ(checked->has_value(), c.checked);

@@ -592,13 +592,11 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
             const OrderPayment& p = doc.payments[i];
             const qint64 pid = out.paymentIds[i];
             const int row = int(i) + 1;
-            // An instalment is matched within its own order: one whose ID
-            // another order holds now is not the one the window read.
-            if (p.id > 0 && !storedAudited.contains(pid)) {
-                Recordset elsewhere;
-                if (!d.select("SELECT 1 FROM ad_Order_Payment WHERE ID = ?", {pid}, elsewhere, &e)) return fail();
-                if (!elsewhere.empty()) return StoreError::changed();
-            }
+            // An instalment is matched within its own order: one read from a
+            // row this order no longer holds (another order's ID, or deleted
+            // meanwhile) is not what the window read, and its old ID was
+            // never drawn by this save.
+            if (p.id > 0 && !storedAudited.contains(pid)) return StoreError::changed();
             if (storedAudited.contains(pid)) {
                 if (storedAudited.value(pid)) continue;  // frozen by finance
                 if (!d.exec("UPDATE ad_Order_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, Cost = ?, Remark = ?, " +
