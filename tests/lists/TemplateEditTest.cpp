@@ -163,7 +163,7 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
                                .arg(QLatin1String(column)))
             .toString();
     };
-    enum How { Typed, Pasted };
+    enum How { Typed, Keyed, Pasted };  // Keyed: key presses only (test::typeKeys)
     const struct {
         const char* key;
         How how;
@@ -174,6 +174,7 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
         {"Col_Width", Typed, u"1500", "1500", nullptr},
         {"Col_Width", Typed, u"1x2", "12", nullptr},  // letters never reach the cell
         {"Col_Width", Typed, u"１５", "15", nullptr},  // as an input method commits it
+        {"Col_Width", Keyed, u"１a５", "15", nullptr},  // as one hands it on as keys
         {"Col_Width", Typed, u"3000000000", nullptr, "列宽度不能大于2,147,483,647!"},
         {"Col_Width", Pasted, u"12abc", nullptr, "列宽度必须是数字!"},
         {"Col_Width", Pasted, u"1.9", nullptr, "列宽度必须是整数!"},
@@ -193,11 +194,16 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
         const QVariant shown = g->value(0, c.key);
         if (c.how == Typed)
             ASSERT_TRUE(test::typeIntoCell(*g, 0, c.key, entry));
+        else if (c.how == Keyed)
+            ASSERT_TRUE(test::keyIntoCell(*g, 0, c.key, entry));
         else if (g->column(g->columnByKey(c.key)).editor == grid::Editor::Combo)
             ASSERT_EQ(g->pasteText(entry, 0, g->columnByKey(c.key)), 1);
         else
             ASSERT_TRUE(test::pasteIntoCell(*g, 0, c.key, entry));
         seams.messages.clear();
+        if (c.how == Keyed) {
+            EXPECT_EQ(g->text(0, c.key), c.kept);  // plain digits in the cell
+        }
         EXPECT_EQ(e.SaveDefinition(), c.kept != nullptr);
         if (c.kept) {
             EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});

@@ -92,6 +92,12 @@ bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
     return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeText(editor, text); });
 }
 
+// The same with `text` typed as key presses only (typeKeys).
+[[nodiscard]] inline bool keyIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeKeys(editor, text); });
+}
+
 // The same with `text` pasted into the cell's box: a number column's key
 // filter keeps keys out ("NaN", an exponent), never a paste, so the column's
 // reader sees the whole text.

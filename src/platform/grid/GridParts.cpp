@@ -194,10 +194,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             w->setContextMenuPolicy(Qt::NoContextMenu);
     }
     nameEditor(editor, col, m_grid);
-    if (col.keyFilter != KeyFilter::None) {
-        QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    if (col.keyFilter != KeyFilter::None)
         target->installEventFilter(new KeyFilterObject(col.keyFilter, target));
-    }
+    // Last installed, first asked: the digit filter and the mask see plain digits.
+    if (col.keyFilter == KeyFilter::Digits || (col.editor == Editor::Text && !col.editMask.isEmpty()))
+        ui::typePlainDigits(target);
     return editor;
 }
 

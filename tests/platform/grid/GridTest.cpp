@@ -488,6 +488,49 @@ TEST_F(GridTest, ACellOpenedOnAValueKeepsItWhileUnchanged)
     }
 }
 
+// A cell of digits only, or one whose mask takes digits, takes a full-width
+// digit pressed (an input method handing it on as a key) as its plain digit,
+// typed into its open editor or on the cell itself; other keys it drops.
+TEST_F(GridTest, DigitCellsTakeFullWidthDigitsAsPlainOnes)
+{
+    grid.setEditable(true);
+    grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.keyFilter = KeyFilter::Digits; });
+    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) {
+        c.type = DataType::Text;
+        c.editMask = "00:00";
+    });
+    const struct {
+        const char* key;
+        bool onCell;  // the first key pressed on the closed cell opens it
+        const char16_t* keys;
+        const char* held;
+    } cases[] = {
+        {"Name", false, u"１a２", "12"},  {"Name", true, u"３０", "30"},   {"Name", false, u"٣4", "4"},
+        {"Amount", false, u"１２３０", "12:30"}, {"Amount", true, u"０８x１５", "08:15"},
+    };
+    for (const auto& c : cases) {
+        const QString keys = QString::fromUtf16(c.keys);
+        SCOPED_TRACE(keys.toStdString());
+        grid.setValue(0, c.key, QVariant());
+        if (c.onCell) {
+            grid.setCurrentCell(0, grid.columnByKey(c.key));
+        } else {
+            QLineEdit* box = k7::test::openCell(grid, 0, c.key);
+            ASSERT_NE(box, nullptr);
+            box->home(false);
+        }
+        for (QChar ch : keys) {
+            QWidget* target = editor() ? editor() : view();
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+        }
+        auto* box = qobject_cast<QLineEdit*>(editor());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.value(0, c.key).toString(), c.held);
+    }
+}
+
 TEST_F(GridTest, RowDragMovesTheRow)
 {
     grid.setRowDragEnabled(true);
