@@ -23,7 +23,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -247,8 +246,7 @@ void PartyDialog::build()
     layout->addWidget(m_tabs);
     layout->addLayout(recordButtons());
 
-    ui::acceptTyped(m_boxes.value(QStringLiteral("PostCode")),
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*"))));
+    ui::acceptDigits(m_boxes.value(QStringLiteral("PostCode")));
     for (QLineEdit* b : std::as_const(m_boxes)) {
         track({b});
         b->setMouseTracking(true);

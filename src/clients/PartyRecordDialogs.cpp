@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -124,8 +123,7 @@ ContactDialog::ContactDialog(ContactKind kind, const RecordRequest& request, QWi
     add(3, "公司邮件:", "Mail_Office", 4, 0);
     add(7, "其他:", "Mail_Private", 4, 2);
     add(1, "地址:", "Address", 5, 0, 3);
-    ui::acceptTyped(add(6, "邮编:", "Postcode", 6, 0),
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*"))));
+    ui::acceptDigits(add(6, "邮编:", "Postcode", 6, 0));
     add(2, "OICQ:", "OICQ", 6, 2);
     m_main = new QCheckBox(QStringLiteral("主联系人:"), general);
     m_main->setObjectName(QStringLiteral("chkField"));

@@ -85,6 +85,7 @@ public:
 void makeDigitBox(QLineEdit* box)
 {
     box->installEventFilter(new DigitFilter(box));
+    ui::typePlainDigits(box);  // asked first: the filter sees the plain digit
 }
 
 void makeAmountBox(QLineEdit* box, int decimals, bool quietReformat)

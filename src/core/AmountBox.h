@@ -15,10 +15,11 @@ namespace k7::core {
 void makeAmountBox(QLineEdit* box, int decimals = 2, bool quietReformat = false);
 
 // Makes `box` take digits and Backspace from the keyboard only
-// (FilterDigitKey). What an input method commits (the full-width digits of a
-// Chinese one) and what is pasted stand as given. A box read as a number is
-// marked a number box too (ui::markNumberBox): its text is read whole or
-// refused naming the field, never cut to its column. A goal's year, kept as
+// (FilterDigitKey); a full-width digit pressed is its plain digit
+// (ui::typePlainDigits). What an input method commits (the full-width
+// digits of a Chinese one) and what is pasted stand as given. A box read
+// as a number is marked a number box too (ui::markNumberBox): its text is
+// read whole or refused naming the field, never cut to its column. A goal's year, kept as
 // text, is read so: a digit too many is refused, not cut.
 void makeDigitBox(QLineEdit* box);
 

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -166,7 +165,6 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
         {"初始状态:*", 10, -1, 20}, {"查询后显示:", -1, 5, 0}, {"分组字段:", 16, -1, 50}, {"小计字段:", 17, -1, 50},
         {"小计类型:", 15, -1, 50}, {"合计字段:", 19, -1, 50}, {"合计类型:", 18, -1, 50}, {"删除语句:", 11, -1, 200},
     };
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     int i = 0;
     for (const Entry& e : entries) {
         auto* label = new QLabel(QString::fromUtf8(e.label), general);
@@ -181,7 +179,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
             else
                 ui::limitTyping(t, e.limit);
             if (e.txt == 9 || e.txt == 10)
-                ui::acceptTyped(t, new QRegularExpressionValidator(digits->regularExpression()));
+                ui::acceptDigits(t);
             connect(t, &QLineEdit::textChanged, this, &TemplateEditDialog::changed);
             m_txt[e.txt] = t;
             w = t;
@@ -190,7 +188,7 @@ TemplateEditDialog::TemplateEditDialog(const RecordRequest& request, QWidget* pa
             c->setObjectName(QStringLiteral("cboField_%1").arg(e.cbo));
             if (e.cbo == 1) {
                 c->setEditable(true);
-                c->setValidator(digits);
+                ui::acceptDigits(c->lineEdit());
                 c->installEventFilter(this);
                 c->lineEdit()->installEventFilter(this);
                 connect(c->lineEdit(), &QLineEdit::textEdited, this, &TemplateEditDialog::changed);

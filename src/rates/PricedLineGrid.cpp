@@ -516,7 +516,7 @@ void PricedLineGrid::pasteRowCommand()
                 refusal = cell.refusal;
             m_grid->setValue(cur, c, cell.value);
         } else {
-            m_grid->setValue(cur, c, col->maxLength > 0 ? pieces.at(i).left(col->maxLength) : pieces.at(i));
+            m_grid->setValue(cur, c, col->maxLength > 0 ? leftCharacters(pieces.at(i), col->maxLength) : pieces.at(i));
         }
     }
     putCell(cur, QStringLiteral("Daypart_ID"), QVariant());

@@ -6,6 +6,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/DateEdit.h"
+#include "platform/widgets/TextLimit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -86,6 +87,7 @@ ReportConditionDialog::ReportConditionDialog(ConditionForm form, QWidget* parent
         mskMonth->setObjectName(QStringLiteral("mskMonth"));
         mskMonth->setInputMask(QStringLiteral("0000-00"));
         mskMonth->installEventFilter(this);
+        ui::typePlainDigits(mskMonth);  // the mask takes plain digits only
         g->addWidget(rowLabel(QStringLiteral("月份:"), mskMonth, page), row, 0);
         g->addWidget(mskMonth, row++, 1);
     }

@@ -249,26 +249,33 @@ TEST_P(SystemSettings, ClosingNeverAsksAndDropsTheChanges)
 TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
 {
     ASSERT_TRUE(db().exec("UPDATE sys_System SET Start_Date = 3"));
+    enum How {
+        Typed,   // keys, and what an input method commits (typeText)
+        Keyed,   // key presses only, full-width digits too (typeKeys)
+        Pasted,
+    };
     struct Case {
         const char16_t* typed;
-        bool paste;             // put in as a paste does, not typed
-        const char* shown;      // what the box then holds
+        How how;
+        const char16_t* shown;  // what the box then holds
         int stored;             // -1: refused
         const char* refusal;
     };
     const Case cases[] = {
-        {u"007", false, "007", 7, nullptr},
-        {u"1a5", false, "15", 15, nullptr},     // the letter never reaches the box
-        {u"１５", false, "１５", 15, nullptr},  // a Chinese input method's digits
-        {u"999", false, "999", 999, nullptr},
-        {u"", false, "", 0, nullptr},
-        {u"٣", false, "٣", -1, "首播提醒天数中有不能识别的数字,请用0-9输入!"},
-        {u"1,5", true, "1,5", -1, "首播提醒天数必须是数字!"},
-        {u"1.5", true, "1.5", -1, "首播提醒天数必须是整数!"},
-        {u"-1", true, "-1", -1, "首播提醒天数不能小于0!"},
-        {u"1000", false, "1000", -1, "首播提醒天数不能大于999!"},
-        {u"3000000000", false, "3000000000", -1, "首播提醒天数不能大于999!"},
-        {u"12345678901234567890", true, "12345678901234567890", -1, "首播提醒天数不能大于999!"},
+        {u"007", Typed, u"007", 7, nullptr},
+        {u"1a5", Typed, u"15", 15, nullptr},     // the letter never reaches the box
+        {u"１５", Typed, u"１５", 15, nullptr},  // a Chinese input method's digits, committed
+        {u"１a５", Keyed, u"15", 15, nullptr},   // the same handed on as keys
+        {u"999", Typed, u"999", 999, nullptr},
+        {u"", Typed, u"", 0, nullptr},
+        {u"٣", Typed, u"٣", -1, "首播提醒天数中有不能识别的数字,请用0-9输入!"},
+        {u"٣", Keyed, u"", 0, nullptr},          // another script's digit is no key of the box
+        {u"1,5", Pasted, u"1,5", -1, "首播提醒天数必须是数字!"},
+        {u"1.5", Pasted, u"1.5", -1, "首播提醒天数必须是整数!"},
+        {u"-1", Pasted, u"-1", -1, "首播提醒天数不能小于0!"},
+        {u"1000", Typed, u"1000", -1, "首播提醒天数不能大于999!"},
+        {u"3000000000", Typed, u"3000000000", -1, "首播提醒天数不能大于999!"},
+        {u"12345678901234567890", Pasted, u"12345678901234567890", -1, "首播提醒天数不能大于999!"},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -277,11 +284,13 @@ TEST_P(SystemSettings, ReminderDaysAreReadWholeAsTheUserTypesThem)
         SystemDialog dlg("1111");
         QLineEdit* box = dlg.field(15);
         box->clear();
-        if (c.paste)
+        if (c.how == Pasted)
             box->insert(typed);
+        else if (c.how == Keyed)
+            test::typeKeys(box, typed);
         else
             test::typeText(box, typed);
-        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.shown));
         dlg.tabs()->setCurrentIndex(1);
         dlg.okButton()->click();
         const int stored = db().scalar("SELECT Start_Date FROM sys_System").toInt();

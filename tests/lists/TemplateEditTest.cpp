@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+
 using namespace k7;
 using namespace k7::lists;
 
@@ -161,7 +163,7 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
                                .arg(QLatin1String(column)))
             .toString();
     };
-    enum How { Typed, Pasted };
+    enum How { Typed, Keyed, Pasted };  // Keyed: key presses only (test::typeKeys)
     const struct {
         const char* key;
         How how;
@@ -172,6 +174,7 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
         {"Col_Width", Typed, u"1500", "1500", nullptr},
         {"Col_Width", Typed, u"1x2", "12", nullptr},  // letters never reach the cell
         {"Col_Width", Typed, u"１５", "15", nullptr},  // as an input method commits it
+        {"Col_Width", Keyed, u"１a５", "15", nullptr},  // as one hands it on as keys
         {"Col_Width", Typed, u"3000000000", nullptr, "列宽度不能大于2,147,483,647!"},
         {"Col_Width", Pasted, u"12abc", nullptr, "列宽度必须是数字!"},
         {"Col_Width", Pasted, u"1.9", nullptr, "列宽度必须是整数!"},
@@ -191,11 +194,16 @@ TEST_P(DefinitionEditor, TheNumberCellsOfAColumnAreReadWhole)
         const QVariant shown = g->value(0, c.key);
         if (c.how == Typed)
             ASSERT_TRUE(test::typeIntoCell(*g, 0, c.key, entry));
+        else if (c.how == Keyed)
+            ASSERT_TRUE(test::keyIntoCell(*g, 0, c.key, entry));
         else if (g->column(g->columnByKey(c.key)).editor == grid::Editor::Combo)
             ASSERT_EQ(g->pasteText(entry, 0, g->columnByKey(c.key)), 1);
         else
             ASSERT_TRUE(test::pasteIntoCell(*g, 0, c.key, entry));
         seams.messages.clear();
+        if (c.how == Keyed) {
+            EXPECT_EQ(g->text(0, c.key), c.kept);  // plain digits in the cell
+        }
         EXPECT_EQ(e.SaveDefinition(), c.kept != nullptr);
         if (c.kept) {
             EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
@@ -389,4 +397,98 @@ TEST_P(DefinitionEditor, ReadOnlyWithoutChangeOnGroupsAndColumnCountLimits)
     EXPECT_TRUE(seams.messages.shown.empty());
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(db().scalar("SELECT Program_Name FROM sys_Template WHERE Program_ID='Company'").toString(), "公司信息");
+}
+
+// A cell opened on an expression an older version stored beyond its column
+// shows it whole and hands it on whole while it is unchanged, so 确定 writes
+// it back as it was. The user may shorten it, or change it within its
+// stored length; a changed text still beyond the column reaches the store,
+// which refuses it naming the field. A text typed into a cell that held
+// none so long stops at the column, as before. 确定 saves the definition
+// with its name changed.
+TEST_P(DefinitionEditor, ACellOpenedOnAStoredTextKeepsItWhole)
+{
+    groupRights("1");
+    test::widenColumn(db(), "sys_Template_Col", "Col_Field", 300);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString field = "C.Company_ID || '" + QString(232, QLatin1Char('x')) + "'";
+    ASSERT_EQ(field.size(), 250);
+    const QString fresh = QString(250, QLatin1Char('y'));
+    const auto stored = [&](int col) {
+        return db().scalar("SELECT Col_Field FROM sys_Template_Col WHERE Program_ID='Company' AND Col=?", {col})
+            .toString();
+    };
+    const QString second = stored(2);
+    ASSERT_LT(second.size(), 200);
+    // Keys pressed in the open cell, then characters typed.
+    const auto keys = [](std::vector<Qt::Key> pressed, QString typed) {
+        return [pressed, typed](QLineEdit* box) {
+            for (Qt::Key k : pressed)
+                QTest::keyClick(box, k);
+            QTest::keyClicks(box, typed);
+        };
+    };
+    const auto over = [&](QLineEdit* box) {
+        box->selectAll();
+        QTest::keyClicks(box, fresh);
+    };
+    std::vector<Qt::Key> shorten(61, Qt::Key_Backspace);
+    shorten.insert(shorten.begin(), Qt::Key_End);
+    const QString changedAt220 = QString(field).replace(220, 1, QLatin1Char('z'));
+    const QString tooLong = "列表达式不能超过200个字符!";
+    const struct {
+        const char* what;
+        int row;                               // 0 holds the long expression
+        std::function<void(QLineEdit*)> edit;  // once the cell is open
+        Qt::Key close;
+        QString held;     // what the cell then holds
+        QString refusal;  // empty: 确定 saves
+    } cases[] = {
+        {"Enter without a change", 0, keys({}, ""), Qt::Key_Return, field, {}},
+        {"Escape", 0, keys({}, ""), Qt::Key_Escape, field, {}},
+        {"a key that types nothing", 0, keys({Qt::Key_Home}, ""), Qt::Key_Return, field, {}},
+        {"one more character at the end", 0, keys({Qt::Key_End}, "z"), Qt::Key_Return, field, {}},
+        {"a character changed after the 200th", 0,
+         [](QLineEdit* box) {
+             box->setCursorPosition(220);
+             QTest::keyClick(box, Qt::Key_Delete);
+             QTest::keyClicks(box, "z");
+         },
+         Qt::Key_Return, changedAt220, tooLong},
+        {"typed over, beyond the column", 0, over, Qt::Key_Return, fresh, tooLong},
+        {"shortened within the column", 0, keys(shorten, "'"), Qt::Key_Return, field.left(189) + "'", {}},
+        {"a short one typed over, beyond the column", 1, over, Qt::Key_Return, fresh.left(200), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND Col=1", {field}));
+        ASSERT_TRUE(db().exec("UPDATE sys_Template_Col SET Col_Field=? WHERE Program_ID='Company' AND Col=2", {second}));
+        ASSERT_TRUE(db().exec("UPDATE sys_Template SET Program_Name='公司信息' WHERE Program_ID='Company'"));
+        const QString before = stored(c.row + 1);
+        TemplateEditDialog e(RecordRequest::edit("Company"));
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        e.tabs()->setCurrentIndex(1);
+        grid::Grid* g = e.columnGrid();
+        QLineEdit* box = test::openCell(*g, c.row, "Col_Field");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), before);  // shown whole
+        c.edit(box);
+        QTest::keyClick(box, c.close);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->text(c.row, "Col_Field"), c.held);
+
+        // Something else changed, so that 确定 saves the definition.
+        e.field(1)->setText("公司一览");
+        seams.messages.clear();
+        e.findChild<QPushButton*>("cmdOk")->click();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+            EXPECT_EQ(stored(c.row + 1), c.held);
+        } else {
+            EXPECT_EQ(seams.messages.texts(), QStringList{c.refusal});
+            EXPECT_EQ(stored(c.row + 1), before);
+        }
+        EXPECT_EQ(stored(1), c.row == 0 && c.refusal.isEmpty() ? c.held : field);
+    }
 }

@@ -228,11 +228,16 @@ TEST_P(MediaWindow, NumbersAreReadWholeAsTyped)
     }
     seams.messages.clear();
     ASSERT_TRUE(test::typeIntoCell(*lengths, 0, "Length", "15"));
+    // A full-width digit from an input method that hands it on as a key
+    // is its plain digit.
+    ASSERT_EQ(lengths->rowCount(), 2);
+    ASSERT_TRUE(test::keyIntoCell(*lengths, 1, "Length", QString::fromUtf16(u"３０")));
+    EXPECT_EQ(lengths->value(1, "Length").toString(), "30");
     d.okButton()->click();
     EXPECT_EQ(shown(), QStringList{"修改保存成功!"});
     EXPECT_EQ(rows("SELECT M.Unit, M.Unit_Name1, L.Length FROM m_Media M "
-                   "INNER JOIN m_Media_Length L ON L.Media_ID = M.Media_ID"),
-              QStringList{"60|分钟分钟|15"});
+                   "INNER JOIN m_Media_Length L ON L.Media_ID = M.Media_ID ORDER BY L.Length"),
+              (QStringList{"60|分钟分钟|15", "60|分钟分钟|30"}));
 }
 
 TEST_P(MediaWindow, EveryVendorIsOfferedWhateverTheScopeAndOnlyOnce)

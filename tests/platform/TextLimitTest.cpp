@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -104,4 +105,66 @@ TEST(TextLimit, ANumberBoxIsNeverCutToAnotherNumber)
     text.setFocus();
     QTest::keyClicks(&text, QStringLiteral("3000000000"));
     EXPECT_EQ(text.text(), QStringLiteral("30000"));
+}
+
+// A box of digits only takes a full-width digit as its plain digit, whether
+// the input method hands it on as a key or commits it, and a paste too; a
+// pattern of digits refuses anything else whole. A text set in code (a
+// stored one) stands as given. An input mask of digits takes full-width
+// keys as plain ones.
+TEST(TextLimit, BoxesOfDigitsTakeFullWidthDigitsAsPlainOnes)
+{
+    enum Kind { Digits, Mask };
+    enum How { Keys, Commit, Paste, Code };
+    const struct {
+        Kind kind;
+        How how;
+        const char16_t* entry;
+        const char16_t* shown;
+    } cases[] = {
+        {Digits, Keys, u"１２a３", u"123"},
+        {Digits, Commit, u"１２３", u"123"},
+        {Digits, Paste, u"１２３", u"123"},
+        {Digits, Paste, u"12a", u""},
+        {Digits, Keys, u"٣", u""},
+        {Digits, Code, u"１２-3", u"１２-3"},
+        {Digits, Keys, u"1234567", u"123456"},  // and its limit holds
+        {Mask, Keys, u"２０２６１２", u"2026-12"},
+        {Mask, Keys, u"20x2６1２", u"2026-12"},
+    };
+    for (const auto& c : cases) {
+        const QString entry = QString::fromUtf16(c.entry);
+        SCOPED_TRACE(entry.toStdString());
+        QLineEdit box;
+        if (c.kind == Digits) {
+            ui::limitTyping(&box, 6);
+            ui::acceptDigits(&box);
+        } else {
+            box.setInputMask(QStringLiteral("0000-00"));
+            ui::typePlainDigits(&box);
+        }
+        box.show();
+        box.setFocus();
+        box.setCursorPosition(0);
+        switch (c.how) {
+        case Keys:
+            for (QChar ch : entry)
+                QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+            break;
+        case Commit: {
+            QInputMethodEvent commit;
+            commit.setCommitString(entry);
+            QApplication::sendEvent(&box, &commit);
+            break;
+        }
+        case Paste:
+            QApplication::clipboard()->setText(entry);
+            box.paste();
+            break;
+        case Code:
+            box.setText(entry);
+            break;
+        }
+        EXPECT_EQ(box.text(), QString::fromUtf16(c.shown));
+    }
 }

@@ -43,12 +43,9 @@ inline void typeText(QWidget* w, const QString& text)
     flush();
 }
 
-namespace detail {
-// Opens the editor of a grid's cell with F2, puts what `enter` puts over
-// what it held (into the box of a cell with a button) and commits it with
-// Enter. False when no editor opened.
-template <class Enter>
-bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
+// Opens the editor of a grid's cell with F2 and returns its text box (the
+// box of a cell with a button); null when no editor opened.
+inline QLineEdit* openCell(grid::Grid& g, int row, const QString& key)
 {
     g.setCurrentCell(row, g.columnByKey(key));
     QTest::keyClick(g.view(), Qt::Key_F2);
@@ -57,6 +54,26 @@ bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
     auto* editor = qobject_cast<QLineEdit*>(cell);
     if (!editor && cell)
         editor = cell->findChild<QLineEdit*>();
+    return editor;
+}
+
+// Types `text` into `w` as key presses only, each carrying its character:
+// how an input method that hands what it types on as keys (a Chinese one's
+// full-width digits) reaches a box, where key filters see it.
+inline void typeKeys(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+namespace detail {
+// Opens the editor of a grid's cell with F2, puts what `enter` puts over
+// what it held (into the box of a cell with a button) and commits it with
+// Enter. False when no editor opened.
+template <class Enter>
+bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
+{
+    QLineEdit* editor = openCell(g, row, key);
     if (!editor)
         return false;
     editor->selectAll();
@@ -73,6 +90,12 @@ bool editCell(grid::Grid& g, int row, const QString& key, Enter enter)
 [[nodiscard]] inline bool typeIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
 {
     return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeText(editor, text); });
+}
+
+// The same with `text` typed as key presses only (typeKeys).
+[[nodiscard]] inline bool keyIntoCell(grid::Grid& g, int row, const QString& key, const QString& text)
+{
+    return detail::editCell(g, row, key, [&](QLineEdit* editor) { typeKeys(editor, text); });
 }
 
 // The same with `text` pasted into the cell's box: a number column's key

@@ -746,8 +746,6 @@ std::optional<Grid::TypedCell> Grid::readTyped(int row, int c, const QString& te
             return TypedCell{QVariant(static_cast<qlonglong>(r.value.wholePart())), {}};
         return TypedCell{QVariant(r.value.toPlain(4).toDouble()), {}};
     }
-    if (col.type == DataType::Text && !col.readsNumber() && col.maxLength > 0 && text.size() > col.maxLength)
-        return TypedCell{text.left(col.maxLength), {}};
     return std::nullopt;
 }
 
@@ -1103,6 +1101,10 @@ int Grid::pasteText(const QString& input, int row, int c)
                     continue;
                 }
                 v = cell->value;
+            } else if (spec.type == DataType::Text && !spec.readsNumber() && spec.maxLength > 0) {
+                // A pasted text stops at the column's maximum, as the editor
+                // stops a typed one.
+                v = leftCharacters(fields[j], spec.maxLength);
             } else {
                 v = parseValue(fields[j], spec.type);
                 if (!v.isValid() && !fields[j].trimmed().isEmpty())

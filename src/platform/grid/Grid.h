@@ -192,8 +192,9 @@ public:
     // (Column::typed); nullopt leaves the text to the grid.
     void setTypedReader(TypedReader reader) { m_typedReader = std::move(reader); }
     // How the text goes into the cell; nullopt when the grid parses it as
-    // its type says. A text cell's maximum (Column::maxLength) cuts a pasted
-    // text as it cuts a typed one; a number cell's text is read whole.
+    // its type says. A number cell's text is read whole; a text is never
+    // cut here: the editor stops what is typed at the column's maximum
+    // (Column::maxLength), and a paste (pasteText) is cut to it.
     std::optional<TypedCell> readTyped(int row, int c, const QString& text) const;
     // How a message names a column: its last header text that is not empty.
     QString columnCaption(int c) const;

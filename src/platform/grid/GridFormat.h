@@ -57,7 +57,9 @@ private:
     bool m_keyed = false;
 };
 
-// Key filters of the text editor: digits only, or whatever keeps the text a number.
+// Key filters of the text editor: digits only (a full-width digit typed
+// reaches the filter as its plain digit: ui::typePlainDigits), or whatever
+// keeps the text a number (full-width forms too, which the reader reads).
 enum class KeyFilter { None, Digits, Number };
 // True when `ch` may be typed at the end of `current` under the filter.
 bool keyAllowed(KeyFilter filter, QChar ch, const QString& current);

@@ -194,12 +194,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             w->setContextMenuPolicy(Qt::NoContextMenu);
     }
     nameEditor(editor, col, m_grid);
-    if (col.keyFilter != KeyFilter::None) {
-        QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    if (col.keyFilter != KeyFilter::None)
         target->installEventFilter(new KeyFilterObject(col.keyFilter, target));
-    }
+    // Last installed, first asked: the digit filter and the mask see plain digits.
+    if (col.keyFilter == KeyFilter::Digits || (col.editor == Editor::Text && !col.editMask.isEmpty()))
+        ui::typePlainDigits(target);
     return editor;
 }
+
+namespace {
+// The text a cell's box was given from the cell.
+const char* const GivenProperty = "k7CellGiven";
+} // namespace
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
@@ -213,11 +220,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         we->setValue(v.toString());
     } else if (auto* be = qobject_cast<ButtonCellEditor*>(editor)) {
         be->lineEdit()->setText(v.toString());
+        editor->setProperty(GivenProperty, be->lineEdit()->text());
     } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
         if (v.typeId() == QMetaType::Double)
             le->setText(QString::number(v.toDouble(), 'g', 15));
         else
             le->setText(col.editMask.isEmpty() ? v.toString() : formatValue(v, col.type, col.format));
+        editor->setProperty(GivenProperty, le->text());
     }
 }
 
@@ -239,6 +248,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             t = be->lineEdit()->text();
         else if (auto* le = qobject_cast<QLineEdit*>(editor))
             t = le->text();
+        // The box still shows what the cell gave it: the cell keeps its
+        // value as it was, a stored text longer than the column or a number
+        // beyond today's range included.
+        if (const QVariant given = editor->property(GivenProperty); given.isValid() && given.toString() == t)
+            return;
         if (const std::optional<Grid::TypedCell> cell = m_grid->readTyped(index.row(), index.column(), t)) {
             if (!cell->refusal.isEmpty()) {
                 m_grid->refuseTyped(index.row(), index.column(), cell->refusal, t);

@@ -217,6 +217,12 @@ QString plainNumberText(QStringView typed)
     return out;
 }
 
+char16_t plainDigit(QChar c)
+{
+    const char16_t p = detail::plainChar(c.unicode());
+    return detail::isAsciiDigit(p) ? p : 0;
+}
+
 QString numberText(const Money& value)
 {
     QString s = value.toPlain(4);

@@ -75,6 +75,10 @@ NumberReading readNumber(QStringView typed, const NumberRange& range = NumberRan
 // plain forms; everything else as it is.
 QString plainNumberText(QStringView typed);
 
+// The digit 0-9 a character stands for as a typed number reads it: a plain
+// digit itself, a full-width one its plain form; 0 for anything else.
+char16_t plainDigit(QChar c);
+
 // The shortest plain text of an exact value: "1200", "0.85", "-3.5", "0".
 QString numberText(const Money& value);
 

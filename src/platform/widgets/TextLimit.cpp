@@ -2,6 +2,8 @@
 
 #include "platform/money/TypedNumber.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -69,7 +71,61 @@ public:
     bool m_capitals = false;
 };
 
+// A full-width digit pressed goes on as the key of its plain digit.
+class PlainDigitKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().size() != 1)
+            return false;
+        const QChar typed = key->text().at(0);
+        const char16_t digit = plainDigit(typed);
+        if (digit == 0 || digit == typed.unicode())
+            return false;
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_0 + (digit - u'0'), key->modifiers(), QString(QChar(digit)),
+                        key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &plain);
+        key->setAccepted(plain.isAccepted());
+        return true;
+    }
+};
+
+class DigitsValidator : public QValidator {
+public:
+    explicit DigitsValidator(QLineEdit* box) : QValidator(box), m_box(box) {}
+    State validate(QString& input, int&) const override
+    {
+        // A stored text is shown as it is.
+        if (!m_box->isModified())
+            return Acceptable;
+        for (QChar& c : input) {
+            const char16_t digit = plainDigit(c);
+            if (digit == 0)
+                return Invalid;
+            c = QChar(digit);
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
 } // namespace
+
+void typePlainDigits(QWidget* box)
+{
+    box->installEventFilter(new PlainDigitKeys(box));
+}
+
+void acceptDigits(QLineEdit* box)
+{
+    acceptTyped(box, new DigitsValidator(box));
+}
 
 void limitTyping(QLineEdit* box, int limit)
 {

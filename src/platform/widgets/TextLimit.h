@@ -3,6 +3,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QValidator;
+class QWidget;
 
 namespace k7::ui {
 
@@ -22,6 +23,18 @@ void typeCapitals(QLineEdit* box);
 // What `box` accepts besides its limit (a pattern of digits, say); the box
 // takes ownership of `pattern`.
 void acceptTyped(QLineEdit* box, QValidator* pattern);
+
+// A box or cell of digits only takes a full-width digit (typed in a
+// Chinese input method's full-width mode) as its plain digit, as the number
+// reader does, instead of dropping it.
+// typePlainDigits: a key press of a full-width digit reaches `box` as the
+// key of its plain digit. Install it after the box's own key filter (which
+// then sees the plain digit) or on a box whose input mask takes digits.
+void typePlainDigits(QWidget* box);
+// acceptDigits: `box` (a combo box's too) takes digits only, as a pattern
+// (acceptTyped); full-width ones, typed, committed by an input method or
+// pasted, become plain. A text set in code stands as given.
+void acceptDigits(QLineEdit* box);
 
 // Makes `box` a number box: its text is read as a number, so whatever is
 // typed or pasted stays whole, however long, for its reader to take or to

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace k7::grid;
@@ -423,6 +424,110 @@ TEST_F(GridTest, NumberColumnsWithoutARangeReadWholeToo)
         EXPECT_TRUE(seams.messages.texts()[0].startsWith("金额")) << seams.messages.texts()[0].toStdString();
         EXPECT_EQ(k7::test::giveUpRefusedEntry(grid), typed);
         EXPECT_EQ(grid.value(0, "Amount").toString(), "7");
+    }
+}
+
+// A cell opened on a value the grid was given (a stored text longer than
+// its column, a number beyond the column's range) hands it back as it was
+// while its box still shows it: Enter or Esc leave the cell, and the window
+// hears of no edit. A changed text goes on whole for the store to judge;
+// the box stops only what is typed beyond what it was given.
+TEST_F(GridTest, ACellOpenedOnAValueKeepsItWhileUnchanged)
+{
+    k7::ui::ScopedSeams seams;
+    grid.setEditable(true);
+    grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.maxLength = 3; });
+    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) {
+        c.type = DataType::Text;
+        c.typed = k7::NumberRange::smallInt();
+    });
+    const auto keys = [](std::initializer_list<Qt::Key> pressed, const char* typed) {
+        return [pressed = std::vector<Qt::Key>(pressed), typed](QLineEdit* box) {
+            for (Qt::Key k : pressed)
+                QTest::keyClick(box, k);
+            QTest::keyClicks(box, typed);
+        };
+    };
+    const struct {
+        const char* what;
+        const char* key;
+        QVariant given;
+        std::function<void(QLineEdit*)> edit;
+        Qt::Key close;
+        QVariant held;  // what the cell then holds
+        bool edited;    // the window hears of an edit
+    } cases[] = {
+        {"a long text, Enter", "Name", "abcdef", keys({}, ""), Qt::Key_Return, "abcdef", false},
+        {"a long text, Esc", "Name", "abcdef", keys({}, ""), Qt::Key_Escape, "abcdef", false},
+        {"a long text, the cursor moved", "Name", "abcdef", keys({Qt::Key_Home, Qt::Key_End}, ""), Qt::Key_Return,
+         "abcdef", false},
+        {"a long text changed at its end", "Name", "abcdef", keys({Qt::Key_End, Qt::Key_Backspace}, "xy"),
+         Qt::Key_Return, "abcdex", true},
+        {"a long text shortened", "Name", "abcdef", keys({Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}, ""),
+         Qt::Key_Return, "abcd", true},
+        {"a short text typed over", "Name", "ab", keys({Qt::Key_End}, "cdef"), Qt::Key_Return, "abc", true},
+        {"a number beyond the range, Enter", "Amount", "40000", keys({}, ""), Qt::Key_Return, "40000", false},
+        {"a number beyond the range, Esc", "Amount", "40000", keys({}, ""), Qt::Key_Escape, "40000", false},
+        {"a number typed", "Amount", "40000", keys({Qt::Key_End, Qt::Key_Backspace}, ""), Qt::Key_Return, "4000",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setValue(0, c.key, c.given);
+        seams.messages.clear();
+        QSignalSpy edits(&grid, &Grid::cellChanged);
+        QLineEdit* box = k7::test::openCell(grid, 0, c.key);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.given.toString());
+        c.edit(box);
+        QTest::keyClick(box, c.close);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.value(0, c.key), c.held);
+        EXPECT_EQ(edits.size(), c.edited ? 1 : 0);
+        EXPECT_TRUE(seams.messages.shown.empty());
+    }
+}
+
+// A cell of digits only, or one whose mask takes digits, takes a full-width
+// digit pressed (an input method handing it on as a key) as its plain digit,
+// typed into its open editor or on the cell itself; other keys it drops.
+TEST_F(GridTest, DigitCellsTakeFullWidthDigitsAsPlainOnes)
+{
+    grid.setEditable(true);
+    grid.changeColumn(grid.columnByKey("Name"), [](Column& c) { c.keyFilter = KeyFilter::Digits; });
+    grid.changeColumn(grid.columnByKey("Amount"), [](Column& c) {
+        c.type = DataType::Text;
+        c.editMask = "00:00";
+    });
+    const struct {
+        const char* key;
+        bool onCell;  // the first key pressed on the closed cell opens it
+        const char16_t* keys;
+        const char* held;
+    } cases[] = {
+        {"Name", false, u"１a２", "12"},  {"Name", true, u"３０", "30"},   {"Name", false, u"٣4", "4"},
+        {"Amount", false, u"１２３０", "12:30"}, {"Amount", true, u"０８x１５", "08:15"},
+    };
+    for (const auto& c : cases) {
+        const QString keys = QString::fromUtf16(c.keys);
+        SCOPED_TRACE(keys.toStdString());
+        grid.setValue(0, c.key, QVariant());
+        if (c.onCell) {
+            grid.setCurrentCell(0, grid.columnByKey(c.key));
+        } else {
+            QLineEdit* box = k7::test::openCell(grid, 0, c.key);
+            ASSERT_NE(box, nullptr);
+            box->home(false);
+        }
+        for (QChar ch : keys) {
+            QWidget* target = editor() ? editor() : view();
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+        }
+        auto* box = qobject_cast<QLineEdit*>(editor());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.value(0, c.key).toString(), c.held);
     }
 }
 
