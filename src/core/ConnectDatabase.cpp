@@ -13,9 +13,35 @@ namespace k7::core {
 namespace {
 const QString kSystemTip = QStringLiteral("系统提示");
 
+// A role the server lets in may still have no right on the tables: say
+// which it lacks and what the administrator grants.
+QString missingRights(const TableRights& rights, const ConnectionSettings& cs)
+{
+    const int shown = 3;
+    QString tables = rights.lacking.mid(0, shown).join(QStringLiteral("、"));
+    if (rights.lacking.size() > shown)
+        tables += QStringLiteral(" 等 %1 个").arg(rights.lacking.size());
+    return QStringLiteral("数据库用户“%1”没有读写数据库 %2 中本系统数据表的权限,不能登录。\n缺少权限的数据表:%3。\n"
+                          "请由系统管理员以数据表的所有者“%4”在这个数据库中授予权限"
+                          "(后一句让以后升级新增的数据表也授予该用户):\n"
+                          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %5 TO %6;\n"
+                          "ALTER DEFAULT PRIVILEGES IN SCHEMA %5 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %6;")
+        .arg(rights.role, DatabaseLocation(cs), tables, rights.owner, SqlName(rights.schema), SqlName(rights.role));
+}
+
 bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* parent)
 {
     Migrations m;
+    TableRights rights;
+    DbError e;
+    if (!db.tableRights(QStringLiteral("sys_Schema_Version"), rights, &e)) {
+        ui::critical(parent, kSystemTip, e.text);
+        return false;
+    }
+    if (!rights.lacking.isEmpty()) {
+        ui::critical(parent, kSystemTip, missingRights(rights, cs));
+        return false;
+    }
     const int have = Migrations::currentVersion(db);
     const int want = m.targetVersion();
     if (have == want)
@@ -34,13 +60,12 @@ bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* pa
                             QStringLiteral("您所使用的版本太旧,请联系管理员!"), ui::Buttons::Ok, ui::Answer::Ok);
         return false;
     }
-    DbError e;
     if (!m.apply(db, &e)) {
         ui::critical(parent, kSystemTip,
                      QStringLiteral("数据库结构版本(%1)低于程序所需版本(%2),升级失败,数据库未作任何修改。请联系管理员!\n\n%3")
                          .arg(have)
                          .arg(want)
-                         .arg(ExplainSchemaError(e, cs)));
+                         .arg(ExplainSchemaError(e, cs, rights)));
         return false;
     }
     return true;

@@ -2,20 +2,38 @@
 
 #include "core/Passwords.h"
 
+#include <QRegularExpression>
+
 namespace k7::core {
 
-QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings)
+QString SqlName(const QString& role)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
+    if (plain.match(role).hasMatch())
+        return role;
+    return QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings, const TableRights& rights)
 {
     // insufficient_privilege: a role that neither owns the database nor may
-    // create in its schema.
+    // create in its schema, or that meets a table it does not own.
     if (error.code != QLatin1String("42501"))
         return error.text;
     // Without a user name the client library signs in as the logon's.
-    const QString user = !settings.user.trimmed().isEmpty() ? settings.user.trimmed()
-                                                             : qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    const QString user = !rights.role.isEmpty()              ? rights.role
+                         : !settings.user.trimmed().isEmpty() ? settings.user.trimmed()
+                                                               : qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    // An upgrade changes tables that only their owner may change: no right
+    // to create helps another role.
+    if (!rights.owner.isEmpty() && !rights.actsAsOwner)
+        return QStringLiteral("升级数据库结构须由本系统数据表的所有者“%1”进行,数据库用户“%2”不是它们的所有者。"
+                              "请由系统管理员以数据库用户“%1”(config_R4.ini 中的 User Name=%1)运行一次本程序并登录,"
+                              "由它升级数据库;或者把这些数据表的所有者改为“%2”。")
+            .arg(rights.owner, user);
     return QStringLiteral("数据库用户“%1”不能在数据库“%2”中建立数据表:该用户须是这个数据库的所有者,"
-                          "或者拥有在其模式 public 中建立数据表的权限(GRANT CREATE ON SCHEMA public TO %1)。")
-        .arg(user, settings.database);
+                          "或者拥有在其模式 public 中建立数据表的权限(GRANT CREATE ON SCHEMA public TO %3)。")
+        .arg(user, settings.database, SqlName(user));
 }
 
 NewDatabase CreateDatabase(const ConnectionSettings& settingsIn, bool demo, const QString& adminPassword,

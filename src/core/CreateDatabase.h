@@ -21,8 +21,12 @@ struct NewDatabase {
 // users get the same initial password, each hashed with its own salt.
 // All of it is one transaction: an interrupted run leaves no tables.
 // The text of a failure to build or upgrade the schema: in the program's
-// words when the database user may not create tables there, else as given.
-QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings);
+// words when the database user may not create tables there (or, with the
+// `rights` of an existing database, when it does not own them), else as given.
+QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings, const TableRights& rights = {});
+// A name (a role, a schema) as a statement shown to an administrator must
+// write it: quoted unless PostgreSQL reads it as it is.
+QString SqlName(const QString& role);
 
 NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword,
                            const Migrations& migrations = Migrations());

@@ -1,12 +1,20 @@
 // The shared PostgreSQL road as a newcomer takes it: a role that is no
 // superuser and signs in with a password, the program in a folder of its
 // own with its settings file, the password left to the client library.
+#include "core/ConnectDatabase.h"
 #include "core/CreateDatabase.h"
+#include "core/Hooks.h"
+#include "core/PasswordChange.h"
+#include "core/Passwords.h"
 #include "core/Settings.h"
 #include "core/SignIn.h"
+#include "lists/TemplateList.h"
+#include "platform/database/Migrations.h"
+#include "platform/grid/Grid.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        core::hooks() = core::Hooks{};
+        session().dropDb();
         for (const QString& d : databases)
             admin.exec("DROP DATABASE IF EXISTS " + d + " WITH (FORCE)");
         for (const QString& r : roles)
@@ -86,6 +96,53 @@ protected:
         cs.user = role;
         cs.password = password;
         return cs;
+    }
+    // The staff's group role and a person in it, as the server's
+    // administrator makes them (README, "A shared PostgreSQL database").
+    QString makeStaff()
+    {
+        const QString staff = QStringLiteral("k7_staff_%1").arg(QCoreApplication::applicationPid());
+        admin.exec("DROP ROLE IF EXISTS " + staff);
+        EXPECT_TRUE(admin.exec("CREATE ROLE " + staff + " NOLOGIN"));
+        roles.prepend(staff);
+        return staff;
+    }
+    QString makePerson(const QString& staff, const QString& password)
+    {
+        const QString person = makeRole(password);
+        EXPECT_TRUE(admin.exec("GRANT " + staff + " TO " + person));
+        return person;
+    }
+    // What the owner of the tables runs in the database for the staff.
+    void grantStaff(const QString& database, const QString& owner, const QString& ownerPassword, const QString& staff)
+    {
+        Database d;
+        ASSERT_TRUE(d.open(settingsOf(database, owner, ownerPassword)));
+        ASSERT_TRUE(d.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + staff));
+        ASSERT_TRUE(d.exec("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " +
+                           staff));
+    }
+    // The program's settings file names the database and the role; the
+    // messages of a sign-in through the program's own path.
+    void seat(const ConnectionSettings& cs)
+    {
+        session().strAppPath = seatDir.path() + '/';
+        session().strIniFile = seatDir.filePath("config_R4.ini");
+        core::WriteConnectionSettings(cs, session().strIniFile);
+        seams.messages.shown.clear();
+    }
+    bool signIn(const ConnectionSettings& cs, const QString& userId, const QString& password)
+    {
+        seat(cs);
+        core::SignIn s;
+        return s.attempt(userId, password, core::DatabaseLine(session().strIniFile)).signedIn;
+    }
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const auto& m : seams.messages.shown)
+            out << m.text;
+        return out;
     }
     int tablesIn(const QString& database)
     {
@@ -123,7 +180,7 @@ protected:
     Database admin;
     QString server;
     QStringList roles, databases;
-    QTemporaryDir work;
+    QTemporaryDir work, seatDir;
     int seats = 0;
 };
 // Roles and passwords belong to the shared server: the suite runs where the
@@ -169,11 +226,15 @@ TEST_P(SharedServerTest, ARoleThatOwnsTheDatabaseMakesItWithThePasswordOfTheClie
         const Run run = createDatabase(settingsOf(r.database, role), home, r.env, r.demo);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
+        // As the README says: three lines, and a fourth for the demo users.
         const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-        ASSERT_GE(lines.size(), 3) << run.out.toStdString();
+        ASSERT_EQ(lines.size(), r.demo ? 4 : 3) << run.out.toStdString();
         EXPECT_TRUE(lines[0].startsWith("Database created (")) << run.out.toStdString();
         EXPECT_EQ(lines[1], "Administrator ID: admin");
         EXPECT_TRUE(lines[2].startsWith("Initial password (shown only now")) << run.out.toStdString();
+        if (r.demo) {
+            EXPECT_EQ(lines[3], "Demo users have the same initial password.");
+        }
 
         Database made;
         ASSERT_TRUE(made.open(test::pgSettings(r.database)));
@@ -189,16 +250,17 @@ TEST_P(SharedServerTest, ARoleThatOwnsTheDatabaseMakesItWithThePasswordOfTheClie
     }
 }
 
-// Without a password the server's refusal is told as what it is, with the
-// ways to give one, in the sign-in window and on the command line alike; a
-// wrong password keeps its own message.
+// Without a password, or with a wrong one, the server's refusal is told as
+// what it is, with the places the password is set, in the sign-in window
+// and on the command line alike.
 TEST_P(SharedServerTest, TheServerAskingForAPasswordIsToldAsSuch)
 {
     const QString role = makeRole("Seat-Pw1");
     const QString database = makeDatabase(role);
     const QString asks = "数据库服务器要求输入密码,但没有提供密码。请在登录窗口中点击“设置...”填写密码,"
                          "或者由环境变量 PGPASSWORD 或文件 ~/.pgpass 提供密码。";
-    const QString wrong = "数据库的登录代号或密码错误。";
+    const QString wrong = "数据库的登录代号或密码错误。请在登录窗口中点击“设置...”改正登录代号和密码,"
+                          "或者改正环境变量 PGPASSWORD 或文件 ~/.pgpass 中的密码。";
     const QString home = work.filePath("empty-home");
     ASSERT_TRUE(QDir().mkpath(home));
 
@@ -252,4 +314,141 @@ TEST_P(SharedServerTest, ARoleThatMayNotCreateTablesIsToldWhatItNeeds)
     const core::NewDatabase made = core::CreateDatabase(cs, false, "Init'1");
     EXPECT_TRUE(made.ok) << made.error.toStdString();
     EXPECT_GT(tablesIn(database), 100);
+}
+
+// A role per person: one with no right on the tables is told what it lacks
+// and what the administrator grants, not that the tables are missing; given
+// the staff's rights as the README gives them, the person signs in, opens a
+// list and saves. A table left out of the grant is named.
+TEST_P(SharedServerTest, APersonsRoleIsToldWhichRightsItLacksAndWorksWithTheStaffsRights)
+{
+    const QString owner = makeRole("Owner-Pw1");
+    const QString database = makeDatabase(owner);
+    const core::NewDatabase made = core::CreateDatabase(settingsOf(database, owner, "Owner-Pw1"), true, "Init-pw1");
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    const QString staff = makeStaff();
+    const QString person = makePerson(staff, "Anna-Pw1");
+    const ConnectionSettings anna = settingsOf(database, person, "Anna-Pw1");
+
+    EXPECT_FALSE(signIn(anna, "lina", "Init-pw1"));
+    ASSERT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    const QString told = shown()[0];
+    EXPECT_TRUE(told.startsWith("数据库用户“" + person + "”没有读写数据库 " + database + "@" + server +
+                                " 中本系统数据表的权限,不能登录。\n缺少权限的数据表:"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith("请由系统管理员以数据表的所有者“" + owner +
+                              "”在这个数据库中授予权限(后一句让以后升级新增的数据表也授予该用户):\n"
+                              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + person + ";\n"
+                              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " +
+                              person + ";"))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("没有本系统的数据表")) << told.toStdString();
+    EXPECT_FALSE(session().hasDb());
+    // Making the database anew is refused as what it is.
+    EXPECT_EQ(core::CreateDatabase(anna, false, "Init-pw1").error, "数据库中已有数据表,未作任何修改");
+
+    // A table the grant left out is named.
+    grantStaff(database, owner, "Owner-Pw1", staff);
+    {
+        Database d;
+        ASSERT_TRUE(d.open(settingsOf(database, owner, "Owner-Pw1")));
+        ASSERT_TRUE(d.exec("REVOKE INSERT ON m_Company FROM " + staff));
+    }
+    EXPECT_FALSE(signIn(anna, "lina", "Init-pw1"));
+    ASSERT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_TRUE(shown()[0].contains("\n缺少权限的数据表:m_company。\n")) << shown()[0].toStdString();
+
+    // With the staff's rights whole: the first sign-in changes the initial
+    // password, a list shows its rows, the new password signs in.
+    grantStaff(database, owner, "Owner-Pw1", staff);
+    bool changed = false;
+    core::hooks().changePassword = [&](QWidget*) {
+        const auto r = core::PasswordChange::apply("Init-pw1", "Anna-New2", "Anna-New2");
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->changed) << r->message.toStdString();
+        changed = r->changed;
+    };
+    ASSERT_TRUE(signIn(anna, "lina", "Init-pw1")) << shown().join('\n').toStdString();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(shown(), QStringList{"您的密码为管理员分配的初始密码,请及时修改!"});
+    {
+        lists::TemplateList list("Company");
+        list.RefreshList();
+        EXPECT_GT(list.grid()->rowCount(), 0);
+    }
+    EXPECT_EQ(shown(), QStringList{"您的密码为管理员分配的初始密码,请及时修改!"});
+    EXPECT_FALSE(signIn(anna, "lina", "Init-pw1"));
+    EXPECT_TRUE(signIn(anna, "lina", "Anna-New2")) << shown().join('\n').toStdString();
+    EXPECT_EQ(shown(), QStringList{});
+}
+
+// An upgrade changes tables only their owner may change: a person's role
+// signing in with a newer program is told that the owner makes it, and the
+// database stays as it was; the owner's sign-in upgrades it, and the staff
+// then work on the tables the upgrade added too. A role given the rights
+// on today's tables alone is told which new table it lacks.
+TEST_P(SharedServerTest, AnUpgradeIsMadeByTheOwnerOfTheTables)
+{
+    const QString owner = makeRole("Owner-Pw1");
+    const QString database = makeDatabase(owner);
+    const ConnectionSettings byOwner = settingsOf(database, owner, "Owner-Pw1");
+    // As an older program left it: the next versions add a table
+    // (sys_Key_Counter) and change a column's type.
+    const int older = 85;
+    ASSERT_LT(older, Migrations().targetVersion());
+    {
+        Database d;
+        ASSERT_TRUE(d.open(byOwner));
+        DbError e;
+        ASSERT_TRUE(Migrations().apply(d, &e, older)) << e.text.toStdString();
+        ASSERT_TRUE(d.exec("UPDATE sys_User SET Password = ?, PW_Status = 1, PW_Date = ? WHERE User_ID = 'admin'",
+                           {core::HashPassword("Admin-Pw1"), QDate::currentDate().toString("yyyyMMdd")}));
+    }
+    const QString staff = makeStaff();
+    const QString person = makePerson(staff, "Anna-Pw1");
+    grantStaff(database, owner, "Owner-Pw1", staff);
+    // Another person given the rights on the tables of today only.
+    const QString direct = makeRole("Bert-Pw1");
+    {
+        Database d;
+        ASSERT_TRUE(d.open(byOwner));
+        ASSERT_TRUE(d.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + direct));
+    }
+
+    Database look;
+    ASSERT_TRUE(look.open(test::pgSettings(database)));
+    const auto state = [&] {
+        return look
+            .scalar("SELECT string_agg(c.relname || '.' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || ' ' "
+                    "|| pg_get_userbyid(c.relowner), ', ' ORDER BY c.relname, a.attnum) "
+                    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                    "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v')")
+                   .toString() +
+            " | " + look.scalar("SELECT MAX(Version) FROM sys_Schema_Version").toString();
+    };
+    const QString before = state();
+
+    EXPECT_FALSE(signIn(settingsOf(database, person, "Anna-Pw1"), "admin", "Admin-Pw1"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("数据库结构版本(%1)低于程序所需版本(%2),升级失败,数据库未作任何修改。"
+                                                  "请联系管理员!\n\n")
+                                       .arg(older)
+                                       .arg(Migrations().targetVersion()) +
+                                   "升级数据库结构须由本系统数据表的所有者“" + owner + "”进行,数据库用户“" + person +
+                                   "”不是它们的所有者。请由系统管理员以数据库用户“" + owner +
+                                   "”(config_R4.ini 中的 User Name=" + owner + ")运行一次本程序并登录,由它升级数据库;"
+                                   "或者把这些数据表的所有者改为“" + person + "”。"});
+    EXPECT_FALSE(session().hasDb());
+    EXPECT_EQ(state(), before);
+
+    ASSERT_TRUE(signIn(byOwner, "admin", "Admin-Pw1")) << shown().join('\n').toStdString();
+    EXPECT_EQ(look.scalar("SELECT MAX(Version) FROM sys_Schema_Version").toInt(), Migrations().targetVersion());
+    EXPECT_TRUE(look.tableExists("sys_Key_Counter"));
+
+    EXPECT_TRUE(signIn(settingsOf(database, person, "Anna-Pw1"), "admin", "Admin-Pw1"))
+        << shown().join('\n').toStdString();
+    EXPECT_EQ(shown(), QStringList{});
+    EXPECT_FALSE(signIn(settingsOf(database, direct, "Bert-Pw1"), "admin", "Admin-Pw1"));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains("\n缺少权限的数据表:sys_key_counter。\n")) << shown()[0].toStdString();
 }

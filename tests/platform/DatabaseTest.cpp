@@ -304,6 +304,11 @@ TEST(DatabaseErrors, KnownDriverTextsComeAfterAChineseSentence)
          "与数据库服务器的连接已中断。"},
         {"FATAL:  terminating connection due to administrator command", false, "与数据库服务器的连接已中断。"},
         {"some text the driver gives on a lost connection", true, "与数据库服务器的连接已中断。"},
+        {"connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user "
+         "\"anna\"",
+         false,
+         "数据库的登录代号或密码错误。请在登录窗口中点击“设置...”改正登录代号和密码,"
+         "或者改正环境变量 PGPASSWORD 或文件 ~/.pgpass 中的密码。"},
         {"ERROR:  duplicate key value violates unique constraint", false, ""},
         {"no such table: sys_Nothing", false, ""},
     };

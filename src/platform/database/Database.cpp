@@ -58,7 +58,10 @@ QString DbErrorLead(const QString& driverText, bool connectionLost)
         {"unable to open database file", "无法打开数据库文件:文件夹不存在,或者没有访问权限。"},
         {"database or disk is full", "磁盘已满,数据没有保存。"},
         {"database is locked", "数据库正被其他程序占用,请稍后再试。"},
-        {"password authentication failed", "数据库的登录代号或密码错误。"},
+        // Told where the password is set, as when none is given.
+        {"password authentication failed",
+         "数据库的登录代号或密码错误。请在登录窗口中点击“设置...”改正登录代号和密码,"
+         "或者改正环境变量 PGPASSWORD 或文件 ~/.pgpass 中的密码。"},
         // Nothing broke: the server wants a password and none was given.
         {"no password supplied",
          "数据库服务器要求输入密码,但没有提供密码。请在登录窗口中点击“设置...”填写密码,"
@@ -814,12 +817,54 @@ void Database::rollback()
 bool Database::tableExists(const QString& table)
 {
     Recordset rs;
+    // The catalogue, not information_schema: that shows a role only the
+    // tables it has some right on, and a role without any would take a
+    // database full of tables for an empty one.
     if (driver() == DbDriver::Postgres)
-        return select(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                     "AND lower(table_name) = lower(?)"),
+        return select(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c "
+                                     "INNER JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'f') "
+                                     "AND lower(c.relname) = lower(?)"),
                       {table}, rs) && !rs.empty();
     return select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
                   {table}, rs) && !rs.empty();
+}
+
+bool Database::tableRights(const QString& table, TableRights& out, DbError* error)
+{
+    out = TableRights{};
+    if (driver() != DbDriver::Postgres)
+        return true;
+    Recordset rs;
+    if (!select(QStringLiteral("SELECT current_user, current_schema(), pg_get_userbyid(c.relowner), "
+                               "pg_has_role(c.relowner, 'USAGE') FROM (SELECT 1) one "
+                               "LEFT JOIN pg_catalog.pg_namespace n ON n.nspname = current_schema() "
+                               "LEFT JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid "
+                               "AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower(?)"),
+                {table}, rs, error)
+        || rs.empty())
+        return false;
+    out.role = rs.text(0, 0);
+    out.schema = rs.text(0, 1);
+    out.owner = rs.text(0, 2);
+    out.actsAsOwner = rs.value(0, 3).toBool();
+    if (out.owner.isEmpty())
+        return true;
+    // has_table_privilege with a list answers whether any one is held: each
+    // right is asked on its own.
+    if (!select(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c "
+                               "INNER JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v') "
+                               "AND pg_get_userbyid(c.relowner) = ? "
+                               "AND NOT (has_table_privilege(c.oid, 'SELECT') AND (c.relkind = 'v' "
+                               "OR (has_table_privilege(c.oid, 'INSERT') AND has_table_privilege(c.oid, 'UPDATE') "
+                               "AND has_table_privilege(c.oid, 'DELETE')))) "
+                               "ORDER BY c.relname"),
+                {out.owner}, rs, error))
+        return false;
+    for (int i = 0; i < rs.size(); ++i)
+        out.lacking << rs.text(i, 0);
+    return true;
 }
 
 bool Database::columnExists(const QString& table, const QString& column)

@@ -46,6 +46,20 @@ struct DbError {
     bool isSet() const { return !text.isEmpty(); }
 };
 
+// What the signed-in database role may do with the program's tables: those
+// of the current schema that share the owner of one table of the program.
+// A PostgreSQL server gives a role rights per table; an SQLite file has no
+// roles, and there every field stays empty.
+struct TableRights {
+    QString role;         // the role signed in (current_user)
+    QString owner;        // the tables' owner; empty when the table is not there
+    QString schema;       // the current schema
+    bool actsAsOwner = false;  // the role is the owner or has its privileges
+    // Tables the role may not read, insert, update and delete in (views:
+    // not read), by name.
+    QStringList lacking;
+};
+
 // Rows fetched whole, like a client-side static cursor. Field lookups by
 // name ignore case, so PostgreSQL's folded names read the same.
 class Recordset {
@@ -240,7 +254,12 @@ public:
     bool analyze(DbError* error = nullptr);
     void optimize();
 
+    // Whether the current schema holds the table, whatever the role may do
+    // with it.
     bool tableExists(const QString& table);
+    // The rights of the signed-in role on the tables owned by the owner of
+    // `table` (see TableRights). False when the catalogue cannot be read.
+    bool tableRights(const QString& table, TableRights& out, DbError* error = nullptr);
     bool columnExists(const QString& table, const QString& column);
     // The most characters a text column holds as the table declares it
     // (VARCHAR(n)); 0 for a column of another kind or none of that name.
