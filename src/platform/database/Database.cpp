@@ -493,9 +493,8 @@ bool Database::insertChunks(const QString& table, const QStringList& columns, co
     QSqlQuery full(db);
     full.setForwardOnly(true);
     bool prepared = false;
-    QVariantList params;
-    params.reserve(perStatement * width);
-    qsizetype pending = 0;
+    std::vector<QVariantList> pending;
+    pending.reserve(size_t(perStatement));
     do {
         if (row.size() != width) {
             if (error)
@@ -503,24 +502,28 @@ bool Database::insertChunks(const QString& table, const QStringList& columns, co
                                      .arg(table).arg(row.size()).arg(width), {}, false};
             return false;
         }
-        params += row;
-        if (++pending < perStatement)
+        pending.push_back(std::move(row));
+        row = QVariantList();
+        if (qsizetype(pending.size()) < perStatement)
             continue;
         // A full chunk goes through the one prepared statement.
         if (!prepared && !full.prepare(statement(perStatement)))
             return fail(full);
         prepared = true;
-        for (const QVariant& v : std::as_const(params))
-            full.addBindValue(bindable(v));
+        for (const QVariantList& r : pending)
+            for (const QVariant& v : r)
+                full.addBindValue(bindable(v));
         if (!full.exec())
             return fail(full);
-        params.clear();
-        pending = 0;
+        pending.clear();
     } while (next(row));
-    if (pending == 0)
+    if (pending.empty())
         return true;
+    QVariantList params;
+    for (const QVariantList& r : pending)
+        params += r;
     QSqlQuery q(db);
-    if (!run(q, statement(pending), params, true))
+    if (!run(q, statement(qsizetype(pending.size())), params, true))
         return fail(q);
     return true;
 }
