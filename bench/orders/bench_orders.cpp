@@ -15,6 +15,7 @@
 #include "../BenchStats.h"
 #include "orders/OrderEditor.h"
 #include "orders/data/OrderFields.h"
+#include "orders/data/OrderRules.h"
 #include "orders/data/OrderStore.h"
 #include "platform/database/Migrations.h"
 #include "platform/grid/Grid.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -490,6 +492,85 @@ void schemaBench(const QString& label, const ConnectionSettings& nowCs, const Co
     }
 }
 
+// The process's peak resident memory (VmHWM) in MB, and its reset to what
+// is resident now (Linux), so the peak of one step can be read alone.
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The order's spot limit: new orders of 300 lines x 92 days at 1 spot a day
+// (27 600 rows), at 10 (276 000) and at the limit (300 000), their save's
+// time and how far it raised the peak memory; then the refusal of 100 lines
+// x 31 days at 32 767, which must leave the database as it was.
+void limitBench(Database& db, const QString& label, int rounds)
+{
+    UserContext user;
+    user.userId = "ann";
+    user.userName = "安";
+    user.today = "20261214";
+    OrderStore store(db, user);
+    const auto atEvery = [](qint64 total) {
+        OrderDocument doc = bigOrder();
+        qint64 extra = total - qint64(kLines) * kDays * (total / (qint64(kLines) * kDays));
+        for (OrderLine& l : doc.lines)
+            for (auto& [date, n] : l.spots) {
+                n = total / (qint64(kLines) * kDays) + (extra > 0 ? 1 : 0);
+                --extra;
+            }
+        return doc;
+    };
+    for (const qint64 total : {qint64(kLines) * kDays, qint64(kLines) * kDays * 10, kMaxOrderSpots}) {
+        std::vector<double> times, peaks;
+        for (int r = 0; r < rounds; ++r) {
+            clearOrders(db);
+            const OrderDocument doc = atEvery(total);
+            if (orderSpotRows(doc) != total) die("the order does not hold its spots");
+            Result<SaveOutcome> saved = StoreError::refused("not run");
+            resetPeak();
+            const double base = peakMb();
+            times.push_back(timeIt([&] { saved = store.save(doc, FlowSteps{}); }));
+            peaks.push_back(peakMb() - base);
+            if (!saved) die(saved.error().text);
+            const qint64 rows = db.scalar("SELECT COUNT(*) FROM ad_Order_Spot").toLongLong();
+            if (rows != total) die(QStringLiteral("%1 spot rows written for %2").arg(rows).arg(total));
+        }
+        out << label << " save new at " << total << " spot rows: " << median(times) << " ms, peak memory +"
+            << median(peaks) << " MB" << Qt::endl;
+    }
+    clearOrders(db);
+    must(store.save(bigOrder(), FlowSteps{}).ok(), "stored order");
+    const QString stored = db.scalar("SELECT MAX(Order_ID) FROM ad_Order").toString();
+    const QString held = rowsOf(db, stored);
+    OrderDocument big = bigOrder();
+    big.lines.resize(100);
+    for (OrderLine& l : big.lines) {
+        l.spots.clear();
+        for (int d = 0; d < 31; ++d) l.spots[kStart.addDays(d).toString("yyyyMMdd")] = 32767;
+    }
+    resetPeak();
+    const double base = peakMb();
+    Result<SaveOutcome> refused = StoreError::refused("not run");
+    const double t = timeIt([&] { refused = store.save(big, FlowSteps{}); });
+    const double peak = peakMb() - base;
+    if (refused || refused.error().text != spotLimitMessage(orderSpotRows(big))) die("100 x 31 x 32 767 not refused");
+    if (rowsOf(db, stored) != held || db.scalar("SELECT COUNT(*) FROM ad_Order").toInt() != 1) die("refusal wrote");
+    out << label << " refusal of 100 lines x 31 days x 32 767 (" << orderSpotRows(big) << " spots): " << t
+        << " ms, peak memory +" << peak << " MB, process peak " << peakMb() << " MB" << Qt::endl;
+}
+
 void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
 {
     Session session;
@@ -501,6 +582,12 @@ void runOn(const QString& label, const ConnectionSettings& cs, int rounds)
     must(db.open(cs, &e), "open", e);
     must(Migrations().apply(db, &e), "schema", e);
     masterRows(db);
+    // K7_BENCH_LIMIT_ONLY=1: only the saves up to the spot limit and its refusal.
+    if (!qEnvironmentVariableIsEmpty("K7_BENCH_LIMIT_ONLY")) {
+        limitBench(db, label, rounds);
+        Session::install(nullptr);
+        return;
+    }
     // K7_BENCH_SCHEMA_ONLY=1: only the save beside a million spot rows.
     if (qEnvironmentVariableIsEmpty("K7_BENCH_SCHEMA_ONLY")) {
         saveBench(db, label, rounds);

@@ -107,14 +107,19 @@ bool SpotModel::setData(const QModelIndex& index, const QVariant& value, int rol
         c = m_sheet.type(index.row(), columnDay(index.column()), typed.count);
         break;
     }
-    if (c.refused)
+    if (c.refused) {
+        if (!c.refusal.isEmpty())
+            emit entryRefused(c.refusal);
         return false;
+    }
     announce(c);
     return true;
 }
 
 void SpotModel::announce(const SpotChange& change)
 {
+    if (!change.refusal.isEmpty())
+        emit entryRefused(change.refusal);
     if (change.changed())
         rowsChanged(change.firstRow, change.lastRow);
     if (change.changed() || !change.approvalReset.empty())

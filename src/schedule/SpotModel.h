@@ -55,7 +55,8 @@ signals:
     // Counts changed by an entry: the window's totals and the lines whose
     // approval was reset follow from it.
     void spotsChanged(const k7::schedule::SpotChange& change);
-    // A typed text an open cell did not take, and why ("次数必须是整数!").
+    // A typed text an open cell did not take, and why ("次数必须是整数!"),
+    // or an entry (typed, pasted, filled) refused whole by the sheet's spot limit.
     void entryRefused(const QString& message);
 
 private:

@@ -1,5 +1,6 @@
 // The reads of the run-down query and the published details query.
 #include "QueryFixture.h"
+#include "SpotRows.h"
 #include "airing/data/AiringQueryStore.h"
 
 namespace k7::test {
@@ -92,6 +93,19 @@ TEST_P(AiringQueryStoreTest, PublishedListsPlacedAndUnplacedSpotsOfOwnLiveLines)
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().programName, "B叠生活");
+}
+
+// The published spots of a day of more than an order may hold are refused
+// unread (the run-down query reads through the run-down's own store).
+TEST_P(AiringQueryStoreTest, ADayOfMoreSpotsThanAnOrderMayHoldIsRefusedUnread)
+{
+    const auto published = store().publishedRows("NP1", kDay);
+    ASSERT_TRUE(published.ok());
+    ASSERT_TRUE(test::addOrderLimitOfSpots(db(), 201, kDay));
+    const auto many = store().publishedRows("NP1", kDay);
+    ASSERT_FALSE(many.ok());
+    EXPECT_EQ(many.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(many.error().text, spotListRefusal("当日广告", qint64(published->size()) + orders::kMaxOrderSpots));
 }
 
 TEST_P(AiringQueryStoreTest, MediaBoxesHoldTheirKindWithinTheUsersScopes)

@@ -1,5 +1,6 @@
 // The conflict condition of the order list and the conflicting spots of an order.
 #include "ConflictFixture.h"
+#include "SpotRows.h"
 #include "airing/data/ConflictStore.h"
 
 namespace k7::test {
@@ -86,6 +87,22 @@ TEST_P(ConflictStoreTest, SpotsOfAnOrderBesideEachPeriodThatCoversThem)
     EXPECT_TRUE(spots("NOSLOT").isEmpty());
     EXPECT_TRUE(spots("OTHER").isEmpty());
     EXPECT_TRUE(spots("NONE").isEmpty());
+}
+
+// A list of more rows than an order may hold spots is refused unread: here
+// 548 spots of LAST's line on the 12th, each beside 548 periods of its slot.
+TEST_P(ConflictStoreTest, MoreRowsThanAnOrderMayHoldSpotsAreRefusedUnread)
+{
+    const QString more = "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 548) ";
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) " + more +
+                          "SELECT 303, '20270112', i, 1 FROM n"));
+    ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, Reason) " + more +
+                          "SELECT 10 + i, 31, '20270101', '20270131', '检修' FROM n"));
+    ASSERT_GT(548 * 548, orders::kMaxOrderSpots);
+    const auto refused = store().conflictSpots("LAST");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(refused.error().text, airing::spotListRefusal("冲突明细", 548 * 548));
 }
 
 TEST_P(ConflictStoreTest, SpotCarriesTheLinesAttributes)

@@ -1,8 +1,10 @@
 // Airing of booked spots: the orders and spots read for monitoring, the save
 // of the airing state with its log rows, and the airing proof workbook.
 #include "MonitorFixture.h"
+#include "orders/data/OrderRules.h"
 #include "Stopper.h"
 #include "ReadBack.h"
+#include "airing/data/Airing.h"
 #include "airing/data/MonitorDetail.h"
 #include "airing/data/MonitorProof.h"
 #include "airing/data/MonitorStore.h"
@@ -58,6 +60,27 @@ TEST_P(Monitor, TheDetailHasOneRowPerSpotOfTheAuditedSlotLinesWithTheirMaterial)
     ASSERT_TRUE(reasons.ok());
     EXPECT_EQ(reasons->size(), 2);
     EXPECT_TRUE(reasons->contains("节目调整"));
+}
+
+// The detail never holds more rows than an order may: counted first, over
+// the rows it would list only, and refused unread beyond the order limit.
+TEST_P(Monitor, ADetailBeyondTheOrderLimitIsRefusedUnread)
+{
+    // Line 104 (no material, so not listed) takes as many more spots as an order may hold.
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) "
+                          "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i <= ?) "
+                          "SELECT 104, '20270115', i, 1 FROM n",
+                          {qint64(orders::kMaxOrderSpots)}));
+    auto listed = store().spots("O1");
+    ASSERT_TRUE(listed.ok()) << listed.error().text.toStdString();
+    EXPECT_EQ(listed->size(), 5u);
+
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Material_ID = 5 WHERE Item = 104"));
+    const auto refused = store().spots("O1");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(refused.error().text, "排期明细共300,006条,不能多于300,000条!");
+    EXPECT_EQ(refused.error().text, spotListRefusal("排期明细", orders::kMaxOrderSpots + 6));
 }
 
 TEST_P(Monitor, ASaveWritesEveryMarkAndLogsEachUnderItsOrderAfterTheCommit)

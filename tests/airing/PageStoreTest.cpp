@@ -1,5 +1,6 @@
 // The page make-up's reads and its save of the placed blocks.
 #include "PageFixture.h"
+#include "SpotRows.h"
 #include "airing/data/PageStore.h"
 
 namespace k7::test {
@@ -65,6 +66,16 @@ TEST_P(PageStoreTest, LoadListsEverySpotOfLiveOrdersOwnLinesOnThePageAndDate)
     EXPECT_EQ(seen, QStringList({"O1/1/1 江景苑 开盘篇 半版 A01 彩色 [1,1,2,3]",
                                  "O1/1/2 江景苑 开盘篇 半版 A01 彩色 [0,0,0,0]",
                                  "O2/2/1 远航SUV 上市篇 通栏 A01 黑白 [3,4,9,5]"}));
+}
+
+// A page and date of more ads than an order may hold is refused unread.
+TEST_P(PageStoreTest, ADateOfMoreAdsThanAnOrderMayHoldIsRefusedUnread)
+{
+    ASSERT_TRUE(test::addOrderLimitOfSpots(db(), 1, "20270206"));
+    const auto layout = store().load("10", "20270206");
+    ASSERT_FALSE(layout.ok());
+    EXPECT_EQ(layout.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(layout.error().text, airing::spotListRefusal("版面广告", 3 + orders::kMaxOrderSpots));
 }
 
 TEST_P(PageStoreTest, APageWithoutItsSizeRowStillListsItsAds)

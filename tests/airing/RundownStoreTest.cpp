@@ -1,4 +1,5 @@
 #include "RundownFixture.h"
+#include "SpotRows.h"
 
 #include "airing/data/RundownRows.h"
 #include "platform/database/KeyAllocator.h"
@@ -47,6 +48,19 @@ TEST_P(RundownStoreTest, SpotsOfTheDayUnderTheirSlotsInStartTimeOrder)
               (QStringList{"[12] 06:55-07:00 早间新闻 5 60", "103/1 1 米酒-春节篇 5   O1 首播",
                            "[11] 19:30-19:45 黄金剧场/B1 60 180", "101/2 1 米酒-春节篇 15 第一位 T-101 O1 首播",
                            "101/1 2 米酒-春节篇 15 第一位 T-101 O1 首播", "102/1 3 糕点 30  T-102 O2 "}));
+}
+
+// A day of more spots than an order may hold is refused unread.
+TEST_P(RundownStoreTest, ADayOfMoreSpotsThanAnOrderMayHoldIsRefusedUnread)
+{
+    auto spots = store().spots("TV1", kDay);
+    ASSERT_TRUE(spots.ok()) << spots.error().text.toStdString();
+    const qint64 listed = qint64(spots->size());
+    ASSERT_TRUE(test::addOrderLimitOfSpots(db(), 101, kDay));
+    spots = store().spots("TV1", kDay);
+    ASSERT_FALSE(spots.ok());
+    EXPECT_EQ(spots.error().kind, StoreError::Kind::Refused);
+    EXPECT_EQ(spots.error().text, airing::spotListRefusal("当日广告", listed + orders::kMaxOrderSpots));
 }
 
 TEST_P(RundownStoreTest, LoadMarksStoredPositionsThatAreNotTheRunningNumbers)

@@ -1,5 +1,5 @@
 k7_test(test_airing_makeup_data
-  SOURCES PageFixture.h PageStoreTest.cpp PageBoardTest.cpp PagePrintTest.cpp PageDemoTest.cpp
+  SOURCES SpotRows.h PageFixture.h PageStoreTest.cpp PageBoardTest.cpp PagePrintTest.cpp PageDemoTest.cpp
   LIBS k7_airing_data k7_readback
   DEPENDS k7_templates)
 k7_test(test_airing_makeup

@@ -1,5 +1,5 @@
 k7_test(test_airing_monitor
-  SOURCES MonitorFixture.h MonitorTest.cpp
+  SOURCES SpotRows.h MonitorFixture.h MonitorTest.cpp
   LIBS k7_airing k7_readback
   DEPENDS k7_templates)
 k7_test(test_airing_monitor_window

@@ -160,6 +160,35 @@ TEST(OrderRules, PeriodPricesAndPlan)
     EXPECT_EQ(openPlanAmount(doc), Money::fromInt(4500));
 }
 
+// The rows an order's save writes, which its limit counts: in day mode
+// every spot of its own lines, dates outside the period too; a group copy's
+// spots are its own order's rows. In quantity mode one row per line that
+// books a spot.
+TEST(OrderRules, SpotRowsOfASaveAndTheirLimit)
+{
+    OrderDocument doc;
+    OrderLine own;
+    own.spots = {{"20270104", 32767}, {"20270105", 3}, {"20261231", 2}};
+    OrderLine copy = own;
+    copy.parentOrder = "BK2612140001";
+    copy.spots = {{"20270104", 1000000}};
+    OrderLine empty;
+    doc.lines = {own, copy, empty, own};
+    EXPECT_EQ(orderSpotRows(doc), 2 * (32767 + 3 + 2));
+
+    doc.daySpots = false;
+    for (OrderLine& l : doc.lines) {
+        l.startDate = "20270104";
+        l.qty = Money::fromInt(50000);
+    }
+    doc.lines[2].qty = Money::fromUnits(4000);  // 0.4 books no spot
+    EXPECT_EQ(orderSpotRows(doc), 2);
+
+    EXPECT_EQ(kMaxOrderSpots, 300000);
+    EXPECT_GE(kMaxOrderSpots, 300 * 92 * 10);
+    EXPECT_EQ(spotLimitMessage(101577700), "订单的广告档次合计为101,577,700,不能大于300,000!");
+}
+
 TEST(OrderFields, CellsByKey)
 {
     OrderLine l;

@@ -642,6 +642,91 @@ TEST_P(OrderStoreTest, ADaysSpotsBeyondThirtyTwoBitsLoadWhole)
     EXPECT_EQ(slot.spotTotal(), 4000000000LL);
 }
 
+// Spots beyond the order's limit are refused by the store before anything
+// is read, deleted or written, their rows never made: a new order and a
+// stored one alike, just beyond and far beyond, the stored version unchanged.
+TEST_P(OrderStoreTest, SpotsBeyondTheLimitAreRefusedBeforeAnythingIsWritten)
+{
+    const auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const QString spotRows = "SELECT S.Item, S.Show_Date, S.ID, S.Spot FROM ad_Order_Spot S ORDER BY S.Item, S.Show_Date, S.ID";
+    const QString headers = "SELECT Order_ID, Spots, Remark FROM ad_Order ORDER BY Order_ID";
+    const QStringList spotsBefore = rows(spotRows), headersBefore = rows(headers);
+    auto loaded = store().load(saved->orderId);
+    ASSERT_TRUE(loaded.ok());
+
+    // Each day of January at the most a cell takes, on `lines` copies of the free line.
+    const auto full = [](OrderDocument doc, int lines, int days) {
+        OrderLine line = doc.lines[0];
+        line.item = 0;
+        line.spots.clear();
+        for (int d = 1; d <= days; ++d) line.spots[QDate(2027, 1, d).toString("yyyyMMdd")] = 32767;
+        doc.lines.assign(size_t(lines), line);
+        doc.changes.modified = doc.changes.spots = doc.changes.lines = true;
+        return doc;
+    };
+    OrderDocument oneMore = *loaded;
+    oneMore.lines[0].spots = {{"20270106", kMaxOrderSpots - 2 + 1}};
+    oneMore.header.remark = "不应写入";
+    oneMore.changes.modified = oneMore.changes.spots = true;
+    struct Case {
+        const char* name;
+        OrderDocument doc;
+        qint64 spots;
+    } cases[] = {
+        {"new, 10 days of one line", full(sampleOrder(), 1, 10), 10 * 32767},
+        {"new, 100 lines × 31 days", full(sampleOrder(), 100, 31), 100LL * 31 * 32767},
+        {"stored, one beyond", oneMore, kMaxOrderSpots + 1},
+        {"stored, 100 lines × 31 days", full(*loaded, 100, 31), 100LL * 31 * 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(orderSpotRows(c.doc), c.spots);
+        const auto refused = store().save(c.doc, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
+        EXPECT_EQ(refused.error().text, spotLimitMessage(c.spots));
+        EXPECT_EQ(rows(spotRows), spotsBefore);
+        EXPECT_EQ(rows(headers), headersBefore);
+    }
+}
+
+// An order stored beyond the limit (by hand) loads whole; a save that keeps
+// its spot rows keeps them, one that rewrites them is held to the limit and
+// passes once they are brought down.
+TEST_P(OrderStoreTest, AnOrderStoredBeyondTheLimitLoadsAndKeepsItsSpots)
+{
+    const auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    const qint64 item = count("SELECT Item FROM ad_Order_Detail WHERE Daypart_ID = 501");
+    // Its two rows of the 4th stand for 400 000 spots each.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 400000 WHERE Item = ?", {item}));
+    const QString spotRows = "SELECT S.Item, S.Show_Date, S.ID, S.Spot FROM ad_Order_Spot S ORDER BY S.Item, S.Show_Date, S.ID";
+    const QStringList before = rows(spotRows);
+    auto loaded = store().load(saved->orderId);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+    OrderDocument doc = *loaded;
+    ASSERT_EQ(orderSpotRows(doc), 800000 + 3);
+
+    doc.header.remark = "只改表头";
+    doc.changes.modified = true;
+    ASSERT_TRUE(store().save(doc, FlowSteps{}).ok());
+    EXPECT_EQ(rows(spotRows), before);
+    EXPECT_EQ(db().scalar("SELECT Remark FROM ad_Order WHERE Order_ID = ?", {saved->orderId}).toString(), "只改表头");
+
+    doc.lines[1].spots = {{"20270104", 500000}};
+    doc.changes.spots = true;
+    auto refused = store().save(doc, FlowSteps{});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text, spotLimitMessage(500000 + 3));
+    EXPECT_EQ(rows(spotRows), before);
+
+    doc.lines[1].spots = {{"20270104", 4}};
+    ASSERT_TRUE(store().save(doc, FlowSteps{}).ok());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item = ? AND Spot = 1", {item}), 4);
+    EXPECT_EQ(count("SELECT SUM(Spot) FROM ad_Order_Spot"), 7);
+}
+
 // Blanks around a text at its column's width or around a day are not
 // counted by the checks, and not written: every part stores its values as
 // they were checked, on a new order and on a stored one alike, the same on

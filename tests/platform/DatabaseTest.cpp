@@ -616,6 +616,46 @@ TEST_P(BulkInsertTest, EveryRowArrivesAcrossChunkBoundaries)
     EXPECT_TRUE(db().insertRows("t_Bulk", columns(), {}, nullptr, 6));
 }
 
+// Rows made one at a time are written as each chunk fills, never gathered
+// first: when the source makes a row, every full chunk before it is in the
+// table. Every row arrives, across full and short chunks; a row of the
+// wrong width stops the insert there, with the table's name.
+TEST_P(BulkInsertTest, RowsFromASourceAreWrittenChunkByChunk)
+{
+    const int perStatement = db().dialect().rowsPerInsert(3, 6);
+    for (int count : {0, 1, 5, 6}) {
+        ASSERT_TRUE(db().exec("DELETE FROM t_Bulk"));
+        int made = 0;
+        bool behind = false;
+        DbError e;
+        const bool written = db().insertRowsFrom("t_Bulk", columns(), [&](QVariantList& row) {
+            if (made == count)
+                return false;
+            const int stored = db().scalar("SELECT COUNT(*) FROM t_Bulk").toInt();
+            behind = behind || stored != made / perStatement * perStatement;
+            ++made;
+            row = {made, QStringLiteral("n%1").arg(made), made * 10};
+            return true;
+        }, &e, 6);
+        ASSERT_TRUE(written) << count << e.text.toStdString();
+        EXPECT_FALSE(behind) << count;
+        QStringList expected;
+        for (int i = 1; i <= count; ++i)
+            expected << QStringLiteral("%1:n%1:%2").arg(i).arg(i * 10);
+        EXPECT_EQ(stored(), expected) << count;
+    }
+
+    ASSERT_TRUE(db().exec("DELETE FROM t_Bulk"));
+    int made = 0;
+    DbError e;
+    EXPECT_FALSE(db().insertRowsFrom("t_Bulk", columns(), [&](QVariantList& row) {
+        row = ++made == 3 ? QVariantList{made, QStringLiteral("short")} : QVariantList{made, QStringLiteral("n"), 0};
+        return made <= 5;
+    }, &e, 6));
+    EXPECT_EQ(made, 3);
+    EXPECT_TRUE(e.text.contains("t_Bulk")) << e.text.toStdString();
+}
+
 TEST_P(BulkInsertTest, NullStaysNullAndANullTextIsStoredEmpty)
 {
     // As with exec(): QVariant() is NULL, a null QString the empty text.

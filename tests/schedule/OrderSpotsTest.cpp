@@ -12,6 +12,8 @@
 #include "support/TypedNumbers.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMenu>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -400,6 +402,83 @@ TEST_P(OrderSpotsTest, SpotsBeyondTheirColumnsAreRefusedAtTheCellAndTheSave)
     EXPECT_FALSE(w.save());
     EXPECT_EQ(seams.messages.texts(), QStringList{totalFull});
     EXPECT_EQ(stored(two->orderId), QStringList({"1.00=1", "1.00=1", "Spots 2"}));
+}
+
+// The order's spot limit in its window: "输入档次" with the largest count
+// over the whole grid, a count typed into a cell and a block pasted with
+// Ctrl+V, each beyond the limit, are refused whole with the message naming
+// the total they would make; the cells keep their counts and nothing
+// reaches the order. What stays within it is taken.
+TEST_P(OrderSpotsTest, EntriesBeyondTheOrdersSpotLimitAreRefusedWhole)
+{
+    auto saved = store().save(sampleOrder(), orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SpotGrid* grid = OrderSpots::of(w)->grid();
+    const SpotSheet& s = grid->sheet();
+    const auto spotsOf = [&w] {
+        std::vector<std::map<QString, qint64>> out;
+        for (const orders::OrderLine& l : w.document().lines) out.push_back(l.spots);
+        return out;
+    };
+
+    // Every open cell at 32,767, the closed ones as they are.
+    qint64 filled = 0;
+    for (int r = 0; r < s.rowCount(); ++r)
+        for (int d = 0; d < s.dayCount(); ++d)
+            filled += s.isOpen(r, d) ? SpotSheet::MaxCount : s.count(r, d);
+    ASSERT_GT(filled, orders::kMaxOrderSpots);
+    const auto before = spotsOf();
+    grid->setCountPrompt([](QWidget*, const QString&, const QString&, const QString&) -> std::optional<QString> {
+        return QStringLiteral("32767");
+    });
+    grid->view()->setFocus();
+    grid->setCurrentCell(0, s.dayOf(QDate(2027, 1, 8)));
+    grid->view()->selectAll();
+    auto* input = grid->spotMenu()->findChild<QAction*>("mnuSpot");
+    ASSERT_NE(input, nullptr);
+    input->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seams.messages.texts(), QStringList{orders::spotLimitMessage(filled)});
+    EXPECT_EQ(spotsOf(), before);
+    EXPECT_EQ(s.orderSpots(), 5);
+    EXPECT_FALSE(w.document().changes.spots);
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "5");
+
+    // Typed day by day from the 8th: the tenth cell would pass the limit.
+    std::vector<int> open;
+    for (int d = s.dayOf(QDate(2027, 1, 8)); d < s.dayCount(); ++d)
+        if (s.isOpen(0, d))
+            open.push_back(d);
+    ASSERT_GE(open.size(), 12u);
+    for (size_t i = 0; i < 10; ++i) {
+        seams.messages.clear();
+        test::typeIntoSpotCell(*grid, 0, open[i], "32767");
+        const bool beyond = i == 9;
+        EXPECT_EQ(seams.messages.texts(), beyond ? QStringList{orders::spotLimitMessage(5 + 10LL * 32767)} : QStringList())
+            << i;
+        EXPECT_EQ(s.count(0, open[i]), beyond ? 0 : 32767) << i;
+    }
+    const qint64 typed = 5 + 9LL * 32767;  // the line's 3 and the slot line's 2 before
+    EXPECT_EQ(orders::orderSpotRows(w.document()), typed);
+    EXPECT_EQ(w.document().lines[0].spots.count(s.date(open[9]).toString("yyyyMMdd")), 0u);
+
+    // A block of two counts at a Monday and Tuesday still empty.
+    ASSERT_EQ(s.date(open[11]).dayOfWeek(), 1);
+    seams.messages.clear();
+    QApplication::clipboard()->setText("32767\t32767\r\n");
+    grid->view()->setFocus();
+    grid->setCurrentCell(0, open[11]);
+    QTest::keyClick(grid->view(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seams.messages.texts(), QStringList{orders::spotLimitMessage(typed + 2 * 32767)});
+    EXPECT_EQ(s.count(0, open[11]), 0);
+    EXPECT_EQ(s.count(0, open[12]), 0);
+    EXPECT_EQ(orders::orderSpotRows(w.document()), typed);
 }
 
 K7_DB_TEST_SUITE(OrderSpotsTest);

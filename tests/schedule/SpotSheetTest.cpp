@@ -1,8 +1,10 @@
 // The spot sheet: day columns, open cells and every kind of entry.
+#include "orders/data/OrderRules.h"
 #include "schedule/data/LineMask.h"
 #include "schedule/data/SpotSheet.h"
 #include "support/TypedNumbers.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace k7::schedule;
@@ -359,4 +361,88 @@ TEST(SpotSheet, WeekdayFreeAndMasks)
     EXPECT_EQ(maskBoxes("一二三"), WeekdayBoxes{});
     EXPECT_TRUE(maskRuns("..三....", 3));
     EXPECT_FALSE(maskRuns("", 3));
+}
+
+// The sheet's spot limit: an entry that would take the order's spots (its
+// own lines, loaded days outside the period too, never a group copy's)
+// beyond it is refused whole, with the message naming the total it would
+// make: counts, typed texts and slot approvals stay as they were. An entry
+// that lowers the spots, or keeps them, passes, so a sheet loaded beyond
+// can be brought down. Without a limit (a booking's sheet) anything goes.
+TEST(SpotSheet, EntriesBeyondTheSpotLimitAreRefusedWhole)
+{
+    SpotSheet s;
+    s.setPeriod(kDec1, QDate(2026, 12, 31));
+    s.insertRows(0, 4);
+    s.setLine(0, plain());
+    SpotLine header = plain("");
+    header.packageId = "P1";
+    s.setLine(1, header);
+    SpotLine item = plain();
+    item.packageId = "P1";
+    item.packageItem = 1;
+    item.daypartId = 5;
+    item.daypartFlag = 1;
+    item.selfApproving = true;
+    s.setLine(2, item);
+    SpotLine copy = plain();
+    copy.parentOrder = "BK2612010001";
+    s.setLine(3, copy);
+    s.setSpots(0, {{QDate(2026, 11, 30), 5}, {kDec1, 10}});
+    s.setSpots(3, {{kDec1, 1000}});
+    s.setSpotLimit(100);
+    ASSERT_EQ(s.orderSpots(), 15);
+    ASSERT_TRUE(s.typeText(0, day(s, 12, 25), "待定").refusal.isEmpty());
+
+    // What the sheet shows: every row's counts and texts, and the item's approval.
+    const auto shown = [&s] {
+        QStringList out;
+        for (int r = 0; r < s.rowCount(); ++r)
+            for (int d = 0; d < s.dayCount(); ++d)
+                if (s.count(r, d) || !s.text(r, d).isEmpty())
+                    out << QStringLiteral("%1/%2=%3%4").arg(r).arg(d + 1).arg(s.count(r, d)).arg(s.text(r, d));
+        return out << QString::number(s.line(2).daypartFlag);
+    };
+    EXPECT_TRUE(s.type(0, day(s, 12, 2), 85).refusal.isEmpty());  // 100: at the limit
+    const QStringList atLimit = shown();
+    const SpotRange wide{0, day(s, 12, 10), 2, day(s, 12, 25)};
+    struct Case {
+        const char* name;
+        std::function<SpotChange()> entry;
+        qint64 total;  // what the entry would make
+    } refused[] = {
+        {"one more", [&] { return s.type(0, day(s, 12, 3), 1); }, 101},
+        {"a package header and its item", [&] { return s.type(1, day(s, 12, 4), 10); }, 120},
+        {"filled", [&] { return s.fill(wide, 1); }, 100 + 3 * 16},
+        {"pasted", [&] { return s.paste(0, day(s, 12, 10), "50\t50\n1"); }, 201},
+        {"the largest count over a range", [&] { return s.fill({0, 0, 2, 30}, SpotSheet::MaxCount); },
+         5 + 3LL * 31 * SpotSheet::MaxCount},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const SpotChange change = c.entry();
+        EXPECT_EQ(change.refusal, orders::spotLimitMessage(c.total));
+        EXPECT_GT(change.refused, 0);
+        EXPECT_FALSE(change.changed());
+        EXPECT_TRUE(change.approvalReset.empty());
+        EXPECT_EQ(shown(), atLimit);
+        EXPECT_EQ(s.orderSpots(), 100);
+        EXPECT_EQ(s.total(0), 95);
+    }
+
+    // Loaded beyond the limit: lowering passes, raising again does not.
+    s.setSpots(0, {{kDec1, 500}});
+    ASSERT_EQ(s.orderSpots(), 500);
+    EXPECT_TRUE(s.type(0, 0, 400).refusal.isEmpty());
+    EXPECT_TRUE(s.paste(0, 0, "390\t5").refusal.isEmpty());
+    EXPECT_EQ(s.orderSpots(), 395);
+    EXPECT_EQ(s.type(0, day(s, 12, 3), 1).refusal, orders::spotLimitMessage(396));
+    EXPECT_EQ(s.fill({0, 0, 0, 1}, 390).refusal, orders::spotLimitMessage(780));
+    EXPECT_TRUE(s.fill({0, 0, 0, 0}, 390).refusal.isEmpty());  // keeps 395
+    EXPECT_TRUE(s.clear({0, 0, 0, 30}).refusal.isEmpty());
+    EXPECT_EQ(s.orderSpots(), 0);
+
+    s.setSpotLimit(0);
+    EXPECT_TRUE(s.fill({0, 0, 2, 30}, SpotSheet::MaxCount).refusal.isEmpty());
+    EXPECT_EQ(s.total(0), 31LL * SpotSheet::MaxCount);
 }

@@ -1,6 +1,26 @@
 #include "airing/data/Airing.h"
+#include "orders/data/OrderRules.h"
+#include "platform/money/Money.h"
 
 namespace k7::airing {
+
+Status boundSpotList(Database& db, const QString& from, const QVariantList& params, const QString& list)
+{
+    DbError e;
+    const qint64 n = db.scalar(QStringLiteral("SELECT COUNT(*) ") + from, params, &e).toLongLong();
+    if (e.isSet())
+        return StoreError::database(e);
+    if (n > orders::kMaxOrderSpots)
+        return StoreError::refused(spotListRefusal(list, n));
+    return ok();
+}
+
+QString spotListRefusal(const QString& list, qint64 spots)
+{
+    return QStringLiteral("%1共%2条,不能多于%3条!")
+        .arg(list, Money::fromInt(spots).toDisplay(0), Money::fromInt(orders::kMaxOrderSpots).toDisplay(0));
+}
+
 
 QString clockText(const QString& hhmm)
 {

@@ -1,5 +1,7 @@
 #pragma once
 // What the run-down windows, their query and their print share.
+#include "platform/store/Store.h"
+
 #include <QString>
 #include <vector>
 
@@ -34,6 +36,14 @@ struct RundownPrintJob {
     QString logText;                      // the "打印" row's text; empty: the run-down's own
     std::vector<RundownPrintRow> rows;
 };
+
+// A list of single spots (one row per stored spot row: a run-down, the
+// published spots, a page's ads, an order's monitoring detail or
+// conflicts) holds at most as many as one order may (orders::kMaxOrderSpots).
+// `from` is the list's FROM and WHERE: its rows are counted first, and a
+// list of more is refused unread, naming `list` and both figures.
+Status boundSpotList(Database& db, const QString& from, const QVariantList& params, const QString& list);
+QString spotListRefusal(const QString& list, qint64 spots);
 
 // "hhmm" as "hh:mm", counted as a number of hours and minutes ("930" reads
 // 09:30, "2530" stays 25:30); an empty time stays empty.

@@ -56,15 +56,18 @@ Result<std::vector<RundownSpot>> AiringQueryStore::rundownSpots(const QString& m
 Result<std::vector<PublishedRow>> AiringQueryStore::publishedRows(const QString& mediaId,
                                                                   const QString& showDate) const
 {
+    const QString from = QStringLiteral("From s_Daypart D Inner Join ad_Order_Detail OD On D.Daypart_ID=OD.Daypart_ID "
+                                        "Inner Join ad_Order_Spot OS On OD.Item=OS.Item "
+                                        "Inner Join ad_Order O On OD.Order_ID=O.Order_ID "
+                                        "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
+                                        "Inner Join m_Product P On O.Product_ID=P.Product_ID "
+                                        "Where OD.Media_ID=? And OS.Show_Date=? And ")
+                         + kListedQuerySpots;
+    if (Status bounded = boundSpotList(db(), from, {mediaId, showDate}, QStringLiteral("当日广告")); !bounded)
+        return bounded.error();
     auto rs = read(QStringLiteral("Select D.Daypart_ID, D.Program_Name, D.Position, M.Length_Name, M.Length_Remark, "
-                                  "OD.PIB, OD.Order_ID, O.Order_Remark, M.Material_Name, P.Product_Name "
-                                  "From s_Daypart D Inner Join ad_Order_Detail OD On D.Daypart_ID=OD.Daypart_ID "
-                                  "Inner Join ad_Order_Spot OS On OD.Item=OS.Item "
-                                  "Inner Join ad_Order O On OD.Order_ID=O.Order_ID "
-                                  "Inner Join m_Material M On OD.Material_ID=M.Material_ID "
-                                  "Inner Join m_Product P On O.Product_ID=P.Product_ID "
-                                  "Where OD.Media_ID=? And OS.Show_Date=? And ")
-                       + kListedQuerySpots + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
+                                  "OD.PIB, OD.Order_ID, O.Order_Remark, M.Material_Name, P.Product_Name ")
+                       + from + QStringLiteral(" Order By OD.Program_Name, OS.Item, OS.ID"),
                    {mediaId, showDate});
     if (!rs)
         return rs.error();

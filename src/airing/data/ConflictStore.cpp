@@ -1,4 +1,5 @@
 #include "airing/data/ConflictStore.h"
+#include "airing/data/Airing.h"
 
 #include "airing/data/OrderTabQuery.h"
 
@@ -30,17 +31,20 @@ Result<std::vector<ConflictSpot>> ConflictStore::conflictSpots(const QString& or
 {
     // Programme name first; the rest only so that a read gives the same rows
     // in the same order every time.
+    const QString from = QStringLiteral(
+        "From ad_Order_Detail OD "
+        "Inner Join s_Daypart_Maintain DM On DM.Daypart_ID=OD.Daypart_ID "
+        "Inner Join ad_Order_Spot OS On OS.Item=OD.Item "
+        "Where OS.Show_Date>=DM.Start_Date And OS.Show_Date<=DM.End_Date And OD.Order_ID=? "
+        "And OD.Daypart_ID>0 ");
+    if (Status bounded = boundSpotList(db(), from, {orderId}, QStringLiteral("冲突明细")); !bounded)
+        return bounded.error();
     auto rs = read(QStringLiteral(
                        "Select OD.Daypart_ID, OD.Start_Time, OD.End_Time, OD.Program_Name, OD.Position, OD.Dayofweek, "
                        "OD.c_Field1, OD.c_Field2, OD.c_Field3, OD.c_Field4, OD.c_Field5, "
                        "OD.n_Field1, OD.n_Field2, OD.n_Field3, OD.n_Field4, OD.n_Field5, "
-                       "DM.Start_Date As DMStart_Date, DM.End_Date As DMEnd_Date, DM.Reason, OS.Show_Date "
-                       "From ad_Order_Detail OD "
-                       "Inner Join s_Daypart_Maintain DM On DM.Daypart_ID=OD.Daypart_ID "
-                       "Inner Join ad_Order_Spot OS On OS.Item=OD.Item "
-                       "Where OS.Show_Date>=DM.Start_Date And OS.Show_Date<=DM.End_Date And OD.Order_ID=? "
-                       "And OD.Daypart_ID>0 "
-                       "Order By OD.Program_Name, OD.Item, OS.Show_Date, OS.ID, DM.Start_Date, DM.ID"),
+                       "DM.Start_Date As DMStart_Date, DM.End_Date As DMEnd_Date, DM.Reason, OS.Show_Date ")
+                       + from + QStringLiteral("Order By OD.Program_Name, OD.Item, OS.Show_Date, OS.ID, DM.Start_Date, DM.ID"),
                    {orderId});
     if (!rs)
         return rs.error();

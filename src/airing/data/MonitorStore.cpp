@@ -3,6 +3,7 @@
 #include "platform/store/RecordTable.h"
 
 #include "airing/data/OrderTabQuery.h"
+#include "airing/data/Airing.h"
 #include "core/RowScopes.h"
 
 #include <optional>
@@ -83,6 +84,17 @@ Result<std::vector<MonitorOrder>> MonitorStore::orders(const SqlFragment& condit
 
 Result<std::vector<MonitorSpot>> MonitorStore::spots(const QString& orderId) const
 {
+    const QString from = QStringLiteral(
+        "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID=OD.Order_ID "
+        "INNER JOIN ad_Order_Spot OS ON OS.Item=OD.Item "
+        "INNER JOIN crm_Client C ON C.Client_ID=O.Client_ID "
+        "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID "
+        "INNER JOIN m_Media M ON M.Media_ID=OD.Media_ID "
+        "INNER JOIN m_Material Ma ON Ma.Material_ID=OD.Material_ID "
+        "WHERE OD.Order_ID=? AND OD.Daypart_ID>0 AND OD.Daypart_Flag>0 ");
+    // One row per spot, group copies' too: counted before any is read.
+    if (Status bounded = boundSpotList(db(), from, {orderId}, QStringLiteral("排期明细")); !bounded)
+        return bounded.error();
     // Ordered by the spot's key after the names, so one line's spots come in
     // date and number order on both databases.
     auto rs = read(QStringLiteral(
@@ -90,15 +102,10 @@ Result<std::vector<MonitorSpot>> MonitorStore::spots(const QString& orderId) con
                        "OD.Length, OD.Daypart_ID, OD.Start_Time, OD.End_Time, OD.Program_Name, OD.Position, OD.PIB, "
                        "OD.Dayofweek, OD.c_Field1, OD.c_Field2, OD.c_Field3, OD.c_Field4, OD.c_Field5, "
                        "OD.n_Field1, OD.n_Field2, OD.n_Field3, OD.n_Field4, OD.n_Field5, "
-                       "OS.Show_Flag, OS.Reason, OS.Show_Remark "
-                       "FROM ad_Order_Detail OD INNER JOIN ad_Order O ON O.Order_ID=OD.Order_ID "
-                       "INNER JOIN ad_Order_Spot OS ON OS.Item=OD.Item "
-                       "INNER JOIN crm_Client C ON C.Client_ID=O.Client_ID "
-                       "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID "
-                       "INNER JOIN m_Media M ON M.Media_ID=OD.Media_ID "
-                       "INNER JOIN m_Material Ma ON Ma.Material_ID=OD.Material_ID "
-                       "WHERE OD.Order_ID=? AND OD.Daypart_ID>0 AND OD.Daypart_Flag>0 "
-                       "ORDER BY C.Client_Name, P.Product_Name || '-' || Ma.Material_Name, OS.Item, OS.Show_Date, OS.ID"),
+                       "OS.Show_Flag, OS.Reason, OS.Show_Remark ")
+                       + from
+                       + QStringLiteral("ORDER BY C.Client_Name, P.Product_Name || '-' || Ma.Material_Name, OS.Item, "
+                                        "OS.Show_Date, OS.ID"),
                    {orderId});
     if (!rs)
         return rs.error();

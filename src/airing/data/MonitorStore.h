@@ -76,7 +76,8 @@ public:
     Result<std::vector<MonitorOrder>> orders(const SqlFragment& condition) const;
 
     // Every spot of the order's audited slot lines whose material and medium
-    // exist, by client and product-material name.
+    // exist, by client and product-material name; refused unread beyond
+    // the order limit (boundSpotList, "排期明细").
     Result<std::vector<MonitorSpot>> spots(const QString& orderId) const;
 
     // The column settings of the detail for the system type of `mediaType`

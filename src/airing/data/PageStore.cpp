@@ -1,4 +1,5 @@
 #include "airing/data/PageStore.h"
+#include "airing/data/Airing.h"
 
 #include "core/RowScopes.h"
 #include "platform/database/SqlFragment.h"
@@ -104,15 +105,21 @@ Result<PageLayout> PageStore::load(const QString& daypartId, const QString& show
         out.rows = counts[0];
         out.cols = counts[1];
     }
+    const QString from = QStringLiteral(
+        "FROM ad_Order O "
+        "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
+        "INNER JOIN ad_Order_Detail D ON D.Order_ID = O.Order_ID "
+        "INNER JOIN m_Material MT ON MT.Material_ID = D.Material_ID "
+        "INNER JOIN ad_Order_Spot S ON S.Item = D.Item "
+        "WHERE D.Daypart_ID = ? AND S.Show_Date = ? AND D.Kind = 1 AND O.Is_Active = 1 "
+        "AND O.Cancel_Status = 0 ");
+    if (Status bounded = boundSpotList(db(), from, {daypartId.toLongLong(), showDate}, QStringLiteral("版面广告"));
+        !bounded)
+        return bounded.error();
     auto rs = read(QStringLiteral(
                        "SELECT O.Order_ID, P.Product_Name, MT.Length_Name, MT.Material_Name, D.Item, D.Position, "
-                       "D.PIB, S.ID, S.C1, S.C2, S.C3, S.C4 FROM ad_Order O "
-                       "INNER JOIN m_Product P ON P.Product_ID = O.Product_ID "
-                       "INNER JOIN ad_Order_Detail D ON D.Order_ID = O.Order_ID "
-                       "INNER JOIN m_Material MT ON MT.Material_ID = D.Material_ID "
-                       "INNER JOIN ad_Order_Spot S ON S.Item = D.Item "
-                       "WHERE D.Daypart_ID = ? AND S.Show_Date = ? AND D.Kind = 1 AND O.Is_Active = 1 "
-                       "AND O.Cancel_Status = 0 ORDER BY O.Order_ID, D.Item, S.ID"),
+                       "D.PIB, S.ID, S.C1, S.C2, S.C3, S.C4 ")
+                       + from + QStringLiteral("ORDER BY O.Order_ID, D.Item, S.ID"),
                    {daypartId.toLongLong(), showDate});
     if (!rs)
         return rs.error();

@@ -55,20 +55,23 @@ core::FilterFieldTable rundownFilterFields()
 Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, const QString& showDate,
                                                      bool placedOnly) const
 {
+    const QString from = QStringLiteral(
+                             "FROM s_Daypart D "
+                             "INNER JOIN ad_Order_Detail OD ON OD.Daypart_ID=D.Daypart_ID "
+                             "INNER JOIN ad_Order_Spot OS ON OS.Item=OD.Item "
+                             "INNER JOIN ad_Order O ON O.Order_ID=OD.Order_ID "
+                             "INNER JOIN m_Material M ON M.Material_ID=OD.Material_ID "
+                             "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID "
+                             "WHERE D.Media_ID=? AND OS.Show_Date=? AND O.Is_Active=1 AND O.Cancel_Status=0 "
+                             "AND OD.Kind=1 ")
+                         + (placedOnly ? QStringLiteral("AND OS.Pos>0 ") : QString());
+    if (Status bounded = boundSpotList(db(), from, {mediaId, showDate}, QStringLiteral("当日广告")); !bounded)
+        return bounded.error();
     auto rs = read(QStringLiteral(
                        "SELECT D.Daypart_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Position, "
                        "D.Length AS daypart_length, OD.PIB, OD.Length, OD.Type_Code, OD.Item, OD.Order_ID, "
-                       "O.Order_Remark, M.Material_Name, P.Product_Name, OS.Pos, OS.ID "
-                       "FROM s_Daypart D "
-                       "INNER JOIN ad_Order_Detail OD ON OD.Daypart_ID=D.Daypart_ID "
-                       "INNER JOIN ad_Order_Spot OS ON OS.Item=OD.Item "
-                       "INNER JOIN ad_Order O ON O.Order_ID=OD.Order_ID "
-                       "INNER JOIN m_Material M ON M.Material_ID=OD.Material_ID "
-                       "INNER JOIN m_Product P ON P.Product_ID=O.Product_ID "
-                       "WHERE D.Media_ID=? AND OS.Show_Date=? AND O.Is_Active=1 AND O.Cancel_Status=0 "
-                       "AND OD.Kind=1 ")
-                       + (placedOnly ? QStringLiteral("AND OS.Pos>0 ") : QString())
-                       + QStringLiteral("ORDER BY D.Start_Time, D.Daypart_ID, OS.Pos, OD.Item, OS.ID"),
+                       "O.Order_Remark, M.Material_Name, P.Product_Name, OS.Pos, OS.ID ")
+                       + from + QStringLiteral("ORDER BY D.Start_Time, D.Daypart_ID, OS.Pos, OD.Item, OS.ID"),
                    {mediaId, showDate});
     if (!rs)
         return rs.error();

@@ -1,6 +1,8 @@
 #include "orders/data/OrderRules.h"
 #include "orders/data/OrderFields.h"
 
+#include <cstdint>
+
 namespace orders {
 
 namespace {
@@ -142,6 +144,33 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
         }
     }
     return Found();
+}
+
+qint64 orderSpotRows(const OrderDocument& doc)
+{
+    qint64 rows = 0;
+    for (const OrderLine& l : doc.lines) {
+        if (l.isGroupCopy()) continue;
+        if (!doc.daySpots) {
+            if (quantitySpots(l.qty) > 0 && !l.startDate.isEmpty()) ++rows;
+            continue;
+        }
+        // A loaded order may hold more than 64 bits of spots only by hand:
+        // the sum stops once it passes any limit.
+        for (const auto& [date, count] : l.spots)
+            if (count > 0) rows = count > INT64_MAX - rows ? INT64_MAX : rows + count;
+    }
+    return rows;
+}
+
+QString spotLimitMessage(qint64 spots)
+{
+    const auto grouped = [](qint64 n) {
+        QString s = QString::number(n);
+        for (qsizetype i = s.size() - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+        return s;
+    };
+    return QStringLiteral("订单的广告档次合计为%1,不能大于%2!").arg(grouped(spots), grouped(kMaxOrderSpots));
 }
 
 std::pair<QDate, QDate> defaultPeriod(const QDate& today)

@@ -60,6 +60,20 @@ IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const 
 // changed is held to its column.
 IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr);
 
+// The most spot rows an order holds, as its save writes them: in day mode
+// one row per spot of its own lines (each keeps its own airing state), in
+// quantity mode one per line; group copies are their own orders' rows. A
+// big schedule holds tens of thousands, a year of a radio station's
+// busiest line a few hundred thousand, and one save writes this many in a
+// few seconds (docs/architecture.md).
+inline constexpr qint64 kMaxOrderSpots = 300000;
+
+// The spot rows a save of the order writes (whether it rewrites them or not).
+qint64 orderSpotRows(const OrderDocument& doc);
+
+// The refusal of an order of `spots` rows beyond kMaxOrderSpots, naming both.
+QString spotLimitMessage(qint64 spots);
+
 // A new order's period: the month after `today`'s.
 std::pair<QDate, QDate> defaultPeriod(const QDate& today);
 

@@ -175,6 +175,14 @@ QString spotDate(const k7::Cursor& c, int field)
     return v.kind == k7::FieldView::Text ? v.text.toString() : c.value(field).toString();
 }
 
+// Whether a save writes the order's spot rows anew: a new order, changed
+// spots, and in quantity mode changed lines (its rows are made of their
+// quantities). Otherwise the stored rows stay as they are.
+bool rewritesSpots(const OrderDocument& doc)
+{
+    return doc.isNew() || doc.changes.spots || (!doc.daySpots && doc.changes.lines);
+}
+
 } // namespace
 
 void SaveOutcome::apply(OrderDocument& doc) const
@@ -416,6 +424,12 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
 {
     SaveOutcome out;
     if (!doc.changes.modified && !doc.isNew()) return out;
+    // Spots beyond the order's limit are refused before anything is read,
+    // deleted or written, their rows never made. A save that keeps the
+    // stored rows keeps them, however many.
+    if (rewritesSpots(doc))
+        if (const qint64 rows = orderSpotRows(doc); rows > kMaxOrderSpots)
+            return StoreError::refused(spotLimitMessage(rows), QStringLiteral("Spots"));
     DbError e;
     k7::Transaction tx(db(), &e);
     if (!tx.started()) return StoreError::database(e);
@@ -460,7 +474,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     // written anew take their rows along, or a changed quantity would leave
     // its old count stored.
     const bool spotsChanged = doc.changes.spots || (!doc.daySpots && doc.changes.lines);
-    const bool writeSpots = isNew || spotsChanged;
+    const bool writeSpots = rewritesSpots(doc);
     const bool writePayments = isNew || doc.changes.payments;
     const bool writeVersions = isNew || doc.changes.versions;
 
@@ -629,22 +643,40 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     }
 
     if (writeSpots) {
-        std::vector<QVariantList> rows;
-        for (size_t i = 0; i < doc.lines.size(); ++i) {
-            const OrderLine& l = doc.lines[i];
-            if (l.isGroupCopy()) continue;
-            const int row = int(i) + 2;
-            if (!doc.daySpots) {
-                // Quantity mode: the line's whole quantity on its start date.
-                if (const qint64 spots = quantitySpots(l.qty); spots > 0 && !l.startDate.isEmpty())
-                    rows.push_back({out.lineItems[i], orderLineTable().storedValueOf(l, QStringLiteral("Start_Date")), 1,
-                                    spots, row});
-                continue;
+        // Made one row at a time as the insert takes them: a save holds one
+        // chunk of them, not the order's every spot.
+        size_t i = 0;
+        std::map<QString, qint64>::const_iterator day;
+        qint64 k = 0;  // the last spot of `day` written
+        bool inLine = false;
+        const auto next = [&](QVariantList& values) {
+            for (; i < doc.lines.size(); ++i, inLine = false) {
+                const OrderLine& l = doc.lines[i];
+                if (l.isGroupCopy()) continue;
+                const int row = int(i) + 2;
+                if (!doc.daySpots) {
+                    // Quantity mode: the line's whole quantity on its start date.
+                    const qint64 spots = quantitySpots(l.qty);
+                    if (inLine || spots <= 0 || l.startDate.isEmpty()) continue;
+                    inLine = true;
+                    values = {out.lineItems[i], orderLineTable().storedValueOf(l, QStringLiteral("Start_Date")), 1, spots,
+                              row};
+                    return true;
+                }
+                if (!inLine) {
+                    inLine = true;
+                    day = l.spots.begin();
+                    k = 0;
+                }
+                for (; day != l.spots.end(); ++day, k = 0)
+                    if (k < day->second) {
+                        values = {out.lineItems[i], day->first, ++k, 1, row};
+                        return true;
+                    }
             }
-            for (const auto& [date, count] : l.spots)
-                for (qint64 k = 1; k <= count; ++k) rows.push_back({out.lineItems[i], date, k, 1, row});
-        }
-        if (!d.insertRows("ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, rows, &e)) return fail();
+            return false;
+        };
+        if (!d.insertRowsFrom("ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", kRow}, next, &e)) return fail();
     }
 
     // Automatic resource approval.

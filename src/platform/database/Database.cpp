@@ -420,23 +420,62 @@ bool Database::exec(const QString& sql, const QVariantList& params, DbError* err
     return true;
 }
 
+namespace {
+// The rows of a list one after the other.
+Database::RowSource rowsOf(const std::vector<QVariantList>& rows)
+{
+    return [&rows, at = size_t(0)](QVariantList& row) mutable {
+        if (at == rows.size())
+            return false;
+        row = rows[at++];
+        return true;
+    };
+}
+} // namespace
+
 bool Database::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                           DbError* error, int valuesPerStatement)
 {
-    return insertChunks(table, columns, rows, error, valuesPerStatement, QString());
+    return insertListed(table, columns, rows, error, valuesPerStatement, QString());
+}
+
+bool Database::insertRowsFrom(const QString& table, const QStringList& columns, const RowSource& next, DbError* error,
+                              int valuesPerStatement)
+{
+    return insertChunks(table, columns, next, error, valuesPerStatement, QString());
 }
 
 bool Database::insertRowsSkippingDuplicates(const QString& table, const QStringList& columns,
                                             const std::vector<QVariantList>& rows, DbError* error,
                                             int valuesPerStatement)
 {
-    return insertChunks(table, columns, rows, error, valuesPerStatement, QStringLiteral(" ON CONFLICT DO NOTHING"));
+    return insertListed(table, columns, rows, error, valuesPerStatement, QStringLiteral(" ON CONFLICT DO NOTHING"));
 }
 
-bool Database::insertChunks(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+bool Database::insertListed(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                             DbError* error, int valuesPerStatement, const QString& tail)
 {
     if (rows.empty())
+        return true;
+    // A short row would shift every value after it into the wrong column:
+    // a list is refused whole before any of it is written.
+    for (const QVariantList& row : rows) {
+        if (row.size() != columns.size()) {
+            if (error)
+                *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
+                                     .arg(table).arg(row.size()).arg(columns.size()), {}, false};
+            return false;
+        }
+    }
+    return insertChunks(table, columns, rowsOf(rows), error, valuesPerStatement, tail);
+}
+
+bool Database::insertChunks(const QString& table, const QStringList& columns, const RowSource& next,
+                            DbError* error, int valuesPerStatement, const QString& tail)
+{
+    // Only one chunk of rows is held at a time, whatever the source gives.
+    QVariantList row;
+    if (!next(row))
         return true;
     if (refuseCutOff(error))
         return false;
@@ -444,47 +483,50 @@ bool Database::insertChunks(const QString& table, const QStringList& columns, co
     if (!usable(db, error))
         return false;
     const qsizetype width = columns.size();
-    const size_t perStatement = size_t(dialect().rowsPerInsert(int(width), valuesPerStatement));
+    const qsizetype perStatement = dialect().rowsPerInsert(int(width), valuesPerStatement);
     const QString one = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')));
-    auto statement = [&](size_t n) { return head + QStringList(qsizetype(n), one).join(QLatin1Char(',')) + tail; };
+    auto statement = [&](qsizetype n) { return head + QStringList(n, one).join(QLatin1Char(',')) + tail; };
     auto fail = [&](const QSqlQuery& q) {
         if (error)
             *error = describe(q.lastError(), db);
         return false;
     };
 
-    // A short row would shift every value after it into the wrong column.
-    for (const QVariantList& row : rows) {
+    QSqlQuery full(db);
+    full.setForwardOnly(true);
+    bool prepared = false;
+    std::vector<QVariantList> pending;
+    pending.reserve(size_t(perStatement));
+    do {
         if (row.size() != width) {
             if (error)
                 *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
                                      .arg(table).arg(row.size()).arg(width), {}, false};
             return false;
         }
-    }
-
-    QSqlQuery full(db);
-    full.setForwardOnly(true);
-    const size_t fullChunks = rows.size() / perStatement;
-    if (fullChunks > 0 && !full.prepare(statement(perStatement)))
-        return fail(full);
-    for (size_t chunk = 0; chunk < fullChunks; ++chunk) {
-        for (size_t i = chunk * perStatement; i < (chunk + 1) * perStatement; ++i) {
-            for (const QVariant& v : rows[i])
+        pending.push_back(std::move(row));
+        row = QVariantList();
+        if (qsizetype(pending.size()) < perStatement)
+            continue;
+        // A full chunk goes through the one prepared statement.
+        if (!prepared && !full.prepare(statement(perStatement)))
+            return fail(full);
+        prepared = true;
+        for (const QVariantList& r : pending)
+            for (const QVariant& v : r)
                 full.addBindValue(bindable(v));
-        }
         if (!full.exec())
             return fail(full);
-    }
-    const size_t rest = rows.size() - fullChunks * perStatement;
-    if (rest == 0)
+        pending.clear();
+    } while (next(row));
+    if (pending.empty())
         return true;
     QVariantList params;
-    for (size_t i = fullChunks * perStatement; i < rows.size(); ++i)
-        params += rows[i];
+    for (const QVariantList& r : pending)
+        params += r;
     QSqlQuery q(db);
-    if (!run(q, statement(rest), params, true))
+    if (!run(q, statement(qsizetype(pending.size())), params, true))
         return fail(q);
     return true;
 }

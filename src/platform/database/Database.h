@@ -227,6 +227,13 @@ public:
     bool insertRowsSkippingDuplicates(const QString& table, const QStringList& columns,
                                       const std::vector<QVariantList>& rows, DbError* error = nullptr,
                                       int valuesPerStatement = 100);
+    // As insertRows, for rows made one at a time: `next` puts the next row into
+    // its argument and returns false when there is none. Only one chunk is
+    // held, so what the rows take does not grow with their number; a row of
+    // the wrong width stops the insert there.
+    using RowSource = std::function<bool(QVariantList& row)>;
+    bool insertRowsFrom(const QString& table, const QStringList& columns, const RowSource& next,
+                        DbError* error = nullptr, int valuesPerStatement = 100);
     // First field of the first row; invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
 
@@ -276,8 +283,10 @@ private:
     // Connection settings (SET, PRAGMA): they write nothing, so they run
     // even while a cut-off transaction waits for its rollback.
     bool execSetting(const QString& sql);
-    bool insertChunks(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
+    bool insertListed(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows,
                       DbError* error, int valuesPerStatement, const QString& tail);
+    bool insertChunks(const QString& table, const QStringList& columns, const RowSource& next, DbError* error,
+                      int valuesPerStatement, const QString& tail);
 
     QString m_name;
     ConnectionSettings m_settings;

@@ -1,4 +1,5 @@
 #include "schedule/data/OrderSchedule.h"
+#include "orders/data/OrderRules.h"
 
 #include <QDate>
 
@@ -82,6 +83,8 @@ SpotContext spotContextOf(const orders::OrderDocument& doc, int daypartStep, boo
 void loadSheet(SpotSheet& sheet, const orders::OrderDocument& doc, int daypartStep, bool readOnly)
 {
     sheet.removeRows(0, sheet.rowCount());
+    // An entry that would take the order beyond what its save writes is refused.
+    sheet.setSpotLimit(orders::kMaxOrderSpots);
     sheet.setPeriod(day(doc.header.startDate), day(doc.header.endDate));
     sheet.setContext(spotContextOf(doc, daypartStep, readOnly));
     sheet.insertRows(0, static_cast<int>(doc.lines.size()));

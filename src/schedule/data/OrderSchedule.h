@@ -11,7 +11,8 @@ namespace k7::schedule {
 // The spot sheet of an order document: row i is the document's line i.
 SpotLine spotLineOf(const orders::OrderLine& line);
 SpotContext spotContextOf(const orders::OrderDocument& doc, int daypartStep, bool readOnly);
-// Lays the sheet out from the order period and fills it from every line.
+// Lays the sheet out from the order period and fills it from every line;
+// its entries are held to the order's spot limit (orders::kMaxOrderSpots).
 void loadSheet(SpotSheet& sheet, const orders::OrderDocument& doc, int daypartStep, bool readOnly);
 // Writes the rows an entry changed back into the lines: their spots and a
 // slot approval that went back to be asked again. True when a line changed.

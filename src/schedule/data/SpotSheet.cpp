@@ -1,5 +1,6 @@
 #include "schedule/data/SpotSheet.h"
 #include "schedule/data/LineMask.h"
+#include "orders/data/OrderRules.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -211,6 +212,22 @@ bool SpotSheet::isWeekdayFree(int row, int dayOfWeek) const
     return true;
 }
 
+qint64 SpotSheet::orderSpots() const
+{
+    qint64 n = 0;
+    for (const Row& r : m_rows) {
+        if (r.line.isGroupCopy())
+            continue;
+        for (qint64 c : r.counts)
+            if (c > 0)
+                n += c;
+        for (const auto& [day, c] : r.outside)
+            if (c > 0)
+                n += c;
+    }
+    return n;
+}
+
 void SpotSheet::sum(Row& r)
 {
     qint64 t = 0;
@@ -266,10 +283,44 @@ TypedSpots SpotSheet::readAnswer(const QString& text)
     return {TypedSpots::Kind::Count, static_cast<int>(whole), {}};
 }
 
+SpotChange SpotSheet::limited(const std::function<SpotChange()>& entry)
+{
+    if (m_spotLimit <= 0 || m_undo)
+        return entry();
+    const qint64 before = orderSpots();
+    Undo undo;
+    m_undo = &undo;
+    SpotChange change = entry();
+    m_undo = nullptr;
+    const qint64 after = orderSpots();
+    if (after <= m_spotLimit || after <= before)
+        return change;
+    rollBack(undo);
+    SpotChange refused;
+    refused.refused = std::max(change.refused, 1);
+    refused.refusal = orders::spotLimitMessage(after);
+    return refused;
+}
+
+void SpotSheet::rollBack(const Undo& undo)
+{
+    for (auto it = undo.approvals.rbegin(); it != undo.approvals.rend(); ++it)
+        m_rows[it->first].line.daypartFlag = it->second;
+    for (auto it = undo.cells.rbegin(); it != undo.cells.rend(); ++it) {
+        Row& r = m_rows[it->row];
+        r.total += it->count - r.counts[it->day];
+        r.counts[it->day] = it->count;
+        if (it->text)
+            r.texts[date(it->day)] = *it->text;
+    }
+}
+
 void SpotSheet::resetApproval(int row, SpotChange& change)
 {
     SpotLine& l = m_rows[row].line;
     if (l.daypartFlag != 0) {
+        if (m_undo)
+            m_undo->approvals.emplace_back(row, l.daypartFlag);
         l.daypartFlag = 0;
         change.approvalReset.push_back(row);
     }
@@ -282,6 +333,11 @@ bool SpotSheet::write(int row, int day, int count, SpotChange& change)
         return false;
     }
     Row& r = m_rows[row];
+    if (m_undo) {
+        const auto text = r.texts.find(date(day));
+        m_undo->cells.push_back({row, day, r.counts[day],
+                                 text == r.texts.end() ? std::nullopt : std::optional<QString>(text->second)});
+    }
     const bool hadText = r.texts.erase(date(day)) > 0;
     if (r.counts[day] == count) {
         if (hadText)
@@ -315,6 +371,11 @@ void SpotSheet::spreadToItems(int headerRow, int day, int count, SpotChange& cha
 
 SpotChange SpotSheet::type(int row, int day, int count)
 {
+    return limited([&] { return typeCell(row, day, count); });
+}
+
+SpotChange SpotSheet::typeCell(int row, int day, int count)
+{
     SpotChange change;
     if (row < 0 || row >= rowCount() || day < 0 || day >= m_days)
         return change;
@@ -347,6 +408,11 @@ QString SpotSheet::text(int row, int day) const
 }
 
 SpotChange SpotSheet::fill(const SpotRange& range, int count)
+{
+    return limited([&] { return fillRange(range, count); });
+}
+
+SpotChange SpotSheet::fillRange(const SpotRange& range, int count)
 {
     SpotChange change;
     if (count < 0 || count > MaxCount) {
@@ -387,6 +453,11 @@ SpotChange SpotSheet::clear(const SpotRange& range)
 }
 
 SpotChange SpotSheet::paste(int row, int day, const QString& block)
+{
+    return limited([&] { return pasteBlock(row, day, block); });
+}
+
+SpotChange SpotSheet::pasteBlock(int row, int day, const QString& block)
 {
     SpotChange change;
     QString text = block;

@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace k7::schedule {
@@ -55,6 +57,9 @@ struct SpotChange {
     int firstRow = -1, lastRow = -1;
     std::vector<int> approvalReset;
     int refused = 0;  // cells not written: closed, negative or not a count
+    // Set when the entry would take the sheet's spots beyond its limit: the
+    // message, and nothing of the entry was written.
+    QString refusal;
     bool changed() const { return firstRow >= 0; }
     void touch(int row);
 };
@@ -129,8 +134,18 @@ public:
     void copySpots(int from, int to);
     // Whether the line has no spots on any day of that weekday (Monday 1).
     bool isWeekdayFree(int row, int dayOfWeek) const;
+    // The spots the order's save writes as rows: every day of the lines
+    // that are not group copies, loaded ones outside the period too.
+    qint64 orderSpots() const;
+    // The most orderSpots() an entry may make (0: no limit). An entry that
+    // would pass it is refused whole with SpotChange::refusal; one that
+    // lowers the spots, or keeps them, passes, so a sheet loaded beyond the
+    // limit can be brought down.
+    void setSpotLimit(qint64 limit) { m_spotLimit = limit; }
+    qint64 spotLimit() const { return m_spotLimit; }
 
-    // --- entry (each refuses closed cells and negative counts)
+    // --- entry (each refuses closed cells and negative counts; one that
+    // would take the spots beyond the limit is refused whole)
     // A count typed into one cell; on a package header the count also goes
     // into the open empty cells of its items below.
     SpotChange type(int row, int day, int count);
@@ -176,8 +191,23 @@ private:
         std::map<QDate, QString> texts; // typed texts that count 0
         qint64 total = 0;
     };
+    // What an entry changed, to put back when the limit refuses it.
+    struct Undo {
+        struct Cell {
+            int row, day;
+            qint64 count;
+            std::optional<QString> text;
+        };
+        std::vector<Cell> cells;
+        std::vector<std::pair<int, int>> approvals;  // row, daypartFlag before
+    };
     Row newRow() const;
     void sum(Row& r);
+    SpotChange limited(const std::function<SpotChange()>& entry);
+    SpotChange typeCell(int row, int day, int count);
+    SpotChange fillRange(const SpotRange& range, int count);
+    SpotChange pasteBlock(int row, int day, const QString& block);
+    void rollBack(const Undo& undo);
     bool write(int row, int day, int count, SpotChange& change);
     void spreadToItems(int headerRow, int day, int count, SpotChange& change);
     void resetApproval(int row, SpotChange& change);
@@ -186,6 +216,8 @@ private:
     int m_days = 0;
     SpotContext m_context;
     std::vector<Row> m_rows;
+    qint64 m_spotLimit = 0;
+    Undo* m_undo = nullptr;  // while a limited entry runs
 };
 
 } // namespace k7::schedule
