@@ -280,6 +280,45 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
     EXPECT_EQ(rows("SELECT Payment1, Deadline FROM ad_Order_Payment WHERE ID = ?", {theirs}), QStringList{"尾款|" + day});
 }
 
+TEST_P(OrderStoreTest, ALineIsMatchedWithinItsOwnOrder)
+{
+    OrderDocument mine = sampleOrder(), other = sampleOrder();
+    for (OrderDocument* doc : {&mine, &other}) {
+        auto saved = store().save(*doc, FlowSteps{});
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        saved->apply(*doc);
+    }
+    const qint64 theirs = other.lines[0].item;
+    const QString lines = "SELECT Item, Order_ID, Program_Name FROM ad_Order_Detail ORDER BY Item";
+    const QString spots = "SELECT Item, Show_Date, ID FROM ad_Order_Spot ORDER BY Item, Show_Date, ID";
+    const struct {
+        const char* name;
+        std::function<void(OrderDocument&)> change;
+    } cases[] = {
+        {"another order's line number", [&](OrderDocument& d) { d.lines[0].item = theirs; }},
+        {"its own line deleted meanwhile",
+         [&](OrderDocument& d) {
+             ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = ?", {d.lines[0].item}));
+             ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail WHERE Item = ?", {d.lines[0].item}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = store().load(mine.header.orderId);
+        ASSERT_TRUE(loaded.ok());
+        OrderDocument doc = *loaded;
+        doc.changes.modified = doc.changes.lines = true;
+        doc.lines[0].programName = "改过的节目";
+        c.change(doc);
+        const QStringList storedLines = rows(lines), storedSpots = rows(spots);
+        const auto refused = store().save(doc, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().text, QString::fromUtf16(u"数据已被更新,请重新查询!"));
+        EXPECT_EQ(rows(lines), storedLines);
+        EXPECT_EQ(rows(spots), storedSpots);
+    }
+}
+
 TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
 {
     // Slot 501 has 30 seconds on the 4th and 45 on the 5th.

@@ -126,7 +126,8 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const OrderLine& l = doc.lines[i];
         if (l.isGroupCopy()) continue;
-        if (k7::Status s = check(orderLineTable(), l, l.item > 0, {"Item = ?", {l.item}}); !s)
+        // A line within its own order too.
+        if (k7::Status s = check(orderLineTable(), l, l.item > 0, {"Order_ID = ? AND Item = ?", {id, l.item}}); !s)
             return refused(Place::Lines, s, int(i));
         // A spot's day as the line stores it (quantity mode books the start
         // date instead): a stored spot of the line on that day holds it already.
@@ -136,7 +137,9 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
             if (why.isEmpty()) continue;
             if (stored && l.item > 0) {
                 auto spot = k7::StoredRow::read(*stored, QStringLiteral("ad_Order_Spot"), {QStringLiteral("Show_Date")},
-                                                {"Item = ? AND Show_Date = ?", {l.item, date}});
+                                                {"Show_Date = ? AND Item IN (SELECT Item FROM ad_Order_Detail "
+                                                 "WHERE Order_ID = ? AND Item = ?)",
+                                                 {date, id, l.item}});
                 if (!spot) return spot.error();
                 if (spot->exists()) continue;
             }

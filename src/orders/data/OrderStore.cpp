@@ -560,6 +560,17 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         if (e.isSet()) return fail();
         if (kept.toInt() == 0) spotKey = 0;
     }
+    if (!isNew && doc.changes.lines) {
+        // Lines are written back under their numbers: one read from a line
+        // this order no longer holds (deleted meanwhile, its number drawn
+        // again by another order) is not what the window read.
+        Recordset own;
+        if (!d.select(ownItems, {id}, own, &e)) return fail();
+        QSet<qint64> items;
+        for (int i = 0; i < own.size(); ++i) items.insert(own.value(i, 0).toLongLong());
+        for (const OrderLine& l : doc.lines)
+            if (!l.isGroupCopy() && l.item > 0 && !items.contains(l.item)) return StoreError::changed();
+    }
     if (!isNew) {
         if (doc.changes.versions && !d.exec("DELETE FROM ad_Order_Material WHERE Order_ID = ?", {id}, &e)) return fail();
         if (spotsChanged && !d.exec("DELETE FROM ad_Order_Spot WHERE Item IN (" + ownItems + ")", {id}, &e)) return fail();
