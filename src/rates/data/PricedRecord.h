@@ -30,16 +30,26 @@ std::optional<LineIssue> headerIssue(const Header& h)
 // dates that are no days, unless the stored header (`table` by `idColumn`;
 // none for a new record) holds the value unchanged: only what the user
 // changed is held to its column. `more` are further texts of the kind:
-// {member, column, width, field}.
+// {member, column, width, field}; `amounts` further amounts {member,
+// column, type, field}. What passed only because the stored header holds it
+// comes back: the statement binds each value through it (KeptValues::bound,
+// a date or text as checked, without the blanks around it).
 struct HeaderText {
     const QString* text;
     QString column;
     int width;
     QString field;
 };
+struct HeaderAmount {
+    const Money* amount;
+    QString column;
+    ColumnType type;
+    QString field;
+};
 template <class Header>
-Status checkHeaderColumns(Database& db, const QString& table, const QString& idColumn, bool isNew, const Header& h,
-                          const std::vector<HeaderText>& more = {})
+Result<KeptValues> checkHeaderColumns(Database& db, const QString& table, const QString& idColumn, bool isNew,
+                                      const Header& h, const std::vector<HeaderText>& more = {},
+                                      const std::vector<HeaderAmount>& amounts = {})
 {
     std::vector<HeaderText> texts = {{&h.materialRemark, QStringLiteral("Material_Remark"), 300, QStringLiteral("规格说明")},
                                      {&h.remark, QStringLiteral("Remark"), 300, QStringLiteral("备注")}};
@@ -47,28 +57,35 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
     QStringList columns{QStringLiteral("Start_Date"), QStringLiteral("End_Date")};
     for (const HeaderText& t : texts)
         columns << t.column;
+    for (const HeaderAmount& a : amounts)
+        columns << a.column;
     StoredOnce stored(db, table, columns, isNew ? SqlFragment() : SqlFragment(idColumn + QStringLiteral("=?"), {h.id}));
     for (const auto& [date, column, field] : {std::tuple{&h.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期")},
                                               std::tuple{&h.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期")}})
-        if (Status s = stored.refuse(notADate(*date, field), column, Date(), *date); !s)
-            return s;
+        if (Status s = stored.check(column, Date(), *date, field); !s)
+            return s.error();
     // Counted without the blanks around them, as they are written.
     for (const HeaderText& t : texts) {
-        const Result<QString> why = stored.refusal(textTooLong(t.text->trimmed(), t.width, t.field), t.column,
-                                                   Text(t.width), *t.text);
+        const Result<QString> why =
+            stored.refusal(refusalOf(Text(t.width), *t.text, t.field), t.column, Text(t.width), *t.text);
         if (!why)
             return why.error();
         if (!why->isEmpty())
             return StoreError::refused(*why);
     }
-    return ok();
+    for (const HeaderAmount& a : amounts)
+        if (Status s = stored.check(a.column, a.type, QVariant::fromValue(*a.amount), a.field); !s)
+            return s.error();
+    return stored.kept();
 }
 
 // A line's value that a stored line of the record (`table` by `idColumn`,
-// each row by its Item) holds unchanged. Lines are written anew under new
-// items at every save, so any stored line of the record will do.
-inline Result<bool> storedLineHolds(Database& db, const QString& table, const QString& idColumn, const QString& id,
-                                    const QString& column, const ColumnType& type, const QVariant& value)
+// each row by its Item) holds unchanged: that line's own value, as stored.
+// Lines are written anew under new items at every save, so any stored line
+// of the record will do.
+inline Result<std::optional<QVariant>> storedLineValue(Database& db, const QString& table, const QString& idColumn,
+                                                       const QString& id, const QString& column, const ColumnType& type,
+                                                       const QVariant& value)
 {
     Recordset lines;
     DbError e;
@@ -77,16 +94,27 @@ inline Result<bool> storedLineHolds(Database& db, const QString& table, const QS
         return StoreError::database(e);
     for (int i = 0; i < lines.size(); ++i)
         if (StoredRow::of(lines, i, {column}).holds(column, type, value))
-            return true;
-    return false;
+            return std::optional<QVariant>(lines.value(i, 0));
+    return std::optional<QVariant>();
+}
+inline Result<bool> storedLineHolds(Database& db, const QString& table, const QString& idColumn, const QString& id,
+                                    const QString& column, const ColumnType& type, const QVariant& value)
+{
+    const auto held = storedLineValue(db, table, idColumn, id, column, type, value);
+    if (!held)
+        return held.error();
+    return held->has_value();
 }
 
 // The first line column that cannot hold what a line gives, unless a stored
-// line of the record holds it unchanged (storedLineHolds; none for a new record).
+// line of the record holds it unchanged (storedLineValue; none for a new
+// record). What passed so comes back, the stored line's own value, for the
+// statement to bind (writtenText).
 template <class Table>
-Status checkStoredLine(Database& db, const Table& lineTable, const QString& idColumn, bool isNew, const QString& id,
-                       const PricedLine& line)
+Result<KeptValues> checkStoredLine(Database& db, const Table& lineTable, const QString& idColumn, bool isNew,
+                                   const QString& id, const PricedLine& line)
 {
+    KeptValues kept;
     for (const auto& c : lineTable.columns()) {
         if (c.is(std::decay_t<decltype(c)>::ReadOnly))
             continue;
@@ -95,15 +123,17 @@ Status checkStoredLine(Database& db, const Table& lineTable, const QString& idCo
         if (why.isEmpty())
             continue;
         if (!isNew) {
-            const Result<bool> held = storedLineHolds(db, lineTable.table(), idColumn, id, c.name, c.type, v);
+            const auto held = storedLineValue(db, lineTable.table(), idColumn, id, c.name, c.type, v);
             if (!held)
                 return held.error();
-            if (*held)
+            if (held->has_value()) {
+                kept.keep(c.name, **held);
                 continue;
+            }
         }
         return StoreError::refused(why, c.name);
     }
-    return ok();
+    return kept;
 }
 
 // Fills the header fields both kinds store from row 0 of `rs`.
