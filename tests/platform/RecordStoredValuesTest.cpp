@@ -208,7 +208,7 @@ TEST_P(RecordStoredValues, WhatWasStoredIsWrittenBackAsStoredAndTypedAnewIsRefus
         declared.put(celled, grid::cellValue(declared.type, declared.get(loaded)));
 
         // Judged against the row, each passes and binds what is stored.
-        for (const Odd* record : {&loaded, &collected, &celled}) {
+        for (const Odd* record : std::initializer_list<const Odd*>{&loaded, &collected, &celled}) {
             const auto judged = oddTable().judge(*record, db());
             ASSERT_TRUE(judged.ok()) << judged.error().text.toStdString();
             EXPECT_EQ(judged->valueOf(column), storedRaw);
@@ -231,8 +231,9 @@ TEST_P(RecordStoredValues, WhatWasStoredIsWrittenBackAsStoredAndTypedAnewIsRefus
         ASSERT_FALSE(typed.ok());
         EXPECT_EQ(typed.error().field, declared.name);
         EXPECT_TRUE(typed.error().text.startsWith(declared.field())) << typed.error().text.toStdString();
-        if (declared.get(loaded).typeId() != QMetaType::QString && c.shown == unread)
+        if (declared.get(loaded).typeId() != QMetaType::QString && c.shown == unread) {
             EXPECT_EQ(typed.error().text, declared.field() + unread + QStringLiteral(",请重新输入!"));
+        }
         // Over a row that holds something else now, it is refused too.
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE t_Odd SET %1 = NULL WHERE Odd_ID = 1").arg(column)));
         const auto changed = oddTable().judge(loaded, db());

@@ -193,6 +193,8 @@ QString Money::toPlain(int decimals) const
 QString Money::toDisplay(int decimals) const
 {
     QString plain = toPlain(decimals);
+    if (!isHeld())
+        return plain;
     const bool neg = plain.startsWith(QLatin1Char('-'));
     if (neg)
         plain.remove(0, 1);

@@ -83,14 +83,16 @@ QString unreadRefusal(const QString& field)
 // what such a member stands for.
 bool unreadOver(const ColumnType& type, const QVariant& member, const QVariant& stored)
 {
-    if (blankStored(stored))
+    const UnreadValue u = member.value<UnreadValue>();
+    const bool day = member.metaType() == QMetaType::fromType<UnreadValue>() && u.least == u.most;
+    // NULL and blank are a number's 0 (a day's none reads as NULL or empty only).
+    if (!day && blankStored(stored))
         return false;
     if (member.metaType() == QMetaType::fromType<Money>())
         return detail::storedAmount(stored, type).isUnread();
     if (member.typeId() == QMetaType::Double || member.typeId() == QMetaType::Float)
         return !detail::storedReal(stored);
-    const UnreadValue u = member.value<UnreadValue>();
-    if (u.least != u.most) {
+    if (!day) {
         const std::optional<qlonglong> n = exactWhole(stored);
         return !n || *n <= u.least || *n > u.most;
     }
