@@ -103,16 +103,21 @@ Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programN
                              const QString& userId, const std::vector<FieldSchemeRow>& fields)
 {
     FieldScheme scheme{schemeId, programName, schemeName, userId};
-    if (schemeId == 0)
-        if (Status s = fieldSchemeTable().check(scheme); !s)
-            return s.error();
+    const auto judgedScheme = fieldSchemeTable().judge(scheme);
+    if (schemeId == 0 && !judgedScheme)
+        return judgedScheme.error();
     // A stored scheme's field keeps what its row holds unchanged: it was not
-    // typed now.
-    for (const FieldSchemeRow& f : fields) {
+    // typed now, and is written back as the row holds it.
+    std::vector<FieldSchemeRow> written(fields);
+    std::vector<Judged<FieldSchemeRow>> judged;
+    for (FieldSchemeRow& f : written) {
+        f.flag = std::abs(f.flag);
         const SqlFragment stored =
             schemeId != 0 ? SqlFragment(QStringLiteral("ID = ? AND Field_ID = ?"), {schemeId, f.fieldId}) : SqlFragment();
-        if (Status s = fieldSchemeRowTable().check(f, db, stored); !s)
-            return s.error();
+        const auto j = fieldSchemeRowTable().judge(f, db, stored);
+        if (!j)
+            return j.error();
+        judged.push_back(*j);
     }
     DbError e;
     if (schemeId != 0) {
@@ -123,15 +128,13 @@ Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programN
         if (!next)
             return StoreError::database(e);
         scheme.id = int(*next);
-        const SqlFragment w = fieldSchemeTable().insert(scheme, {});
+        const SqlFragment w = judgedScheme->insert({});
         if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
     int row = 0;
-    for (FieldSchemeRow f : fields) {
-        f.flag = std::abs(f.flag);
-        const SqlFragment w = fieldSchemeRowTable().insert(
-            f, {}, {{QStringLiteral("ID"), scheme.id}, {QStringLiteral("Row"), ++row}});
+    for (const Judged<FieldSchemeRow>& f : judged) {
+        const SqlFragment w = f.insert({}, {{QStringLiteral("ID"), scheme.id}, {QStringLiteral("Row"), ++row}});
         if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

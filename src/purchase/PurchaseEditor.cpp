@@ -397,6 +397,7 @@ void PurchaseEditor::load()
     set(16, h.payRemark);
     setAmount(17, h.costNet);
     setAmount(18, h.discount);
+    m_storedDiscount = StoredNumber{h.discount, 2};
     setAmount(19, h.cost);
     set(20, CategoryText(h.category));
     set(21, money(h.grps));
@@ -621,12 +622,15 @@ Money PurchaseEditor::amount(int field) const
 {
     if (m_amountsHidden)
         return m_amounts.value(field);
+    if (field == 18)
+        if (const Result<Money> d = ui::typedOrStoredNumberOf(m_fields[18], NumberRange::amount(), m_storedDiscount); d)
+            return *d;
     return boxAmount(m_fields[field]);
 }
 
 bool PurchaseEditor::checkDiscount()
 {
-    const Result<Money> typed = ui::typedNumberOf(m_fields[18], NumberRange::amount());
+    const Result<Money> typed = ui::typedOrStoredNumberOf(m_fields[18], NumberRange::amount(), m_storedDiscount);
     if (typed)
         return true;
     m_tabs->setCurrentIndex(0);

@@ -72,6 +72,9 @@ private:
     QHash<int, QLineEdit*> m_fields;
     bool m_amountsHidden = false;
     QHash<int, Money> m_amounts;
+    // The discount as loaded: while its box still shows it, it is handed on
+    // as stored, whatever today's range (an unread one too).
+    std::optional<StoredNumber> m_storedDiscount;
     QHash<int, grid::DateCellEditor*> m_dates;
     QHash<int, QCheckBox*> m_flags;
     grid::Grid* m_material = nullptr;

@@ -12,17 +12,6 @@
 using namespace k7;
 using namespace k7::clients;
 
-namespace {
-
-template <class T>
-Status statusOf(const Result<T>& r)
-{
-    if (r)
-        return ok();
-    return r.error();
-}
-
-} // namespace
 
 class ClientValues : public test::ClientFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "finance/data/FinanceLists.h"
 #include "finance/data/CashDocuments.h"
 #include "support/LockWait.h"
+#include "support/StoredValues.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -167,6 +168,64 @@ TEST_P(ReceiptStoreTest, AnUpdateKeepsTheClientAndTakesTheWrittenOffSumFromTheLi
     EXPECT_EQ(lowered.error().field, "Cost");
     EXPECT_EQ(amounts("SELECT Client_ID, Cost, Cost_Balance FROM fa_Client_Balance"),
               QStringList{"1|500.01|500.00"});
+}
+
+// A stored amount beyond what may be typed today, or beyond the money type,
+// is no amount of 0: a receipt saved with only its remark changed keeps it
+// as stored. Typed anew, or over a row that holds another amount now, it is
+// refused for what it is, naming the amount.
+TEST_P(ReceiptStoreTest, AStoredAmountItCannotHoldIsKeptOrRefusedForWhatItIs)
+{
+    QVariantList odd{QStringLiteral("100000000000000.00"), QStringLiteral("1000000000000000.00")};
+    if (GetParam() == "sqlite")
+        odd << 1e20 << QStringLiteral("abc");
+    for (const QVariant& v : odd) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(db().exec("DELETE FROM fa_Client_Balance"));
+        addReceipt(2026120005, 1, "800");
+        ASSERT_TRUE(db().exec("UPDATE fa_Client_Balance SET Cost = ? WHERE Balance_ID = 2026120005", {v}));
+        const QStringList before = storedAsIs(db(), "fa_Client_Balance", {"Cost"}, "Balance_ID = 2026120005");
+        const auto loaded = store().load(2026120005);
+        ASSERT_TRUE(loaded.ok());
+        Receipt r = loaded->document;
+        EXPECT_FALSE(r.cost.isZero());
+        r.remark = "只改备注";
+        const auto saved = store().save(r);
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        EXPECT_EQ(storedAsIs(db(), "fa_Client_Balance", {"Cost"}, "Balance_ID = 2026120005"), before);
+        EXPECT_EQ(rows("SELECT Remark FROM fa_Client_Balance"), QStringList{"只改备注"});
+
+        Receipt typed = r;
+        typed.cost = r.cost.isHeld() ? r.cost + Money::fromInt(1) : Money::fromInt(100000000000000LL);
+        auto refused = store().save(typed);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Cost");
+        EXPECT_EQ(refused.error().text, "收款金额不能大于9,999,999,999,999.99!");
+        if (!r.cost.isUnread())
+            continue;
+        ASSERT_TRUE(db().exec("UPDATE fa_Client_Balance SET Cost = 5"));
+        refused = store().save(r);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Cost");
+        EXPECT_EQ(refused.error().text, "收款金额" + Money::unreadText() + ",请重新输入!");
+    }
+}
+
+// The day is judged and written without the blanks around it, on a new
+// receipt and over a stored one alike: never stored with them (SQLite) nor
+// refused by the column (PostgreSQL).
+TEST_P(ReceiptStoreTest, TheDayIsWrittenAsItWasJudged)
+{
+    Receipt r = fresh();
+    r.balanceDate = " 20261231";
+    auto saved = store().save(r);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Balance_Date FROM fa_Client_Balance"), QStringList{"20261231"});
+    r.balanceId = saved->balanceId;
+    r.balanceDate = "20261230 ";
+    saved = store().save(r);
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    EXPECT_EQ(rows("SELECT Balance_Date FROM fa_Client_Balance"), QStringList{"20261230"});
 }
 
 TEST_P(ReceiptStoreTest, SavingAReceiptDeletedMeanwhileWritesNothing)

@@ -175,12 +175,6 @@ struct StoredEarlier {
     QString refusal;
 };
 
-template <class T>
-Status statusOf(const Result<T>& r)
-{
-    return r ? Status(ok()) : Status(r.error());
-}
-
 TEST_P(FinanceStoredValues, AValueStoredEarlierStandsUntilTheUserChangesIt)
 {
     const auto exec = [this](const char* sql, const QVariantList& values) {

@@ -75,6 +75,9 @@ TEST_P(Extensions, ChecksRefuseBadCodesMissingDatesAndLengths)
     } cases[] = {
         {{" ", "20261214", "5"}, ExtensionField::Code, "时段代号不能不空!"},
         {{"1", "", "5"}, ExtensionField::Date, "扩版日期不能为空!"},
+        // A day of blanks is none, as empty is: never stored as an empty day.
+        {{"1", " ", "5"}, ExtensionField::Date, "扩版日期不能为空!"},
+        {{"1", "        ", "5"}, ExtensionField::Date, "扩版日期不能为空!"},
         {{"1", "20261214", ""}, ExtensionField::Length, "扩版长度不能为0!"},
         {{"1", "20261214", "0"}, ExtensionField::Length, "扩版长度不能为0!"},
         {{"3", "20261214", "5"}, ExtensionField::Code, "时段代号输入不正确!"},  // inactive
@@ -289,6 +292,8 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
         {{"", "20261214", "20261220", "", ""}, MaintenanceField::Code, "代号不能不空!"},
         {{"1", "", "20261220", "", ""}, MaintenanceField::StartDate, "开始日期不能为空!"},
         {{"1", "20261214", "", "", ""}, MaintenanceField::EndDate, "结束日期不能为空!"},
+        {{"1", " ", "20261220", "", ""}, MaintenanceField::StartDate, "开始日期不能为空!"},
+        {{"1", "20261214", "   ", "", ""}, MaintenanceField::EndDate, "结束日期不能为空!"},
         {{"1", "20261221", "20261220", "", ""}, MaintenanceField::StartDate, "开始日期不能大于结束日期!"},
         {{"2", "20261214", "20261220", "", ""}, MaintenanceField::Code, "时段代号输入不正确!"},
         // Texts beyond their columns, in characters as PostgreSQL counts them.

@@ -153,6 +153,49 @@ TEST_P(MediaData, RemarksTheUserDidNotChangeAreSavedBackAsTheyWere)
     }
 }
 
+// A whole number typed as text (the medium's unit, a length) that the
+// medium stores beyond what may be typed today, or as text in its number
+// column, is written back as stored when the user changed only the remark;
+// never 0. Typed anew it is refused naming its field.
+TEST_P(MediaData, AWholeNumberTheUserDidNotChangeIsWrittenAsStored)
+{
+    ASSERT_TRUE(store().save(tvMedium(), true).ok());
+    test::widenColumnTo(db(), "m_Media", "Unit", "BIGINT");
+    test::widenColumnTo(db(), "m_Media_Length", "Length", "BIGINT");
+    ASSERT_FALSE(HasFatalFailure());
+    QVariantList odd{qlonglong(3000000000LL)};
+    if (GetParam() == "sqlite")
+        odd << QStringLiteral("六十") << 2.5;
+    for (const QVariant& v : odd) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(db().exec("UPDATE m_Media SET Unit = ? WHERE Media_ID = 'CCTV1'", {v}));
+        ASSERT_TRUE(db().exec("UPDATE m_Media_Length SET Length = ? WHERE Length_ID = 41", {v}));
+        const auto stored = [&] {
+            return test::storedAsIs(db(), "m_Media", {"Unit"}, "Media_ID = 'CCTV1'")
+                   + test::storedAsIs(db(), "m_Media_Length", {"Length"}, "Length_ID = 41");
+        };
+        const QStringList before = stored();
+        Medium m = store().load("CCTV1").value();
+        EXPECT_EQ(m.unit, v.toString());
+        m.remark = "只改备注";
+        const auto saved = store().save(m, false);
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(text("SELECT Remark FROM m_Media WHERE Media_ID = 'CCTV1'"), "只改备注");
+
+        Medium typed = store().load("CCTV1").value();
+        typed.unit = "3000000001";
+        const auto refused = store().save(typed, false);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Unit");
+        EXPECT_EQ(refused.error().text, "资源统计 单位数不能大于2,147,483,647!");
+        typed = store().load("CCTV1").value();
+        typed.lengths[0].length = "3000000001";
+        EXPECT_EQ(store().save(typed, false).error().text, "规格不能大于2,147,483,647!");
+        EXPECT_EQ(stored(), before);
+    }
+}
+
 TEST_P(MediaData, TheChecksRefuseInOrderAndWriteNothing)
 {
     ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Market_ID) VALUES ('OLD', '旧', '广播', 'BJ')"));

@@ -827,6 +827,49 @@ TEST_P(OrderWindow, TextsStoredLongerThanTheirColumnsDoNotStopASave)
     EXPECT_EQ(rows("SELECT Program_Name FROM ad_Order_Detail WHERE Daypart_ID = 0"), QStringList{program});
 }
 
+// A discount stored beyond what the money type holds shows as unread, and is
+// handed on as stored while its box still shows it: a save of another
+// change keeps it byte for byte; typed anew it is refused naming the field.
+TEST_P(OrderWindow, ADiscountThatCannotBeReadStaysAsStored)
+{
+    session().blnCostShowClient = true;  // the discount box is there
+    const QString id = savedOrder();
+    ASSERT_FALSE(HasFatalFailure());
+    QVariantList odd{QStringLiteral("1000000000000000.00")};
+    if (GetParam() == "sqlite")
+        odd << 1e20 << QStringLiteral("abc");
+    for (const QVariant& v : odd) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(db().exec("UPDATE ad_Order SET Discount = ?, Project_Code = ''", {v}));
+        const QStringList before = test::storedAsIs(db(), "ad_Order", {"Discount"}, "1 = 1");
+        {
+            OrderEditor w(OrderOpen{id});
+            ASSERT_TRUE(w.loaded());
+            auto* box = child<QLineEdit>(&w, "txtField_18");
+            EXPECT_EQ(box->text(), Money::unreadText());
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &in);
+            seams.messages.clear();
+            emit box->editingFinished();
+            EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+            QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "P9");
+            ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+            EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+        }
+        EXPECT_EQ(test::storedAsIs(db(), "ad_Order", {"Discount"}, "1 = 1"), before);
+        EXPECT_EQ(rows("SELECT Project_Code FROM ad_Order"), QStringList{"P9"});
+
+        OrderEditor w(OrderOpen{id});
+        ASSERT_TRUE(w.loaded());
+        child<QLineEdit>(&w, "txtField_18")->setText("50000000000001");
+        QTest::keyClicks(child<QLineEdit>(&w, "txtField_12"), "X");
+        seams.messages.clear();
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(seams.messages.texts(), QStringList{"折让金额不能大于9,999,999,999,999.99!"});
+        EXPECT_EQ(test::storedAsIs(db(), "ad_Order", {"Discount"}, "1 = 1"), before);
+    }
+}
+
 // The connection lost before the save reads the stored order for its checks:
 // a failed read, reported with the reconnect offered, not a value to mend;
 // nothing is written, and once connected again the same save goes through.

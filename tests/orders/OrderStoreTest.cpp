@@ -815,3 +815,81 @@ TEST_P(OrderStoreTest, ValuesAreStoredAsTheyWereChecked)
         EXPECT_EQ(db().scalar(c.stored, {added->orderId}).toString(), c.expected) << "stored";
     }
 }
+
+// A stored amount the program cannot hold, or holds beyond what may be typed
+// today, is never read as 0 nor written as 0: an order saved with only its
+// remark changed writes back the header's, the lines' and the plan's
+// amounts exactly as they were stored, on both engines. Typed anew, or over
+// a row that holds something else now, such a value is refused naming its
+// field and saying why.
+TEST_P(OrderStoreTest, AnAmountBeyondTheMoneyTypeIsWrittenBackAsStored)
+{
+    const bool sqlite = GetParam() == "sqlite";
+    const struct {
+        const char* column;
+        QVariant discount, cost;
+    } stored[] = {
+        {"NUMERIC(18,2)", QStringLiteral("100000000000000.00"), QStringLiteral("1000000000000000.00")},
+        {"REAL on SQLite", 1e20, QStringLiteral("abc")},
+    };
+    for (const auto& s : stored) {
+        if (!sqlite && QByteArray(s.column).contains("SQLite"))
+            continue;
+        SCOPED_TRACE(s.column);
+        OrderDocument first = sampleOrder();
+        const auto saved = store().save(first, FlowSteps{});
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        const QString id = saved->orderId;
+        ASSERT_TRUE(db().exec("UPDATE ad_Order SET Discount = ?, Cost = ? WHERE Order_ID = ?", {s.discount, s.cost, id}));
+        ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Price = ?, n_Field1 = ? WHERE Order_ID = ?",
+                              {s.cost, s.discount, id}));
+        ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Cost = ? WHERE Order_ID = ?", {s.cost, id}));
+        const auto header = [&] {
+            return storedAsIs(db(), "ad_Order", {"Discount", "Cost", "Cost_Net"}, "Order_ID = ?", {id});
+        };
+        const auto lines = [&] {
+            return storedAsIs(db(), "ad_Order_Detail", {"Price", "n_Field1", "Discount"},
+                              "Order_ID = ? ORDER BY Daypart_ID", {id});
+        };
+        const auto plan = [&] { return storedAsIs(db(), "ad_Order_Payment", {"Cost"}, "Order_ID = ?", {id}); };
+        const QStringList before = header() + lines() + plan();
+
+        auto loaded = store().load(id);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+        EXPECT_EQ(loaded->header.cost.toDisplay(), Money::unreadText());
+        EXPECT_EQ(loaded->payments[0].cost.toDisplay(), Money::unreadText());
+        EXPECT_FALSE(loaded->header.discount.isZero());
+
+        // Only the remark changed; then the lines and plan written again too.
+        for (const bool everything : {false, true}) {
+            OrderDocument doc = *loaded;
+            doc.changes.modified = true;
+            if (everything)
+                doc.changes = {true, true, true, true, true};
+            doc.header.remark = everything ? QStringLiteral("再改") : QStringLiteral("改了备注");
+            const auto again = store().save(doc, FlowSteps{});
+            ASSERT_TRUE(again.ok()) << again.error().text.toStdString();
+            EXPECT_EQ(header() + lines() + plan(), before);
+            EXPECT_EQ(db().scalar("SELECT Remark FROM ad_Order WHERE Order_ID = ?", {id}).toString(), doc.header.remark);
+        }
+
+        // The same discount typed anew is refused naming the field.
+        OrderDocument typed = *loaded;
+        typed.changes.modified = true;
+        typed.header.discount = loaded->header.discount.isHeld() ? loaded->header.discount + Money::fromInt(1)
+                                                                 : Money::fromInt(100000000000000LL);
+        auto refused = store().save(typed, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Discount");
+        EXPECT_TRUE(refused.error().text.startsWith("折让金额")) << refused.error().text.toStdString();
+        // An amount that cannot be read, over a row that now holds another.
+        ASSERT_TRUE(db().exec("UPDATE ad_Order SET Cost = 5 WHERE Order_ID = ?", {id}));
+        OrderDocument stale = *loaded;
+        stale.changes.modified = true;
+        refused = store().save(stale, FlowSteps{});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Cost");
+        EXPECT_EQ(refused.error().text, "订单总金额" + Money::unreadText() + ",请重新输入!");
+        EXPECT_EQ(storedAsIs(db(), "ad_Order", {"Discount"}, "Order_ID = ?", {id}), before.mid(0, 1));
+    }
+}

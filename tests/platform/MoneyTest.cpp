@@ -1,6 +1,7 @@
 #include "platform/money/Money.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 using k7::Money;
@@ -37,20 +38,79 @@ TEST(Money, PlainTextsReadAsTypedOnes)
         {"100", 1000000},    {"100.2500", 1002500},   {"-3.5", -35000},   {"1.23455", 12346},
         {"1.23454999", 12345}, {"-0.00005", -1},      {"0.00004", 0},     {"5.", 50000},
         {".25", 2500},       {"00012", 120000},       {"+7", 70000},      {" 8 ", 80000},
-        {"12345678901234", 123456789012340000},       {"123456789012345", std::nullopt},
+        {"12345678901234", 123456789012340000},       {"123456789012345", 1234567890123450000},
+        // Every amount of 64 bits of ten-thousandths, as NUMERIC(18,2) may hold it.
+        {"100000000000000.00", 1000000000000000000},  {"-100,000,000,000,000.00", -1000000000000000000},
+        {"922337203685477.5807", INT64_MAX},          {"-922337203685477.5806", INT64_MIN + 2},
+        {"922337203685477.5808", std::nullopt},       {"-922337203685477.5807", std::nullopt},
+        {"1000000000000000.00", std::nullopt},        {"00000000000000000001", 10000},
         {"1.2.3", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"1e5", std::nullopt},
-        {"--1", std::nullopt}, {"1-", std::nullopt},  {"", std::nullopt},
+        {"--1", std::nullopt}, {"1-", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.in);
         Money typed;
         ASSERT_EQ(Money::parse(text, &typed), c.units.has_value()) << c.in;
         const Money viewed = Money::fromString(QStringView(text));
-        EXPECT_EQ(viewed.units(), c.units.value_or(0)) << c.in;
         if (c.units) {
             EXPECT_EQ(typed.units(), *c.units) << c.in;
+            EXPECT_EQ(viewed.units(), *c.units) << c.in;
+        } else {
+            // Never 0: what cannot be held or read is unread.
+            EXPECT_TRUE(viewed.isUnread()) << c.in;
         }
     }
+    // Nothing at all is 0.
+    EXPECT_EQ(Money::fromString(QString()), Money());
+    EXPECT_EQ(Money::fromString(QStringLiteral("  ")), Money());
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+}
+
+// A stored amount the program cannot hold is never 0: it is unread, shown
+// as such, an overflow in every sum, never fits(); arithmetic never makes it.
+TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
+{
+    const struct {
+        QVariant stored;
+        std::optional<qint64> units;
+    } cases[] = {
+        {QVariant(1e14), 1000000000000000000},
+        {QVariant(qlonglong(100000000000000LL)), 1000000000000000000},
+        {QVariant(1e15), std::nullopt},
+        {QVariant(1e20), std::nullopt},
+        {QVariant(-1e20), std::nullopt},
+        {QVariant(std::numeric_limits<double>::infinity()), std::nullopt},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {QVariant(qlonglong(1000000000000000LL)), std::nullopt},
+        {QVariant(qulonglong(18446744073709551615ULL)), std::nullopt},
+        {QVariant(QStringLiteral("abc")), std::nullopt},
+        {QVariant(QStringLiteral("100000000000000000000.00")), std::nullopt},
+        {QVariant(QString()), 0},
+    };
+    for (const auto& c : cases) {
+        const Money m = Money::fromVariant(c.stored);
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        if (c.units) {
+            EXPECT_EQ(m.units(), *c.units);
+            continue;
+        }
+        ASSERT_TRUE(m.isUnread());
+        EXPECT_FALSE(m.overflowed());
+        EXPECT_FALSE(m.fits());
+        EXPECT_FALSE(m.isHeld());
+        EXPECT_EQ(m.toPlain(), Money::unreadText());
+        EXPECT_EQ(m.toDisplay(), Money::unreadText());
+        EXPECT_TRUE((m + Money::fromInt(1)).overflowed());
+        EXPECT_TRUE((Money::fromInt(1) - m).overflowed());
+        EXPECT_TRUE((m * 2).overflowed());
+        EXPECT_TRUE((-m).overflowed());
+        EXPECT_TRUE(m.timesRate(10000).overflowed());
+        EXPECT_NE(m, Money::overflow());
+    }
+    // No sum, difference, negation or product lands on it.
+    EXPECT_TRUE((Money::fromUnits(INT64_MIN + 2) - Money::fromUnits(1)).overflowed());
+    EXPECT_TRUE((-Money::fromUnits(INT64_MAX)).overflowed());
+    EXPECT_EQ(Money::overflow().toPlain(), Money::overflowText());
 }
 
 TEST(Money, SumsWithoutDrift)

@@ -70,7 +70,7 @@ UserContext stampUser(const QString& id, const QString& today)
 TEST(RecordTable, StatementsNameEveryColumnQuotedWithTheirValuesInOrder)
 {
     const Probe s = filledProbe();
-    const SqlFragment ins = probeTable().insert(s, stampUser("U1", "20261215"), {{"Code", "001"}});
+    const SqlFragment ins = probeTable().judge(s)->insert(stampUser("U1", "20261215"), {{"Code", "001"}});
     EXPECT_EQ(ins.text,
               "INSERT INTO t_Sample (\"sample_id\", \"sample_name\", \"note\", \"ref_id\", \"key\", \"ratio\", "
               "\"amount\", \"is_active\", \"start_date\", \"end_date\", \"start_time\", \"stamp\", \"origin\", "
@@ -90,7 +90,7 @@ TEST(RecordTable, StatementsNameEveryColumnQuotedWithTheirValuesInOrder)
 
     // An update leaves the key, the insert-only column and the create stamps
     // alone and names the row by its key.
-    const SqlFragment upd = probeTable().update(s, stampUser("U2", "20261216"));
+    const SqlFragment upd = probeTable().judge(s)->update(stampUser("U2", "20261216"));
     EXPECT_EQ(upd.text,
               "UPDATE t_Sample SET \"sample_name\" = ?, \"note\" = ?, \"ref_id\" = ?, \"key\" = ?, \"ratio\" = ?, "
               "\"amount\" = ?, \"is_active\" = ?, \"start_date\" = ?, \"end_date\" = ?, \"start_time\" = ?, "
@@ -169,10 +169,10 @@ K7_DB_TEST_SUITE(RecordTableDbTest);
 TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
 {
     const Probe s = filledProbe();
-    ASSERT_TRUE(run(probeTable().insert(s, stampUser("U1", "20261215"))));
+    ASSERT_TRUE(run(probeTable().judge(s)->insert(stampUser("U1", "20261215"))));
     Probe other;
     other.id = 8;
-    ASSERT_TRUE(run(probeTable().insert(other, stampUser("U1", "20261215"))));
+    ASSERT_TRUE(run(probeTable().judge(other)->insert(stampUser("U1", "20261215"))));
 
     const Recordset rs = fetch(probeTable().select({"Sample_ID = ?", {7}}));
     ASSERT_EQ(rs.size(), 1);
@@ -223,12 +223,12 @@ TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
 TEST_P(RecordTableDbTest, AnUpdateKeepsInsertOnlyColumnsAndCreateStamps)
 {
     Probe s = filledProbe();
-    ASSERT_TRUE(run(probeTable().insert(s, stampUser("U1", "20261215"))));
+    ASSERT_TRUE(run(probeTable().judge(s)->insert(stampUser("U1", "20261215"))));
     s.name = QStringLiteral("乙方");
     s.flag = false;
     s.createdBy = QStringLiteral("second");
     s.amount = Money::fromInt(-3);
-    ASSERT_TRUE(run(probeTable().update(s, stampUser("U2", "20261216"))));
+    ASSERT_TRUE(run(probeTable().judge(s)->update(stampUser("U2", "20261216"))));
 
     const Recordset rs = fetch(probeTable().select() + " ORDER BY Sample_ID");
     ASSERT_EQ(rs.size(), 1);
@@ -270,7 +270,7 @@ TEST_P(RecordTableDbTest, OnlyWhatWasChangedIsHeldToItsColumn)
     p.amount = Money::fromInt(9);
     p.flag = false;
     ASSERT_TRUE(older.check(p, db()).ok()) << older.check(p, db()).error().text.toStdString();
-    ASSERT_TRUE(run(older.update(p, {})));
+    ASSERT_TRUE(run(older.judge(p, db())->update({})));
     Recordset back;
     ASSERT_TRUE(db().select("SELECT Sample_Name, End_Date, Amount FROM t_Older", {}, back));
     EXPECT_EQ(back.text(0, 0), longName);

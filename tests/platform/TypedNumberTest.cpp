@@ -123,7 +123,7 @@ TEST(TypedNumber, MoneyParseReadsNoPart)
         m = Money::fromInt(7);
         EXPECT_FALSE(Money::parse(QString::fromUtf16(t), &m)) << QString::fromUtf16(t).toStdString();
         EXPECT_EQ(m, Money::fromInt(7)) << "nothing read";
-        EXPECT_TRUE(Money::fromString(QString::fromUtf16(t)).isZero());
+        EXPECT_TRUE(Money::fromString(QString::fromUtf16(t)).isUnread()) << "never 0";
     }
 }
 

@@ -418,6 +418,43 @@ TEST_P(PurchaseEditing, AValueStoredEarlierStandsUntilTheUserChangesIt)
     EXPECT_EQ(column(stored), QStringList{kept.join('|')});
 }
 
+// A stored discount beyond what may be typed today, or beyond the money
+// type, is written back as stored by a save that changed only the remark,
+// and the contract amount is made of it and the stored cost, never of 0.
+// Typed anew, such a discount is refused naming its field.
+TEST_P(PurchaseEditing, AStoredDiscountItCannotHoldIsWrittenBackAsStored)
+{
+    QVariantList odd{QStringLiteral("100000000000000.00"), QStringLiteral("1000000000000000.00")};
+    if (GetParam() == "sqlite")
+        odd << 1e20;
+    for (const QVariant& v : odd) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = ?, Cost_Net = Cost - ? "
+                              "WHERE Purchase_ID = 'ME261214001'",
+                              {v, v}));
+        const auto stored = [&] {
+            return storedAsIs(db(), "ad_Purchase", {"Discount", "Cost_Net"}, "Purchase_ID = 'ME261214001'");
+        };
+        const QStringList before = stored();
+        auto r = store().load("ME261214001");
+        ASSERT_TRUE(r.ok());
+        EXPECT_FALSE(r->header.discount.isZero());
+        PurchaseEdit e = editOf(*r);
+        e.remark = "只改备注";
+        const auto saved = store().save(*r, e);
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(column("SELECT Remark FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), QStringList{"只改备注"});
+
+        e.discount = r->header.discount.isHeld() ? r->header.discount + m("1") : m("100000000000000");
+        const auto refused = store().save(*r, e);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, "Discount");
+        EXPECT_EQ(refused.error().text, "折让金额不能大于9,999,999,999,999.99!");
+        EXPECT_EQ(stored(), before);
+    }
+}
+
 // Blanks around a text at its column's width or around a day are not
 // counted by the checks, and not written: the purchase order and its
 // instalments store their values as they were checked, added or rewritten,

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include "support/UserTyping.h"
 #include "support/TypedNumbers.h"
+#include "support/StoredValues.h"
 
 namespace k7::test {
 namespace {
@@ -167,6 +168,47 @@ TEST_P(PurchaseWindows, TypedAmountsAreStoredAsTypedOrRefused)
         EXPECT_EQ(money("SELECT Price_Media FROM ad_Order_Detail WHERE Item = 4").toPlain(2), price);
         EXPECT_EQ(money("SELECT Cost FROM ad_Purchase_Payment").toPlain(2), cost);
         EXPECT_EQ(money("SELECT Discount FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'").toPlain(2), discount);
+    }
+}
+
+// A stored discount beyond what may be typed today, or one that cannot be
+// read, shows as it is and is handed on as stored while its box still shows
+// it: the editor saves another change without a word about it, and the
+// discount stays as stored; typed anew, it is refused naming the field.
+TEST_P(PurchaseWindows, AStoredDiscountPassesUntouched)
+{
+    QVariantList odd{QStringLiteral("100000000000000.00")};
+    if (GetParam() == "sqlite")
+        odd << 1e20;
+    for (const QVariant& v : odd) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Discount = ?, Cost_Net = Cost - ? WHERE Purchase_ID = 'ME261214001'",
+                              {v, v}));
+        const auto stored = [&] {
+            return storedAsIs(db(), "ad_Purchase", {"Discount", "Cost_Net"}, "Purchase_ID = 'ME261214001'");
+        };
+        const QStringList before = stored();
+        PurchaseEditor w("ME261214001", 0);
+        ASSERT_TRUE(w.record().has_value());
+        const QString shown = v.typeId() == QMetaType::QString ? QStringLiteral("100,000,000,000,000.00")
+                                                                : Money::unreadText();
+        EXPECT_EQ(w.field(18)->text(), shown);
+        seams.messages.clear();
+        emit w.field(18)->editingFinished();
+        QTest::keyClicks(w.field(22), "x");
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+        // Nothing said of the discount: only that the save succeeded.
+        EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(db().scalar("SELECT Remark FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'").toString(), "x");
+
+        seams.messages.clear();
+        w.field(18)->setText("100000000000001");
+        emit w.field(18)->editingFinished();
+        EXPECT_TRUE(seams.messages.texts().value(0).startsWith("折让金额")) << seams.messages.texts().value(0).toStdString();
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(stored(), before);
+        ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Remark = '' WHERE Purchase_ID = 'ME261214001'"));
     }
 }
 

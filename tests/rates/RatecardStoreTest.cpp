@@ -231,6 +231,30 @@ TEST_P(RatecardStoreTest, ThePeriodTakesDaysThatExist)
     }
 }
 
+// The period's days are judged and written without the blanks around
+// them, on a new card or package and over a stored one alike: never stored
+// with them (SQLite) nor refused by the column (PostgreSQL).
+TEST_P(RatecardStoreTest, ThePeriodIsWrittenAsItWasJudged)
+{
+    RatecardStore cards(db(), user());
+    PackageStore packages(db(), user());
+    Ratecard c{cardHeader(), {line({{"Program_Name", "新闻"}, {"Length_ID", 13}})}};
+    Package p = eveningPackage();
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "new");
+        c.header.startDate = p.header.startDate = " 20261214";
+        c.header.endDate = p.header.endDate = "20261230 ";
+        const auto card = cards.save(c, !stored, false, lengths());
+        ASSERT_TRUE(card.ok()) << card.error().text.toStdString();
+        c.header.id = *card;
+        const auto package = packages.save(p, !stored);
+        ASSERT_TRUE(package.ok()) << package.error().text.toStdString();
+        p.header.id = *package;
+        EXPECT_EQ(rows("SELECT Start_Date || '-' || End_Date FROM s_Ratecard"), QStringList{"20261214-20261230"});
+        EXPECT_EQ(rows("SELECT Start_Date || '-' || End_Date FROM s_Package"), QStringList{"20261214-20261230"});
+    }
+}
+
 // Blanks around a text at its column's width are not counted by the
 // checks, and not written: a rate card's and a package's header and lines
 // store their texts as they were checked, the same on both engines (never

@@ -43,6 +43,27 @@ inline void widenColumn(Database& db, const QString& table, const QString& colum
     widenColumnTo(db, table, column, QStringLiteral("VARCHAR(%1)").arg(width));
 }
 
+// Each of `columns` of the rows `where` names, as the engine holds it: its
+// text and, on SQLite, its storage class ("integer:100000000000000"), so a
+// save can be held to write back exactly what was stored.
+inline QStringList storedAsIs(Database& db, const QString& table, const QStringList& columns, const QString& where,
+                              const QVariantList& params = {})
+{
+    const bool sqlite = db.dialect().driver() != DbDriver::Postgres;
+    QStringList fields;
+    for (const QString& c : columns)
+        fields << (sqlite ? QStringLiteral("typeof(%1) || ':' || COALESCE(CAST(%1 AS TEXT), 'NULL')").arg(c)
+                          : QStringLiteral("COALESCE(CAST(%1 AS TEXT), 'NULL')").arg(c));
+    Recordset rs;
+    EXPECT_TRUE(db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(fields.join(QStringLiteral(", ")), table, where),
+                          params, rs));
+    QStringList out;
+    for (int r = 0; r < rs.size(); ++r)
+        for (int f = 0; f < columns.size(); ++f)
+            out << columns[f] + QLatin1Char('=') + rs.value(r, f).toString();
+    return out;
+}
+
 // A table renamed while the object lives: a read that names it fails as
 // the read of a damaged table does, a database error on a connection that
 // stays open. The table takes its name back at the end.

@@ -85,15 +85,15 @@ Result<QString> CompanyStore::save(const Company& c, bool isNew, const std::opti
         if (auto stored = readOne(QStringLiteral("SELECT 1 FROM m_Company WHERE Company_ID = ?"), {key}); !stored)
             return stored.error();
     // What the stored company holds unchanged was not typed now.
-    if (Status s = isNew ? companyTable().check(c) : companyTable().check(c, db()); !s)
-        return s.error();
+    const auto judged = isNew ? companyTable().judge(c) : companyTable().judge(c, db());
+    if (!judged)
+        return judged.error();
     std::vector<ColumnValue> logoValues;
     if (logo) {
         logoValues.push_back({QStringLiteral("IconFileType"), logo->isEmpty() ? QStringLiteral("") : logoTypeText});
         logoValues.push_back({QStringLiteral("IconFile"), logo->isEmpty() ? QVariant(QByteArray("")) : QVariant(*logo)});
     }
-    const SqlFragment w = isNew ? companyTable().insert(c, user(), std::move(logoValues))
-                                : companyTable().update(c, user(), std::move(logoValues));
+    const SqlFragment w = isNew ? judged->insert(user(), std::move(logoValues)) : judged->update(user(), std::move(logoValues));
     if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return key;

@@ -103,9 +103,10 @@ Result<QString> DeptStore::save(const Dept& d, bool isNew) const
             row.parentId = rs.text(0, 0);
     }
     // What the stored department holds unchanged was not typed now.
-    if (Status s = isNew ? deptTable().check(row) : deptTable().check(row, db()); !s)
-        return s.error();
-    const SqlFragment write = isNew ? deptTable().insert(row, user()) : deptTable().update(row, user());
+    const auto judged = isNew ? deptTable().judge(row) : deptTable().judge(row, db());
+    if (!judged)
+        return judged.error();
+    const SqlFragment write = isNew ? judged->insert(user()) : judged->update(user());
     const bool ok = db().exec(write.text, write.params, &e);
     if (!ok || !tx.commit(&e))
         return StoreError::database(e);

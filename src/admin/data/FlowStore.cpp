@@ -145,7 +145,17 @@ std::optional<bool> FlowStore::ordersAt(int item, DbError* error)
     return h.toLongLong() > 0;
 }
 
+struct FlowStore::Judgement {
+    std::vector<std::optional<Judged<FlowStep>>> steps;
+    std::array<std::vector<std::optional<Judged<FlowParticipant>>>, 4> participants;
+};
+
 FlowStore::Result FlowStore::check(const Workflow& flow)
+{
+    return check(flow, nullptr);
+}
+
+FlowStore::Result FlowStore::check(const Workflow& flow, Judgement* judged)
 {
     const auto failed = [](const StoreError& e) {
         Result r{Problem::Database, -1, {}};
@@ -173,8 +183,11 @@ FlowStore::Result FlowStore::check(const Workflow& flow)
         const FlowStep& s = flow.steps[size_t(i)];
         const SqlFragment stored =
             s.loadedItem >= 0 ? SqlFragment(QStringLiteral("Item = ?"), {s.loadedItem}) : SqlFragment();
-        if (Status st = flowStepTable().check(s, m_db, stored); !st)
-            return tooLong(st.error(), i, -1, i);
+        auto j = flowStepTable().judge(s, m_db, stored);
+        if (!j)
+            return tooLong(j.error(), i, -1, i);
+        if (judged)
+            judged->steps.emplace_back(*j);
     }
     for (int k = 0; k < 4; ++k) {
         const RecordTable<FlowParticipant>& table = participantTable(ParticipantKind(k));
@@ -184,8 +197,11 @@ FlowStore::Result FlowStore::check(const Workflow& flow)
             const FlowParticipant& p = list[size_t(row)];
             const SqlFragment stored(RecordTable<FlowParticipant>::quoted(valueColumn) + QStringLiteral(" = ?"),
                                      {p.value.trimmed()});
-            if (Status st = table.check(p, m_db, stored); !st)
-                return tooLong(st.error(), p.item, k, row);
+            auto j = table.judge(p, m_db, stored);
+            if (!j)
+                return tooLong(j.error(), p.item, k, row);
+            if (judged)
+                judged->participants[size_t(k)].emplace_back(*j);
         }
     }
     return {};
@@ -218,7 +234,8 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
     if (!t.started())
         return fail(Problem::Database);
     // Against the stored steps as this transaction reads them.
-    if (Result checked = check(flow); !checked.ok())
+    Judgement judged;
+    if (Result checked = check(flow, &judged); !checked.ok())
         return checked;
     // Taking the rows first makes a second saver wait here, then see this save.
     if (!m_db.exec(QStringLiteral("UPDATE sys_Flow SET Item = Item"), {}, &r.error))
@@ -254,19 +271,21 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
         if (!m_db.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table), {}, &r.error))
             return fail(Problem::Database);
     for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
-        const SqlFragment w = flowStepTable().insert(flow.steps[size_t(i)], m_user, {{QStringLiteral("Item"), i}});
+        const SqlFragment w = judged.steps[size_t(i)]->insert(m_user, {{QStringLiteral("Item"), i}});
         if (!m_db.exec(w.text, w.params, &r.error))
             return fail(Problem::Database, i);
     }
     for (int k = 0; k < 4; ++k) {
         QSet<QPair<int, QString>> seen;
-        for (FlowParticipant p : flow.participants[size_t(k)]) {
-            p.value = p.value.trimmed();
+        const auto& list = flow.participants[size_t(k)];
+        for (size_t row = 0; row < list.size(); ++row) {
+            const FlowParticipant& p = list[row];
+            const QString value = p.value.trimmed();
             // An empty row limits nothing; a repeated one adds nothing.
-            if (p.value.isEmpty() || seen.contains({p.item, p.value}))
+            if (value.isEmpty() || seen.contains({p.item, value}))
                 continue;
-            seen.insert({p.item, p.value});
-            const SqlFragment w = participantTable(ParticipantKind(k)).insert(p, m_user);
+            seen.insert({p.item, value});
+            const SqlFragment w = judged.participants[size_t(k)][row]->insert(m_user);
             if (!m_db.exec(w.text, w.params, &r.error))
                 return fail(Problem::Database, p.item);
         }

@@ -107,6 +107,10 @@ public:
     Result save(const Workflow& flow);
 
 private:
+    // What check() judged, which the save's statements bind.
+    struct Judgement;
+    Result check(const Workflow& flow, Judgement* judged);
+
     Database& m_db;
     UserContext m_user;
 };

@@ -183,20 +183,22 @@ bool GroupStore::save(const GroupValues& v, const RightsTable& rights, bool isNe
         return false;
     // Against the stored group as this transaction reads it; a row that
     // could not be read is a failed read, its lost connection kept.
-    if (Status s = checkColumns(v, isNew); !s) {
-        const StoreError& why = s.error();
+    // (checkColumns' judgement, which the statements bind).
+    const auto judged = isNew ? groupTable().judge(v) : groupTable().judge(v, db());
+    if (!judged) {
+        const StoreError& why = judged.error();
         if (problem)
             *problem = why.kind == StoreError::Kind::Refused ? Problem::TooLong : Problem::ReadFailed;
         *e = DbError{why.text, {}, why.connectionLost};
         return false;
     }
     if (isNew) {
-        const SqlFragment w = groupTable().insert(v, user());
+        const SqlFragment w = judged->insert(user());
         if (!db().exec(w.text, w.params, e))
             return false;
     } else {
         int affected = 0;
-        const SqlFragment w = groupTable().update(v, user());
+        const SqlFragment w = judged->update(user());
         if (!db().exec(w.text, w.params, e, &affected))
             return false;
         if (affected == 0) {

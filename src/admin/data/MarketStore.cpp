@@ -147,13 +147,13 @@ Result<QString> MarketStore::save(const Market& m, bool isNew) const
     Market row = m;
     row.parentId = parent;
     // What the stored market holds unchanged was not typed now.
-    if (Status s = isNew ? marketTable().check(row) : marketTable().check(row, db()); !s)
-        return s.error();
+    const auto judged = isNew ? marketTable().judge(row) : marketTable().judge(row, db());
+    if (!judged)
+        return judged.error();
     std::vector<ColumnValue> drawnValues;
     if (drawn)
         drawnValues = {{QStringLiteral("Code"), drawn->code}, {QStringLiteral("Level"), drawn->level}};
-    const SqlFragment write = isNew ? marketTable().insert(row, user(), drawnValues)
-                                    : marketTable().update(row, user(), drawnValues);
+    const SqlFragment write = isNew ? judged->insert(user(), drawnValues) : judged->update(user(), drawnValues);
     const bool done = db().exec(write.text, write.params, &e);
     if (!done)
         return StoreError::database(e);

@@ -63,20 +63,26 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    for (const MediaTypeEntry& entry : entries)
-        if (entry.changed)
-            // A stored entry keeps what it holds unchanged; a new one (no
-            // key yet) holds nothing.
-            if (Status s = entry.key.isEmpty() ? table.check(entry) : table.check(entry, db()); !s)
-                return s.error();
+    // Every changed entry is judged before anything is written. A stored
+    // entry keeps what it holds unchanged; a new one (no key yet) holds
+    // nothing.
+    std::vector<std::optional<Judged<MediaTypeEntry>>> judged(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].changed) {
+            auto j = entries[i].key.isEmpty() ? table.judge(entries[i]) : table.judge(entries[i], db());
+            if (!j)
+                return j.error();
+            judged[i].emplace(*j);
+        }
     int written = 0;
     bool locked = false;
-    for (const MediaTypeEntry& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MediaTypeEntry& entry = entries[i];
         if (!entry.changed)
             continue;
         int rows = 0;
         if (!entry.key.isEmpty()) {
-            const SqlFragment w = table.update(entry, user());
+            const SqlFragment w = judged[i]->update(user());
             if (!db().exec(w.text, w.params, &e, &rows))
                 return StoreError::database(e);
         } else if (!entry.name.isEmpty()) {
@@ -93,7 +99,11 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
             std::vector<ColumnValue> parentKey;
             if (!l.parent.isEmpty())
                 parentKey.push_back({l.parent, parent});
-            const SqlFragment w = table.insert(row, user(), std::move(parentKey));
+            // New: nothing kept, judged again with its key.
+            const auto j = table.judge(row);
+            if (!j)
+                return j.error();
+            const SqlFragment w = j->insert(user(), std::move(parentKey));
             if (!db().exec(w.text, w.params, &e, &rows))
                 return StoreError::database(e);
         }

@@ -85,9 +85,10 @@ Result<QString> ProductStore::save(const Product& p) const
     Product row = p;
     row.id = QString::number(key);
     // What the stored product holds unchanged was not typed now.
-    if (Status s = isNew ? productTable().check(row) : productTable().check(row, db()); !s)
-        return s.error();
-    const SqlFragment write = isNew ? productTable().insert(row, user()) : productTable().update(row, user());
+    const auto judged = isNew ? productTable().judge(row) : productTable().judge(row, db());
+    if (!judged)
+        return judged.error();
+    const SqlFragment write = isNew ? judged->insert(user()) : judged->update(user());
     if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return QString::number(key);

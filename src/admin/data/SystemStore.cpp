@@ -98,16 +98,27 @@ QString SystemStore::problemText(Problem p)
 
 Status SystemStore::checkColumns(const SystemValues& v) const
 {
+    const Result<KeptValues> judged = judgeColumns(v);
+    if (!judged)
+        return judged.error();
+    return ok();
+}
+
+Result<KeptValues> SystemStore::judgeColumns(const SystemValues& v) const
+{
     // The one row there is, whichever it is.
     const SqlFragment theRow(QStringLiteral("1 = 1"));
-    if (Status s = systemTable().check(v, m_db, theRow); !s)
-        return s;
+    const auto judged = systemTable().judge(v, m_db, theRow);
+    if (!judged)
+        return judged.error();
     StoredOnce stored(m_db, systemTable().table(), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")}, theRow);
     for (const RecordColumn<SystemValues>* days :
          {systemTable().column(QStringLiteral("Start_Date")), systemTable().column(QStringLiteral("End_Date"))})
         if (Status s = stored.check(days->name, Integer(reminderDays()), days->get(v), days->field()); !s)
-            return s;
-    return ok();
+            return s.error();
+    // Days beyond three digits that the row holds are whole numbers the
+    // member holds as they are: the table's judgement is what binds.
+    return judged->kept();
 }
 
 bool SystemStore::save(const SystemValues& typed, DbError* error)
@@ -118,6 +129,18 @@ bool SystemStore::save(const SystemValues& typed, DbError* error)
     v.checkMessage = v.checkMessage == 1 ? 1 : 0;
     if (v.checkMessage == 0)
         v.checkMinute = 0;
+    Transaction t(m_db, error);
+    if (!t.started())
+        return false;
+    // Against the stored row as this transaction reads it; a failed read
+    // keeps its lost connection.
+    const Result<KeptValues> judged = judgeColumns(typed);
+    if (!judged) {
+        if (error)
+            *error = DbError{judged.error().text, {}, judged.error().connectionLost};
+        return false;
+    }
+    // Each value as judged: what only the stored row held is written back so.
     QStringList columns;
     QVariantList values;
     for (const RecordColumn<SystemValues>& c : systemTable().columns()) {
@@ -127,24 +150,13 @@ bool SystemStore::save(const SystemValues& typed, DbError* error)
         if (c.name == QLatin1String("Ftp_Password") && v.ftpPassword.trimmed().isEmpty())
             continue;
         columns << c.name;
-        values << c.stored(v);
+        values << judged->bound(c.name, c.type, c.get(v));
     }
     QString audit;
     for (bool on : v.audit)
         audit += on ? QLatin1Char('1') : QLatin1Char('0');
     columns << QStringLiteral("Check_Account");
     values << audit;
-
-    Transaction t(m_db, error);
-    if (!t.started())
-        return false;
-    // Against the stored row as this transaction reads it; a failed read
-    // keeps its lost connection.
-    if (Status s = checkColumns(typed); !s) {
-        if (error)
-            *error = DbError{s.error().text, {}, s.error().connectionLost};
-        return false;
-    }
     QStringList sets;
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) {

@@ -62,6 +62,9 @@ public:
     bool save(const SystemValues& values, DbError* error = nullptr);
 
 private:
+    // checkColumns' judgement: what it kept of the stored row.
+    Result<KeptValues> judgeColumns(const SystemValues& values) const;
+
     Database& m_db;
     UserContext m_user;
 };

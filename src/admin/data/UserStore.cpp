@@ -331,10 +331,12 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
     Transaction tx(m_db, e);
     if (!tx.started())
         return false;
-    // Against the stored user as this transaction reads it; a row that could
-    // not be read is a failed read, its lost connection kept.
-    if (Status s = checkColumns(r); !s) {
-        const StoreError& why = s.error();
+    // Against the stored user as this transaction reads it (checkColumns,
+    // of the row as written); a row that could not be read is a failed
+    // read, its lost connection kept.
+    const auto judged = r.isNew ? userTable().judge(row) : userTable().judge(row, m_db);
+    if (!judged) {
+        const StoreError& why = judged.error();
         if (problem)
             *problem = why.kind == StoreError::Kind::Refused ? Problem::TooLong : Problem::ReadFailed;
         *e = DbError{why.text, {}, why.connectionLost};
@@ -342,12 +344,12 @@ bool UserStore::save(const SaveRequest& r, ScopeLists& lists, QString* savedId, 
     }
     if (r.isNew) {
         extra.push_back({QStringLiteral("PW_Date"), today()});
-        const SqlFragment w = userTable().insert(row, m_user, std::move(extra));
+        const SqlFragment w = judged->insert(m_user, std::move(extra));
         if (!m_db.exec(w.text, w.params, e))
             return false;
     } else {
         int affected = 0;
-        const SqlFragment w = userTable().update(row, m_user, std::move(extra));
+        const SqlFragment w = judged->update(m_user, std::move(extra));
         if (!m_db.exec(w.text, w.params, e, &affected))
             return false;
         if (affected == 0) {

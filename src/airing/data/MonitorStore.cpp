@@ -161,6 +161,7 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
+        std::vector<KeptValues> kept;
         for (const MonitorMark& m : marks) {
             // A text the spot holds unchanged, as this transaction reads it,
             // passes: only what the user typed is held to its column.
@@ -171,13 +172,19 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
                   std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}})
                 if (Status s = stored.refuse(textTooLong(*text, width, field), column, RawText(width), *text); !s)
                     return s.error();
+            kept.push_back(stored.kept());
         }
         // A spot removed since the detail was read matches nothing and is
-        // not reported.
-        for (const MonitorMark& m : marks) {
+        // not reported. Each text as judged.
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const MonitorMark& m = marks[i];
             if (!d.exec(QStringLiteral("UPDATE ad_Order_Spot SET Show_Flag=?, Show_Remark=?, Reason=? "
                                        "WHERE Item=? AND Show_Date=? AND ID=?"),
-                        {m.aired ? 1 : 0, m.remark, m.reason, m.item, m.showDate, m.id}, &e))
+                        {m.aired ? 1 : 0,
+                         kept[i].bound(QStringLiteral("Show_Remark"), RawText(kMonitorRemarkWidth), m.remark),
+                         kept[i].bound(QStringLiteral("Reason"), RawText(kMonitorReasonWidth), m.reason), m.item,
+                         m.showDate, m.id},
+                        &e))
                 return StoreError::database(e);
             ++out.written;
         }

@@ -25,7 +25,7 @@ NumberReading slotLength(const QString& typed)
     return readNumber(typed, kLengthRange);
 }
 
-BookingCheck checkBooking(const Booking& booking, Database* stored)
+BookingCheck checkBooking(const Booking& booking, Database* stored, KeptValues* kept)
 {
     using Found = std::optional<BookingIssue>;
     const BookingHeader& h = booking.header;
@@ -41,9 +41,11 @@ BookingCheck checkBooking(const Booking& booking, Database* stored)
         ColumnType type;
         const QString* value;
     } fields[] = {
-        {notADate(h.startDate, QStringLiteral("开始日期")), QStringLiteral("Start_Date"), Date(), &h.startDate},
-        {notADate(h.endDate, QStringLiteral("结束日期")), QStringLiteral("End_Date"), Date(), &h.endDate},
-        {notADate(h.keepDateline, QStringLiteral("保留期限")), QStringLiteral("Keep_Dateline"), Date(), &h.keepDateline},
+        // The days as they are written, without the blanks around them.
+        {refusalOf(Date(), h.startDate, QStringLiteral("开始日期")), QStringLiteral("Start_Date"), Date(), &h.startDate},
+        {refusalOf(Date(), h.endDate, QStringLiteral("结束日期")), QStringLiteral("End_Date"), Date(), &h.endDate},
+        {refusalOf(Date(), h.keepDateline, QStringLiteral("保留期限")), QStringLiteral("Keep_Dateline"), Date(),
+         &h.keepDateline},
         {textTooLong(h.remark, kRemarkWidth, QStringLiteral("备注")), QStringLiteral("Remark"), RawText(kRemarkWidth),
          &h.remark},
     };
@@ -58,6 +60,8 @@ BookingCheck checkBooking(const Booking& booking, Database* stored)
         if (!why->isEmpty())
             return Found(BookingIssue{*why, f.column});
     }
+    if (kept)
+        *kept = header.kept();
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);

@@ -140,11 +140,17 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
-        const BookingCheck checked = checkBooking(booking, &d);
+        KeptValues kept;
+        const BookingCheck checked = checkBooking(booking, &d, &kept);
         if (!checked)
             return checked.error();
         if (const auto& issue = *checked)
             return StoreError::refused(issue->message, issue->field);
+        // The header as judged: what only the stored booking held is written back so.
+        const QVariant start = kept.bound(QStringLiteral("Start_Date"), Date(), h.startDate);
+        const QVariant end = kept.bound(QStringLiteral("End_Date"), Date(), h.endDate);
+        const QVariant dateline = kept.bound(QStringLiteral("Keep_Dateline"), Date(), h.keepDateline);
+        const QVariant remark = kept.bound(QStringLiteral("Remark"), RawText(kRemarkWidth), h.remark);
         if (out.created) {
             KeyAllocator keys(d);
             const auto number =
@@ -156,8 +162,8 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
             if (!d.exec(QStringLiteral("INSERT INTO ad_Keep (Keep_ID, Client_ID, Product_ID, Media_Type, Start_Date, "
                                        "End_Date, Keep_Dateline, Remark, Create_User, Create_Date) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {out.keepId, h.clientId, h.productId, h.mediaType, h.startDate, h.endDate, h.keepDateline,
-                         h.remark, user().userId, user().today},
+                        {out.keepId, h.clientId, h.productId, h.mediaType, start, end, dateline, remark,
+                         user().userId, user().today},
                         &e))
                 return StoreError::database(e);
         } else {
@@ -174,8 +180,7 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
                 return StoreError::changed();
             if (!d.exec(QStringLiteral("UPDATE ad_Keep SET Client_ID = ?, Product_ID = ?, Media_Type = ?, Start_Date = ?, "
                                        "End_Date = ?, Keep_Dateline = ?, Remark = ? WHERE Keep_ID = ?"),
-                        {h.clientId, h.productId, h.mediaType, h.startDate, h.endDate, h.keepDateline, h.remark,
-                         out.keepId},
+                        {h.clientId, h.productId, h.mediaType, start, end, dateline, remark, out.keepId},
                         &e) ||
                 !d.exec(QStringLiteral("DELETE FROM ad_Keep_Spot WHERE Keep_ID = ?"), {out.keepId}, &e))
                 return StoreError::database(e);

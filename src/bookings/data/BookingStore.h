@@ -79,7 +79,9 @@ NumberReading slotLength(const QString& typed);
 // row that cannot be read is the database's error (a lost connection among
 // them), never an issue.
 using BookingCheck = Result<std::optional<BookingIssue>>;
-BookingCheck checkBooking(const Booking& booking, Database* stored = nullptr);
+// With `kept`, what the header's checks passed only because the stored
+// booking holds it, for the save to bind as stored.
+BookingCheck checkBooking(const Booking& booking, Database* stored = nullptr, KeptValues* kept = nullptr);
 
 // "预订单号[" + number + "] 客户名称[" + client + "]"
 QString bookingLogText(const QString& keepId, const QString& clientName);

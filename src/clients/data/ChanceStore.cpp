@@ -51,15 +51,21 @@ Result<Chance> ChanceStore::load(qint64 id) const
 
 Status ChanceStore::check(const Chance& c, bool isNew) const
 {
-    if (Status s = isNew ? chanceTable().check(c) : chanceTable().check(c, db()); !s)
-        return s;
+    return statusOf(judge(c, isNew));
+}
+
+Result<Judged<Chance>> ChanceStore::judge(const Chance& c, bool isNew) const
+{
+    auto judged = isNew ? chanceTable().judge(c) : chanceTable().judge(c, db());
+    if (!judged)
+        return judged;
     if (c.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
     if (c.level.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("机会级别不能为空!"), QStringLiteral("Chance_Level"));
     if (c.status.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("机会状态不能为空!"), QStringLiteral("Chance_Status"));
-    return ok();
+    return judged;
 }
 
 Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
@@ -67,8 +73,9 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
     Chance row = c;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
         // Against the stored row as this transaction reads it.
-        if (Status s = check(c, isNew); !s)
-            return s.error();
+        const auto judged = judge(row, isNew);
+        if (!judged)
+            return judged.error();
         if (isNew) {
             // The client may have gone since the list showed it (and a list
             // without one has no client to give). Its row is held until the
@@ -79,14 +86,14 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
             row.id = *id;
             row.createDate = user().today;
             row.createUser = user().userId;
-            return chanceTable().insert(row, user());
+            return judged->insert(user());
         }
         // The client of the row as it stands now, or Missing when it is gone.
         auto was = reread(chanceTable().table(), c.id);
         if (!was)
             return was.error();
         row.client = *was;
-        return chanceTable().update(row, user());
+        return judged->update(user());
     });
     if (!written)
         return written.error();
@@ -136,11 +143,17 @@ qint64 QuoteStore::clientOf(qint64 chance) const
 
 Status QuoteStore::check(const Quote& q, bool isNew) const
 {
-    if (Status s = isNew ? quoteTable().check(q) : quoteTable().check(q, db()); !s)
-        return s;
+    return statusOf(judge(q, isNew));
+}
+
+Result<Judged<Quote>> QuoteStore::judge(const Quote& q, bool isNew) const
+{
+    auto judged = isNew ? quoteTable().judge(q) : quoteTable().judge(q, db());
+    if (!judged)
+        return judged;
     if (q.subject.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("主题不能不空!"), QStringLiteral("Subject"));
-    return ok();
+    return judged;
 }
 
 Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
@@ -148,8 +161,9 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
     Quote row = q;
     const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
         // Against the stored row as this transaction reads it.
-        if (Status s = check(q, isNew); !s)
-            return s.error();
+        const auto judged = judge(row, isNew);
+        if (!judged)
+            return judged.error();
         if (isNew) {
             // The opportunity's row is held until the commit: a delete of
             // the opportunity waits and then sees the quote.
@@ -158,11 +172,11 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
                 return id.error();
             row.id = *id;
             row.createUser = user().userId;
-            return quoteTable().insert(row, user());
+            return judged->insert(user());
         }
         if (auto was = reread(quoteTable().table(), q.id); !was)
             return was.error();
-        return quoteTable().update(row, user());
+        return judged->update(user());
     });
     if (!written)
         return written.error();

@@ -36,6 +36,10 @@ public:
     Result<qint64> save(const Chance& c, bool isNew) const;
     // The log row of an opportunity, keyed by its client.
     Status log(qint64 client, const QString& action, const QString& subject) const;
+
+private:
+    // check()'s judgement, which the save's statement binds.
+    Result<Judged<Chance>> judge(const Chance& c, bool isNew) const;
 };
 
 // The quotes of a sales opportunity: one row of crm_Client_Quote each. A
@@ -68,6 +72,9 @@ public:
     // The log row of a quote: under the opportunities' program while the
     // quote has one, keyed by its client.
     Status log(qint64 chance, qint64 client, const QString& action, const QString& subject) const;
+
+private:
+    Result<Judged<Quote>> judge(const Quote& q, bool isNew) const;
 };
 
 } // namespace k7::clients

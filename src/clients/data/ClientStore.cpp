@@ -57,13 +57,14 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
     for (Product p : rows) {
         p.clientId = clientId;
         if (p.id == 0) {
-            if (Status s = productTable().check(p); !s)
-                return s.error();
+            const auto judged = productTable().judge(p);
+            if (!judged)
+                return judged.error();
             const auto next = keys.nextKey(QStringLiteral("m_Product"), QStringLiteral("Product_ID"), &e);
             if (!next)
                 return StoreError::database(e);
             p.id = *next;
-            const SqlFragment w = productTable().insert(p, user());
+            const SqlFragment w = judged->insert(user());
             if (!db().exec(w.text, w.params, &e))
                 return StoreError::database(e);
             continue;
@@ -72,9 +73,10 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
         if (was != stored.end() && *was == p)
             continue;
         // What the stored row holds unchanged was not typed now.
-        if (Status s = productTable().check(p, db()); !s)
-            return s.error();
-        const SqlFragment w = productTable().update(p, user());
+        const auto judged = productTable().judge(p, db());
+        if (!judged)
+            return judged.error();
+        const SqlFragment w = judged->update(user());
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

@@ -235,8 +235,9 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     name1.remove(QLatin1Char('*')).remove(QLatin1Char(':'));
     const RecordTable<Contact> table = contactColumns().in(m_kind.table).named(QStringLiteral("Name1"), name1);
     // A new contact holds nothing yet; a stored one keeps what it holds unchanged.
-    if (Status s = isNew ? table.check(row) : table.check(row, db()); !s)
-        return s.error();
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    if (!judged)
+        return judged.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
@@ -244,9 +245,9 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
             return id.error();
         row.id = *id;
         stamp.push_back({link().parentColumn, party});
-        write = table.insert(row, user(), stamp);
+        write = judged->insert(user(), stamp);
     } else {
-        write = table.update(row, user(), stamp);
+        write = judged->update(user(), stamp);
     }
     if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
@@ -343,8 +344,10 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         party = *was;
     }
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
-    if (Status s = isNew ? table.check(v) : table.check(v, db()); !s)
-        return s.error();
+    Visit row = v;  // a new one takes its key below
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    if (!judged)
+        return judged.error();
     // The party's next contact date: a day, or the one it holds unchanged.
     StoredOnce parentRow(db(), link().parentTable, {QStringLiteral("Date1")},
                          SqlFragment(link().parentColumn + QStringLiteral(" = ?"), {party}));
@@ -355,11 +358,10 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
-        Visit row = v;
         row.id = *id;
-        write = table.insert(row, user(), {{link().parentColumn, party}});
+        write = judged->insert(user(), {{link().parentColumn, party}});
     } else {
-        write = table.update(v, user());
+        write = judged->update(user());
     }
     if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);
@@ -370,7 +372,7 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
                                   "Date3 = CASE WHEN Date3 IS NULL OR Date3 < %2 THEN %2 ELSE Date3 END, "
                                   "Date1 = ? WHERE %3 = ?")
                        .arg(link().parentTable, now, link().parentColumn),
-                   {storedValue(Date(), v.nextContact), party}, &e, &rows))
+                   {parentRow.bound(QStringLiteral("Date1"), Date(), v.nextContact), party}, &e, &rows))
         return StoreError::database(e);
     if (rows == 0)
         return StoreError::missing();
@@ -440,16 +442,17 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
         return StoreError::database(e);
     qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
-    if (Status s = isNew ? table.check(d) : table.check(d, db()); !s)
-        return s.error();
+    Document row = d;  // a new one takes its key below
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    if (!judged)
+        return judged.error();
     SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
-        Document row = d;
         row.id = *id;
-        write = table.insert(row, user(),
+        write = judged->insert(user(),
                              {{QStringLiteral("Create_Date"), trimmed(user().today)},
                               {QStringLiteral("Create_User"), trimmed(user().userId)},
                               {link().parentColumn, party}});
@@ -458,7 +461,7 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
         if (!was)
             return was.error();
         party = *was;
-        write = table.update(d, user());
+        write = judged->update(user());
     }
     if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);

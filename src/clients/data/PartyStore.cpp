@@ -175,7 +175,7 @@ Status PartyStore::check(const Party& p, bool isNew, int nameLength) const
     return ok();
 }
 
-Status PartyStore::checkColumns(const Party& p, bool isNew) const
+Result<KeptValues> PartyStore::checkColumns(const Party& p, bool isNew) const
 {
     // What the row holds unchanged was not typed now; a new row holds nothing yet.
     QStringList columns{QStringLiteral("Date1")};
@@ -185,8 +185,10 @@ Status PartyStore::checkColumns(const Party& p, bool isNew) const
                       isNew ? SqlFragment() : SqlFragment(m_kind.keyColumn + QStringLiteral(" = ?"), {p.id}));
     for (const TypedText& t : m_typed)
         if (Status s = stored.check(t.column, t.type, p.value(t.column), t.caption); !s)
-            return s;
-    return stored.check(QStringLiteral("Date1"), Date(), p.value(QStringLiteral("Date1")), kNextContact);
+            return s.error();
+    if (Status s = stored.check(QStringLiteral("Date1"), Date(), p.value(QStringLiteral("Date1")), kNextContact); !s)
+        return s.error();
+    return stored.kept();
 }
 
 Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<QByteArray>& logo,
@@ -216,8 +218,9 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<
             return had.error();
         hadOwner = *had;
     }
-    if (Status s = checkColumns(p, isNew); !s)
-        return s.error();
+    const Result<KeptValues> judged = checkColumns(p, isNew);
+    if (!judged)
+        return judged.error();
 
     QStringList names;
     QVariantList values;
@@ -226,13 +229,13 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<
         values << v;
     };
     for (const TypedText& t : m_typed)
-        put(t.column, storedValue(t.type, p.value(t.column)));
+        put(t.column, judged->bound(t.column, t.type, p.value(t.column)));
     for (const QString& column : m_kind.lists)
         put(column, p.value(column));
     put(QStringLiteral("Company_ID"), p.value(QStringLiteral("Company_ID")));
     const QString owner = admin::trimmed(p.value(QStringLiteral("Create_User")));
     put(QStringLiteral("Create_User"), owner);
-    put(QStringLiteral("Date1"), storedValue(Date(), p.value(QStringLiteral("Date1"))));
+    put(QStringLiteral("Date1"), judged->bound(QStringLiteral("Date1"), Date(), p.value(QStringLiteral("Date1"))));
     put(QStringLiteral("Province"), p.province);
     put(QStringLiteral("City"), p.city);
     put(QStringLiteral("Is_Active"), p.active ? 1 : 0);

@@ -138,8 +138,10 @@ public:
     static inline const QString kNextContact = QStringLiteral("下次联系时间");
 
 private:
-    // The typed texts and the next contact date against their columns.
-    Status checkColumns(const Party& p, bool isNew) const;
+    // The typed texts and the next contact date against their columns:
+    // what passed only because the stored row holds it comes back, for the
+    // statement to bind as stored.
+    Result<KeptValues> checkColumns(const Party& p, bool isNew) const;
     // lockedOwners() of one row; Missing when it is gone.
     Result<QString> lockedOwner(qint64 key) const;
 

@@ -91,12 +91,22 @@ Result<QStringList> CashDocumentStore::payKinds() const
     return readColumn(QStringLiteral("SELECT Pay_Kind FROM t_Pay_Kind"));
 }
 
-std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
+StoredOnce CashDocumentStore::storedRow(const CashDocument& r) const
 {
-    StoredOnce stored(db(), m_kind.table,
+    return StoredOnce(db(), m_kind.table,
                       {QStringLiteral("Balance_Date"), QStringLiteral("Cost"), cashDocumentNumber().column,
                        cashRemark().column},
                       r.balanceId == 0 ? SqlFragment() : SqlFragment(QStringLiteral("Balance_ID = ?"), {r.balanceId}));
+}
+
+std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
+{
+    StoredOnce stored = storedRow(r);
+    return check(r, stored);
+}
+
+std::optional<StoreError> CashDocumentStore::check(const CashDocument& r, StoredOnce& stored) const
+{
     // What the columns cannot hold, unless the stored document holds it so.
     const auto refused = [&stored](const QString& why, const QString& column, const ColumnType& type,
                                    const QVariant& value) -> std::optional<StoreError> {
@@ -104,7 +114,8 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
             return s.error();
         return std::nullopt;
     };
-    if (auto date = refused(notADate(r.balanceDate, m_kind.dateLabel), QStringLiteral("Balance_Date"), Date(),
+    // The day as it is written, without the blanks around it.
+    if (auto date = refused(refusalOf(Date(), r.balanceDate, m_kind.dateLabel), QStringLiteral("Balance_Date"), Date(),
                             r.balanceDate))
         return date;
     if (r.partyId == 0 || r.partyName.trimmed().isEmpty())
@@ -113,8 +124,10 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
         return StoreError::refused(QStringLiteral("记帐类型不能为空!"), QStringLiteral("Account_Kind"));
     if (r.payKind.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("付款方式不能为空!"), QStringLiteral("Pay_Kind"));
-    // Taken to the cent: 0.004 is no amount.
-    if (r.cost.rounded(2) <= Money())
+    // Taken to the cent: 0.004 is no amount. A stored amount that cannot be
+    // read is no amount either way: its column's check keeps it as stored
+    // or refuses it, saying so.
+    if (r.cost.isHeld() && r.cost.rounded(2) <= Money())
         return StoreError::refused(m_kind.noAmount, QStringLiteral("Cost"));
     QString why = refusalOf(Amount(), QVariant::fromValue(r.cost), m_kind.amountLabel);
     if (why.isEmpty() && !r.cost.hasAtMostDecimals(2))
@@ -125,7 +138,7 @@ std::optional<StoreError> CashDocumentStore::check(const CashDocument& r) const
         return StoreError::refused(m_kind.noHandler, QStringLiteral("Pay_User"));
     // Written trimmed, counted so.
     for (const auto& [text, column] : {std::pair{r.documentNo, &cashDocumentNumber()}, std::pair{r.remark, &cashRemark()}})
-        if (auto tooLong = refused(textTooLong(text.trimmed(), column->width, column->field), column->column,
+        if (auto tooLong = refused(refusalOf(Text(column->width), text, column->field), column->column,
                                    Text(column->width), text))
             return tooLong;
     return std::nullopt;
@@ -137,14 +150,20 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
     DbError e;
     CashDocumentSaved out;
     out.created = r.balanceId == 0;
-    const Money cost = r.cost.rounded(2);
     {
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
-        // Against the stored document as this transaction reads it.
-        if (auto issue = check(r))
+        // Against the stored document as this transaction reads it; each
+        // value written as it was judged.
+        StoredOnce stored = storedRow(r);
+        if (auto issue = check(r, stored))
             return *issue;
+        const QVariant date = stored.bound(QStringLiteral("Balance_Date"), Date(), r.balanceDate);
+        const QVariant cost = stored.bound(QStringLiteral("Cost"), Amount(), QVariant::fromValue(r.cost));
+        const QVariant documentNo =
+            stored.bound(cashDocumentNumber().column, Text(cashDocumentNumber().width), r.documentNo);
+        const QVariant remark = stored.bound(cashRemark().column, Text(cashRemark().width), r.remark);
         if (out.created) {
             KeyAllocator keys(d);
             const auto number = keys.monthlyNumber(m_kind.table, QStringLiteral("Balance_ID"), user().today, &e);
@@ -155,9 +174,8 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
                                        "Cost_Balance, Pay_User, Pay_Kind, Account_Kind, Document_No, Remark, Status, "
                                        "Create_User, Create_Date) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?)")
                             .arg(m_kind.table, m_kind.partyColumn),
-                        {out.balanceId, r.partyId, r.balanceDate, cost.toVariant(), r.payUser.trimmed(),
-                         r.payKind.trimmed(), r.accountKind.trimmed(), r.documentNo.trimmed(), r.remark.trimmed(),
-                         user().userId, user().today},
+                        {out.balanceId, r.partyId, date, cost, r.payUser.trimmed(), r.payKind.trimmed(),
+                         r.accountKind.trimmed(), documentNo, remark, user().userId, user().today},
                         &e))
                 return StoreError::database(e);
         } else {
@@ -176,8 +194,8 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
                                        "Cost_Balance = COALESCE((SELECT SUM(D.Cost) FROM %2 D "
                                        "WHERE D.Balance_ID = %1.Balance_ID), 0) WHERE Balance_ID = ?")
                             .arg(m_kind.table, m_kind.lineTable),
-                        {r.balanceDate, cost.toVariant(), r.payUser.trimmed(), r.payKind.trimmed(),
-                         r.accountKind.trimmed(), r.documentNo.trimmed(), r.remark.trimmed(), out.balanceId},
+                        {date, cost, r.payUser.trimmed(), r.payKind.trimmed(), r.accountKind.trimmed(), documentNo,
+                         remark, out.balanceId},
                         &e))
                 return StoreError::database(e);
             const Money writtenOff = Money::fromVariant(
@@ -185,7 +203,8 @@ Result<CashDocumentSaved> CashDocumentStore::save(const CashDocument& r, const A
                          {out.balanceId}, &e));
             if (e.isSet())
                 return StoreError::database(e);
-            if (cost < writtenOff)
+            // An amount kept as stored because it cannot be read is not compared.
+            if (r.cost.isHeld() && r.cost.rounded(2) < writtenOff)
                 return StoreError::refused(m_kind.belowWrittenOff.arg(fmt::money(writtenOff)),
                                            QStringLiteral("Cost"));
         }

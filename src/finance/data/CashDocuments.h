@@ -3,6 +3,7 @@
 #include "finance/data/FinanceDocuments.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/money/Money.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QHash>
@@ -101,6 +102,11 @@ public:
     const CashDocumentKind& kind() const { return m_kind; }
 
 private:
+    // check() against `stored`, the document's stored row, whose judgement
+    // the save's statement binds.
+    std::optional<StoreError> check(const CashDocument& r, StoredOnce& stored) const;
+    StoredOnce storedRow(const CashDocument& r) const;
+
     const CashDocumentKind& m_kind;
 };
 

@@ -363,7 +363,7 @@ QString dateColumnOf(const DocumentKind& kind)
 // What was typed that the document's columns cannot hold as typed. With a
 // database, a value the stored document holds unchanged passes: only what
 // the user changed is held to its column.
-Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Database* db)
+Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Database* db, KeptValues* kept)
 {
     // Without a database, or for a new document, nothing is stored yet.
     Database* stored = doc.isNew() ? nullptr : db;
@@ -372,7 +372,8 @@ Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Dat
     for (const DocumentText& t : kind.extraColumns)
         columns << t.column;
     StoredOnce header(stored, kind.table, columns, SqlFragment(QStringLiteral("%1 = ?").arg(kind.keyColumn), {doc.number}));
-    if (Status s = header.refuse(notADate(doc.date, kind.dateLabel), dateColumn, Date(), doc.date); !s)
+    // The day as it is written, without the blanks around it.
+    if (Status s = header.refuse(refusalOf(Date(), doc.date, kind.dateLabel), dateColumn, Date(), doc.date); !s)
         return s;
     const auto tooLong = [&](const QString& text, const DocumentText& t) {
         return header.refuse(textTooLong(text, t.width, t.field), t.column, RawText(t.width), text);
@@ -399,14 +400,18 @@ Status typedEntriesFit(const DocumentKind& kind, const FinanceDocument& doc, Dat
     if (const QString why = refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), kind.amountLabel);
         !why.isEmpty())
         return StoreError::refused(why);
+    if (kept)
+        *kept = header.kept();
     return ok();
 }
 
-Status documentChecks(const DocumentKind& kind, const FinanceDocument& doc, Database* db)
+// The checks in their order; `kept` takes what the header's passed only
+// because the stored document holds it (the save binds the date so).
+Status documentChecks(const DocumentKind& kind, const FinanceDocument& doc, Database* db, KeptValues* kept = nullptr)
 {
     if (doc.clientId == 0 || doc.clientName.trimmed().isEmpty())
         return StoreError::refused(kind.noClient, QStringLiteral("client"));
-    if (Status typed = typedEntriesFit(kind, doc, db); !typed)
+    if (Status typed = typedEntriesFit(kind, doc, db, kept); !typed)
         return typed;
     if (lineTotal(doc.lines).rounded(2).isZero())
         return StoreError::refused(kind.zeroAmount);
@@ -704,8 +709,12 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
     if (!tx.started())
         return StoreError::database(e);
     // Against the stored document as this transaction reads it.
-    if (auto c = checkDocument(m_kind, doc, d); !c)
+    KeptValues kept;
+    if (auto c = documentChecks(m_kind, doc, &d, &kept); !c)
         return c.error();
+    // The day as judged.
+    const QString dateColumn = dateColumnOf(m_kind);
+    const QVariant date = kept.bound(dateColumn, Date(), doc.date);
     for (const DocumentLine& l : doc.lines)
         if (l.missing)
             return StoreError::refused(QStringLiteral("%1 %2 已不存在,请删除该行!").arg(m_kind.lineLabel).arg(l.id));
@@ -782,12 +791,12 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
                          QStringLiteral("Status"), QStringLiteral("Create_User"), QStringLiteral("Create_Date"),
                          QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Remark")};
         // A kind without a date of its own dates the document by its creation.
-        const QString created = m_kind.dateColumn.isEmpty() && !doc.date.isEmpty() ? doc.date : today;
+        const QVariant created = m_kind.dateColumn.isEmpty() && !date.toString().isEmpty() ? date : QVariant(today);
         QVariantList vals{number, doc.clientId, total.toVariant(), doc.kind, 0, user().userId, created,
                           QString(), QString(), doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             cols << m_kind.dateColumn;
-            vals << doc.date;
+            vals << date;
         }
         for (const DocumentText& c : m_kind.extraColumns) {
             cols << c.column;
@@ -802,10 +811,10 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
         QVariantList vals{total.toVariant(), doc.kind, doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             set += QStringLiteral(", %1 = ?").arg(m_kind.dateColumn);
-            vals << doc.date;
-        } else if (!doc.date.isEmpty()) {
+            vals << date;
+        } else if (!date.toString().isEmpty()) {
             set += QStringLiteral(", Create_Date = ?");
-            vals << doc.date;
+            vals << date;
         }
         // The party of a stored document can change while it has no lines.
         set += QStringLiteral(", %1 = ?").arg(m_kind.partyColumn);

@@ -83,9 +83,9 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
         } checks[] = {
             {textTooLong(issue.invoiceNo, issuedInvoiceNumber().width, issuedInvoiceNumber().field),
              issuedInvoiceNumber().column, RawText(issuedInvoiceNumber().width), &issue.invoiceNo},
-            {notADate(issue.invoiceDate, QStringLiteral("发票日期")), QStringLiteral("Invoice_Date"), Date(),
+            {refusalOf(Date(), issue.invoiceDate, QStringLiteral("发票日期")), QStringLiteral("Invoice_Date"), Date(),
              &issue.invoiceDate},
-            {notADate(issue.auditDate, QStringLiteral("经办日期")), QStringLiteral("Audit_Date"), Date(),
+            {refusalOf(Date(), issue.auditDate, QStringLiteral("经办日期")), QStringLiteral("Audit_Date"), Date(),
              &issue.auditDate},
             {textTooLong(issue.remark, issuedInvoiceRemark().width, issuedInvoiceRemark().field),
              issuedInvoiceRemark().column, RawText(issuedInvoiceRemark().width), &issue.remark},
@@ -93,6 +93,10 @@ Status InvoiceIssueStore::save(qint64 invoiceId, const InvoiceIssue& issue) cons
         for (const auto& check : checks)
             if (Status s = stored.refuse(check.why, check.column, check.type, *check.value); !s)
                 return s;
+        // The days as judged, which the change then writes: without the
+        // blanks around them, or as the application holds them.
+        c.values[1] = stored.bound(QStringLiteral("Invoice_Date"), Date(), issue.invoiceDate);
+        c.values[4] = stored.bound(QStringLiteral("Audit_Date"), Date(), issue.auditDate);
         return ok();
     };
     return invoiceDocuments(db(), user()).changeStatus(invoiceId, c);

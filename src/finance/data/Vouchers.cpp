@@ -75,8 +75,10 @@ namespace {
 
 // The first invoice its columns cannot hold as given, refused by the field;
 // a value the voucher's stored invoice of the same item holds unchanged passes.
-Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvoice>& invoices)
+Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvoice>& invoices,
+                   std::vector<KeptValues>& kept)
 {
+    kept.assign(invoices.size(), {});
     for (size_t i = 0; i < invoices.size(); ++i) {
         const VoucherInvoice& v = invoices[i];
         const auto field = [i](const QString& column) { return QStringLiteral("invoice:%1:%2").arg(i).arg(column); };
@@ -99,6 +101,7 @@ Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvo
                                          field(t->column));
                 !s)
                 return s;
+        kept[i] = stored.kept();
     }
     return ok();
 }
@@ -142,13 +145,21 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
     // against their stored rows, in the same transaction before they are
     // written.
     auto saved = CashDocumentStore::save(voucher, [&](Database& d, qint64 number) -> Status {
-        if (Status fits = invoicesFit(d, voucher.balanceId, invoices); !fits)
+        std::vector<KeptValues> kept;
+        if (Status fits = invoicesFit(d, voucher.balanceId, invoices, kept); !fits)
             return fits;
         DbError e;
         std::vector<QVariantList> rows;
         rows.reserve(numbered.size());
-        for (const VoucherInvoice& i : numbered)
-            rows.push_back({number, i.item, i.invoiceNo, i.cost.toVariant(), i.remark, i.voided ? 1 : 0});
+        // Each invoice as judged: what only its stored row held is written back so.
+        for (size_t k = 0; k < numbered.size(); ++k) {
+            const VoucherInvoice& i = numbered[k];
+            rows.push_back({number, i.item,
+                            kept[k].bound(voucherInvoiceNumber().column, RawText(voucherInvoiceNumber().width), i.invoiceNo),
+                            kept[k].valueOr(QStringLiteral("Cost"), i.cost.toVariant()),
+                            kept[k].bound(voucherInvoiceRemark().column, RawText(voucherInvoiceRemark().width), i.remark),
+                            i.voided ? 1 : 0});
+        }
         if (!d.exec(QStringLiteral("DELETE FROM fa_Vendor_Balance_Invoice WHERE Balance_ID = ?"), {number}, &e) ||
             !d.insertRows(QStringLiteral("fa_Vendor_Balance_Invoice"),
                           {QStringLiteral("Balance_ID"), QStringLiteral("Item"), QStringLiteral("Invoice_No"),

@@ -109,11 +109,16 @@ std::optional<WriteOffIssue> checkWriteOff(const std::vector<WriteOffLine>& line
 // A line whose amount, remark or date its columns cannot hold as given:
 // never rounded or cut. A value the document's stored line holds unchanged
 // passes.
+// What passed only because the stored line holds it comes back in `kept`
+// (by line), for the statement to bind as stored.
 static std::optional<StoreError> lineEntriesIssue(Database& db, const WriteOffKind& kind, qint64 document,
-                                                  const std::vector<WriteOffLine>& lines)
+                                                  const std::vector<WriteOffLine>& lines,
+                                                  std::vector<KeptValues>* kept = nullptr)
 {
     const QString amount = QStringLiteral("核销金额");
     const QString date = QStringLiteral("Balance_Date");
+    if (kept)
+        kept->assign(lines.size(), {});
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const WriteOffLine& l = lines[size_t(i)];
         StoredOnce stored(db, kind.lineTable, {QStringLiteral("Cost"), kind.remark.column, date},
@@ -129,11 +134,14 @@ static std::optional<StoreError> lineEntriesIssue(Database& db, const WriteOffKi
             {why, QStringLiteral("Cost"), QString::number(i), Amount(), QVariant::fromValue(l.amount)},
             {textTooLong(l.remark, kind.remark.width, kind.remark.field), kind.remark.column,
              QStringLiteral("%1:Remark").arg(i), RawText(kind.remark.width), l.remark},
-            {notADate(l.date, QStringLiteral("核销日期")), date, QStringLiteral("%1:%2").arg(i).arg(date), Date(), l.date},
+            {refusalOf(Date(), l.date, QStringLiteral("核销日期")), date, QStringLiteral("%1:%2").arg(i).arg(date), Date(),
+             l.date},
         };
         for (const auto& c : checks)
             if (Status s = stored.refuse(c.why, c.column, c.type, c.value, c.field); !s)
                 return s.error();
+        if (kept)
+            (*kept)[size_t(i)] = stored.kept();
     }
     return std::nullopt;
 }
@@ -216,7 +224,8 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
     if (!tx.started())
         return StoreError::database(e);
     // Against the document's stored lines as this transaction reads them.
-    if (auto issue = lineEntriesIssue(d, m_kind, document, lines))
+    std::vector<KeptValues> kept;
+    if (auto issue = lineEntriesIssue(d, m_kind, document, lines, &kept))
         return *issue;
     const QString forUpdate = d.dialect().forUpdate();
     // The header first: its amount stays as read until the commit, and a
@@ -251,8 +260,13 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
 
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
-    for (const WriteOffLine& l : lines)
-        rows.push_back({document, l.id, l.amount.toVariant(), l.remark, l.date, l.userId});
+    // Each line as judged: what only its stored line held is written back so.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const WriteOffLine& l = lines[i];
+        rows.push_back({document, l.id, kept[i].valueOr(QStringLiteral("Cost"), l.amount.toVariant()),
+                        kept[i].bound(m_kind.remark.column, RawText(m_kind.remark.width), l.remark),
+                        kept[i].bound(QStringLiteral("Balance_Date"), Date(), l.date), l.userId});
+    }
     if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind.lineTable, m_kind.documentKey), {document},
                 &e) ||
         !d.insertRows(m_kind.lineTable,

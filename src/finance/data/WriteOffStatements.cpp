@@ -40,7 +40,7 @@ bool WriteOffStatementWriter::writeKey(xl::Workbook& wb, const QString& key, int
     // A document outside the scope, or gone: the header keeps the template's cells.
     if (!h.empty()) {
         sheet.setText(2, 3, output::formatDate8(h.text(0, QStringLiteral("Balance_Date")), QLatin1Char('-')));
-        sheet.setNumber(2, 6, output::decimal(h.value(0, QStringLiteral("Cost"))));
+        output::setDecimal(sheet, 2, 6, output::decimal(h.value(0, QStringLiteral("Cost"))));
         sheet.setText(2, 10, h.text(0, QStringLiteral("Party_Name")));
         sheet.setText(3, 3, h.text(0, QStringLiteral("Document_No")));
         sheet.setText(3, 6, h.text(0, QStringLiteral("Pay_Kind")));
@@ -59,9 +59,9 @@ bool WriteOffStatementWriter::writeKey(xl::Workbook& wb, const QString& key, int
         sheet.setText(r, 5, lines.text(i, QStringLiteral("Order_No")));
         sheet.setText(r, 6, lines.text(i, QStringLiteral("Party_No")));
         sheet.setText(r, 8, lines.text(i, QStringLiteral("Payment1")));
-        sheet.setNumber(r, 9, output::decimal(lines.value(i, QStringLiteral("Cost"))));
-        sheet.setNumber(r, 10, output::decimal(lines.value(i, QStringLiteral("Cost_Pay"))));
-        sheet.setNumber(r, 11, output::decimal(lines.value(i, QStringLiteral("Cost_Balance"))));
+        output::setDecimal(sheet, r, 9, output::decimal(lines.value(i, QStringLiteral("Cost"))));
+        output::setDecimal(sheet, r, 10, output::decimal(lines.value(i, QStringLiteral("Cost_Pay"))));
+        output::setDecimal(sheet, r, 11, output::decimal(lines.value(i, QStringLiteral("Cost_Balance"))));
         sheet.setText(r, 12, lines.text(i, QStringLiteral("Remark")));
         ctx.setProgress(base + 2 + (98 * (i + 1)) / n);
     }

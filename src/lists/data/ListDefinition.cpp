@@ -166,31 +166,40 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
         return at > 0 ? SqlFragment(QStringLiteral("Program_ID = ? AND %1 = ?").arg(place), {d.programId, at})
                       : SqlFragment();
     };
-    if (refuse(templateTable().check(d, db, SqlFragment(QStringLiteral("Program_ID = ?"), {d.programId}))))
+    const auto judgedTemplate = templateTable().judge(d, db, SqlFragment(QStringLiteral("Program_ID = ?"), {d.programId}));
+    if (refuse(statusOf(judgedTemplate)))
         return false;
-    for (const ListColumn& c : d.columns)
-        if (refuse(columnTable().check(c, db, readFrom(QStringLiteral("Col"), c.col))))
+    std::vector<Judged<ListColumn>> columns;
+    for (const ListColumn& c : d.columns) {
+        const auto j = columnTable().judge(c, db, readFrom(QStringLiteral("Col"), c.col));
+        if (refuse(statusOf(j)))
             return false;
-    for (const ListFilterField& f : d.filters)
-        if (refuse(filterTable().check(f, db, readFrom(kRow, f.row))))
+        columns.push_back(*j);
+    }
+    std::vector<Judged<ListFilterField>> filters;
+    for (const ListFilterField& f : d.filters) {
+        const auto j = filterTable().judge(f, db, readFrom(kRow, f.row));
+        if (refuse(statusOf(j)))
             return false;
+        filters.push_back(*j);
+    }
     for (const char* table : {"sys_Template", "sys_Template_Col", "sys_Filter"}) {
         if (!db.exec(QStringLiteral("Delete From %1 Where Program_ID=?").arg(QLatin1String(table)), {d.programId}, error))
             return false;
     }
     const UserContext none;
     const auto run = [&](const SqlFragment& f) { return db.exec(f.text, f.params, error); };
-    if (!run(templateTable().insert(d, none)))
+    // Each value as judged: what only a stored row held is written back so.
+    if (!run(judgedTemplate->insert(none)))
         return false;
     int n = 0;
-    for (const ListColumn& c : d.columns)
-        if (!run(columnTable().insert(c, none, {{QStringLiteral("Program_ID"), d.programId}, {QStringLiteral("Col"), ++n}})))
+    for (const Judged<ListColumn>& c : columns)
+        if (!run(c.insert(none, {{QStringLiteral("Program_ID"), d.programId}, {QStringLiteral("Col"), ++n}})))
             return false;
     n = 0;
-    for (const ListFilterField& f : d.filters)
-        if (!run(filterTable().insert(f, none, {{QStringLiteral("Program_ID"), d.programId},
-                                                {QStringLiteral("Filter_Type"), QStringLiteral("")},
-                                                {QStringLiteral("row"), ++n}})))
+    for (const Judged<ListFilterField>& f : filters)
+        if (!run(f.insert(none, {{QStringLiteral("Program_ID"), d.programId},
+                                 {QStringLiteral("Filter_Type"), QStringLiteral("")}, {QStringLiteral("row"), ++n}})))
             return false;
     return tx.commit(error);
 }

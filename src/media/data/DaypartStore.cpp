@@ -101,26 +101,46 @@ bool DaypartStore::load(const QString& mediaId, ActiveFilter filter, std::vector
     return true;
 }
 
-std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit>& rows,
-                                                   const std::vector<ColumnSetting>& settings, DbError* error)
+namespace {
+
+// The slots' columns as the grid's header names them, for its refusals.
+RecordTable<Daypart> namedTable(const std::vector<ColumnSetting>& settings)
 {
-    // A refusal names a field as the grid's header shows it.
     RecordTable<Daypart> table = daypartTable();
     for (const ColumnSetting& s : settings)
         if (!s.fieldId.isEmpty() && !s.caption.isEmpty())
             table = table.named(s.fieldId, s.caption);
+    return table;
+}
+
+} // namespace
+
+std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit>& rows,
+                                                   const std::vector<ColumnSetting>& settings, DbError* error)
+{
+    return validate(rows, settings, namedTable(settings), nullptr, error);
+}
+
+std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit>& rows,
+                                                   const std::vector<ColumnSetting>& settings,
+                                                   const RecordTable<Daypart>& table,
+                                                   std::vector<std::optional<Judged<Daypart>>>* judged, DbError* error)
+{
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
         // What a stored slot holds unchanged was not typed now; a new row
         // (key 0) is checked whole, whatever a row keyed 0 may hold.
-        if (Status s = d.id == 0 ? table.check(d) : table.check(d, m_db); !s) {
-            if (s.error().kind != StoreError::Kind::Refused) {
+        const auto j = d.id == 0 ? table.judge(d) : table.judge(d, m_db);
+        if (!j) {
+            if (j.error().kind != StoreError::Kind::Refused) {
                 if (error)
-                    *error = DbError{s.error().text, {}, s.error().connectionLost};
+                    *error = DbError{j.error().text, {}, j.error().connectionLost};
                 return std::nullopt;
             }
-            return DaypartIssue{r, s.error().field, s.error().text, false};
+            return DaypartIssue{r, j.error().field, j.error().text, false};
         }
+        if (judged)
+            judged->emplace_back(*j);
         if (d.vendorName.trimmed().isEmpty())
             return DaypartIssue{r, QStringLiteral("Vendor_Name"), QStringLiteral("供应商不能为空!"), false};
         if (d.startDate.isEmpty())
@@ -157,7 +177,9 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
         if (!tx.started())
             return out;
         // Against the stored slots as this transaction reads them.
-        out.issue = validate(rows, settings, &out.error);
+        const RecordTable<Daypart> table = namedTable(settings);
+        std::vector<std::optional<Judged<Daypart>>> judged;
+        out.issue = validate(rows, settings, table, &judged, &out.error);
         if (out.issue || out.error.isSet())
             return out;
         KeyAllocator allocator(m_db);
@@ -173,14 +195,20 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                 if (!k)
                     return out;
                 key = *k;
+                // New: it holds nothing, judged whole under its key.
                 Daypart row = e.slot;
                 row.id = key;
-                const SqlFragment insert = daypartTable().insert(row, m_user, {{QStringLiteral("Media_ID"), mediaId}});
+                const auto fresh = table.judge(row);
+                if (!fresh) {
+                    out.issue = DaypartIssue{r, fresh.error().field, fresh.error().text, false};
+                    return out;
+                }
+                const SqlFragment insert = fresh->insert(m_user, {{QStringLiteral("Media_ID"), mediaId}});
                 if (!m_db.exec(insert.text, insert.params, &out.error))
                     return out;
             } else {
                 int n = 0;
-                const SqlFragment update = daypartTable().update(e.slot, m_user);
+                const SqlFragment update = judged[static_cast<size_t>(r)]->update(m_user);
                 if (!m_db.exec(update.text, update.params, &out.error, &n))
                     return out;
                 if (n == 0) {

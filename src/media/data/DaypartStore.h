@@ -97,6 +97,12 @@ public:
     static QString logText(const Daypart& d, const std::vector<ColumnSetting>& settings);
 
 private:
+    // validate() against `table` (the slots' columns named as the grid
+    // shows them), with each row's judgement, which the save binds.
+    std::optional<DaypartIssue> validate(const std::vector<DaypartEdit>& rows,
+                                         const std::vector<ColumnSetting>& settings, const RecordTable<Daypart>& table,
+                                         std::vector<std::optional<Judged<Daypart>>>* judged, DbError* error);
+
     Database& m_db;
     UserContext m_user;
 };

@@ -99,15 +99,26 @@ bool ExtensionStore::logBrowse(const Extension& e, DbError* error)
     return logSlotRecordBrowse(m_db, m_user, kProgram, e.id, e.daypartId, e.programName, error);
 }
 
+StoredOnce ExtensionStore::storedRow(qint64 id)
+{
+    return StoredOnce(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
+                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
+}
+
 std::optional<ExtensionIssue> ExtensionStore::validate(qint64 id, const ExtensionInput& in, DbError* error)
+{
+    StoredOnce stored = storedRow(id);
+    return validate(in, stored, error);
+}
+
+std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in, StoredOnce& stored, DbError* error)
 {
     if (in.code.trimmed().isEmpty())
         return ExtensionIssue{ExtensionField::Code, QStringLiteral("时段代号不能不空!")};
-    if (in.date.isEmpty())
+    // A day of blanks is none: judged as it is written, without them.
+    if (storedValue(Date(), in.date).toString().isEmpty())
         return ExtensionIssue{ExtensionField::Date, QStringLiteral("扩版日期不能为空!")};
     // A day that exists, or the one the stored record holds unchanged.
-    StoredOnce stored(m_db, QStringLiteral("s_Daypart_Append"), {QStringLiteral("Date")},
-                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
     if (Status s = stored.check(QStringLiteral("Date"), Date(), in.date, QStringLiteral("扩版日期")); !s) {
         if (s.error().kind != StoreError::Kind::Refused) {
             *error = DbError{s.error().text, {}, s.error().connectionLost};
@@ -136,17 +147,19 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
 {
     ExtensionSaveResult out;
     // Inside the saving transaction, against the stored record as it reads it.
+    StoredOnce held = storedRow(id);
     const auto check = [&](DbError* error) {
-        out.issue = validate(id, in, error);
+        out.issue = validate(in, held, error);
         return !out.issue && !error->isSet();
     };
     const qint64 slot = slotCode(in.code);
-    // The day as its check judged it, without the blanks around it: both
-    // engines store what was checked, and its capacity row is that day's.
-    const QString date = storedValue(Date(), in.date).toString();
     const int length = int(readNumber(in.length, lengthRange()).value.wholePart());
     bool tooLarge = false;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
+        // The day as its check judged it (without the blanks around it; as
+        // the stored record holds it where only that held it): both engines
+        // store what was checked, and its capacity row is that day's.
+        const QString date = held.bound(QStringLiteral("Date"), Date(), in.date).toString();
         if (isNew) {
             if (!m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Append (ID, Daypart_ID, %1, Length, Create_Date, "
                                           "Create_User) VALUES (?, ?, ?, ?, ?, ?)")
@@ -173,7 +186,8 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, check, write,
                             QStringLiteral("时段[%1] 扩版日期[%2] 扩版长度[%3]")
-                                .arg(in.code.trimmed(), fmt::date(date), in.length.trimmed()),
+                                .arg(in.code.trimmed(), fmt::date(storedValue(Date(), in.date).toString()),
+                                     in.length.trimmed()),
                             &out.error, &out.logError);
     out.saved = out.id != 0;
     if (tooLarge) {

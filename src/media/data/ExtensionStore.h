@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "media/data/Resources.h"
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
@@ -72,6 +73,11 @@ public:
     SqlFragment listQuery(const QString& mediaId, const SqlFragment& condition) const;
 
 private:
+    // validate() against `stored`, the record's stored row, whose judgement
+    // of the date the save binds.
+    std::optional<ExtensionIssue> validate(const ExtensionInput& in, StoredOnce& stored, DbError* error);
+    StoredOnce storedRow(qint64 id);
+
     Database& m_db;
     UserContext m_user;
 };

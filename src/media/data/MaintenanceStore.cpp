@@ -46,13 +46,29 @@ bool MaintenanceStore::logBrowse(const Maintenance& m, DbError* error)
     return logSlotRecordBrowse(m_db, m_user, kProgram, m.id, m.daypartId, m.programName, error);
 }
 
+StoredOnce MaintenanceStore::storedRow(qint64 id)
+{
+    return StoredOnce(m_db, QStringLiteral("s_Daypart_Maintain"),
+                      {QStringLiteral("Start_Date"), QStringLiteral("End_Date"), QStringLiteral("Reason"),
+                       QStringLiteral("Remark")},
+                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
+}
+
 std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const MaintenanceInput& in, DbError* error)
+{
+    StoredOnce stored = storedRow(id);
+    return validate(in, stored, error);
+}
+
+std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInput& in, StoredOnce& stored,
+                                                           DbError* error)
 {
     if (in.code.trimmed().isEmpty())
         return MaintenanceIssue{MaintenanceField::Code, QStringLiteral("代号不能不空!")};
-    if (in.startDate.isEmpty())
+    // A day of blanks is none: judged as it is written, without them.
+    if (storedValue(Date(), in.startDate).toString().isEmpty())
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能为空!")};
-    if (in.endDate.isEmpty())
+    if (storedValue(Date(), in.endDate).toString().isEmpty())
         return MaintenanceIssue{MaintenanceField::EndDate, QStringLiteral("结束日期不能为空!")};
     // Each value against its column; what the stored period holds
     // unchanged was not typed now (read once, only when one is refused).
@@ -68,10 +84,6 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
         {MaintenanceField::Reason, "Reason", RawText(kReasonWidth), QStringLiteral("维护原因"), in.reason},
         {MaintenanceField::Remark, "Remark", Text(kRemarkWidth), QStringLiteral("备注"), in.remark},
     };
-    StoredOnce stored(m_db, QStringLiteral("s_Daypart_Maintain"),
-                      {QStringLiteral("Start_Date"), QStringLiteral("End_Date"), QStringLiteral("Reason"),
-                       QStringLiteral("Remark")},
-                      id != 0 ? SqlFragment(QStringLiteral("ID = ?"), {id}) : SqlFragment());
     for (const Held& h : held) {
         const Result<QString> why =
             stored.refusal(refusalOf(h.type, h.value, h.caption), QLatin1String(h.column), h.type, h.value);
@@ -83,7 +95,8 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(qint64 id, const Main
             return MaintenanceIssue{h.field, *why};
     }
     // The days as they are written.
-    if (storedValue(Date(), in.startDate).toString() > storedValue(Date(), in.endDate).toString())
+    if (stored.bound(QStringLiteral("Start_Date"), Date(), in.startDate).toString()
+        > stored.bound(QStringLiteral("End_Date"), Date(), in.endDate).toString())
         return MaintenanceIssue{MaintenanceField::StartDate, QStringLiteral("开始日期不能大于结束日期!")};
     DbError e;
     const QString name = activeSlotName(m_db, slotCode(in.code), &e);
@@ -101,24 +114,29 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
 {
     MaintenanceSaveResult out;
     // Inside the saving transaction, against the stored period as it reads it.
+    StoredOnce stored = storedRow(id);
     const auto check = [&](DbError* error) {
-        out.issue = validate(id, in, error);
+        out.issue = validate(in, stored, error);
         return !out.issue && !error->isSet();
     };
     const qint64 slot = slotCode(in.code);
-    // The days and the remark as their checks judged them, without the
-    // blanks around them: both engines store what was checked.
-    const QVariant from = storedValue(Date(), in.startDate), to = storedValue(Date(), in.endDate);
-    const QString remark = in.remark.trimmed();
+    // The days, reason and remark as their checks judged them (without the
+    // blanks around them; as the stored period holds them where only it
+    // held them): both engines store what was checked.
+    QVariant from, to, reason, remark;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
+        from = stored.bound(QStringLiteral("Start_Date"), Date(), in.startDate);
+        to = stored.bound(QStringLiteral("End_Date"), Date(), in.endDate);
+        reason = stored.bound(QStringLiteral("Reason"), RawText(kReasonWidth), in.reason);
+        remark = stored.bound(QStringLiteral("Remark"), Text(kRemarkWidth), in.remark);
         if (isNew)
             return m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
                                             "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {key, slot, from, to, in.reason, remark, m_user.userId, m_user.today}, error);
+                             {key, slot, from, to, reason, remark, m_user.userId, m_user.today}, error);
         int n = 0;
         if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, End_Date=?, "
                                       "Reason=?, Remark=? WHERE ID=?"),
-                       {slot, from, to, in.reason, remark, key}, error, &n))
+                       {slot, from, to, reason, remark, key}, error, &n))
             return false;
         if (n == 0 && error)
             error->text = kDeletedText;
@@ -126,7 +144,8 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, check, write,
                             QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
-                                .arg(in.code.trimmed(), fmt::date(from.toString()), fmt::date(to.toString()), in.reason),
+                                .arg(in.code.trimmed(), fmt::date(storedValue(Date(), in.startDate).toString()),
+                                     fmt::date(storedValue(Date(), in.endDate).toString()), in.reason),
                             &out.error, &out.logError);
     out.saved = out.id != 0;
     return out;

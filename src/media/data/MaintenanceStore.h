@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/store/RecordTable.h"
 #include "media/data/Resources.h"
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
@@ -75,6 +76,11 @@ public:
     SqlFragment listQuery(const QString& mediaId, const SqlFragment& condition) const;
 
 private:
+    // validate() against `stored`, the period's stored row, whose judgement
+    // the save binds.
+    std::optional<MaintenanceIssue> validate(const MaintenanceInput& in, StoredOnce& stored, DbError* error);
+    StoredOnce storedRow(qint64 id);
+
     Database& m_db;
     UserContext m_user;
 };

@@ -105,15 +105,16 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     Material row = m;
     // A stored material keeps what it holds unchanged; a new one (key 0) is
     // checked whole, whatever a row keyed 0 may hold.
-    if (Status s = m.id == 0 ? materialTable().check(row) : materialTable().check(row, db()); !s)
-        return s.error();
+    const auto judged = m.id == 0 ? materialTable().judge(row) : materialTable().judge(row, db());
+    if (!judged)
+        return judged.error();
     KeyAllocator keys(db());
     if (m.id == 0) {
         const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);
         if (!next)
             return StoreError::database(e);
         saved.id = row.id = *next;
-        const SqlFragment w = materialTable().insert(row, user());
+        const SqlFragment w = judged->insert(user());
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     } else {
@@ -122,7 +123,7 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
             return StoreError::database(e);
         if (rs.empty())
             return StoreError::missing();
-        const SqlFragment w = materialTable().update(row, user());
+        const SqlFragment w = judged->update(user());
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

@@ -198,16 +198,20 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
     // What the stored medium and its lengths hold unchanged was not typed
     // now; a length keeps its key, so it is held against its own row. Both
     // are checked before anything is written.
-    if (Status s = isNew ? mediumTable().check(row) : mediumTable().check(row, db()); !s)
-        return s.error();
+    const auto judged = isNew ? mediumTable().judge(row) : mediumTable().judge(row, db());
+    if (!judged)
+        return judged.error();
+    std::vector<std::optional<Judged<MediaLength>>> lengthsJudged;
     for (const MediaLength& l : m.lengths) {
         const SqlFragment stored = isNew || l.lengthId == 0
                                        ? SqlFragment()
                                        : SqlFragment(QStringLiteral("Length_ID = ? AND Media_ID = ?"), {l.lengthId, code});
-        if (Status s = mediaLengthTable().check(l, db(), stored); !s)
-            return s.error();
+        auto j = mediaLengthTable().judge(l, db(), stored);
+        if (!j)
+            return j.error();
+        lengthsJudged.emplace_back(*j);
     }
-    const SqlFragment write = isNew ? mediumTable().insert(row, user()) : mediumTable().update(row, user());
+    const SqlFragment write = isNew ? judged->insert(user()) : judged->update(user());
     if (!db().exec(write.text, write.params, &e))
         return StoreError::database(e);
 
@@ -239,17 +243,22 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
     if (!db().exec(QStringLiteral("DELETE FROM m_Media_Length WHERE Media_ID = ?"), {code}, &e))
         return StoreError::database(e);
     KeyAllocator keys(db());
-    for (const MediaLength& l : m.lengths) {
-        qint64 id = l.lengthId;
-        if (id == 0) {
+    for (size_t i = 0; i < m.lengths.size(); ++i) {
+        const MediaLength& l = m.lengths[i];
+        // A stored length is written again as it was judged; a new one,
+        // which holds nothing, under its new key.
+        MediaLength row = l;
+        if (row.lengthId == 0) {
             const auto next = keys.nextKey(QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), &e);
             if (!next)
                 return StoreError::database(e);
-            id = *next;
+            row.lengthId = *next;
+            auto j = mediaLengthTable().judge(row);
+            if (!j)
+                return j.error();
+            lengthsJudged[i].emplace(*j);
         }
-        MediaLength row = l;
-        row.lengthId = id;
-        const SqlFragment w = mediaLengthTable().insert(row, user(), {{QStringLiteral("Media_ID"), code}});
+        const SqlFragment w = lengthsJudged[i]->insert(user(), {{QStringLiteral("Media_ID"), code}});
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

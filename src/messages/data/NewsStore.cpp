@@ -75,11 +75,15 @@ Status NewsStore::save(qint64 id, const QString& title, const QString& body, con
     for (const Held& h : held)
         if (Status s = stored.check(QLatin1String(h.column), h.type, h.value, h.caption); !s)
             return s.error();
+    // Each as judged: what only the stored item held is written back so.
+    const QVariant title_ = stored.bound(QStringLiteral("Title"), held[0].type, title);
+    const QVariant from_ = stored.bound(QStringLiteral("Start_Date"), Date(), from);
+    const QVariant to_ = stored.bound(QStringLiteral("End_Date"), Date(), to);
     int rows = 0;
     if (id != 0) {
         if (!db().exec(QStringLiteral("UPDATE re_News SET Title = ?, Body = ?, Start_Date = ?, End_Date = ? "
                                       "WHERE News_ID = ?"),
-                       {title, body, from, to, id}, &e, &rows))
+                       {title_, body, from_, to_, id}, &e, &rows))
             return StoreError::database(e);
         // Another user deleted the item meanwhile: nothing is saved.
         if (rows == 0)
@@ -90,7 +94,7 @@ Status NewsStore::save(qint64 id, const QString& title, const QString& body, con
         if (!next
             || !db().exec(QStringLiteral("INSERT INTO re_News (News_ID, Title, Body, Start_Date, End_Date, "
                                          "Create_Date, Create_User) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                          {*next, title, body, from, to, user().today, user().userId}, &e))
+                          {*next, title_, body, from_, to_, user().today, user().userId}, &e))
             return StoreError::database(e);
     }
     if (!t.commit(&e))

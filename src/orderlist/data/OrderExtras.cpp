@@ -49,14 +49,16 @@ Status ContractStore::save(const QString& orderId, const Contract& was, const Co
     const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
     // Each value as its check judged it (texts and days without the blanks
     // around them): both engines store what was checked.
-    const auto judged = [&c](const char* column) { return contractColumns().storedValueOf(c, QLatin1String(column)); };
     DbError e;
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    // What the order holds unchanged passes: only what the user changed is held to its column.
-    if (Status s = contractColumns().check(c, db(), {QStringLiteral("Order_ID = ?"), {orderId}}); !s)
-        return s;
+    // What the order holds unchanged passes: only what the user changed is
+    // held to its column, and is written back as the order holds it.
+    const auto checked = contractColumns().judge(c, db(), {QStringLiteral("Order_ID = ?"), {orderId}});
+    if (!checked)
+        return checked.error();
+    const auto judged = [&checked](const char* column) { return checked->valueOf(QLatin1String(column)); };
     int n = 0;
     if (!db().exec(QStringLiteral("Update ad_Order Set Contract_No=?,Contract_Date=?,Contract_Flag=?,Contract_Date1=?,"
                                   "Contract_Date2=?,Contract_Flag1=?,Contract_Flag2=?,Contract_Remark=? "
@@ -163,17 +165,34 @@ SqlFragment ScheduleGroupStore::candidateQuery(const ScheduleGroup& g, const QSt
                                    {g.mediaType, g.clientId, g.productId, g.startDate, g.endDate, g.startDate}, more);
 }
 
+namespace {
+
+StoredOnce storedGroup(Database& db, const ScheduleGroup& g)
+{
+    return StoredOnce(db, QStringLiteral("ad_Group"), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
+                      g.groupId.isEmpty() ? SqlFragment() : SqlFragment(QStringLiteral("Group_ID = ?"), {g.groupId}));
+}
+
+} // namespace
+
 StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
 {
-    // The period as the group's row holds it; a day it holds unchanged passes.
-    StoredOnce stored(db(), QStringLiteral("ad_Group"), {QStringLiteral("Start_Date"), QStringLiteral("End_Date")},
-                      g.groupId.isEmpty() ? SqlFragment() : SqlFragment(QStringLiteral("Group_ID = ?"), {g.groupId}));
+    StoredOnce stored = storedGroup(db(), g);
+    return check(g, stored);
+}
+
+StoreError ScheduleGroupStore::check(const ScheduleGroup& g, StoredOnce& stored) const
+{
+    // The period as the group's row holds it; a day it holds unchanged
+    // passes. Judged without the blanks around it, as it is written.
     for (const auto& [date, column, field, focus] :
          {std::tuple{g.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期"), QStringLiteral("start")},
           std::tuple{g.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期"), QStringLiteral("end")}})
-        if (Status s = stored.refuse(notADate(date, field), column, Date(), date, focus); !s)
+        if (Status s = stored.refuse(refusalOf(Date(), date, field), column, Date(), date, focus); !s)
             return s.error();
-    if (g.startDate > g.endDate)
+    const QString start = stored.bound(QStringLiteral("Start_Date"), Date(), g.startDate).toString();
+    const QString end = stored.bound(QStringLiteral("End_Date"), Date(), g.endDate).toString();
+    if (start > end)
         return StoreError::refused(QStringLiteral("开始日期不能大小结束日期!"), QStringLiteral("start"));
     if (g.clientId == 0 && g.clientName.isEmpty())
         return StoreError::refused(QStringLiteral("客户不能为空!"), QStringLiteral("client"));
@@ -182,9 +201,9 @@ StoreError ScheduleGroupStore::check(const ScheduleGroup& g) const
     if (g.mediaType.isEmpty())
         return StoreError::refused(QStringLiteral("媒体类型不能为空!"), QStringLiteral("mediaType"));
     for (const GroupMember& m : g.members) {
-        if (m.startDate < g.startDate || m.startDate > g.endDate)
+        if (m.startDate < start || m.startDate > end)
             return StoreError::refused(QStringLiteral("订单开始日期错误!"), QStringLiteral("members"));
-        if (m.endDate < g.startDate || m.endDate > g.endDate)
+        if (m.endDate < start || m.endDate > end)
             return StoreError::refused(QStringLiteral("订单结束日期错误!"), QStringLiteral("members"));
     }
     return StoreError{StoreError::Kind::Refused, QString(), QString(), false};
@@ -197,8 +216,11 @@ Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
     if (!t.started())
         return StoreError::database(e);
     // Against the stored group as this transaction reads it.
-    if (StoreError c = check(g); !c.text.isEmpty())
+    StoredOnce stored = storedGroup(db(), g);
+    if (StoreError c = check(g, stored); !c.text.isEmpty())
         return c;
+    const QVariant start = stored.bound(QStringLiteral("Start_Date"), Date(), g.startDate);
+    const QVariant end = stored.bound(QStringLiteral("End_Date"), Date(), g.endDate);
     QString id = g.groupId;
     if (id.isEmpty()) {
         KeyAllocator keys(db());
@@ -209,12 +231,12 @@ Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
         id = *n;
         if (!db().exec(QStringLiteral("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
                                       "Values (?,?,?,?,?,?)"),
-                       {id, g.clientId, g.productId, g.startDate, g.endDate, g.mediaType}, &e))
+                       {id, g.clientId, g.productId, start, end, g.mediaType}, &e))
             return StoreError::database(e);
     } else {
         int n = 0;
         if (!db().exec(QStringLiteral("Update ad_Group Set Start_Date=?,End_Date=? Where Group_ID=?"),
-                       {g.startDate, g.endDate, id}, &e, &n))
+                       {start, end, id}, &e, &n))
             return StoreError::database(e);
         if (n != 1)
             return StoreError::missing();

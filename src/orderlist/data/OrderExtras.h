@@ -77,6 +77,11 @@ public:
     // Rebuilds the copies of the group's members in monitored markets.
     // Members that are locked or past their first step keep their lines.
     Status sync(const QString& groupId) const;
+
+private:
+    // check() against the group's stored row `stored`, whose judgement of
+    // the period the save binds.
+    StoreError check(const ScheduleGroup& g, StoredOnce& stored) const;
 };
 
 // --------------------------------------------------------------- airing reminder

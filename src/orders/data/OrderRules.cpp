@@ -39,14 +39,18 @@ std::optional<ValidationIssue> ruleIssue(const OrderDocument& doc, const FlowSte
             return issue(Place::Versions, "版本代号不能为空!", "Version", int(i));
 
     Money planned;
+    // A stored amount that cannot be read cannot be summed: the column
+    // checks keep it as stored or refuse it, naming it.
+    bool unread = h.costNet.isUnread();
     for (size_t i = 0; i < doc.payments.size(); ++i) {
         const OrderPayment& p = doc.payments[i];
         if (p.deadline.trimmed().isEmpty()) return issue(Place::Payments, "付款日期不能为空!", "Deadline", int(i));
         if (p.payment1.trimmed().isEmpty()) return issue(Place::Payments, "付款项目不能为空!", "Payment1", int(i));
         if (p.cost.isZero()) return issue(Place::Payments, "付款金额不能为0!", "Cost", int(i));
         planned += p.cost;
+        unread = unread || p.cost.isUnread();
     }
-    if (h.orderStatus >= flow.payment && planned != h.costNet)
+    if (h.orderStatus >= flow.payment && !unread && planned != h.costNet)
         return issue(Place::Payments, "付款金额合计数与合同金额不一致!", {});
 
     for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -88,7 +92,7 @@ IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const 
     return columnIssue(doc, stored);
 }
 
-IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
+IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored, OrderJudgement* judged)
 {
     // A stored row that could not be read is the database's failure, not the user's to mend.
     const auto refused = [](Place place, const k7::Status& s, int row) -> IssueCheck {
@@ -98,37 +102,57 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored)
     if (!doc.daySpots) {
         const k7::RecordColumn<OrderLine>& qty = *orderLineTable().column(QStringLiteral("Qty"));
         const k7::ColumnType counted{k7::ColumnKind::Amount, 0, false, false, false, quantityRange()};
-        for (size_t i = 0; i < doc.lines.size(); ++i)
-            if (!doc.lines[i].isGroupCopy())
-                if (const QString why = k7::refusalOf(counted, qty.get(doc.lines[i]), qty.field()); !why.isEmpty())
-                    return Found(issue(Place::Lines, why, qty.name, int(i)));
+        for (size_t i = 0; i < doc.lines.size(); ++i) {
+            // A stored quantity that cannot be read books no spots while the
+            // lines are not written again: the line's own check keeps it.
+            if (doc.lines[i].isGroupCopy() || (doc.lines[i].qty.isUnread() && !doc.isNew() && !doc.changes.lines))
+                continue;
+            if (const QString why = k7::refusalOf(counted, qty.get(doc.lines[i]), qty.field()); !why.isEmpty())
+                return Found(issue(Place::Lines, why, qty.name, int(i)));
+        }
     }
-    // Each part against its stored row, when there is a database and a row to hold it.
-    const auto check = [stored](const auto& table, const auto& record, bool isStored, const k7::SqlFragment& row) {
-        return stored && isStored ? table.check(record, *stored, row) : table.check(record);
+    // Each part against its stored row, when there is a database and a row
+    // to hold it; its judgement kept where the store asks for it.
+    OrderJudgement local;
+    OrderJudgement& out = judged ? *judged : local;
+    out = OrderJudgement{};
+    out.versions.resize(doc.versions.size());
+    out.payments.resize(doc.payments.size());
+    out.lines.resize(doc.lines.size());
+    const auto judge = [stored](const auto& table, const auto& record, bool isStored, const k7::SqlFragment& row) {
+        return table.judge(record, stored && isStored ? stored : nullptr, row);
     };
     const QString& id = doc.header.orderId;
-    if (k7::Status s = check(orderHeaderTable(), doc.header, !doc.isNew(), {"Order_ID = ?", {id}}); !s)
-        return refused(Place::Header, s, -1);
+    if (auto j = judge(orderHeaderTable(), doc.header, !doc.isNew(), {"Order_ID = ?", {id}}); !j)
+        return refused(Place::Header, k7::statusOf(j), -1);
+    else if (judged)
+        out.header.emplace(*j);
     for (size_t i = 0; i < doc.versions.size(); ++i) {
         const OrderVersion& v = doc.versions[i];
-        if (k7::Status s = check(orderVersionTable(), v, !doc.isNew(),
-                                 {"Order_ID = ? AND Version = ?", {id, v.version.trimmed().toUpper()}});
-            !s)
-            return refused(Place::Versions, s, int(i));
+        auto j = judge(orderVersionTable(), v, !doc.isNew(),
+                       {"Order_ID = ? AND Version = ?", {id, v.version.trimmed().toUpper()}});
+        if (!j)
+            return refused(Place::Versions, k7::statusOf(j), int(i));
+        if (judged) out.versions[i].emplace(*j);
     }
     // An instalment within its own order: another order's of the same ID lends it nothing.
     for (size_t i = 0; i < doc.payments.size(); ++i) {
         const OrderPayment& p = doc.payments[i];
-        if (k7::Status s = check(orderPaymentTable(), p, p.id > 0, {"Order_ID = ? AND ID = ?", {id, p.id}}); !s)
-            return refused(Place::Payments, s, int(i));
+        auto j = judge(orderPaymentTable(), p, p.id > 0, {"Order_ID = ? AND ID = ?", {id, p.id}});
+        if (!j)
+            return refused(Place::Payments, k7::statusOf(j), int(i));
+        if (judged) out.payments[i].emplace(*j);
     }
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const OrderLine& l = doc.lines[i];
+        // A group copy's line is its order's own but for the rating points
+        // typed here: held to its stored line, which always exists. Every
+        // line within its own order: another order's lends it nothing.
+        auto j = judge(orderLineTable(), l, l.item > 0, {"Order_ID = ? AND Item = ?", {id, l.item}});
+        if (!j)
+            return refused(Place::Lines, k7::statusOf(j), int(i));
+        if (judged) out.lines[i].emplace(*j);
         if (l.isGroupCopy()) continue;
-        // A line within its own order too.
-        if (k7::Status s = check(orderLineTable(), l, l.item > 0, {"Order_ID = ? AND Item = ?", {id, l.item}}); !s)
-            return refused(Place::Lines, s, int(i));
         // A spot's day as the line stores it (quantity mode books the start
         // date instead): a stored spot of the line on that day holds it already.
         if (!doc.daySpots) continue;

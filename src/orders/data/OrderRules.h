@@ -1,6 +1,7 @@
 #pragma once
 #include "orders/data/OrderDocument.h"
 #include "platform/money/TypedNumber.h"
+#include "platform/store/RecordTable.h"
 #include "platform/store/Store.h"
 
 #include <QDate>
@@ -48,6 +49,17 @@ using IssueCheck = k7::Result<std::optional<ValidationIssue>>;
 IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const std::vector<RequiredColumn>& required,
                          k7::Database* stored = nullptr);
 
+// What columnIssue judged of each part of the order: the store binds every
+// declared column through it, so a value that passed only because the
+// stored order holds it is written back as stored. By index of the
+// document's versions, payments and lines.
+struct OrderJudgement {
+    std::optional<k7::Judged<OrderHeader>> header;
+    std::vector<std::optional<k7::Judged<OrderVersion>>> versions;
+    std::vector<std::optional<k7::Judged<OrderPayment>>> payments;
+    std::vector<std::optional<k7::Judged<OrderLine>>> lines;
+};
+
 // The first value the order's columns cannot hold (a text beyond its
 // column's width, an amount or total beyond its range, a date that is no
 // day, a spot's airing date among them), in the order header, versions,
@@ -57,8 +69,9 @@ IssueCheck validateOrder(const OrderDocument& doc, const FlowSteps& flow, const 
 // writes. With a database, a value the stored order holds unchanged passes
 // (its header, a version of the same letter, an instalment or line of the
 // same key, a spot of the line on that date): only what the user typed or
-// changed is held to its column.
-IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr);
+// changed is held to its column. With `judged`, the judgement of every part
+// (a group copy's line too, whose rating points the save writes).
+IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored = nullptr, OrderJudgement* judged = nullptr);
 
 // The most spot rows an order holds, as its save writes them: in day mode
 // one row per spot of its own lines (each keeps its own airing state), in

@@ -26,23 +26,11 @@ namespace {
 
 const QString kRow = QStringLiteral("\"row\"");
 
-Money dec(const Recordset& rs, int r, const char* field) { return Money::fromVariant(rs.value(r, QString::fromLatin1(field))); }
 qint64 i64(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toLongLong(); }
 QString txt(const Recordset& rs, int r, const char* field) { return rs.text(r, QString::fromLatin1(field)); }
 bool flag(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toInt() != 0; }
 
-// Percent as shown <-> fraction as stored (15 <-> 0.15).
-Money percentOf(const Money& fraction) { return Money::fromUnits(fraction.units() * 100); }
-QVariant fractionOf(const Money& percent) { return Money::fromUnits(percent.rounded(2).units() / 100).toVariant(); }
-
-// Written with the column's decimals, so both engines keep the same:
-// amounts NUMERIC(18,2), rating points NUMERIC(18,4).
-QVariant money(const Money& m) { return m.toPlain(2); }
-QVariant points(const Money& m) { return m.toPlain(4); }
-QVariant fraction(const Money& m) { return m.toPlain(4); }
-
 // The same readers by field position.
-Money dec(const Recordset& rs, int r, int f) { return Money::fromVariant(rs.value(r, f)); }
 qint64 i64(const Recordset& rs, int r, int f) { return rs.value(r, f).toLongLong(); }
 QString txt(const Recordset& rs, int r, int f) { return rs.text(r, f); }
 bool flag(const Recordset& rs, int r, int f) { return rs.value(r, f).toInt() != 0; }
@@ -96,26 +84,55 @@ const QStringList& lineColumns()
     return cols;
 }
 
-QVariantList lineValues(const OrderLine& l, qint64 item, const QString& orderId, int row)
+// A line's row: the declared columns as the line's judgement binds them
+// (each declared column's place looked up once), the others as the store
+// sets them.
+QVariantList lineValues(const k7::Judged<OrderLine>& judged, qint64 item, const QString& orderId, int row)
 {
-    const auto text = [&l](const char* column) { return orderLineTable().storedValueOf(l, QLatin1String(column)); };
-    QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId,
-                      l.daypartId, l.daypartFlag ? 1 : 0, text("Start_Date"), text("End_Date"), l.startTime, l.endTime,
-                      text("Program_Name"), text("Program_Type"), text("Position"), text("PIB"), text("Dayofweek"),
-                      text("Version"), l.materialId, l.length, text("Type_Code"), money(l.qty), money(l.price),
-                      fraction(l.discount), money(l.priceNet), money(l.production), money(l.priceMedia),
-                      fraction(l.discountMedia), money(l.priceNetMedia), money(l.productionMedia), points(l.grps),
-                      points(l.secondGrps), l.clientBooking ? 1 : 0, l.packageId, l.packageItem, 0, l.packageIndex,
-                      text("Spot_Type"), text("Project"), text("Project_Detail"), text("Vendor_Code")};
-    for (const char* c : {"c_Field1", "c_Field2", "c_Field3", "c_Field4", "c_Field5"}) v << text(c);
-    for (const Money& n : l.nField) v << money(n);
+    static const std::vector<int> at = [] {
+        std::vector<int> a;
+        for (const QString& c : lineColumns()) a.push_back(orderLineTable().indexOf(c));
+        return a;
+    }();
+    const OrderLine& l = judged.record();
+    const QStringList& cols = lineColumns();
+    QVariantList v;
+    v.reserve(cols.size());
+    for (int i = 0; i < cols.size(); ++i) {
+        if (at[size_t(i)] >= 0) {
+            v << judged.valueAt(at[size_t(i)]);
+            continue;
+        }
+        switch (i) {
+        case 0: v << item; break;
+        case 1: v << orderId; break;
+        case 2: v << 1; break;
+        case 3: v << l.parentOrder; break;
+        case 4: v << l.parentItem; break;
+        case 5: v << row; break;
+        case 6: v << l.mediaId; break;
+        case 7: v << l.vendorId; break;
+        case 8: v << l.daypartId; break;
+        case 9: v << (l.daypartFlag ? 1 : 0); break;
+        case 12: v << l.startTime; break;
+        case 13: v << l.endTime; break;
+        case 34: v << (l.clientBooking ? 1 : 0); break;
+        case 35: v << l.packageId; break;
+        case 36: v << l.packageItem; break;
+        case 37: v << 0; break;
+        case 38: v << l.packageIndex; break;
+        default: Q_ASSERT(false); v << QVariant(); break;
+        }
+    }
     return v;
 }
 
-// Header columns written by every save, with their values.
-std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, const k7::UserContext& user)
+// Header columns written by every save, with their values: the declared
+// ones as the header's judgement binds them.
+std::vector<std::pair<QString, QVariant>> headerValues(const k7::Judged<OrderHeader>& judged, const k7::UserContext& user)
 {
-    const auto header = [&h](const char* column) { return orderHeaderTable().storedValueOf(h, QLatin1String(column)); };
+    const OrderHeader& h = judged.record();
+    const auto header = [&judged](const char* column) { return judged.valueOf(QLatin1String(column)); };
     return {
         {"Market_ID", h.marketId}, {"Media_Type", h.mediaType}, {"Client_ID", h.clientId},
         {"Product_ID", h.productId}, {"Start_Date", header("Start_Date")}, {"End_Date", header("End_Date")},
@@ -125,21 +142,20 @@ std::vector<std::pair<QString, QVariant>> headerValues(const OrderHeader& h, con
         {"Contract_Flag2", h.contractFlag2 ? 1 : 0}, {"Contract_Date2", header("Contract_Date2")},
         {"Buyer", h.buyer}, {"AE", h.ae}, {"Payment_Deadline", header("Payment_Deadline")},
         {"Booking_Deadline", header("Booking_Deadline")}, {"Material_Deadline", header("Material_Deadline")},
-        {"Ad_Comm", fractionOf(h.adCommPercent)}, {"Agency_Comm", fractionOf(h.agencyCommPercent)},
-        {"Tax", fractionOf(h.taxPercent)}, {"Tax_Ad", h.taxAd ? 1 : 0}, {"Tax_Agency", h.taxAgency ? 1 : 0},
-        {"GRPs", points(h.grps)}, {"Spots", h.spots}, {"Cost", money(h.cost)}, {"Discount", money(h.discount)},
-        {"Cost_Net", money(h.costNet)}, {"Project_Code", header("Project_Code")}, {"Client_Code", header("Client_Code")},
+        {"Ad_Comm", header("Ad_Comm")}, {"Agency_Comm", header("Agency_Comm")},
+        {"Tax", header("Tax")}, {"Tax_Ad", h.taxAd ? 1 : 0}, {"Tax_Agency", h.taxAgency ? 1 : 0},
+        {"GRPs", header("GRPs")}, {"Spots", header("Spots")}, {"Cost", header("Cost")}, {"Discount", header("Discount")},
+        {"Cost_Net", header("Cost_Net")}, {"Project_Code", header("Project_Code")}, {"Client_Code", header("Client_Code")},
         {"Vendor_ID", h.vendorId}, {"Order_Remark", header("Order_Remark")}, {"Pay_Remark", header("Pay_Remark")},
         {"Remark", header("Remark")}, {"Booking_Status", int(h.bookingStatus)},
         {"Modify_User", user.userId}, {"Modify_Date", user.today}};
 }
 
-// An instalment's texts and day as its check judged them.
-QVariantList paymentValues(const OrderPayment& p)
+// An instalment's values as its judgement binds them.
+QVariantList paymentValues(const k7::Judged<OrderPayment>& p)
 {
-    const auto& t = orderPaymentTable();
-    const auto text = [&](const char* column) { return t.storedValueOf(p, QLatin1String(column)); };
-    return {text("Payment1"), text("Payment2"), text("Deadline"), money(p.cost), text("Remark")};
+    const auto value = [&](const char* column) { return p.valueOf(QLatin1String(column)); };
+    return {value("Payment1"), value("Payment2"), value("Deadline"), value("Cost"), value("Remark")};
 }
 
 // A spot row's key or count, and its date, without a variant each: an
@@ -251,21 +267,16 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     h.materialDeadline = txt(r, 0, "Material_Deadline");
     h.projectCode = txt(r, 0, "Project_Code");
     h.clientCode = txt(r, 0, "Client_Code");
-    h.adCommPercent = percentOf(dec(r, 0, "Ad_Comm"));
-    h.agencyCommPercent = percentOf(dec(r, 0, "Agency_Comm"));
-    h.taxPercent = percentOf(dec(r, 0, "Tax"));
     h.taxAd = flag(r, 0, "Tax_Ad");
     h.taxAgency = flag(r, 0, "Tax_Agency");
-    h.spots = r.value(0, "Spots").toLongLong();
-    h.grps = dec(r, 0, "GRPs");
-    h.cost = dec(r, 0, "Cost");
-    h.discount = dec(r, 0, "Discount");
-    h.costNet = dec(r, 0, "Cost_Net");
     h.vendorId = i64(r, 0, "Vendor_ID");
     h.vendorName = h.vendorId > 0 ? txt(r, 0, "Header_Vendor") : QString();
     h.remark = txt(r, 0, "Remark");
     h.orderRemark = txt(r, 0, "Order_Remark");
     h.payRemark = txt(r, 0, "Pay_Remark");
+    // The declared columns as their table reads them: a value a member
+    // cannot hold is its unread mark, never 0.
+    orderHeaderTable().read(r, 0, h);
     h.isActive = flag(r, 0, "Is_Active");
     h.locked = flag(r, 0, "Lock_Status");
     h.purchaseFlag = r.integer(0, "Purchase_Flag");
@@ -302,10 +313,14 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     auto p = read("SELECT ID, Payment1, Payment2, Deadline, Cost, Audit_Flag, Remark FROM ad_Order_Payment "
                   "WHERE Order_ID = ? ORDER BY Deadline, " + kRow, {orderId});
     if (!p) return p.error();
-    for (int i = 0; i < p->size(); ++i)
-        doc.payments.push_back({i64(*p, i, "ID"), txt(*p, i, "Payment1"), txt(*p, i, "Payment2"),
-                                txt(*p, i, "Deadline"), dec(*p, i, "Cost"), flag(*p, i, "Audit_Flag"),
-                                txt(*p, i, "Remark")});
+    const auto payment = orderPaymentTable().reader(*p);
+    for (int i = 0; i < p->size(); ++i) {
+        OrderPayment pay;
+        pay.id = i64(*p, i, "ID");
+        pay.audited = flag(*p, i, "Audit_Flag");
+        payment.read(i, pay);
+        doc.payments.push_back(std::move(pay));
+    }
 
     auto l = read("SELECT D.*, MD.Media_Name, V.Vendor_Name, MT.Length_Name, MT.Length_Remark, "
                   "CASE WHEN DP.Daypart_ID IS NULL THEN -1 WHEN DP.Audit_Flag = 0 OR DP.Auto_Flag = 1 THEN 1 ELSE 0 END AS Slot_Auto "
@@ -319,6 +334,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     QHash<qint64, size_t> byItem;
     const Recordset& s = *l;
     const FieldAt at(s);  // a line has some sixty fields: each name is found once
+    const auto declared = orderLineTable().reader(s);
     for (int i = 0; i < s.size(); ++i) {
         OrderLine line;
         line.item = i64(s, i, at("Item"));
@@ -335,44 +351,16 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
             const int autoFlag = wholeAt(s, i, at("Slot_Auto"));
             if (autoFlag >= 0) line.slotAutoApproved = autoFlag == 1;
         }
-        line.startDate = txt(s, i, at("Start_Date"));
-        line.endDate = txt(s, i, at("End_Date"));
         line.startTime = txt(s, i, at("Start_Time"));
         line.endTime = txt(s, i, at("End_Time"));
-        line.programName = txt(s, i, at("Program_Name"));
-        line.programType = txt(s, i, at("Program_Type"));
-        line.position = txt(s, i, at("Position"));
-        line.pib = txt(s, i, at("PIB"));
-        line.dayOfWeek = txt(s, i, at("Dayofweek"));
-        line.version = txt(s, i, at("Version"));
-        line.materialId = i64(s, i, at("Material_ID"));
-        line.length = wholeAt(s, i, at("Length"));
         line.lengthName = txt(s, i, at("Length_Name"));
         line.lengthRemark = txt(s, i, at("Length_Remark"));
-        line.typeCode = txt(s, i, at("Type_Code"));
-        line.qty = dec(s, i, at("Qty"));
-        line.price = dec(s, i, at("Price"));
-        line.discount = dec(s, i, at("Discount"));
-        line.priceNet = dec(s, i, at("Price_Net"));
-        line.production = dec(s, i, at("Production"));
-        line.priceMedia = dec(s, i, at("Price_Media"));
-        line.discountMedia = dec(s, i, at("Discount_Media"));
-        line.priceNetMedia = dec(s, i, at("Price_Net_Media"));
-        line.productionMedia = dec(s, i, at("Production_Media"));
-        line.grps = dec(s, i, at("GRPs"));
-        line.secondGrps = dec(s, i, at("Second_GRPs"));
         line.clientBooking = flag(s, i, at("Client_Booking"));
         line.packageId = txt(s, i, at("Package_ID"));
         line.packageItem = wholeAt(s, i, at("Package_Item"));
         line.packageIndex = wholeAt(s, i, at("Package_Index"));
-        line.spotType = txt(s, i, at("Spot_Type"));
-        line.project = txt(s, i, at("Project"));
-        line.projectDetail = txt(s, i, at("Project_Detail"));
-        line.vendorCode = txt(s, i, at("Vendor_Code"));
-        for (int k = 0; k < 5; ++k) {
-            line.cField[size_t(k)] = s.text(i, at.cField[size_t(k)]);
-            line.nField[size_t(k)] = Money::fromVariant(s.value(i, at.nField[size_t(k)]));
-        }
+        // Dates, texts, numbers and amounts as the line's table reads them.
+        declared.read(i, line);
         doc.packageIndex = std::max(doc.packageIndex, line.packageIndex);
         byItem.insert(line.item, doc.lines.size());
         doc.lines.push_back(std::move(line));
@@ -435,10 +423,12 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
     if (!tx.started()) return StoreError::database(e);
     // What a column cannot hold is refused before anything is written,
     // against the stored order as this transaction reads it.
-    const IssueCheck checked = columnIssue(doc, &db());
+    // The statements bind what this judged.
+    OrderJudgement judged;
+    const IssueCheck checked = columnIssue(doc, &db(), &judged);
     if (!checked) return checked.error();
     if (const auto& issue = *checked) return StoreError::refused(issue->message, issue->field);
-    if (Status s = saveIn(doc, flow, out); !s) return s.error();
+    if (Status s = saveIn(doc, flow, judged, out); !s) return s.error();
     if (!tx.commit(&e)) return StoreError::database(e);
 
     const OrderHeader& h = doc.header;
@@ -462,7 +452,8 @@ Result<SaveOutcome> OrderStore::save(const OrderDocument& doc, const FlowSteps& 
     return out;
 }
 
-Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveOutcome& out) const
+Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const OrderJudgement& judged,
+                          SaveOutcome& out) const
 {
     k7::Database& d = db();
     DbError e;
@@ -525,7 +516,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
     }
 
     // Header.
-    auto values = headerValues(h, user());
+    auto values = headerValues(*judged.header, user());
     if (isNew) {
         values.insert(values.end(), {{"Order_ID", id}, {"Group_ID", h.groupId}, {"Create_User", user().userId},
                                      {"Create_Date", user().today}, {"User_Name", user().userName},
@@ -582,7 +573,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         for (size_t i = 0; i < doc.versions.size(); ++i) {
             const OrderVersion& v = doc.versions[i];
             rows.push_back({id, v.materialId, v.version.trimmed().toUpper(), v.newFlag ? 1 : 0,
-                            orderVersionTable().storedValueOf(v, QStringLiteral("Remark")), int(i) + 1});
+                            judged.versions[i]->valueOf(QStringLiteral("Remark")), int(i) + 1});
         }
         if (!d.insertRows("ad_Order_Material", {"Order_ID", "Material_ID", "Version", "New_Flag", "Remark", kRow}, rows, &e))
             return fail();
@@ -614,22 +605,21 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         }
         std::vector<QVariantList> inserts;
         for (size_t i = 0; i < doc.payments.size(); ++i) {
-            const OrderPayment& p = doc.payments[i];
             const qint64 pid = out.paymentIds[i];
             const int row = int(i) + 1;
             // An instalment is matched within its own order: one read from a
             // row this order no longer holds (another order's ID, or deleted
             // meanwhile) is not what the window read, and its old ID was
             // never drawn by this save.
-            if (p.id > 0 && !storedAudited.contains(pid)) return StoreError::changed();
+            if (doc.payments[i].id > 0 && !storedAudited.contains(pid)) return StoreError::changed();
             if (storedAudited.contains(pid)) {
                 if (storedAudited.value(pid)) continue;  // frozen by finance
                 if (!d.exec("UPDATE ad_Order_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, Cost = ?, Remark = ?, " +
                                 kRow + " = ? WHERE ID = ? AND Audit_Flag = 0",
-                            paymentValues(p) << row << pid, &e))
+                            paymentValues(*judged.payments[i]) << row << pid, &e))
                     return fail();
             } else {
-                inserts.push_back(QVariantList{pid, id} << paymentValues(p) << row << 0);
+                inserts.push_back(QVariantList{pid, id} << paymentValues(*judged.payments[i]) << row << 0);
             }
         }
         if (!d.insertRows("ad_Order_Payment",
@@ -642,13 +632,15 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveO
         std::vector<QVariantList> rows;
         for (size_t i = 0; i < doc.lines.size(); ++i) {
             const OrderLine& l = doc.lines[i];
+            const k7::Judged<OrderLine>& line = *judged.lines[i];
             if (l.isGroupCopy()) {
                 if (!d.exec("UPDATE ad_Order_Detail SET GRPs = ?, Second_GRPs = ? WHERE Item = ?",
-                            {points(l.grps), points(l.secondGrps), l.item}, &e))
+                            {line.valueOf(QStringLiteral("GRPs")), line.valueOf(QStringLiteral("Second_GRPs")), l.item},
+                            &e))
                     return fail();
                 continue;
             }
-            rows.push_back(lineValues(l, out.lineItems[i], id, int(i) + 2));
+            rows.push_back(lineValues(line, out.lineItems[i], id, int(i) + 2));
         }
         if (!d.insertRows("ad_Order_Detail", lineColumns(), rows, &e)) return fail();
     }

@@ -72,7 +72,8 @@ public:
     k7::Result<std::vector<RequiredColumn>> requiredColumns(const QString& systemType) const;
 
 private:
-    k7::Status saveIn(const OrderDocument& doc, const FlowSteps& flow, SaveOutcome& out) const;
+    k7::Status saveIn(const OrderDocument& doc, const FlowSteps& flow, const OrderJudgement& judged,
+                      SaveOutcome& out) const;
 };
 
 } // namespace orders

@@ -291,10 +291,10 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
             put(s, 35, c.notes, h.text(0, QStringLiteral("Remark")));
             putParties(s, h, 37, c.company, c.companyDetail);
             if (o.commission)
-                s.setNumber(32, colOf(c.commission) + sh,
+                setDecimal(s, 32, colOf(c.commission) + sh,
                             decimal(h.value(0, QStringLiteral("Ad_Comm"))) + decimal(h.value(0, QStringLiteral("Agency_Comm"))));
             if (o.tax) {
-                s.setNumber(33, colOf(c.tax) + sh, decimal(h.value(0, QStringLiteral("Tax"))));
+                setDecimal(s, 33, colOf(c.tax) + sh, decimal(h.value(0, QStringLiteral("Tax"))));
                 s.setNumber(33, colOf(c.taxAd) + sh, h.integer(0, QStringLiteral("Tax_Ad")));
             }
             placeLogo(s, QStringLiteral("A1"), logos.left, 54, 80);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <cmath>
+#include <limits>
 
 namespace k7::output {
 
@@ -112,7 +113,17 @@ double decimal(const QVariant& v, int timesPowerOfTen)
     Money m = Money::fromVariant(v);
     for (int i = 0; i < timesPowerOfTen; ++i)
         m = m * 10;
+    if (!m.isHeld())
+        return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(m.units()) / static_cast<double>(Money::Scale);
+}
+
+void setDecimal(xl::Worksheet& s, int row, int col, double v)
+{
+    if (std::isnan(v))
+        s.setText(row, col, Money::unreadText());
+    else
+        s.setNumber(row, col, v);
 }
 
 QString printTime(const QVariant& v)
@@ -169,7 +180,7 @@ void put(xl::Worksheet& s, int row, const char* col, const QString& text)
 void num(xl::Worksheet& s, int row, const char* col, double v)
 {
     if (*col)
-        s.setNumber(row, colOf(col), v);
+        setDecimal(s, row, colOf(col), v);
 }
 
 void ensureRow(xl::Worksheet& sheet, int row, int lastPrepared)

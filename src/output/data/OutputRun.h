@@ -116,8 +116,12 @@ QString formatDate8(const QString& yyyymmdd, QChar sep);
 // "1930" through "00:00".
 QString formatTime4(const QString& hhmm);
 QDate parseDate8(const QString& yyyymmdd);
-// A decimal column as a number without binary rounding surprises (0.85 × 100 = 85).
+// A decimal column as a number without binary rounding surprises (0.85 × 100 = 85);
+// NaN for a stored amount that cannot be read (Money::unread()), which
+// setDecimal and num write as Money::unreadText(), never as a number.
 double decimal(const QVariant& v, int timesPowerOfTen = 0);
+// A number from decimal() into a cell: the number, or the unread mark.
+void setDecimal(xl::Worksheet& s, int row, int col, double v);
 // The server's clock read with a query, as "yyyy-mm-dd hh:mm".
 QString printTime(const QVariant& v);
 // Places a logo at a cell when the file name is not empty; a refused picture is skipped.

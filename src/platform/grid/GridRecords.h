@@ -7,8 +7,9 @@
 namespace k7::grid {
 
 // The cell value of a record member of a column of `type`: text as it is, a
-// flag as 1/0, a number as a number (blank text as an empty cell), a date
-// or time as stored.
+// flag as 1/0, a number as a number (blank text as an empty cell, a text its
+// column does not hold as it is), a date or time as stored; a member that
+// could not hold its stored value as Money::unreadText().
 QVariant cellValue(const ColumnType& type, const QVariant& member);
 
 // Grid columns bound by key to a record's declared columns: each declared

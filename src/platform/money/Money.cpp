@@ -3,12 +3,24 @@
 #include "platform/money/TypedNumber.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace k7 {
 
 __extension__ typedef __int128 Int128;
 
 namespace {
+
+// Ten-thousandths as read, when they are an amount Money holds: within
+// 64 bits and neither the overflow nor the unread value.
+bool heldUnits(Int128 magnitude, bool negative, Money* out)
+{
+    const Int128 v = negative ? -magnitude : magnitude;
+    if (v > static_cast<Int128>(INT64_MAX) || v <= static_cast<Int128>(Money::unread().units()))
+        return false;
+    *out = Money::fromUnits(static_cast<int64_t>(v));
+    return true;
+}
 
 // The plain form the engines hand back ("-1234.5000"), read without the
 // temporaries of the general path; false where that path must decide.
@@ -31,7 +43,8 @@ bool parsePlain(QStringView t, Money* out)
         if (c < u'0' || c > u'9')
             return false;
         if (!dot) {
-            if (++wholeDigits > 14)
+            // 922,337,203,685,477 is the most Money holds: 15 digits.
+            if (++wholeDigits > 15)
                 return false;
             whole = whole * 10 + (c - u'0');
         } else if (fracDigits < 4) {
@@ -46,9 +59,7 @@ bool parsePlain(QStringView t, Money* out)
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
     // Keep four places; round the fifth half away from zero.
-    const int64_t v = whole * Money::Scale + frac + (up ? 1 : 0);
-    *out = Money::fromUnits(neg ? -v : v);
-    return true;
+    return heldUnits(static_cast<Int128>(whole) * Money::Scale + frac + (up ? 1 : 0), neg, out);
 }
 
 // Any other form: blanks, thousands separators in place, a sign, full-width
@@ -56,11 +67,18 @@ bool parsePlain(QStringView t, Money* out)
 bool parseGeneral(QStringView input, Money* out)
 {
     const detail::ScannedNumber s = detail::scanNumber(input);
-    if (s.fault != NumberReading::Fault::None || s.wholeDigits > 14)
+    if (s.fault != NumberReading::Fault::None || s.wholeDigits > 15)
         return false;
     // Keep four places; round the fifth half away from zero.
-    const int64_t v = s.whole * Money::Scale + s.fraction + (s.fifth >= 5 ? 1 : 0);
-    *out = Money::fromUnits(s.negative ? -v : v);
+    return heldUnits(static_cast<Int128>(s.whole) * Money::Scale + s.fraction + (s.fifth >= 5 ? 1 : 0), s.negative,
+                     out);
+}
+
+bool isBlank(QStringView text)
+{
+    for (QChar c : text)
+        if (!c.isSpace())
+            return false;
     return true;
 }
 
@@ -81,14 +99,28 @@ Money Money::fromString(QStringView text)
     Money m;
     if (parsePlain(text, &m) || parseGeneral(text, &m))
         return m;
-    return Money();
+    return isBlank(text) ? Money() : unread();
 }
 
 Money Money::fromDouble(double d)
 {
     // SQLite hands NUMERIC back as a double: go through its decimal text
     // to four places, which is exact for amounts of up to 15 digits.
+    // Infinite, NaN or far beyond 64 bits: no amount Money holds (nearer
+    // ones the text tells).
+    if (!std::isfinite(d) || std::fabs(d) >= 1e16)
+        return unread();
     return fromString(QString::number(d, 'f', 4));
+}
+
+QString Money::overflowText()
+{
+    return QStringLiteral("溢出");
+}
+
+QString Money::unreadText()
+{
+    return QStringLiteral("无法读取");
 }
 
 Money Money::fromVariant(const QVariant& v)
@@ -100,9 +132,17 @@ Money Money::fromVariant(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromInt(v.toLongLong());
+    case QMetaType::UInt: {
+        const Money m = fromInt(v.toLongLong());
+        return m.overflowed() ? unread() : m;
+    }
+    case QMetaType::ULongLong: {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        const Money m = fromInt(n);
+        return !ok || n < 0 || m.overflowed() ? unread() : m;
+    }
+    case QMetaType::Float:
     case QMetaType::Double:
         return fromDouble(v.toDouble());
     default:
@@ -112,7 +152,7 @@ Money Money::fromVariant(const QVariant& v)
 
 Money Money::rounded(int decimals) const
 {
-    if (overflowed())
+    if (!isHeld())
         return *this;
     decimals = qBound(0, decimals, 4);
     int64_t step = 1;
@@ -124,19 +164,22 @@ Money Money::rounded(int decimals) const
     const Int128 r = ((a + step / 2) / step) * step;
     if (r >= static_cast<Int128>(INT64_MAX))
         return overflow();
-    return fromUnits(m_v < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
+    return result(m_v < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
 }
 
 bool Money::hasAtMostDecimals(int decimals) const
 {
-    return !overflowed() && rounded(decimals) == *this;
+    return isHeld() && rounded(decimals) == *this;
 }
 
 QString Money::toPlain(int decimals) const
 {
-    // Shown where an amount could not be held; a store never writes it.
+    // Shown where an amount could not be held or read; a store never
+    // writes either (an unread one it writes back as its row holds it).
     if (overflowed())
-        return QStringLiteral("溢出");
+        return overflowText();
+    if (isUnread())
+        return unreadText();
     const Money r = rounded(decimals);
     const int64_t a = r.m_v < 0 ? -r.m_v : r.m_v;
     QString s = QString::number(a / Scale);
@@ -150,6 +193,8 @@ QString Money::toPlain(int decimals) const
 QString Money::toDisplay(int decimals) const
 {
     QString plain = toPlain(decimals);
+    if (!isHeld())
+        return plain;
     const bool neg = plain.startsWith(QLatin1Char('-'));
     if (neg)
         plain.remove(0, 1);
@@ -163,14 +208,14 @@ QString Money::toDisplay(int decimals) const
 
 Money Money::timesRate(int64_t rate) const
 {
-    if (overflowed())
-        return *this;
+    if (!isHeld())
+        return overflow();
     const Int128 p = static_cast<Int128>(m_v) * rate;
     const Int128 a = p < 0 ? -p : p;
     const Int128 r = (a + Scale / 2) / Scale;
     if (r >= static_cast<Int128>(INT64_MAX))
         return overflow();
-    return fromUnits(p < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
+    return result(p < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r));
 }
 
 namespace fmt {

@@ -12,6 +12,12 @@ namespace k7 {
 // Arithmetic never wraps: a result beyond 64 bits is the overflow value,
 // which stays overflow through every later sum and never fits(). A store
 // tests fits() on every amount it writes, so an overflow is refused there.
+//
+// A stored amount that cannot be held (beyond 64 bits of ten-thousandths,
+// infinite, or text that names no number) is never read as 0: it is the
+// unread value. Arithmetic never makes one; in a sum it is an overflow, it
+// never fits(), and it shows as unreadText(). A store writes it back only
+// as the very value its row holds (StoredRow).
 class Money {
 public:
     static constexpr int64_t Scale = 10000;
@@ -24,6 +30,10 @@ public:
         return __builtin_mul_overflow(whole, Scale, &v) ? overflow() : fromUnits(v);
     }
     static constexpr Money overflow() { return fromUnits(OverflowUnits); }
+    static constexpr Money unread() { return fromUnits(UnreadUnits); }
+    // How an amount shows that could not be held or read.
+    static QString overflowText();
+    static QString unreadText();
     // The largest amount a column and every sum of it can hold on either
     // engine: 9,999,999,999,999.99 (13 whole digits). SQLite keeps NUMERIC
     // as a double, exact to the cent only below 2^46 (about 7 * 10^13);
@@ -31,12 +41,15 @@ public:
     static constexpr Money amountLimit() { return fromUnits(99'999'999'999'999'900LL); }
 
     // Text from the engines and files: "1234.5", "-0.05", "1,234.50";
-    // a fifth decimal rounds. False on anything else, nothing read.
+    // a fifth decimal rounds. Every amount of 64 bits of ten-thousandths is
+    // read exactly. False on anything else, nothing read.
     // What a user types goes through readNumber (TypedNumber.h) instead.
     static bool parse(const QString& text, Money* out);
-    static Money fromString(const QString& text);  // 0 when unreadable
+    // As parse; blank is 0, any other text that does not read is unread().
+    static Money fromString(const QString& text);
     static Money fromString(QStringView text);
-    // Database values: NUMERIC comes as text or number.
+    // Database values: NUMERIC comes as text or number; NULL is 0, a value
+    // that cannot be held is unread().
     static Money fromVariant(const QVariant& v);
     // A database's floating-point amount, as fromVariant reads it.
     static Money fromDouble(double d);
@@ -48,8 +61,11 @@ public:
     bool isZero() const { return m_v == 0; }
     bool isNegative() const { return m_v < 0; }
     bool overflowed() const { return m_v == OverflowUnits; }
-    // Within amountLimit() either way (never an overflow).
-    bool fits() const { return !overflowed() && m_v >= -amountLimit().m_v && m_v <= amountLimit().m_v; }
+    bool isUnread() const { return m_v == UnreadUnits; }
+    // Neither an overflow nor unread: an amount arithmetic can use.
+    bool isHeld() const { return m_v > UnreadUnits; }
+    // Within amountLimit() either way (never an overflow nor unread).
+    bool fits() const { return isHeld() && m_v >= -amountLimit().m_v && m_v <= amountLimit().m_v; }
     // No more decimals than `decimals`.
     bool hasAtMostDecimals(int decimals) const;
 
@@ -62,31 +78,34 @@ public:
     Money operator+(Money o) const
     {
         int64_t r = 0;
-        return overflowed() || o.overflowed() || __builtin_add_overflow(m_v, o.m_v, &r) ? overflow() : fromUnits(r);
+        return !isHeld() || !o.isHeld() || __builtin_add_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
     }
     Money operator-(Money o) const
     {
         int64_t r = 0;
-        return overflowed() || o.overflowed() || __builtin_sub_overflow(m_v, o.m_v, &r) ? overflow() : fromUnits(r);
+        return !isHeld() || !o.isHeld() || __builtin_sub_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
     }
-    Money operator-() const { return overflowed() ? overflow() : fromUnits(-m_v); }
+    Money operator-() const { return isHeld() ? result(-m_v) : overflow(); }
     Money& operator+=(Money o) { return *this = *this + o; }
     Money& operator-=(Money o) { return *this = *this - o; }
     // Times a whole count (spots, quantities).
     Money operator*(int64_t n) const
     {
         int64_t r = 0;
-        return overflowed() || __builtin_mul_overflow(m_v, n, &r) ? overflow() : fromUnits(r);
+        return !isHeld() || __builtin_mul_overflow(m_v, n, &r) ? overflow() : result(r);
     }
     // Times a rate given as ten-thousandths (a 12.5% discount is 1250), rounded to the unit.
     Money timesRate(int64_t rateTenThousandths) const;
-    // The overflow value orders below every other amount: test fits() or
-    // overflowed() before a comparison that guards a limit.
+    // The overflow and unread values order below every other amount: test
+    // fits() or isHeld() before a comparison that guards a limit.
     auto operator<=>(const Money&) const = default;
 
 private:
     // Never the result of a sum that fits: the negation of no amount.
     static constexpr int64_t OverflowUnits = INT64_MIN;
+    // Next to it, never a result either: a sum that lands there overflows.
+    static constexpr int64_t UnreadUnits = INT64_MIN + 1;
+    static constexpr Money result(int64_t units) { return units == UnreadUnits ? overflow() : fromUnits(units); }
     int64_t m_v = 0;
 };
 

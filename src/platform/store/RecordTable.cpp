@@ -21,6 +21,11 @@ QString cleanText(const QString& s, bool keepBlanks, bool nullWhenEmpty)
     return t;
 }
 
+bool blankStored(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
 // A number as stored or about to be, read exactly, or nothing: text that
 // names no number, a fraction or a value beyond 64 bits reads as none.
 std::optional<qlonglong> exactWhole(const QVariant& v)
@@ -30,14 +35,21 @@ std::optional<qlonglong> exactWhole(const QVariant& v)
     bool ok = false;
     qlonglong n = 0;
     switch (v.typeId()) {
+    case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return v.toLongLong();
     case QMetaType::ULongLong:
         n = v.toLongLong(&ok);
         ok = ok && n >= 0;
         break;
+    case QMetaType::Float:
     case QMetaType::Double: {
         const double d = v.toDouble();
         // 2^63 is the first double beyond qlonglong.
@@ -46,44 +58,164 @@ std::optional<qlonglong> exactWhole(const QVariant& v)
         break;
     }
     default:
-        n = v.toString().toLongLong(&ok);
+        n = v.toString().trimmed().toLongLong(&ok);
         break;
     }
     return ok ? std::optional<qlonglong>(n) : std::nullopt;
 }
 
+// An amount as stored or about to be, held exactly, or nothing (NULL, an
+// overflow, a value that cannot be held or read).
 std::optional<Money> exactAmount(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return std::nullopt;
-    Money m;
-    if (v.metaType() == QMetaType::fromType<Money>()) {
-        m = v.value<Money>();
-        return m.overflowed() ? std::nullopt : std::optional<Money>(m);
+    const Money m = Money::fromVariant(v);
+    return m.isHeld() ? std::optional<Money>(m) : std::nullopt;
+}
+
+QString unreadRefusal(const QString& field)
+{
+    return QStringLiteral("%1%2,请重新输入!").arg(field, Money::unreadText());
+}
+
+// True when `stored` is a value the unread `member` could not hold either:
+// what such a member stands for.
+bool unreadOver(const ColumnType& type, const QVariant& member, const QVariant& stored)
+{
+    const UnreadValue u = member.value<UnreadValue>();
+    const bool day = member.metaType() == QMetaType::fromType<UnreadValue>() && u.least == u.most;
+    // NULL and blank are a number's 0 (a day's none reads as NULL or empty only).
+    if (!day && blankStored(stored))
+        return false;
+    if (member.metaType() == QMetaType::fromType<Money>())
+        return detail::storedAmount(stored, type).isUnread();
+    if (member.typeId() == QMetaType::Double || member.typeId() == QMetaType::Float)
+        return !detail::storedReal(stored);
+    if (!day) {
+        const std::optional<qlonglong> n = exactWhole(stored);
+        return !n || *n <= u.least || *n > u.most;
     }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const std::optional<qlonglong> n = exactWhole(v);
-        if (!n)
-            return std::nullopt;
-        m = Money::fromInt(*n);
-        return m.overflowed() ? std::nullopt : std::optional<Money>(m);
-    }
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || !Money::parse(QString::number(d, 'f', 4), &m))
-            return std::nullopt;
-        return m;
-    }
+    bool ok = false;
+    switch (type.kind) {
+    case ColumnKind::Time:
+        detail::storedTime(stored, &ok);
+        break;
+    case ColumnKind::DateTime:
+        detail::storedDateTime(stored, &ok);
+        break;
     default:
-        return Money::parse(v.toString(), &m) ? std::optional<Money>(m) : std::nullopt;
+        detail::storedDate(stored, &ok);
+        break;
     }
+    return !ok;
 }
 
 } // namespace
+
+namespace detail {
+
+std::optional<qlonglong> storedWhole(const QVariant& v)
+{
+    if (blankStored(v))
+        return 0;
+    return exactWhole(v);
+}
+
+std::optional<double> storedReal(const QVariant& v)
+{
+    if (blankStored(v))
+        return 0.0;
+    bool ok = false;
+    double d = 0;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        d = v.toString().trimmed().toDouble(&ok);
+        break;
+    case QMetaType::QByteArray:
+        ok = false;
+        break;
+    default:
+        d = v.toDouble(&ok);
+        break;
+    }
+    return ok && !std::isnan(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+Money storedAmount(const QVariant& v, const ColumnType& type)
+{
+    const Money m = Money::fromVariant(v);
+    if (!type.percent || !m.isHeld())
+        return m.isHeld() ? m : (v.isNull() ? Money() : Money::unread());
+    const Money percent = m * 100;
+    return percent.isHeld() ? percent : Money::unread();
+}
+
+// A day or time member holds no blanks: a stored text with them (all
+// blanks too) is no day it can hold, kept as stored (unread).
+QDate storedDate(const QVariant& v, bool* ok)
+{
+    *ok = true;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.isNull() || !v.isValid() || v.toString().isEmpty())
+        return QDate();
+    const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd"));
+    *ok = d.isValid();
+    return d;
+}
+
+QTime storedTime(const QVariant& v, bool* ok)
+{
+    *ok = true;
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.isNull() || !v.isValid() || v.toString().isEmpty())
+        return QTime();
+    const QTime t = QTime::fromString(v.toString(), QStringLiteral("hhmm"));
+    *ok = t.isValid();
+    return t;
+}
+
+QDateTime storedDateTime(const QVariant& v, bool* ok)
+{
+    *ok = true;
+    if (blankStored(v))
+        return QDateTime();
+    const QDateTime t = v.toDateTime();
+    *ok = t.isValid();
+    return t;
+}
+
+QDate unreadDate()
+{
+    // The first day QDate holds: no yyyymmdd names it.
+    return QDate::fromJulianDay(-784350574879LL);
+}
+
+QTime unreadTime()
+{
+    // A millisecond no hhmm column or time box holds.
+    return QTime(23, 59, 59, 999);
+}
+
+QDateTime unreadDateTime()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1), Qt::UTC);
+}
+
+} // namespace detail
+
+bool isUnread(const QVariant& member)
+{
+    if (member.metaType() == QMetaType::fromType<UnreadValue>())
+        return true;
+    if (member.metaType() == QMetaType::fromType<Money>())
+        return member.value<Money>().isUnread();
+    if (member.typeId() == QMetaType::Double || member.typeId() == QMetaType::Float)
+        return std::isnan(member.toDouble());
+    return false;
+}
 
 QVariant storedValue(const ColumnType& type, const QVariant& member)
 {
@@ -113,7 +245,7 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
         // Written with the column's decimals, so both engines keep the same;
         // a percent as its fraction, two places further.
         const Money m = Money::fromVariant(member);
-        if (!type.percent || m.overflowed())
+        if (!type.percent || !m.isHeld())
             return m.toPlain(type.range.decimals);
         return Money::fromUnits(m.rounded(type.range.decimals).units() / 100).toPlain(type.range.decimals + 2);
     }
@@ -139,22 +271,33 @@ QString storedText(const ColumnType& type, const QVariant& stored)
         return QString();
     switch (type.kind) {
     case ColumnKind::Integer:
-        return QString::number(stored.toLongLong());
-    case ColumnKind::Real: {
-        const double d = stored.toDouble();
-        return d == 0 && type.zeroIsBlank ? QString() : QString::number(d, 'g', 15);
-    }
+        if (const std::optional<qlonglong> n = exactWhole(stored))
+            return QString::number(*n);
+        break;
+    case ColumnKind::Real:
+        if (blankStored(stored))
+            return type.zeroIsBlank ? QString() : QStringLiteral("0");
+        if (const std::optional<double> d = detail::storedReal(stored))
+            return *d == 0 && type.zeroIsBlank ? QString() : QString::number(*d, 'g', 15);
+        break;
     case ColumnKind::Amount:
-        return (type.percent ? Money::fromVariant(stored) * 100 : Money::fromVariant(stored)).toPlain(2);
+        if (const Money m = detail::storedAmount(stored, type); m.isHeld())
+            return m.toPlain(2);
+        break;
     case ColumnKind::Flag:
         return stored.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     default:
         return stored.toString();
     }
+    // A number its kind does not read (beyond what it holds, text): the
+    // text as stored, so that it is seen and held as it is.
+    return stored.toString();
 }
 
 QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field)
 {
+    if (isUnread(member))
+        return unreadRefusal(field);
     const bool typed = member.typeId() == QMetaType::QString;
     switch (type.kind) {
     case ColumnKind::Text:
@@ -164,7 +307,7 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
     case ColumnKind::Amount: {
         if (type.kind == ColumnKind::Amount && !typed) {
             const Money m = Money::fromVariant(member);
-            if (m.overflowed())
+            if (!m.isHeld())
                 return QStringLiteral("%1超出了可以保存的范围!").arg(field);
             // More decimals than the column keeps round where it is written.
             const Money kept = m.rounded(type.range.decimals);
@@ -226,27 +369,30 @@ bool StoredRow::holds(const QString& column, const ColumnType& type, const QVari
     const auto at = m_values.constFind(column.toLower());
     if (!m_exists || at == m_values.constEnd())
         return false;
+    if (isUnread(member))
+        return unreadOver(type, member, *at);
     switch (type.kind) {
     case ColumnKind::Integer: {
+        // As typed: the text the member read from there.
+        if (member.typeId() == QMetaType::QString)
+            return member.toString() == storedText(type, *at);
         // Compared as whole numbers: as amounts, any two beyond 9.2 * 10^14
         // would be the same overflow.
         const std::optional<qlonglong> kept = exactWhole(*at);
         if (!kept)
             return false;
-        if (member.typeId() == QMetaType::QString)
-            return member.toString() == QString::number(*kept);
         const std::optional<qlonglong> written = exactWhole(storedValue(type, member));
         return written && *written == *kept;
     }
     case ColumnKind::Real:
     case ColumnKind::Amount: {
+        if (member.typeId() == QMetaType::QString)
+            return member.toString() == storedText(type, *at);
         // A value that cannot be read or held is never the stored one: an
         // overflow is written as no number at all.
         const std::optional<Money> kept = exactAmount(*at);
         if (!kept)
             return false;
-        if (member.typeId() == QMetaType::QString)
-            return member.toString() == storedText(type, *at);
         const std::optional<Money> written = exactAmount(storedValue(type, member));
         return written && *written == *kept;
     }
@@ -264,9 +410,9 @@ bool StoredRow::holds(const QString& column, const ColumnType& type, const QVari
 Result<QString> StoredOnce::refusal(const QString& why, const QString& column, const ColumnType& type,
                                     const QVariant& value)
 {
-    if (why.isEmpty())
+    if (why.isEmpty() && !changesWhenWritten(type, value))
         return why;
-    if (!m_db)
+    if (!m_db || m_where.isEmpty())
         return why;
     if (!m_row) {
         auto row = StoredRow::read(*m_db, m_table, m_columns, m_where);
@@ -274,7 +420,31 @@ Result<QString> StoredOnce::refusal(const QString& why, const QString& column, c
             return row.error();
         m_row = *row;
     }
-    return m_row->holds(column, type, value) ? QString() : why;
+    if (why.isEmpty()) {
+        // A text or day the column writes otherwise than it stands (the
+        // blanks around it go) is written back as the row holds it when the
+        // row holds exactly it: a stored value with blanks, untouched,
+        // keeps them.
+        const QVariant stored = m_row->value(column);
+        if (m_row->exists() && !stored.isNull() && stored.toString() == value.toString())
+            m_kept.keep(column, stored);
+        return why;
+    }
+    if (!m_row->holds(column, type, value))
+        return why;
+    // Passed as the row holds it: written back so, byte for byte.
+    m_kept.keep(column, m_row->value(column));
+    return QString();
+}
+
+bool StoredOnce::changesWhenWritten(const ColumnType& type, const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const bool trimmed = (type.kind == ColumnKind::Text && !type.keepBlanks) || type.kind == ColumnKind::Date
+                         || type.kind == ColumnKind::Time;
+    const QString text = value.toString();
+    return trimmed && !text.isEmpty() && storedValue(type, value).toString() != text;
 }
 
 Status StoredOnce::refuse(const QString& why, const QString& column, const ColumnType& type, const QVariant& value,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -99,16 +100,35 @@ inline ColumnType Date() { return {ColumnKind::Date}; }
 inline ColumnType Time() { return {ColumnKind::Time}; }
 inline ColumnType DateTime() { return {ColumnKind::DateTime}; }
 
+// A record member that cannot hold the value its column stores: a whole
+// number beyond the member's type or text in a number column read into an
+// int, a day or time that is none read into a QDate or QTime. (A Money
+// member is Money::unread(), a double one NaN, a QString one the stored text
+// itself.) The member's own least value (or a day no column holds) marks
+// it; as a QVariant it travels as this, the least and most the member holds.
+// It is refused as it stands (refusalOf) and passes only over a stored value
+// the member cannot hold either (StoredRow::holds), which the statement then
+// binds as the row holds it.
+struct UnreadValue {
+    qint64 least = 0;
+    qint64 most = 0;
+};
+
 // The value of `v` as stored for a column of `type`, from the member's own
 // form (QString, bool, qint64, double, Money, QDate, QTime, QDateTime). A
 // number kept as text loses its thousands separators; blank is 0.
 QVariant storedValue(const ColumnType& type, const QVariant& member);
-// The text a QString member reads from a stored value; NULL is empty.
+// The text a QString member reads from a stored value; NULL is empty. A
+// number that does not read as one of its column's kind is its stored text.
 QString storedText(const ColumnType& type, const QVariant& stored);
+// True when `member` is the mark of a value its member could not hold
+// (UnreadValue, Money::unread(), a double NaN).
+bool isUnread(const QVariant& member);
 // Why a member's value cannot be stored in a column of `type` as given,
 // naming `field`: a text beyond the column's width, a typed number that is
 // not one or has more decimals or lies beyond the column's range, an
-// amount beyond what can be held. Empty when it can.
+// amount beyond what can be held, a member that could not hold what was
+// stored (isUnread). Empty when it can.
 QString refusalOf(const ColumnType& type, const QVariant& member, const QString& field);
 
 // What one row holds now, read in the saving transaction. A value the user
@@ -127,17 +147,53 @@ public:
     static StoredRow of(const Recordset& rs, int row, const QStringList& columns);
     bool exists() const { return m_exists; }
     // True when the row holds `member` in `column` unchanged: the member as
-    // it was read from there, or as it would be written.
+    // it was read from there, or as it would be written. An unread member
+    // (isUnread) is held by a stored value it could not hold either.
     bool holds(const QString& column, const ColumnType& type, const QVariant& member) const;
+    // The row's own value of `column`, as read (invalid when not read).
+    QVariant value(const QString& column) const { return m_values.value(column.toLower()); }
 
 private:
     bool m_exists = false;
     QHash<QString, QVariant> m_values;  // by lower-case column name
 };
 
+// What a check kept of a stored row: for each column whose value it let
+// pass only because the row holds it unchanged, the row's own value as it
+// was read. A statement binds that value, byte for byte, never the member
+// read anew: what was judged unchanged is what is written back.
+class KeptValues {
+public:
+    bool empty() const { return m_values.isEmpty(); }
+    bool keeps(const QString& column) const { return m_values.contains(column.toLower()); }
+    // The stored value kept for `column`, else `judged`.
+    QVariant valueOr(const QString& column, const QVariant& judged) const
+    {
+        if (m_values.isEmpty())
+            return judged;
+        const auto at = m_values.constFind(column.toLower());
+        return at == m_values.constEnd() ? judged : *at;
+    }
+    // The stored value kept for `column`, else the member as the column
+    // stores it (storedValue).
+    QVariant bound(const QString& column, const ColumnType& type, const QVariant& member) const
+    {
+        if (!m_values.isEmpty())
+            if (const auto at = m_values.constFind(column.toLower()); at != m_values.constEnd())
+                return *at;
+        return storedValue(type, member);
+    }
+    void keep(const QString& column, const QVariant& stored) { m_values.insert(column.toLower(), stored); }
+
+private:
+    QHash<QString, QVariant> m_values;  // by lower-case column name
+};
+
 // The row a save would overwrite, read only when a check first refuses a
 // value, so that a save of values that fit costs no read. An empty
-// condition (a new record or line), or no database, holds nothing.
+// condition (a new record or line), or no database, holds nothing. What
+// its checks let pass only because the row holds it is kept (kept()), and
+// bound() gives the value a statement binds for a column it checked.
 class StoredOnce {
 public:
     StoredOnce(Database& db, QString table, QStringList columns, SqlFragment where)
@@ -149,7 +205,10 @@ public:
     {
     }
     // `why` (a refusal of `value` in `column`, or empty) unless the row
-    // holds the value unchanged; a failed read is its error.
+    // holds the value unchanged; a failed read is its error. A value that
+    // passes only so is kept (bound() gives the row's own), and so is a
+    // text or day with blanks around it that the row holds exactly (its
+    // column would write it without them: read only then).
     Result<QString> refusal(const QString& why, const QString& column, const ColumnType& type, const QVariant& value);
     // The same as a Status: refused with `why` and `focus` (the column when
     // empty) as its field, or the failed read.
@@ -158,13 +217,28 @@ public:
     // refusalOf `value` naming `field`, unless the row holds it unchanged in
     // `column`: refused with the column named, or the failed read.
     Status check(const QString& column, const ColumnType& type, const QVariant& value, const QString& field);
+    // What a statement binds for `column` after its check passed `value`:
+    // the row's own value where only the row held it, else `value` as the
+    // column stores it.
+    QVariant bound(const QString& column, const ColumnType& type, const QVariant& value) const
+    {
+        return m_kept.bound(column, type, value);
+    }
+    // True when a check let `column`'s value pass only because the row holds it.
+    bool keeps(const QString& column) const { return m_kept.keeps(column); }
+    const KeptValues& kept() const { return m_kept; }
 
 private:
+    // A text or day its column writes otherwise than it stands: with blanks
+    // around it, which go.
+    static bool changesWhenWritten(const ColumnType& type, const QVariant& value);
+
     Database* m_db;
     QString m_table;
     QStringList m_columns;
     SqlFragment m_where;
     std::optional<StoredRow> m_row;
+    KeptValues m_kept;
 };
 
 template <class R>
@@ -219,7 +293,32 @@ private:
 
 namespace detail {
 
-// The member `m` of a record from a stored value of `kind`.
+// A stored value as an exact whole number of 64 bits, or none: NULL and
+// blank text are 0; a fraction, text that names no number or a value
+// beyond 64 bits is none.
+std::optional<qlonglong> storedWhole(const QVariant& v);
+// A stored value as a floating-point number, or none (text that names no
+// number, NaN); NULL and blank text are 0.
+std::optional<double> storedReal(const QVariant& v);
+// A stored amount as the member holds it: a percent column's fraction a
+// hundred times; unread when it cannot be held.
+Money storedAmount(const QVariant& v, const ColumnType& type);
+// A stored day, time or date-time; null when NULL or blank, `ok` false
+// when it is none of its kind.
+QDate storedDate(const QVariant& v, bool* ok);
+QTime storedTime(const QVariant& v, bool* ok);
+QDateTime storedDateTime(const QVariant& v, bool* ok);
+// The marks of a day, time or date-time member that could not hold what
+// was stored: values no column of yyyymmdd, hhmm or a timestamp holds.
+QDate unreadDate();
+QTime unreadTime();
+QDateTime unreadDateTime();
+
+template <class M>
+constexpr bool isWhole = std::is_integral_v<M> && !std::is_same_v<M, bool>;
+
+// The member `m` of a record from a stored value of `kind`. A value the
+// member cannot hold is its unread mark (UnreadValue), never 0.
 template <class M>
 M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
 {
@@ -228,18 +327,29 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
     } else if constexpr (std::is_same_v<M, bool>) {
         return v.toInt() != 0;
     } else if constexpr (std::is_same_v<M, Money>) {
-        return type.percent ? Money::fromVariant(v) * 100 : Money::fromVariant(v);
+        return storedAmount(v, type);
     } else if constexpr (std::is_same_v<M, QDate>) {
-        return QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd"));
+        bool ok = false;
+        const QDate d = storedDate(v, &ok);
+        return ok ? d : unreadDate();
     } else if constexpr (std::is_same_v<M, QTime>) {
-        return QTime::fromString(v.toString(), QStringLiteral("hhmm"));
+        bool ok = false;
+        const QTime t = storedTime(v, &ok);
+        return ok ? t : unreadTime();
     } else if constexpr (std::is_same_v<M, QDateTime>) {
-        return v.toDateTime();
+        bool ok = false;
+        const QDateTime t = storedDateTime(v, &ok);
+        return ok ? t : unreadDateTime();
     } else if constexpr (std::is_floating_point_v<M>) {
-        return static_cast<M>(v.toDouble());
+        const std::optional<double> d = storedReal(v);
+        return d ? static_cast<M>(*d) : std::numeric_limits<M>::quiet_NaN();
     } else {
-        static_assert(std::is_integral_v<M>, "a record member of a kind the table cannot store");
-        return static_cast<M>(v.toLongLong());
+        static_assert(isWhole<M> && std::is_signed_v<M>, "a record member of a kind the table cannot store");
+        // The least value of the member's type is its unread mark.
+        const std::optional<qlonglong> n = storedWhole(v);
+        if (n && *n > std::numeric_limits<M>::min() && *n <= std::numeric_limits<M>::max())
+            return static_cast<M>(*n);
+        return std::numeric_limits<M>::min();
     }
 }
 
@@ -247,32 +357,54 @@ template <class M>
 QVariant toVariant(const M& m)
 {
     // Money travels as itself: an overflow must reach check() as one.
-    if constexpr (std::is_same_v<M, Money>)
+    if constexpr (std::is_same_v<M, Money>) {
         return QVariant::fromValue(m);
-    else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
+    } else if constexpr (isWhole<M>) {
+        if (m == std::numeric_limits<M>::min())
+            return QVariant::fromValue(UnreadValue{std::numeric_limits<M>::min(), std::numeric_limits<M>::max()});
         return QVariant(static_cast<qlonglong>(m));
-    else
+    } else if constexpr (std::is_same_v<M, QDate> || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
+        if constexpr (std::is_same_v<M, QDate>)
+            if (m == unreadDate())
+                return QVariant::fromValue(UnreadValue{});
+        if constexpr (std::is_same_v<M, QTime>)
+            if (m == unreadTime())
+                return QVariant::fromValue(UnreadValue{});
+        if constexpr (std::is_same_v<M, QDateTime>)
+            if (m == unreadDateTime())
+                return QVariant::fromValue(UnreadValue{});
         return QVariant::fromValue(m);
+    } else {
+        return QVariant::fromValue(m);
+    }
 }
 
+// The member from a control's or a cell's value (or back from toVariant):
+// text is read as a stored value is, so a number a box cannot show as one
+// (an unread mark) stays unread, never 0.
 template <class M>
 M fromVariant(const QVariant& v)
 {
-    if constexpr (std::is_same_v<M, Money>)
+    if constexpr (std::is_same_v<M, Money>) {
         return Money::fromVariant(v);
-    else if constexpr (std::is_same_v<M, QString>)
+    } else if constexpr (std::is_same_v<M, QString>) {
         return v.toString();
-    else if constexpr (std::is_same_v<M, bool>)
+    } else if constexpr (std::is_same_v<M, bool>) {
         return v.toBool();
-    else if constexpr (std::is_floating_point_v<M>)
-        return static_cast<M>(v.toDouble());
-    else if constexpr (std::is_integral_v<M>)
-        return static_cast<M>(v.toLongLong());
-    else if constexpr (std::is_same_v<M, QDate> || std::is_same_v<M, QTime>)
-        // Controls hand dates as yyyymmdd and times as hhmm, as stored.
-        return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : v.value<M>();
-    else
+    } else if constexpr (std::is_floating_point_v<M> || isWhole<M> || std::is_same_v<M, QDate>
+                         || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
+        // The mark back as the member's own; controls hand dates as
+        // yyyymmdd and times as hhmm, as stored.
+        static const QVariant none(QStringLiteral("?"));
+        if (v.metaType() == QMetaType::fromType<UnreadValue>())
+            return fromStored<M>(none, ColumnType{});
+        if constexpr (std::is_floating_point_v<M> || isWhole<M>)
+            return fromStored<M>(v, ColumnType{});
+        else
+            return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : v.value<M>();
+    } else {
         return v.value<M>();
+    }
 }
 
 } // namespace detail
@@ -347,6 +479,56 @@ protected:
 };
 
 template <class R>
+class RecordTable;
+
+// A record as its table judged it for a save (RecordTable::judge): the
+// statements and values made from it bind each written column as the
+// judgement passed it, the stored row's own value where only that row held
+// it, else the member as its column stores it (storedValue). It refers to
+// the record, which outlives it.
+template <class R>
+class Judged {
+public:
+    const R& record() const { return *m_record; }
+    const KeptValues& kept() const { return m_kept; }
+    // What a statement binds for `column` (named in the declaration).
+    QVariant valueOf(const QString& column) const
+    {
+        const RecordColumn<R>* c = m_table->column(column);
+        Q_ASSERT(c);
+        return m_kept.bound(c->name, c->type, c->get(*m_record));
+    }
+    // The same for the column at `index` of the declaration (a store that
+    // writes many rows looks each name up once: RecordTable::indexOf).
+    QVariant valueAt(int index) const
+    {
+        const RecordColumn<R>& c = m_table->columns()[static_cast<size_t>(index)];
+        return m_kept.bound(c.name, c.type, c.get(*m_record));
+    }
+    // INSERT of every written column, the stamps and `extra`.
+    SqlFragment insert(const UserContext& user, std::vector<ColumnValue> extra = {}) const
+    {
+        return m_table->insertOf(*m_record, m_kept, user, std::move(extra));
+    }
+    // UPDATE of the written columns but the key and insert-only ones, the
+    // modify stamps and `extra`, for the record's key.
+    SqlFragment update(const UserContext& user, std::vector<ColumnValue> extra = {}) const
+    {
+        return m_table->updateOf(*m_record, m_kept, user, std::move(extra));
+    }
+
+private:
+    friend class RecordTable<R>;
+    Judged(const RecordTable<R>& table, const R& record, KeptValues kept)
+        : m_table(&table), m_record(&record), m_kept(std::move(kept))
+    {
+    }
+    const RecordTable<R>* m_table;
+    const R* m_record;
+    KeptValues m_kept;
+};
+
+template <class R>
 class RecordTable : public RecordTableBase {
 public:
     RecordTable(QString table, std::initializer_list<RecordColumn<R>> columns, Stamps stamps = Stamps::None)
@@ -384,15 +566,22 @@ public:
     // The column of that name (case ignored), or null.
     const RecordColumn<R>* column(const QString& name) const
     {
-        for (const RecordColumn<R>& c : m_columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &c;
-        return nullptr;
+        const int i = indexOf(name);
+        return i < 0 ? nullptr : &m_columns[static_cast<size_t>(i)];
+    }
+    // Its place in the declaration, or -1.
+    int indexOf(const QString& name) const
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        return -1;
     }
 
-    // What the statements bind for `column` (named in the declaration): the
-    // value as its check judges it, a text or day without the blanks around
-    // it, so both engines store what was checked.
+    // The value of `column` (named in the declaration) as a check judges
+    // it with no stored row: a text or day without the blanks around it.
+    // For a value a store derives from the record (a spot's day from its
+    // line's); a statement binds its columns through judge().
     QVariant storedValueOf(const R& record, const QString& column) const
     {
         const RecordColumn<R>* c = this->column(column);
@@ -400,32 +589,43 @@ public:
         return c->stored(record);
     }
 
-    // Refuses a record a written column cannot hold as it stands (see
-    // refusalOf), naming the field and its column: a store calls it before
-    // it writes, so both engines store the same or nothing.
-    Status check(const R& record) const
-    {
-        for (const RecordColumn<R>& c : m_columns)
-            if (!c.is(RecordColumn<R>::ReadOnly))
-                if (const QString why = refusalOf(c.type, c.get(record), c.field()); !why.isEmpty())
-                    return StoreError::refused(why, c.name);
-        return ok();
-    }
-    // check(), but a value the row of the record's key holds unchanged
+    // The record judged for a save: each written column's value refused
+    // when its column cannot hold it as it stands (refusalOf, naming the
+    // field and its column), or passed. A store judges before it writes, so
+    // both engines store the same or nothing, and makes its statements
+    // from the judgement (Judged), which binds what was judged.
+    //
+    // A new record is held to its columns whole. With a database, a value
+    // the row of the record's key (or the row `row` names) holds unchanged
     // passes (StoredRow): only what the user typed or changed is held to
-    // its column. Read in the saving transaction; a record without a
-    // stored row is checked whole.
-    Status check(const R& record, Database& db) const { return check(record, db, whereKey(record)); }
-    // The same for a table whose row the store names itself.
-    Status check(const R& record, Database& db, const SqlFragment& row) const
+    // its column, and such a value is written back as that row holds it.
+    // The row is read in the saving transaction, once a value is refused;
+    // a failed read is its error. No database or an empty condition holds
+    // nothing.
+    Result<Judged<R>> judge(const R& record) const { return judge(record, nullptr, SqlFragment()); }
+    Result<Judged<R>> judge(const R& record, Database& db) const { return judge(record, &db, whereKey(record)); }
+    Result<Judged<R>> judge(const R& record, Database& db, const SqlFragment& row) const
+    {
+        return judge(record, &db, row);
+    }
+    Result<Judged<R>> judge(const R& record, Database* db, const SqlFragment& row) const
     {
         StoredOnce stored(db, m_table, m_names, row);
         for (const RecordColumn<R>& c : m_columns)
             if (!c.is(RecordColumn<R>::ReadOnly))
                 if (Status s = stored.check(c.name, c.type, c.get(record), c.field()); !s)
-                    return s;
-        return ok();
+                    return s.error();
+        return Judged<R>(*this, record, stored.kept());
     }
+    // A judgement refers to its record: never to a temporary's.
+    Result<Judged<R>> judge(const R&&) const = delete;
+    Result<Judged<R>> judge(const R&&, Database&) const = delete;
+    Result<Judged<R>> judge(const R&&, Database&, const SqlFragment&) const = delete;
+    Result<Judged<R>> judge(const R&&, Database*, const SqlFragment&) const = delete;
+    // The judgement alone, where nothing is written (a window's check).
+    Status check(const R& record) const { return statusOf(judge(record)); }
+    Status check(const R& record, Database& db) const { return statusOf(judge(record, db)); }
+    Status check(const R& record, Database& db, const SqlFragment& row) const { return statusOf(judge(record, db, row)); }
 
     // SELECT of every declared column, with an optional condition
     // ("Is_Active = ?" and its values; ORDER BY may follow it).
@@ -438,30 +638,6 @@ public:
             w = w.andWith(SqlFragment(quoted(k.name) + QStringLiteral(" = ?"), {k.value}));
         return w;
     }
-    // INSERT of every written column, the stamps and `extra`.
-    SqlFragment insert(const R& record, const UserContext& user, std::vector<ColumnValue> extra = {}) const
-    {
-        std::vector<ColumnValue> values;
-        for (const RecordColumn<R>& c : m_columns)
-            if (!c.is(RecordColumn<R>::ReadOnly))
-                values.push_back({c.name, c.stored(record)});
-        for (ColumnValue& v : extra)
-            values.push_back(std::move(v));
-        return insertOf(std::move(values), user);
-    }
-    // UPDATE of the written columns but the key and insert-only ones, the
-    // modify stamps and `extra`, for the record's key.
-    SqlFragment update(const R& record, const UserContext& user, std::vector<ColumnValue> extra = {}) const
-    {
-        std::vector<ColumnValue> sets;
-        for (const RecordColumn<R>& c : m_columns)
-            if (!c.is(RecordColumn<R>::ReadOnly) && !c.is(RecordColumn<R>::Key) && !c.is(RecordColumn<R>::InsertOnly))
-                sets.push_back({c.name, c.stored(record)});
-        for (ColumnValue& v : extra)
-            sets.push_back(std::move(v));
-        return updateOf(std::move(sets), keyValues(record), user);
-    }
-
     // The members of the declared columns present in the row; the others
     // stay as they are.
     void read(const Recordset& rs, int row, R& record) const
@@ -484,6 +660,27 @@ public:
             readRow(at, [&](int f) { return rs.value(row, f); }, out[static_cast<size_t>(row)]);
         return out;
     }
+    // Reads the rows of one record set into records, each field looked up
+    // once (for a store that fills the rest of each record itself).
+    class Reader {
+    public:
+        void read(int row, R& record) const
+        {
+            m_table->readRow(m_at, [&](int f) { return m_rs->value(row, f); }, record);
+        }
+
+    private:
+        friend class RecordTable;
+        Reader(const RecordTable& table, const Recordset& rs)
+            : m_table(&table), m_rs(&rs),
+              m_at(indexesIn(table.m_names, [&](const QString& n) { return rs.indexOf(n); }))
+        {
+        }
+        const RecordTable* m_table;
+        const Recordset* m_rs;
+        std::vector<int> m_at;
+    };
+    Reader reader(const Recordset& rs) const { return Reader(*this, rs); }
     void read(const Cursor& cursor, R& record) const
     {
         const std::vector<int> at = indexesIn(m_names, [&](const QString& n) { return cursor.indexOf(n); });
@@ -494,6 +691,32 @@ public:
     static QString quoted(const QString& name) { return Dialect::quote(name); }
 
 private:
+    friend class Judged<R>;
+    // INSERT of every written column, the stamps and `extra`.
+    SqlFragment insertOf(const R& record, const KeptValues& kept, const UserContext& user,
+                         std::vector<ColumnValue> extra) const
+    {
+        std::vector<ColumnValue> values;
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly))
+                values.push_back({c.name, kept.bound(c.name, c.type, c.get(record))});
+        for (ColumnValue& v : extra)
+            values.push_back(std::move(v));
+        return RecordTableBase::insertOf(std::move(values), user);
+    }
+    // UPDATE of the written columns but the key and insert-only ones, the
+    // modify stamps and `extra`, for the record's key.
+    SqlFragment updateOf(const R& record, const KeptValues& kept, const UserContext& user,
+                         std::vector<ColumnValue> extra) const
+    {
+        std::vector<ColumnValue> sets;
+        for (const RecordColumn<R>& c : m_columns)
+            if (!c.is(RecordColumn<R>::ReadOnly) && !c.is(RecordColumn<R>::Key) && !c.is(RecordColumn<R>::InsertOnly))
+                sets.push_back({c.name, kept.bound(c.name, c.type, c.get(record))});
+        for (ColumnValue& v : extra)
+            sets.push_back(std::move(v));
+        return RecordTableBase::updateOf(std::move(sets), keyValues(record), user);
+    }
     std::vector<ColumnValue> keyValues(const R& record) const
     {
         std::vector<ColumnValue> keys;

@@ -51,6 +51,14 @@ private:
 struct Done {};
 using Status = Result<Done>;
 inline Status ok() { return Done{}; }
+// A result's outcome alone.
+template <class T>
+Status statusOf(const Result<T>& r)
+{
+    if (!r)
+        return r.error();
+    return ok();
+}
 
 // Base of the stores: the data work of one window, made with the database
 // and the user's context. Links no widgets and shows no dialog.

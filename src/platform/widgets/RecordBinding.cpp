@@ -17,6 +17,9 @@ namespace {
 // a flag as 1/0, an amount in its plain form.
 QString boxText(const ColumnType& type, const QVariant& value)
 {
+    // A member that could not hold its stored value shows so.
+    if (isUnread(value))
+        return Money::unreadText();
     switch (type.kind) {
     case ColumnKind::Date:
     case ColumnKind::Time:

@@ -53,7 +53,7 @@ public:
     {
         for (const RecordColumn<R>& c : table.columns())
             if (QWidget* w = controlOfColumn(root, c.name)) {
-                m_bound.emplace_back(&c, w);
+                m_bound.push_back({&c, w});
                 limitToColumn(w, c.type);
             }
     }
@@ -64,49 +64,67 @@ public:
         if (!c)
             return;
         limitToColumn(control, c->type);
-        for (auto& [bound, w] : m_bound)
-            if (bound == c) {
-                w = control;
+        for (Bound& b : m_bound)
+            if (b.column == c) {
+                b = {c, control};
                 return;
             }
-        m_bound.emplace_back(c, control);
+        m_bound.push_back({c, control});
     }
     // Leaves a column to the dialog's own code.
     void unbind(const QString& column)
     {
-        std::erase_if(m_bound, [&](const auto& b) { return b.first->name.compare(column, Qt::CaseInsensitive) == 0; });
+        std::erase_if(m_bound, [&](const Bound& b) { return b.column->name.compare(column, Qt::CaseInsensitive) == 0; });
     }
     QWidget* control(const QString& column) const
     {
-        for (const auto& [c, w] : m_bound)
-            if (c->name.compare(column, Qt::CaseInsensitive) == 0)
-                return w;
+        for (const Bound& b : m_bound)
+            if (b.column->name.compare(column, Qt::CaseInsensitive) == 0)
+                return b.control;
         return nullptr;
     }
 
-    void fill(const R& record) const
+    // Shows the record; each control remembers what it showed, so that
+    // collect() hands the record's own value back while it still shows it.
+    void fill(const R& record)
     {
-        for (const auto& [c, w] : m_bound)
-            showInControl(w, c->type, c->get(record));
+        for (Bound& b : m_bound) {
+            b.filled = b.column->get(record);
+            showInControl(b.control, b.column->type, b.filled);
+            b.shown = valueOfControl(b.control, b.column->type);
+        }
     }
     // Reads the controls into `record`; a number typed where it cannot be
     // stored as typed refuses, naming the field, and focuses through the
-    // column.
+    // column. A control that still shows what fill() put there gives the
+    // value it was filled with, untouched (a stored number beyond today's
+    // range, an unread one, an item the list no longer offers), for the
+    // store to hold against its stored row.
     [[nodiscard]] Status collect(R& record) const
     {
-        for (const auto& [c, w] : m_bound) {
-            const Result<QVariant> v = typedValueOf(w, c->type, c->caption);
+        for (const Bound& b : m_bound) {
+            if (b.filled.isValid() && valueOfControl(b.control, b.column->type) == b.shown) {
+                b.column->put(record, b.filled);
+                continue;
+            }
+            const Result<QVariant> v = typedValueOf(b.control, b.column->type, b.column->caption);
             if (!v)
-                return StoreError::refused(v.error().text, c->name);
+                return StoreError::refused(v.error().text, b.column->name);
             if (v->isValid())
-                c->put(record, *v);
+                b.column->put(record, *v);
         }
         return ok();
     }
 
 private:
+    struct Bound {
+        const RecordColumn<R>* column;
+        QWidget* control;
+        QVariant filled;  // the member fill() showed (invalid before it)
+        QVariant shown;   // the control's value then
+    };
     const RecordTable<R>& m_table;
-    std::vector<std::pair<const RecordColumn<R>*, QWidget*>> m_bound;
+    std::vector<Bound> m_bound;
 };
 
 } // namespace k7::ui

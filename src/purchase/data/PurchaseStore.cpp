@@ -62,36 +62,59 @@ PurchaseEdit written(const PurchaseEdit& edit)
     return w;
 }
 
+// What checkEdit judged, which the statements bind: the edit's columns (its
+// marks' dates as written), the instalments by place, the line prices by item.
+struct EditJudgement {
+    EditJudgement() = default;
+    EditJudgement(const EditJudgement&) = delete;  // its judgements refer to `marks`
+    PurchaseEdit marks;
+    std::optional<Judged<PurchaseEdit>> edit;
+    std::vector<std::optional<Judged<PaymentRow>>> payments;
+    std::map<qint64, Judged<MediaPrice>> prices;
+};
+
 // Refuses what a column cannot hold before anything is written; a value the
 // stored purchase order (an instalment of the same ID, a line of the same
-// item) holds unchanged passes.
-Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit)
+// item) holds unchanged passes, and is written back as stored.
+Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit, EditJudgement& judged)
 {
-    if (Status s = editColumns().check(written(edit), db, {QStringLiteral("Purchase_ID = ?"), {h.purchaseId}}); !s)
-        return s;
-    if (const QString why = refusalOf(Amount(), QVariant::fromValue(h.cost - edit.discount), QStringLiteral("合同金额"));
-        !why.isEmpty())
-        return StoreError::refused(why);
+    judged.marks = written(edit);
+    const auto header = editColumns().judge(judged.marks, db, {QStringLiteral("Purchase_ID = ?"), {h.purchaseId}});
+    if (!header)
+        return header.error();
+    judged.edit.emplace(*header);
+    // The contract amount is made of the stored cost and the discount: one
+    // the stored order holds (or a cost that cannot be read) is not the
+    // user's to mend, and the statement makes it from what is stored.
+    if (!header->kept().keeps(QStringLiteral("Discount")) && h.cost.isHeld())
+        if (const QString why =
+                refusalOf(Amount(), QVariant::fromValue(h.cost - edit.discount), QStringLiteral("合同金额"));
+            !why.isEmpty())
+            return StoreError::refused(why);
     if (edit.paymentsChanged)
-        for (const PaymentRow& r : edit.payments)
-            if (Status s = paymentColumns().check(
-                    r, db, r.id > 0 ? SqlFragment(QStringLiteral("ID = ? AND Purchase_ID = ?"), {r.id, h.purchaseId})
-                                    : SqlFragment());
-                !s)
-                return s;
+        for (const PaymentRow& r : edit.payments) {
+            const auto j = paymentColumns().judge(
+                r, db, r.id > 0 ? SqlFragment(QStringLiteral("ID = ? AND Purchase_ID = ?"), {r.id, h.purchaseId})
+                                : SqlFragment());
+            if (!j)
+                return j.error();
+            judged.payments.emplace_back(*j);
+        }
     if (edit.linesChanged)
-        for (const auto& [item, price] : edit.prices)
-            if (Status s = priceColumns().check(price, db, {QStringLiteral("Item = ?"), {item}}); !s)
-                return s;
+        for (const auto& [item, price] : edit.prices) {
+            const auto j = priceColumns().judge(price, db, {QStringLiteral("Item = ?"), {item}});
+            if (!j)
+                return j.error();
+            judged.prices.insert_or_assign(item, *j);
+        }
     return ok();
 }
 
-// An instalment's values in the order the statements name them.
-QVariantList paymentValues(const PaymentRow& r)
+// An instalment's values in the order the statements name them, as judged.
+QVariantList paymentValues(const Judged<PaymentRow>& r)
 {
-    const RecordTable<PaymentRow>& t = paymentColumns();
-    const auto text = [&](const char* column) { return t.storedValueOf(r, QLatin1String(column)); };
-    return {text("Payment1"), text("Payment2"), text("Deadline"), r.cost.toPlain(2), text("Remark")};
+    const auto value = [&](const char* column) { return r.valueOf(QLatin1String(column)); };
+    return {value("Payment1"), value("Payment2"), value("Deadline"), value("Cost"), value("Remark")};
 }
 
 } // namespace
@@ -152,7 +175,12 @@ std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& 
             return PlanProblem{QStringLiteral("付款金额不能为0!"), i, QStringLiteral("Cost")};
         total += r.cost;
     }
-    if (orderStatus >= flowPayment && total != contract)
+    // A contract amount or an instalment that cannot be read cannot be
+    // summed: the store keeps it as stored or refuses it, naming it.
+    bool unread = !contract.isHeld();
+    for (const PaymentRow& r : rows)
+        unread = unread || r.cost.isUnread();
+    if (orderStatus >= flowPayment && !unread && total != contract)
         return PlanProblem{QStringLiteral("付款金额合计数与合同金额不一致!"), -1, {}};
     return std::nullopt;
 }
@@ -326,13 +354,13 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
 Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
 {
     const PurchaseHeader& h = loaded.header;
-    const PurchaseEdit marks = written(edit);
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
     // Against the stored purchase order as this transaction reads it.
-    if (Status s = checkEdit(db(), h, edit); !s)
+    EditJudgement judged;
+    if (Status s = checkEdit(db(), h, edit, judged); !s)
         return s.error();
 
     // What is stored now decides: a purchase order deleted or locked since
@@ -346,14 +374,14 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
     if (now.integer(0, "Lock_Status") != 0)
         return StoreError::changed();
 
-    const auto edited = [&marks](const char* column) { return editColumns().storedValueOf(marks, QLatin1String(column)); };
+    const auto edited = [&judged](const char* column) { return judged.edit->valueOf(QLatin1String(column)); };
     if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, Material_Status = ?, "
                                   "Show_Status = ?, Booking_Deadline = ?, Material_Deadline = ?, Payment_Deadline = ?, "
                                   "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
                                   "Pay_Remark = ?, Remark = ? WHERE Purchase_ID = ?"),
                    {edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
                     edited("Booking_Deadline"), edited("Material_Deadline"), edited("Payment_Deadline"), edited("Date1"),
-                    edited("Date2"), edited("Date3"), edit.discount.toPlain(2), edit.discount.toPlain(2),
+                    edited("Date2"), edited("Date3"), edited("Discount"), edited("Discount"),
                     edited("Pay_Remark"), edited("Remark"), h.purchaseId},
                    &e))
         return StoreError::database(e);
@@ -375,6 +403,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         const QString rowCol = Dialect::quote(QStringLiteral("Row"));
         int position = 0;
         for (const PaymentRow& r : edit.payments) {
+            const Judged<PaymentRow>& judgedRow = *judged.payments[size_t(position)];
             ++position;
             const auto found = r.id > 0 ? audited.find(r.id) : audited.end();
             if (found != audited.end()) {
@@ -385,7 +414,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                 if (!db().exec(QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, "
                                               "Cost = ?, Remark = ?, %1 = ? WHERE ID = ? AND Audit_Flag = 0")
                                    .arg(rowCol),
-                               paymentValues(r) << position << r.id, &e))
+                               paymentValues(judgedRow) << position << r.id, &e))
                     return StoreError::database(e);
                 continue;
             }
@@ -395,7 +424,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
             if (!db().exec(QStringLiteral("INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Payment2, "
                                           "Deadline, Cost, Remark, %1, Audit_Flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)")
                                .arg(rowCol),
-                           QVariantList{*id, h.purchaseId} << paymentValues(r) << position,
+                           QVariantList{*id, h.purchaseId} << paymentValues(judgedRow) << position,
                            &e))
                 return StoreError::database(e);
             ids.push_back(*id);
@@ -411,6 +440,7 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
     if (edit.linesChanged) {
         // Lines with spots in a locked month of this vendor keep their prices.
         for (const auto& [item, price] : edit.prices) {
+            const Judged<MediaPrice>& judgedPrice = judged.prices.at(item);
             const QVariant lockedSpots = db().scalar(
                 QStringLiteral("SELECT COUNT(*) FROM ad_Order_Spot S INNER JOIN ad_Purchase P "
                                "ON P.Order_ID = ? AND P.Vendor_ID = ? AND P.Lock_Status <> 0 "
@@ -422,8 +452,9 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
                 continue;
             if (!db().exec(QStringLiteral("UPDATE ad_Order_Detail SET Price_Media = ?, Discount_Media = ?, "
                                           "Price_Net_Media = ? WHERE Item = ? AND Order_ID = ? AND Vendor_ID = ?"),
-                           {price.price.toPlain(2), price.discount.toPlain(4), price.net.toPlain(2), item,
-                            h.orderId, h.vendorId},
+                           {judgedPrice.valueOf(QStringLiteral("Price_Media")),
+                            judgedPrice.valueOf(QStringLiteral("Discount_Media")),
+                            judgedPrice.valueOf(QStringLiteral("Price_Net_Media")), item, h.orderId, h.vendorId},
                            &e))
                 return StoreError::database(e);
         }

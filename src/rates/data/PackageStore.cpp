@@ -84,8 +84,8 @@ Result<Package> PackageStore::load(const QString& id) const
                 l.cells.insert(k, t);
         }
         for (const QString& k : lineNumberColumns())
-            if (const Money m = Money::fromVariant(lines->value(i, k)); !m.isZero())
-                l.cells.insert(k, numberText(m));
+            if (const QString t = amountCell(lines->value(i, k)); !t.isEmpty())
+                l.cells.insert(k, t);
         l.cells.insert(QStringLiteral("Media_ID"), lines->text(i, QStringLiteral("Media_ID")));
         l.cells.insert(QStringLiteral("Spots"), lines->value(i, QStringLiteral("Spots")).toLongLong());
         l.cells.insert(QStringLiteral("Item"), lines->value(i, QStringLiteral("Item")).toLongLong());
@@ -114,24 +114,34 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         // reads it: its header, the line of the item the window loaded, the
         // price of the length.
         const QString& stored = pkg.header.id;
-        if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Package"), QStringLiteral("Package_ID"), isNew,
-                                          pkg.header,
-                                          {{&pkg.header.name, QStringLiteral("Package_Name"), 100, QStringLiteral("套播名称")}});
-            !s)
-            return s.error();
-        for (const PricedLine& l : pkg.lines) {
+        const Result<KeptValues> header = checkHeaderColumns(
+            db(), QStringLiteral("s_Package"), QStringLiteral("Package_ID"), isNew, pkg.header,
+            {{&pkg.header.name, QStringLiteral("Package_Name"), 100, QStringLiteral("套播名称")}},
+            {{&pkg.header.discount, QStringLiteral("Discount"), Decimal(9, 4), QStringLiteral("客户折扣")},
+             {&pkg.header.discountMedia, QStringLiteral("Discount_Media"), Decimal(9, 4), QStringLiteral("媒体折扣")}});
+        if (!header)
+            return header.error();
+        std::vector<KeptValues> lineKept(pkg.lines.size());
+        for (size_t i = 0; i < pkg.lines.size(); ++i) {
+            const PricedLine& l = pkg.lines[i];
             if (l.isEmpty())
                 continue;
-            if (Status s = packageLineTable().check(l, db(), lineReadFrom(QStringLiteral("Package_ID"), isNew, stored, l)); !s)
-                return s.error();
+            const auto judged =
+                packageLineTable().judge(l, db(), lineReadFrom(QStringLiteral("Package_ID"), isNew, stored, l));
+            if (!judged)
+                return judged.error();
+            lineKept[i] = judged->kept();
         }
-        for (const PackagePrice& p : pkg.prices)
-            if (Status s = packagePriceTable().check(p, db(),
-                                                     isNew ? SqlFragment()
-                                                           : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"),
-                                                                         {stored, p.lengthId}));
-                !s)
-                return s.error();
+        std::vector<Judged<PackagePrice>> prices;
+        for (const PackagePrice& p : pkg.prices) {
+            const auto judged = packagePriceTable().judge(
+                p, db(),
+                isNew ? SqlFragment()
+                      : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, p.lengthId}));
+            if (!judged)
+                return judged.error();
+            prices.push_back(*judged);
+        }
         if (auto refused = claimOrClear(db(), user(), isNew, QStringLiteral("s_Package"), QStringLiteral("Package_ID"),
                                         QStringLiteral("PA"),
                                         {QStringLiteral("s_Package"), QStringLiteral("s_Package_Detail"),
@@ -142,8 +152,13 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
                                       "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
-                       {id, h.name.trimmed(), h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark.trimmed(),
-                        h.remark.trimmed(), h.active ? 1 : 0, h.discount.toPlain(4), h.discountMedia.toPlain(4),
+                       {id, header->bound(QStringLiteral("Package_Name"), Text(100), h.name), h.mediaId, h.vendorId,
+                        header->bound(QStringLiteral("Start_Date"), Date(), h.startDate),
+                        header->bound(QStringLiteral("End_Date"), Date(), h.endDate),
+                        header->bound(QStringLiteral("Material_Remark"), Text(300), h.materialRemark),
+                        header->bound(QStringLiteral("Remark"), Text(300), h.remark), h.active ? 1 : 0,
+                        header->bound(QStringLiteral("Discount"), Decimal(9, 4), QVariant::fromValue(h.discount)),
+                        header->bound(QStringLiteral("Discount_Media"), Decimal(9, 4), QVariant::fromValue(h.discountMedia)),
                         user().today, user().userId},
                        &err))
             return StoreError::database(err);
@@ -153,23 +168,26 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
                                 .arg(Dialect::quote(QStringLiteral("Row")), cols.join(QStringLiteral(", ")),
                                      QStringLiteral(",?").repeated(int(cols.size())));
         int item = 0;
-        for (const PricedLine& l : pkg.lines) {
+        for (size_t i = 0; i < pkg.lines.size(); ++i) {
+            const PricedLine& l = pkg.lines[i];
             if (l.isEmpty())
                 continue;
             ++item;
             // Row keeps the line order for those who read lines by it.
+            const KeptValues& kept = lineKept[i];
             QVariantList params{id, item, item};
             for (const QString& k : lineTextColumns())
-                params << writtenText(packageLineTable(), l, k);
+                params << writtenText(packageLineTable(), l, k, kept);
             for (const QString& k : lineNumberColumns())
-                params << l.amount(k).toPlain(2);
-            params << writtenText(packageLineTable(), l, QStringLiteral("Media_ID")) << qint64(l.number(QStringLiteral("Spots")))
+                params << writtenText(packageLineTable(), l, k, kept);
+            params << writtenText(packageLineTable(), l, QStringLiteral("Media_ID"), kept)
+                   << kept.valueOr(QStringLiteral("Spots"), qint64(l.number(QStringLiteral("Spots"))))
                    << qint64(l.number(QStringLiteral("Daypart_ID")));
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);
         }
-        for (const PackagePrice& p : pkg.prices) {
-            const SqlFragment w = packagePriceTable().insert(p, user(), {{QStringLiteral("Package_ID"), id}});
+        for (const Judged<PackagePrice>& p : prices) {
+            const SqlFragment w = p.insert(user(), {{QStringLiteral("Package_ID"), id}});
             if (!db().exec(w.text, w.params, &err))
                 return StoreError::database(err);
         }

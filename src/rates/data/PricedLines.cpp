@@ -128,13 +128,22 @@ const QStringList& lineNumberColumns()
     return cols;
 }
 
-QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key)
+QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key,
+                     const KeptValues& kept)
 {
     if (key.endsWith(QLatin1String("_Time")))
         return line.text(key).remove(QLatin1Char(':'));
     if (const RecordColumn<PricedLine>* c = table.column(key))
-        return c->stored(line);
+        return kept.bound(c->name, c->type, c->get(line));
     return line.text(key);
+}
+
+QString amountCell(const QVariant& stored)
+{
+    const Money m = Money::fromVariant(stored);
+    if (m.isZero())
+        return {};
+    return m.isHeld() ? numberText(m) : storedText(Amount(), stored);
 }
 
 std::optional<LineIssue> firstMissingCell(const std::vector<PricedLine>& lines,

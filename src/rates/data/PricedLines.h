@@ -70,10 +70,17 @@ const RecordTable<PricedLine>& packageLineTable();
 // besides their keys, slot, prices and lengths.
 const QStringList& lineTextColumns();    // Start_Time … Remark
 const QStringList& lineNumberColumns();  // n_Field1 … n_Field5
-// What a line writes into its text column `key`: a column `table` declares
-// as its check judged it (without the blanks around it), a time without
-// its colon, any other as the cell holds it.
-QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key);
+// What a line writes into its column `key`: a column `table` declares as
+// its check judged it (without the blanks around it; the stored line's own
+// value where the check `kept` it), a time without its colon, any other as
+// the cell holds it.
+QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key,
+                     const KeptValues& kept = {});
+
+// A stored amount as a line cell holds it: its exact text ("12.5"), empty
+// for 0; one that cannot be read as the stored text itself, so that it is
+// seen and, untouched, held and written back as stored.
+QString amountCell(const QVariant& stored);
 
 // Why an editor's contents may not be saved, and where to look.
 struct LineIssue {

@@ -29,16 +29,26 @@ std::optional<LineIssue> headerIssue(const Header& h)
 // dates that are no days, unless the stored header (`table` by `idColumn`;
 // none for a new record) holds the value unchanged: only what the user
 // changed is held to its column. `more` are further texts of the kind:
-// {member, column, width, field}.
+// {member, column, width, field}; `amounts` further amounts {member,
+// column, type, field}. What passed only because the stored header holds it
+// comes back: the statement binds each value through it (KeptValues::bound,
+// a date or text as checked, without the blanks around it).
 struct HeaderText {
     const QString* text;
     QString column;
     int width;
     QString field;
 };
+struct HeaderAmount {
+    const Money* amount;
+    QString column;
+    ColumnType type;
+    QString field;
+};
 template <class Header>
-Status checkHeaderColumns(Database& db, const QString& table, const QString& idColumn, bool isNew, const Header& h,
-                          const std::vector<HeaderText>& more = {})
+Result<KeptValues> checkHeaderColumns(Database& db, const QString& table, const QString& idColumn, bool isNew,
+                                      const Header& h, const std::vector<HeaderText>& more = {},
+                                      const std::vector<HeaderAmount>& amounts = {})
 {
     std::vector<HeaderText> texts = {{&h.materialRemark, QStringLiteral("Material_Remark"), 300, QStringLiteral("规格说明")},
                                      {&h.remark, QStringLiteral("Remark"), 300, QStringLiteral("备注")}};
@@ -46,21 +56,26 @@ Status checkHeaderColumns(Database& db, const QString& table, const QString& idC
     QStringList columns{QStringLiteral("Start_Date"), QStringLiteral("End_Date")};
     for (const HeaderText& t : texts)
         columns << t.column;
+    for (const HeaderAmount& a : amounts)
+        columns << a.column;
     StoredOnce stored(db, table, columns, isNew ? SqlFragment() : SqlFragment(idColumn + QStringLiteral("=?"), {h.id}));
     for (const auto& [date, column, field] : {std::tuple{&h.startDate, QStringLiteral("Start_Date"), QStringLiteral("开始日期")},
                                               std::tuple{&h.endDate, QStringLiteral("End_Date"), QStringLiteral("结束日期")}})
-        if (Status s = stored.refuse(notADate(*date, field), column, Date(), *date); !s)
-            return s;
+        if (Status s = stored.check(column, Date(), *date, field); !s)
+            return s.error();
     // Counted without the blanks around them, as they are written.
     for (const HeaderText& t : texts) {
-        const Result<QString> why = stored.refusal(textTooLong(t.text->trimmed(), t.width, t.field), t.column,
-                                                   Text(t.width), *t.text);
+        const Result<QString> why =
+            stored.refusal(refusalOf(Text(t.width), *t.text, t.field), t.column, Text(t.width), *t.text);
         if (!why)
             return why.error();
         if (!why->isEmpty())
             return StoreError::refused(*why);
     }
-    return ok();
+    for (const HeaderAmount& a : amounts)
+        if (Status s = stored.check(a.column, a.type, QVariant::fromValue(*a.amount), a.field); !s)
+            return s.error();
+    return stored.kept();
 }
 
 // The stored row a line was read from: the row of its record under the

@@ -61,11 +61,13 @@ DetailFields fieldsOf(const Recordset& rs)
 double numberAt(const Recordset& rs, int row, int field) { return field < 0 ? 0 : rs.value(row, field).toDouble(); }
 // An amount or discount exactly as stored.
 Money amountAt(const Recordset& rs, int row, int field) { return field < 0 ? Money() : Money::fromVariant(rs.value(row, field)); }
-// A stored amount above 0 into a line cell, as its exact text.
-void putPositive(PricedLine& l, const QString& key, const Money& m)
+// A stored amount above 0 into a line cell, as its exact text; one that
+// cannot be read as it is stored (amountCell).
+void putPositive(PricedLine& l, const QString& key, const Recordset& rs, int row, int field)
 {
-    if (m > Money())
-        l.cells.insert(key, numberText(m));
+    const Money m = amountAt(rs, row, field);
+    if (m > Money() || m.isUnread())
+        l.cells.insert(key, amountCell(rs.value(row, field)));
 }
 
 // The line's own cells as the grid shows them, with the Item of the row
@@ -88,10 +90,10 @@ PricedLine lineOf(const Recordset& rs, int i, const DetailFields& f)
             l.cells.insert(t.key, v);
     }
     for (const auto& n : f.numbers)
-        if (const Money m = amountAt(rs, i, n.field); !m.isZero())
-            l.cells.insert(n.key, numberText(m));
-    putPositive(l, QStringLiteral("Discount"), amountAt(rs, i, f.discount));
-    putPositive(l, QStringLiteral("Discount_Media"), amountAt(rs, i, f.discountMedia));
+        if (const QString t = n.field < 0 ? QString() : amountCell(rs.value(i, n.field)); !t.isEmpty())
+            l.cells.insert(n.key, t);
+    putPositive(l, QStringLiteral("Discount"), rs, i, f.discount);
+    putPositive(l, QStringLiteral("Discount_Media"), rs, i, f.discountMedia);
     return l;
 }
 
@@ -109,8 +111,8 @@ std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
         const int rowNo = rs.value(i, rowField).toInt();
         if (!oldStyle) {
             PricedLine l = lineOf(rs, i, f);
-            putPositive(l, QStringLiteral("Price"), amountAt(rs, i, f.price));
-            putPositive(l, QStringLiteral("Price_Media"), amountAt(rs, i, f.priceMedia));
+            putPositive(l, QStringLiteral("Price"), rs, i, f.price);
+            putPositive(l, QStringLiteral("Price_Media"), rs, i, f.priceMedia);
             for (const auto& n : f.lengths)
                 if (const QString t = n.field < 0 ? QString() : rs.value(i, n.field).toString();
                     !t.isEmpty() && t != QLatin1String("0"))
@@ -122,9 +124,13 @@ std::vector<PricedLine> linesOf(const Recordset& rs, bool oldStyle)
             lines.push_back(lineOf(rs, i, f));
             lastRow = rowNo;
         }
+        // A price that cannot be read stays so (never 0).
+        const auto price = [&](int field) {
+            const Money m = amountAt(rs, i, field);
+            return m.isUnread() ? m : std::max(Money(), m);
+        };
         if (const int lengthId = int(numberAt(rs, i, f.lengthId)); lengthId > 0)
-            lines.back().lengthPrices[lengthId] = {std::max(Money(), amountAt(rs, i, f.price)),
-                                                   std::max(Money(), amountAt(rs, i, f.priceMedia))};
+            lines.back().lengthPrices[lengthId] = {price(f.price), price(f.priceMedia)};
     }
     return lines;
 }
@@ -161,47 +167,64 @@ std::optional<MediaKind> defaultMediaKind(Database& db)
     return k;
 }
 
-std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool oldStyle,
-                                    const std::vector<MediaLength>& lengths)
+QString lengthPriceColumn(const QString& column, int lengthId)
 {
+    return column + QLatin1Char('/') + QString::number(lengthId);
+}
+
+std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool oldStyle,
+                                    const std::vector<MediaLength>& lengths, const std::vector<KeptValues>& keptByLine)
+{
+    const KeptValues none;
     std::vector<DetailRow> rows;
     for (size_t i = 0; i < lines.size(); ++i) {
         const PricedLine& l = lines[i];
+        const KeptValues& kept = i < keptByLine.size() ? keptByLine[i] : none;
+        const auto written = [&](const QString& k) { return writtenText(ratecardLineTable(), l, k, kept); };
         DetailRow base;
         base.insert(QStringLiteral("Daypart_ID"), qint64(l.number(QStringLiteral("Daypart_ID"))));
         for (const QString& k : cardTexts())
-            base.insert(k, writtenText(ratecardLineTable(), l, k));
+            base.insert(k, written(k));
         // Amounts with the columns' decimals, so both engines keep the same.
         for (const QString& k : lineNumberColumns())
-            base.insert(k, l.amount(k).toPlain(2));
-        base.insert(QStringLiteral("Discount"), l.amount(QStringLiteral("Discount")).toPlain(4));
-        base.insert(QStringLiteral("Discount_Media"), l.amount(QStringLiteral("Discount_Media")).toPlain(4));
+            base.insert(k, written(k));
+        base.insert(QStringLiteral("Discount"), written(QStringLiteral("Discount")));
+        base.insert(QStringLiteral("Discount_Media"), written(QStringLiteral("Discount_Media")));
         base.insert(QStringLiteral("Row"), int(i) + 2);
-        auto priced = [&](int lengthId, const Money& price, const Money& media) {
+        auto priced = [&](int lengthId, const QVariant& price, const QVariant& media) {
             DetailRow r = base;
             r.insert(QStringLiteral("Length_ID"), lengthId);
-            r.insert(QStringLiteral("Price"), price.toPlain(2));
-            r.insert(QStringLiteral("Price_Media"), media.toPlain(2));
+            r.insert(QStringLiteral("Price"), price);
+            r.insert(QStringLiteral("Price_Media"), media);
             r.insert(QStringLiteral("Item"), int(rows.size()) + 1);
             rows.push_back(r);
         };
         if (!oldStyle) {
-            priced(int(l.number(QStringLiteral("Length_ID"))), l.amount(QStringLiteral("Price")),
-                   l.amount(QStringLiteral("Price_Media")));
+            priced(int(l.number(QStringLiteral("Length_ID"))), written(QStringLiteral("Price")),
+                   written(QStringLiteral("Price_Media")));
             continue;
         }
         bool any = false;
         for (const MediaLength& len : lengths) {
             const auto it = l.lengthPrices.find(len.lengthId);
-            if (it == l.lengthPrices.end() || (it->second.first <= Money() && it->second.second <= Money()))
+            if (it == l.lengthPrices.end())
                 continue;
-            priced(len.lengthId, std::max(Money(), it->second.first), std::max(Money(), it->second.second));
+            const auto& [price, media] = it->second;
+            // A price that could not be read is one, kept as stored.
+            if (price <= Money() && media <= Money() && !price.isUnread() && !media.isUnread())
+                continue;
+            const auto lengthPrice = [&](const Money& m, const QString& column) {
+                return kept.valueOr(lengthPriceColumn(column, int(len.lengthId)),
+                                    std::max(Money(), m).toPlain(2));
+            };
+            priced(len.lengthId, lengthPrice(price, QStringLiteral("Price")),
+                   lengthPrice(media, QStringLiteral("Price_Media")));
             any = true;
         }
         if (!any) {
             base.insert(QStringLiteral("Discount"), Money().toPlain(4));
             base.insert(QStringLiteral("Discount_Media"), Money().toPlain(4));
-            priced(0, Money(), Money());
+            priced(0, Money().toPlain(2), Money().toPlain(2));
         }
     }
     return rows;
@@ -275,14 +298,19 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     // What a column cannot hold is refused before anything is written, unless
     // the stored rate card holds it unchanged.
     const QString idColumn = QStringLiteral("Ratecard_ID");
-    if (Status s = checkHeaderColumns(db(), QStringLiteral("s_Ratecard"), idColumn, isNew, card.header); !s)
-        return s.error();
+    const Result<KeptValues> header = checkHeaderColumns(db(), QStringLiteral("s_Ratecard"), idColumn, isNew, card.header);
+    if (!header)
+        return header.error();
     // Each line against the row it was read from; a line added in the editor
-    // against none.
+    // against none. What passed only because that row holds it is written
+    // back as the row holds it.
+    std::vector<KeptValues> kept;
     for (const PricedLine& l : card.lines) {
         const SqlFragment row = lineReadFrom(idColumn, isNew, card.header.id, l);
-        if (Status s = ratecardLineTable().check(l, db(), row); !s)
-            return s.error();
+        const auto line = ratecardLineTable().judge(l, db(), row);
+        if (!line)
+            return line.error();
+        kept.push_back(line->kept());
         // The old style's price of a length: the row of that length among
         // the rows of the line (the last, as the load keeps it).
         for (const auto& [lengthId, p] : l.lengthPrices) {
@@ -302,6 +330,8 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
                     return why.error();
                 if (!why->isEmpty())
                     return StoreError::refused(*why);
+                if (stored.keeps(column))
+                    kept.back().keep(lengthPriceColumn(column, lengthId), stored.kept().valueOr(column, {}));
             }
         }
     }
@@ -314,8 +344,11 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
                                   "Material_Remark, Remark, Is_Active, Audit_Flag, Modify_Date, Modify_User) "
                                   "Values (?,?,?,?,?,?,?,?,1,?,?)"),
-                   {id, h.mediaId, h.vendorId, h.startDate, h.endDate, h.materialRemark.trimmed(), h.remark.trimmed(),
-                    h.active ? 1 : 0, user().today, user().userId},
+                   {id, h.mediaId, h.vendorId, header->bound(QStringLiteral("Start_Date"), Date(), h.startDate),
+                    header->bound(QStringLiteral("End_Date"), Date(), h.endDate),
+                    header->bound(QStringLiteral("Material_Remark"), Text(300), h.materialRemark),
+                    header->bound(QStringLiteral("Remark"), Text(300), h.remark), h.active ? 1 : 0, user().today,
+                    user().userId},
                    &err))
         return StoreError::database(err);
 
@@ -327,7 +360,7 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     names.last() = rowColumn();
     const QString sql = QStringLiteral("Insert Into s_Ratecard_Detail (Ratecard_ID, %1) Values (?%2)")
                             .arg(names.join(QStringLiteral(", ")), QStringLiteral(",?").repeated(int(cols.size())));
-    for (const DetailRow& r : ratecardRows(card.lines, oldStyle, lengths)) {
+    for (const DetailRow& r : ratecardRows(card.lines, oldStyle, lengths, kept)) {
         QVariantList params{id};
         for (const QString& c : cols)
             params << r.value(c);

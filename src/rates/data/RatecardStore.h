@@ -42,9 +42,14 @@ using DetailRow = QHash<QString, QVariant>;
 
 // The rows a card's lines are stored as: one per line in the new style;
 // one per length priced above 0 (or one unpriced row) in the old style.
-// Lines count from the grid's first line row, 2.
+// Lines count from the grid's first line row, 2. `kept` (by line, as the
+// save's check judged it) holds the stored values a line's values passed
+// as: those are written back as stored; an old-style length's price is
+// kept under "Price/<length>" and "Price_Media/<length>".
 std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool oldStyle,
-                                    const std::vector<MediaLength>& lengths);
+                                    const std::vector<MediaLength>& lengths, const std::vector<KeptValues>& kept = {});
+// The column name an old-style length's price is kept under.
+QString lengthPriceColumn(const QString& column, int lengthId);
 
 // The checks before a save, in their order.
 std::optional<LineIssue> validateRatecard(const Ratecard& card, bool oldStyle, int lengthCount,

@@ -62,10 +62,17 @@ bool PackageExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
         const auto [row, col] = dailyCell(m_report.detail, day);
         const Money& in = m_report.receivable[size_t(day - 1)];
         const Money& out = m_report.payable[size_t(day - 1)];
+        // A total of an amount that could not be read shows so, never as a number.
+        const auto put = [&s](int r, int c, const Money& m) {
+            if (m.isHeld())
+                s.setNumber(r, c, double(m.units()) / double(Money::Scale));
+            else
+                s.setText(r, c, m.toPlain());
+        };
         if (!in.isZero())
-            s.setNumber(row, col, double(in.units()) / double(Money::Scale));
+            put(row, col, in);
         if (!out.isZero())
-            s.setNumber(row + kPayableBelow, col, double(out.units()) / double(Money::Scale));
+            put(row + kPayableBelow, col, out);
     }
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {

@@ -92,6 +92,12 @@ Result<QString> SalesGoalStore::holderName(GoalKind kind, const QString& key) co
 
 Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) const
 {
+    KeptValues months;
+    return statusOf(judge(g, kind, isNew, &months));
+}
+
+Result<Judged<SalesGoal>> SalesGoalStore::judge(const SalesGoal& g, GoalKind kind, bool isNew, KeptValues* kept) const
+{
     if (g.year.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("目标年份不能不空!"), QStringLiteral("Goal_Year"));
     if (!core::IsDateString(g.year + QStringLiteral("0101")))
@@ -99,8 +105,9 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) cons
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
     const SqlFragment row = isNew ? SqlFragment() : SqlFragment(QStringLiteral("ID = ?"), {g.id});
-    if (Status s = goalTable().check(g, db(), row); !s)
-        return s;
+    auto judged = goalTable().judge(g, db(), row);
+    if (!judged)
+        return judged;
     QStringList months;
     for (int m = 0; m < 12; ++m)
         months << monthColumn(m);
@@ -109,8 +116,9 @@ Status SalesGoalStore::check(const SalesGoal& g, GoalKind kind, bool isNew) cons
         if (Status s = stored.check(monthColumn(i), Amount(), QVariant::fromValue(g.months[i]),
                                     QStringLiteral("%1月目标").arg(i + 1));
             !s)
-            return s;
-    return ok();
+            return s.error();
+    *kept = stored.kept();
+    return judged;
 }
 
 Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool isNew) const
@@ -124,8 +132,10 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     if (!tx.started())
         return StoreError::database(e);
     // Against the stored target as this transaction reads it.
-    if (Status s = check(goal, kind, isNew); !s)
-        return s.error();
+    KeptValues keptMonths;
+    const auto judged = judge(g, kind, isNew, &keptMonths);
+    if (!judged)
+        return judged.error();
     KeyAllocator keys(db());
     // The test for another target of the holder and year holds the table's
     // allocation lock until the commit, so two saves cannot both pass it.
@@ -153,8 +163,8 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     }
     std::vector<ColumnValue> months;
     for (int i = 0; i < 12; ++i)
-        months.push_back({monthColumn(i), g.months[i].toPlain(2)});
-    const SqlFragment w = isNew ? goalTable().insert(g, user(), months) : goalTable().update(g, user(), months);
+        months.push_back({monthColumn(i), keptMonths.bound(monthColumn(i), Amount(), QVariant::fromValue(g.months[i]))});
+    const SqlFragment w = isNew ? judged->insert(user(), months) : judged->update(user(), months);
     if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
         return StoreError::database(e);
     return g.id;

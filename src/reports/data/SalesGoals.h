@@ -54,6 +54,11 @@ public:
     // allocator, an existing one must still be there; a second target of
     // the same kind, holder and year is refused. Returns the row's ID.
     Result<qint64> save(const SalesGoal& g, GoalKind kind, bool isNew) const;
+
+private:
+    // check()'s judgement, which the save's statement binds: the declared
+    // columns', and what the months' check kept of the stored row.
+    Result<Judged<SalesGoal>> judge(const SalesGoal& g, GoalKind kind, bool isNew, KeptValues* months) const;
 };
 
 } // namespace k7::reports
