@@ -10,7 +10,16 @@ using namespace orders;
 
 namespace {
 
-class OrderStoreTest : public OrderDbTest {};
+class OrderStoreTest : public OrderDbTest {
+protected:
+    // A new order saved, its numbers taken into the document.
+    void saveNew(OrderDocument& doc)
+    {
+        auto saved = store().save(doc, FlowSteps{});
+        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+        saved->apply(doc);
+    }
+};
 K7_DB_TEST_SUITE(OrderStoreTest);
 
 // Everything the save writes and the load reads back, one text per section.
@@ -210,11 +219,8 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
     const bool pg = GetParam() == "postgres";
     const QString day = pg ? "00000000" : "2026-02-30";
     OrderDocument mine = sampleOrder(), other = sampleOrder();
-    for (OrderDocument* doc : {&mine, &other}) {
-        auto saved = store().save(*doc, FlowSteps{});
-        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-        saved->apply(*doc);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveNew(mine));
+    ASSERT_NO_FATAL_FAILURE(saveNew(other));
     const qint64 theirs = other.payments[0].id;
     ASSERT_TRUE(db().exec("UPDATE ad_Order_Payment SET Deadline = ? WHERE ID = ?", {day, theirs}));
     const QString payments = "SELECT ID, Order_ID, Payment1, Deadline, Cost FROM ad_Order_Payment ORDER BY ID";
@@ -283,11 +289,8 @@ TEST_P(OrderStoreTest, AnInstalmentIsMatchedWithinItsOwnOrder)
 TEST_P(OrderStoreTest, ALineIsMatchedWithinItsOwnOrder)
 {
     OrderDocument mine = sampleOrder(), other = sampleOrder();
-    for (OrderDocument* doc : {&mine, &other}) {
-        auto saved = store().save(*doc, FlowSteps{});
-        ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-        saved->apply(*doc);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveNew(mine));
+    ASSERT_NO_FATAL_FAILURE(saveNew(other));
     const qint64 theirs = other.lines[0].item;
     const QString lines = "SELECT Item, Order_ID, Program_Name FROM ad_Order_Detail ORDER BY Item";
     const QString spots = "SELECT Item, Show_Date, ID FROM ad_Order_Spot ORDER BY Item, Show_Date, ID";

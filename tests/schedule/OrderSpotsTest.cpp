@@ -41,6 +41,14 @@ protected:
         orders::OrderEditor::totalsHook() = nullptr;
         OrderDbTest::TearDown();
     }
+    // The order window in front on its spot page, as a user works there.
+    static bool showOnSpots(orders::OrderEditor& w)
+    {
+        w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
     static int col(const SpotSheet& s, int day) { return SpotModel::dayColumn(s.dayOf(QDate(2027, 1, day))); }
 
     // An outdoor order (quantity mode) of one free line per quantity, at a
@@ -142,10 +150,7 @@ TEST_P(OrderSpotsTest, TypedDayCellsCountWholeNumbersAndRefuseTheRest)
     auto saved = store().save(doc, orders::FlowSteps{});
     ASSERT_TRUE(saved.ok());
     orders::OrderEditor w(orders::OrderOpen{saved->orderId});
-    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showOnSpots(w));
     SpotGrid* grid = OrderSpots::of(w)->grid();
     const SpotSheet& s = grid->sheet();
     // Open weekdays from the 8th on, where the line holds no spots yet.
@@ -414,10 +419,7 @@ TEST_P(OrderSpotsTest, EntriesBeyondTheOrdersSpotLimitAreRefusedWhole)
     auto saved = store().save(sampleOrder(), orders::FlowSteps{});
     ASSERT_TRUE(saved.ok());
     orders::OrderEditor w(orders::OrderOpen{saved->orderId});
-    w.findChild<QTabWidget*>("tabMain")->setCurrentIndex(1);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showOnSpots(w));
     SpotGrid* grid = OrderSpots::of(w)->grid();
     const SpotSheet& s = grid->sheet();
     const auto spotsOf = [&w] {

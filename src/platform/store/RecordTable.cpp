@@ -153,28 +153,27 @@ Money storedAmount(const QVariant& v, const ColumnType& type)
 
 // A day or time member holds no blanks: a stored text with them (all
 // blanks too) is no day it can hold, kept as stored (unread).
-QDate storedDate(const QVariant& v, bool* ok)
+template <class T>
+T storedMoment(const QVariant& v, const QString& format, bool* ok)
 {
     *ok = true;
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
+    if (v.metaType() == QMetaType::fromType<T>())
+        return v.value<T>();
     if (v.isNull() || !v.isValid() || v.toString().isEmpty())
-        return QDate();
-    const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyyMMdd"));
+        return T();
+    const T d = T::fromString(v.toString(), format);
     *ok = d.isValid();
     return d;
 }
 
+QDate storedDate(const QVariant& v, bool* ok)
+{
+    return storedMoment<QDate>(v, QStringLiteral("yyyyMMdd"), ok);
+}
+
 QTime storedTime(const QVariant& v, bool* ok)
 {
-    *ok = true;
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime();
-    if (v.isNull() || !v.isValid() || v.toString().isEmpty())
-        return QTime();
-    const QTime t = QTime::fromString(v.toString(), QStringLiteral("hhmm"));
-    *ok = t.isValid();
-    return t;
+    return storedMoment<QTime>(v, QStringLiteral("hhmm"), ok);
 }
 
 QDateTime storedDateTime(const QVariant& v, bool* ok)
