@@ -17,6 +17,9 @@ OrderSpots::OrderSpots(orders::OrderEditor& window) : QObject(&window), m_window
 {
     setObjectName(QStringLiteral("orderSpots"));
     m_grid->setObjectName(QStringLiteral("vsgSpot"));
+    // Named apart from the line grid beside it, which a reader would
+    // otherwise announce by the same page title.
+    m_grid->view()->setAccessibleName(QStringLiteral("每日档次"));
     m_window.setSpotPane(m_grid);
     // Rows stand level with the line grid's.
     m_grid->view()->verticalHeader()->setDefaultSectionSize(
