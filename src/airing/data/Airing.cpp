@@ -18,7 +18,7 @@ Status boundSpotList(Database& db, const QString& from, const QVariantList& para
 QString spotListRefusal(const QString& list, qint64 spots)
 {
     return QStringLiteral("%1共%2条,不能多于%3条!")
-        .arg(list, Money::fromInt(spots).toDisplay(0), Money::fromInt(orders::kMaxOrderSpots).toDisplay(0));
+        .arg(list, fmt::grouped(spots), fmt::grouped(orders::kMaxOrderSpots));
 }
 
 

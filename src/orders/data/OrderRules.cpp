@@ -192,12 +192,7 @@ qint64 orderSpotRows(const OrderDocument& doc)
 
 QString spotLimitMessage(qint64 spots)
 {
-    const auto grouped = [](qint64 n) {
-        QString s = QString::number(n);
-        for (qsizetype i = s.size() - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
-        return s;
-    };
-    return QStringLiteral("订单的广告档次合计为%1,不能大于%2!").arg(grouped(spots), grouped(kMaxOrderSpots));
+    return QStringLiteral("订单的广告档次合计为%1,不能大于%2!").arg(k7::fmt::grouped(spots), k7::fmt::grouped(kMaxOrderSpots));
 }
 
 std::pair<QDate, QDate> defaultPeriod(const QDate& today)

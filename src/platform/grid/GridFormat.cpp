@@ -14,19 +14,6 @@ bool isNumericPicture(const QString& f)
     return f.contains(QLatin1Char('0'));
 }
 
-// Groups the whole part of a plain decimal text with commas.
-QString group(const QString& plain)
-{
-    const bool neg = plain.startsWith(QLatin1Char('-'));
-    QString body = neg ? plain.mid(1) : plain;
-    const int dot = body.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? body : body.left(dot);
-    const QString rest = dot < 0 ? QString() : body.mid(dot);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (neg ? QStringLiteral("-") : QString()) + whole + rest;
-}
-
 QString formatNumber(const QVariant& value, const QString& f)
 {
     const bool percent = f.endsWith(QLatin1Char('%'));
@@ -67,7 +54,7 @@ QString formatNumber(const QVariant& value, const QString& f)
             plain.remove(0, 1);  // no "-0.00"
     }
     if (grouped)
-        plain = group(plain);
+        plain = fmt::grouped(plain);
     return percent ? plain + QLatin1Char('%') : plain;
 }
 

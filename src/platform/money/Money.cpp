@@ -192,18 +192,8 @@ QString Money::toPlain(int decimals) const
 
 QString Money::toDisplay(int decimals) const
 {
-    QString plain = toPlain(decimals);
-    if (!isHeld())
-        return plain;
-    const bool neg = plain.startsWith(QLatin1Char('-'));
-    if (neg)
-        plain.remove(0, 1);
-    const int dot = plain.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? plain : plain.left(dot);
-    const QString rest = dot < 0 ? QString() : plain.mid(dot);
-    for (int i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (neg ? QStringLiteral("-") : QString()) + whole + rest;
+    const QString plain = toPlain(decimals);
+    return isHeld() ? fmt::grouped(plain) : plain;
 }
 
 Money Money::timesRate(int64_t rate) const
@@ -252,6 +242,22 @@ QString time(const QString& t)
     if (t.size() != 4)
         return t;
     return t.left(2) + QLatin1Char(':') + t.mid(2, 2);
+}
+
+QString grouped(const QString& plain)
+{
+    const bool neg = plain.startsWith(QLatin1Char('-'));
+    const QString body = neg ? plain.mid(1) : plain;
+    const qsizetype dot = body.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? body : body.left(dot);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (neg ? QStringLiteral("-") : QString()) + whole + (dot < 0 ? QString() : body.mid(dot));
+}
+
+QString grouped(qint64 n)
+{
+    return grouped(QString::number(n));
 }
 
 QString money(const Money& m)

@@ -124,6 +124,10 @@ QString date(const QString& yyyymmdd);
 QString time(const QString& hhmm);
 // "#,##0.00"
 QString money(const Money& m);
+// A plain decimal text ("-1234567.5") with its whole part grouped by commas
+// ("-1,234,567.5"); a count the same way.
+QString grouped(const QString& plain);
+QString grouped(qint64 n);
 } // namespace fmt
 
 } // namespace k7
