@@ -193,12 +193,19 @@ void baselineSpots(Database& db, const OrderDocument& doc)
     must(tx.commit(&e), "commit", e);
 }
 
-void saveBench(Database& db, const QString& label, int rounds)
+// The user every timed save is made by.
+UserContext benchUser()
 {
     UserContext user;
     user.userId = "ann";
     user.userName = "安";
     user.today = "20261214";
+    return user;
+}
+
+void saveBench(Database& db, const QString& label, int rounds)
+{
+    const UserContext user = benchUser();
     OrderStore store(db, user);
     std::vector<double> newRatio, newOurs, newBase, changeRatio, changeOurs, changeBase;
     for (int r = 0; r < rounds; ++r) {
@@ -330,9 +337,7 @@ QString loadDifference(OrderEditor& w, const RawOrder& raw)
 void loadBench(Database& db, const QString& label, int rounds)
 {
     clearOrders(db);
-    UserContext user;
-    user.userId = "ann";
-    user.today = "20261214";
+    const UserContext user = benchUser();
     OrderDocument doc = bigOrder();
     auto saved = OrderStore(db, user).save(doc, FlowSteps{});
     if (!saved) die(saved.error().text);
@@ -463,10 +468,7 @@ void schemaBench(const QString& label, const ConnectionSettings& nowCs, const Co
         masterRows(*db);
         fillSpotRows(*db);
     }
-    UserContext user;
-    user.userId = "ann";
-    user.userName = "安";
-    user.today = "20261214";
+    const UserContext user = benchUser();
     for (const auto& [lines, days] : {std::pair{30, 10}, std::pair{kLines, kDays}}) {
         std::vector<double> ours, theirs, ratio;
         for (int r = 0; r < rounds; ++r) {
@@ -517,10 +519,7 @@ void resetPeak()
 // x 31 days at 32 767, which must leave the database as it was.
 void limitBench(Database& db, const QString& label, int rounds)
 {
-    UserContext user;
-    user.userId = "ann";
-    user.userName = "安";
-    user.today = "20261214";
+    const UserContext user = benchUser();
     OrderStore store(db, user);
     const auto atEvery = [](qint64 total) {
         OrderDocument doc = bigOrder();

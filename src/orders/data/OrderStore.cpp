@@ -70,60 +70,42 @@ private:
     mutable std::unordered_map<const char*, int> m_pos;
 };
 
+// The line columns the store sets itself, in the order lineValues gives
+// them; then the declared ones, bound as the line's judgement binds them.
+const QStringList kOwnLineColumns = {"Item", "Order_ID", "Kind", "Parent_Order", "Parent_Item", "\"row\"",
+                                     "Media_ID", "Vendor_ID", "Daypart_ID", "Daypart_Flag", "Start_Time", "End_Time",
+                                     "Client_Booking", "Package_ID", "Package_Item", "Package_Spots", "Package_Index"};
+const QStringList kDeclaredLineColumns = {
+    "Start_Date", "End_Date", "Program_Name", "Program_Type", "Position", "PIB", "Dayofweek", "Version",
+    "Material_ID", "Length", "Type_Code", "Qty", "Price", "Discount", "Price_Net", "Production", "Price_Media",
+    "Discount_Media", "Price_Net_Media", "Production_Media", "GRPs", "Second_GRPs", "Spot_Type", "Project",
+    "Project_Detail", "Vendor_Code", "c_Field1", "c_Field2", "c_Field3", "c_Field4", "c_Field5",
+    "n_Field1", "n_Field2", "n_Field3", "n_Field4", "n_Field5"};
+
 const QStringList& lineColumns()
 {
-    static const QStringList cols = {
-        "Item", "Order_ID", "Kind", "Parent_Order", "Parent_Item", "\"row\"", "Media_ID", "Vendor_ID",
-        "Daypart_ID", "Daypart_Flag", "Start_Date", "End_Date", "Start_Time", "End_Time", "Program_Name",
-        "Program_Type", "Position", "PIB", "Dayofweek", "Version", "Material_ID", "Length", "Type_Code", "Qty",
-        "Price", "Discount", "Price_Net", "Production", "Price_Media", "Discount_Media", "Price_Net_Media",
-        "Production_Media", "GRPs", "Second_GRPs", "Client_Booking", "Package_ID", "Package_Item",
-        "Package_Spots", "Package_Index", "Spot_Type", "Project", "Project_Detail", "Vendor_Code",
-        "c_Field1", "c_Field2", "c_Field3", "c_Field4", "c_Field5",
-        "n_Field1", "n_Field2", "n_Field3", "n_Field4", "n_Field5"};
+    static const QStringList cols = kOwnLineColumns + kDeclaredLineColumns;
     return cols;
 }
 
-// A line's row: the declared columns as the line's judgement binds them
-// (each declared column's place looked up once), the others as the store
-// sets them.
+// A line's row in the order of lineColumns().
 QVariantList lineValues(const k7::Judged<OrderLine>& judged, qint64 item, const QString& orderId, int row)
 {
+    // Each declared column's place looked up once.
     static const std::vector<int> at = [] {
         std::vector<int> a;
-        for (const QString& c : lineColumns()) a.push_back(orderLineTable().indexOf(c));
+        for (const QString& c : kDeclaredLineColumns) {
+            a.push_back(orderLineTable().indexOf(c));
+            Q_ASSERT(a.back() >= 0);
+        }
         return a;
     }();
     const OrderLine& l = judged.record();
-    const QStringList& cols = lineColumns();
-    QVariantList v;
-    v.reserve(cols.size());
-    for (int i = 0; i < cols.size(); ++i) {
-        if (at[size_t(i)] >= 0) {
-            v << judged.valueAt(at[size_t(i)]);
-            continue;
-        }
-        switch (i) {
-        case 0: v << item; break;
-        case 1: v << orderId; break;
-        case 2: v << 1; break;
-        case 3: v << l.parentOrder; break;
-        case 4: v << l.parentItem; break;
-        case 5: v << row; break;
-        case 6: v << l.mediaId; break;
-        case 7: v << l.vendorId; break;
-        case 8: v << l.daypartId; break;
-        case 9: v << (l.daypartFlag ? 1 : 0); break;
-        case 12: v << l.startTime; break;
-        case 13: v << l.endTime; break;
-        case 34: v << (l.clientBooking ? 1 : 0); break;
-        case 35: v << l.packageId; break;
-        case 36: v << l.packageItem; break;
-        case 37: v << 0; break;
-        case 38: v << l.packageIndex; break;
-        default: Q_ASSERT(false); v << QVariant(); break;
-        }
-    }
+    QVariantList v = {item, orderId, 1, l.parentOrder, l.parentItem, row, l.mediaId, l.vendorId, l.daypartId,
+                      l.daypartFlag ? 1 : 0, l.startTime, l.endTime, l.clientBooking ? 1 : 0, l.packageId,
+                      l.packageItem, 0, l.packageIndex};
+    v.reserve(v.size() + qsizetype(at.size()));
+    for (int index : at) v << judged.valueAt(index);
     return v;
 }
 

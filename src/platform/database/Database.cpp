@@ -421,6 +421,17 @@ bool Database::exec(const QString& sql, const QVariantList& params, DbError* err
 }
 
 namespace {
+// A short row would shift every value after it into the wrong column.
+bool fitsColumns(const QString& table, const QVariantList& row, qsizetype width, DbError* error)
+{
+    if (row.size() == width)
+        return true;
+    if (error)
+        *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
+                             .arg(table).arg(row.size()).arg(width), {}, false};
+    return false;
+}
+
 // The rows of a list one after the other.
 Database::RowSource rowsOf(const std::vector<QVariantList>& rows)
 {
@@ -457,16 +468,10 @@ bool Database::insertListed(const QString& table, const QStringList& columns, co
 {
     if (rows.empty())
         return true;
-    // A short row would shift every value after it into the wrong column:
-    // a list is refused whole before any of it is written.
-    for (const QVariantList& row : rows) {
-        if (row.size() != columns.size()) {
-            if (error)
-                *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
-                                     .arg(table).arg(row.size()).arg(columns.size()), {}, false};
+    // A list with a short row is refused whole before any of it is written.
+    for (const QVariantList& row : rows)
+        if (!fitsColumns(table, row, columns.size(), error))
             return false;
-        }
-    }
     return insertChunks(table, columns, rowsOf(rows), error, valuesPerStatement, tail);
 }
 
@@ -499,12 +504,8 @@ bool Database::insertChunks(const QString& table, const QStringList& columns, co
     std::vector<QVariantList> pending;
     pending.reserve(size_t(perStatement));
     do {
-        if (row.size() != width) {
-            if (error)
-                *error = DbError{QStringLiteral("INSERT INTO %1: a row of %2 values for %3 columns")
-                                     .arg(table).arg(row.size()).arg(width), {}, false};
+        if (!fitsColumns(table, row, width, error))
             return false;
-        }
         pending.push_back(std::move(row));
         row = QVariantList();
         if (qsizetype(pending.size()) < perStatement)
