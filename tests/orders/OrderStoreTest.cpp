@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "support/LockWait.h"
 #include "support/StoredValues.h"
 
 #include <functional>
@@ -320,6 +321,40 @@ TEST_P(OrderStoreTest, ALineIsMatchedWithinItsOwnOrder)
         EXPECT_EQ(rows(lines), storedLines);
         EXPECT_EQ(rows(spots), storedSpots);
     }
+}
+
+// The lines a save writes back are compared with the order as it stands
+// once the save holds the order: another user's save that deletes a line
+// makes this one wait, then refuse.
+TEST_P(OrderStoreTest, ALineDeletedByASaveItWaitedForIsRefused)
+{
+    if (GetParam() != "postgres") GTEST_SKIP() << "SQLite has one writer at a time by itself";
+    OrderDocument mine = sampleOrder();
+    ASSERT_NO_FATAL_FAILURE(saveNew(mine));
+    auto loaded = store().load(mine.header.orderId);
+    ASSERT_TRUE(loaded.ok());
+    OrderDocument doc = *loaded;
+    doc.changes.modified = doc.changes.lines = true;
+    doc.lines[0].programName = "改过的节目";
+    const qint64 gone = doc.lines[0].item;
+
+    // The other user's save, held inside its transaction after taking the
+    // order and deleting its first line.
+    Transaction first(db());
+    ASSERT_TRUE(db().exec("UPDATE ad_Order SET Remark = 'B' WHERE Order_ID = ?", {mine.header.orderId}));
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item = ?", {gone}));
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail WHERE Item = ?", {gone}));
+    std::optional<Result<SaveOutcome>> second;
+    const UserContext u = user();
+    SecondConnection other(testDb().settings(), [&](Database& db2) { second = OrderStore(db2, u).save(doc, FlowSteps{}); });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(first.commit());
+    other.join();
+    ASSERT_TRUE(second.has_value());
+    ASSERT_FALSE(second->ok());
+    EXPECT_EQ(second->error().text, QString::fromUtf16(u"数据已被更新,请重新查询!"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Detail WHERE Item = ?", {gone}), 0);
+    EXPECT_EQ(rows("SELECT Remark FROM ad_Order WHERE Order_ID = ?", {mine.header.orderId}), QStringList{"B"});
 }
 
 TEST_P(OrderStoreTest, ApprovalCountsTheLineAgainstCapacityOnEveryDate)
