@@ -323,6 +323,28 @@ TEST_P(OrderStoreTest, ALineIsMatchedWithinItsOwnOrder)
     }
 }
 
+// Spot rows an earlier version left under the number of a deleted line
+// are never met by a new line: it draws a number above them, and the new
+// order shows only its own spots.
+TEST_P(OrderStoreTest, ANewLineMeetsNoSpotsLeftUnderAFreedNumber)
+{
+    OrderDocument first = sampleOrder();
+    ASSERT_NO_FATAL_FAILURE(saveNew(first));
+    const qint64 top = first.lines.back().item;
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Spot (Item, Show_Date, ID, Spot) VALUES (?, '20270110', 1, 1), "
+                          "(?, '20270111', 1, 1)",
+                          {top + 1, top + 3}));
+    OrderDocument next = sampleOrder();
+    ASSERT_NO_FATAL_FAILURE(saveNew(next));
+    EXPECT_GT(next.lines.front().item, top + 3);
+    auto again = store().load(next.header.orderId);
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again->lines.size(), next.lines.size());
+    for (size_t i = 0; i < next.lines.size(); ++i)
+        EXPECT_EQ(again->lines[i].spots, sampleOrder().lines[i].spots);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ad_Order_Spot WHERE Item IN (?, ?)", {top + 1, top + 3}), 2);
+}
+
 // The lines a save writes back are compared with the order as it stands
 // once the save holds the order: another user's save that deletes a line
 // makes this one wait, then refuse.

@@ -3,6 +3,7 @@
 
 #include "core/PickCatalogue.h"
 #include "orderlist/data/OrderListQuery.h"
+#include "core/OrderLines.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QHash>
@@ -335,7 +336,7 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
         for (int i = 0; i < sources->size(); ++i) {
             const QString parent = sources->text(i, QStringLiteral("Order_ID"));
             const QVariant parentItem = sources->value(i, QStringLiteral("Item"));
-            const auto item = keys.nextKey(QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), &e);
+            const auto item = core::nextOrderLineItem(keys, &e);
             if (!item)
                 return StoreError::database(e);
             QVariant grps = 0, second = 0, row = i + 1;

@@ -2,6 +2,7 @@
 #include "core/PickCatalogue.h"
 #include "core/RowScopes.h"
 #include "media/data/SlotApproval.h"
+#include "core/OrderLines.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QDateTime>
@@ -476,7 +477,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
         if (l.item > 0 || l.isGroupCopy()) { out.lineItems[i] = l.item; continue; }
         if (!writeLines) continue;
         if (nextItem == 0) {
-            auto item = keys.nextKey("ad_Order_Detail", "Item", &e);
+            auto item = k7::core::nextOrderLineItem(keys, &e);
             if (!item) return fail();
             nextItem = *item;
         }
@@ -533,10 +534,11 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
         if (e.isSet()) return fail();
         if (kept.toInt() == 0) spotKey = 0;
     }
-    if (!isNew && doc.changes.lines) {
-        // Lines are written back under their numbers: one read from a line
-        // this order no longer holds (deleted meanwhile, its number drawn
-        // again by another order) is not what the window read.
+    if (!isNew && (doc.changes.lines || writeSpots)) {
+        // Lines and their spots are written back under the lines' numbers:
+        // one read from a line this order no longer holds (deleted
+        // meanwhile, its number drawn again by another order) is not what
+        // the window read.
         Recordset own;
         if (!d.select(ownItems, {id}, own, &e)) return fail();
         QSet<qint64> items;
@@ -616,10 +618,15 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
             const OrderLine& l = doc.lines[i];
             const k7::Judged<OrderLine>& line = *judged.lines[i];
             if (l.isGroupCopy()) {
-                if (!d.exec("UPDATE ad_Order_Detail SET GRPs = ?, Second_GRPs = ? WHERE Item = ?",
-                            {line.valueOf(QStringLiteral("GRPs")), line.valueOf(QStringLiteral("Second_GRPs")), l.item},
-                            &e))
-                    return fail();
+                // Held to the copy the window read: a synchronisation may
+                // have made the copies anew since, under other numbers.
+                if (Status s = k7::writeHeld(d, {"UPDATE ad_Order_Detail SET GRPs = ?, Second_GRPs = ? WHERE Item = ? "
+                                                 "AND Order_ID = ? AND Kind = 0 AND Parent_Order = ? AND Parent_Item = ?",
+                                                 {line.valueOf(QStringLiteral("GRPs")),
+                                                  line.valueOf(QStringLiteral("Second_GRPs")), l.item, id,
+                                                  l.parentOrder, l.parentItem}});
+                    !s)
+                    return s;
                 continue;
             }
             rows.push_back(lineValues(line, out.lineItems[i], id, int(i) + 2));

@@ -131,6 +131,28 @@ std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString&
     return remember(slot, top + 1);
 }
 
+std::optional<qint64> KeyAllocator::nextKeyAbove(const QString& table, const QString& column,
+                                                 const std::vector<CarriedBy>& carriedBy, DbError* error)
+{
+    const std::optional<qint64> next = nextKey(table, column, error);
+    if (!next)
+        return std::nullopt;
+    qint64 top = 0;
+    for (const CarriedBy& c : carriedBy) {
+        if (!plainIdentifier(c.table) || !plainIdentifier(c.column)) {
+            fail(error, QStringLiteral("无效的表名: %1.%2").arg(c.table, c.column));
+            return std::nullopt;
+        }
+        Recordset rs;
+        if (!m_db.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(c.column), c.table), {}, rs, error))
+            return std::nullopt;
+        if (!rs.empty() && !rs.value(0, 0).isNull())
+            top = std::max(top, rs.value(0, 0).toLongLong());
+    }
+    // Remembered, so the next call of this transaction stays above it too.
+    return top < *next ? *next : remember(table.toLower() + u'|' + column.toLower(), top + 1);
+}
+
 std::optional<qint64> KeyAllocator::keyNeverReused(const QString& table, const QString& column, DbError* error)
 {
     // The largest stored key, under the table's allocation lock.

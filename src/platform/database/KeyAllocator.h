@@ -32,6 +32,17 @@ public:
     std::optional<qint64> nextKey(const QString& table, const QString& column, DbError* error,
                                   const Scope& scope = {});
 
+    // Rows of another table that carry keys of `table`.`column` (a line's
+    // spots carry its number).
+    struct CarriedBy {
+        QString table;
+        QString column;
+    };
+    // As nextKey, and also above every number those rows still carry, so a
+    // new row never meets rows left under its number by one deleted before.
+    std::optional<qint64> nextKeyAbove(const QString& table, const QString& column,
+                                       const std::vector<CarriedBy>& carriedBy, DbError* error);
+
     // A key that is never handed out again, not even after its row is
     // deleted (so what still names a deleted key never finds a new row
     // under it): one above the last key given for `table`.`column`, kept in

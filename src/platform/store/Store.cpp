@@ -24,6 +24,31 @@ StoreError StoreError::database(const DbError& e)
     return {Kind::Database, e.text, {}, e.connectionLost};
 }
 
+namespace {
+
+Status execHeld(Database& db, const SqlFragment& statement, qint64 rows, StoreError (*otherwise)())
+{
+    DbError e;
+    int affected = 0;
+    if (!db.exec(statement.text, statement.params, &e, &affected))
+        return StoreError::database(e);
+    if (affected != rows)
+        return otherwise();
+    return ok();
+}
+
+} // namespace
+
+Status writeHeld(Database& db, const SqlFragment& statement, qint64 rows)
+{
+    return execHeld(db, statement, rows, &StoreError::changed);
+}
+
+Status deleteHeld(Database& db, const SqlFragment& statement, qint64 rows)
+{
+    return execHeld(db, statement, rows, &StoreError::missing);
+}
+
 bool InsertLogRow(Database& db, const QString& userId, const QString& programId, const QString& key,
                   const QString& action, const QString& description, DbError* error)
 {

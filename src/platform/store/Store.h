@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/Database.h"
+#include "platform/database/SqlFragment.h"
 #include "platform/session/UserContext.h"
 
 #include <QString>
@@ -51,6 +52,17 @@ private:
 struct Done {};
 using Status = Result<Done>;
 inline Status ok() { return Done{}; }
+
+// Writes or deletes rows a window read, named by their numbers and held by
+// the statement's own condition to the record the window belongs to as it
+// read it (the order, client, medium ...). A row gone meanwhile, or whose
+// number now belongs to another record, is not touched; unless exactly
+// `rows` were, the save is refused as changed ("数据已被更新,请重新查询!")
+// and its transaction rolls back, so nothing of it is written.
+Status writeHeld(Database& db, const SqlFragment& statement, qint64 rows = 1);
+// The same for a deletion: a row already gone touched nothing else and is
+// told as gone ("数据已被删除,请重新查询!").
+Status deleteHeld(Database& db, const SqlFragment& statement, qint64 rows = 1);
 // A result's outcome alone.
 template <class T>
 Status statusOf(const Result<T>& r)
@@ -83,6 +95,9 @@ protected:
     Result<Recordset> readOne(const QString& sql, const QVariantList& params) const;
     // The first column of every row, as text.
     Result<QStringList> readColumn(const QString& sql, const QVariantList& params = {}) const;
+    // writeHeld and deleteHeld on the store's connection.
+    Status writeHeld(const SqlFragment& statement, qint64 rows = 1) const { return k7::writeHeld(m_db, statement, rows); }
+    Status deleteHeld(const SqlFragment& statement, qint64 rows = 1) const { return k7::deleteHeld(m_db, statement, rows); }
 
 private:
     Database& m_db;

@@ -1,6 +1,7 @@
 #include "purchase/data/VendorAssignment.h"
 
 #include "core/RowScopes.h"
+#include "core/OrderLines.h"
 #include "platform/database/KeyAllocator.h"
 
 #include <QSet>
@@ -216,7 +217,7 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
                     return StoreError::database(e);
                 continue;
             }
-            const auto item = keys.nextKey(QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), &e);
+            const auto item = core::nextOrderLineItem(keys, &e);
             if (!item)
                 return StoreError::database(e);
             const auto row = keys.nextKey(QStringLiteral("ad_Order_Detail"), QStringLiteral("Row"), &e,

@@ -1,0 +1,62 @@
+#pragma once
+// Two users on one database. User A's window read a record; user B then
+// deleted one of its rows and saved another record, which may have drawn
+// the deleted row's number; A saves what the window still shows. The save
+// is refused (or, for a deletion, told the row is gone) and the record B
+// saved is left byte for byte as it was.
+#include "platform/database/Database.h"
+#include "platform/session/UserContext.h"
+#include "orders/data/OrderDocument.h"
+#include "platform/store/Store.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace k7::test::stale {
+
+// The two users' connections to the demo database, and who they are.
+struct Users {
+    Database& a;
+    Database& b;
+    UserContext userA;
+    UserContext userB;
+};
+
+// What is left of one story once A's window has read its record.
+struct Story {
+    // B deletes the row A's window shows and saves another record that
+    // draws the number the deletion freed (or takes it some other way).
+    std::function<void()> removeAndRedraw;
+    // The rows of B's record (and any other A's save must not reach), read
+    // by B; compared before and after A's save.
+    std::function<QStringList()> otherRows;
+    // A saves what the window still shows.
+    std::function<Status()> save;
+    // How the save is refused.
+    StoreError::Kind refusedAs = StoreError::Kind::Changed;
+};
+
+struct Case {
+    const char* name;
+    // Sets up what the case needs and lets A's window read its record.
+    std::function<Story(Users&)> begin;
+};
+
+// Every row of `sql` run on `db`, each value with its type, fields joined by
+// "|": two reads compare equal only when the rows are the same byte for byte.
+QStringList rowsOf(Database& db, const QString& sql, const QVariantList& params = {});
+
+// A copy of demo order `sourceId` saved anew by `db`'s user, read back:
+// its lines take the highest line numbers.
+orders::OrderDocument newOrder(Database& db, const UserContext& user,
+                               const QString& sourceId = QStringLiteral("BK261201001"));
+
+// The cases of each part of the program.
+std::vector<Case> orderCases();
+std::vector<Case> airingCases();
+std::vector<Case> partyCases();
+std::vector<Case> financeCases();
+std::vector<Case> mediaCases();
+
+} // namespace k7::test::stale
