@@ -53,10 +53,11 @@ orders::OrderDocument newOrder(Database& db, const UserContext& user,
                                const QString& sourceId = QStringLiteral("BK261201001"));
 
 // The cases of each part of the program.
-std::vector<Case> orderCases();
-std::vector<Case> airingCases();
-std::vector<Case> partyCases();
-std::vector<Case> financeCases();
-std::vector<Case> mediaCases();
+std::vector<Case> orderCases();     // the order window
+std::vector<Case> purchaseCases();  // purchase orders, the order list, schedule groups, bookings
+std::vector<Case> airingCases();    // run-downs, page make-up, audit, monitoring
+std::vector<Case> partyCases();     // clients and vendors: contacts, contact records, files, opportunities
+std::vector<Case> financeCases();   // receivables and payables
+std::vector<Case> mediaCases();     // media, slots, materials, rate cards, packages, administration
 
 } // namespace k7::test::stale

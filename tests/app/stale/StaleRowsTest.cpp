@@ -74,7 +74,7 @@ const std::vector<Case>& allCases()
 {
     static const std::vector<Case> cases = [] {
         std::vector<Case> all;
-        for (auto part : {orderCases, airingCases, partyCases, financeCases, mediaCases})
+        for (auto part : {orderCases, purchaseCases, airingCases, partyCases, financeCases, mediaCases})
             for (Case& c : part())
                 all.push_back(std::move(c));
         return all;
