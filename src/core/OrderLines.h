@@ -7,10 +7,11 @@
 
 namespace k7::core {
 
-// The number of a new order line: above every stored line and above every
-// number spot rows still carry, so a new line never shows, nor meets,
-// spots left under the number of a line deleted before. Inside the saving
+// The numbers of `count` new order lines, consecutive, the first returned:
+// never given before, and above every number spot rows still carry, so a
+// new line never shows, nor meets, spots left under the number of a line
+// deleted by a version that gave numbers again. Inside the saving
 // transaction, as every key.
-std::optional<qint64> nextOrderLineItem(KeyAllocator& keys, DbError* error);
+std::optional<qint64> nextOrderLineItem(KeyAllocator& keys, DbError* error, qint64 count = 1);
 
 } // namespace k7::core

@@ -37,6 +37,7 @@ TEST_P(BookingStoreTest, NewNumbersFollowTheDaysHighestSequence)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec("DELETE FROM ad_Keep_Spot"));
         ASSERT_TRUE(db().exec("DELETE FROM ad_Keep"));
+        ASSERT_TRUE(db().exec("DELETE FROM sys_Key_Counter WHERE Table_Name = 'ad_keep'"));
         for (const QString& id : c.stored)
             addBooking(id);
         auto saved = store().save(booking({slot(11, "15", {{"20261201", 1}})}));
@@ -48,6 +49,13 @@ TEST_P(BookingStoreTest, NewNumbersFollowTheDaysHighestSequence)
                        {c.expected}),
                   QStringList{"1|2|电视|20261201|20261231|20261130|客户's 备注|ann|20261214|0"});
     }
+    // A number given is not given again once its booking is deleted: what
+    // still names it (another user's window) never finds a new booking.
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Keep_Spot"));
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Keep"));
+    auto next = store().save(booking({slot(11, "15", {{"20261201", 1}})}));
+    ASSERT_TRUE(next.ok()) << next.error().text.toStdString();
+    EXPECT_EQ(next->keepId, "KE2612141002");
 }
 
 // Two users save new bookings at once: the second waits for the first's

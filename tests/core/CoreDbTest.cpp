@@ -47,7 +47,7 @@ TEST_P(CoreDb, Helpers)
     ASSERT_TRUE(db().begin());
     EXPECT_EQ(NextID("sys_Flow", "Item"), 6);
     ASSERT_TRUE(db().exec("DELETE FROM sys_Flow"));
-    EXPECT_EQ(NextID("sys_Flow", "Item"), 1);
+    EXPECT_EQ(NextID("sys_Flow", "Item"), 7) << "a number given is not given again, its rows gone or not";
     EXPECT_EQ(NextID("sys_Flow; DROP TABLE x", "Item"), 0);
     db().rollback();
 

@@ -2,6 +2,8 @@
 #include "support/LockWait.h"
 #include "support/TestDb.h"
 
+#include <functional>
+
 using namespace k7;
 
 class KeyAllocatorTest : public test::DbTest {
@@ -91,14 +93,14 @@ TEST_P(KeyAllocatorTest, MemoryEndsWithItsTransaction)
 }
 
 // What still names a deleted key must never find a new row under it.
-TEST_P(KeyAllocatorTest, AKeyNeverReusedIsNotGivenAgainAfterItsRowIsDeleted)
+TEST_P(KeyAllocatorTest, AKeyIsNotGivenAgainAfterItsRowIsDeleted)
 {
     fill("t_Fin", {4, 7});
     const auto take = [&] {
         Transaction tx(db());
         KeyAllocator keys(db());
         DbError e;
-        const auto k = keys.keyNeverReused("t_Fin", "Fin_ID", &e);
+        const auto k = keys.nextKey("t_Fin", "Fin_ID", &e);
         EXPECT_TRUE(k.has_value()) << e.text.toStdString();
         if (k) {
             EXPECT_TRUE(db().exec("INSERT INTO t_Fin (Fin_ID) VALUES (?)", {*k}));
@@ -119,14 +121,57 @@ TEST_P(KeyAllocatorTest, AKeyNeverReusedIsNotGivenAgainAfterItsRowIsDeleted)
     {
         Transaction tx(db());
         KeyAllocator keys(db());
-        EXPECT_EQ(keys.keyNeverReused("t_Fin", "Fin_ID", nullptr), 22);
-        EXPECT_EQ(keys.keyNeverReused("t_Fin", "Fin_ID", nullptr), 23);
+        EXPECT_EQ(keys.nextKey("t_Fin", "Fin_ID", nullptr), 22);
+        EXPECT_EQ(keys.nextKey("t_Fin", "Fin_ID", nullptr), 23);
     }
     EXPECT_EQ(take(), 22);
     DbError e;
     Transaction tx(db());
-    EXPECT_FALSE(KeyAllocator(db()).keyNeverReused("t_Fin; DROP TABLE t_Doc", "Fin_ID", &e).has_value());
+    EXPECT_FALSE(KeyAllocator(db()).nextKey("t_Fin; DROP TABLE t_Doc", "Fin_ID", &e).has_value());
     EXPECT_TRUE(e.isSet());
+}
+
+// Document numbers and keys drawn above carried ones come back no more than
+// plain keys: each kind of draw, committed, its row deleted, draws again.
+TEST_P(KeyAllocatorTest, NoDrawGivesANumberAgainAfterItsRowIsDeleted)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_Spot (Item INTEGER NOT NULL)"));
+    const auto committed = [&](const std::function<QVariant(KeyAllocator&)>& draw) {
+        Transaction tx(db());
+        KeyAllocator keys(db());
+        const QVariant v = draw(keys);
+        EXPECT_TRUE(tx.commit());
+        return v;
+    };
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* column;
+        std::function<QVariant(KeyAllocator&)> draw;
+        QVariant first, again;
+    };
+    const std::vector<Case> cases = {
+        {"daily", "t_Doc", "Doc_ID",
+         [](KeyAllocator& k) { return QVariant(k.dailyNumber("t_Doc", "Doc_ID", "BK", "20241201", nullptr).value_or("")); },
+         "BK241201001", "BK241201002"},
+        {"monthly", "t_Fin", "Fin_ID",
+         [](KeyAllocator& k) { return QVariant(k.monthlyNumber("t_Fin", "Fin_ID", "20241201", nullptr).value_or(0)); },
+         2024120001LL, 2024120002LL},
+        {"above carried rows, several at once", "t_Fin", "Fin_ID",
+         [](KeyAllocator& k) {
+             return QVariant(k.nextKeyAbove("t_Fin", "Fin_ID", {{"t_Spot", "Item"}}, nullptr, 3).value_or(0));
+         },
+         5LL, 8LL},
+    };
+    ASSERT_TRUE(db().exec("INSERT INTO t_Spot (Item) VALUES (4)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariant first = committed(c.draw);
+        EXPECT_EQ(first, c.first);
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.table, c.column), {first}));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(c.table)));
+        EXPECT_EQ(committed(c.draw), c.again);
+    }
 }
 
 TEST_P(KeyAllocatorTest, DailyNumbers)
@@ -262,11 +307,11 @@ TEST_P(KeyAllocatorTest, ASecondSaveWaitsForTheCounterOfTheFirst)
     if (GetParam() != "postgres")
         GTEST_SKIP() << "SQLite: one writer at a time from the begin";
     Transaction tx(db());
-    ASSERT_EQ(KeyAllocator(db()).keyNeverReused("t_Fin", "Fin_ID", nullptr), 1);
+    ASSERT_EQ(KeyAllocator(db()).nextKey("t_Fin", "Fin_ID", nullptr), 1);
     std::optional<qint64> theirs;
     test::SecondConnection other(testDb().settings(), [&](Database& second) {
         Transaction t2(second);
-        theirs = KeyAllocator(second).keyNeverReused("t_Fin", "Fin_ID", nullptr);
+        theirs = KeyAllocator(second).nextKey("t_Fin", "Fin_ID", nullptr);
         if (!t2.commit())
             theirs.reset();
     });

@@ -516,8 +516,8 @@ TEST_P(KeyCounterUpgradeTest, CountersStartAboveEveryNumberGivenSoFar)
     EXPECT_EQ(value("SELECT COUNT(*) FROM crm_Client_Quote").toInt(), 1);
     Transaction tx(m_old);
     KeyAllocator keys(m_old);
-    EXPECT_EQ(keys.keyNeverReused("crm_Client_Chance", "ID", &e), 13) << e.text.toStdString();
-    EXPECT_EQ(keys.keyNeverReused("crm_Client_Quote", "ID", &e), 8) << e.text.toStdString();
+    EXPECT_EQ(keys.nextKey("crm_Client_Chance", "ID", &e), 13) << e.text.toStdString();
+    EXPECT_EQ(keys.nextKey("crm_Client_Quote", "ID", &e), 8) << e.text.toStdString();
 }
 
 TEST_P(SchemaTest, RightsGridKnowsWhichRightsApplyToEveryProgram)

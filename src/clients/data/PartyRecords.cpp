@@ -76,7 +76,7 @@ Result<qint64> PartyRecordStore::newKeyUnder(const QString& table, const QString
         return StoreError::missing();
     DbError e;
     // Never a number given before: records of a deleted one still name it.
-    const auto id = KeyAllocator(db()).keyNeverReused(table, QStringLiteral("ID"), &e);
+    const auto id = KeyAllocator(db()).nextKey(table, QStringLiteral("ID"), &e);
     if (!id)
         return StoreError::database(e);
     return *id;

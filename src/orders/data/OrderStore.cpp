@@ -469,19 +469,19 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
     }
     const QString& id = out.orderId;
     out.lineItems.assign(doc.lines.size(), 0);
-    // The allocator's lock on the lines holds until the commit, so the new
-    // lines take consecutive numbers above the first one it hands out.
-    qint64 nextItem = 0;
+    // The new lines take consecutive numbers, drawn at once.
+    qint64 newLines = 0;
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const OrderLine& l = doc.lines[i];
-        if (l.item > 0 || l.isGroupCopy()) { out.lineItems[i] = l.item; continue; }
-        if (!writeLines) continue;
-        if (nextItem == 0) {
-            auto item = k7::core::nextOrderLineItem(keys, &e);
-            if (!item) return fail();
-            nextItem = *item;
-        }
-        out.lineItems[i] = nextItem++;
+        if (l.item > 0 || l.isGroupCopy()) out.lineItems[i] = l.item;
+        else if (writeLines) ++newLines;
+    }
+    if (newLines > 0) {
+        auto item = k7::core::nextOrderLineItem(keys, &e, newLines);
+        if (!item) return fail();
+        qint64 nextItem = *item;
+        for (size_t i = 0; i < doc.lines.size(); ++i)
+            if (out.lineItems[i] == 0) out.lineItems[i] = nextItem++;
     }
     out.paymentIds.assign(doc.payments.size(), 0);
     for (size_t i = 0; i < doc.payments.size(); ++i) {

@@ -79,99 +79,108 @@ bool KeyAllocator::prepare(const QString& table, const QStringList& columns, DbE
     return true;
 }
 
-qint64 KeyAllocator::remember(const QString& slot, qint64 fromDatabase)
+qint64 KeyAllocator::remember(const QString& slot, qint64 fromDatabase, qint64 count)
 {
     const auto it = m_given.constFind(slot);
-    const qint64 next = it == m_given.constEnd() ? fromDatabase : std::max(fromDatabase, *it + 1);
-    m_given.insert(slot, next);
-    return next;
+    const qint64 first = it == m_given.constEnd() ? fromDatabase : std::max(fromDatabase, *it + 1);
+    m_given.insert(slot, first + count - 1);
+    return first;
+}
+
+std::optional<qint64> KeyAllocator::largestStored(const QString& table, const QString& column, const QString& where,
+                                                  const QVariantList& params, DbError* error)
+{
+    const QString col = Dialect::quote(column);
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(col, table, where), params, rs, error))
+        return std::nullopt;
+    if (!rs.empty() && rs.value(0, 0).typeId() == QMetaType::QString) {
+        // A text column: the longest, then greatest, text is the largest number.
+        if (!m_db.select(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY COALESCE(LENGTH(%1), 0) DESC, %1 DESC LIMIT 1")
+                             .arg(col, table, where),
+                         params, rs, error))
+            return std::nullopt;
+    }
+    if (rs.empty() || rs.value(0, 0).isNull())
+        return 0;
+    bool ok = false;
+    const qint64 top = rs.value(0, 0).toLongLong(&ok);
+    if (ok)
+        return top;
+    // Text-typed keys holding whole numbers ("12") still count.
+    const double d = rs.value(0, 0).toString().trimmed().toDouble(&ok);
+    if (!ok) {
+        fail(error, QStringLiteral("%1.%2 不是数字编号").arg(table, column));
+        return std::nullopt;
+    }
+    return static_cast<qint64>(d);
+}
+
+std::optional<qint64> KeyAllocator::give(const QString& table, const QString& counter, qint64 top, qint64 count,
+                                         DbError* error)
+{
+    // Under the table's allocation lock: nobody else reads or writes this
+    // counter until the transaction ends.
+    const QString name = table.toLower();
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
+                     {name, counter}, rs, error))
+        return std::nullopt;
+    const bool counted = !rs.empty();
+    const qint64 last = counted ? rs.value(0, 0).toLongLong() : 0;
+    const qint64 first = remember(name + u'|' + counter, std::max(top, last) + 1, count);
+    const QString write = counted
+        ? QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?")
+        : QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)");
+    if (!m_db.exec(write, {first + count - 1, name, counter}, error))
+        return std::nullopt;
+    return first;
 }
 
 std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString& column, DbError* error,
                                             const Scope& scope)
 {
+    if (scope.empty())
+        return nextKeyAbove(table, column, {}, error);
     QStringList names{column};
     for (const auto& s : scope)
         names << s.first;
     if (!prepare(table, names, error))
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), table);
+    QString where;
     QVariantList params;
     QString slot = table.toLower() + u'|' + column.toLower();
     for (size_t i = 0; i < scope.size(); ++i) {
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Dialect::quote(scope[i].first)
+        where += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Dialect::quote(scope[i].first)
             + QStringLiteral(" = ?");
         params << scope[i].second;
         slot += u'|' + scope[i].first.toLower() + u'=' + scope[i].second.toString();
     }
-    Recordset rs;
-    if (!m_db.select(sql, params, rs, error))
+    const std::optional<qint64> top = largestStored(table, column, where, params, error);
+    if (!top)
         return std::nullopt;
-    if (!rs.empty() && rs.value(0, 0).typeId() == QMetaType::QString) {
-        // A text column: the longest, then greatest, text is the largest number.
-        const QString where = sql.mid(sql.indexOf(QStringLiteral(" FROM ")));
-        const QString col = Dialect::quote(column);
-        if (!m_db.select(QStringLiteral("SELECT %1%2 ORDER BY COALESCE(LENGTH(%1), 0) DESC, %1 DESC LIMIT 1").arg(col, where),
-                         params, rs, error))
-            return std::nullopt;
-    }
-    qint64 top = 0;
-    if (!rs.empty() && !rs.value(0, 0).isNull()) {
-        bool ok = false;
-        top = rs.value(0, 0).toLongLong(&ok);
-        if (!ok) {
-            // Text-typed keys holding whole numbers ("12") still count.
-            top = static_cast<qint64>(rs.value(0, 0).toString().trimmed().toDouble(&ok));
-            if (!ok) {
-                fail(error, QStringLiteral("%1.%2 不是数字编号").arg(table, column));
-                return std::nullopt;
-            }
-        }
-    }
-    return remember(slot, top + 1);
+    return remember(slot, *top + 1);
 }
 
 std::optional<qint64> KeyAllocator::nextKeyAbove(const QString& table, const QString& column,
-                                                 const std::vector<CarriedBy>& carriedBy, DbError* error)
+                                                 const std::vector<CarriedBy>& carriedBy, DbError* error, qint64 count)
 {
-    const std::optional<qint64> next = nextKey(table, column, error);
-    if (!next)
+    if (!prepare(table, {column}, error))
         return std::nullopt;
-    qint64 top = 0;
+    std::optional<qint64> top = largestStored(table, column, {}, {}, error);
+    if (!top)
+        return std::nullopt;
     for (const CarriedBy& c : carriedBy) {
         if (!plainIdentifier(c.table) || !plainIdentifier(c.column)) {
             fail(error, QStringLiteral("无效的表名: %1.%2").arg(c.table, c.column));
             return std::nullopt;
         }
-        Recordset rs;
-        if (!m_db.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(c.column), c.table), {}, rs, error))
+        const std::optional<qint64> carried = largestStored(c.table, c.column, {}, {}, error);
+        if (!carried)
             return std::nullopt;
-        if (!rs.empty() && !rs.value(0, 0).isNull())
-            top = std::max(top, rs.value(0, 0).toLongLong());
+        top = std::max(*top, *carried);
     }
-    // Remembered, so the next call of this transaction stays above it too.
-    return top < *next ? *next : remember(table.toLower() + u'|' + column.toLower(), top + 1);
-}
-
-std::optional<qint64> KeyAllocator::keyNeverReused(const QString& table, const QString& column, DbError* error)
-{
-    // The largest stored key, under the table's allocation lock.
-    const auto stored = nextKey(table, column, error);
-    if (!stored)
-        return std::nullopt;
-    const QString name = table.toLower(), field = column.toLower();
-    Recordset rs;
-    if (!m_db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
-                     {name, field}, rs, error))
-        return std::nullopt;
-    const bool counted = !rs.empty();
-    const qint64 next = std::max(*stored, counted ? rs.value(0, 0).toLongLong() + 1 : 1);
-    const QString write = counted
-        ? QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?")
-        : QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)");
-    if (!m_db.exec(write, {next, name, field}, error))
-        return std::nullopt;
-    return next;
+    return give(table, column.toLower(), *top, std::max<qint64>(count, 1), error);
 }
 
 std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QString& column, const QString& prefix,
@@ -199,8 +208,10 @@ std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QSt
             continue;
         top = std::max(top, tail.toLongLong());
     }
-    const qint64 next = remember(table.toLower() + u'|' + column.toLower() + u'|' + stem, top + 1);
-    return stem + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+    const std::optional<qint64> next = give(table, column.toLower() + u'|' + stem, top, 1, error);
+    if (!next)
+        return std::nullopt;
+    return stem + QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
 }
 
 std::optional<qint64> KeyAllocator::monthlyNumber(const QString& table, const QString& column, const QString& day,
@@ -224,9 +235,13 @@ std::optional<qint64> KeyAllocator::monthlyNumber(const QString& table, const QS
             {base, base + 9999}, rs, error))
         return std::nullopt;
     const QVariant top = rs.empty() ? QVariant() : rs.value(0, 0);
-    const qint64 fromDb = top.isNull() ? base + 1 : top.toLongLong() + 1;
-    const qint64 next = remember(table.toLower() + u'|' + column.toLower() + u'|' + day.left(6), fromDb);
-    if (next > base + 9999) {
+    const qint64 stored = top.isNull() ? base : top.toLongLong();
+    // The month's counter holds the whole number last given.
+    const QString counter = column.toLower() + u'|' + day.left(6);
+    const std::optional<qint64> next = give(table, counter, stored, 1, error);
+    if (!next)
+        return std::nullopt;
+    if (*next > base + 9999) {
         fail(error, QStringLiteral("本月的单号已用完"));
         return std::nullopt;
     }

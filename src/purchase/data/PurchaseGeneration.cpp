@@ -102,11 +102,11 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
     }();
     if (e.isSet())
         return StoreError::database(e);
-    // Drawing the first number takes the numbering lock before anything is
-    // read, so two generations of one order cannot both see a month missing.
-    std::optional<QString> firstNumber =
-        keys.dailyNumber(QStringLiteral("ad_Purchase"), QStringLiteral("Purchase_ID"), prefix, user.today, &e);
-    if (!firstNumber)
+    // The numbering lock is taken before anything is read, so two
+    // generations of one order cannot both see a month missing. Numbers are
+    // drawn only for the purchase orders made: a number given is never
+    // given again.
+    if (!keys.lockTable(QStringLiteral("ad_Purchase"), &e))
         return StoreError::database(e);
 
     const Result<int> dateSource = OrderDateSource(db, orderId);
@@ -134,11 +134,8 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
     for (const auto& [key, fig] : *groups) {
         if (key.first <= 0 || existing.count(key))
             continue;  // no vendor yet, or bought already: that one keeps its figures
-        std::optional<QString> number = std::move(firstNumber);
-        firstNumber.reset();
-        if (!number)
-            number = keys.dailyNumber(QStringLiteral("ad_Purchase"), QStringLiteral("Purchase_ID"), prefix, user.today,
-                                      &e);
+        const std::optional<QString> number =
+            keys.dailyNumber(QStringLiteral("ad_Purchase"), QStringLiteral("Purchase_ID"), prefix, user.today, &e);
         if (!number)
             return StoreError::database(e);
         if (!db.exec(QStringLiteral("INSERT INTO ad_Purchase (Purchase_ID, Order_ID, Vendor_ID, Order_Month, "

@@ -1,6 +1,8 @@
 // An order window read before another user took one of the order's lines
-// or instalments away and saved a new order, which drew the freed number.
+// or instalments away and saved a new order, which holds the freed number.
 #include "app/stale/StaleRows.h"
+#include "core/OrderLines.h"
+#include "orderlist/data/OrderFlow.h"
 #include "orders/data/OrderStore.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +34,8 @@ struct OrderStory {
     std::shared_ptr<QString> other = std::make_shared<QString>();
 };
 
-// A reads order X (a fresh one, so its lines hold the highest numbers); B
-// takes X's last line (`dropLine`) or last instalment away and saves a new
-// order, which draws that number again.
+// A reads order X; B takes X's last line (`dropLine`) or last instalment
+// away and saves a new order, which holds that number.
 OrderStory readAndRedraw(Users& u, Story& s, bool dropLine)
 {
     OrderStory o;
@@ -67,11 +68,12 @@ OrderStory readAndRedraw(Users& u, Story& s, bool dropLine)
         ASSERT_TRUE(saveOrder(u.b, u.userB, *doc).ok());
         const OrderDocument y = newOrder(u.b, u.userB);
         *o.other = y.header.orderId;
-        // The freed number belongs to the new order now.
-        const QString table = dropLine ? QStringLiteral("ad_Order_Detail") : QStringLiteral("ad_Order_Payment");
-        const QString key = dropLine ? QStringLiteral("Item") : QStringLiteral("ID");
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM %1 WHERE %2 = ?").arg(table, key), {freed}).toString(),
-                  y.header.orderId);
+        // The freed number given to the new order's last line or instalment.
+        if (dropLine)
+            takeNumber(u.b, QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), y.lines.back().item, freed,
+                       {{QStringLiteral("ad_Order_Spot"), QStringLiteral("Item")}});
+        else
+            takeNumber(u.b, QStringLiteral("ad_Order_Payment"), QStringLiteral("ID"), y.payments.back().id, freed);
     };
     s.otherRows = [&u, o] { return orderRows(u.b, *o.other); };
     return o;
@@ -120,28 +122,60 @@ std::vector<Case> orderCases()
              };
              return s;
          }},
-        {"order_group_copy",
+        {"order_header",
          [](Users& u) {
-             // Order X holds a copy of another order's line, under the
-             // highest line number; a synchronisation takes it away and a
-             // new order draws its number.
+             // B deletes the whole order and saves a new one the same day:
+             // the new one takes a number of its own, never the deleted
+             // order's, so A's save of the header finds its order gone.
              Story s;
              const OrderDocument x = newOrder(u.b, u.userB);
-             const qint64 copy = u.b.scalar(QStringLiteral("SELECT MAX(Item) FROM ad_Order_Detail")).toLongLong() + 1;
+             auto read = OrderStore(u.a, u.userA).load(x.header.orderId);
+             EXPECT_TRUE(read.ok());
+             auto window = std::make_shared<OrderDocument>(read.ok() ? *read : OrderDocument{});
+             auto other = std::make_shared<QString>();
+             s.removeAndRedraw = [&u, window, other] {
+                 ASSERT_TRUE(orderlist::OrderFlowStore(u.b, u.userB).deleteOrder(window->header.orderId, {}).ok());
+                 *other = newOrder(u.b, u.userB).header.orderId;
+                 ASSERT_GT(*other, window->header.orderId);
+             };
+             s.otherRows = [&u, other] {
+                 return rowsOf(u.b, QStringLiteral("SELECT * FROM ad_Order WHERE Order_ID = ?"), {*other})
+                     + orderRows(u.b, *other);
+             };
+             s.save = [&u, window] {
+                 window->header.remark = QStringLiteral("改过的备注");
+                 window->changes.modified = true;
+                 return saveOrder(u.a, u.userA, *window);
+             };
+             s.refusedAs = StoreError::Kind::Missing;
+             return s;
+         }},
+        {"order_group_copy",
+         [](Users& u) {
+             // Order X holds a copy of another order's line (numbered as a
+             // synchronisation numbers it); a synchronisation takes it away
+             // and a new order holds its number.
+             Story s;
+             const OrderDocument x = newOrder(u.b, u.userB);
+             Transaction tx(u.b);
+             KeyAllocator keys(u.b);
+             const qint64 copy = core::nextOrderLineItem(keys, nullptr).value_or(0);
              EXPECT_TRUE(u.b.exec(QStringLiteral("INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, Parent_Order, Parent_Item, "
                                                  "\"row\", Media_ID, Vendor_ID, GRPs) "
                                                  "SELECT ?, ?, 0, Order_ID, Item, 99, Media_ID, Vendor_ID, GRPs "
                                                  "FROM ad_Order_Detail WHERE Order_ID = 'BK261202001' AND Kind = 1 ORDER BY Item LIMIT 1"),
                                   {copy, x.header.orderId}));
+             EXPECT_TRUE(tx.commit());
              auto read = OrderStore(u.a, u.userA).load(x.header.orderId);
              EXPECT_TRUE(read.ok());
              auto window = std::make_shared<OrderDocument>(read.ok() ? *read : OrderDocument{});
              auto other = std::make_shared<QString>();
              s.removeAndRedraw = [&u, window, other, copy] {
                  ASSERT_TRUE(u.b.exec(QStringLiteral("DELETE FROM ad_Order_Detail WHERE Item = ?"), {copy}));
-                 *other = newOrder(u.b, u.userB).header.orderId;
-                 ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Order_Detail WHERE Item = ?"), {copy}).toString(),
-                           *other);
+                 const OrderDocument y = newOrder(u.b, u.userB);
+                 *other = y.header.orderId;
+                 takeNumber(u.b, QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), y.lines.back().item, copy,
+                            {{QStringLiteral("ad_Order_Spot"), QStringLiteral("Item")}});
              };
              s.otherRows = [&u, other] { return orderRows(u.b, *other); };
              s.save = [&u, window, copy] {

@@ -52,6 +52,15 @@ QStringList rowsOf(Database& db, const QString& sql, const QVariantList& params 
 orders::OrderDocument newOrder(Database& db, const UserContext& user,
                                const QString& sourceId = QStringLiteral("BK261201001"));
 
+// Row `from` of `table` moved to the freed number `to`, with the rows of
+// other tables that carry its number (`carriedBy`: table, column): what a
+// database may hold that a version which drew deleted numbers again made.
+// A new record never draws a freed number; this gives B's record one, so
+// the story meets what the window's save must not reach. Fails the test
+// unless `to` is free and `from` was drawn above it.
+void takeNumber(Database& db, const QString& table, const QString& column, const QVariant& from, const QVariant& to,
+                const std::vector<std::pair<QString, QString>>& carriedBy = {});
+
 // The cases of each part of the program.
 std::vector<Case> orderCases();     // the order window
 std::vector<Case> purchaseCases();  // purchase orders, the order list, schedule groups, bookings

@@ -30,6 +30,24 @@ QStringList rowsOf(Database& db, const QString& sql, const QVariantList& params)
     return out;
 }
 
+void takeNumber(Database& db, const QString& table, const QString& column, const QVariant& from, const QVariant& to,
+                const std::vector<std::pair<QString, QString>>& carriedBy)
+{
+    const auto count = [&](const QString& t, const QString& c, const QVariant& v) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t, c), {v}).toInt();
+    };
+    EXPECT_EQ(count(table, column, to), 0) << "the freed number is free";
+    ASSERT_EQ(count(table, column, from), 1) << "the new record's row";
+    // Keys drawn anew are never a freed one: what B saved lies above it.
+    if (from.typeId() == QMetaType::QString)
+        EXPECT_GT(from.toString(), to.toString());
+    else
+        EXPECT_GT(from.toLongLong(), to.toLongLong());
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {to, from}));
+    for (const auto& [t, c] : carriedBy)
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t, c), {to, from}));
+}
+
 orders::OrderDocument newOrder(Database& db, const UserContext& user, const QString& sourceId)
 {
     orders::OrderStore store(db, user);
