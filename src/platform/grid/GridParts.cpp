@@ -189,7 +189,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     }
     editor->setObjectName(QStringLiteral("cellEditor"));
-    connect(editor, &QObject::destroyed, this, [this, editor] { m_opened.remove(editor); });
+    connect(editor, &QObject::destroyed, this, [this, editor] { m_opened.erase(editor); });
     if (m_grid->hasRowMenu()) {
         // A right click on the editor is one on its cell: the row menu, not the box's own.
         editor->setContextMenuPolicy(Qt::NoContextMenu);

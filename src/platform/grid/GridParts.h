@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <map>
+
 namespace k7::grid {
 
 class GridHeader : public QHeaderView {
@@ -70,7 +72,9 @@ protected:
 
 private:
     Grid* m_grid;
-    mutable QHash<const QWidget*, OpenedOn> m_opened;  // by open editor
+    // By open editor; a map, so that one editor's entry stays in place while
+    // its write makes others open.
+    mutable std::map<const QWidget*, OpenedOn> m_opened;
     // The check cell toggled last and what it opened on.
     QPersistentModelIndex m_checkCell;
     OpenedOn m_check;
