@@ -167,9 +167,9 @@ protected:
 // Each kind with values its editor cannot show (a date naming no day, a
 // mask of other letters or length), would write another way (a date with
 // dashes or as a date, a key stored as a number, NULL as an empty text, a
-// tick stored as -1, a full week in digits, a number past its fifteenth
-// digit) or would cut (a text longer than its column), opened and left
-// every way the kind allows.
+// full week in digits, a number past its fifteenth digit) or would cut (a
+// text longer than its column), opened and left every way the kind allows.
+// A tick cell opens no editor: F2 and the keys that leave one pass it by.
 TEST_F(GridOpenedValues, AnEditorLeftWithoutAChangeKeepsTheStoredValue)
 {
     const std::vector<Way> keysAndMouse = {{Open::F2, Leave::Enter}, {Open::F2, Leave::Tab}, {Open::F2, Leave::Escape},
