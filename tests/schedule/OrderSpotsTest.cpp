@@ -4,6 +4,7 @@
 #include "orders/OrderEditor.h"
 #include "orders/OrderFixture.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridEditors.h"
 #include "rates/PricedLineGrid.h"
 #include "schedule/OrderSpots.h"
 #include "schedule/Pickers.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <QSignalSpy>
 
 using namespace k7;
 using namespace k7::schedule;
@@ -481,6 +483,97 @@ TEST_P(OrderSpotsTest, EntriesBeyondTheOrdersSpotLimitAreRefusedWhole)
     EXPECT_EQ(s.count(0, open[11]), 0);
     EXPECT_EQ(s.count(0, open[12]), 0);
     EXPECT_EQ(orders::orderSpotRows(w.document()), typed);
+}
+
+// A line's weekday pop-up opened on the mask the line has stored and put
+// away with no box ticked leaves the mask as stored, also one the boxes
+// cannot show (not seven places, none) or would write in letters, and the
+// order stays unchanged; a day ticked goes in and is saved.
+TEST_P(OrderSpotsTest, AWeekdayPopupPutAwayLeavesTheStoredMask)
+{
+    orders::OrderDocument order = sampleOrder();
+    order.lines[0].startTime = "0800";  // a line the window can save
+    order.lines[0].endTime = "0830";
+    auto saved = store().save(order, orders::FlowSteps{});
+    ASSERT_TRUE(saved.ok());
+    const QString maskOfLines = QStringLiteral("SELECT Dayofweek FROM ad_Order_Detail WHERE Order_ID = ? ORDER BY \"row\"");
+    enum class Leave { Close, Enter, ClickAway };
+    const struct {
+        QVariant stored;
+        bool doubleClick;
+        Leave leave;
+    } cases[] = {
+        {"一三五", false, Leave::Close}, {"abc", false, Leave::Close},        {"1234567", false, Leave::Close},
+        {"", false, Leave::Close},      {"", true, Leave::Close},          {"一三五", false, Leave::Enter},
+        {"1234567", true, Leave::ClickAway}, {"一二三四五..", false, Leave::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Dayofweek = ? WHERE Order_ID = ?", {c.stored, saved->orderId}));
+        orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+        ASSERT_TRUE(showOnSpots(w));
+        grid::Grid* lines = w.lineGrid()->grid();
+        const QVariant shown = lines->value(0, "Dayofweek");
+        ASSERT_EQ(shown.toString(), c.stored.toString());
+        seams.messages.clear();
+        QSignalSpy edits(lines, &grid::Grid::cellChanged);
+        QTableView* view = lines->view();
+        lines->setCurrentCell(0, lines->columnByKey("Dayofweek"));
+        if (c.doubleClick) {
+            const QPoint at = view->visualRect(view->currentIndex()).center();
+            lines->setCurrentCell(1, lines->columnByKey("Dayofweek"));  // the cell is clicked unselected
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::keyClick(view, Qt::Key_F2);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* popup = view->findChild<grid::WeekdayMaskEditor*>("cellEditor");
+        ASSERT_NE(popup, nullptr);
+        switch (c.leave) {
+        case Leave::Close: QTest::mouseClick(popup->closeButton(), Qt::LeftButton); break;
+        case Leave::Enter: QTest::keyClick(popup->box(0), Qt::Key_Return); break;
+        case Leave::ClickAway:
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(lines->model()->index(0, lines->columnByKey("Program_Name"))).center());
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->findChild<grid::WeekdayMaskEditor*>("cellEditor"), nullptr);
+        const QVariant held = lines->value(0, "Dayofweek");
+        EXPECT_TRUE(held.metaType() == shown.metaType() && held.isNull() == shown.isNull() && held == shown)
+            << held.toString().toStdString();
+        EXPECT_EQ(w.document().lines[0].dayOfWeek, c.stored.toString());
+        EXPECT_EQ(edits.count(), 0);
+        EXPECT_FALSE(w.isChanged());
+        EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
+        // Nothing to save: the stored masks stay as they were.
+        EXPECT_FALSE(w.saveDocument());
+        Recordset rs;
+        ASSERT_TRUE(db().select(maskOfLines, {saved->orderId}, rs));
+        for (int i = 0; i < rs.size(); ++i)
+            EXPECT_EQ(rs.text(i, 0), c.stored.toString()) << i;
+    }
+
+    // A Saturday ticked goes into the line and its save.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Dayofweek = ? WHERE Order_ID = ?", {"一二三四五..", saved->orderId}));
+    orders::OrderEditor w(orders::OrderOpen{saved->orderId});
+    ASSERT_TRUE(showOnSpots(w));
+    grid::Grid* lines = w.lineGrid()->grid();
+    lines->setCurrentCell(0, lines->columnByKey("Dayofweek"));
+    QTest::keyClick(lines->view(), Qt::Key_F2);
+    auto* popup = lines->view()->findChild<grid::WeekdayMaskEditor*>("cellEditor");
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup->box(6), Qt::LeftButton);
+    QTest::mouseClick(popup->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(lines->value(0, "Dayofweek").toString(), "一二三四五六.");
+    EXPECT_EQ(w.document().lines[0].dayOfWeek, "一二三四五六.");
+    EXPECT_TRUE(w.isChanged());
+    ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(db().scalar(maskOfLines, {saved->orderId}).toString(), "一二三四五六.");
 }
 
 K7_DB_TEST_SUITE(OrderSpotsTest);

@@ -195,8 +195,7 @@ public:
                 m_view->setCurrentIndex(m_index);
             m_view->grid()->showRowMenu();
         } else if (name == toggleAction() && m_index.flags().testFlag(Qt::ItemIsUserCheckable)) {
-            const bool on = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            m_view->model()->setData(m_index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            m_view->toggleCheck(m_index);
         }
     }
     QStringList keyBindingsForAction(const QString& name) const override

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <cstring>
+
 namespace k7::grid {
 
 // ---------------------------------------------------------------- header
@@ -187,6 +189,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     }
     editor->setObjectName(QStringLiteral("cellEditor"));
+    connect(editor, &QObject::destroyed, this, [this, editor] { m_opened.erase(editor); });
     if (m_grid->hasRowMenu()) {
         // A right click on the editor is one on its cell: the row menu, not the box's own.
         editor->setContextMenuPolicy(Qt::NoContextMenu);
@@ -204,9 +207,75 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 namespace {
-// The text a cell's box was given from the cell.
-const char* const GivenProperty = "k7CellGiven";
+
+// The same value to the byte: type, content, and for a text whether it is
+// NULL (QVariant's own == takes a NULL text for an empty one, and no NaN
+// for itself).
+bool identical(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::QString: {
+        const QString sa = a.toString(), sb = b.toString();
+        return sa.isNull() == sb.isNull() && sa == sb;
+    }
+    case QMetaType::Double: {
+        const double da = a.toDouble(), db = b.toDouble();
+        return std::memcmp(&da, &db, sizeof da) == 0;
+    }
+    default:
+        return a.isNull() == b.isNull() && a == b;
+    }
+}
+
+// What an editor shows, whatever its kind: compared with what it showed when
+// it opened.
+QVariant shownBy(const QWidget* editor)
+{
+    if (auto* cb = qobject_cast<const QComboBox*>(editor))
+        return cb->currentIndex();
+    if (auto* de = qobject_cast<const DateCellEditor*>(editor))
+        return de->value();
+    if (auto* we = qobject_cast<const WeekdayMaskEditor*>(editor))
+        return we->value();
+    if (auto* be = qobject_cast<const ButtonCellEditor*>(editor))
+        return be->lineEdit()->text();
+    if (auto* le = qobject_cast<const QLineEdit*>(editor))
+        return le->text();
+    return QVariant();
+}
+
 } // namespace
+
+void OpenedOn::open(const QVariant& cell, const QVariant& shows)
+{
+    if (shown.isValid() && identical(cell, written))
+        return;
+    stored = written = cell;
+    shown = shows;
+}
+
+bool OpenedOn::keep(const QVariant& shows, QAbstractItemModel* model, const QModelIndex& index)
+{
+    if (!shown.isValid() || shows != shown)
+        return false;
+    // An editor that writes as it goes (the weekday boxes, a tick) may have
+    // moved the cell on the way back.
+    if (!identical(index.data(Qt::EditRole), stored))
+        write(stored, model, index);
+    return true;
+}
+
+void OpenedOn::write(const QVariant& value, QAbstractItemModel* model, const QModelIndex& index, int role)
+{
+    // Known before the write: the view hands the cell back to its open
+    // editor at once (setEditorData), which must not take it for another's.
+    if (role == Qt::EditRole)
+        written = value;
+    model->setData(index, value, role);
+    written = index.data(Qt::EditRole);
+}
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
@@ -220,18 +289,23 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         we->setValue(v.toString());
     } else if (auto* be = qobject_cast<ButtonCellEditor*>(editor)) {
         be->lineEdit()->setText(v.toString());
-        editor->setProperty(GivenProperty, be->lineEdit()->text());
     } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
         if (v.typeId() == QMetaType::Double)
             le->setText(QString::number(v.toDouble(), 'g', 15));
         else
             le->setText(col.editMask.isEmpty() ? v.toString() : formatValue(v, col.type, col.format));
-        editor->setProperty(GivenProperty, le->text());
     }
+    m_opened[editor].open(v, shownBy(editor));
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    // The editor still shows what the cell gave it: the cell keeps its value
+    // as it was (a stored text longer than the column, a number beyond
+    // today's range, a date or a mask the editor cannot show).
+    OpenedOn& opened = m_opened[editor];
+    if (opened.keep(shownBy(editor), model, index))
+        return;
     const Column& col = m_grid->column(index.column());
     QVariant v;
     if (auto* cb = qobject_cast<QComboBox*>(editor)) {
@@ -248,11 +322,6 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             t = be->lineEdit()->text();
         else if (auto* le = qobject_cast<QLineEdit*>(editor))
             t = le->text();
-        // The box still shows what the cell gave it: the cell keeps its
-        // value as it was, a stored text longer than the column or a number
-        // beyond today's range included.
-        if (const QVariant given = editor->property(GivenProperty); given.isValid() && given.toString() == t)
-            return;
         if (const std::optional<Grid::TypedCell> cell = m_grid->readTyped(index.row(), index.column(), t)) {
             if (!cell->refusal.isEmpty()) {
                 m_grid->refuseTyped(index.row(), index.column(), cell->refusal, t);
@@ -266,7 +335,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         }
     }
     if (v != index.data(Qt::EditRole))
-        model->setData(index, v, Qt::EditRole);
+        opened.write(v, model, index);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -371,8 +440,22 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     }
     if (!toggle || !m_grid->canEdit(index.row(), index.column()))
         return false;
+    toggleCheck(model, index);
+    return true;
+}
+
+void GridDelegate::toggleCheck(QAbstractItemModel* model, const QModelIndex& index)
+{
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    if (m_checkCell != index) {
+        m_checkCell = index;
+        m_check = {};
+    }
+    m_check.open(index.data(Qt::EditRole), on);
+    // A tick taken back (the two clicks of a double click) leaves the cell
+    // as it was stored, not as 0 or 1.
+    if (!m_check.keep(!on, model, index))
+        m_check.write(on ? Qt::Unchecked : Qt::Checked, model, index, Qt::CheckStateRole);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -800,6 +883,8 @@ void GridView::finishEditing()
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
+
+void GridView::toggleCheck(const QModelIndex& index) { m_grid->m_delegate->toggleCheck(model(), index); }
 
 // Qt's own focus and selection notices number the children as if no column
 // were hidden; these use the numbers the grid's accessible table gives.

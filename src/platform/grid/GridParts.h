@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <map>
+
 namespace k7::grid {
 
 class GridHeader : public QHeaderView {
@@ -28,6 +30,27 @@ private:
     QHash<int, double> m_scale;  // header rows drawn taller or shorter than the others
 };
 
+// What a cell's editor opened on: the value the cell held and what the
+// editor showed of it. Whenever the editor shows that again, the cell holds
+// that value as it was: a value the editor cannot show or would write
+// another way (a date naming no day, a mask in other letters, a key stored
+// as a number, a tick stored as -1) is kept, and no edit is signalled for a
+// cell that never moved. Check cells open on their first toggle.
+struct OpenedOn {
+    QVariant stored;
+    QVariant shown;
+    QVariant written;  // what the cell holds since, as far as the editor knows
+
+    // Records the opening; again only when someone else changed the cell
+    // meanwhile (a view hands the editor's own writes back to it).
+    void open(const QVariant& cell, const QVariant& shows);
+    // The cell as its editor now shows `shows`: true, the cell holding its
+    // stored value again, when that is what the editor opened on.
+    bool keep(const QVariant& shows, QAbstractItemModel* model, const QModelIndex& index);
+    // Writes what the editor read into the cell.
+    void write(const QVariant& value, QAbstractItemModel* model, const QModelIndex& index, int role = Qt::EditRole);
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(Grid* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
@@ -40,6 +63,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     QRect weekdayPopupRect(const QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // A check cell ticked or unticked by the user (click, Space, a reader's toggle).
+    void toggleCheck(QAbstractItemModel* model, const QModelIndex& index);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -47,6 +72,12 @@ protected:
 
 private:
     Grid* m_grid;
+    // By open editor; a map, so that one editor's entry stays in place while
+    // its write makes others open.
+    mutable std::map<const QWidget*, OpenedOn> m_opened;
+    // The check cell toggled last and what it opened on.
+    QPersistentModelIndex m_checkCell;
+    OpenedOn m_check;
 };
 
 class GridView : public QTableView {
@@ -65,6 +96,7 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     // Takes the open editor's value and closes it.
     void finishEditing();
+    void toggleCheck(const QModelIndex& index);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
