@@ -191,17 +191,20 @@ void AuditWindow::loadDetail(int row)
     grid::Grid* d = detailGrid();
     grid::Grid::UpdateBlock bulk(d);
     d->setRowCount(0);
+    m_detailOrder.clear();
     if (row < 0 || row >= grid()->rowCount())
         return;
     applyDetailSettings(row, [this](const QString& mediaType) { return store().detailSettings(mediaType); });
     rebuildDateColumns(grid()->text(row, QStringLiteral("Start_Date")).remove(QLatin1Char('-')),
                        grid()->text(row, QStringLiteral("End_Date")).remove(QLatin1Char('-')));
-    auto lines = core::Reported(this, [&] { return store().lines(grid()->text(row, QStringLiteral("Order_ID"))); });
+    const QString orderId = grid()->text(row, QStringLiteral("Order_ID"));
+    auto lines = core::Reported(this, [&] { return store().lines(orderId); });
     if (!lines) {
         // Shown again, the tab tries once more.
         markDetailStale();
         return;
     }
+    m_detailOrder = orderId;
     const int tick = d->columnByKey(kAuditTick);
     const int fixed = d->columnByKey(kAuditLast);
     for (const AuditLine& l : *lines) {
@@ -343,7 +346,7 @@ void AuditWindow::markTicked(int flag)
         }
     {
         ui::BusyCursor busy;
-        const Status done = store().setFlags(items, flag);
+        const Status done = store().setFlags(m_detailOrder, items, flag);
         if (!done) {
             // Rolled back: the ticks and audit cells stay for another try.
             core::ReportWriteError(this, caption(), done.error());

@@ -50,6 +50,7 @@ private:
     QPushButton* m_clear;
     QPushButton* m_audit;
     QPushButton* m_unaudit;
+    QString m_detailOrder;  // the order whose lines the detail shows
     bool m_loading = true;
 };
 

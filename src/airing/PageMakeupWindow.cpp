@@ -425,7 +425,8 @@ bool PageMakeupWindow::SavePageLayout()
         if (adCellText(m_ads->value(r, QStringLiteral("Flag"))) != QLatin1String("1"))
             continue;
         auto n = [&](const char* key) { return m_ads->value(r, QLatin1String(key)).toInt(); };
-        changed.push_back({m_ads->value(r, QStringLiteral("Item")).toLongLong(), n("ID"), n("c1"), n("c2"), n("c3"),
+        changed.push_back({adCellText(m_ads->value(r, QStringLiteral("Order_ID"))),
+                           m_ads->value(r, QStringLiteral("Item")).toLongLong(), n("ID"), n("c1"), n("c2"), n("c3"),
                            n("c4")});
     }
     const Status saved = PageStore(Session::current().db(), user()).save(m_loadedDate, changed);

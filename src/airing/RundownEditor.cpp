@@ -212,7 +212,7 @@ bool RundownEditor::saveRundown()
     std::vector<RundownPosition> positions;
     for (const RundownRow& r : m_rows)
         if (!r.slot)
-            positions.push_back({r.item, r.id, r.pos.toInt()});
+            positions.push_back({r.orderId, r.item, r.id, r.pos.toInt()});
     Result<SavedRundown> saved = [&] {
         EditorWaitCursor wait;
         return store().save(m_mediaId, m_showDate, m_isNew, positions);

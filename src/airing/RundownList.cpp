@@ -228,7 +228,7 @@ void RundownList::deleteRecord()
         return;
     const int row = grid()->currentRow();
     auto done = store().remove(currentKey().toLongLong(), grid()->text(row, QStringLiteral("Media_ID")),
-                               grid()->text(row, QStringLiteral("Show_Date")));
+                               storedDay(grid()->text(row, QStringLiteral("Show_Date"))));
     if (!done) {
         core::ReportWriteError(this, caption(), done.error());
         return;

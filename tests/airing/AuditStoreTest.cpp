@@ -119,12 +119,36 @@ TEST_P(AuditStoreTest, FlagsAreSetAndTakenBackTogether)
         QStringList unaudited;
     } steps[] = {{1, {"A2", "A6"}}, {0, {"A1", "A2", "A6"}}};
     for (const auto& s : steps) {
-        ASSERT_TRUE(store().setFlags({101, 102}, s.flag).ok());
+        ASSERT_TRUE(store().setFlags("A1", {101, 102}, s.flag).ok());
         EXPECT_EQ(flagOf(101), s.flag);
         EXPECT_EQ(flagOf(102), s.flag);
         EXPECT_EQ(listed(AuditKind::Unaudited), s.unaudited) << s.flag;
     }
     EXPECT_EQ(flagOf(201), 1) << "a line not asked for keeps its flag";
+}
+
+// A line is marked only under the order the window read it from: one gone
+// since, or whose number another order's line carries by now, refuses the
+// whole write as changed and no line keeps a mark.
+TEST_P(AuditStoreTest, ALineTheOrderNoLongerHoldsRefusesTheWholeWrite)
+{
+    const struct {
+        const char* name;
+        QList<qint64> items;
+    } cases[] = {
+        {"a line gone", {101, 999, 102}},
+        {"another order's line under the number", {101, 601, 102}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Status s = store().setFlags("A1", c.items, 1);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(s.error().text, "数据已被更新,请重新查询!");
+        for (qint64 item : {101, 102, 601})
+            EXPECT_EQ(flagOf(item), 0) << item;
+        EXPECT_EQ(listed(AuditKind::Unaudited), (QStringList{"A1", "A2", "A6"}));
+    }
 }
 
 TEST_P(AuditStoreTest, CapacityTurnsOverbookedOnceTheLinesAreAudited)
@@ -140,7 +164,7 @@ TEST_P(AuditStoreTest, CapacityTurnsOverbookedOnceTheLinesAreAudited)
     EXPECT_EQ(before->days.value("20270116").append, 5);
     EXPECT_FALSE(before->days.value("20270116").overbooked()) << "60 fits 60 plus 5";
 
-    ASSERT_TRUE(store().setFlags({101, 102}, 1).ok());
+    ASSERT_TRUE(store().setFlags("A1", {101, 102}, 1).ok());
     auto after = store().capacity(101);
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(after->days.value("20270116").audited, 120);
@@ -170,7 +194,7 @@ TEST_P(AuditStoreTest, CompetitorsAreTheAuditedLinesOfActiveOrders)
     EXPECT_EQ(before->at(0).lengthByDate, (QMap<QString, double>{{"20270116", 60}}));
 
     // Once audited the line itself stands among them, first by its client.
-    ASSERT_TRUE(store().setFlags({101}, 1).ok());
+    ASSERT_TRUE(store().setFlags("A1", {101}, 1).ok());
     auto after = store().competitors(101, 11);
     ASSERT_TRUE(after.ok());
     items.clear();

@@ -151,6 +151,30 @@ TEST_P(AuditWindows, AFailedAuditLeavesEveryLineAsItWas)
     EXPECT_FALSE(d->isChecked(0, d->columnByKey("Daypart_Flag")));
 }
 
+// The detail read line 102 of A1; it was deleted and its number went to a
+// line of A6. Marking it is refused as the re-read message and nothing is
+// marked, in A1 or in A6.
+TEST_P(AuditWindows, ALineItsOrderNoLongerHoldsIsRefusedAndNothingMarked)
+{
+    AuditWindow w;
+    w.tabs()->setCurrentIndex(1);
+    grid::Grid* d = w.detailGrid();
+    ASSERT_EQ(shownColumn(d, "Item"), (QStringList{"101", "102"}));
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Spot WHERE Item=102"));
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Detail WHERE Item=102"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Detail (Item, Order_ID, Kind, \"row\", Media_ID, Daypart_ID, "
+                          "Daypart_Flag, Length) VALUES (102, 'A6', 1, 3, 'TV1', 11, 0, 15)"));
+    w.selectAllButton()->click();
+    w.auditButton()->click();
+    EXPECT_EQ(flagOf(101), 0);
+    EXPECT_EQ(flagOf(102), 0);
+    ASSERT_EQ(seams.messages.shown.size(), 1u);
+    EXPECT_EQ(seams.messages.shown[0].text, "数据已被更新,请重新查询!");
+    EXPECT_EQ(seams.messages.shown[0].icon, ui::Icon::Critical);
+    EXPECT_FALSE(d->isChecked(0, d->columnByKey("Daypart_Flag")));
+    EXPECT_FALSE(d->isChecked(1, d->columnByKey("Daypart_Flag")));
+}
+
 TEST_P(AuditWindows, ALineOpensIntoItsSlotsLoadAndTheAuditedLinesBehindIt)
 {
     AuditWindow w;

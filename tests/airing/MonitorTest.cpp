@@ -164,15 +164,39 @@ TEST_P(Monitor, ARemarkStoredEarlierStandsUntilTheUserChangesIt)
     EXPECT_EQ(column(spot), "1," + remark);
 }
 
-TEST_P(Monitor, ASaveNeedsTheChangeRightAndAVanishedSpotIsNoError)
+TEST_P(Monitor, ASaveNeedsTheChangeRight)
 {
     auto refused = store("0111").save({{"O1", 101, "20270115", 1, true, "", ""}});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
     EXPECT_EQ(flags(101).left(14), "20270115,1,0,,");
-    auto gone = store().save({{"O1", 101, "20271231", 9, true, "", ""}});
-    ASSERT_TRUE(gone.ok());
-    EXPECT_EQ(column("SELECT Count(*) FROM ad_Order_Spot WHERE Show_Flag=1"), "0");
+}
+
+// A spot is written only under the order the detail read it from: one gone
+// since, or whose line number another order's line carries by now (105 is
+// O2's), refuses the whole save as changed; no spot and no log row is
+// written, the spots written before it included.
+TEST_P(Monitor, ASpotItsOrderNoLongerHoldsRefusesTheWholeSave)
+{
+    const struct {
+        const char* name;
+        MonitorMark stale;
+    } cases[] = {
+        {"a spot gone", {"O1", 101, "20271231", 9, true, "准时", ""}},
+        {"another order's spot under the line's number", {"O1", 105, "20270115", 1, true, "准时", ""}},
+    };
+    const QString before = flags(101) + '/' + flags(102) + '/' + flags(105);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = store().save({{"O1", 101, "20270115", 1, true, "准时", ""},
+                                   c.stale,
+                                   {"O1", 102, "20270115", 1, false, "", "停电"}});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+        EXPECT_EQ(flags(101) + '/' + flags(102) + '/' + flags(105), before);
+        EXPECT_EQ(logs(), "");
+    }
 }
 
 // ---- the detail's ticks, marks and edit rules

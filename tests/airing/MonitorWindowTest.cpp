@@ -147,6 +147,27 @@ TEST_P(MonitorWindows, TickThreeMarkThemAiredAndCtrlSWritesAndLogsThem)
     EXPECT_TRUE(seams.messages.texts().isEmpty());
 }
 
+// The detail read O1's line 102; it was deleted since and its number went
+// to a line of O2. The save is refused with the re-read message, never a
+// success, and every mark stays for the user to read again.
+TEST_P(MonitorWindows, ASaveReachingAnotherOrdersSpotIsRefusedAndTheMarksStay)
+{
+    MonitorWindow w;
+    showDetail(w);
+    w.selectAllButton()->click();
+    w.airedButton()->click();
+    ASSERT_EQ(w.spots().marks().size(), 5u);
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Order_ID='O2' WHERE Item=102"));
+    const QString before = flags(101) + '/' + flags(102);
+    seams.messages.clear();
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被更新,请重新查询!"});
+    EXPECT_EQ(flags(101) + '/' + flags(102), before);
+    EXPECT_EQ(logCount("编辑"), "0");
+    EXPECT_TRUE(w.spots().changed());
+    EXPECT_EQ(shownColumn(w.detailGrid(), "ChangeFlag"), (QStringList{"1", "1", "1", "1", "1"}));
+}
+
 TEST_P(MonitorWindows, ClosingWithMarksAsksAndTheAnswerDecides)
 {
     struct Case {

@@ -246,6 +246,26 @@ TEST_P(PageWindow, TakingAnAdOffStoresZerosAndLeavesItListed)
     EXPECT_EQ(picture(w), "...../...../...../.....");
 }
 
+// The window read O1's line 1; it was deleted since and its number went to
+// a line of O2. The save is refused with the re-read message, never a
+// success, and the placement stays unsaved.
+TEST_P(PageWindow, ASaveReachingAnotherOrdersSpotIsRefusedAndThePlacementStays)
+{
+    PageMakeupWindow w;
+    query(w);
+    select(w, 3, 1, 4, 3);
+    w.mergeAction()->trigger();
+    drop(w, 1, 2);
+    ASSERT_TRUE(w.hasChanges());
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Order_ID = 'O2' WHERE Item = 1"));
+    seams.messages.clear();
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被更新,请重新查询!"});
+    EXPECT_EQ(blockOf(1, "20270206", 2), "0,0,0,0");
+    EXPECT_TRUE(w.hasChanges());
+    EXPECT_EQ(cell(w, 1, "Flag"), "1");
+}
+
 TEST_P(PageWindow, AQueryDropsUnsavedPlacementsAndADropOnFreeModulesPlacesNothing)
 {
     PageMakeupWindow w;

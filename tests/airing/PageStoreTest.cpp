@@ -113,7 +113,7 @@ TEST_P(PageStoreTest, ASizeThatCannotBeDrawnIsRefusedNamingTheField)
 
 TEST_P(PageStoreTest, SaveWritesTheChangedBlocksOfTheDateOnly)
 {
-    auto saved = store().save("20270206", {{1, 2, 3, 1, 4, 2}, {1, 1, 0, 0, 0, 0}});
+    auto saved = store().save("20270206", {{"O1", 1, 2, 3, 1, 4, 2}, {"O1", 1, 1, 0, 0, 0, 0}});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_EQ(blockOf(1, "20270206", 2), "3,1,4,2");
     EXPECT_EQ(blockOf(1, "20270206", 1), "0,0,0,0");
@@ -123,7 +123,7 @@ TEST_P(PageStoreTest, SaveWritesTheChangedBlocksOfTheDateOnly)
 
 TEST_P(PageStoreTest, SaveNeedsTheChangeRight)
 {
-    auto refused = store("0111").save("20270206", {{1, 2, 1, 1, 1, 1}});
+    auto refused = store("0111").save("20270206", {{"O1", 1, 2, 1, 1, 1, 1}});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().kind, StoreError::Kind::Refused);
     EXPECT_EQ(blockOf(1, "20270206", 2), "0,0,0,0");
@@ -140,10 +140,33 @@ TEST_P(PageStoreTest, AFailedUpdateLeavesEveryBlockAsItWas)
         ASSERT_TRUE(db().exec("CREATE TRIGGER refuse_block BEFORE UPDATE ON ad_Order_Spot WHEN NEW.Item = 2 "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    auto failed = store().save("20270206", {{1, 2, 3, 1, 4, 2}, {2, 1, 1, 1, 1, 1}});
+    auto failed = store().save("20270206", {{"O1", 1, 2, 3, 1, 4, 2}, {"O2", 2, 1, 1, 1, 1, 1}});
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().kind, StoreError::Kind::Database);
     EXPECT_EQ(blockOf(1, "20270206", 2), "0,0,0,0");
+}
+
+// Blocks are written only under the orders the window read the ads from:
+// a spot gone since, or one whose line number another order's line carries
+// by now (2 is O2's), refuses the save as changed and no block is written.
+TEST_P(PageStoreTest, ASpotItsOrderNoLongerHoldsRefusesTheSave)
+{
+    const struct {
+        const char* name;
+        PagePlacement stale;
+    } cases[] = {
+        {"a spot gone", {"O1", 1, 9, 1, 1, 1, 1}},
+        {"another order's spot under the line's number", {"O1", 2, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = store().save("20270206", {{"O1", 1, 2, 3, 1, 4, 2}, c.stale});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+        EXPECT_EQ(blockOf(1, "20270206", 2), "0,0,0,0");
+        EXPECT_EQ(blockOf(2, "20270206", 1), "3,4,9,5");
+    }
 }
 
 K7_DB_TEST_SUITE(PageStoreTest);

@@ -182,7 +182,8 @@ TEST(RundownRows, RenumberingOneSlotLeavesTheOthersAndTheCheckFindsTheFirstWrong
 TEST_P(RundownStoreTest, SaveOfANewRundownWritesHeaderPositionsAndLog)
 {
     addRundown(7, "FM1", "20270101");
-    auto saved = store().save("TV1", kDay, true, {{103, 1, 1}, {101, 2, 1}, {101, 1, 2}, {102, 1, 3}});
+    auto saved = store().save("TV1", kDay, true,
+                              {{"O1", 103, 1, 1}, {"O1", 101, 2, 1}, {"O1", 101, 1, 2}, {"O2", 102, 1, 3}});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_TRUE(saved->created);
     EXPECT_EQ(saved->listId, 8);
@@ -195,7 +196,7 @@ TEST_P(RundownStoreTest, SaveOfANewRundownWritesHeaderPositionsAndLog)
     // The second save of the same window takes the update path.
     session().strUserID = "bob";
     session().strToday = "20261215";
-    saved = store().save("TV1", kDay, false, {{101, 1, 1}, {101, 2, 2}});
+    saved = store().save("TV1", kDay, false, {{"O1", 101, 1, 1}, {"O1", 101, 2, 2}});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_FALSE(saved->created);
     EXPECT_EQ(saved->listId, 8);
@@ -226,7 +227,7 @@ TEST_P(RundownStoreTest, RefusedSavesWriteNothing)
         if (c.existingList)
             addRundown(c.existingList, "TV1", kDay);
         const QStringList before = headers();
-        auto saved = store(c.rights).save("TV1", kDay, c.isNew, {{101, 1, 1}, {101, 2, 2}});
+        auto saved = store(c.rights).save("TV1", kDay, c.isNew, {{"O1", 101, 1, 1}, {"O1", 101, 2, 2}});
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().kind, c.kind);
         if (!c.text.isEmpty()) {
@@ -244,14 +245,14 @@ TEST_P(RundownStoreTest, ANewRundownTakesADayThatExists)
 {
     for (const QString& day : test::notDates()) {
         SCOPED_TRACE(day.toStdString());
-        auto saved = store().save("TV1", day, true, {{101, 1, 1}});
+        auto saved = store().save("TV1", day, true, {{"O1", 101, 1, 1}});
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().kind, StoreError::Kind::Refused);
         EXPECT_EQ(saved.error().text, "播出日期不是有效的日期!");
         EXPECT_EQ(headers(), QStringList());
         EXPECT_EQ(logRows(), QStringList());
     }
-    ASSERT_TRUE(store().save("TV1", kDay, true, {{101, 1, 1}}).ok());
+    ASSERT_TRUE(store().save("TV1", kDay, true, {{"O1", 101, 1, 1}}).ok());
     EXPECT_EQ(headers(), QStringList{"1|TV1|20270115|ann|20261214|||0|0"});
 }
 
@@ -266,11 +267,41 @@ TEST_P(RundownStoreTest, AFailedPositionRollsTheHeaderBack)
         ASSERT_TRUE(db().exec("CREATE TRIGGER refuse_pos BEFORE UPDATE ON ad_Order_Spot FOR EACH ROW "
                               "WHEN NEW.Item = 102 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    auto saved = store().save("TV1", kDay, true, {{101, 1, 1}, {101, 2, 2}, {102, 1, 3}});
+    auto saved = store().save("TV1", kDay, true, {{"O1", 101, 1, 1}, {"O1", 101, 2, 2}, {"O2", 102, 1, 3}});
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, StoreError::Kind::Database);
     EXPECT_EQ(headers(), QStringList());
     EXPECT_EQ(positions().mid(0, 3), (QStringList{"101|1|0", "101|2|0", "102|1|0"}));
+}
+
+// Positions are written only under the orders the editor read the spots
+// from: a spot gone since, or one whose line number another order's line
+// carries by now (102 is O2's), refuses the save as changed; no header, no
+// position and no log row is written.
+TEST_P(RundownStoreTest, ASpotItsOrderNoLongerHoldsRefusesTheSave)
+{
+    const struct {
+        const char* name;
+        bool isNew;
+        RundownPosition stale;
+    } cases[] = {
+        {"new, a spot gone", true, {"O1", 101, 9, 3}},
+        {"stored, another order's spot under the number", false, {"O1", 102, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("DELETE FROM s_AdList"));
+        if (!c.isNew)
+            addRundown(3, "TV1", kDay);
+        const QStringList before = headers();
+        auto saved = store().save("TV1", kDay, c.isNew, {{"O1", 101, 1, 1}, c.stale, {"O1", 101, 2, 2}});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+        EXPECT_EQ(headers(), before);
+        EXPECT_EQ(positions().mid(0, 3), (QStringList{"101|1|0", "101|2|0", "102|1|0"}));
+        EXPECT_EQ(logRows(), QStringList());
+    }
 }
 
 TEST_P(RundownStoreTest, TheSchemaHoldsOneRundownPerMediumAndDay)
@@ -285,11 +316,24 @@ TEST_P(RundownStoreTest, DeleteTakesTheHeaderAndLeavesThePositions)
     addRundown(4, "TV1", kDay);
     addRundown(5, "FM1", kDay);
     setPos(101, 1, 2);
-    auto removed = store().remove(4, "TV1", "2027-01-15");
+    auto removed = store().remove(4, "TV1", kDay);
     ASSERT_TRUE(removed.ok()) << removed.error().text.toStdString();
     EXPECT_EQ(rows("SELECT List_ID FROM s_AdList"), QStringList{"5"});
     EXPECT_EQ(positions().first(), "101|1|2");
     EXPECT_EQ(logRows(), QStringList{"4|删除|删除广告播出串联单，媒体代号[TV1] 播出日期[2027-01-15]"});
+}
+
+// A run-down is deleted only as the list read it: one gone since, whose
+// number another medium's run-down drew again, is told as gone and stays.
+TEST_P(RundownStoreTest, DeletingARundownGoneMeanwhileDeletesNoOther)
+{
+    addRundown(4, "FM1", "20270116");
+    auto removed = store().remove(4, "TV1", kDay);
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(removed.error().text, "数据已被删除,请重新查询!");
+    EXPECT_EQ(rows("SELECT List_ID, Media_ID, Show_Date FROM s_AdList"), QStringList{"4|FM1|20270116"});
+    EXPECT_EQ(logRows(), QStringList());
 }
 
 TEST_P(RundownStoreTest, TheNewRundownDialogOffersTelevisionAndRadioWithSlotsInScope)
@@ -386,7 +430,7 @@ TEST_P(RundownStoreTest, TwoUsersCreatingTheSameRundownOneWins)
         ASSERT_TRUE(db().exec("INSERT INTO s_AdList (List_ID, Media_ID, Show_Date, Create_User) VALUES (?, 'TV1', ?, 'ann')",
                               {*key, kDay}));
         SecondConnection second(testDb().settings(), [&](Database& db2) {
-            other = airing::RundownStore(db2, u).save("TV1", kDay, true, {{101, 1, 1}});
+            other = airing::RundownStore(db2, u).save("TV1", kDay, true, {{"O1", 101, 1, 1}});
         });
         EXPECT_EQ(second.waitUntilWaitingOnLock(), advisoryLock(KeyAllocator::lockKey("s_AdList")));
         ASSERT_TRUE(first.commit());

@@ -148,6 +148,31 @@ TEST_P(RundownWindows, StoredGapsAreMarkedRedAndSavingClearsThem)
     EXPECT_EQ(logRows(), QStringList{"6|编辑|编辑广告播出串联单,媒体编号 [TV1] 播出日期 [2027-01-15]"});
 }
 
+// The editor read O1's line 101; it was deleted since and its number went
+// to a line of O2. The save is refused with the re-read message, never a
+// success, and no position, header change or log row is written.
+TEST_P(RundownWindows, ASaveReachingAnotherOrdersSpotIsRefused)
+{
+    addRundown(6, "TV1", kDay);
+    setPos(103, 1, 1);
+    setPos(101, 1, 1);
+    setPos(101, 2, 2);
+    setPos(102, 1, 3);
+    RundownEditor e("TV1", kDay, false, false);
+    ASSERT_EQ(shown(e.grid()).mid(3), (QStringList{"101/1 1", "101/2 2", "102/1 3"}));
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Detail SET Order_ID = 'O2' WHERE Item = 101"));
+    // Renumbered, as a drag would, so that a save would write other positions.
+    drag(e, 5, 3);
+    const QStringList before = headers();
+    seams.messages.clear();
+    press(&e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被更新,请重新查询!"});
+    EXPECT_EQ(headers(), before);
+    EXPECT_EQ(positions().mid(0, 4), (QStringList{"101|1|1", "101|2|2", "102|1|3", "103|1|1"}));
+    EXPECT_EQ(logRows(), QStringList());
+    EXPECT_TRUE(e.isChanged());
+}
+
 TEST_P(RundownWindows, RefreshThenCloseSavesOnlyWithTheChangeRight)
 {
     struct Case {
@@ -281,6 +306,25 @@ TEST_P(RundownWindows, TheListShowsRundownsAndDeletesOne)
     press(&list, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(seams.desktop.opened.size(), 1);
     EXPECT_EQ(logRows(), QStringList{"3|删除|删除广告播出串联单，媒体代号[TV1] 播出日期[2027-01-15]"});
+}
+
+// The list read run-down 4 of FM1; it was deleted since and a run-down of
+// TV1 drew its number. The delete is told as gone and TV1's stays.
+TEST_P(RundownWindows, DeletingARundownGoneMeanwhileDeletesNoOther)
+{
+    addRundown(4, "FM1", "20270102");
+    RundownList list;
+    grid::Grid* g = list.grid();
+    ASSERT_EQ(g->rowCount(), 1);
+    ASSERT_TRUE(db().exec("DELETE FROM s_AdList"));
+    addRundown(4, "TV1", kDay);
+    g->setCurrentCell(0, g->columnByKey("Media_Name"));
+    seams.messages.answers = {ui::Answer::Yes};
+    press(&list, Qt::Key_Delete);
+    EXPECT_EQ(seams.messages.texts(), (QStringList{"您确定要删除该记录吗?", "数据已被删除,请重新查询!"}));
+    EXPECT_EQ(rows("SELECT List_ID, Media_ID FROM s_AdList"), QStringList{"4|TV1"});
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(logRows(), QStringList());
 }
 
 TEST_P(RundownWindows, AHeaderSortLastsUntilTheNextRead)

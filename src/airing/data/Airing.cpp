@@ -21,6 +21,12 @@ QString spotListRefusal(const QString& list, qint64 spots)
         .arg(list, fmt::grouped(spots), fmt::grouped(orders::kMaxOrderSpots));
 }
 
+SqlFragment spotOfOrder(qint64 item, const QString& showDate, qint64 id, const QString& orderId)
+{
+    return SqlFragment(QStringLiteral("Item=? AND Show_Date=? AND ID=? "
+                                      "AND Item IN (SELECT Item FROM ad_Order_Detail WHERE Order_ID=?)"),
+                       {item, showDate, id, orderId});
+}
 
 QString clockText(const QString& hhmm)
 {

@@ -1,5 +1,7 @@
 #pragma once
-// What the run-down windows, their query and their print share.
+// What the run-down windows, their query and their print share, and what
+// every airing window that writes a spot holds it by.
+#include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
 #include <QString>
@@ -44,6 +46,12 @@ struct RundownPrintJob {
 // list of more is refused unread, naming `list` and both figures.
 Status boundSpotList(Database& db, const QString& from, const QVariantList& params, const QString& list);
 QString spotListRefusal(const QString& list, qint64 spots);
+
+// The condition naming one spot row (line, day, number) as a window read
+// it, held to the order it read it under: a line deleted since, its number
+// drawn again by another order, holds that order's spots, and a statement
+// held so touches none of them (see writeHeld).
+SqlFragment spotOfOrder(qint64 item, const QString& showDate, qint64 id, const QString& orderId);
 
 // "hhmm" as "hh:mm", counted as a number of hours and minutes ("930" reads
 // 09:30, "2530" stays 25:30); an empty time stays empty.

@@ -88,21 +88,22 @@ Result<std::vector<AuditLine>> AuditStore::lines(const QString& orderId) const
     return out;
 }
 
-Status AuditStore::setFlags(const QList<qint64>& items, int flag) const
+Status AuditStore::setFlags(const QString& orderId, const QList<qint64>& items, int flag) const
 {
     DbError e;
-    if (!db().begin(&e))
+    Transaction tx(db(), &e);
+    if (!tx.started())
         return StoreError::database(e);
-    for (qint64 item : items) {
-        if (!db().exec(QStringLiteral("Update ad_Order_Detail Set Daypart_Flag=? Where Item=?"), {flag, item}, &e)) {
-            db().rollback();
-            return StoreError::database(e);
-        }
-    }
-    if (!db().commit(&e)) {
-        db().rollback();
+    // Each line held to the order the window read it under: one deleted
+    // since, its number drawn again by another order, is not this order's
+    // to mark (marked, it would pass that order's approval unchecked).
+    for (qint64 item : items)
+        if (Status s = writeHeld({QStringLiteral("Update ad_Order_Detail Set Daypart_Flag=? Where Item=? And Order_ID=?"),
+                                  {flag, item, orderId}});
+            !s)
+            return s;
+    if (!tx.commit(&e))
         return StoreError::database(e);
-    }
     return ok();
 }
 

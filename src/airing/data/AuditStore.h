@@ -64,8 +64,10 @@ public:
     using Store::Store;
 
     Result<std::vector<AuditLine>> lines(const QString& orderId) const;
-    // Sets Daypart_Flag of the lines in one transaction; on failure nothing stays.
-    Status setFlags(const QList<qint64>& items, int flag) const;
+    // Sets Daypart_Flag of the order's lines in one transaction; on failure
+    // nothing stays. A line the order no longer holds refuses the whole
+    // write as changed ("数据已被更新,请重新查询!").
+    Status setFlags(const QString& orderId, const QList<qint64>& items, int flag) const;
     Result<AuditCapacity> capacity(qint64 item) const;
     Result<std::vector<AuditCompetitor>> competitors(qint64 item, qint64 daypartId) const;
     // The column settings of the detail (Item 4) for a user's media type.

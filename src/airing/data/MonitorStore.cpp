@@ -166,7 +166,7 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
             // A text the spot holds unchanged, as this transaction reads it,
             // passes: only what the user typed is held to its column.
             StoredOnce stored(d, QStringLiteral("ad_Order_Spot"), {QStringLiteral("Reason"), QStringLiteral("Show_Remark")},
-                              {QStringLiteral("Item=? AND Show_Date=? AND ID=?"), {m.item, m.showDate, m.id}});
+                              spotOfOrder(m.item, m.showDate, m.id, m.orderId));
             for (const auto& [text, width, field, column] :
                  {std::tuple{&m.reason, kMonitorReasonWidth, QStringLiteral("错漏播原因"), QStringLiteral("Reason")},
                   std::tuple{&m.remark, kMonitorRemarkWidth, QStringLiteral("备注"), QStringLiteral("Show_Remark")}})
@@ -174,18 +174,17 @@ Result<MonitorSaved> MonitorStore::save(const std::vector<MonitorMark>& marks) c
                     return s.error();
             kept.push_back(stored.kept());
         }
-        // A spot removed since the detail was read matches nothing and is
-        // not reported. Each text as judged.
+        // Each spot held to its order as the detail read it: one removed
+        // since, or now another order's, refuses the save and nothing of it
+        // stays. Each text as judged.
         for (size_t i = 0; i < marks.size(); ++i) {
             const MonitorMark& m = marks[i];
-            if (!d.exec(QStringLiteral("UPDATE ad_Order_Spot SET Show_Flag=?, Show_Remark=?, Reason=? "
-                                       "WHERE Item=? AND Show_Date=? AND ID=?"),
-                        {m.aired ? 1 : 0,
-                         kept[i].bound(QStringLiteral("Show_Remark"), RawText(kMonitorRemarkWidth), m.remark),
-                         kept[i].bound(QStringLiteral("Reason"), RawText(kMonitorReasonWidth), m.reason), m.item,
-                         m.showDate, m.id},
-                        &e))
-                return StoreError::database(e);
+            SqlFragment update(QStringLiteral("UPDATE ad_Order_Spot SET Show_Flag=?, Show_Remark=?, Reason=? WHERE "),
+                               {m.aired ? 1 : 0,
+                                kept[i].bound(QStringLiteral("Show_Remark"), RawText(kMonitorRemarkWidth), m.remark),
+                                kept[i].bound(QStringLiteral("Reason"), RawText(kMonitorReasonWidth), m.reason)});
+            if (Status s = writeHeld(update + spotOfOrder(m.item, m.showDate, m.id, m.orderId)); !s)
+                return s.error();
             ++out.written;
         }
         if (!tx.commit(&e))

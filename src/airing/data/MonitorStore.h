@@ -46,7 +46,7 @@ struct MonitorMark {
 };
 
 struct MonitorSaved {
-    int written = 0;  // statements run
+    int written = 0;  // spots written
     std::optional<StoreError> logError;
 };
 
@@ -89,8 +89,9 @@ public:
 
     // Writes every mark in one transaction (needs the Change right); a
     // reason or remark beyond its column refuses the save before anything is
-    // written, naming the field. The log rows, one per mark under its order,
-    // follow the commit.
+    // written, naming the field, and a spot its order no longer holds
+    // refuses it as changed ("数据已被更新,请重新查询!"), nothing written.
+    // The log rows, one per mark under its order, follow the commit.
     Result<MonitorSaved> save(const std::vector<MonitorMark>& marks) const;
 };
 

@@ -152,11 +152,12 @@ Status PageStore::save(const QString& showDate, const std::vector<PagePlacement>
     Transaction t(db(), &e);
     if (!t.started())
         return StoreError::database(e);
-    for (const PagePlacement& p : changed)
-        if (!db().exec(QStringLiteral("UPDATE ad_Order_Spot SET C1 = ?, C2 = ?, C3 = ?, C4 = ? "
-                                      "WHERE Item = ? AND ID = ? AND Show_Date = ?"),
-                       {p.c1, p.c2, p.c3, p.c4, p.item, p.id, showDate}, &e))
-            return StoreError::database(e);
+    for (const PagePlacement& p : changed) {
+        const SqlFragment set(QStringLiteral("UPDATE ad_Order_Spot SET C1 = ?, C2 = ?, C3 = ?, C4 = ? WHERE "),
+                              {p.c1, p.c2, p.c3, p.c4});
+        if (Status s = writeHeld(set + spotOfOrder(p.item, showDate, p.id, p.orderId)); !s)
+            return s;
+    }
     if (!t.commit(&e))
         return StoreError::database(e);
     return ok();

@@ -30,8 +30,10 @@ struct PageLayout {
     std::vector<PageAd> ads;
 };
 
-// A changed placement; all 0 when the ad was taken off.
+// A changed placement; all 0 when the ad was taken off. With the order the
+// window read the ad under.
 struct PagePlacement {
+    QString orderId;
     qint64 item = 0;
     int id = 0;
     int c1 = 0, c2 = 0, c3 = 0, c4 = 0;
@@ -55,7 +57,8 @@ public:
     // cannot be drawn is refused with a text naming the field.
     Result<PageLayout> load(const QString& daypartId, const QString& showDate) const;
     // Writes the changed blocks of the date's spots in one transaction;
-    // needs the Change right.
+    // needs the Change right. A spot its order no longer holds refuses the
+    // save as changed ("数据已被更新,请重新查询!"), nothing written.
     Status save(const QString& showDate, const std::vector<PagePlacement>& changed) const;
 };
 

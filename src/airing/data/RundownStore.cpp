@@ -181,9 +181,10 @@ Result<SavedRundown> RundownStore::save(const QString& mediaId, const QString& s
                 return StoreError::database(e);
         }
         for (const RundownPosition& p : positions)
-            if (!d.exec(QStringLiteral("UPDATE ad_Order_Spot SET Pos=? WHERE ID=? AND Item=? AND Show_Date=?"),
-                        {p.pos, p.id, p.item, showDate}, &e))
-                return StoreError::database(e);
+            if (Status s = writeHeld(SqlFragment(QStringLiteral("UPDATE ad_Order_Spot SET Pos=? WHERE "), {p.pos}) +
+                                     spotOfOrder(p.item, showDate, p.id, p.orderId));
+                !s)
+                return s.error();
         if (!tx.commit(&e))
             return StoreError::database(e);
     }
@@ -196,7 +197,7 @@ Result<SavedRundown> RundownStore::save(const QString& mediaId, const QString& s
     return out;
 }
 
-Result<SavedRundown> RundownStore::remove(qint64 listId, const QString& mediaId, const QString& dayShown) const
+Result<SavedRundown> RundownStore::remove(qint64 listId, const QString& mediaId, const QString& showDate) const
 {
     Database& d = db();
     DbError e;
@@ -204,13 +205,17 @@ Result<SavedRundown> RundownStore::remove(qint64 listId, const QString& mediaId,
         Transaction tx(d, &e);
         if (!tx.started())
             return StoreError::database(e);
-        if (!d.exec(QStringLiteral("DELETE FROM s_AdList WHERE List_ID=?"), {listId}, &e) || !tx.commit(&e))
+        if (Status s = deleteHeld({QStringLiteral("DELETE FROM s_AdList WHERE List_ID=? AND Media_ID=? AND Show_Date=?"),
+                                   {listId, mediaId, showDate}});
+            !s)
+            return s.error();
+        if (!tx.commit(&e))
             return StoreError::database(e);
     }
     SavedRundown out;
     out.listId = listId;
     if (Status logged = writeLog(kRundownProgram, QString::number(listId), QStringLiteral("删除"),
-                                 QStringLiteral("删除广告播出串联单，媒体代号[%1] 播出日期[%2]").arg(mediaId, dayShown));
+                                 QStringLiteral("删除广告播出串联单，媒体代号[%1] 播出日期[%2]").arg(mediaId, dayText(showDate)));
         !logged)
         out.logError = logged.error();
     return out;

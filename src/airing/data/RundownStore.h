@@ -14,8 +14,9 @@ namespace k7::airing {
 inline const QString kRundownCaption = QStringLiteral("广告播出编排");
 inline const QString kRundownExistsText = QStringLiteral("此媒体的播出编排记录已存在!");
 
-// A spot's place as the editor saves it.
+// A spot's place as the editor saves it, with the order it read the spot under.
 struct RundownPosition {
+    QString orderId;
     int item = 0;
     int id = 0;
     int pos = 0;
@@ -67,14 +68,17 @@ public:
     // Change right of the user's context. A new run-down draws its List_ID
     // from the allocator and is refused (kRundownExistsText) when the medium
     // and day have one by now, or before anything when its day is no day; an
-    // existing one is read again and updated (gone: missing()). The log row
-    // ("新增" / "编辑") follows the commit.
+    // existing one is read again and updated (gone: missing()). A spot its
+    // order no longer holds refuses the save as changed, nothing written.
+    // The log row ("新增" / "编辑") follows the commit.
     Result<SavedRundown> save(const QString& mediaId, const QString& showDate, bool isNew,
                               const std::vector<RundownPosition>& positions) const;
 
     // Deletes the header only (the spots keep their positions), then the
-    // "删除" log row; `dayShown` is the airing day as the list shows it.
-    Result<SavedRundown> remove(qint64 listId, const QString& mediaId, const QString& dayShown) const;
+    // "删除" log row. Held to the medium and airing day (yyyymmdd) the list
+    // read under the number: a header gone meanwhile, its number maybe drawn
+    // again by another run-down, is missing() and nothing is deleted.
+    Result<SavedRundown> remove(qint64 listId, const QString& mediaId, const QString& showDate) const;
 };
 
 } // namespace k7::airing
