@@ -16,10 +16,19 @@ struct PurchaseDeletionWords {
     QString logEntry;
 };
 
+// A purchase order as a list shows it: its number, and the order and month
+// it was listed with. The number is drawn again by the next purchase order
+// made that day once this one is deleted, so the number alone may name
+// another order's.
+struct ListedPurchase {
+    QString purchaseId, orderId, orderMonth;
+};
+
 // Deletes a purchase order with its instalments and writes the log row as
 // `store`'s user, in one transaction. Refused while it is locked or has an
-// audited instalment; Missing when it is gone.
-Status deletePurchaseOrder(const Store& store, const QString& purchaseId, const QString& vendorName,
+// audited instalment; Missing when it is gone (its number perhaps another
+// order's now).
+Status deletePurchaseOrder(const Store& store, const ListedPurchase& purchase, const QString& vendorName,
                            const PurchaseDeletionWords& words);
 
 // Days ahead the starting and ending views look (sys_System); 0, 0 when unset.

@@ -706,8 +706,9 @@ void OrderListWindow::deleteRecord()
             return;
         if (ui::question(this, caption(), QStringLiteral("您确定要删除该记录吗?")) != ui::Answer::Yes)
             return;
-        if (Status s = store().deletePurchase(m_purchases->text(r, QStringLiteral("Purchase_ID")),
-                                              m_purchases->text(r, QStringLiteral("Vendor_Name")));
+        const core::ListedPurchase listed{m_purchases->text(r, QStringLiteral("Purchase_ID")), selectedOrder().orderId,
+                                          m_purchases->value(r, QStringLiteral("Order_Month")).toString()};
+        if (Status s = store().deletePurchase(listed, m_purchases->text(r, QStringLiteral("Vendor_Name")));
             !s) {
             reportError(s.error());
             return;

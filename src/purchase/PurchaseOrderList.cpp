@@ -238,6 +238,12 @@ void PurchaseOrderList::openRecord()
     core::OpenPurchaseWindow(currentKey(), 0);
 }
 
+core::ListedPurchase PurchaseOrderList::listedPurchase(int row) const
+{
+    return {grid()->value(row, "Purchase_ID").toString(), grid()->value(row, "Order_ID").toString(),
+            grid()->value(row, "Order_Month").toString()};
+}
+
 void PurchaseOrderList::deleteRecord()
 {
     if (!dataRowCurrent()) {
@@ -248,7 +254,7 @@ void PurchaseOrderList::deleteRecord()
         return;
     const int r = grid()->currentRow();
     const Status done = PurchaseListStore(Session::current().db(), UserContext::fromSession(Session::current()))
-                            .remove(currentKey(), grid()->text(r, "Vendor_Name"));
+                            .remove(listedPurchase(r), grid()->text(r, "Vendor_Name"));
     if (!done) {
         ui::critical(this, windowTitle(), done.error().text);
         return;
@@ -267,7 +273,7 @@ void PurchaseOrderList::toggleLock()
     if (ui::question(this, windowTitle(), ask) != ui::Answer::Yes)
         return;
     const Status done = PurchaseListStore(Session::current().db(), UserContext::fromSession(Session::current()))
-                            .setLock(currentKey(), !locked);
+                            .setLock(listedPurchase(grid()->currentRow()), !locked);
     if (!done) {
         ui::critical(this, windowTitle(), done.error().text);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 // The purchase order list (frm0503), "媒介订单管理".
+#include "core/PurchaseOrders.h"
 #include "dialogs/ListWindow.h"
 
 #include <QHash>
@@ -36,6 +37,8 @@ private:
     // Reads the list again with the same purchase order current when it is still listed.
     void reloadKeepingRow();
     int selectedView() const;
+    // The purchase order of a row as the list shows it.
+    core::ListedPurchase listedPurchase(int row) const;
 
     QHash<int, QRadioButton*> m_views;
     QHash<QString, QString> m_orderBy;

@@ -275,6 +275,61 @@ TEST_P(OrderExtras, NewGroupNumberedByDayWithMembersAndCopiedLinesInMonitoredMar
     EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB261214001'").toInt(), 2);
 }
 
+// The group dialog saves the orders it listed: one deleted since, its
+// number drawn again by another client's order, is refused and nothing of
+// the save stays; an order the group holds stays a member whatever it has
+// become since it joined.
+TEST_P(OrderExtras, AGroupTakesOnlyTheOrdersItListed)
+{
+    monitoredGroup();
+    addOrder({.id = QStringLiteral("N1")});
+    ScheduleGroupStore store(db(), as(QStringLiteral("a"), QStringLiteral("甲")));
+    auto g = store.load(QStringLiteral("MB1"));
+    ASSERT_TRUE(g.ok());
+    g.value().members.push_back({.orderId = QStringLiteral("N1"), .startDate = QStringLiteral("20270101"),
+                                 .endDate = QStringLiteral("20270131")});
+    const auto redraw = [&](int client) {
+        exec("Delete From ad_Order Where Order_ID='N1'");
+        exec("Delete From ad_Order_Audit Where Order_ID='N1'");
+        addOrder({.id = QStringLiteral("N1"), .client = client});
+    };
+    redraw(2);
+    const auto stored = [&] {
+        Recordset rs;
+        EXPECT_TRUE(db().select(QStringLiteral("Select O.Order_ID,O.Client_ID,O.Group_ID,G.Start_Date,G.End_Date "
+                                               "From ad_Order O Left Join ad_Group G On G.Group_ID=O.Group_ID "
+                                               "Order By O.Order_ID"),
+                                {}, rs));
+        QStringList out;
+        for (int i = 0; i < rs.size(); ++i)
+            out << QStringList{rs.text(i, 0), rs.text(i, 1), rs.text(i, 2), rs.text(i, 3), rs.text(i, 4)}.join(u'|');
+        return out;
+    };
+    const QStringList before = stored();
+    g.value().endDate = QStringLiteral("20270215");
+    const auto refused = store.save(*g);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(refused.error().text, QStringLiteral("数据已被更新,请重新查询!"));
+    EXPECT_EQ(stored(), before);
+    auto seeded = store.seed(QStringLiteral("M1"));
+    ASSERT_TRUE(seeded.ok());
+    seeded.value().members.push_back(g->members.back());
+    EXPECT_EQ(store.save(*seeded).error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(stored(), before);
+
+    // N1 as listed, and M1 given to another client since it joined.
+    redraw(1);
+    exec("Update ad_Order Set Client_ID=2 Where Order_ID='M1'");
+    ASSERT_TRUE(store.save(*g).ok());
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB1'").toInt(), 4);
+    // Taken off the list, an order leaves the group.
+    g.value().members.erase(g.value().members.begin());
+    ASSERT_TRUE(store.save(*g).ok());
+    EXPECT_EQ(scalar("Select Group_ID From ad_Order Where Order_ID='M1'").toString(), QString());
+    EXPECT_EQ(scalar("Select Count(*) From ad_Order Where Group_ID='MB1'").toInt(), 3);
+}
+
 TEST_P(OrderExtras, SyncDropsTheCopiesOfAMemberNoLongerMonitoredAndKeepsFrozenOnes)
 {
     monitoredGroup();

@@ -362,6 +362,35 @@ TEST_P(OrderListWindowTest, PrintOpensTheOutputDialogOfTheCurrentRow)
     EXPECT_EQ(keys, QStringList{QStringLiteral("MO1")});
 }
 
+// The purchase page deletes the purchase order of its current row as it
+// listed it: one deleted meanwhile, its number taken by another order's,
+// is left alone and the row is told gone.
+TEST_P(OrderListWindowTest, PurchasePageDeletesOnlyThePurchaseOrderItListed)
+{
+    exec("Insert Into sms_Vendor (Vendor_ID,Vendor_Name) Values (5,'五台')");
+    session().strGroupID = QStringLiteral("G1");
+    ASSERT_TRUE(db().exec("Insert Into Security_Group (Group_ID, Program_ID, Change, \"read\", Print, \"lock\") "
+                          "Values ('G1', 'MediaOrder', 1, 1, 1, 0)"));
+    exec("Insert Into ad_Purchase (Purchase_ID,Order_ID,Vendor_ID,Order_Month) Values ('MO1','O2',5,'202612'),"
+         "('MO2','O2',5,'202701')");
+    OrderListWindow w(2);
+    select(w, QStringLiteral("O2"));
+    w.tabs()->setCurrentIndex(1);
+    ASSERT_EQ(column(w.purchaseGrid(), QStringLiteral("Purchase_ID")), (QStringList{"MO1", "MO2"}));
+    exec("Update ad_Purchase Set Order_ID='O1' Where Purchase_ID='MO1'");
+    const auto remove = [&](int row) {
+        w.purchaseGrid()->setCurrentCell(row, w.purchaseGrid()->columnByKey(QStringLiteral("Purchase_ID")));
+        seams.messages.answers = {ui::Answer::Yes};
+        QTest::keyClick(w.purchaseGrid()->view(), Qt::Key_Delete);
+    };
+    remove(0);
+    EXPECT_EQ(seams.messages.texts().last(), QStringLiteral("数据已被删除,请重新查询!"));
+    EXPECT_EQ(scalar("Select Order_ID From ad_Purchase Where Purchase_ID='MO1'").toString(), QStringLiteral("O1"));
+    remove(1);
+    EXPECT_EQ(scalar("Select Count(*) From ad_Purchase Where Purchase_ID='MO2'").toInt(), 0);
+    EXPECT_EQ(column(w.purchaseGrid(), QStringLiteral("Purchase_ID")), QStringList{});
+}
+
 // The contract dialog's boxes take at most what their columns are declared
 // to hold: the number 50 characters, the remark 100.
 TEST_P(OrderListWindowTest, ContractBoxesTakeAtMostTheirWidths)

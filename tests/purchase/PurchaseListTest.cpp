@@ -81,10 +81,10 @@ TEST_P(PurchaseDeletion, BothListsDeleteAlikeInTheirOwnWords)
         QString audited, logBefore, logAfter;
     };
     const Caller callers[] = {
-        {"purchase list", [&](const QString& id) { return list.remove(id, vendor); }, "付款信息入帐已审核,不能删除!",
-         "媒介订单[", "] 供应商名称[东方%1广告]"},
-        {"order list", [&](const QString& id) { return flow.deletePurchase(id, vendor); }, "媒介订单付款已审核,不能删除!",
-         "媒介订单 [", "] 供应商[东方%1广告]"},
+        {"purchase list", [&](const QString& id) { return list.remove({id, "BK1", "202612"}, vendor); },
+         "付款信息入帐已审核,不能删除!", "媒介订单[", "] 供应商名称[东方%1广告]"},
+        {"order list", [&](const QString& id) { return flow.deletePurchase({id, "BK1", "202612"}, vendor); },
+         "媒介订单付款已审核,不能删除!", "媒介订单 [", "] 供应商[东方%1广告]"},
     };
     int n = 0;
     for (const Caller& c : callers) {
@@ -110,6 +110,48 @@ TEST_P(PurchaseDeletion, BothListsDeleteAlikeInTheirOwnWords)
                   QStringList{c.logBefore + open + c.logAfter})
             << c.name;
     }
+}
+
+// A list row read before its purchase order was deleted and its number
+// drawn again by another order's (or another month's) purchase order: the
+// lock and both deletions leave that one as it is, and say the row is gone.
+TEST_P(PurchaseDeletion, AListedNumberIsHeldToItsOrderAndMonth)
+{
+    addOrder("BK1");
+    addOrder("BK2");
+    PurchaseListStore list(db(), user());
+    orderlist::OrderFlowStore flow(db(), user());
+    const core::ListedPurchase listed{"ME1", "BK1", "202612"};
+    struct Action {
+        const char* name;
+        std::function<Status()> run;
+        StoreError::Kind refusedAs;
+    };
+    const Action actions[] = {
+        {"purchase list delete", [&] { return list.remove(listed, "东方广告"); }, StoreError::Kind::Missing},
+        {"order list delete", [&] { return flow.deletePurchase(listed, "东方广告"); }, StoreError::Kind::Missing},
+        {"purchase list lock", [&] { return list.setLock(listed, true); }, StoreError::Kind::Changed},
+    };
+    for (const auto& [order, month] : {std::pair{"BK2", "202612"}, std::pair{"BK1", "202701"}})
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(a.name) + " " + order + " " + month);
+            ASSERT_TRUE(db().exec("DELETE FROM ad_Purchase"));
+            ASSERT_TRUE(db().exec("DELETE FROM ad_Purchase_Payment"));
+            addPurchase("ME1", order, 7, month);
+            addPayment(1, "ME1", "100", 0);
+            const QStringList before = column("SELECT * FROM ad_Purchase") + column("SELECT * FROM ad_Purchase_Payment");
+            const Status done = a.run();
+            ASSERT_FALSE(done.ok());
+            EXPECT_EQ(int(done.error().kind), int(a.refusedAs)) << done.error().text.toStdString();
+            EXPECT_EQ(column("SELECT * FROM ad_Purchase") + column("SELECT * FROM ad_Purchase_Payment"), before);
+        }
+    // The row as listed is locked and deleted as before.
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Order_ID = 'BK1', Order_Month = '202612'"));
+    ASSERT_TRUE(list.setLock(listed, true).ok());
+    EXPECT_EQ(cell("SELECT Lock_Status FROM ad_Purchase WHERE Purchase_ID = 'ME1'"), "1");
+    ASSERT_TRUE(list.setLock(listed, false).ok());
+    ASSERT_TRUE(flow.deletePurchase(listed, "东方广告").ok());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM ad_Purchase_Payment"), "0");
 }
 
 K7_DB_TEST_SUITE(PurchaseDeletion);

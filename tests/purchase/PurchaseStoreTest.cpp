@@ -506,6 +506,72 @@ TEST_P(PurchaseEditing, ValuesAreStoredAsTheyWereChecked)
     }
 }
 
+// What the editor read may have gone since, its number perhaps drawn
+// again for another record: an instalment, a line, the purchase order
+// itself. The save is refused and writes nothing, over the other record
+// least of all.
+TEST_P(PurchaseEditing, ARowTheWindowReadThatIsNowElsewhereIsRefused)
+{
+    addPayment(60, "ME261214001", "100", 0);
+    addPayment(61, "ME261214003", "50", 0);
+    auto r = store().load("ME261214001");
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->payments.size(), 1u);
+    ASSERT_EQ(r->lines.size(), 2u);
+    PurchaseEdit instalment = editOf(*r);
+    instalment.paymentsChanged = true;
+    instalment.payments[0].remark = "改过的";
+    PurchaseEdit prices = editOf(*r);
+    prices.linesChanged = true;
+    for (const PurchaseLine& l : r->lines)
+        prices.prices.emplace_back(l.item, MediaPrice{m("5"), m("1"), m("5")});
+    PurchaseEdit header = editOf(*r);
+    header.vendorNo = "HT-甲";
+    const struct {
+        const char* meanwhile;
+        const char* undo;
+        const PurchaseEdit& edit;
+        StoreError::Kind refusedAs;
+    } cases[] = {
+        {"UPDATE ad_Purchase_Payment SET Purchase_ID = 'ME261214003' WHERE ID = 60",
+         "UPDATE ad_Purchase_Payment SET Purchase_ID = 'ME261214001' WHERE ID = 60", instalment, StoreError::Kind::Changed},
+        {"DELETE FROM ad_Purchase_Payment WHERE ID = 60",
+         "INSERT INTO ad_Purchase_Payment (ID, Purchase_ID, Payment1, Deadline, Cost, \"row\", Audit_Flag) "
+         "VALUES (60, 'ME261214001', '首付', '20261220', 100, 1, 0)",
+         instalment, StoreError::Kind::Changed},
+        {"UPDATE ad_Order_Detail SET Order_ID = 'BK9' WHERE Item = 4",
+         "UPDATE ad_Order_Detail SET Order_ID = 'BK1' WHERE Item = 4", prices, StoreError::Kind::Changed},
+        {"UPDATE ad_Order_Detail SET Vendor_ID = 8 WHERE Item = 4", "UPDATE ad_Order_Detail SET Vendor_ID = 7 WHERE Item = 4",
+         prices, StoreError::Kind::Changed},
+        {"UPDATE ad_Purchase SET Order_ID = 'BK9' WHERE Purchase_ID = 'ME261214001'",
+         "UPDATE ad_Purchase SET Order_ID = 'BK1' WHERE Purchase_ID = 'ME261214001'", header, StoreError::Kind::Missing},
+        {"UPDATE ad_Purchase SET Order_Month = '202611' WHERE Purchase_ID = 'ME261214001'",
+         "UPDATE ad_Purchase SET Order_Month = '202612' WHERE Purchase_ID = 'ME261214001'", header,
+         StoreError::Kind::Missing},
+    };
+    const auto everything = [this] {
+        return column("SELECT * FROM ad_Purchase ORDER BY Purchase_ID") +
+               column("SELECT * FROM ad_Purchase_Payment ORDER BY ID") +
+               column("SELECT * FROM ad_Order_Detail ORDER BY Item") + column("SELECT * FROM ad_Order ORDER BY Order_ID");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        ASSERT_TRUE(db().exec(c.meanwhile));
+        const QStringList before = everything();
+        const auto saved = store().save(*r, c.edit);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(int(saved.error().kind), int(c.refusedAs)) << saved.error().text.toStdString();
+        EXPECT_EQ(everything(), before);
+        ASSERT_TRUE(db().exec(c.undo));
+    }
+    // As read, each is written.
+    for (const PurchaseEdit* e : {&instalment, &prices, &header})
+        ASSERT_TRUE(store().save(*r, *e).ok());
+    EXPECT_EQ(column("SELECT ID, Remark FROM ad_Purchase_Payment ORDER BY ID"), QStringList({"60|改过的", "61|"}));
+    EXPECT_EQ(money("SELECT Price_Net_Media FROM ad_Order_Detail WHERE Item = 4"), m("5"));
+    EXPECT_EQ(cell("SELECT Vendor_NO FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'"), "HT-甲");
+}
+
 K7_DB_TEST_SUITE(PurchaseEditing);
 
 } // namespace

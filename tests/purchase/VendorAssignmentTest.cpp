@@ -118,6 +118,27 @@ TEST_P(VendorAssignment, RefusalsInOrderWriteNothing)
     EXPECT_EQ(cell("SELECT COUNT(*) FROM Log"), "0");
 }
 
+// The dialog ticked lines as it read them: one the order no longer holds
+// (deleted, its number perhaps another order's line now) is refused as
+// changed, and nothing of the assignment is written, the other order's
+// line least of all.
+TEST_P(VendorAssignment, ATickedLineTheOrderNoLongerHoldsIsRefused)
+{
+    addOrder("BK2");
+    addLine({.item = 20, .order = "BK2", .vendor = 7});
+    addSpots(20, {"20261215"});
+    const QStringList before = lines();
+    for (const std::vector<qint64>& ticked : {std::vector<qint64>{2, 20}, std::vector<qint64>{1, 2, 19}}) {
+        SCOPED_TRACE(ticked.back());
+        auto r = store().assign(december(ticked));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(r.error().text, "数据已被更新,请重新查询!");
+    }
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM Log"), "0");
+}
+
 TEST_P(VendorAssignment, AnOrderWithPurchaseOrdersHasThemBroughtUpToDate)
 {
     ASSERT_TRUE(GeneratePurchaseOrders(db(), user(), "BK1").ok());  // vendor 7: December, January

@@ -241,12 +241,27 @@ Result<QString> ScheduleGroupStore::save(const ScheduleGroup& g) const
             return StoreError::database(e);
         if (n != 1)
             return StoreError::missing();
-        if (!db().exec(QStringLiteral("Update ad_Order Set Group_ID='' Where Group_ID=?"), {id}, &e))
+    }
+    // A member is an order the group still holds or one it may take (the
+    // group's client, product and media type): an order deleted since the
+    // window listed it, its number drawn again by another client's order,
+    // is refused and nothing of the save stays.
+    QStringList listed;
+    for (const GroupMember& m : g.members) {
+        if (Status s = writeHeld({QStringLiteral("Update ad_Order Set Group_ID=? Where Order_ID=? And (Group_ID=? Or "
+                                                 "(Client_ID=? And Product_ID=? And Media_Type=?))"),
+                                  {id, m.orderId, id, g.clientId, g.productId, g.mediaType}});
+            !s)
+            return s.error();
+        listed << m.orderId;
+    }
+    if (!g.groupId.isEmpty()) {
+        // The members taken off the list leave the group.
+        SqlFragment left(QStringLiteral("Update ad_Order Set Group_ID='' Where Group_ID=? "), {id});
+        left += notListed(QStringLiteral("Order_ID"), listed);
+        if (!db().exec(left.text, left.params, &e))
             return StoreError::database(e);
     }
-    for (const GroupMember& m : g.members)
-        if (!db().exec(QStringLiteral("Update ad_Order Set Group_ID=? Where Order_ID=?"), {id, m.orderId}, &e))
-            return StoreError::database(e);
     if (!t.commit(&e))
         return StoreError::database(e);
     return id;
@@ -345,14 +360,19 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
                 second = kept.value(*at, QStringLiteral("Second_GRPs"));
                 row = kept.value(*at, QStringLiteral("row"));
             }
-            if (!db().exec(QStringLiteral("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Parent_Order,Parent_Item,"
-                                          "\"row\",GRPs,Second_GRPs,%1) Select ?,?,0,?,?,?,?,?,%1 From ad_Order_Detail "
-                                          "Where Item=?")
-                               .arg(copied),
-                           {*item, tg.id, parent, parentItem, row, grps, second, parentItem}, &e) ||
-                !db().exec(QStringLiteral("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Select ?,Show_Date,ID,Spot "
-                                          "From ad_Order_Spot Where Item=? And Show_Date>=? And Show_Date<=?"),
-                           {*item, parentItem, tg.start, tg.end}, &e))
+            // The source line as read above, of its own order: one deleted
+            // meanwhile, its number drawn again by another order, is refused.
+            if (Status s = writeHeld({QStringLiteral("Insert Into ad_Order_Detail (Item,Order_ID,Kind,Parent_Order,"
+                                                     "Parent_Item,\"row\",GRPs,Second_GRPs,%1) Select ?,?,0,?,?,?,?,?,%1 "
+                                                     "From ad_Order_Detail Where Item=? And Order_ID=? And Kind=1")
+                                          .arg(copied),
+                                      {*item, tg.id, parent, parentItem, row, grps, second, parentItem, parent}});
+                !s)
+                return s.error();
+            if (!db().exec(QStringLiteral("Insert Into ad_Order_Spot (Item,Show_Date,ID,Spot) Select ?,Show_Date,ID,Spot "
+                                          "From ad_Order_Spot Where Item=? And Show_Date>=? And Show_Date<=? And Item IN "
+                                          "(Select Item From ad_Order_Detail Where Order_ID=? And Kind=1)"),
+                           {*item, parentItem, tg.start, tg.end, parent}, &e))
                 return StoreError::database(e);
         }
     }

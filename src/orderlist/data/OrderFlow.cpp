@@ -599,9 +599,9 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
                             QStringLiteral("]"));
 }
 
-Status OrderFlowStore::deletePurchase(const QString& purchaseId, const QString& vendorName) const
+Status OrderFlowStore::deletePurchase(const core::ListedPurchase& purchase, const QString& vendorName) const
 {
-    return deletePurchaseOrder(*this, purchaseId, vendorName,
+    return deletePurchaseOrder(*this, purchase, vendorName,
                                {QStringLiteral("媒介订单付款已审核,不能删除!"), QStringLiteral("媒介订单 [%1] 供应商[%2]")});
 }
 

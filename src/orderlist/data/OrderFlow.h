@@ -157,7 +157,7 @@ public:
     // Refused for a locked order or one that left its first step.
     Status deleteOrder(const QString& orderId, const QString& clientName) const;
     // Refused for a locked purchase order or one with audited payables.
-    Status deletePurchase(const QString& purchaseId, const QString& vendorName) const;
+    Status deletePurchase(const core::ListedPurchase& purchase, const QString& vendorName) const;
     // Names of those who acted and the flow log; empty texts without a log row.
     Result<std::pair<QString, QString>> flowLog(const QString& orderId) const;
     // Creates the order's missing purchase orders (core::purchaseHooks) in

@@ -65,20 +65,18 @@ SqlFragment PurchaseViewCondition(PurchaseView view, const QString& userId, cons
     return {};
 }
 
-Status PurchaseListStore::setLock(const QString& purchaseId, bool lock) const
+Status PurchaseListStore::setLock(const core::ListedPurchase& purchase, bool lock) const
 {
-    DbError e;
-    if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Lock_Status = ? WHERE Purchase_ID = ?"),
-                   {lock ? 1 : 0, purchaseId}, &e))
-        return StoreError::database(e);
-    return ok();
+    return writeHeld({QStringLiteral("UPDATE ad_Purchase SET Lock_Status = ? WHERE Purchase_ID = ? AND Order_ID = ? "
+                                     "AND Order_Month = ?"),
+                      {lock ? 1 : 0, purchase.purchaseId, purchase.orderId, purchase.orderMonth}});
 }
 
-Status PurchaseListStore::remove(const QString& purchaseId, const QString& vendorName) const
+Status PurchaseListStore::remove(const core::ListedPurchase& purchase, const QString& vendorName) const
 {
-    return core::deletePurchaseOrder(*this, purchaseId, vendorName,
-                                          {QStringLiteral("付款信息入帐已审核,不能删除!"),
-                                           QStringLiteral("媒介订单[%1] 供应商名称[%2]")});
+    return core::deletePurchaseOrder(*this, purchase, vendorName,
+                                     {QStringLiteral("付款信息入帐已审核,不能删除!"),
+                                      QStringLiteral("媒介订单[%1] 供应商名称[%2]")});
 }
 
 } // namespace k7::purchase

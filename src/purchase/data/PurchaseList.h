@@ -1,5 +1,6 @@
 #pragma once
 // The purchase order list's query pieces and its two writes (lock, delete).
+#include "core/PurchaseOrders.h"
 #include "platform/database/SqlFragment.h"
 #include "platform/store/Store.h"
 
@@ -19,11 +20,12 @@ SqlFragment PurchaseViewCondition(PurchaseView view, const QString& userId, cons
 class PurchaseListStore : public Store {
 public:
     using Store::Store;
-    // Sets or clears the lock of a purchase order.
-    Status setLock(const QString& purchaseId, bool lock) const;
+    // Sets or clears the lock of a purchase order as the list shows it;
+    // Changed when it is gone or its number names another order's.
+    Status setLock(const core::ListedPurchase& purchase, bool lock) const;
     // Deletes a purchase order with its unaudited instalments and writes the
     // log row; refused while it is locked or has an audited instalment.
-    Status remove(const QString& purchaseId, const QString& vendorName) const;
+    Status remove(const core::ListedPurchase& purchase, const QString& vendorName) const;
 };
 
 } // namespace k7::purchase

@@ -73,13 +73,22 @@ struct EditJudgement {
     std::map<qint64, Judged<MediaPrice>> prices;
 };
 
+// The purchase order as the window read it: its number is drawn again by
+// the next one made that day once it is deleted, so the number alone may
+// name another order's, vendor's or month's purchase order.
+SqlFragment heldPurchase(const PurchaseHeader& h)
+{
+    return {QStringLiteral("Purchase_ID = ? AND Order_ID = ? AND Vendor_ID = ? AND Order_Month = ?"),
+            {h.purchaseId, h.orderId, h.vendorId, h.orderMonth}};
+}
+
 // Refuses what a column cannot hold before anything is written; a value the
 // stored purchase order (an instalment of the same ID, a line of the same
 // item) holds unchanged passes, and is written back as stored.
 Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit, EditJudgement& judged)
 {
     judged.marks = written(edit);
-    const auto header = editColumns().judge(judged.marks, db, {QStringLiteral("Purchase_ID = ?"), {h.purchaseId}});
+    const auto header = editColumns().judge(judged.marks, db, heldPurchase(h));
     if (!header)
         return header.error();
     judged.edit.emplace(*header);
@@ -102,7 +111,9 @@ Status checkEdit(Database& db, const PurchaseHeader& h, const PurchaseEdit& edit
         }
     if (edit.linesChanged)
         for (const auto& [item, price] : edit.prices) {
-            const auto j = priceColumns().judge(price, db, {QStringLiteral("Item = ?"), {item}});
+            const auto j = priceColumns().judge(
+                price, db, {QStringLiteral("Item = ? AND Order_ID = ? AND Vendor_ID = ? AND Kind = 1"),
+                            {item, h.orderId, h.vendorId}});
             if (!j)
                 return j.error();
             judged.prices.insert_or_assign(item, *j);
@@ -365,9 +376,9 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
 
     // What is stored now decides: a purchase order deleted or locked since
     // it was read is not written.
+    const SqlFragment held = heldPurchase(h);
     Recordset now;
-    if (!db().select(QStringLiteral("SELECT Lock_Status FROM ad_Purchase WHERE Purchase_ID = ?"), {h.purchaseId}, now,
-                     &e))
+    if (!db().select(QStringLiteral("SELECT Lock_Status FROM ad_Purchase WHERE ") + held.text, held.params, now, &e))
         return StoreError::database(e);
     if (now.empty())
         return StoreError::missing();
@@ -375,22 +386,27 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         return StoreError::changed();
 
     const auto edited = [&judged](const char* column) { return judged.edit->valueOf(QLatin1String(column)); };
-    if (!db().exec(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, Material_Status = ?, "
-                                  "Show_Status = ?, Booking_Deadline = ?, Material_Deadline = ?, Payment_Deadline = ?, "
-                                  "Date1 = ?, Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
-                                  "Pay_Remark = ?, Remark = ? WHERE Purchase_ID = ?"),
-                   {edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
-                    edited("Booking_Deadline"), edited("Material_Deadline"), edited("Payment_Deadline"), edited("Date1"),
-                    edited("Date2"), edited("Date3"), edited("Discount"), edited("Discount"),
-                    edited("Pay_Remark"), edited("Remark"), h.purchaseId},
-                   &e))
-        return StoreError::database(e);
+    if (Status s = writeHeld(SqlFragment(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, "
+                                                        "Material_Status = ?, Show_Status = ?, Booking_Deadline = ?, "
+                                                        "Material_Deadline = ?, Payment_Deadline = ?, Date1 = ?, "
+                                                        "Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
+                                                        "Pay_Remark = ?, Remark = ? WHERE "),
+                                         {edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
+                                          edited("Booking_Deadline"), edited("Material_Deadline"),
+                                          edited("Payment_Deadline"), edited("Date1"), edited("Date2"),
+                                          edited("Date3"), edited("Discount"), edited("Discount"),
+                                          edited("Pay_Remark"), edited("Remark")})
+                             + held + QStringLiteral(" AND Lock_Status = 0"));
+        !s)
+        return s.error();
 
     std::vector<qint64> ids;
     for (const PaymentRow& r : loaded.payments)
         ids.push_back(r.id);
     if (edit.paymentsChanged) {
         ids.clear();
+        // Each write below holds its row to this purchase order and to the
+        // state read here: one audited or removed since is refused.
         Recordset stored;
         if (!db().select(QStringLiteral("SELECT ID, Audit_Flag FROM ad_Purchase_Payment WHERE Purchase_ID = ?"),
                          {h.purchaseId}, stored, &e))
@@ -406,16 +422,23 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
             const Judged<PaymentRow>& judgedRow = *judged.payments[size_t(position)];
             ++position;
             const auto found = r.id > 0 ? audited.find(r.id) : audited.end();
+            // An instalment read from a row this purchase order no longer
+            // holds (deleted meanwhile, its ID perhaps drawn again for
+            // another's) is not what the window read: never written again.
+            if (r.id > 0 && found == audited.end())
+                return StoreError::changed();
             if (found != audited.end()) {
                 kept.insert(r.id);
                 ids.push_back(r.id);
                 if (found->second)
                     continue;  // audited by finance since it was read: theirs now
-                if (!db().exec(QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, Deadline = ?, "
-                                              "Cost = ?, Remark = ?, %1 = ? WHERE ID = ? AND Audit_Flag = 0")
-                                   .arg(rowCol),
-                               paymentValues(judgedRow) << position << r.id, &e))
-                    return StoreError::database(e);
+                if (Status s = writeHeld({QStringLiteral("UPDATE ad_Purchase_Payment SET Payment1 = ?, Payment2 = ?, "
+                                                         "Deadline = ?, Cost = ?, Remark = ?, %1 = ? WHERE ID = ? "
+                                                         "AND Purchase_ID = ? AND Audit_Flag = 0")
+                                              .arg(rowCol),
+                                          paymentValues(judgedRow) << position << r.id << h.purchaseId});
+                    !s)
+                    return s.error();
                 continue;
             }
             const auto id = keys.nextKey(QStringLiteral("ad_Purchase_Payment"), QStringLiteral("ID"), &e);
@@ -432,8 +455,11 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         for (const auto& [id, isAudited] : audited) {
             if (kept.contains(id) || isAudited)
                 continue;
-            if (!db().exec(QStringLiteral("DELETE FROM ad_Purchase_Payment WHERE ID = ? AND Audit_Flag = 0"), {id}, &e))
-                return StoreError::database(e);
+            if (Status s = writeHeld({QStringLiteral("DELETE FROM ad_Purchase_Payment WHERE ID = ? AND Purchase_ID = ? "
+                                                     "AND Audit_Flag = 0"),
+                                      {id, h.purchaseId}});
+                !s)
+                return s.error();
         }
     }
 
@@ -441,22 +467,29 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         // Lines with spots in a locked month of this vendor keep their prices.
         for (const auto& [item, price] : edit.prices) {
             const Judged<MediaPrice>& judgedPrice = judged.prices.at(item);
+            // Only spots of the line as this order and vendor hold it count:
+            // a line gone meanwhile comes to the update below, which refuses it.
             const QVariant lockedSpots = db().scalar(
-                QStringLiteral("SELECT COUNT(*) FROM ad_Order_Spot S INNER JOIN ad_Purchase P "
-                               "ON P.Order_ID = ? AND P.Vendor_ID = ? AND P.Lock_Status <> 0 "
+                QStringLiteral("SELECT COUNT(*) FROM ad_Order_Spot S INNER JOIN ad_Order_Detail D ON D.Item = S.Item "
+                               "AND D.Order_ID = ? AND D.Vendor_ID = ? AND D.Kind = 1 INNER JOIN ad_Purchase P "
+                               "ON P.Order_ID = D.Order_ID AND P.Vendor_ID = D.Vendor_ID AND P.Lock_Status <> 0 "
                                "AND P.Order_Month = SUBSTR(S.Show_Date, 1, 6) WHERE S.Item = ?"),
                 {h.orderId, h.vendorId, item}, &e);
             if (e.isSet())
                 return StoreError::database(e);
             if (lockedSpots.toLongLong() > 0)
                 continue;
-            if (!db().exec(QStringLiteral("UPDATE ad_Order_Detail SET Price_Media = ?, Discount_Media = ?, "
-                                          "Price_Net_Media = ? WHERE Item = ? AND Order_ID = ? AND Vendor_ID = ?"),
-                           {judgedPrice.valueOf(QStringLiteral("Price_Media")),
-                            judgedPrice.valueOf(QStringLiteral("Discount_Media")),
-                            judgedPrice.valueOf(QStringLiteral("Price_Net_Media")), item, h.orderId, h.vendorId},
-                           &e))
-                return StoreError::database(e);
+            // A line the window read that this order and vendor no longer
+            // hold is refused, never written over another order's line.
+            if (Status s = writeHeld({QStringLiteral("UPDATE ad_Order_Detail SET Price_Media = ?, Discount_Media = ?, "
+                                                     "Price_Net_Media = ? WHERE Item = ? AND Order_ID = ? "
+                                                     "AND Vendor_ID = ? AND Kind = 1"),
+                                      {judgedPrice.valueOf(QStringLiteral("Price_Media")),
+                                       judgedPrice.valueOf(QStringLiteral("Discount_Media")),
+                                       judgedPrice.valueOf(QStringLiteral("Price_Net_Media")), item, h.orderId,
+                                       h.vendorId}});
+                !s)
+                return s.error();
         }
         const Status totals = UpdatePurchaseTotals(db(), user(), h.orderId);
         if (!totals)

@@ -127,9 +127,12 @@ public:
 
     // Writes the edit over the loaded record; returns the plan's IDs in
     // order (new rows learn theirs). Refused when the purchase order was
-    // deleted or locked meanwhile; an instalment audited meanwhile keeps
+    // deleted or locked meanwhile (its number held to the order, vendor
+    // and month it was read with); an instalment audited meanwhile keeps
     // its stored values and flag, one still stored but removed from the
-    // window stays when it was audited.
+    // window stays when it was audited. An instalment or line the purchase
+    // order no longer holds as the window read it is refused as changed,
+    // nothing written.
     Result<std::vector<qint64>> save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const;
 
 private:

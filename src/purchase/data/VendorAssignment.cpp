@@ -131,6 +131,14 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
         lines.push_back({rs.value(i, 0).toLongLong(), rs.text(i, 1), rs.text(i, 2), rs.value(i, 3).toLongLong(),
                          rs.value(i, 4).toLongLong()});
     const QSet<qint64> ticked(r.items.begin(), r.items.end());
+    // A ticked line the order no longer holds (deleted meanwhile, its number
+    // perhaps drawn again by another order) is not what the window read.
+    QSet<qint64> own;
+    for (const Line& l : lines)
+        own.insert(l.item);
+    for (qint64 item : ticked)
+        if (!own.contains(item))
+            return StoreError::changed();
     QSet<QString> tickedPackages;
     for (const Line& l : lines)
         if (ticked.contains(l.item) && !l.packageId.isEmpty())
@@ -192,12 +200,15 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
     KeyAllocator keys(db());
     const QString rowCol = Dialect::quote(QStringLiteral("Row"));
     QStringList cols = copiedColumns();
+    // Every write below names a line of this order, and one the order no
+    // longer holds as read above is refused: nothing of the assignment stays.
     const QString copySql =
         QStringLiteral("INSERT INTO ad_Order_Detail (Item, Vendor_ID, Daypart_Flag, %1, %2) SELECT ?, ?, 0, ?, %2 "
-                       "FROM ad_Order_Detail WHERE Item = ?")
+                       "FROM ad_Order_Detail WHERE Item = ? AND Order_ID = ? AND Kind = 1")
             .arg(rowCol, cols.join(QStringLiteral(", ")));
     for (const auto& unit : units) {
         bool inside = false, outside = false;
+        std::vector<qint64> insideRows;  // each line's spot rows in the range
         for (const Line& l : unit) {
             Recordset c;
             if (!db().select(QStringLiteral("SELECT SUM(CASE WHEN Show_Date >= ? AND Show_Date <= ? THEN 1 ELSE 0 END), "
@@ -205,16 +216,20 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
                                             "FROM ad_Order_Spot WHERE Item = ?"),
                              {r.from, r.to, r.from, r.to, l.item}, c, &e))
                 return StoreError::database(e);
-            inside = inside || c.value(0, 0).toLongLong() > 0;
+            insideRows.push_back(c.value(0, 0).toLongLong());
+            inside = inside || insideRows.back() > 0;
             outside = outside || c.value(0, 1).toLongLong() > 0;
         }
         if (outside && !inside)
             continue;  // nothing of it airs in the range
-        for (const Line& l : unit) {
+        for (size_t i = 0; i < unit.size(); ++i) {
+            const Line& l = unit[i];
             if (!outside) {
-                if (!db().exec(QStringLiteral("UPDATE ad_Order_Detail SET Vendor_ID = ? WHERE Item = ?"),
-                               {r.vendorId, l.item}, &e))
-                    return StoreError::database(e);
+                if (Status s = writeHeld({QStringLiteral("UPDATE ad_Order_Detail SET Vendor_ID = ? WHERE Item = ? "
+                                                         "AND Order_ID = ? AND Kind = 1"),
+                                          {r.vendorId, l.item, r.orderId}});
+                    !s)
+                    return s.error();
                 continue;
             }
             const auto item = core::nextOrderLineItem(keys, &e);
@@ -224,12 +239,17 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
                                           {{QStringLiteral("Order_ID"), r.orderId}});
             if (!row)
                 return StoreError::database(e);
-            if (!db().exec(copySql, {*item, r.vendorId, *row, l.item}, &e)
-                || !db().exec(QStringLiteral("UPDATE ad_Order_Spot SET Item = ?, %1 = ? WHERE Item = ? "
-                                             "AND Show_Date >= ? AND Show_Date <= ?")
-                                  .arg(rowCol),
-                              {*item, *row, l.item, r.from, r.to}, &e))
-                return StoreError::database(e);
+            if (Status s = writeHeld({copySql, {*item, r.vendorId, *row, l.item, r.orderId}}); !s)
+                return s.error();
+            // The spots counted above, of the line as this order holds it.
+            if (Status s = writeHeld({QStringLiteral("UPDATE ad_Order_Spot SET Item = ?, %1 = ? WHERE Item = ? "
+                                                     "AND Show_Date >= ? AND Show_Date <= ? AND Item IN "
+                                                     "(SELECT Item FROM ad_Order_Detail WHERE Order_ID = ? AND Kind = 1)")
+                                          .arg(rowCol),
+                                      {*item, *row, l.item, r.from, r.to, r.orderId}},
+                                     insideRows[i]);
+                !s)
+                return s.error();
             out.copies.push_back(*item);
         }
     }
