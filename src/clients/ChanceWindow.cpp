@@ -146,9 +146,19 @@ RecordResult ChanceWindow::runRecordDialog(TabRecord record, const RecordRequest
     }
 }
 
-Status ChanceWindow::deleteTabRecord(TabRecord record, qint64 id)
+Status ChanceWindow::deleteTabRecord(TabRecord record, qint64 id, const TabRead& read)
 {
-    return record == TabRecord::Quote ? m_store->deleteQuote(id) : PartyWorkspace::deleteTabRecord(record, id);
+    // The pages were read for an opportunity (the key) of a client.
+    switch (record) {
+    case TabRecord::Quote:
+        return m_store->deleteQuote(id, read.key);
+    case TabRecord::Visit:
+        return m_store->deleteVisit(id, read.party, read.key);
+    case TabRecord::File:
+        return m_store->deleteFile(id, read.party, read.key);
+    default:
+        return PartyWorkspace::deleteTabRecord(record, id, read);
+    }
 }
 
 QString ChanceWindow::listReadMask(bool) const

@@ -28,7 +28,7 @@ protected:
     Result<PageRows> readTab(int tab, qint64 chance) override;
     RecordResult runPartyDialog(const RecordRequest& request) override;
     RecordResult runRecordDialog(TabRecord record, const RecordRequest& request) override;
-    Status deleteTabRecord(TabRecord record, qint64 id) override;
+    Status deleteTabRecord(TabRecord record, qint64 id, const TabRead& read) override;
     qint64 tabKey() const override { return selectedChance(); }
     // A double click on the list opens the opportunity.
     void openFromList() override;

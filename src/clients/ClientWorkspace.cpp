@@ -197,9 +197,9 @@ RecordResult ClientWorkspace::runRecordDialog(TabRecord record, const RecordRequ
     }
 }
 
-Status ClientWorkspace::deleteTabRecord(TabRecord record, qint64 id)
+Status ClientWorkspace::deleteTabRecord(TabRecord record, qint64 id, const TabRead& read)
 {
-    return record == TabRecord::Chance ? m_store->deleteChance(id) : PartyWorkspace::deleteTabRecord(record, id);
+    return record == TabRecord::Chance ? m_store->deleteChance(id, read.party) : PartyWorkspace::deleteTabRecord(record, id, read);
 }
 
 } // namespace k7::clients

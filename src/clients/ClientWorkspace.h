@@ -32,7 +32,7 @@ protected:
     Result<PageRows> readTab(int tab, qint64 client) override;
     RecordResult runPartyDialog(const RecordRequest& request) override;
     RecordResult runRecordDialog(TabRecord record, const RecordRequest& request) override;
-    Status deleteTabRecord(TabRecord record, qint64 id) override;
+    Status deleteTabRecord(TabRecord record, qint64 id, const TabRead& read) override;
 
 private:
     ClientWorkspace(std::unique_ptr<ClientWorkspaceStore> store, QWidget* parent);

@@ -342,13 +342,15 @@ void PartyWorkspace::loadCurrentTab()
 
 void PartyWorkspace::loadTab(int tab, qint64 party)
 {
-    const Tab& page = m_pages[static_cast<size_t>(tab)];
+    Tab& page = m_pages[static_cast<size_t>(tab)];
     grid::Grid* g = page.grid;
     auto rows = readTab(tab, party);
     if (!rows) {
         ui::critical(this, QStringLiteral("错误"), rows.error().text);
         return;
     }
+    // A delete on the tab holds its row to what the rows were read for.
+    page.read = {selectedParty(), party};
     grid::Grid::UpdateBlock block(g);
     g->setRowCount(0);
     g->setRowCount(static_cast<int>(rows->rows.size()));
@@ -547,15 +549,15 @@ void PartyWorkspace::deleteParty()
     reloadDetail();
 }
 
-Status PartyWorkspace::deleteTabRecord(TabRecord record, qint64 id)
+Status PartyWorkspace::deleteTabRecord(TabRecord record, qint64 id, const TabRead& read)
 {
     switch (record) {
     case TabRecord::Contact:
-        return m_store.deleteContact(id);
+        return m_store.deleteContact(id, read.party);
     case TabRecord::Visit:
-        return m_store.deleteVisit(id);
+        return m_store.deleteVisit(id, read.party);
     case TabRecord::File:
-        return m_store.deleteFile(id);
+        return m_store.deleteFile(id, read.party);
     default:
         return ok();
     }
@@ -619,7 +621,7 @@ void PartyWorkspace::deleteOnTab(int tab, int row)
     }
     if (ui::question(this, caption(), question) != ui::Answer::Yes)
         return;
-    if (const Status done = deleteTabRecord(record, id); !done) {
+    if (const Status done = deleteTabRecord(record, id, page.read); !done) {
         ui::critical(this, caption(), done.error().text);
         return;
     }

@@ -48,6 +48,13 @@ struct WorkspaceTexts {
 // delete act on them) or business rows to look at.
 enum class TabRecord { Info, Contact, Chance, Visit, File, Quote, None };
 
+// What the rows of a grid tab were read for: the selected party and the
+// tab's key (the party, or the opportunity of the opportunity window).
+struct TabRead {
+    qint64 party = 0;
+    qint64 key = 0;
+};
+
 // How the delete of a tab's record asks and logs: "您确定要删除" + question
 // + the record's name + "的信息吗?", and log + "[" + name + "]". Empty: the
 // record kind's words (with the party's word before them).
@@ -101,9 +108,9 @@ protected:
     virtual RecordResult runPartyDialog(const RecordRequest& request) = 0;
     // A record of a record tab (Contact, Chance, Visit, File).
     virtual RecordResult runRecordDialog(TabRecord record, const RecordRequest& request) = 0;
-    // Deletes a record of a record tab; the contact, contact record and
-    // document by default.
-    virtual Status deleteTabRecord(TabRecord record, qint64 id);
+    // Deletes a record of a record tab, held to what its rows were read
+    // for; the contact, contact record and document by default.
+    virtual Status deleteTabRecord(TabRecord record, qint64 id, const TabRead& read);
     // The key the grid tabs are read for: the selected party.
     virtual qint64 tabKey() const { return selectedParty(); }
     // A double click on the list: opens the party.
@@ -133,6 +140,7 @@ private:
         QString fitColumn;
         TabWords words;
         bool reload = true;
+        TabRead read;
     };
     // The list query without its order.
     SqlFragment listBase() const;

@@ -569,6 +569,10 @@ FinanceDocument FinanceDocumentDialog::collect() const
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         DocumentLine l;
         l.id = m_lines->value(r, QStringLiteral("ID")).toLongLong();
+        // The order the line was read under: the save holds the line to it.
+        l.orderId = m_lines->value(r, QStringLiteral("Order_ID")).toString();
+        if (m_kind.side == LineSide::Payable)
+            l.purchaseId = m_lines->value(r, QStringLiteral("Purchase_ID")).toString();
         l.open = Money::fromString(m_lines->value(r, kOpenKey).toString());
         l.amountText = m_lines->value(r, kAmountKey).toString();
         l.remark = m_lines->value(r, kRemarkKey).toString();

@@ -207,10 +207,8 @@ std::optional<core::FilterFieldTable> FinanceLinesWindow::filterFields() const
 
 void FinanceLinesWindow::auditTicked(bool audited)
 {
-    QList<qint64> ids;
-    for (const FinanceLine& line : tickedLineList())
-        ids.append(line.id);
-    if (ids.isEmpty()) {
+    const QList<FinanceLine> lines = tickedLineList();
+    if (lines.isEmpty()) {
         ui::critical(this, caption(),
                      audited ? QStringLiteral("请选择要标记审核的记录!") : QStringLiteral("请选择要取消审核的记录!"));
         return;
@@ -219,7 +217,7 @@ void FinanceLinesWindow::auditTicked(bool audited)
                             .arg(m_auditNoun, audited ? QStringLiteral("已审核") : QStringLiteral("未审核"));
     if (ui::question(this, caption(), ask) != ui::Answer::Yes)
         return;
-    const Status done = writeAudit(ids, audited);
+    const Status done = writeAudit(lines, audited);
     if (!done) {
         ui::critical(this, caption(), done.error().text);
         return;

@@ -91,7 +91,7 @@ protected:
     // After every load (the activity log's row).
     virtual void loaded(bool ok) { Q_UNUSED(ok); }
     // Marks the lines audited or not in the store.
-    virtual Status writeAudit(const QList<qint64>& ids, bool audited) const = 0;
+    virtual Status writeAudit(const QList<FinanceLine>& lines, bool audited) const = 0;
     // Filter and Refresh; Find, Print and read-only with lines.
     QString stateMask(bool hasRows) const override;
     // The filter dialog's fields, read when it first opens; a failed read is reported.

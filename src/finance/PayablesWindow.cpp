@@ -122,9 +122,9 @@ Result<std::pair<qint64, QList<Money>>> PayablesWindow::readTotals() const
     return std::pair<qint64, QList<Money>>{t->count, {t->cost, t->costInvoice, t->costBalance, t->costLeft}};
 }
 
-Status PayablesWindow::writeAudit(const QList<qint64>& ids, bool audited) const
+Status PayablesWindow::writeAudit(const QList<FinanceLine>& lines, bool audited) const
 {
-    return audited ? store().audit(ids) : store().unaudit(ids);
+    return audited ? store().audit(lines) : store().unaudit(lines);
 }
 
 Result<core::FilterFieldTable> PayablesWindow::readFilterFields() const

@@ -22,7 +22,7 @@ public:
 
 protected:
     Result<std::pair<qint64, QList<Money>>> readTotals() const override;
-    Status writeAudit(const QList<qint64>& ids, bool audited) const override;
+    Status writeAudit(const QList<FinanceLine>& lines, bool audited) const override;
     void updateButtons(bool hasRows) override;
     void loaded(bool ok) override;
     Result<core::FilterFieldTable> readFilterFields() const override;

@@ -161,9 +161,9 @@ bool ReceivablesWindow::rowMarked(int row) const
     return Money::fromVariant(grid()->value(row, QStringLiteral("Cost_Bad"))) > Money();
 }
 
-Status ReceivablesWindow::writeAudit(const QList<qint64>& ids, bool audited) const
+Status ReceivablesWindow::writeAudit(const QList<FinanceLine>& lines, bool audited) const
 {
-    return audited ? store().audit(ids) : store().unaudit(ids);
+    return audited ? store().audit(lines) : store().unaudit(lines);
 }
 
 Result<core::FilterFieldTable> ReceivablesWindow::readFilterFields() const

@@ -29,7 +29,7 @@ protected:
     bool rowMarked(int row) const override;
     void updateButtons(bool hasRows) override;
     void loaded(bool ok) override;
-    Status writeAudit(const QList<qint64>& ids, bool audited) const override;
+    Status writeAudit(const QList<FinanceLine>& lines, bool audited) const override;
     Result<core::FilterFieldTable> readFilterFields() const override;
 
 private:

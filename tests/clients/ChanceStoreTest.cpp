@@ -74,7 +74,7 @@ TEST_P(ChanceData, ADeletedClientsQuotesGoWithItAndItsNumbersAreNotGivenAgain)
     const qint64 last = db().scalar("SELECT MAX(ID) FROM crm_Client_Chance WHERE Client_ID = 2").toLongLong();
     auto dropped = quotes.save(quote(last, "撤回的报价"), true);
     ASSERT_TRUE(dropped.ok());
-    ASSERT_TRUE(ChanceListStore(db(), me).deleteQuote(*dropped).ok());
+    ASSERT_TRUE(ChanceListStore(db(), me).deleteQuote(*dropped, last).ok());
     auto q = quotes.save(quote(last, "报价"), true);
     ASSERT_TRUE(q.ok());
     EXPECT_EQ(*q, *dropped + 1);

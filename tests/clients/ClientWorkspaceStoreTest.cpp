@@ -1,6 +1,7 @@
 #include "ClientFixture.h"
 #include "ReadBack.h"
 #include "clients/data/ClientWorkspaceStore.h"
+#include "clients/data/PartyRecords.h"
 #include "clients/data/WeeklyReport.h"
 #include "platform/workbook/Output.h"
 #include "support/LockWait.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace k7;
 using namespace k7::clients;
@@ -155,12 +157,12 @@ TEST_P(ClientWorkspaceData, DeletesTakeWhatGoesWithThemAndRefuseWhatIsStillUsed)
     visit(20, 1, 2, "2011-01-04 10:00:00", "me", 1);
     ClientWorkspaceStore store(db(), me());
     EXPECT_EQ(*store.visitCount(1), 3);
-    ASSERT_TRUE(store.deleteContact(1).ok());
+    ASSERT_TRUE(store.deleteContact(1, 1).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Contact"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Visit"), 1);
 
     // Gone meanwhile: the message says so and nothing else happens.
-    for (const Status& s : {store.deleteContact(1), store.deleteVisit(10), store.deleteFile(5), store.deleteChance(5)}) {
+    for (const Status& s : {store.deleteContact(1, 1), store.deleteVisit(10, 1), store.deleteFile(5, 1), store.deleteChance(5, 1)}) {
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error().text, "数据已被删除,请重新查询!");
     }
@@ -169,10 +171,10 @@ TEST_P(ClientWorkspaceData, DeletesTakeWhatGoesWithThemAndRefuseWhatIsStillUsed)
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Chance (ID, Client_ID, Subject) VALUES (1, 1, '甲'), (2, 1, '乙')"));
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject) VALUES (1, 1, '报价')"));
     ASSERT_TRUE(db().exec("UPDATE crm_Visit SET Chance_ID = 2"));
-    const Status quoted = store.deleteChance(1);
+    const Status quoted = store.deleteChance(1, 1);
     ASSERT_FALSE(quoted.ok());
     EXPECT_EQ(quoted.error().text, "该销售机会已有报价,不能删除!");
-    ASSERT_TRUE(store.deleteChance(2).ok());
+    ASSERT_TRUE(store.deleteChance(2, 1).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Chance"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Visit WHERE Chance_ID = 2"), 1);
 
@@ -201,7 +203,7 @@ TEST_P(ClientWorkspaceData, AnOpportunityDeleteWaitsForAQuoteBeingSaved)
     ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Quote (ID, Chance_ID, Subject) VALUES (1, 1, '报价')"));
     QString otherError;
     test::SecondConnection other(testDb().settings(), [&](Database& second) {
-        const Status s = ClientWorkspaceStore(second, UserContext{}).deleteChance(1);
+        const Status s = ClientWorkspaceStore(second, UserContext{}).deleteChance(1, 1);
         otherError = s.ok() ? QString() : s.error().text;
     });
     EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
@@ -210,6 +212,77 @@ TEST_P(ClientWorkspaceData, AnOpportunityDeleteWaitsForAQuoteBeingSaved)
     EXPECT_EQ(other.openError(), "");
     EXPECT_EQ(otherError, "该销售机会已有报价,不能删除!");
     EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Client_Chance"), 1);
+}
+
+// A record's number may name another client's record by the time a page
+// read earlier deletes it: the delete goes only under the client (and the
+// opportunity) the page was read for, and touches nothing else.
+TEST_P(ClientWorkspaceData, ADeleteGoesOnlyUnderTheClientItsPageWasReadFor)
+{
+    contact(1, 2, "李");
+    visit(10, 2, 1, "2011-01-04 10:00:00", "me", 1);
+    ASSERT_TRUE(db().exec("INSERT INTO crm_File (ID, Client_ID, Chance_ID, File_Path, File_Name, File_Type) "
+                          "VALUES (5, 2, 7, '/a', 'a', '方案')"));
+    ASSERT_TRUE(db().exec("UPDATE crm_Visit SET Chance_ID = 7"));
+    ASSERT_TRUE(db().exec("INSERT INTO crm_Client_Chance (ID, Client_ID, Subject) VALUES (7, 2, '乙')"));
+    const QString everything = "SELECT (SELECT COUNT(*) FROM crm_Contact) || '/' || (SELECT COUNT(*) FROM crm_Visit) || '/' || "
+                               "(SELECT COUNT(*) FROM crm_File) || '/' || (SELECT COUNT(*) FROM crm_Client_Chance)";
+    const QString all = db().scalar(everything).toString();
+    ClientWorkspaceStore store(db(), me());
+    struct Case {
+        const char* what;
+        std::function<Status()> remove;
+    };
+    const Case cases[] = {
+        {"contact", [&] { return store.deleteContact(1, 1); }},
+        {"contact record", [&] { return store.deleteVisit(10, 1); }},
+        {"contact record of another opportunity", [&] { return store.deleteVisit(10, 2, 8); }},
+        {"document", [&] { return store.deleteFile(5, 3); }},
+        {"document of another opportunity", [&] { return store.deleteFile(5, 2, 8); }},
+        {"opportunity", [&] { return store.deleteChance(7, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status s = c.remove();
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().text, "数据已被删除,请重新查询!");
+        EXPECT_EQ(db().scalar(everything).toString(), all);
+    }
+    ASSERT_TRUE(store.deleteFile(5, 2, 7).ok());
+    ASSERT_TRUE(store.deleteVisit(10, 2, 7).ok());
+    ASSERT_TRUE(store.deleteContact(1, 2).ok());
+    EXPECT_EQ(db().scalar(everything).toString(), "0/0/0/1");
+}
+
+// A contact record holds its contact's row while it is saved: a deletion of
+// the contact committed meanwhile is waited for, and the record, naming a
+// contact that is gone, is refused.
+TEST_P(ClientWorkspaceData, AContactRecordWaitsForItsContactsDeletionAndIsRefused)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    contact(1, 1, "张");
+    Transaction tx(db());
+    ASSERT_TRUE(db().exec("DELETE FROM crm_Contact WHERE ID = 1"));
+    Status saved = ok();
+    const UserContext user = me();
+    test::SecondConnection other(testDb().settings(), [&](Database& second) {
+        Visit v;
+        v.party = 1;
+        v.linkman = 1;
+        v.kind = "电话";
+        v.type = "初访";
+        v.userId = "me";
+        v.remark = "谈过";
+        saved = statusOf(VisitStore(second, user, clientVisitKind()).save(v, true, "张"));
+    });
+    EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(tx.commit());
+    other.join();
+    EXPECT_EQ(other.openError(), "");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM crm_Visit"), 0);
 }
 
 TEST_P(ClientWorkspaceData, TheInformationPanelReadsTheClientWithItsOwnersName)

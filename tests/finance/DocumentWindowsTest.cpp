@@ -48,6 +48,24 @@ protected:
     std::optional<std::vector<qint64>> picked;
 };
 
+// The dialog's line names the order it was read under: once its number is
+// another order's line (the same client's), the save is refused and writes
+// nothing.
+TEST_P(DocumentWindows, ALineWhoseNumberAnotherOrderDrewIsRefused)
+{
+    FinanceDocumentDialog d(adjustmentKind(), RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil", {11}});
+    ASSERT_EQ(column(d.lineGrid(), "Order_ID"), QStringList{"OR1"});
+    setAmount(d, 0, "100");
+    ASSERT_TRUE(db().exec("DELETE FROM ad_Order_Payment WHERE ID = 11"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order (Order_ID, Client_ID) VALUES ('OR3', 1)"));
+    ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, Audit_Flag) "
+                          "VALUES (11, 'OR3', '全款', '20261231', 800, 1)"));
+    d.okButton()->click();
+    EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被更新,请重新查询!"});
+    EXPECT_TRUE(rows("SELECT Alter_ID FROM fa_Client_Alter").isEmpty());
+    EXPECT_EQ(outstanding(11), "800.00");
+}
+
 TEST_P(DocumentWindows, AdjustmentOverTickedLinesRefusesThenSavesAndReopens)
 {
     FinanceDocumentDialog d(adjustmentKind(), RecordRequest::newRecord(), nullptr, DocumentPrefill{1, "O'Neil", {11}});

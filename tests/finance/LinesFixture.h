@@ -1,4 +1,5 @@
 #pragma once
+#include "finance/data/FinanceLines.h"
 #include "support/TestDb.h"
 
 #include <QString>
@@ -13,6 +14,14 @@ protected:
     {
         DbError e;
         ASSERT_TRUE(db().exec(sql, params, &e)) << e.text.toStdString() << " / " << sql.toStdString();
+    }
+    // A receivable line as a list shows it: its ID under its order.
+    static FinanceLine listedLine(qint64 id, const QString& orderId)
+    {
+        FinanceLine l;
+        l.id = id;
+        l.orderId = orderId;
+        return l;
     }
     // `owner` empty: a client every user sees.
     void addClient(int id, const QString& name, const QString& owner = QString())

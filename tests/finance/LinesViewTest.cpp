@@ -97,6 +97,36 @@ TEST_P(LinesViewTest, SelectionChecksInTheirOrder)
         EXPECT_EQ(selectionProblem(c.ticked, c.purpose), c.message) << c.message.toStdString();
 }
 
+// Ticked lines of several orders are written each under its own order; one
+// whose ID names another order's line than the list read leaves every line
+// as it was.
+TEST_P(LinesViewTest, AuditWritesEachLineOnlyUnderTheOrderItWasListedUnder)
+{
+    addOrder("R-B", 901);
+    addLine(33, "R-B", "300.00", 0);
+    exec("Update ad_Order_Payment Set Audit_Flag=0");
+    const QString flags = "Select ID,Audit_Flag From ad_Order_Payment Order By ID";
+    ASSERT_TRUE(store().audit({listedLine(31, "R-A"), listedLine(33, "R-B"), listedLine(32, "R-A")}).ok());
+    EXPECT_EQ(rows(flags), (QStringList{"31|1", "32|1", "33|1"}));
+
+    struct Case {
+        const char* what;
+        QList<FinanceLine> lines;
+    };
+    const Case cases[] = {
+        {"another order's line", {listedLine(31, "R-A"), listedLine(33, "R-A")}},
+        {"a line gone", {listedLine(34, "R-B"), listedLine(32, "R-A")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status s = store().unaudit(c.lines);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().kind, StoreError::Kind::Changed);
+        EXPECT_EQ(s.error().text, "数据已被更新,请重新查询!");
+        EXPECT_EQ(rows(flags), (QStringList{"31|1", "32|1", "33|1"}));
+    }
+}
+
 TEST_P(LinesViewTest, UnauditWaitsForADocumentTakingTheLineAndThenRefuses)
 {
     if (db().driver() != DbDriver::Postgres)
@@ -106,7 +136,7 @@ TEST_P(LinesViewTest, UnauditWaitsForADocumentTakingTheLineAndThenRefuses)
     ASSERT_TRUE(db().exec("Select ID From ad_Order_Payment Where ID=31 For Update"));
     Status unaudited = ok();
     k7::test::SecondConnection other(testDb().settings(), [&](Database& second) {
-        unaudited = ReceivableLines(second, UserContext{}).unaudit({32, 31});
+        unaudited = ReceivableLines(second, UserContext{}).unaudit({listedLine(32, "R-A"), listedLine(31, "R-A")});
     });
     EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
     addDocumentLine("Bad", 2026120019, 31, "1.00");

@@ -7,6 +7,14 @@ namespace k7::receivables::test {
 // straight into the tables the payables view reads.
 class PayablesTest : public LinesTest {
 protected:
+    // A payable line as the list shows it: its ID under its purchase order.
+    static FinanceLine listedPayable(qint64 id, const QString& purchaseId)
+    {
+        FinanceLine l;
+        l.id = id;
+        l.purchaseId = purchaseId;
+        return l;
+    }
     // `owner` empty: a vendor every user sees.
     void addVendor(int id, const QString& name, const QString& owner = QString())
     {

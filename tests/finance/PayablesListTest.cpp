@@ -177,6 +177,23 @@ TEST_P(PayablesListTest, AuditAndUnauditWithTheirGuards)
     EXPECT_EQ(rows("Select ID From ad_Purchase_Payment Where Audit_Flag=0 Order By ID"), (QStringList{"42", "44"}));
 }
 
+// A ticked line whose number another purchase order's line has drawn since
+// the list was read: the audit is refused and no line changes.
+TEST_P(PayablesListTest, AuditOfALineAnotherPurchaseOrderDrewIsRefused)
+{
+    PayablesWindow w;
+    option(w, "optMode2");
+    option(w, "optStatus2");
+    tick(w, {43, 44});
+    exec("Delete From ad_Purchase_Payment Where ID=44");
+    addPayable(44, "P-C", "800.00", 0);
+    const QString flags = "Select ID,Purchase_ID,Audit_Flag From ad_Purchase_Payment Where ID IN (43,44) Order By ID";
+    const QStringList before = rows(flags);
+    w.auditTicked(true);
+    EXPECT_EQ(seams.messages.texts().value(1), "数据已被更新,请重新查询!");
+    EXPECT_EQ(rows(flags), before);
+}
+
 TEST_P(PayablesListTest, PaymentApplicationChecksTheTickedLinesAndHandsThemOver)
 {
     grant("VendorApply", "1000");

@@ -94,7 +94,7 @@ TEST_P(PayablesViewTest, UnauditWaitsForAnAllocationTakingTheLineAndThenRefuses)
     ASSERT_TRUE(db().exec("Select ID From ad_Purchase_Payment Where ID=51 For Update"));
     Status unaudited = ok();
     k7::test::SecondConnection other(testDb().settings(), [&](Database& second) {
-        unaudited = PayableLines(second, UserContext{}).unaudit({52, 51});
+        unaudited = PayableLines(second, UserContext{}).unaudit({listedPayable(52, "P-A"), listedPayable(51, "P-A")});
     });
     EXPECT_EQ(other.waitUntilWaitingOnLock(), "transactionid");
     addVendorDocumentLine("Balance", 2026010019, 51, "1.00");

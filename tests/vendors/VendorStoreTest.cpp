@@ -291,10 +291,10 @@ TEST_P(VendorData, DeletingAContactTakesItsContactRecordsWithIt)
     visit(3, 1, 2, "2024-09-04 10:00:00", "me", 1);
     WorkspaceStore store(db(), me());
     EXPECT_EQ(*store.visitCount(1), 2);
-    ASSERT_TRUE(store.deleteContact(1).ok());
+    ASSERT_TRUE(store.deleteContact(1, 1).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Contact"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Visit"), 1);
-    ASSERT_TRUE(store.deleteVisit(3).ok());
+    ASSERT_TRUE(store.deleteVisit(3, 1).ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM sms_Visit"), 0);
 }
 

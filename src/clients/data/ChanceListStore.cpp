@@ -64,9 +64,9 @@ Result<PageRows> ChanceListStore::chancePage(ChancePage page, qint64 chance) con
     return out;
 }
 
-Status ChanceListStore::deleteQuote(qint64 quote) const
+Status ChanceListStore::deleteQuote(qint64 quote, qint64 chance) const
 {
-    return deleteRows(QStringLiteral("DELETE FROM crm_Client_Quote WHERE ID = ?"), quote);
+    return deleteHeld(SqlFragment(QStringLiteral("DELETE FROM crm_Client_Quote WHERE ID = ? AND Chance_ID = ?"), {quote, chance}));
 }
 
 } // namespace k7::clients

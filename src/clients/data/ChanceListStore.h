@@ -22,8 +22,9 @@ public:
     SqlFragment switchCondition(bool openOnly) const override;
     // A record page of one opportunity (not Info).
     Result<PageRows> chancePage(ChancePage page, qint64 chance) const;
-    // Missing when the quote was gone already.
-    Status deleteQuote(qint64 quote) const;
+    // A quote of `chance`, as its page was read: Missing when the quote was
+    // gone already or its number names another opportunity's quote.
+    Status deleteQuote(qint64 quote, qint64 chance) const;
 };
 
 } // namespace k7::clients

@@ -71,7 +71,7 @@ Result<Judged<Chance>> ChanceStore::judge(const Chance& c, bool isNew) const
 Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
 {
     Chance row = c;
-    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+    const Status written = writeInTransaction([&]() -> Status {
         // Against the stored row as this transaction reads it.
         const auto judged = judge(row, isNew);
         if (!judged)
@@ -86,14 +86,11 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
             row.id = *id;
             row.createDate = user().today;
             row.createUser = user().userId;
-            return judged->insert(user());
+            return write(judged->insert(user()));
         }
-        // The client of the row as it stands now, or Missing when it is gone.
-        auto was = reread(chanceTable().table(), c.id);
-        if (!was)
-            return was.error();
-        row.client = *was;
-        return judged->update(user());
+        // Only under the client the window read it for: Missing when it is
+        // gone, Changed when its number names another client's opportunity.
+        return updateHeld(chanceTable().table(), c.id, judged->update(user()) + underParty(c.client));
     });
     if (!written)
         return written.error();
@@ -159,7 +156,7 @@ Result<Judged<Quote>> QuoteStore::judge(const Quote& q, bool isNew) const
 Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
 {
     Quote row = q;
-    const Status written = writeInTransaction([&]() -> Result<SqlFragment> {
+    const Status written = writeInTransaction([&]() -> Status {
         // Against the stored row as this transaction reads it.
         const auto judged = judge(row, isNew);
         if (!judged)
@@ -172,11 +169,11 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
                 return id.error();
             row.id = *id;
             row.createUser = user().userId;
-            return judged->insert(user());
+            return write(judged->insert(user()));
         }
-        if (auto was = reread(quoteTable().table(), q.id); !was)
-            return was.error();
-        return judged->update(user());
+        // Only under the opportunity the window read it for.
+        return updateHeld(quoteTable().table(), q.id,
+                          judged->update(user()) + SqlFragment(QStringLiteral(" AND Chance_ID = ?"), {q.chance}));
     });
     if (!written)
         return written.error();

@@ -31,8 +31,10 @@ public:
     // holds unchanged passes); subject, level and state must not be blank.
     Status check(const Chance& c, bool isNew) const;
     // Checks and writes in one transaction: a new opportunity gets the next
-    // key for `c.client`; an existing one is read again first and Missing
-    // when another user deleted it. The client's key comes back.
+    // key for `c.client`; an existing one is written only under `c.client`,
+    // the client it was read for: Missing when another user deleted it,
+    // Changed when its number names another client's. The client's key
+    // comes back.
     Result<qint64> save(const Chance& c, bool isNew) const;
     // The log row of an opportunity, keyed by its client.
     Status log(qint64 client, const QString& action, const QString& subject) const;
@@ -66,8 +68,10 @@ public:
     Status check(const Quote& q, bool isNew) const;
     // Checks and writes in one transaction. A new quote holds its
     // opportunity's row (an opportunity is deleted only without quotes) and
-    // is Missing when the opportunity is gone; an existing one is read again
-    // and Missing when another user deleted it. The quote's ID comes back.
+    // is Missing when the opportunity is gone; an existing one is written
+    // only under `q.chance`, as it was read: Missing when another user
+    // deleted it, Changed when its number names another opportunity's. The
+    // quote's ID comes back.
     Result<qint64> save(const Quote& q, bool isNew) const;
     // The log row of a quote: under the opportunities' program while the
     // quote has one, keyed by its client.

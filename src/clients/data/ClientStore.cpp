@@ -76,9 +76,9 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
         const auto judged = productTable().judge(p, db());
         if (!judged)
             return judged.error();
-        const SqlFragment w = judged->update(user());
-        if (!db().exec(w.text, w.params, &e))
-            return StoreError::database(e);
+        // Keyed by the product and this client: one gone meanwhile is not written anew.
+        if (Status s = writeHeld(judged->update(user())); !s)
+            return s;
     }
     return ok();
 }

@@ -169,15 +169,18 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
     return out;
 }
 
-Status ClientWorkspaceStore::deleteChance(qint64 chance) const
+Status ClientWorkspaceStore::deleteChance(qint64 chance, qint64 client) const
 {
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
     // The row lock makes a quote saved meanwhile for this opportunity wait
-    // or be seen (SQLite: the write lock of the transaction).
-    auto row = readOne(QStringLiteral("SELECT ID FROM crm_Client_Chance WHERE ID = ?") + db().dialect().forUpdate(), {chance});
+    // or be seen (SQLite: the write lock of the transaction). Another
+    // client's opportunity under the number is as good as gone.
+    const SqlFragment held = SqlFragment(QStringLiteral("ID = ?"), {chance}) + underParty(client);
+    auto row = readOne(QStringLiteral("SELECT ID FROM crm_Client_Chance WHERE ") + held.text + db().dialect().forUpdate(),
+                       held.params);
     if (!row)
         return row.error();
     auto quotes = read(QStringLiteral("SELECT COUNT(*) FROM crm_Client_Quote WHERE Chance_ID = ?"), {chance});
@@ -185,7 +188,7 @@ Status ClientWorkspaceStore::deleteChance(qint64 chance) const
         return quotes.error();
     if (quotes->value(0, 0).toInt() > 0)
         return StoreError::refused(QStringLiteral("该销售机会已有报价,不能删除!"));
-    if (Status s = deleteRows(QStringLiteral("DELETE FROM crm_Client_Chance WHERE ID = ?"), chance); !s)
+    if (Status s = deleteHeld(SqlFragment(QStringLiteral("DELETE FROM crm_Client_Chance WHERE ") + held.text, held.params)); !s)
         return s;
     if (!tx.commit(&e))
         return StoreError::database(e);

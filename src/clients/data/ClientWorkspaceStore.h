@@ -24,9 +24,10 @@ public:
     // A grid page (not Info).
     Result<PageRows> page(ClientPage p, qint64 client) const;
 
-    // An opportunity, refused while it has quotes; its contact records and
-    // documents stay.
-    Status deleteChance(qint64 chance) const;
+    // An opportunity of `client` (as its page was read), refused while it
+    // has quotes; its contact records and documents stay. Missing when it is
+    // gone or its number names another client's opportunity.
+    Status deleteChance(qint64 chance, qint64 client) const;
 
 protected:
     // A client list of other rows (the opportunity window's).

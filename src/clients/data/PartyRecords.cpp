@@ -51,17 +51,38 @@ Status PartyRecordStore::log(qint64 party, qint64 chance, const QString& action,
                     label + what + m_link.nameLabel + partyName(party) + QLatin1Char(']'));
 }
 
-Result<qint64> PartyRecordStore::reread(const QString& table, qint64 id, qint64* chance) const
+Status PartyRecordStore::updateHeld(const QString& table, qint64 id, const SqlFragment& update) const
 {
-    DbError e;
-    Recordset rs;
-    if (!db().select(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(table), {id}, rs, &e))
-        return StoreError::database(e);
-    if (rs.empty())
-        return StoreError::missing();
-    if (chance && rs.indexOf(QStringLiteral("Chance_ID")) >= 0)
-        *chance = rs.value(0, QStringLiteral("Chance_ID")).toLongLong();
-    return rs.value(0, m_link.parentColumn).toLongLong();
+    const Status written = writeHeld(update);
+    if (written || written.error().kind != StoreError::Kind::Changed)
+        return written;
+    // Nothing written: gone, or the number names another party's record now.
+    auto there = read(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(table), {id});
+    if (!there)
+        return there.error();
+    return there->empty() ? Status(StoreError::missing()) : written;
+}
+
+SqlFragment PartyRecordStore::underParty(qint64 party) const
+{
+    return SqlFragment(QStringLiteral(" AND %1 = ?").arg(m_link.parentColumn), {party});
+}
+
+SqlFragment PartyRecordStore::heldRow(qint64 id, qint64 party) const
+{
+    return SqlFragment(QStringLiteral("ID = ?"), {id}) + underParty(party);
+}
+
+Status PartyRecordStore::holdContact(const QString& contactTable, qint64 contact, qint64 party) const
+{
+    auto rs = read(QStringLiteral("SELECT ID FROM %1 WHERE ID = ? AND %2 = ?").arg(contactTable, m_link.parentColumn) +
+                       db().dialect().forUpdate(),
+                   {contact, party});
+    if (!rs)
+        return rs.error();
+    if (rs->empty())
+        return StoreError::changed();
+    return ok();
 }
 
 Result<qint64> PartyRecordStore::newKeyUnder(const QString& table, const QString& parentTable, const QString& parentColumn,
@@ -82,22 +103,23 @@ Result<qint64> PartyRecordStore::newKeyUnder(const QString& table, const QString
     return *id;
 }
 
-Status PartyRecordStore::writeInTransaction(const std::function<Result<SqlFragment>()>& statement) const
+Status PartyRecordStore::writeInTransaction(const std::function<Status()>& write) const
 {
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    auto write = statement();
-    if (!write)
-        return write.error();
-    int rows = 0;
-    if (!db().exec(write->text, write->params, &e, &rows))
-        return StoreError::database(e);
-    // Deleted between the read and the update.
-    if (rows == 0)
-        return StoreError::missing();
+    if (Status s = write(); !s)
+        return s;
     if (!tx.commit(&e))
+        return StoreError::database(e);
+    return ok();
+}
+
+Status PartyRecordStore::write(const SqlFragment& statement) const
+{
+    DbError e;
+    if (!db().exec(statement.text, statement.params, &e))
         return StoreError::database(e);
     return ok();
 }
@@ -208,23 +230,18 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    qint64 party = c.party;
+    // A stored contact stays with the party the window read it under.
+    const qint64 party = c.party;
     QString linkman = trimmed(c.linkman);
-    if (!isNew) {
-        auto was = reread(m_kind.table, c.id);
-        if (!was)
-            return was.error();
-        party = *was;
-        if (m_kind.nameFixed) {
-            auto stored = load(c.id);
-            if (!stored)
-                return stored.error();
-            linkman = stored->linkman;
-        }
+    if (!isNew && m_kind.nameFixed) {
+        const SqlFragment where = heldRow(c.id, party);
+        auto stored = read(QStringLiteral("SELECT Linkman FROM %1 WHERE ").arg(m_kind.table) + where.text, where.params);
+        if (!stored)
+            return stored.error();
+        // None: the held update below refuses.
+        if (!stored->empty())
+            linkman = stored->text(0, 0);
     }
-    if (c.main && !db().exec(QStringLiteral("UPDATE %1 SET Flag = 0 WHERE %2 = ?").arg(m_kind.table, link().parentColumn),
-                             {party}, &e))
-        return StoreError::database(e);
     Contact row = c;
     row.linkman = linkman;
     // Every save stamps the contact as made now, by this user.
@@ -235,21 +252,25 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     name1.remove(QLatin1Char('*')).remove(QLatin1Char(':'));
     const RecordTable<Contact> table = contactColumns().in(m_kind.table).named(QStringLiteral("Name1"), name1);
     // A new contact holds nothing yet; a stored one keeps what it holds unchanged.
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(c.id, party));
     if (!judged)
         return judged.error();
-    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
         row.id = *id;
         stamp.push_back({link().parentColumn, party});
-        write = judged->insert(user(), stamp);
-    } else {
-        write = judged->update(user(), stamp);
+        if (Status s = write(judged->insert(user(), stamp)); !s)
+            return s.error();
+    } else if (Status s = updateHeld(m_kind.table, c.id, judged->update(user(), stamp) + underParty(party)); !s) {
+        return s.error();
     }
-    if (!db().exec(write.text, write.params, &e) || !tx.commit(&e))
+    // The main mark leaves the party's other contacts, once this one is written.
+    if (c.main && !db().exec(QStringLiteral("UPDATE %1 SET Flag = 0 WHERE %2 = ? AND ID <> ?").arg(m_kind.table, link().parentColumn),
+                             {party, row.id}, &e))
+        return StoreError::database(e);
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return party;
 }
@@ -336,16 +357,14 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    qint64 party = v.party;
-    if (!isNew) {
-        auto was = reread(m_kind.table, v.id);
-        if (!was)
-            return was.error();
-        party = *was;
-    }
+    // A stored record stays with the party the window read it under, and
+    // names a contact of that party.
+    const qint64 party = v.party;
+    if (Status s = holdContact(m_kind.contactTable, v.linkman, party); !s)
+        return s.error();
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
     Visit row = v;  // a new one takes its key below
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(v.id, party));
     if (!judged)
         return judged.error();
     // The party's next contact date: a day, or the one it holds unchanged.
@@ -353,18 +372,16 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
                          SqlFragment(link().parentColumn + QStringLiteral(" = ?"), {party}));
     if (Status s = parentRow.check(QStringLiteral("Date1"), Date(), v.nextContact, PartyStore::kNextContact); !s)
         return s.error();
-    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
         row.id = *id;
-        write = judged->insert(user(), {{link().parentColumn, party}});
-    } else {
-        write = judged->update(user());
+        if (Status s = write(judged->insert(user(), {{link().parentColumn, party}})); !s)
+            return s.error();
+    } else if (Status s = updateHeld(m_kind.table, v.id, judged->update(user()) + underParty(party)); !s) {
+        return s.error();
     }
-    if (!db().exec(write.text, write.params, &e))
-        return StoreError::database(e);
     // The first contact is stamped once; the last one never goes back.
     const QString now = db().dialect().now();
     int rows = 0;
@@ -440,31 +457,26 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    qint64 party = d.party;
+    // A stored document stays with the party the window read it under.
+    const qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
     Document row = d;  // a new one takes its key below
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db());
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(d.id, party));
     if (!judged)
         return judged.error();
-    SqlFragment write;
     if (isNew) {
         auto id = newId(db(), m_kind.table);
         if (!id)
             return id.error();
         row.id = *id;
-        write = judged->insert(user(),
-                             {{QStringLiteral("Create_Date"), trimmed(user().today)},
-                              {QStringLiteral("Create_User"), trimmed(user().userId)},
-                              {link().parentColumn, party}});
-    } else {
-        auto was = reread(m_kind.table, d.id);
-        if (!was)
-            return was.error();
-        party = *was;
-        write = judged->update(user());
+        if (Status s = write(judged->insert(user(), {{QStringLiteral("Create_Date"), trimmed(user().today)},
+                                                     {QStringLiteral("Create_User"), trimmed(user().userId)},
+                                                     {link().parentColumn, party}}));
+            !s)
+            return s.error();
+    } else if (Status s = updateHeld(m_kind.table, d.id, judged->update(user()) + underParty(party)); !s) {
+        return s.error();
     }
-    if (!db().exec(write.text, write.params, &e))
-        return StoreError::database(e);
     if (!tx.commit(&e))
         return StoreError::database(e);
     return party;

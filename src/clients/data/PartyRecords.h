@@ -40,18 +40,32 @@ public:
     Status log(qint64 party, qint64 chance, const QString& action, const QString& label, const QString& what) const;
 
 protected:
-    // Inside a save: the record's party, re-read by the record's key;
-    // Missing when the record is gone.
-    Result<qint64> reread(const QString& table, qint64 id, qint64* chance = nullptr) const;
+    // Inside a save: `update` of the record `id` of `table`, its WHERE
+    // holding the record to the party (or opportunity) the window read it
+    // under. Unless it wrote that one row: Missing when the record is gone,
+    // Changed when its number now names another party's record; nothing is
+    // written either way and the save's transaction rolls back.
+    Status updateHeld(const QString& table, qint64 id, const SqlFragment& update) const;
+    // " AND <party column> = ?", to append to a statement of one record.
+    SqlFragment underParty(qint64 party) const;
+    // "ID = ? AND <party column> = ?": the record `id` as read under `party`.
+    SqlFragment heldRow(qint64 id, qint64 party) const;
+    // Inside a save: the contact `contact` of `contactTable` under `party`,
+    // its row locked until the commit, so that a deletion of the contact
+    // waits for the record that names it and takes it along. Changed when
+    // it is gone or its number names another party's contact.
+    Status holdContact(const QString& contactTable, qint64 contact, qint64 party) const;
     // Inside a save: a new key of `table`, never one given before, for a
     // record under the row of `parentTable` whose `parentColumn` is
     // `parent`; Missing when that row is gone. `hold`: the row stays locked
     // until the commit.
     Result<qint64> newKeyUnder(const QString& table, const QString& parentTable, const QString& parentColumn, qint64 parent,
                                bool hold = false) const;
-    // One record's write in its own transaction: `statement`, run inside
-    // it, gives the insert or update; an update that meets no row is Missing.
-    Status writeInTransaction(const std::function<Result<SqlFragment>()>& statement) const;
+    // One record's write in its own transaction: `write`, run inside it,
+    // writes the insert or the held update.
+    Status writeInTransaction(const std::function<Status()>& write) const;
+    // Runs `statement` on the store's connection.
+    Status write(const SqlFragment& statement) const;
 
 private:
     PartyLink m_link;
@@ -93,7 +107,9 @@ public:
     Result<Contact> load(qint64 id) const;
     Status check(const Contact& c, bool isNew) const;
     // Checks and writes in one transaction; a main contact takes the mark
-    // from the party's other contacts. The party comes back.
+    // from the party's other contacts. A stored contact is written only
+    // under `c.party`, the party it was read under (updateHeld), and only
+    // that party's marks move. The party comes back.
     Result<qint64> save(const Contact& c, bool isNew) const;
     // The log text of a contact.
     QString describe(const Contact& c) const { return c.linkman; }
@@ -136,7 +152,9 @@ public:
     Status check(const Visit& v, const QString& contactName) const;
     // Checks and writes in one transaction with the party's stamps: the first
     // contact once, the last contact never earlier than it was, and the next
-    // contact date as chosen. The party comes back.
+    // contact date as chosen. A stored record is written only under
+    // `v.party`, as it was read, and its contact must be that party's
+    // (holdContact). The party comes back.
     Result<qint64> save(const Visit& v, bool isNew, const QString& contactName) const;
 
 private:
@@ -165,6 +183,7 @@ public:
     Result<Document> load(qint64 id) const;
     // Path, name and type required; a new document's path not yet registered.
     Status check(const Document& d, bool isNew) const;
+    // A stored document is written only under `d.party`, as it was read.
     Result<qint64> save(const Document& d, bool isNew) const;
 
 private:

@@ -219,15 +219,12 @@ Result<int> PartyWorkspaceStore::visitCount(qint64 contact) const
     return rs->integer(0, rs->fieldName(0));
 }
 
-Status PartyWorkspaceStore::deleteRows(const QString& sql, qint64 key) const
+SqlFragment PartyWorkspaceStore::underParty(qint64 party, qint64 chance) const
 {
-    DbError e;
-    int rows = 0;
-    if (!db().exec(sql, {key}, &e, &rows))
-        return StoreError::database(e);
-    if (rows == 0)
-        return StoreError::missing();
-    return ok();
+    SqlFragment held(QStringLiteral(" AND %1 = ?").arg(m_tables.key), {party});
+    if (chance != 0)
+        held.append(QStringLiteral(" AND Chance_ID = ?"), {chance});
+    return held;
 }
 
 Status PartyWorkspaceStore::deleteParty(qint64 party) const
@@ -241,29 +238,36 @@ Status PartyWorkspaceStore::deleteParty(qint64 party) const
     return ok();
 }
 
-Status PartyWorkspaceStore::deleteContact(qint64 contact) const
+Status PartyWorkspaceStore::deleteContact(qint64 contact, qint64 party) const
 {
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
         return StoreError::database(e);
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE Linkman = ?").arg(m_tables.visit), {contact}, &e))
-        return StoreError::database(e);
-    if (Status s = deleteRows(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.contact), contact); !s)
+    // The contact first: a record saved meanwhile naming it holds its row,
+    // so this waits for it and then takes it along.
+    if (Status s = deleteHeld(SqlFragment(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.contact), {contact}) +
+                              underParty(party));
+        !s)
         return s;
+    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE Linkman = ? AND %2 = ?").arg(m_tables.visit, m_tables.key),
+                   {contact, party}, &e))
+        return StoreError::database(e);
     if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
 }
 
-Status PartyWorkspaceStore::deleteVisit(qint64 visit) const
+Status PartyWorkspaceStore::deleteVisit(qint64 visit, qint64 party, qint64 chance) const
 {
-    return deleteRows(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.visit), visit);
+    return deleteHeld(SqlFragment(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.visit), {visit}) +
+                      underParty(party, chance));
 }
 
-Status PartyWorkspaceStore::deleteFile(qint64 file) const
+Status PartyWorkspaceStore::deleteFile(qint64 file, qint64 party, qint64 chance) const
 {
-    return deleteRows(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.file), file);
+    return deleteHeld(SqlFragment(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(m_tables.file), {file}) +
+                      underParty(party, chance));
 }
 
 } // namespace k7::clients

@@ -100,15 +100,18 @@ public:
     Status deleteParty(qint64 party) const;
     // The contact records that go with a contact.
     Result<int> visitCount(qint64 contact) const;
-    // A contact and its contact records, in one transaction. Every delete
-    // is Missing when the row was gone already.
-    Status deleteContact(qint64 contact) const;
-    Status deleteVisit(qint64 visit) const;
-    Status deleteFile(qint64 file) const;
+    // A contact and its contact records, in one transaction. Each delete
+    // goes only under `party`, the party its page was read for (and a
+    // record or document of an opportunity's page only under `chance`, when
+    // not 0): a row gone already, or whose number now names another party's
+    // row, is Missing and nothing is deleted.
+    Status deleteContact(qint64 contact, qint64 party) const;
+    Status deleteVisit(qint64 visit, qint64 party, qint64 chance = 0) const;
+    Status deleteFile(qint64 file, qint64 party, qint64 chance = 0) const;
 
 protected:
-    // Deletes by `sql` binding `key`; Missing when no row went.
-    Status deleteRows(const QString& sql, qint64 key) const;
+    // " AND <party key> = ?" (and " AND Chance_ID = ?" for a chance).
+    SqlFragment underParty(qint64 party, qint64 chance = 0) const;
 
 private:
     const WorkspaceTables& m_tables;

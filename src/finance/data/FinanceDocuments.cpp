@@ -772,6 +772,13 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             const auto it = rowOf.constFind(l.id);
             if (it == rowOf.constEnd())
                 return StoreError::refused(QStringLiteral("%1 %2 已不存在,请删除该行!").arg(m_kind.lineLabel).arg(l.id));
+            // Each line only under the order (purchase order) it was read
+            // under: its ID may name another order's line since.
+            const bool payable = m_kind.side == LineSide::Payable;
+            const QString& readUnder = payable ? l.purchaseId : l.orderId;
+            if (!readUnder.isEmpty()
+                && rs.text(*it, payable ? QStringLiteral("Purchase_ID") : QStringLiteral("Order_ID")) != readUnder)
+                return StoreError::changed();
             if (rs.value(*it, m_kind.partyColumn).toInt() != doc.clientId)
                 return StoreError::refused(m_kind.partyMismatch);
             l.open = openBefore(m_kind.rule, amountsOf(rs, *it, m_kind.appliedColumn), own.value(l.id));

@@ -124,7 +124,11 @@ const DocumentKind& payableAdjustmentKind();
 // and the amount entered.
 struct DocumentLine {
     qint64 id = 0;  // ad_Order_Payment.ID (ad_Purchase_Payment.ID on the payables side)
-    QString orderId, startDate, endDate, payment1, deadline, projectCode, clientCode;
+    // The order the line was read under, which the save holds a receivable
+    // line to (a payable line to its purchase order); empty: only the
+    // party holds it.
+    QString orderId;
+    QString startDate, endDate, payment1, deadline, projectCode, clientCode;
     QString purchaseId, orderMonth, vendorNo;  // payable lines only
     Money open;            // outstanding (not invoiced) before this document
     Money receivable;      // Cost + Cost_Alter - Cost_Bad (invoice lines show it)
@@ -266,7 +270,9 @@ public:
 
     // Checks, numbers (a new one) and writes header and lines in one
     // transaction; the open amounts are read again there under the lines'
-    // lock. Returns the number. The log row follows the commit.
+    // lock, and a line whose ID names another order's line than the one it
+    // was read under is Changed. Returns the number. The log row follows
+    // the commit.
     Result<qint64> save(const FinanceDocument& doc) const;
     // Under the Lock right, in one transaction: a document gone meanwhile is
     // Missing with nothing written. The log row follows the commit.

@@ -115,49 +115,26 @@ Result<core::FilterFieldTable> PayableLines::listFilterFields() const
     };
 }
 
-Status PayableLines::audit(const QList<qint64>& ids) const
+const LineAudit& payableAudit()
 {
-    return setAudit(ids, true);
+    static const LineAudit side{
+        QStringLiteral("ad_Purchase_Payment"),
+        QStringLiteral("Purchase_ID"),
+        &FinanceLine::purchaseId,
+        {{QStringLiteral("fa_Vendor_Alter_Detail"), QStringLiteral("所选应付款存在调整数据,不能取消审核!")},
+         {QStringLiteral("fa_Vendor_Balance_Detail"), QStringLiteral("所选应付款存在销帐数据,不能取消审核!")}},
+    };
+    return side;
 }
 
-Status PayableLines::unaudit(const QList<qint64>& ids) const
+Status PayableLines::audit(const QList<FinanceLine>& lines) const
 {
-    return setAudit(ids, false);
+    return setLinesAudit(db(), payableAudit(), lines, true);
 }
 
-Status PayableLines::setAudit(const QList<qint64>& ids, bool audited) const
+Status PayableLines::unaudit(const QList<FinanceLine>& lines) const
 {
-    if (ids.isEmpty())
-        return ok();
-    const QString in = QStringLiteral(" Where ID IN (") + placeholders(ids.size()) + QStringLiteral(")");
-    const QVariantList params = boundIds(ids);
-    DbError e;
-    Transaction tx(db(), &e);
-    if (!tx.started())
-        return StoreError::database(e);
-    // Holding the lines keeps an adjustment or a voucher from taking one
-    // between the checks and the update.
-    if (!lockPayableLines(db(), std::vector<qint64>(ids.begin(), ids.end()), &e))
-        return StoreError::database(e);
-    if (!audited) {
-        static const std::pair<const char*, const char*> documents[] = {
-            {"fa_Vendor_Alter_Detail", "所选应付款存在调整数据,不能取消审核!"},
-            {"fa_Vendor_Balance_Detail", "所选应付款存在销帐数据,不能取消审核!"},
-        };
-        for (const auto& [table, message] : documents) {
-            Recordset rs;
-            if (!db().select(QStringLiteral("Select ID From ") + QLatin1String(table) + in, params, rs, &e))
-                return StoreError::database(e);
-            if (!rs.empty())
-                return StoreError::refused(QString::fromUtf8(message));
-        }
-    }
-    if (!db().exec(QStringLiteral("Update ad_Purchase_Payment Set Audit_Flag=?") + in,
-                   QVariantList{audited ? 1 : 0} + params, &e))
-        return StoreError::database(e);
-    if (!tx.commit(&e))
-        return StoreError::database(e);
-    return ok();
+    return setLinesAudit(db(), payableAudit(), lines, false);
 }
 
 Result<Recordset> PayableLines::applications(qint64 lineId) const

@@ -37,20 +37,21 @@ public:
     Result<LineTotals> totals(const SqlFragment& condition) const;
     Result<core::FilterFieldTable> listFilterFields() const;
 
-    // Marks the lines audited or not. Unaudit is refused while an adjustment
-    // or a voucher allocation points at any of them (payment applications do
-    // not hold it); the checks and the update run in one transaction holding
-    // the lines.
-    Status audit(const QList<qint64>& ids) const;
-    Status unaudit(const QList<qint64>& ids) const;
+    // Marks the lines audited or not, each only under the purchase order the
+    // list read it under (setLinesAudit). Unaudit is refused while an
+    // adjustment or a voucher allocation points at any of them (payment
+    // applications do not hold it); the checks and the update run in one
+    // transaction holding the lines.
+    Status audit(const QList<FinanceLine>& lines) const;
+    Status unaudit(const QList<FinanceLine>& lines) const;
 
     // The documents pointing at one line, for the detail tabs.
     Result<Recordset> applications(qint64 lineId) const;
     Result<Recordset> voucherAllocations(qint64 lineId) const;
-
-private:
-    Status setAudit(const QList<qint64>& ids, bool audited) const;
 };
+
+// The payables side of setLinesAudit: ad_Purchase_Payment held by Purchase_ID.
+const LineAudit& payableAudit();
 
 // The delete of a payables adjustment (the generic list "PayAlter"): its
 // lines go with it, inside the caller's transaction. Refused while it is

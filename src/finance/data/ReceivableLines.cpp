@@ -2,6 +2,9 @@
 
 #include "core/DbHelpers.h"
 #include "core/RowScopes.h"
+#include "finance/data/FinanceDocuments.h"
+
+#include <QMap>
 
 namespace k7::receivables {
 
@@ -199,56 +202,74 @@ Result<core::FilterFieldTable> ReceivableLines::pickerFilterFields(qint64 partyI
     };
 }
 
-Status ReceivableLines::audit(const QList<qint64>& ids) const
+const LineAudit& receivableAudit()
 {
-    return setAudit(ids, true);
-}
-
-Status ReceivableLines::unaudit(const QList<qint64>& ids) const
-{
-    return setAudit(ids, false);
-}
-
-Status ReceivableLines::setAudit(const QList<qint64>& ids, bool audited) const
-{
-    if (ids.isEmpty())
-        return ok();
-    const QString in = QStringLiteral(" Where ID IN (") + placeholders(ids.size()) + QStringLiteral(")");
-    const QVariantList params = boundIds(ids);
-    DbError e;
-    if (!db().begin(&e))
-        return StoreError::database(e);
-    const auto fail = [this](const DbError& error) {
-        db().rollback();
-        return Status(StoreError::database(error));
+    static const LineAudit side{
+        QStringLiteral("ad_Order_Payment"),
+        QStringLiteral("Order_ID"),
+        &FinanceLine::orderId,
+        {{QStringLiteral("fa_Client_Alter_Detail"), QStringLiteral("所选应收款存在调整数据,不能取消审核!")},
+         {QStringLiteral("fa_Client_Bad_Detail"), QStringLiteral("所选应收款存在坏帐数据,不能取消审核!")},
+         {QStringLiteral("fa_Client_Invoice_Detail"), QStringLiteral("所选应收款存在发票申请数据,不能取消审核!")},
+         {QStringLiteral("fa_Client_Balance_Detail"), QStringLiteral("所选应收款存在销帐数据,不能取消审核!")}},
     };
+    return side;
+}
+
+Status ReceivableLines::audit(const QList<FinanceLine>& lines) const
+{
+    return setLinesAudit(db(), receivableAudit(), lines, true);
+}
+
+Status ReceivableLines::unaudit(const QList<FinanceLine>& lines) const
+{
+    return setLinesAudit(db(), receivableAudit(), lines, false);
+}
+
+Status setLinesAudit(Database& db, const LineAudit& side, const QList<FinanceLine>& lines, bool audited)
+{
+    if (lines.isEmpty())
+        return ok();
+    // The lines by the record each was read under, in key order.
+    QMap<QString, QList<qint64>> byRecord;
+    std::vector<qint64> ids;
+    for (const FinanceLine& l : lines) {
+        byRecord[l.*side.record].append(l.id);
+        ids.push_back(l.id);
+    }
+    DbError e;
+    Transaction tx(db, &e);
+    if (!tx.started())
+        return StoreError::database(e);
     // Holding the lines keeps a document from taking one between the check and the update.
-    Recordset held;
-    if (!db().select(QStringLiteral("Select ID From ad_Order_Payment") + in + QStringLiteral(" ") + db().dialect().forUpdate(),
-                     params, held, &e))
-        return fail(e);
+    if (!lockFinanceLines(db, side.table, ids, &e))
+        return StoreError::database(e);
+    constexpr qsizetype chunk = 500;
+    for (auto it = byRecord.cbegin(); it != byRecord.cend(); ++it) {
+        for (qsizetype from = 0; from < it->size(); from += chunk) {
+            const QList<qint64> part = it->mid(from, chunk);
+            const SqlFragment update(QStringLiteral("Update %1 Set Audit_Flag=? Where %2=? And ID IN (%3)")
+                                         .arg(side.table, side.heldBy, placeholders(part.size())),
+                                     QVariantList{audited ? 1 : 0, it.key()} + boundIds(part));
+            if (Status s = writeHeld(db, update, part.size()); !s)
+                return s;
+        }
+    }
     if (!audited) {
-        static const std::pair<const char*, const char*> documents[] = {
-            {"fa_Client_Alter_Detail", "所选应收款存在调整数据,不能取消审核!"},
-            {"fa_Client_Bad_Detail", "所选应收款存在坏帐数据,不能取消审核!"},
-            {"fa_Client_Invoice_Detail", "所选应收款存在发票申请数据,不能取消审核!"},
-            {"fa_Client_Balance_Detail", "所选应收款存在销帐数据,不能取消审核!"},
-        };
-        for (const auto& [table, message] : documents) {
-            Recordset rs;
-            if (!db().select(QStringLiteral("Select ID From ") + QLatin1String(table) + in, params, rs, &e))
-                return fail(e);
-            if (!rs.empty()) {
-                db().rollback();
-                return StoreError::refused(QString::fromUtf8(message));
+        for (const auto& [table, message] : side.documents) {
+            for (qsizetype from = 0; from < qsizetype(ids.size()); from += chunk) {
+                const QList<qint64> part(ids.begin() + from, ids.begin() + std::min(qsizetype(ids.size()), from + chunk));
+                Recordset rs;
+                if (!db.select(QStringLiteral("Select ID From %1 Where ID IN (%2)").arg(table, placeholders(part.size())),
+                               boundIds(part), rs, &e))
+                    return StoreError::database(e);
+                if (!rs.empty())
+                    return StoreError::refused(message);
             }
         }
     }
-    if (!db().exec(QStringLiteral("Update ad_Order_Payment Set Audit_Flag=?") + in,
-                   QVariantList{audited ? 1 : 0} + params, &e))
-        return fail(e);
-    if (!db().commit(&e))
-        return fail(e);
+    if (!tx.commit(&e))
+        return StoreError::database(e);
     return ok();
 }
 

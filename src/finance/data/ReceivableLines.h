@@ -34,20 +34,35 @@ public:
     Result<core::FilterFieldTable> listFilterFields() const;
     Result<core::FilterFieldTable> pickerFilterFields(qint64 partyId) const;
 
-    // Marks the lines audited (1) or not (0). Unaudit is refused while a
+    // Marks the lines audited (1) or not (0), each only under the order the
+    // list read it under (setLinesAudit). Unaudit is refused while a
     // document line points at any of them; the check and the update run in
     // one transaction holding the lines.
-    Status audit(const QList<qint64>& ids) const;
-    Status unaudit(const QList<qint64>& ids) const;
+    Status audit(const QList<FinanceLine>& lines) const;
+    Status unaudit(const QList<FinanceLine>& lines) const;
 
     // The documents pointing at one line, for the detail tabs.
     Result<Recordset> adjustments(qint64 lineId) const;
     Result<Recordset> invoiceApplications(qint64 lineId) const;
     Result<Recordset> receiptWriteOffs(qint64 lineId) const;
-
-private:
-    Status setAudit(const QList<qint64>& ids, bool audited) const;
 };
+
+// What the audit of one side's lines holds them to, and what refuses their unaudit.
+struct LineAudit {
+    QString table;                 // the lines' own table: ad_Order_Payment
+    QString heldBy;                // its column of the record a line belongs to: Order_ID
+    QString FinanceLine::*record;  // that record as the list read it: &FinanceLine::orderId
+    // Document line tables that refuse an unaudit of a line they point at,
+    // with the refusal.
+    std::vector<std::pair<QString, QString>> documents;
+};
+const LineAudit& receivableAudit();
+// Marks `lines` audited or not in one transaction: the lines locked in key
+// order, each written only under the record the list read it under, so a
+// line gone meanwhile, or whose ID another record's line has drawn since,
+// refuses the whole change as Changed with nothing written; then an unaudit
+// is refused while a document line points at any of them.
+Status setLinesAudit(Database& db, const LineAudit& side, const QList<FinanceLine>& lines, bool audited);
 
 // "?,?,?" for `n` values, and the values to bind with them.
 QString placeholders(qsizetype n);

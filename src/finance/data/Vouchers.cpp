@@ -47,6 +47,7 @@ const WriteOffKind& voucherAllocation()
                   {QStringLiteral("v.Deadline"), QStringLiteral("Deadline"), true},
                   {QStringLiteral("v.Cost_App"), QStringLiteral("Cost_App")},
                   {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
+        .heldBy = QStringLiteral("Purchase_ID"),
         .order = QStringLiteral("v.Purchase_ID, v.Deadline"),
         .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Balance<>0 "),
         .otherPartyMessage = QStringLiteral("所选订单供应商必须一致!"),

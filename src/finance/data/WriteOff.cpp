@@ -3,6 +3,8 @@
 #include "platform/database/Dialect.h"
 #include "platform/store/RecordTable.h"
 
+#include <algorithm>
+
 namespace k7::receivables {
 
 const WriteOffKind& receiptWriteOff()
@@ -21,6 +23,7 @@ const WriteOffKind& receiptWriteOff()
                   {QStringLiteral("v.Client_Code"), QStringLiteral("Client_Code")},
                   {QStringLiteral("v.Cost_Invoice"), QStringLiteral("Cost_Invoice")},
                   {QStringLiteral("v.Remark"), QStringLiteral("Remark_Payment")}},
+        .heldBy = QStringLiteral("Order_ID"),
         .order = QStringLiteral("v.Order_ID, v.Deadline"),
         .openCondition = QStringLiteral(" And v.Cost+v.Cost_Alter-v.Cost_Bad-v.Cost_Balance>0 "),
         .otherPartyMessage = QStringLiteral("所选订单客户必须一致!"),
@@ -216,6 +219,39 @@ Result<std::vector<WriteOffLine>> WriteOffStore::linesFor(const std::vector<qint
     return lines;
 }
 
+Status WriteOffStore::linesStillRead(const std::vector<WriteOffLine>& lines) const
+{
+    const auto shown = std::find_if(m_kind.shown.begin(), m_kind.shown.end(),
+                                    [this](const WriteOffKind::Shown& s) { return s.key == m_kind.heldBy; });
+    if (shown == m_kind.shown.end())
+        return ok();
+    // What each line was read under; a line without it is held by its party alone.
+    QHash<qint64, QString> readUnder;
+    for (const WriteOffLine& l : lines)
+        if (!l.gone && !l.shown.value(m_kind.heldBy).isEmpty())
+            readUnder.insert(l.id, l.shown.value(m_kind.heldBy));
+    const QList<qint64> ids = readUnder.keys();
+    for (qsizetype from = 0; from < ids.size(); from += 500) {
+        const QList<qint64> part = ids.mid(from, 500);
+        QVariantList params;
+        for (qint64 id : part)
+            params << id;
+        auto rs = read(QStringLiteral("SELECT v.ID, %1 AS Held_By FROM %2 v WHERE v.ID IN (%3)")
+                           .arg(shown->expression, m_kind.view, QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                       params);
+        if (!rs)
+            return rs.error();
+        QHash<qint64, QString> now;
+        for (int r = 0; r < rs->size(); ++r)
+            now.insert(rs->value(r, 0).toLongLong(), rs->text(r, 1));
+        // Gone since, or its ID names another order's line now.
+        for (qint64 id : part)
+            if (!now.contains(id) || now.value(id) != readUnder.value(id))
+                return StoreError::changed();
+    }
+    return ok();
+}
+
 Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lines) const
 {
     Database& d = db();
@@ -257,6 +293,8 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
     // committed.
     if (!lockFinanceLines(d, m_kind.sourceTable, held, &e))
         return StoreError::database(e);
+    if (Status s = linesStillRead(lines); !s)
+        return s;
 
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());

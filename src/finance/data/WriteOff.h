@@ -30,6 +30,9 @@ struct WriteOffKind {
         bool date = false;  // yyyymmdd shown as yyyy-mm-dd
     };
     std::vector<Shown> shown;
+    // The shown key of the record a line belongs to (its order or purchase
+    // order): the save holds each line to the one it was read under.
+    QString heldBy;
     QString order;          // of the loaded lines, over v
     // Condition of the line picker: the line still has something open.
     QString openCondition;
@@ -107,7 +110,9 @@ public:
     // locked and their whole written-off sums read again after the writes,
     // so no save (of this or of two documents at once, a negative amount
     // taken out included) leaves a line beyond the kind's limits; a document
-    // deleted meanwhile is Missing.
+    // deleted meanwhile is Missing. A line not gone when it was read is
+    // written only while its ID still names the line of the order it was
+    // read under (the kind's heldBy): else Changed, nothing written.
     Status save(qint64 document, const std::vector<WriteOffLine>& lines) const;
 
     // Lines picked for the document, in the given order, as the view has
@@ -117,6 +122,9 @@ public:
     const WriteOffKind& kind() const { return m_kind; }
 
 private:
+    // Inside the save, the lines locked: each line as it was read (heldBy).
+    Status linesStillRead(const std::vector<WriteOffLine>& lines) const;
+
     const WriteOffKind& m_kind;
 };
 
