@@ -2,6 +2,7 @@
 // lists, read before another user took their row away (and another record
 // drew its number).
 #include "app/stale/StaleRows.h"
+#include "admin/data/MediaTypeStore.h"
 #include "lists/data/ListDefinition.h"
 #include "media/data/DaypartStore.h"
 #include "media/data/ExtensionStore.h"
@@ -311,6 +312,42 @@ std::shared_ptr<qint64> offerLengthAndRedraw(Users& u, Story& s)
     return added;
 }
 
+// Two media types, a class of the first read by A's window; B deletes the
+// class and adds one to the second type, which draws its key.
+struct MediaClassWindow {
+    QString first, second, readClass;
+};
+
+std::shared_ptr<MediaClassWindow> readMediaClassAndRedraw(Users& u, Story& s)
+{
+    auto w = std::make_shared<MediaClassWindow>();
+    admin::MediaTypeStore b(u.b, u.userB);
+    EXPECT_TRUE(b.save(1, QString(), {{QString(), QStringLiteral("甲类型"), true}, {QString(), QStringLiteral("乙类型"), true}}).ok());
+    const auto types = b.load(1, QString());
+    EXPECT_TRUE(types.ok() && types->size() >= 2);
+    if (!types.ok() || types->size() < 2)
+        return w;
+    w->first = types->at(types->size() - 2).key;
+    w->second = types->back().key;
+    EXPECT_TRUE(b.save(2, w->first, {{QString(), QStringLiteral("甲分类"), true}}).ok());
+    const auto read = admin::MediaTypeStore(u.a, u.userA).load(2, w->first);
+    EXPECT_TRUE(read.ok() && read->size() == 1);
+    if (read.ok() && !read->empty())
+        w->readClass = read->back().key;
+    s.removeAndRedraw = [&u, w] {
+        admin::MediaTypeStore store(u.b, u.userB);
+        ASSERT_TRUE(store.remove(2, w->first, w->readClass).ok());
+        ASSERT_TRUE(store.save(2, w->second, {{QString(), QStringLiteral("乙分类"), true}}).ok());
+        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Media_Type1 FROM m_Media_Type2 WHERE Media_Type2 = ?"), {w->readClass})
+                      .toString(),
+                  w->second);
+    };
+    s.otherRows = [&u, w] {
+        return rowsOf(u.b, QStringLiteral("SELECT * FROM m_Media_Type2 WHERE Media_Type2 = ?"), {w->readClass});
+    };
+    return w;
+}
+
 reports::SalesGoal goalOf(const QString& holder)
 {
     reports::SalesGoal g;
@@ -456,6 +493,24 @@ std::vector<Case> mediaCases()
                      line.cells.insert(QStringLiteral("Length_ID"), *length);
                  return statusOf(rates::RatecardStore(u.a, u.userA).save(*window, false, oldStyle, *lengths));
              };
+             return s;
+         }},
+        {"media_class_save",
+         [](Users& u) {
+             Story s;
+             const auto w = readMediaClassAndRedraw(u, s);
+             s.save = [&u, w] {
+                 return statusOf(admin::MediaTypeStore(u.a, u.userA)
+                                     .save(2, w->first, {{w->readClass, QStringLiteral("改过的分类"), true}}));
+             };
+             return s;
+         }},
+        {"media_class_delete",
+         [](Users& u) {
+             Story s;
+             const auto w = readMediaClassAndRedraw(u, s);
+             s.save = [&u, w] { return admin::MediaTypeStore(u.a, u.userA).remove(2, w->first, w->readClass); };
+             s.refusedAs = StoreError::Kind::Missing;
              return s;
          }},
         {"message_read_flag",
