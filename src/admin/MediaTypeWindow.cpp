@@ -186,7 +186,7 @@ void MediaTypeWindow::deleteEntry()
         != ui::Answer::Yes)
         return;
     ui::BusyCursor busy;
-    if (Status s = m_store.remove(page + 1, key); !s) {
+    if (Status s = m_store.remove(page + 1, parentKey(page), key); !s) {
         ui::critical(this, windowTitle(), s.error().text);
         return;
     }

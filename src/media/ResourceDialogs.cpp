@@ -229,6 +229,7 @@ void ExtensionDialog::LoadTimeAdd()
         reportUnloaded(this, err);
         return;
     }
+    m_readSlot = e.daypartId;
     m_slot->setSlot(QString::number(e.daypartId), e.programName, true);
     m_date->setDate(QDate::fromString(e.date, kDateForm));
     m_length->setText(QString::number(e.length));
@@ -241,11 +242,13 @@ bool ExtensionDialog::saveRecord(QString& savedKey)
 {
     ui::BusyCursor busy;
     const ExtensionInput in{m_slot->code()->text(), m_date->date().toString(kDateForm), m_length->text()};
-    const ExtensionSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
+    const ExtensionSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), m_readSlot, in);
     if (auto failed = saveFailure(r, std::array<const char*, 3>{"Daypart_ID", "Date", "Length"})) {
         showError(*failed);
         return false;
     }
+    if (!request().isNew())
+        m_readSlot = slotCode(in.code);
     reportLog(this, r.logError);
     savedKey = QString::number(r.id);
     return true;
@@ -341,6 +344,7 @@ void MaintenanceDialog::LoadTimeMaintenance()
         return;
     }
     // Looked up again on leaving the box: a slot no longer active is refused.
+    m_readSlot = m.daypartId;
     m_slot->setSlot(QString::number(m.daypartId), m.programName, false);
     m_dates[0]->setDate(QDate::fromString(m.startDate, kDateForm));
     m_dates[1]->setDate(QDate::fromString(m.endDate, kDateForm));
@@ -391,12 +395,14 @@ bool MaintenanceDialog::saveRecord(QString& savedKey)
     const MaintenanceInput in{m_slot->code()->text(), m_dates[0]->date().toString(kDateForm),
                               m_dates[1]->date().toString(kDateForm), m_reason->currentText(),
                               m_remark->toPlainText()};
-    const MaintenanceSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), in);
+    const MaintenanceSaveResult r = m_store.save(request().isNew() ? 0 : request().key.toLongLong(), m_readSlot, in);
     if (auto failed =
             saveFailure(r, std::array<const char*, 5>{"Daypart_ID", "Start_Date", "End_Date", "Reason", "Remark"})) {
         showError(*failed);
         return false;
     }
+    if (!request().isNew())
+        m_readSlot = slotCode(in.code);
     reportLog(this, r.logError);
     savedKey = QString::number(r.id);
     return true;

@@ -65,6 +65,7 @@ private:
     void LoadTimeAdd();
 
     ExtensionStore m_store;
+    qint64 m_readSlot = 0;  // the slot the stored record was read with
     SlotCodeField* m_slot;
     QDateEdit* m_date;
     QLineEdit* m_length;
@@ -95,6 +96,7 @@ private:
     void LoadTimeMaintenance();
 
     MaintenanceStore m_store;
+    qint64 m_readSlot = 0;  // the slot the stored period was read with
     SlotCodeField* m_slot;
     QDateEdit* m_dates[2];
     QDate m_accepted[2];

@@ -203,7 +203,9 @@ RecordResult ExtensionList::runDialog(const RecordRequest& request)
 bool ExtensionList::removeRecord(int row, DbError* error, DbError* logError)
 {
     const qint64 id = grid()->text(row, QStringLiteral("ID")).toLongLong();
-    return ExtensionStore(Session::current().db(), currentUser()).remove(id, error, logError);
+    // Held to the slot the list shows it under.
+    const qint64 slot = grid()->text(row, QStringLiteral("Daypart_ID")).toLongLong();
+    return ExtensionStore(Session::current().db(), currentUser()).remove(id, slot, error, logError);
 }
 
 // --- maintenance periods
@@ -247,7 +249,8 @@ bool MaintenanceList::removeRecord(int row, DbError* error, DbError* logError)
     const QString description = QStringLiteral("代号[%1] 版面/节目[%2]")
                                     .arg(grid()->text(row, QStringLiteral("Daypart_ID")),
                                          grid()->text(row, QStringLiteral("Program_Name")));
-    return MaintenanceStore(Session::current().db(), currentUser()).remove(id, description, error, logError);
+    const qint64 slot = grid()->text(row, QStringLiteral("Daypart_ID")).toLongLong();
+    return MaintenanceStore(Session::current().db(), currentUser()).remove(id, slot, description, error, logError);
 }
 
 } // namespace k7::media

@@ -427,7 +427,7 @@ void TimeSlotWindow::DeleteDaypart()
         + QStringLiteral("] ") + pos + QStringLiteral(" [") + m_slots->text(r, QStringLiteral("Position"))
         + QLatin1Char(']');
     DbError e, le;
-    if (!DaypartStore(Session::current().db(), user()).remove(id, description, &e, &le)) {
+    if (!DaypartStore(Session::current().db(), user()).remove(m_mediumId, id, description, &e, &le)) {
         core::ReportWriteError(this, kCaption, e);
         return;
     }

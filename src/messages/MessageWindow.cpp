@@ -223,7 +223,7 @@ void MessageWindow::reportError(const StoreError& e)
 
 void MessageWindow::setRead()
 {
-    const Status done = store().setReadFlag(tickedIds(Box::Inbox), 1);
+    const Status done = store().setReadFlag(Box::Inbox, tickedIds(Box::Inbox), 1);
     if (!done) {
         reportError(done.error());
         return;
@@ -238,7 +238,7 @@ void MessageWindow::resend()
         ui::information(this, kTitle, QStringLiteral("没有选择要重发的消息!"));
         return;
     }
-    const Status done = store().setReadFlag(ids, 0);
+    const Status done = store().setReadFlag(Box::Outbox, ids, 0);
     if (!done) {
         reportError(done.error());
         return;
@@ -299,7 +299,7 @@ void MessageWindow::DeleteMessages()
         QList<qint64> ids;
         for (int r : rows)
             ids << g->value(r, "ID").toLongLong();
-        const Status done = store().remove(ids);
+        const Status done = store().remove(m_box, ids);
         if (!done) {
             reportError(done.error());
         } else {

@@ -699,8 +699,9 @@ TEST_P(Organisation, MediaTypeClassesEditThreeLevels)
     EXPECT_EQ(shown().back(), "该媒体类型在媒体分类资料中引用,不能删除!");
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 1);
     MediaTypeStore store(db(), UserContext::fromSession(session()));
-    EXPECT_TRUE(store.remove(3, text("SELECT Media_Type3 FROM m_Media_Type3")).ok());
-    EXPECT_EQ(store.remove(2, text("SELECT Media_Type2 FROM m_Media_Type2")).ok(), true);
+    EXPECT_TRUE(store.remove(3, text("SELECT Media_Type2 FROM m_Media_Type3"), text("SELECT Media_Type3 FROM m_Media_Type3")).ok());
+    EXPECT_EQ(store.remove(2, text("SELECT Media_Type1 FROM m_Media_Type2"), text("SELECT Media_Type2 FROM m_Media_Type2")).ok(),
+              true);
     seams.messages.answers = {ui::Answer::Yes};
     w.deleteButton()->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM m_Media_Type1"), 0);

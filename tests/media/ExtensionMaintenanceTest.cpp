@@ -23,7 +23,10 @@ protected:
     }
     qint64 add(const QString& code, const QString& date, const QString& length, qint64 id = 0)
     {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, {code, date, length});
+        // An edit is held to the slot the window read the record with.
+        const qint64 readSlot =
+            id == 0 ? 0 : db().scalar("SELECT Daypart_ID FROM s_Daypart_Append WHERE ID = ?", {id}).toLongLong();
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, readSlot, {code, date, length});
         EXPECT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
         return r.id;
     }
@@ -48,20 +51,22 @@ TEST_P(Extensions, TotalsFollowAddEditMoveAndDelete)
 
     ExtensionStore store(db(), user());
     DbError e;
-    ASSERT_TRUE(store.remove(a, &e)) << e.text.toStdString();
+    ASSERT_TRUE(store.remove(a, 1, &e)) << e.text.toStdString();
     EXPECT_EQ(capacity(1)["20261214"], "30/0");  // the row stays at 0
     EXPECT_EQ(capacity(1)["20261215"], "30/0");
 
-    // Already gone (another user): nothing is lowered twice.
+    // Already gone (another user): nothing is lowered twice, and the
+    // deletion says so.
     Database other;
     ASSERT_TRUE(other.open(testDb().settings()));
     ASSERT_TRUE(other.exec("DELETE FROM s_Daypart_Append WHERE ID = ?", {b}));
-    ASSERT_TRUE(store.remove(b, &e));
+    EXPECT_FALSE(store.remove(b, 2, &e));
+    EXPECT_EQ(e.text, kDeletedText);
     EXPECT_EQ(appendTotal(2, "20261216"), 20);
 
     EXPECT_EQ(logRows("TimeAdd"),
               QStringList({"1 删除 扩版日期[2026-12-14] 扩版长度[10]", "1 新增 时段[1] 扩版日期[2026-12-14] 扩版长度[30]",
-                           "1 编辑 时段[1] 扩版日期[2026-12-14] 扩版长度[10]", "2 删除 扩版日期[] 扩版长度[]",
+                           "1 编辑 时段[1] 扩版日期[2026-12-14] 扩版长度[10]",
                            "2 新增 时段[1] 扩版日期[2026-12-14] 扩版长度[20]",
                            "2 编辑 时段[2] 扩版日期[2026-12-16] 扩版长度[20]"}));
 }
@@ -84,7 +89,7 @@ TEST_P(Extensions, ChecksRefuseBadCodesMissingDatesAndLengths)
         {{"99", "20261214", "5"}, ExtensionField::Code, "时段代号输入不正确!"},
     };
     for (const Case& c : cases) {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, c.in);
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, 0, c.in);
         ASSERT_TRUE(r.issue.has_value()) << c.message.toStdString();
         EXPECT_EQ(r.issue->field, c.field);
         EXPECT_EQ(r.issue->message, c.message);
@@ -120,7 +125,7 @@ TEST_P(Extensions, TypedLengthsAreReadWholeOrRefusedNamingTheField)
     for (const Case& c : cases) {
         const QString length = QString::fromUtf16(c.length);
         SCOPED_TRACE(length.toStdString());
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {QString::fromUtf16(c.code), "20261214", length});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, 0, {QString::fromUtf16(c.code), "20261214", length});
         if (c.stored >= 0) {
             ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
             total += c.stored;
@@ -142,7 +147,7 @@ TEST_P(Extensions, ATotalBeyondItsColumnIsRefusedAndNothingWritten)
     ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 2147483600 WHERE Daypart_ID = 1 "
                           "AND \"date\" = '20261214'"));
     ExtensionStore store(db(), user());
-    ExtensionSaveResult r = store.save(0, {"1", "20261214", "48"});
+    ExtensionSaveResult r = store.save(0, 0, {"1", "20261214", "48"});
     ASSERT_TRUE(r.issue.has_value());
     EXPECT_EQ(r.issue->field, ExtensionField::Length);
     EXPECT_EQ(r.issue->message, "扩版长度合计不能大于2,147,483,647!");
@@ -150,11 +155,11 @@ TEST_P(Extensions, ATotalBeyondItsColumnIsRefusedAndNothingWritten)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Append").toInt(), 0);
     EXPECT_EQ(appendTotal(1, "20261214"), 2147483600);
 
-    r = store.save(0, {"1", "20261214", "47"});
+    r = store.save(0, 0, {"1", "20261214", "47"});
     ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
     EXPECT_EQ(appendTotal(1, "20261214"), 2147483647);
     // An edit that raises it refuses as well, and gives nothing back.
-    r = store.save(r.id, {"1", "20261214", "48"});
+    r = store.save(r.id, 1, {"1", "20261214", "48"});
     ASSERT_TRUE(r.issue.has_value());
     EXPECT_EQ(r.issue->message, "扩版长度合计不能大于2,147,483,647!");
     EXPECT_EQ(appendTotal(1, "20261214"), 2147483647);
@@ -174,7 +179,7 @@ TEST_P(Extensions, DatesOffTheSlotsDaysAreTakenWithCapacityZero)
         {"2", "20261214", "a running day with a capacity row"},
     };
     for (const Case& c : cases) {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {c.code, c.date, "5"});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, 0, {c.code, c.date, "5"});
         EXPECT_TRUE(r.saved) << c.why << ": " << (r.issue ? r.issue->message : r.error.text).toStdString();
         EXPECT_EQ(capacity(QString(c.code).toLongLong())[c.date],
                   QString(c.date) == "20261214" ? "30/5" : "0/5")
@@ -199,7 +204,7 @@ TEST_P(Extensions, EditingARecordDeletedMeanwhileIsRefused)
     Database other;
     ASSERT_TRUE(other.open(testDb().settings()));
     ASSERT_TRUE(other.exec("DELETE FROM s_Daypart_Append WHERE ID = ?", {a}));
-    const ExtensionSaveResult r = store.save(a, {"1", "20261215", "10"});
+    const ExtensionSaveResult r = store.save(a, 1, {"1", "20261215", "10"});
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.error.text, kDeletedText);
     EXPECT_EQ(appendTotal(1, "20261215"), 0);
@@ -219,7 +224,7 @@ TEST_P(Extensions, AStoredRecordThatCannotBeReadFailsTheSaveAsTheDatabasesError)
     ExtensionSaveResult r;
     {
         const test::HiddenTable hidden(db(), "s_Daypart_Append");
-        r = ExtensionStore(db(), user()).save(id, {"1", "20261301", "20"});
+        r = ExtensionStore(db(), user()).save(id, 1, {"1", "20261301", "20"});
     }
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(r.issue.has_value()) << r.issue->message.toStdString();
@@ -307,7 +312,7 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
          "备注不能超过100个字符!"},
     };
     for (const Case& c : cases) {
-        const MaintenanceSaveResult r = store.save(0, c.in);
+        const MaintenanceSaveResult r = store.save(0, 0, c.in);
         ASSERT_TRUE(r.issue.has_value()) << c.message.toStdString();
         EXPECT_EQ(r.issue->field, c.field);
         EXPECT_EQ(r.issue->message, c.message);
@@ -316,7 +321,7 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
 
     // A remark as long as its column is stored whole, trimmed; never cut.
     const QString fullRemark = "  It's " + QString(95, QChar(u'修')) + " ";
-    MaintenanceSaveResult r = store.save(0, {"1", "20261214", "20261214", "设备检修", fullRemark});
+    MaintenanceSaveResult r = store.save(0, 0, {"1", "20261214", "20261214", "设备检修", fullRemark});
     ASSERT_TRUE(r.saved) << r.error.text.toStdString();
     EXPECT_EQ(r.id, 1);
     Maintenance m;
@@ -325,15 +330,15 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
     EXPECT_EQ(m.startDate, "20261214");
     EXPECT_EQ(m.endDate, "20261214");
 
-    r = store.save(1, {"1", "20261214", "20261220", "停播", "x"});
+    r = store.save(1, 1, {"1", "20261214", "20261220", "停播", "x"});
     ASSERT_TRUE(r.saved);
     ASSERT_TRUE(store.load(1, m));
     EXPECT_EQ(m.reason, "停播");
     EXPECT_EQ(capacity(1), (std::map<QString, QString>{{"20261214", "30/4"}}));  // capacity untouched
 
     DbError e;
-    ASSERT_TRUE(store.remove(1, "代号[1] 版面/节目[节目1]", &e));
-    r = store.save(1, {"1", "20261214", "20261220", "停播", "x"});
+    ASSERT_TRUE(store.remove(1, 1, "代号[1] 版面/节目[节目1]", &e));
+    r = store.save(1, 1, {"1", "20261214", "20261220", "停播", "x"});
     EXPECT_EQ(r.error.text, kDeletedText);
     EXPECT_EQ(logRows("TimeMaintenance"),
               QStringList({"1 删除 代号[1] 版面/节目[节目1]", "1 新增 时段[1] 维护周期[2026-12-14-2026-12-14] 维护原因[设备检修]",
@@ -345,12 +350,12 @@ TEST_P(Maintenances, ChecksSaveEditAndDelete)
 TEST_P(Maintenances, AStoredPeriodThatCannotBeReadFailsTheSaveAsTheDatabasesError)
 {
     MaintenanceStore store(db(), user());
-    const MaintenanceSaveResult first = store.save(0, {"1", "20261214", "20261220", "停播", ""});
+    const MaintenanceSaveResult first = store.save(0, 0, {"1", "20261214", "20261220", "停播", ""});
     ASSERT_TRUE(first.saved) << first.error.text.toStdString();
     MaintenanceSaveResult r;
     {
         const test::HiddenTable hidden(db(), "s_Daypart_Maintain");
-        r = store.save(first.id, {"1", "20261214", "20261221", QString(51, QChar(u'修')), ""});
+        r = store.save(first.id, 1, {"1", "20261214", "20261221", QString(51, QChar(u'修')), ""});
     }
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(r.issue.has_value()) << r.issue->message.toStdString();
@@ -361,8 +366,8 @@ TEST_P(Maintenances, AStoredPeriodThatCannotBeReadFailsTheSaveAsTheDatabasesErro
 TEST_P(Maintenances, ListKeepsActiveSlotsAndTheReasonFilter)
 {
     MaintenanceStore store(db(), user());
-    ASSERT_TRUE(store.save(0, {"1", "20261214", "20261220", "It's 检修", ""}).saved);
-    ASSERT_TRUE(store.save(0, {"1", "20261221", "20261222", "停播", ""}).saved);
+    ASSERT_TRUE(store.save(0, 0, {"1", "20261214", "20261220", "It's 检修", ""}).saved);
+    ASSERT_TRUE(store.save(0, 0, {"1", "20261221", "20261222", "停播", ""}).saved);
     ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Reason) VALUES (9, 2, 'It''s 检修')"));
     auto ids = [&](const SqlFragment& condition) {
         const SqlFragment q = store.listQuery("TV1", condition);
@@ -406,7 +411,7 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
                             "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
     ExtensionSaveResult saved;
     test::SecondConnection saver(testDb().settings(), [&, who = user()](Database& second) {
-        saved = ExtensionStore(second, who).save(0, {"1", "20261214", "30"});
+        saved = ExtensionStore(second, who).save(0, 0, {"1", "20261214", "30"});
     });
     EXPECT_EQ(saver.waitUntilWaitingOnLock(), "transactionid");  // the row the holder changed
     ASSERT_TRUE(held.commit());
@@ -423,7 +428,7 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
                             "WHERE Daypart_ID = 1 AND \"date\" = '20261214'"));
     ExtensionSaveResult refused;
     test::SecondConnection late(testDb().settings(), [&, who = user()](Database& second) {
-        refused = ExtensionStore(second, who).save(0, {"1", "20261214", "30"});
+        refused = ExtensionStore(second, who).save(0, 0, {"1", "20261214", "30"});
     });
     EXPECT_EQ(late.waitUntilWaitingOnLock(), "transactionid");
     ASSERT_TRUE(raising.commit());
@@ -437,6 +442,6 @@ TEST_P(Extensions, TotalsAddUpWhileAnotherUserChangesTheSameDate)
     // A delete takes off the amount stored when it runs.
     ASSERT_TRUE(db().exec("UPDATE s_Daypart_Append SET Length = 25 WHERE ID = ?", {b}));
     DbError e;
-    ASSERT_TRUE(ExtensionStore(db(), user()).remove(b, &e)) << e.text.toStdString();
+    ASSERT_TRUE(ExtensionStore(db(), user()).remove(b, 1, &e)) << e.text.toStdString();
     EXPECT_EQ(appendTotal(1, "20261214"), 35);
 }

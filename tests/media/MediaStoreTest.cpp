@@ -290,6 +290,87 @@ TEST_P(MediaData, ALengthInUseCannotBeRemoved)
     EXPECT_EQ(lengths("CCTV1"), (QStringList{"41:15:15秒:标准", "43:5:5秒:提示"}));
 }
 
+// The window read a length that another user then removed from the medium
+// (and another medium may have drawn its key): the save is refused as
+// changed and writes nothing, neither the medium nor any length.
+TEST_P(MediaData, ALengthTheMediumNoLongerHoldsRefusesTheSave)
+{
+    struct Case {
+        const char* name;
+        bool redrawn;  // another medium's new length takes the freed key
+    };
+    for (const Case& c : {Case{"deleted", false}, Case{"drawn by another medium", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("DELETE FROM m_Media_Length WHERE Media_ID <> 'OTHER'"));
+        ASSERT_TRUE(db().exec("DELETE FROM m_Media_Vendor"));
+        ASSERT_TRUE(db().exec("DELETE FROM m_Media WHERE Media_ID = 'CCTV1'"));
+        ASSERT_TRUE(store().save(tvMedium(), true).ok());
+        auto m = store().load("CCTV1");
+        ASSERT_TRUE(m.ok());
+        Medium window = *m;
+        window.name = "改名";
+        window.lengths.back().name = "五秒";  // key 43, the largest
+        window.lengths.push_back({0, "60", "60秒", ""});
+
+        Medium without = *m;
+        without.lengths.pop_back();
+        ASSERT_TRUE(store().save(without, false).ok());
+        if (c.redrawn) {
+            Medium o = tvMedium();
+            o.id = "TV9";
+            o.lengths = {{0, "10", "10秒", "别家的"}};
+            ASSERT_TRUE(store().save(o, true).ok());
+            ASSERT_EQ(lengths("TV9"), QStringList{"43:10:10秒:别家的"});
+        }
+        const QStringList mine = lengths("CCTV1");
+        ASSERT_EQ(mine, (QStringList{"41:15:15秒:标准", "42:30:30秒:"}));
+        const QStringList others = lengths("TV9");
+
+        auto saved = store().save(window, false);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(int(saved.error().kind), int(StoreError::Kind::Changed));
+        EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+        EXPECT_EQ(lengths("CCTV1"), mine);
+        EXPECT_EQ(lengths("TV9"), others);
+        EXPECT_EQ(text("SELECT Media_Name FROM m_Media WHERE Media_ID = 'CCTV1'"), "中央一套");
+        ASSERT_TRUE(db().exec("DELETE FROM m_Media WHERE Media_ID = 'TV9'"));
+    }
+}
+
+// A package saved under a length holds the length's row until it commits:
+// a medium's save that takes the length off waits for it, then sees the
+// price and is refused.
+TEST_P(MediaData, TakingOffALengthWaitsForAPackagePricedUnderIt)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    ASSERT_TRUE(store().save(tvMedium(), true).ok());
+    auto m = store().load("CCTV1");
+    ASSERT_TRUE(m.ok());
+    Medium without = *m;
+    without.lengths.erase(without.lengths.begin() + 1);  // key 42
+
+    Database holder;
+    ASSERT_TRUE(holder.open(testDb().settings()));
+    Transaction pricing(holder);
+    Recordset held;
+    ASSERT_TRUE(holder.select("SELECT Length_ID FROM m_Media_Length WHERE Media_ID = 'CCTV1' AND Length_ID = 42 FOR UPDATE",
+                              {}, held));
+    ASSERT_EQ(held.size(), 1);
+    ASSERT_TRUE(holder.exec("INSERT INTO s_Package_Price (Package_ID, Length_ID) VALUES ('P1', 42)"));
+    Result<QString> saved = StoreError::database(DbError{"not run", {}, false});
+    test::SecondConnection saver(testDb().settings(), [&, who = UserContext::fromSession(session())](Database& second) {
+        saved = MediaStore(second, who).save(without, false);
+    });
+    EXPECT_EQ(saver.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(pricing.commit());
+    saver.join();
+    EXPECT_EQ(saver.openError(), "");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().text, "该记录已被使用,不能删除!");
+    EXPECT_EQ(lengths("CCTV1").size(), 3);
+}
+
 TEST_P(MediaData, GoneMarketsVendorsAndMediaShowAsSuch)
 {
     ASSERT_TRUE(store().save(tvMedium(), true).ok());

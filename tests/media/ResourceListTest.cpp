@@ -51,7 +51,7 @@ protected:
     }
     qint64 extension(const QString& code, const QString& date, const QString& length)
     {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {code, date, length});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, 0, {code, date, length});
         EXPECT_TRUE(r.saved);
         return r.id;
     }
@@ -396,7 +396,7 @@ TEST_P(ResourceRecords, TheResourceMenuOpensBothListsAndTheirRecords)
     EXPECT_FALSE(adds->allows(C::Delete));
 
     // The maintenance list: read rights only open records read-only.
-    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, {"5", "20261214", "20261220", "设备检修", ""}).saved);
+    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, 0, {"5", "20261214", "20261220", "设备检修", ""}).saved);
     auto* periods = qobject_cast<MaintenanceList*>(open("mnuTimeMaintenance", "0100"));
     ASSERT_NE(periods, nullptr);
     EXPECT_EQ(periods->objectName(), "frm0205");
@@ -427,7 +427,7 @@ TEST_P(ResourceRecords, TheResourceMenuOpensBothListsAndTheirRecords)
     EXPECT_EQ(caption, "版面维护管理");
 
     // The reason filter keeps the rows whose reason contains the text.
-    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, {"5", "20261221", "20261222", "It's 停刊", ""}).saved);
+    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, 0, {"5", "20261221", "20261222", "It's 停刊", ""}).saved);
     EXPECT_EQ(g->frozenColumns(), g->columnByKey("Position"));  // set up again for the chosen medium
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<dialogs::FilterDialog*>(QApplication::activeModalWidget());
@@ -444,7 +444,7 @@ TEST_P(ResourceRecords, TheResourceMenuOpensBothListsAndTheirRecords)
     ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Daypart_Flag) "
                           "VALUES ('OD1', '路牌', '户外', 1)"));
     addSlot(6, "OD1", "20261201", "20261231", "", 1);
-    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, {"6", "20261214", "20261220", "", ""}).saved);
+    ASSERT_TRUE(MaintenanceStore(db(), user()).save(0, 0, {"6", "20261214", "20261220", "", ""}).saved);
     session().strRights = "1111";
     MaintenanceList outdoor;
     choose(outdoor, "OD1");

@@ -214,7 +214,7 @@ TEST_P(SlotStore, ACapacityChangeMakesEveryRowAgainPastDatesAndExtensionDaysIncl
         const std::pair<const char*, const char*> added[] = {
             {"20261215", "20"}, {"20261215", "5"}, {"20261231", "40"}, {"20270104", "10"}};
         for (const auto& [date, length] : added)
-            ASSERT_TRUE(extensions.save(0, {code, date, length}).saved) << c.what << " " << date;
+            ASSERT_TRUE(extensions.save(0, 0, {code, date, length}).saved) << c.what << " " << date;
         ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 7 WHERE \"date\" = '20261215'"));
         ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 3 WHERE \"date\" = '20261210'"));
         ASSERT_EQ(capacity(id)["20270104"], "0/10") << c.what;
@@ -284,6 +284,43 @@ TEST_P(SlotStore, SavingASlotDeletedMeanwhileIsRefusedAndWritesNothing)
     EXPECT_TRUE(logRows("Time").isEmpty());
 }
 
+TEST_P(SlotStore, ASlotWhoseNumberAnotherMediumDrewIsNeitherWrittenNorDeleted)
+{
+    addSlot(1, "TV1", "20261214", "20261220", "", 30);
+    std::vector<DaypartEdit> rows = loaded("TV1");
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0].slot.programName = "改过的节目";
+    rows[0].slot.length = "60";
+    rows[0].changed = rows[0].regenerate = true;
+
+    // Another user deletes it; a slot of TV2 takes its number.
+    Database other;
+    ASSERT_TRUE(other.open(testDb().settings()));
+    ASSERT_TRUE(other.exec("DELETE FROM s_Daypart WHERE Daypart_ID = 1"));
+    addSlot(1, "TV2", "20261201", "20261231", "", 15);
+    addCapacity(1, "20261215", 15, 5);
+    const QString slotRow = "SELECT * FROM s_Daypart WHERE Daypart_ID = 1";
+    Recordset before;
+    ASSERT_TRUE(db().select(slotRow, {}, before));
+
+    const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.error.text, StoreError::changed().text);
+    EXPECT_EQ(r.failedRow, 0);
+
+    DbError e;
+    EXPECT_FALSE(DaypartStore(db(), user()).remove("TV1", 1, "x", &e));
+    EXPECT_EQ(e.text, kDeletedText);
+
+    Recordset after;
+    ASSERT_TRUE(db().select(slotRow, {}, after));
+    ASSERT_EQ(after.size(), 1);
+    for (int f = 0; f < before.fieldCount(); ++f)
+        EXPECT_EQ(after.value(0, f), before.value(0, f)) << before.fieldName(f).toStdString();
+    EXPECT_EQ(capacity(1), (std::map<QString, QString>{{"20261215", "15/5"}}));
+    EXPECT_TRUE(logRows("Time").isEmpty());
+}
+
 TEST_P(SlotStore, DeletionRefusedWhileInUseElseTakesItsRowsAlong)
 {
     addSlot(1, "TV1", "20261214", "20261220", "", 30);
@@ -295,12 +332,12 @@ TEST_P(SlotStore, DeletionRefusedWhileInUseElseTakesItsRowsAlong)
 
     DaypartStore store(db(), user());
     DbError e;
-    EXPECT_FALSE(store.remove(1, "x", &e));
+    EXPECT_FALSE(store.remove("TV1", 1, "x", &e));
     EXPECT_EQ(e.text, kInUseText);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart WHERE Daypart_ID = 1").toInt(), 1);
 
     e = {};
-    EXPECT_TRUE(store.remove(2, "节目名称[节目2] 时段位置 [A1]", &e)) << e.text.toStdString();
+    EXPECT_TRUE(store.remove("TV1", 2, "节目名称[节目2] 时段位置 [A1]", &e)) << e.text.toStdString();
     for (const char* table : {"s_Daypart", "s_Daypart_Length", "s_Daypart_Append", "s_Daypart_Maintain"})
         EXPECT_EQ(db().scalar(QString("SELECT COUNT(*) FROM %1 WHERE Daypart_ID = 2").arg(table)).toInt(), 0)
             << table;
@@ -354,12 +391,12 @@ TEST_P(SlotStore, EveryDateIsADayOrRefusedNamingItsField)
         return r.issue ? Refusal{r.issue->column, r.issue->message} : Refusal{};
     };
     const auto extension = [&](const QString& date) {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, {"1", date, "5"});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(0, 0, {"1", date, "5"});
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         return r.issue ? Refusal{r.issue->field == ExtensionField::Date ? "Date" : "?", r.issue->message} : Refusal{};
     };
     const auto maintenance = [&](const QString& from, const QString& to) {
-        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(0, {"1", from, to, "检修", ""});
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(0, 0, {"1", from, to, "检修", ""});
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         if (!r.issue)
             return Refusal{};
@@ -429,12 +466,12 @@ TEST_P(SlotStore, AValueTheUserDidNotChangeNeverBlocksASave)
         return r.issue ? Refusal{r.issue->column, r.issue->message} : Refusal{};
     };
     const auto extension = [&](const QString& date, const QString& length) {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(1, {"1", date, length});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(1, 1, {"1", date, length});
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         return r.issue ? Refusal{"Date", r.issue->message} : Refusal{};
     };
     const auto maintenance = [&](const MaintenanceInput& in) {
-        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(1, in);
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(1, 1, in);
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         if (!r.issue)
             return Refusal{};
@@ -491,12 +528,12 @@ TEST_P(SlotStore, DaysAreStoredAsTheyWereChecked)
     addSlot(1, "TV1", "20261201", "20261231", "", 30);
     using Refusal = std::pair<QString, QString>;
     const auto extension = [&](qint64 id, const QString& date) {
-        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, {"1", date, "5"});
+        const ExtensionSaveResult r = ExtensionStore(db(), user()).save(id, id == 0 ? 0 : 1, {"1", date, "5"});
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         return r.issue ? Refusal{"Date", r.issue->message} : Refusal{};
     };
     const auto maintenance = [&](qint64 id, const QString& from, const QString& to) {
-        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(id, {"1", from, to, "检修", ""});
+        const MaintenanceSaveResult r = MaintenanceStore(db(), user()).save(id, id == 0 ? 0 : 1, {"1", from, to, "检修", ""});
         EXPECT_FALSE(r.error.isSet()) << r.error.text.toStdString();
         return r.issue ? Refusal{r.issue->field == MaintenanceField::StartDate ? "Start_Date" : "?", r.issue->message}
                        : Refusal{};

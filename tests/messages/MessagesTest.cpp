@@ -67,9 +67,9 @@ TEST_P(Messages, TravelBetweenUsersAndFollowTheCount)
         MessageDetail d;
         ASSERT_TRUE(test::take(test::messageStore().loadOne(rows[0].id, Box::Inbox), d));
         EXPECT_EQ(d.name, "安");
-        ASSERT_TRUE(test::messageStore().setReadFlag({rows[0].id}, 1));
+        ASSERT_TRUE(test::messageStore().setReadFlag(Box::Inbox, {rows[0].id}, 1));
         EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 1);
-        ASSERT_TRUE(test::messageStore().remove({rows[1].id}));
+        ASSERT_TRUE(test::messageStore().remove(Box::Inbox, {rows[1].id}));
         EXPECT_EQ(test::valueOr(test::messageStore().countUnread(), -1L), 0);
     });
     // One row serves both boxes: the recipient's deletion removes it from the outbox too.

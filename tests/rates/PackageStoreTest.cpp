@@ -1,4 +1,5 @@
 #include "rates/RatesFixture.h"
+#include "support/LockWait.h"
 #include "support/StoredValues.h"
 
 #include <algorithm>
@@ -186,6 +187,45 @@ TEST_P(PackageStoreTest, DeletedRowsAndUsers)
     EXPECT_EQ(again.error().text, "数据已被删除,请重新查询!");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Package").toInt(), 0);
     EXPECT_EQ(store.load(*id).error().kind, StoreError::Kind::Missing);
+}
+
+// The window priced a length another user then took off the medium, and
+// another medium drew its number: the package is refused as changed and
+// nothing of it is written.
+TEST_P(PackageStoreTest, APriceOfALengthTheMediumNoLongerHoldsRefusesTheSave)
+{
+    const Package p = package();
+    ASSERT_TRUE(db().exec("INSERT INTO m_Media (Media_ID, Media_Name, Media_Type) VALUES ('TV2', '二台', '电视台')"));
+    ASSERT_TRUE(db().exec("UPDATE m_Media_Length SET Media_ID = 'TV2' WHERE Length_ID = 14"));
+    const auto saved = PackageStore(db(), user()).save(p, true);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(saved.error().text, "数据已被更新,请重新查询!");
+    for (const char* table : {"s_Package", "s_Package_Detail", "s_Package_Price"})
+        EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM %1").arg(table)), QStringList{"0"}) << table;
+}
+
+// A medium's save that takes a length off holds its row until it commits:
+// a package priced under it waits, then finds it gone.
+TEST_P(PackageStoreTest, APackageSavedWhileItsLengthIsTakenOffWaitsAndIsRefused)
+{
+    if (db().driver() != DbDriver::Postgres)
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    Database holder;
+    ASSERT_TRUE(holder.open(testDb().settings()));
+    Transaction taking(holder);
+    ASSERT_TRUE(holder.exec("DELETE FROM m_Media_Length WHERE Length_ID = 14 AND Media_ID = 'TV1'"));
+    Result<QString> saved = StoreError::database(DbError{"not run", {}, false});
+    test::SecondConnection saver(testDb().settings(), [&, p = package(), who = user()](Database& second) {
+        saved = PackageStore(second, who).save(p, true);
+    });
+    EXPECT_EQ(saver.waitUntilWaitingOnLock(), "transactionid");
+    ASSERT_TRUE(taking.commit());
+    saver.join();
+    EXPECT_EQ(saver.openError(), "");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::Changed);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM s_Package_Price"), QStringList{"0"});
 }
 
 TEST(PackageChecks, ValidationOrder)

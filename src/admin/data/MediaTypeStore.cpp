@@ -82,9 +82,14 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
             continue;
         int rows = 0;
         if (!entry.key.isEmpty()) {
-            const SqlFragment w = judged[i]->update(user());
-            if (!db().exec(w.text, w.params, &e, &rows))
-                return StoreError::database(e);
+            // Held to the parent the window read it under: an entry deleted
+            // meanwhile may have given its key to another parent's.
+            SqlFragment w = judged[i]->update(user());
+            if (!l.parent.isEmpty())
+                w.append(QStringLiteral(" AND %1 = ?").arg(l.parent), {parent});
+            if (Status s = writeHeld(w); !s)
+                return s.error();
+            rows = 1;
         } else if (!entry.name.isEmpty()) {
             if (!locked) {
                 if (Status s = lockKeysOf(db(), l.table); !s)
@@ -114,7 +119,7 @@ Result<int> MediaTypeStore::save(int level, const QString& parent, const std::ve
     return written;
 }
 
-Status MediaTypeStore::remove(int level, const QString& key) const
+Status MediaTypeStore::remove(int level, const QString& parent, const QString& key) const
 {
     const Level l = levelOf(level);
     DbError e;
@@ -131,7 +136,12 @@ Status MediaTypeStore::remove(int level, const QString& key) const
             return StoreError::refused(level == 1 ? QStringLiteral("该媒体类型在媒体分类资料中引用,不能删除!")
                                                   : QStringLiteral("该媒体分类在版面类别资料中引用,不能删除!"));
     }
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l.table, l.key), {key}, &e) || !tx.commit(&e))
+    SqlFragment gone(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l.table, l.key), {key});
+    if (!l.parent.isEmpty())
+        gone.append(QStringLiteral(" AND %1 = ?").arg(l.parent), {parent});
+    if (Status s = deleteHeld(gone); !s)
+        return s;
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return ok();
 }

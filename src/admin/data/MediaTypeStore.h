@@ -25,15 +25,18 @@ public:
     // The entries of `level` (1..3) under `parent` (levels 2 and 3).
     Result<std::vector<MediaTypeEntry>> load(int level, const QString& parent) const;
     // Writes the changed entries of one level in one transaction, in order:
-    // names of stored ones, new ones under `parent` with their drawn keys (a
-    // new entry left without a name is not inserted). The rows written come
-    // back; a name beyond its column refuses the save before anything is
-    // written, naming the level's field.
+    // names of stored ones, held to `parent` (one gone, or another parent's
+    // now, refuses the save as changed), new ones under `parent` with their
+    // drawn keys (a new entry left without a name is not inserted). The rows
+    // written come back; a name beyond its column refuses the save before
+    // anything is written, naming the level's field.
     Result<int> save(int level, const QString& parent, const std::vector<MediaTypeEntry>& entries) const;
-    // Deletes one stored entry in a transaction; refused while a level below
-    // refers to it ("该媒体类型在媒体分类资料中引用,不能删除!",
-    // "该媒体分类在版面类别资料中引用,不能删除!").
-    Status remove(int level, const QString& key) const;
+    // Deletes one stored entry of `parent` (levels 2 and 3) in a
+    // transaction; refused while a level below refers to it
+    // ("该媒体类型在媒体分类资料中引用,不能删除!",
+    // "该媒体分类在版面类别资料中引用,不能删除!"), and told as gone when it is
+    // gone or another parent's now.
+    Status remove(int level, const QString& parent, const QString& key) const;
 };
 
 } // namespace k7::admin

@@ -366,7 +366,7 @@ Status GenericListStore::remove(Database& db, const QString& keyText) const
 {
     DbError e;
     if (!DeleteRecord(db, m_def.delSql, KeyValue(m_def.keyType, keyText), &e))
-        return StoreError::database(e);
+        return e.text == StoreError::missing().text ? StoreError::missing() : StoreError::database(e);
     return ok();
 }
 
@@ -406,10 +406,15 @@ bool runCheck(Database& db, const DeletionCheck& check, const QVariant& key, DbE
     // saved meanwhile under either (holding it) is committed and seen, or
     // waits and finds its parent gone.
     const QString hold = db.dialect().forUpdate();
-    if (!db.scalar(QStringLiteral("Select %1 From %2 Where %1=?").arg(check.keyColumn, check.table) + hold, {key}, error)
-             .isValid() &&
-        error && error->isSet())
+    DbError read;
+    if (!db.scalar(QStringLiteral("Select %1 From %2 Where %1=?").arg(check.keyColumn, check.table) + hold, {key}, &read)
+             .isValid()) {
+        // Gone meanwhile (or unreadable): nothing of it, nor any row under
+        // its key, is deleted, and the list is told so.
+        if (error)
+            *error = read.isSet() ? read : DbError{StoreError::missing().text, {}, false};
         return false;
+    }
     for (const auto& ref : check.deletedWith) {
         if (ref.via.table.isEmpty())
             continue;

@@ -207,12 +207,18 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
                 if (!m_db.exec(insert.text, insert.params, &out.error))
                     return out;
             } else {
-                int n = 0;
-                const SqlFragment update = judged[static_cast<size_t>(r)]->update(m_user);
-                if (!m_db.exec(update.text, update.params, &out.error, &n))
-                    return out;
-                if (n == 0) {
-                    out.error.text = kDeletedText;
+                // Held to the medium the window read: a slot deleted
+                // meanwhile may have given its number to another medium's.
+                const SqlFragment update = judged[static_cast<size_t>(r)]->update(m_user).append(
+                    QStringLiteral(" AND Media_ID = ?"), {mediaId});
+                if (Status s = writeHeld(m_db, update); !s) {
+                    out.error = DbError{s.error().text, {}, s.error().connectionLost};
+                    if (s.error().kind == StoreError::Kind::Changed) {
+                        const QVariant left = m_db.scalar(QStringLiteral("Select Count(*) From s_Daypart Where Daypart_ID=?"),
+                                                          {key}, &out.error);
+                        if (left.isValid() && left.toInt() == 0)
+                            out.error.text = kDeletedText;
+                    }
                     return out;
                 }
             }
@@ -246,7 +252,8 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
     return out;
 }
 
-bool DaypartStore::remove(qint64 daypartId, const QString& logDescription, DbError* error, DbError* logError)
+bool DaypartStore::remove(const QString& mediaId, qint64 daypartId, const QString& logDescription, DbError* error,
+                          DbError* logError)
 {
     static const char* const usedBy[][2] = {
         {"s_Ratecard_Detail", "Daypart_ID"}, {"s_Package_Detail", "Daypart_ID"},
@@ -258,6 +265,16 @@ bool DaypartStore::remove(qint64 daypartId, const QString& logDescription, DbErr
         Transaction tx(m_db, error);
         if (!tx.started())
             return false;
+        // The slot of the medium the window read goes first: one deleted
+        // meanwhile (its number perhaps another medium's now) stops here,
+        // and the row stays held while its uses are counted.
+        if (Status s = deleteHeld(m_db, {QStringLiteral("Delete From s_Daypart Where Daypart_ID=? And Media_ID=?"),
+                                         {daypartId, mediaId}});
+            !s) {
+            if (error)
+                *error = DbError{s.error().text, {}, s.error().connectionLost};
+            return false;
+        }
         for (const auto& ref : usedBy) {
             DbError e;
             const QVariant hit = m_db.scalar(
@@ -274,8 +291,6 @@ bool DaypartStore::remove(qint64 daypartId, const QString& logDescription, DbErr
                            error))
                 return false;
         }
-        if (!m_db.exec(QStringLiteral("Delete From s_Daypart Where Daypart_ID=?"), {daypartId}, error))
-            return false;
         if (!tx.commit(error))
             return false;
     }

@@ -80,17 +80,23 @@ public:
     // Writes the changed rows of the medium in one transaction, validated
     // (validate) first inside it: new rows get
     // consecutive keys in row order, rows marked `regenerate` get all their
-    // capacity rows again, past dates included. A row another user has
-    // deleted refuses the whole save. After the commit new rows take their
+    // capacity rows again, past dates included. A row the medium no longer
+    // holds refuses the whole save: kDeletedText when it is gone, the
+    // changed text when its number is another medium's slot now. After the
+    // commit new rows take their
     // keys, marks are cleared and each written row gets its log row.
     // `settings` give the required fields and the captions of the log text.
     DaypartSaveResult save(const QString& mediaId, std::vector<DaypartEdit>& rows,
                            const std::vector<ColumnSetting>& settings);
 
-    // Deletes a slot unless rate cards, packages, orders or bookings use it;
-    // its capacity, extensions, maintenance and grants go with it. The log
-    // row follows the commit (its failure is only reported in `logError`).
-    bool remove(qint64 daypartId, const QString& logDescription, DbError* error, DbError* logError = nullptr);
+    // Deletes a slot of the medium unless rate cards, packages, orders or
+    // bookings use it; its capacity, extensions, maintenance and grants go
+    // with it. A slot the medium no longer holds (deleted meanwhile, its
+    // number perhaps drawn again by another medium's) is gone: kDeletedText,
+    // nothing deleted. The log row follows the commit (its failure is only
+    // reported in `logError`).
+    bool remove(const QString& mediaId, qint64 daypartId, const QString& logDescription, DbError* error,
+                DbError* logError = nullptr);
 
     // The log text of a row: "节目名称[name] 时段位置 [position]" with the
     // captions the settings give.

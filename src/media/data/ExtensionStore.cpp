@@ -59,17 +59,18 @@ bool takeFromTotal(Database& db, qint64 daypartId, const QString& date, int amou
                    {amount, daypartId, date}, error);
 }
 
-// The stored record, read inside the transaction; false when gone.
-bool stored(Database& db, qint64 id, qint64* daypartId, QString* date, int* length, DbError* error)
+// The stored record as the window read it, of slot `slot`, read and held
+// inside the transaction; false when gone or another slot's now.
+bool stored(Database& db, qint64 id, qint64 slot, QString* date, int* length, DbError* error)
 {
     Recordset rs;
-    if (!db.select(QStringLiteral("Select Daypart_ID, %1, Length From s_Daypart_Append Where ID=?").arg(dateCol()),
-                   {id}, rs, error))
+    if (!db.select(QStringLiteral("Select %1, Length From s_Daypart_Append Where ID=? And Daypart_ID=?").arg(dateCol())
+                       + db.dialect().forUpdate(),
+                   {id, slot}, rs, error))
         return false;
     if (rs.empty())
         return false;
-    *daypartId = rs.value(0, 0).toLongLong();
-    *date = rs.text(0, 1);
+    *date = rs.text(0, 0);
     *length = rs.integer(0, QStringLiteral("Length"));
     return true;
 }
@@ -143,7 +144,7 @@ std::optional<ExtensionIssue> ExtensionStore::validate(const ExtensionInput& in,
     return std::nullopt;
 }
 
-ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
+ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const ExtensionInput& in)
 {
     ExtensionSaveResult out;
     // Inside the saving transaction, against the stored record as it reads it.
@@ -167,19 +168,25 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
                            {key, slot, date, length, m_user.today, m_user.userId}, error))
                 return false;
         } else {
-            // The amount to give back is the stored one, read under the write.
-            qint64 oldSlot = 0;
+            // The amount to give back is the stored one, read under the
+            // write; the record is held to the slot the window read it with.
             QString oldDate;
             int oldLength = 0;
-            if (!stored(m_db, key, &oldSlot, &oldDate, &oldLength, error)) {
+            if (!stored(m_db, key, readSlot, &oldDate, &oldLength, error)) {
                 if (error && !error->isSet())
-                    error->text = kDeletedText;
+                    refuseHeldRecord(m_db, QStringLiteral("s_Daypart_Append"), key, error);
                 return false;
             }
-            if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? WHERE ID=?")
-                               .arg(dateCol()),
-                           {slot, date, length, key}, error)
-                || !takeFromTotal(m_db, oldSlot, oldDate, oldLength, error))
+            if (Status s = writeHeld(m_db, {QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? "
+                                                           "WHERE ID=? AND Daypart_ID=?")
+                                                .arg(dateCol()),
+                                            {slot, date, length, key, readSlot}});
+                !s) {
+                if (error)
+                    *error = DbError{s.error().text, {}, s.error().connectionLost};
+                return false;
+            }
+            if (!takeFromTotal(m_db, readSlot, oldDate, oldLength, error))
                 return false;
         }
         return addToTotal(m_db, slot, date, length, &tooLarge, error);
@@ -199,24 +206,23 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, const ExtensionInput& in)
     return out;
 }
 
-bool ExtensionStore::remove(qint64 id, DbError* error, DbError* logError)
+bool ExtensionStore::remove(qint64 id, qint64 readSlot, DbError* error, DbError* logError)
 {
-    qint64 slot = 0;
     QString date;
     int length = 0;
     bool existed = false;
     const auto giveBack = [&](DbError* e) {
         DbError read;
-        existed = stored(m_db, id, &slot, &date, &length, &read);
+        existed = stored(m_db, id, readSlot, &date, &length, &read);
         if (read.isSet()) {
             if (e)
                 *e = read;
             return false;
         }
-        return !existed || takeFromTotal(m_db, slot, date, length, e);
+        return !existed || takeFromTotal(m_db, readSlot, date, length, e);
     };
     return deleteSlotRecord(
-        m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, giveBack,
+        m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, readSlot, giveBack,
         [&] {
             return QStringLiteral("扩版日期[%1] 扩版长度[%2]")
                 .arg(fmt::date(date), existed ? QString::number(length) : QString());

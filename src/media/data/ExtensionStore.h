@@ -59,14 +59,17 @@ public:
     std::optional<ExtensionIssue> validate(qint64 id, const ExtensionInput& in, DbError* error);
 
     // Validates inside the saving transaction, then: id 0 adds a record;
-    // otherwise updates record `id`. The extension
-    // totals move with it: the stored amount leaves the old slot and date,
-    // the new amount joins the new ones (their row made when missing).
-    ExtensionSaveResult save(qint64 id, const ExtensionInput& in);
+    // otherwise updates record `id`, held to `readSlot`, the slot the
+    // window read it with (refused when gone, kDeletedText, or another
+    // slot's now, the changed text). The extension totals move with it: the
+    // stored amount leaves the old slot and date, the new amount joins the
+    // new ones (their row made when missing).
+    ExtensionSaveResult save(qint64 id, qint64 readSlot, const ExtensionInput& in);
 
-    // Deletes the record and takes its stored amount off its date's total.
-    // A record already gone deletes nothing and lowers nothing.
-    bool remove(qint64 id, DbError* error, DbError* logError = nullptr);
+    // Deletes the record of `readSlot`, the slot the window read it with,
+    // and takes its stored amount off its date's total. A record gone, or
+    // another slot's now, deletes and lowers nothing and is told as gone.
+    bool remove(qint64 id, qint64 readSlot, DbError* error, DbError* logError = nullptr);
 
     // The extensions of the medium's slots under `condition` (a "Where ..."
     // text over the aliases DA, D and M), by medium, start time and slot.

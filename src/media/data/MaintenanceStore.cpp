@@ -110,7 +110,7 @@ std::optional<MaintenanceIssue> MaintenanceStore::validate(const MaintenanceInpu
     return std::nullopt;
 }
 
-MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& in)
+MaintenanceSaveResult MaintenanceStore::save(qint64 id, qint64 readSlot, const MaintenanceInput& in)
 {
     MaintenanceSaveResult out;
     // Inside the saving transaction, against the stored period as it reads it.
@@ -133,14 +133,18 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
             return m_db.exec(QStringLiteral("INSERT INTO s_Daypart_Maintain (ID, Daypart_ID, Start_Date, End_Date, "
                                             "Reason, Remark, Create_User, Create_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                              {key, slot, from, to, reason, remark, m_user.userId, m_user.today}, error);
-        int n = 0;
-        if (!m_db.exec(QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, End_Date=?, "
-                                      "Reason=?, Remark=? WHERE ID=?"),
-                       {slot, from, to, reason, remark, key}, error, &n))
+        // Held to the slot the window read the period with.
+        if (Status s = writeHeld(m_db, {QStringLiteral("UPDATE s_Daypart_Maintain SET Daypart_ID=?, Start_Date=?, "
+                                                       "End_Date=?, Reason=?, Remark=? WHERE ID=? AND Daypart_ID=?"),
+                                        {slot, from, to, reason, remark, key, readSlot}});
+            !s) {
+            if (s.error().kind == StoreError::Kind::Changed)
+                refuseHeldRecord(m_db, QStringLiteral("s_Daypart_Maintain"), key, error);
+            else if (error)
+                *error = DbError{s.error().text, {}, s.error().connectionLost};
             return false;
-        if (n == 0 && error)
-            error->text = kDeletedText;
-        return n > 0;
+        }
+        return true;
     };
     out.id = saveSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, check, write,
                             QStringLiteral("时段[%1] 维护周期[%2-%3] 维护原因[%4]")
@@ -151,10 +155,11 @@ MaintenanceSaveResult MaintenanceStore::save(qint64 id, const MaintenanceInput& 
     return out;
 }
 
-bool MaintenanceStore::remove(qint64 id, const QString& logDescription, DbError* error, DbError* logError)
+bool MaintenanceStore::remove(qint64 id, qint64 readSlot, const QString& logDescription, DbError* error,
+                              DbError* logError)
 {
     // No capacity changes with a period.
-    return deleteSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, {},
+    return deleteSlotRecord(m_db, m_user, kProgram, QStringLiteral("s_Daypart_Maintain"), id, readSlot, {},
                             [&] { return logDescription; }, error, logError);
 }
 

@@ -63,12 +63,16 @@ public:
     // A read that fails is no issue: nothing comes back and `error` holds it.
     std::optional<MaintenanceIssue> validate(qint64 id, const MaintenanceInput& in, DbError* error);
     // Validates inside the saving transaction, then: id 0 adds a record;
-    // otherwise updates record `id` (refused when gone).
-    // The remark is stored trimmed. Capacity is untouched.
-    MaintenanceSaveResult save(qint64 id, const MaintenanceInput& in);
-    // Deletes by key; a record already gone is no error. `logDescription`
-    // is the text of the "删除" log row.
-    bool remove(qint64 id, const QString& logDescription, DbError* error, DbError* logError = nullptr);
+    // otherwise updates record `id`, held to `readSlot`, the slot the
+    // window read it with (refused when gone, kDeletedText, or another
+    // slot's now, the changed text). The remark is stored trimmed.
+    // Capacity is untouched.
+    MaintenanceSaveResult save(qint64 id, qint64 readSlot, const MaintenanceInput& in);
+    // Deletes record `id` of `readSlot`, the slot the window read it with;
+    // one gone, or another slot's now, deletes nothing and is told as gone.
+    // `logDescription` is the text of the "删除" log row.
+    bool remove(qint64 id, qint64 readSlot, const QString& logDescription, DbError* error,
+                DbError* logError = nullptr);
 
     // The periods of the medium's slots under `condition` (a "Where ..."
     // text over DM, D and M); the period's own dates as MStart_Date and

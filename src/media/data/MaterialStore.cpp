@@ -130,10 +130,13 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
 
     for (const MaterialFile& f : files) {
         if (f.removed) {
-            if (f.isStored()
-                && !db().exec(QStringLiteral("DELETE FROM m_Material_Attach WHERE ID = ? AND Material_ID = ?"),
-                              {f.id, saved.id}, &e))
-                return StoreError::database(e);
+            // Held to this material: a file another user deleted meanwhile
+            // (its number perhaps another material's now) is told as gone.
+            if (f.isStored())
+                if (Status s = deleteHeld({QStringLiteral("DELETE FROM m_Material_Attach WHERE ID = ? AND Material_ID = ?"),
+                                           {f.id, saved.id}});
+                    !s)
+                    return s.error();
             saved.fileIds.push_back(0);
             continue;
         }

@@ -67,7 +67,8 @@ public:
     };
     // Checks, then writes the material, deletes the removed files and stores
     // the new ones in one transaction; a file name that is too long or a
-    // file that cannot be read fails the whole save.
+    // file that cannot be read fails the whole save, and so does a removed
+    // file the material no longer holds (missing).
     Result<Saved> save(const Material& m, const std::vector<MaterialFile>& files) const;
 };
 

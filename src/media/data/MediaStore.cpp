@@ -38,7 +38,7 @@ const RecordTable<MediaLength>& mediaLengthTable()
 {
     // Names kept as typed; the length typed as text, read whole.
     static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
-        col(&MediaLength::lengthId, "Length_ID", Integer()),
+        col(&MediaLength::lengthId, "Length_ID", Integer()).key(),
         col(&MediaLength::length, "Length", Integer()).named(u"规格"),
         col(&MediaLength::name, "Length_Name", RawText(30)).named(u"规格名称"),
         col(&MediaLength::remark, "Remark", RawText(50)).named(u"规格描述"),
@@ -222,7 +222,9 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
                        {code, v.vendorId}, &e))
             return StoreError::database(e);
 
-    // A length that something sells or books under stays.
+    // A length the window no longer shows goes, unless something sells or
+    // books under it. It goes first: its row stays held while its uses are
+    // counted, so a rate card or package saved meanwhile under it is seen.
     QSet<qint64> kept;
     for (const MediaLength& l : m.lengths)
         if (l.lengthId != 0)
@@ -234,31 +236,36 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
         const qint64 id = stored.value(i, 0).toLongLong();
         if (kept.contains(id))
             continue;
+        if (!db().exec(QStringLiteral("DELETE FROM m_Media_Length WHERE Length_ID = ? AND Media_ID = ?"), {id, code}, &e))
+            return StoreError::database(e);
         auto used = lengthInUse(db(), id);
         if (!used)
             return used.error();
         if (*used)
             return StoreError::refused(QStringLiteral("该记录已被使用,不能删除!"), QStringLiteral("Length"));
     }
-    if (!db().exec(QStringLiteral("DELETE FROM m_Media_Length WHERE Media_ID = ?"), {code}, &e))
-        return StoreError::database(e);
     KeyAllocator keys(db());
     for (size_t i = 0; i < m.lengths.size(); ++i) {
         const MediaLength& l = m.lengths[i];
-        // A stored length is written again as it was judged; a new one,
-        // which holds nothing, under its new key.
-        MediaLength row = l;
-        if (row.lengthId == 0) {
-            const auto next = keys.nextKey(QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), &e);
-            if (!next)
-                return StoreError::database(e);
-            row.lengthId = *next;
-            auto j = mediaLengthTable().judge(row);
-            if (!j)
-                return j.error();
-            lengthsJudged[i].emplace(*j);
+        if (l.lengthId != 0) {
+            // Written back under the number the window read, held to this
+            // medium: a length deleted meanwhile, its number perhaps another
+            // medium's now, is not brought back.
+            if (Status s = writeHeld(lengthsJudged[i]->update(user()).append(QStringLiteral(" AND Media_ID = ?"), {code}));
+                !s)
+                return s.error();
+            continue;
         }
-        const SqlFragment w = lengthsJudged[i]->insert(user(), {{QStringLiteral("Media_ID"), code}});
+        // A new one, which holds nothing, under a new key.
+        MediaLength row = l;
+        const auto next = keys.nextKey(QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), &e);
+        if (!next)
+            return StoreError::database(e);
+        row.lengthId = *next;
+        const auto j = mediaLengthTable().judge(row);
+        if (!j)
+            return j.error();
+        const SqlFragment w = j->insert(user(), {{QStringLiteral("Media_ID"), code}});
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     }

@@ -46,7 +46,8 @@ struct Medium {
 
 // m_Media; Unit is the number typed, read whole or refused.
 const RecordTable<Medium>& mediumTable();
-// m_Media_Length rows of one medium; its key is written beside each row.
+// m_Media_Length rows of one medium (Length_ID the key); the medium's key
+// is written beside each row.
 const RecordTable<MediaLength>& mediaLengthTable();
 
 // Data work of the media dialog: m_Media with its vendors, lengths and
@@ -75,8 +76,11 @@ public:
     // "Media_Level", "Length").
     Status check(const Medium& m, bool isNew) const;
     // Checks and writes the medium and its three lists in one transaction.
-    // Lengths that come with a key keep it; a removed length that rate
-    // cards, packages or order lines use refuses the save. Returns the code.
+    // Lengths that come with a key are written back under it, held to the
+    // medium: one the medium no longer holds (deleted meanwhile, or its key
+    // another medium's now) refuses the save as changed. New lengths get
+    // new keys; a removed length that rate cards, packages or order lines
+    // use refuses the save. Returns the code.
     Result<QString> save(const Medium& m, bool isNew) const;
 };
 

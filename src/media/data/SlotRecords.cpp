@@ -3,6 +3,7 @@
 #include "media/data/Resources.h"
 #include "platform/database/KeyAllocator.h"
 #include "platform/store/LogRow.h"
+#include "platform/store/Store.h"
 
 namespace k7::media {
 
@@ -50,8 +51,21 @@ qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& prog
     return id;
 }
 
+void refuseHeldRecord(Database& db, const QString& table, qint64 id, DbError* error)
+{
+    DbError e;
+    // The table name is the program's own text, never typed.
+    const QVariant left = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID=?").arg(table), {id}, &e);
+    if (!error)
+        return;
+    if (e.isSet())
+        *error = e;
+    else
+        error->text = left.toInt() == 0 ? kDeletedText : StoreError::changed().text;
+}
+
 bool deleteSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
-                      qint64 id, const std::function<bool(DbError* error)>& before,
+                      qint64 id, qint64 slot, const std::function<bool(DbError* error)>& before,
                       const std::function<QString()>& description, DbError* error, DbError* logError)
 {
     {
@@ -61,8 +75,12 @@ bool deleteSlotRecord(Database& db, const UserContext& user, const QString& prog
         if (before && !before(error))
             return false;
         // The table name is the program's own text, never typed.
-        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE ID=?").arg(table), {id}, error))
+        if (Status s = deleteHeld(db, {QStringLiteral("DELETE FROM %1 WHERE ID=? AND Daypart_ID=?").arg(table), {id, slot}});
+            !s) {
+            if (error)
+                *error = DbError{s.error().text, {}, s.error().connectionLost};
             return false;
+        }
         if (!tx.commit(error))
             return false;
     }

@@ -31,11 +31,19 @@ qint64 saveSlotRecord(Database& db, const UserContext& user, const QString& prog
                       qint64 id, const std::function<bool(DbError* error)>& check, const SlotRecordWrite& write,
                       const QString& description, DbError* error, DbError* logError);
 
-// Deletes record `id` of `table` in one transaction after `before` (which
-// may read what the delete gives back and write more); the "删除" row with
-// `description()` follows the commit. A record already gone is no error.
+// Why record `id` of `table`, written held to the slot the window read it
+// with, was not touched: gone (kDeletedText), or another slot's now (the
+// changed text; its number drawn again, or moved meanwhile). Put into
+// `error` unless reading it fails, which is the error then.
+void refuseHeldRecord(Database& db, const QString& table, qint64 id, DbError* error);
+
+// Deletes record `id` of `table`, held to `slot`, the slot the window
+// read it with, in one transaction after `before` (which may read what the
+// delete gives back and write more); the "删除" row with `description()`
+// follows the commit. A record gone, or another slot's now, deletes
+// nothing and is told as gone (kDeletedText).
 bool deleteSlotRecord(Database& db, const UserContext& user, const QString& program, const QString& table,
-                      qint64 id, const std::function<bool(DbError* error)>& before,
+                      qint64 id, qint64 slot, const std::function<bool(DbError* error)>& before,
                       const std::function<QString()>& description, DbError* error, DbError* logError);
 
 } // namespace k7::media

@@ -18,7 +18,18 @@ long MessageStore::unreadIn(const std::vector<MessageRow>& rows)
     return n;
 }
 
-Status MessageStore::forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before) const
+namespace {
+
+// The messages of a box are those to the user (inbox) or from the user (outbox).
+QString boxOwner(Box box)
+{
+    return box == Box::Inbox ? QStringLiteral("User_To") : QStringLiteral("User_From");
+}
+
+} // namespace
+
+Status MessageStore::forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before,
+                               bool deleting) const
 {
     DbError e;
     Transaction t(db(), &e);
@@ -26,9 +37,10 @@ Status MessageStore::forEachId(const QList<qint64>& ids, const QString& sql, con
         return StoreError::database(e);
     for (qint64 id : ids) {
         QVariantList params = before;
-        params << id;
-        if (!db().exec(sql, params, &e))
-            return StoreError::database(e);
+        params << id << user().userId;
+        const SqlFragment one(sql, params);
+        if (Status s = deleting ? deleteHeld(one) : writeHeld(one); !s)
+            return s;
     }
     if (!t.commit(&e))
         return StoreError::database(e);
@@ -80,14 +92,15 @@ Result<long> MessageStore::countUnread() const
     return rs->empty() ? 0L : long(rs->value(0, 0).toLongLong());
 }
 
-Status MessageStore::setReadFlag(const QList<qint64>& ids, int flag) const
+Status MessageStore::setReadFlag(Box box, const QList<qint64>& ids, int flag) const
 {
-    return forEachId(ids, QStringLiteral("UPDATE ass_Message SET Read_Flag = ? WHERE ID = ?"), {flag});
+    return forEachId(ids, QStringLiteral("UPDATE ass_Message SET Read_Flag = ? WHERE ID = ? AND %1 = ?").arg(boxOwner(box)),
+                     {flag}, false);
 }
 
-Status MessageStore::remove(const QList<qint64>& ids) const
+Status MessageStore::remove(Box box, const QList<qint64>& ids) const
 {
-    return forEachId(ids, QStringLiteral("DELETE FROM ass_Message WHERE ID = ?"), {});
+    return forEachId(ids, QStringLiteral("DELETE FROM ass_Message WHERE ID = ? AND %1 = ?").arg(boxOwner(box)), {}, true);
 }
 
 Status MessageStore::send(const QStringList& recipients, const QString& content) const
@@ -115,9 +128,9 @@ Result<MessageDetail> MessageStore::loadOne(qint64 id, Box box) const
 {
     const QString join = box == Box::Inbox ? QStringLiteral("M.User_From") : QStringLiteral("M.User_To");
     auto rs = readOne(QStringLiteral("SELECT M.Content, M.Read_Flag, U.User_Name FROM ass_Message M "
-                                     "LEFT JOIN sys_User U ON %1 = U.User_ID WHERE M.ID = ?")
-                          .arg(join),
-                      {id});
+                                     "LEFT JOIN sys_User U ON %1 = U.User_ID WHERE M.ID = ? AND M.%2 = ?")
+                          .arg(join, boxOwner(box)),
+                      {id, user().userId});
     if (!rs)
         return rs.error();
     MessageDetail detail;
@@ -131,10 +144,8 @@ Result<MessageDetail> MessageStore::loadOne(qint64 id, Box box) const
 
 Status MessageStore::markRead(qint64 id) const
 {
-    DbError e;
-    if (!db().exec(QStringLiteral("UPDATE ass_Message SET Read_Flag = 1 WHERE ID = ?"), {id}, &e))
-        return StoreError::database(e);
-    return ok();
+    return writeHeld({QStringLiteral("UPDATE ass_Message SET Read_Flag = 1 WHERE ID = ? AND User_To = ?"),
+                      {id, user().userId}});
 }
 
 } // namespace k7::messages

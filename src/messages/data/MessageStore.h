@@ -45,19 +45,25 @@ public:
     Result<std::vector<MessageRow>> load(Box box) const;
     // Unread messages to me whose show time has passed.
     Result<long> countUnread() const;
-    // Read_Flag of the given messages, in one transaction.
-    Status setReadFlag(const QList<qint64>& ids, int flag) const;
-    // Removes the messages by ID, in one transaction.
-    Status remove(const QList<qint64>& ids) const;
+    // Read_Flag of the given messages of the box, in one transaction. A
+    // message the box no longer holds (deleted meanwhile, its number perhaps
+    // another user's message now) refuses it all as changed.
+    Status setReadFlag(Box box, const QList<qint64>& ids, int flag) const;
+    // Removes the given messages of the box, in one transaction; one the box
+    // no longer holds refuses it all as gone.
+    Status remove(Box box, const QList<qint64>& ids) const;
     // One row per recipient (a user listed twice gets two), one transaction,
     // stamped with the server's clock.
     Status send(const QStringList& recipients, const QString& content) const;
-    // One message; missing when it is gone.
+    // One message of the box; missing when the box no longer holds it.
     Result<MessageDetail> loadOne(qint64 id, Box box) const;
+    // Marks a message of the inbox read; changed when it no longer holds it.
     Status markRead(qint64 id) const;
 
 private:
-    Status forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before) const;
+    // Runs `sql` (its values `before`, then the ID and the box's user) for
+    // each message, each touching its one row, in one transaction.
+    Status forEachId(const QList<qint64>& ids, const QString& sql, const QVariantList& before, bool deleting) const;
 };
 
 } // namespace k7::messages

@@ -149,6 +149,12 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
                                         id, err))
             return *refused;
         const PackageHeader& h = pkg.header;
+        // Prices are kept per length of the package's medium.
+        QSet<qint64> priced;
+        for (const PackagePrice& p : pkg.prices)
+            priced.insert(p.lengthId);
+        if (Status s = holdMediumLengths(db(), h.mediaId, priced); !s)
+            return s.error();
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
                                       "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),

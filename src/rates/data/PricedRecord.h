@@ -6,6 +6,7 @@
 #include "platform/store/RecordTable.h"
 #include "rates/data/PricedLines.h"
 
+#include <QSet>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -88,6 +89,34 @@ inline SqlFragment lineReadFrom(const QString& idColumn, bool isNew, const QStri
     if (isNew || item <= 0)
         return {};
     return SqlFragment(idColumn + QStringLiteral("=? And Item=?"), {id, item});
+}
+
+// Inside the saving transaction: the lengths a record's rows are written
+// under (a package's prices, a rate card's lines) are lengths of its medium
+// as the window read them. One the medium no longer holds (taken off
+// meanwhile, its number perhaps another medium's now) refuses the save as
+// changed. They stay held until the commit: a medium's save that takes one
+// off waits, then sees it used.
+inline Status holdMediumLengths(Database& db, const QString& mediaId, const QSet<qint64>& lengthIds)
+{
+    if (lengthIds.isEmpty())
+        return ok();
+    QStringList marks;
+    QVariantList params{mediaId};
+    for (qint64 id : lengthIds) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("Select Length_ID From m_Media_Length Where Media_ID=? And Length_ID In (%1)")
+                           .arg(marks.join(QLatin1Char(',')))
+                       + db.dialect().forUpdate(),
+                   params, rs, &e))
+        return StoreError::database(e);
+    if (rs.size() != lengthIds.size())
+        return StoreError::changed();
+    return ok();
 }
 
 // Fills the header fields both kinds store from row 0 of `rs`.

@@ -360,7 +360,15 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     names.last() = rowColumn();
     const QString sql = QStringLiteral("Insert Into s_Ratecard_Detail (Ratecard_ID, %1) Values (?%2)")
                             .arg(names.join(QStringLiteral(", ")), QStringLiteral(",?").repeated(int(cols.size())));
-    for (const DetailRow& r : ratecardRows(card.lines, oldStyle, lengths, kept)) {
+    const std::vector<DetailRow> rows = ratecardRows(card.lines, oldStyle, lengths, kept);
+    // Lines are priced per length of the card's medium.
+    QSet<qint64> priced;
+    for (const DetailRow& r : rows)
+        if (const qint64 length = r.value(QStringLiteral("Length_ID")).toLongLong(); length != 0)
+            priced.insert(length);
+    if (Status s = holdMediumLengths(db(), h.mediaId, priced); !s)
+        return s.error();
+    for (const DetailRow& r : rows) {
         QVariantList params{id};
         for (const QString& c : cols)
             params << r.value(c);

@@ -142,13 +142,6 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     if (!keys.lockTable(QStringLiteral("an_SalesGoal"), &e))
         return StoreError::database(e);
     Recordset rs;
-    if (!isNew) {
-        if (!db().select(QStringLiteral("SELECT Kind FROM an_SalesGoal WHERE ID = ?"), {g.id}, rs, &e))
-            return StoreError::database(e);
-        if (rs.empty())
-            return StoreError::missing();
-        g.kind = rs.integer(0, 0);
-    }
     if (!db().select(QStringLiteral("SELECT ID FROM an_SalesGoal WHERE Kind = ? AND Key_ID = ? AND Goal_Year = ? AND ID <> ?"),
                      {g.kind, g.keyId, g.year, isNew ? qint64(0) : g.id}, rs, &e))
         return StoreError::database(e);
@@ -164,8 +157,25 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     std::vector<ColumnValue> months;
     for (int i = 0; i < 12; ++i)
         months.push_back({monthColumn(i), keptMonths.bound(monthColumn(i), Amount(), QVariant::fromValue(g.months[i]))});
-    const SqlFragment w = isNew ? judged->insert(user(), months) : judged->update(user(), months);
-    if (!db().exec(w.text, w.params, &e) || !tx.commit(&e))
+    if (isNew) {
+        const SqlFragment w = judged->insert(user(), months);
+        if (!db().exec(w.text, w.params, &e))
+            return StoreError::database(e);
+    } else {
+        // Held to the kind of the window's list and the year it read (which
+        // the window never changes): a target deleted meanwhile may have
+        // given its number to another list's or year's.
+        const SqlFragment w = judged->update(user(), months)
+                                  .append(QStringLiteral(" AND Kind = ? AND Goal_Year = ?"), {int(kind), goal.year});
+        if (Status s = writeHeld(w); !s) {
+            if (s.error().kind != StoreError::Kind::Changed)
+                return s.error();
+            if (!db().select(QStringLiteral("SELECT 1 FROM an_SalesGoal WHERE ID = ?"), {g.id}, rs, &e))
+                return StoreError::database(e);
+            return rs.empty() ? StoreError::missing() : s.error();
+        }
+    }
+    if (!tx.commit(&e))
         return StoreError::database(e);
     return g.id;
 }

@@ -51,8 +51,10 @@ public:
     // (none when new) holds it unchanged.
     Status check(const SalesGoal& g, GoalKind kind, bool isNew) const;
     // Checks, then one transaction: a new row takes its ID from the key
-    // allocator, an existing one must still be there; a second target of
-    // the same kind, holder and year is refused. Returns the row's ID.
+    // allocator, an existing one must still be there, of the kind and year
+    // the window read (missing when gone, changed when its ID is another
+    // kind's or year's target now); a second target of the same kind,
+    // holder and year is refused. Returns the row's ID.
     Result<qint64> save(const SalesGoal& g, GoalKind kind, bool isNew) const;
 
 private:
