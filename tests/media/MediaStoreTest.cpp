@@ -291,19 +291,20 @@ TEST_P(MediaData, ALengthInUseCannotBeRemoved)
 }
 
 // The window read a length that another user then removed from the medium
-// (and another medium may have drawn its key): the save is refused as
+// (and another medium may hold its key): the save is refused as
 // changed and writes nothing, neither the medium nor any length.
 TEST_P(MediaData, ALengthTheMediumNoLongerHoldsRefusesTheSave)
 {
     struct Case {
         const char* name;
-        bool redrawn;  // another medium's new length takes the freed key
+        bool redrawn;  // another medium's length holds the freed key
     };
     for (const Case& c : {Case{"deleted", false}, Case{"drawn by another medium", true}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec("DELETE FROM m_Media_Length WHERE Media_ID <> 'OTHER'"));
         ASSERT_TRUE(db().exec("DELETE FROM m_Media_Vendor"));
         ASSERT_TRUE(db().exec("DELETE FROM m_Media WHERE Media_ID = 'CCTV1'"));
+        ASSERT_TRUE(db().exec("DELETE FROM sys_Key_Counter WHERE Table_Name = 'm_media_length'"));
         ASSERT_TRUE(store().save(tvMedium(), true).ok());
         auto m = store().load("CCTV1");
         ASSERT_TRUE(m.ok());
@@ -320,7 +321,9 @@ TEST_P(MediaData, ALengthTheMediumNoLongerHoldsRefusesTheSave)
             o.id = "TV9";
             o.lengths = {{0, "10", "10秒", "别家的"}};
             ASSERT_TRUE(store().save(o, true).ok());
-            ASSERT_EQ(lengths("TV9"), QStringList{"43:10:10秒:别家的"});
+            // Never drawn again; a database an older version made may hold it so.
+            ASSERT_EQ(lengths("TV9"), QStringList{"44:10:10秒:别家的"});
+            ASSERT_TRUE(db().exec("UPDATE m_Media_Length SET Length_ID = 43 WHERE Media_ID = 'TV9'"));
         }
         const QStringList mine = lengths("CCTV1");
         ASSERT_EQ(mine, (QStringList{"41:15:15秒:标准", "42:30:30秒:"}));
