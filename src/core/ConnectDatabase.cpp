@@ -21,12 +21,9 @@ QString missingRights(const TableRights& rights, const ConnectionSettings& cs)
     QString tables = rights.lacking.mid(0, shown).join(QStringLiteral("、"));
     if (rights.lacking.size() > shown)
         tables += QStringLiteral(" 等 %1 个").arg(rights.lacking.size());
-    return QStringLiteral("数据库用户“%1”没有读写数据库 %2 中本系统数据表的权限,不能登录。\n缺少权限的数据表:%3。\n"
-                          "请由系统管理员以数据表的所有者“%4”在这个数据库中授予权限"
-                          "(后一句让以后升级新增的数据表也授予该用户):\n"
-                          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %5 TO %6;\n"
-                          "ALTER DEFAULT PRIVILEGES IN SCHEMA %5 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %6;")
-        .arg(rights.role, DatabaseLocation(cs), tables, rights.owner, SqlName(rights.schema), SqlName(rights.role));
+    return QStringLiteral("数据库用户“%1”没有读写数据库 %2 中本系统数据表的权限,不能登录。\n缺少权限的数据表:%3。\n")
+               .arg(rights.role, DatabaseLocation(cs), tables)
+        + TableGrants(rights);
 }
 
 bool bringSchemaUpToDate(Database& db, const ConnectionSettings& cs, QWidget* parent)

@@ -2,17 +2,7 @@
 
 #include "core/Passwords.h"
 
-#include <QRegularExpression>
-
 namespace k7::core {
-
-QString SqlName(const QString& role)
-{
-    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
-    if (plain.match(role).hasMatch())
-        return role;
-    return QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings, const TableRights& rights)
 {
@@ -29,7 +19,7 @@ QString ExplainSchemaError(const DbError& error, const ConnectionSettings& setti
     if (!rights.owner.isEmpty() && !rights.actsAsOwner)
         return QStringLiteral("升级数据库结构须由本系统数据表的所有者“%1”进行,数据库用户“%2”不是它们的所有者。"
                               "请由系统管理员以数据库用户“%1”(config_R4.ini 中的 User Name=%1)运行一次本程序并登录,"
-                              "由它升级数据库;或者把这些数据表的所有者改为“%2”。")
+                              "由它升级数据库。")
             .arg(rights.owner, user);
     return QStringLiteral("数据库用户“%1”不能在数据库“%2”中建立数据表:该用户须是这个数据库的所有者,"
                           "或者拥有在其模式 public 中建立数据表的权限(GRANT CREATE ON SCHEMA public TO %3)。")

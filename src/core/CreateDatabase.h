@@ -24,9 +24,6 @@ struct NewDatabase {
 // words when the database user may not create tables there (or, with the
 // `rights` of an existing database, when it does not own them), else as given.
 QString ExplainSchemaError(const DbError& error, const ConnectionSettings& settings, const TableRights& rights = {});
-// A name (a role, a schema) as a statement shown to an administrator must
-// write it: quoted unless PostgreSQL reads it as it is.
-QString SqlName(const QString& role);
 
 NewDatabase CreateDatabase(const ConnectionSettings& settings, bool demo, const QString& adminPassword,
                            const Migrations& migrations = Migrations());

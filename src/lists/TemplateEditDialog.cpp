@@ -35,6 +35,13 @@ const QString kDefaults = QStringLiteral(" |固定值|SQL语句|系统常量|");
 const QString kConditions = QStringLiteral("等于|区间|近似|包含|");
 const QStringList kDefaultWords = {QString(), QStringLiteral("固定值"), QStringLiteral("SQL语句"), QStringLiteral("系统常量")};
 
+// The column count as its box reads it: full-width digits as plain ones,
+// whatever put them there; 0 when it is no count.
+int typedCount(const QComboBox* box)
+{
+    return plainNumberText(box->currentText()).toInt();
+}
+
 grid::Column col(const QString& key, const QString& text, int twips, grid::DataType type = grid::DataType::Text,
                  const QString& combo = QString())
 {
@@ -432,7 +439,7 @@ ListDefinition TemplateEditDialog::definition() const
     d.sql = m_sql->toPlainText();
     d.sqlWhere = m_where->toPlainText();
     d.keyType = m_cbo[0]->currentIndex() > 0 ? 1 : 0;
-    d.cols = m_cbo[1]->currentText().toInt();
+    d.cols = typedCount(m_cbo[1]);
     d.delMulit = m_cbo[2]->currentIndex() > 0 ? 1 : 0;
     d.extendCol = m_cbo[3]->currentIndex() > 0 ? 1 : 0;
     d.frozenCol = m_cbo[4]->currentText().toInt();
@@ -496,7 +503,7 @@ bool TemplateEditDialog::CheckDefinition()
         return fail(QStringLiteral("功能代号不能为空!"), 0, m_txt[0]);
     if (m_txt[1]->text().trimmed().isEmpty())
         return fail(QStringLiteral("功能名称不能为空!"), 0, m_txt[1]);
-    const int cols = m_cbo[1]->currentText().toInt();
+    const int cols = typedCount(m_cbo[1]);
     if (cols <= 0 || cols > 50)
         return fail(QStringLiteral("表格列数设置错误!"), 0, m_cbo[1]);
     if (const Result<Money> keyCol = ui::typedNumberOf(m_txt[9], keyColumnRange(), QStringLiteral("主键字列")); !keyCol)
@@ -606,7 +613,7 @@ bool TemplateEditDialog::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             m_focusText = m_cbo[1]->currentText();
         } else if (event->type() == QEvent::FocusOut && m_cbo[1]->currentText() != m_focusText) {
-            const int n = m_cbo[1]->currentText().toInt();
+            const int n = typedCount(m_cbo[1]);
             if (n >= 1 && n <= 50) {
                 setColumnRowCount(n);
                 setFrozenEntries(n, m_cbo[4]->currentText());

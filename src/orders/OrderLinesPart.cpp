@@ -334,8 +334,21 @@ void OrderLinesPart::pasteRow()
     copy.item = 0;
     copy.daypartFlag = false;
     copy.kind = 1;
-    if (row >= int(d.lines.size())) d.lines.push_back(copy);
-    else d.lines[size_t(row)] = copy;
+    // Held to what the order's save writes, as a typed count is: the line
+    // with its spots does not go in.
+    const qint64 before = orderSpotRows(d);
+    std::optional<OrderLine> replaced;
+    if (row >= int(d.lines.size())) {
+        d.lines.push_back(copy);
+    } else {
+        replaced = std::move(d.lines[size_t(row)]);
+        d.lines[size_t(row)] = copy;
+    }
+    if (const qint64 after = orderSpotRows(d); after > kMaxOrderSpots && after > before) {
+        if (replaced) d.lines[size_t(row)] = std::move(*replaced);
+        else d.lines.pop_back();
+        return refuseRow(spotLimitMessage(after));
+    }
     m_window.reloadLines();
     changed();
     if (copy.spotTotal() > 0) m_window.markSpotsChanged();

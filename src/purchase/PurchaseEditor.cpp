@@ -148,16 +148,20 @@ void PurchaseEditor::build()
         place(caption, e);
         return e;
     };
-    const auto dateBox = [&](int index, const QString& caption) {
-        auto* d = new grid::DateCellEditor(true, nullptr);
+    // A deadline is an optional date with its own check box; a mark's date
+    // has none: the mark's check box is the one that enables it.
+    const auto dateBox = [&](int index, const QString& caption, bool optional) {
+        auto* d = new grid::DateCellEditor(optional, nullptr);
         d->setObjectName(QStringLiteral("dtpDate_%1").arg(index));
-        d->checkBox()->setAccessibleName(caption);
         d->dateEdit()->setAccessibleName(caption);
         d->setValue(QString());
-        connect(d->checkBox(), &QCheckBox::toggled, this, [this, d](bool on) {
-            d->dateEdit()->setEnabled(on);
-            markChanged();
-        });
+        if (optional) {
+            d->checkBox()->setAccessibleName(caption);
+            connect(d->checkBox(), &QCheckBox::toggled, this, [this, d](bool on) {
+                d->dateEdit()->setEnabled(on);
+                markChanged();
+            });
+        }
         connect(d->dateEdit(), &QDateEdit::dateChanged, this, [this] { markChanged(); });
         m_dates.insert(index, d);
         return d;
@@ -169,16 +173,21 @@ void PurchaseEditor::build()
         auto* c = new QCheckBox;
         c->setObjectName(QStringLiteral("chkFlag_%1").arg(index));
         c->setAccessibleName(caption);
-        auto* d = dateBox(dateIndex, caption);
+        auto* d = dateBox(dateIndex, caption, false);
         h->addWidget(c);
         h->addWidget(d, 1);
-        connect(c, &QCheckBox::toggled, this, [this, d](bool on) {
+        // The mark's date as stored until the user ticks the mark (the date
+        // shown), picks another date or clears the mark (no date).
+        connect(d->dateEdit(), &QDateEdit::dateChanged, this, [this, dateIndex, d] {
+            if (!isLoading())
+                m_markDates[dateIndex] = d->value();
+        });
+        connect(c, &QCheckBox::toggled, this, [this, dateIndex, d](bool on) {
             if (isLoading())
                 return;
             markChanged();
             d->setEnabled(on);
-            if (!on)
-                d->setValue(QString());  // clearing a mark clears its date
+            m_markDates[dateIndex] = on ? d->value() : QString();
         });
         m_flags.insert(index, c);
         auto* label = new QLabel(caption);
@@ -204,9 +213,9 @@ void PurchaseEditor::build()
     text(11, QStringLiteral("媒体类型:"));
     text(12, QStringLiteral("播出次数:"), false, true);
     text(21, QStringLiteral("总收视点:"), false, true);
-    place(QStringLiteral("下单截止:"), dateBox(6, QStringLiteral("下单截止:")));
-    place(QStringLiteral("串带截止:"), dateBox(7, QStringLiteral("串带截止:")));
-    place(QStringLiteral("付款截止:"), dateBox(5, QStringLiteral("付款截止:")));
+    place(QStringLiteral("下单截止:"), dateBox(6, QStringLiteral("下单截止:"), true));
+    place(QStringLiteral("串带截止:"), dateBox(7, QStringLiteral("串带截止:"), true));
+    place(QStringLiteral("付款截止:"), dateBox(5, QStringLiteral("付款截止:"), true));
     text(7, QStringLiteral("媒体合同号:"), true, false, 30);
     flagBox(0, 2, QStringLiteral("完成订位:"));
     flagBox(1, 3, QStringLiteral("材料送达:"));
@@ -408,6 +417,8 @@ void PurchaseEditor::load()
         if (preset.isValid())
             d->dateEdit()->setDate(preset);
         d->setValue(v);
+        if (!d->checkBox())
+            m_markDates[i] = v;
     };
     setDate(2, h.date1, QDate::fromString(Session::current().strToday, QStringLiteral("yyyyMMdd")));
     setDate(3, h.date2, QDate::fromString(Session::current().strToday, QStringLiteral("yyyyMMdd")));
@@ -674,9 +685,9 @@ PurchaseEdit PurchaseEditor::collect() const
     e.bookingFlag = m_flags[0]->isChecked() ? 1 : 0;
     e.materialStatus = m_flags[1]->isChecked() ? 1 : 0;
     e.showStatus = m_flags[2]->isChecked() ? 1 : 0;
-    e.date1 = m_dates[2]->value();
-    e.date2 = m_dates[3]->value();
-    e.date3 = m_dates[4]->value();
+    e.date1 = m_markDates.value(2);
+    e.date2 = m_markDates.value(3);
+    e.date3 = m_markDates.value(4);
     e.paymentDeadline = m_dates[5]->value();
     e.bookingDeadline = m_dates[6]->value();
     e.materialDeadline = m_dates[7]->value();

@@ -77,6 +77,8 @@ private:
     std::optional<StoredNumber> m_storedDiscount;
     QHash<int, grid::DateCellEditor*> m_dates;
     QHash<int, QCheckBox*> m_flags;
+    // The dates of the three marks (2 to 4) as the save writes them.
+    QHash<int, QString> m_markDates;
     grid::Grid* m_material = nullptr;
     grid::Grid* m_payment = nullptr;
     grid::Grid* m_lines = nullptr;

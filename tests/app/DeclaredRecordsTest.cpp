@@ -263,7 +263,8 @@ TEST_P(DeclaredRecords, EveryTextColumnTakesItsWidthAndRefusesOneMore)
         if (d.type.kind != ColumnKind::Text || d.type.width == 0)
             continue;
         SCOPED_TRACE((d.table + "." + d.column).toStdString());
-        const QString full(d.type.width, QChar(u'汉'));
+        // A text of digits is full of digits.
+        const QString full(d.type.width, d.type.digits ? QChar(u'9') : QChar(u'汉'));
         const Status fits = d.checkWith(full);
         EXPECT_TRUE(fits.ok() || fits.error().field != d.column) << fits.error().text.toStdString();
         const Status over = d.checkWith(full + QLatin1Char('x'));

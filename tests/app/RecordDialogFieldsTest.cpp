@@ -18,10 +18,14 @@
 #include "finance/PaymentApplicationDialogs.h"
 #include "finance/CashDocumentDialog.h"
 #include "finance/VoucherDialog.h"
+#include "lists/TemplateEditDialog.h"
 #include "reports/SalesGoalDialog.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 #include "vendors/VendorDialog.h"
+#include "vendors/data/VendorStore.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +239,82 @@ TEST_P(RecordDialogFields, AFieldChangedAloneIsSavedAndClosingAfterItAsks)
             EXPECT_EQ(seams.messages.texts(), QStringList{"数据已被修改,是否保存其修改的内容?"});
             EXPECT_FALSE(d->isVisible());
         }
+        EXPECT_EQ(stored(c.stored), c.want);
+    }
+}
+
+// A box of digits takes full-width ones as plain, whatever puts them in: an
+// assistive tool's text typed through the box's accessible interface reaches
+// no key filter, and its store writes the digits as the box reads them. The
+// postcodes of a client, a vendor and their contacts, a list definition's
+// initial state and column count, a target's year.
+TEST_P(RecordDialogFields, ADigitBoxTypedByAnAssistiveToolStoresPlainDigits)
+{
+    const auto box = [](const char* column) {
+        return [column](QDialog& d) -> QLineEdit* {
+            for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                if (e->property("column").toString() == QLatin1String(column))
+                    return e;
+            return nullptr;
+        };
+    };
+    using Open = std::function<std::unique_ptr<QDialog>()>;
+    const Open definition = [] { return std::make_unique<lists::TemplateEditDialog>(RecordRequest::edit("Company")); };
+    const QString cols = stored("SELECT Cols FROM sys_Template WHERE Program_ID = 'Company'");
+    QString wideCols;
+    for (QChar c : cols)
+        wideCols += QChar(c.unicode() - u'0' + 0xFF10);
+    const struct {
+        const char* name;
+        Open open;
+        std::function<QLineEdit*(QDialog&)> field;
+        QString typed;
+        const char* stored;
+        QString want;
+        // A change the editor sees besides (the definition's count alone is none).
+        std::function<bool(QDialog&)> with = {};
+        const char* row = nullptr;  // what the record needs besides the demo
+    } cases[] = {
+        {"客户邮政编码", opens<clients::ClientDialog>(RecordRequest::edit("2")), box("PostCode"), "２００１２０",
+         "SELECT PostCode FROM crm_Client WHERE Client_ID = 2", "200120"},
+        {"供应商邮政编码", opens<vendors::VendorDialog>(RecordRequest::edit("1")), box("PostCode"), "１０００２２",
+         "SELECT PostCode FROM sms_Vendor WHERE Vendor_ID = 1", "100022"},
+        {"客户联系人邮编", opens<clients::ContactDialog>(clients::clientContactKind(), RecordRequest::edit("1")),
+         box("Postcode"), "５１００００", "SELECT Postcode FROM crm_Contact WHERE ID = 1", "510000"},
+        {"供应商联系人邮编", opens<clients::ContactDialog>(vendors::vendorContactKind(), RecordRequest::edit("1")),
+         box("Postcode"), "１２", "SELECT Postcode FROM sms_Contact WHERE ID = 1", "12", {},
+         "UPDATE sms_Contact SET Name1 = 'Zhao Min', Dept = '广告部' WHERE ID = 1"},
+        {"初始状态", definition, [](QDialog& d) { return static_cast<lists::TemplateEditDialog&>(d).field(10); },
+         "０００１０", "SELECT Status FROM sys_Template WHERE Program_ID = 'Company'", "00010"},
+        {"表格列数", definition,
+         [](QDialog& d) { return static_cast<lists::TemplateEditDialog&>(d).combo(1)->lineEdit(); }, wideCols,
+         "SELECT Cols FROM sys_Template WHERE Program_ID = 'Company'", cols,
+         [](QDialog& d) { return typeAccessibly(static_cast<lists::TemplateEditDialog&>(d).field(10), "１"); }},
+        {"目标年份", opens<reports::SalesGoalDialog>(reports::GoalKind::User, RecordRequest::newRecord()),
+         [](QDialog& d) { return static_cast<reports::SalesGoalDialog&>(d).yearBox(); }, "２０３０",
+         "SELECT Goal_Year FROM an_SalesGoal WHERE Kind = 0 AND Key_ID = 'lina' AND Goal_Year LIKE '%30'", "2030",
+         [](QDialog& d) {
+             static_cast<reports::SalesGoalDialog&>(d).setHolder("lina", "李娜");
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.row) {
+            ASSERT_TRUE(db().exec(QString::fromUtf8(c.row)));
+        }
+        seams.messages.clear();
+        std::unique_ptr<QDialog> d = c.open();
+        d->show();
+        QLineEdit* field = c.field(*d);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(typeAccessibly(field, c.typed));
+        EXPECT_EQ(field->text(), c.typed);
+        if (c.with) {
+            ASSERT_TRUE(c.with(*d));
+        }
+        button(*d, "cmdOk")->click();
+        EXPECT_FALSE(d->isVisible()) << seams.messages.texts().join('|').toStdString();
         EXPECT_EQ(stored(c.stored), c.want);
     }
 }

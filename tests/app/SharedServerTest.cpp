@@ -1,6 +1,7 @@
 // The shared PostgreSQL road as a newcomer takes it: a role that is no
 // superuser and signs in with a password, the program in a folder of its
 // own with its settings file, the password left to the client library.
+#include "admin/DeptDialog.h"
 #include "core/ConnectDatabase.h"
 #include "core/CreateDatabase.h"
 #include "core/Hooks.h"
@@ -143,6 +144,13 @@ protected:
         for (const auto& m : seams.messages.shown)
             out << m.text;
         return out;
+    }
+    // One value of `database` as the tests' own role reads it.
+    QString look(const QString& database, const QString& sql)
+    {
+        Database d;
+        EXPECT_TRUE(d.open(test::pgSettings(database)));
+        return d.scalar(sql).toString();
     }
     int tablesIn(const QString& database)
     {
@@ -436,8 +444,7 @@ TEST_P(SharedServerTest, AnUpgradeIsMadeByTheOwnerOfTheTables)
                                        .arg(Migrations().targetVersion()) +
                                    "升级数据库结构须由本系统数据表的所有者“" + owner + "”进行,数据库用户“" + person +
                                    "”不是它们的所有者。请由系统管理员以数据库用户“" + owner +
-                                   "”(config_R4.ini 中的 User Name=" + owner + ")运行一次本程序并登录,由它升级数据库;"
-                                   "或者把这些数据表的所有者改为“" + person + "”。"});
+                                   "”(config_R4.ini 中的 User Name=" + owner + ")运行一次本程序并登录,由它升级数据库。"});
     EXPECT_FALSE(session().hasDb());
     EXPECT_EQ(state(), before);
 
@@ -451,4 +458,65 @@ TEST_P(SharedServerTest, AnUpgradeIsMadeByTheOwnerOfTheTables)
     EXPECT_FALSE(signIn(settingsOf(database, direct, "Bert-Pw1"), "admin", "Admin-Pw1"));
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].contains("\n缺少权限的数据表:sys_key_counter。\n")) << shown()[0].toStdString();
+}
+
+// A right taken away while the person is signed in: a save, and a list read
+// anew, that the server refuses are told in the program's words, as the
+// sign-in tells a role lacking rights: the role, the table, the statements
+// the tables' owner runs; the server's own text follows whole.
+TEST_P(SharedServerTest, ARightTakenAwayWhileSignedInIsToldInTheProgramsWords)
+{
+    const QString owner = makeRole("Owner-Pw1");
+    const QString database = makeDatabase(owner);
+    const core::NewDatabase made = core::CreateDatabase(settingsOf(database, owner, "Owner-Pw1"), true, "Init-pw1");
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    const QString staff = makeStaff();
+    const QString person = makePerson(staff, "Anna-Pw1");
+    grantStaff(database, owner, "Owner-Pw1", staff);
+    core::hooks().changePassword = [](QWidget*) {
+        ASSERT_TRUE(core::PasswordChange::apply("Init-pw1", "Anna-New2", "Anna-New2"));
+    };
+    ASSERT_TRUE(signIn(settingsOf(database, person, "Anna-Pw1"), "admin", "Init-pw1")) << shown().join('\n').toStdString();
+
+    const QString grants = "请由系统管理员以数据表的所有者“" + owner +
+                           "”在这个数据库中授予权限(后一句让以后升级新增的数据表也授予该用户):\n"
+                           "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + person + ";\n"
+                           "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " +
+                           person + ";\n\n";
+    const struct {
+        const char* name;
+        const char* revoke;
+        const char* table;
+        std::function<void()> act;
+    } cases[] = {
+        {"a department saved", "REVOKE UPDATE ON m_Dept FROM ", "m_dept",
+         [] {
+             admin::DeptDialog d(RecordRequest::edit("D02"));
+             d.nameBox()->setText("销售一部");
+             d.okButton()->click();
+             EXPECT_TRUE(d.isChanged());
+         }},
+        {"the company list read", "REVOKE SELECT ON m_Company FROM ", "m_company",
+         [] {
+             lists::TemplateList list("Company");
+             list.RefreshList();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Database d;
+            ASSERT_TRUE(d.open(settingsOf(database, owner, "Owner-Pw1")));
+            ASSERT_TRUE(d.exec(QString::fromLatin1(c.revoke) + staff));
+        }
+        seams.messages.shown.clear();
+        c.act();
+        ASSERT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+        const QString told = shown()[0];
+        const QString words = "数据库用户“" + person + "”没有读写数据表 " + c.table + " 的权限,这项操作没有完成。\n" + grants;
+        EXPECT_TRUE(told.startsWith(words)) << told.toStdString();
+        // The server's text follows as it came.
+        EXPECT_TRUE(told.mid(words.size()).contains(QString("permission denied for table ") + c.table)) << told.toStdString();
+    }
+    EXPECT_EQ(look(database, "SELECT Dept_Name FROM m_Dept WHERE Dept_ID = 'D02'"), "销售部");
 }

@@ -637,6 +637,57 @@ TEST_P(OrderWindow, RowCommandsKeepPackagesWhole)
     EXPECT_EQ(w.lineGrid()->rowCount(), 3);
 }
 
+// "粘贴行" is held to the order's spot limit as a typed count is: a copied
+// line whose spots would take the order beyond it is refused with the
+// total named, pasted on the entry row or over a line, and the order keeps
+// its lines; one within the limit goes in.
+TEST_P(OrderWindow, PastingALineBeyondTheSpotLimitIsRefusedWithTheTotal)
+{
+    const auto saved = store().save(sampleOrder(), FlowSteps{});
+    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    // Each of the free line's three spot rows stands for 50,000 spots.
+    ASSERT_TRUE(db().exec("UPDATE ad_Order_Spot SET Spot = 50000 WHERE Item IN "
+                          "(SELECT Item FROM ad_Order_Detail WHERE Order_ID = ? AND Program_Name = '自选')",
+                          {saved->orderId}));
+    OrderEditor w(OrderOpen{saved->orderId});
+    ASSERT_EQ(orderSpotRows(w.document()), 150002);
+    grid::Grid* g = w.lineGrid()->grid();
+    auto run = [&](const char* action, int row) {
+        g->setCurrentCell(row, g->columnByKey("Program_Name"));
+        w.findChild<QAction*>(action)->trigger();
+    };
+    const auto lines = [&] {
+        QStringList out;
+        for (const OrderLine& l : w.document().lines) {
+            qint64 spots = 0;
+            for (const auto& [day, n] : l.spots) spots += n;
+            out << l.programName + "=" + QString::number(spots);
+        }
+        return out;
+    };
+
+    // The slot line's two spots go in on the entry row.
+    run("mnuCopyRow", 1);
+    seams.messages.clear();
+    run("mnuPasteRow", 2);
+    EXPECT_EQ(seams.messages.texts(), QStringList{});
+    EXPECT_EQ(lines(), QStringList({"自选=150000", "新闻=2", "新闻=2"}));
+    EXPECT_EQ(orderSpotRows(w.document()), 150004);
+
+    // The free line's 150,000 would make 300,004 on the entry row, or
+    // 300,002 over the copy of the slot line.
+    run("mnuCopyRow", 0);
+    for (const auto& [row, total] : {std::pair{3, 300004}, std::pair{2, 300002}}) {
+        SCOPED_TRACE(row);
+        seams.messages.clear();
+        run("mnuPasteRow", row);
+        EXPECT_EQ(seams.messages.texts(), QStringList{spotLimitMessage(total)});
+        EXPECT_EQ(lines(), QStringList({"自选=150000", "新闻=2", "新闻=2"}));
+        EXPECT_EQ(orderSpotRows(w.document()), 150004);
+        EXPECT_EQ(w.lineGrid()->rowCount(), 4);
+    }
+}
+
 // After a delete the grid shows the document's lines and one empty entry
 // row, wherever the deleted line stood.
 TEST_P(OrderWindow, DeletedLineLeavesAnEmptyEntryRowLast)

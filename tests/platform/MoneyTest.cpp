@@ -33,7 +33,9 @@ TEST(Money, ParsesAndFormatsExactly)
 // ones; both must read every text alike.
 TEST(Money, PlainTextsReadAsTypedOnes)
 {
-    struct Case { const char* in; std::optional<qint64> units; };  // none: unreadable
+    // none: unreadable, or nothing at all (blank) when `blank`: refused as
+    // typed, read as 0 from the engines.
+    struct Case { const char* in; std::optional<qint64> units; bool blank = false; };
     const Case cases[] = {
         {"100", 1000000},    {"100.2500", 1002500},   {"-3.5", -35000},   {"1.23455", 12346},
         {"1.23454999", 12345}, {"-0.00005", -1},      {"0.00004", 0},     {"5.", 50000},
@@ -46,6 +48,7 @@ TEST(Money, PlainTextsReadAsTypedOnes)
         {"1000000000000000.00", std::nullopt},        {"00000000000000000001", 10000},
         {"1.2.3", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"1e5", std::nullopt},
         {"--1", std::nullopt}, {"1-", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"", std::nullopt, true}, {"  ", std::nullopt, true},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.in);
@@ -55,14 +58,16 @@ TEST(Money, PlainTextsReadAsTypedOnes)
         if (c.units) {
             EXPECT_EQ(typed.units(), *c.units) << c.in;
             EXPECT_EQ(viewed.units(), *c.units) << c.in;
+        } else if (c.blank) {
+            // Nothing at all is 0.
+            EXPECT_EQ(viewed, Money()) << c.in;
+            EXPECT_FALSE(viewed.isUnread()) << c.in;
         } else {
             // Never 0: what cannot be held or read is unread.
             EXPECT_TRUE(viewed.isUnread()) << c.in;
         }
     }
-    // Nothing at all is 0.
     EXPECT_EQ(Money::fromString(QString()), Money());
-    EXPECT_EQ(Money::fromString(QStringLiteral("  ")), Money());
     EXPECT_EQ(Money::fromVariant(QVariant()), Money());
 }
 

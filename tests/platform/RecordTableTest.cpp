@@ -302,6 +302,76 @@ TEST_P(RecordTableDbTest, OnlyWhatWasChangedIsHeldToItsColumn)
     EXPECT_EQ(older.check(fresh, db()).error().field, "Sample_Name");
 }
 
+// A text of digits (a postcode, a list's initial state) is written as its
+// box reads digits, whatever put them in the record: full-width ones as
+// plain, anything else refused naming the field. A stored one the user did
+// not change is written back as stored, full-width digits or letters.
+TEST_P(RecordTableDbTest, ATextOfDigitsIsWrittenInPlainDigits)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_Codes (Sample_ID INTEGER NOT NULL PRIMARY KEY, Sample_Name VARCHAR(6) NULL, "
+                          "Note VARCHAR(20) NULL, Ratio REAL NULL)"));
+    static const RecordTable<Probe> codes(QStringLiteral("t_Codes"), {
+        col(&Probe::id, "Sample_ID", Integer()).key(),
+        col(&Probe::name, "Sample_Name", Digits(Text(6))).named(u"邮编"),
+        col(&Probe::note, "Note", Digits(RawText(20))).named(u"初始状态"),
+        col(&Probe::ratio, "Ratio", Real()),
+    });
+    const struct {
+        QString name, note;
+        QString refusal;  // or what is stored
+    } typed[] = {
+        {"１２３", "０１", "123|01"},
+        {" ２００１２０ ", "0１0", "200120|010"},
+        {"", "", "|"},
+        {"12a", "0", "邮编必须是数字!"},
+        {"１２-3", "0", "邮编必须是数字!"},
+        {"12", " 1", "初始状态必须是数字!"},
+        {"12", "1.5", "初始状态必须是数字!"},
+    };
+    qint64 id = 0;
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.name.toStdString() + " / " + c.note.toStdString());
+        Probe p;
+        p.id = ++id;
+        p.name = c.name;
+        p.note = c.note;
+        const auto judged = codes.judge(p);
+        if (c.refusal.contains(QLatin1Char('|'))) {
+            ASSERT_TRUE(judged.ok()) << judged.error().text.toStdString();
+            ASSERT_TRUE(run(judged->insert({})));
+            const Recordset back = fetch(codes.select({"Sample_ID = ?", {id}}));
+            EXPECT_EQ(back.text(0, "Sample_Name") + "|" + back.text(0, "Note"), c.refusal);
+        } else {
+            ASSERT_FALSE(judged.ok());
+            EXPECT_EQ(judged.error().text, c.refusal);
+        }
+    }
+
+    // Stored otherwise (by hand, by an older version): kept on a save of
+    // another field; typed anew, refused or written plain.
+    ASSERT_TRUE(db().exec("INSERT INTO t_Codes (Sample_ID, Sample_Name, Note, Ratio) VALUES (99, '１２', 'ab', 0)"));
+    Probe p = codes.read(fetch(codes.select({"Sample_ID = ?", {99}})), 0);
+    p.ratio = 2;
+    {
+        const auto judged = codes.judge(p, db());
+        ASSERT_TRUE(judged.ok()) << judged.error().text.toStdString();
+        ASSERT_TRUE(run(judged->update({})));
+    }
+    Recordset back = fetch(codes.select({"Sample_ID = ?", {99}}));
+    EXPECT_EQ(back.text(0, "Sample_Name") + "|" + back.text(0, "Note"), "１２|ab");
+    p.name = "１２３";
+    p.note = "abc";
+    EXPECT_EQ(codes.judge(p, db()).error().text, "初始状态必须是数字!");
+    p.note = "０";
+    {
+        const auto judged = codes.judge(p, db());
+        ASSERT_TRUE(judged.ok()) << judged.error().text.toStdString();
+        ASSERT_TRUE(run(judged->update({})));
+    }
+    back = fetch(codes.select({"Sample_ID = ?", {99}}));
+    EXPECT_EQ(back.text(0, "Sample_Name") + "|" + back.text(0, "Note"), "123|0");
+}
+
 // A number that cannot be read or held is never the stored one: an
 // overflowed amount over a stored 0, or two different counts beyond what an
 // amount can hold, are refused as they would be in a new row; the very

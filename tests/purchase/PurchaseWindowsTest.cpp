@@ -282,6 +282,51 @@ TEST_P(PurchaseWindows, HiddenTotalsStayEmptyAndSaveRight)
         EXPECT_EQ(w.field(f)->text(), "") << f;
 }
 
+// Each progress mark (完成订位, 材料送达, 收到播证) shows one check box, which
+// enables its date picker: the picker has none of its own. Ticked, a mark
+// is saved with the date its picker shows or the one picked; cleared, with
+// none; untouched, with the date stored, one that names no day included.
+TEST_P(PurchaseWindows, EachMarkHasOneCheckBoxThatEnablesItsDate)
+{
+    ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Material_Status = 1, Date2 = '20261203', Show_Status = 1, "
+                          "Date3 = '2027' WHERE Purchase_ID = 'ME261214001'"));
+    session().strToday = "20261214";
+    const QString dates = "SELECT Booking_Flag || ' ' || Date1 || ' ' || Material_Status || ' ' || Date2 || ' ' || "
+                          "Show_Status || ' ' || Date3 FROM ad_Purchase WHERE Purchase_ID = 'ME261214001'";
+    {
+        PurchaseEditor w("ME261214001", 0);
+        w.show();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(w.flag(i)->parentWidget()->findChildren<QCheckBox*>().size(), 1);
+            EXPECT_EQ(w.date(i + 2)->checkBox(), nullptr);
+            EXPECT_EQ(w.date(i + 2)->isEnabled(), w.flag(i)->isChecked());
+        }
+        EXPECT_FALSE(w.flag(0)->isChecked());
+        EXPECT_EQ(w.date(3)->dateEdit()->date(), QDate(2026, 12, 3));
+
+        // Untouched marks keep their dates.
+        w.field(7)->setFocus();
+        QTest::keyClicks(w.field(7), "HT-1");
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+        EXPECT_EQ(cell(dates), "0  1 20261203 1 2027");
+
+        // Ticked: the date shown, then the one picked; cleared: none.
+        QTest::mouseClick(w.flag(0), Qt::LeftButton, {}, QPoint(5, w.flag(0)->height() / 2));
+        EXPECT_TRUE(w.flag(0)->isChecked());
+        EXPECT_TRUE(w.date(2)->isEnabled());
+        w.date(2)->dateEdit()->setDate(QDate(2026, 12, 10));
+        QTest::mouseClick(w.flag(1), Qt::LeftButton, {}, QPoint(5, w.flag(1)->height() / 2));
+        EXPECT_FALSE(w.date(3)->isEnabled());
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+        EXPECT_EQ(cell(dates), "1 20261210 0  1 2027");
+        QTest::mouseClick(w.flag(1), Qt::LeftButton, {}, QPoint(5, w.flag(1)->height() / 2));
+        EXPECT_TRUE(w.date(3)->isEnabled());
+        ASSERT_TRUE(w.save()) << seams.messages.texts().join("\n").toStdString();
+        EXPECT_EQ(cell(dates), "1 20261210 1 " + w.date(3)->dateEdit()->date().toString("yyyyMMdd") + " 1 2027");
+    }
+}
+
 TEST_P(PurchaseWindows, LockedPurchaseOrderOpensReadOnly)
 {
     ASSERT_TRUE(db().exec("UPDATE ad_Purchase SET Lock_Status = 1 WHERE Purchase_ID = 'ME261214001'"));

@@ -5,6 +5,7 @@
 #include "platform/grid/Grid.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -41,6 +42,19 @@ inline void typeText(QWidget* w, const QString& text)
         run += c;
     }
     flush();
+}
+
+// Puts `text` over what `box` holds as an assistive tool types it: through
+// the box's accessible editable text, which no key filter or validator
+// sees. False when the box offers none.
+[[nodiscard]] inline bool typeAccessibly(QWidget* box, const QString& text)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    if (!a || !a->editableTextInterface() || !a->textInterface())
+        return false;
+    a->editableTextInterface()->deleteText(0, a->textInterface()->characterCount());
+    a->editableTextInterface()->insertText(0, text);
+    return true;
 }
 
 // Opens the editor of a grid's cell with F2 and returns its text box (the

@@ -155,7 +155,7 @@ const RecordTable<Contact>& contactColumns()
         col(&Contact::mailOffice, "Mail_Office", Text(50)).named(u"公司邮件"),
         col(&Contact::mailPrivate, "Mail_Private", Text(50)).named(u"其他"),
         col(&Contact::address, "Address", Text(100)).named(u"地址"),
-        col(&Contact::postcode, "Postcode", Text(6)).named(u"邮编"),
+        col(&Contact::postcode, "Postcode", Digits(Text(6))).named(u"邮编"),
         col(&Contact::oicq, "OICQ", Text(20)).named(u"OICQ"),
         col(&Contact::msn, "MSN", Text(50)).named(u"MSN"),
         col(&Contact::main, "Flag", Flag()),

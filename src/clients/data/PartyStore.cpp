@@ -56,7 +56,7 @@ PartyStore::PartyStore(Database& db, UserContext user, PartyKind kind) : Store(d
         text(QStringLiteral("Add_Register"), 200, QStringLiteral("注册地址")),
         text(QStringLiteral("Add_Invoice"), 200, QStringLiteral("经营地址")),
         text(m_kind.groupColumn(), 30, m_kind.noun + QStringLiteral("集团")),
-        text(QStringLiteral("PostCode"), 6, QStringLiteral("邮政编码")),
+        {QStringLiteral("PostCode"), Digits(Text(6)), QStringLiteral("邮政编码")},
         text(QStringLiteral("Web"), 30, QStringLiteral("公司网站")),
         text(QStringLiteral("Corporation"), 30, QStringLiteral("法人代表")),
         text(QStringLiteral("Mail"), 30, QStringLiteral("电子邮件")),

@@ -47,7 +47,7 @@ const RecordTable<ListDefinition>& templateTable()
         col(&D::delSql, "DelSQL", RawText(200)).named(u"删除语句"),
         col(&D::delMulit, "DelMulit", Integer(NumberRange::smallInt())).named(u"多选删除"),
         col(&D::cols, "Cols", Integer()).named(u"表格列数"),
-        col(&D::status, "Status", RawText(20)).named(u"初始状态"),
+        col(&D::status, "Status", Digits(RawText(20))).named(u"初始状态"),
         col(&D::orderField, "OrderField", RawText(50)).named(u"排序字段"),
         col(&D::subCol, "SubCol", RawText(50)).named(u"分组字段"),
         col(&D::subField, "SubField", RawText(50)).named(u"小计字段"),

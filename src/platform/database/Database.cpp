@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -28,6 +29,52 @@ QVariant bindable(const QVariant& v)
     if (v.typeId() == QMetaType::QString && v.toString().isNull())
         return QVariant(QStringLiteral(""));
     return v;
+}
+
+// Who each open PostgreSQL connection signed in as, and the owner of the
+// program's tables once a sign-in asked (tableRights), by connection name:
+// a refused statement is told after its transaction failed, when nothing
+// more can be asked on that connection.
+QMutex g_signedInLock;
+QHash<QString, TableRights> g_signedIn;
+
+void rememberSignedIn(const QString& connection, const TableRights& who)
+{
+    QMutexLocker lock(&g_signedInLock);
+    TableRights& kept = g_signedIn[connection];
+    for (auto [part, known] : {std::pair{&kept.role, &who.role}, {&kept.schema, &who.schema}, {&kept.owner, &who.owner}})
+        if (!known->isEmpty())
+            *part = *known;
+}
+
+TableRights signedIn(const QString& connection)
+{
+    QMutexLocker lock(&g_signedInLock);
+    return g_signedIn.value(connection);
+}
+
+void forgetSignedIn(const QString& connection)
+{
+    QMutexLocker lock(&g_signedInLock);
+    g_signedIn.remove(connection);
+}
+
+// A statement the server refused for a right the role lacks (42501), in the
+// program's words; empty when the text names nothing the program can tell.
+QString missingRightLead(const QString& serverText, const TableRights& who, const QString& user)
+{
+    const QString role = who.role.isEmpty() ? user : who.role;
+    static const QRegularExpression onTable(
+        QStringLiteral("permission denied for (?:table|relation|view|materialized view) (\\S+)"));
+    if (const QRegularExpressionMatch m = onTable.match(serverText); m.hasMatch()) {
+        TableRights grant = who;
+        grant.role = role;
+        return QStringLiteral("数据库用户“%1”没有读写数据表 %2 的权限,这项操作没有完成。\n").arg(role, m.captured(1))
+            + TableGrants(grant);
+    }
+    if (serverText.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
+        return QStringLiteral("数据库用户“%1”没有这项操作所需的权限,这项操作没有完成。请联系系统管理员。").arg(role);
+    return QString();
 }
 
 bool looksLost(const QString& text)
@@ -81,6 +128,25 @@ QString ExplainDbError(const QString& driverText, bool connectionLost)
     if (lead.isEmpty() || driverText.startsWith(lead))
         return driverText;
     return lead + QLatin1Char('\n') + driverText;
+}
+
+QString SqlName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString TableGrants(const TableRights& rights)
+{
+    const QString schema = SqlName(rights.schema.isEmpty() ? QStringLiteral("public") : rights.schema);
+    const QString role = SqlName(rights.role);
+    const QString owner = rights.owner.isEmpty() ? QString() : QStringLiteral("“%1”").arg(rights.owner);
+    return QStringLiteral("请由系统管理员以数据表的所有者%1在这个数据库中授予权限(后一句让以后升级新增的数据表也授予该用户):\n"
+                          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3;\n"
+                          "ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %3;")
+        .arg(owner, schema, role);
 }
 
 namespace {
@@ -192,6 +258,9 @@ DbError Database::describe(const QSqlError& e, const QSqlDatabase& db)
             || (db.isValid() && !db.isOpen());
     }
     out.text = ExplainDbError(text, out.connectionLost);
+    if (out.code == QLatin1String("42501") && db.driverName() == QLatin1String("QPSQL"))
+        if (const QString lead = missingRightLead(text, signedIn(db.connectionName()), db.userName()); !lead.isEmpty())
+            out.text = lead + QStringLiteral("\n\n") + text;
     return out;
 }
 
@@ -317,9 +386,20 @@ bool Database::open(const ConnectionSettings& settings, DbError* error)
     }
     // A database the server keeps read-only (a standby, or read-only by
     // default) would fail only at the first save.
-    if (scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString() == QLatin1String("on"))
+    Recordset who;
+    const bool asked =
+        select(QStringLiteral("SELECT current_setting('transaction_read_only'), current_user, current_schema()"), {},
+               who)
+        && !who.empty();
+    if (asked && who.text(0, 0) == QLatin1String("on"))
         return fail(QStringLiteral("不能使用数据库 %1\n%2")
                         .arg(DatabaseLocation(settings), DbErrorLead(QStringLiteral("read-only transaction"))));
+    if (asked) {
+        TableRights role;
+        role.role = who.text(0, 1);
+        role.schema = who.text(0, 2);
+        rememberSignedIn(m_name, role);
+    }
     execSetting(QStringLiteral("SET client_min_messages TO WARNING"));
     // The lists' queries are short; compiling them costs seconds before the first row.
     execSetting(QStringLiteral("SET jit = off"));
@@ -363,6 +443,7 @@ void Database::close()
         m_cutOff = true;
     m_inTransaction = false;
     m_registered = false;
+    forgetSignedIn(m_name);
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -734,6 +815,7 @@ bool Database::openCursor(Cursor& cursor, const QString& sql, const QVariantList
             lease = std::make_shared<Database>();
             if (!lease->open(m_settings, error))
                 return false;
+            rememberSignedIn(lease->m_name, signedIn(m_name));
             m_readers.push_back(lease);
         }
         db = lease->handle();
@@ -891,6 +973,7 @@ bool Database::tableRights(const QString& table, TableRights& out, DbError* erro
     out.schema = rs.text(0, 1);
     out.owner = rs.text(0, 2);
     out.actsAsOwner = rs.value(0, 3).toBool();
+    rememberSignedIn(m_name, out);
     if (out.owner.isEmpty())
         return true;
     // has_table_privilege with a list answers whether any one is held: each

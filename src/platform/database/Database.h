@@ -60,6 +60,15 @@ struct TableRights {
     QStringList lacking;
 };
 
+// A name as PostgreSQL's statements take it: plain when it is one of lower
+// case letters, digits and underscores, else in double quotes.
+QString SqlName(const QString& name);
+
+// What the owner of the program's tables runs so that `rights.role` may
+// read and write them, those of later upgrades too: a sentence naming the
+// owner, then the two statements, one a line.
+QString TableGrants(const TableRights& rights);
+
 // Rows fetched whole, like a client-side static cursor. Field lookups by
 // name ignore case, so PostgreSQL's folded names read the same.
 class Recordset {
@@ -266,12 +275,18 @@ public:
     bool tableExists(const QString& table);
     // The rights of the signed-in role on the tables owned by the owner of
     // `table` (see TableRights). False when the catalogue cannot be read.
+    // The role and the owner found are kept for the messages of a statement
+    // the server refuses for a right the role lacks (describe).
     bool tableRights(const QString& table, TableRights& out, DbError* error = nullptr);
     bool columnExists(const QString& table, const QString& column);
     // The most characters a text column holds as the table declares it
     // (VARCHAR(n)); 0 for a column of another kind or none of that name.
     int textWidth(const QString& table, const QString& column);
 
+    // The error as the user is shown it. A right the server finds missing
+    // (PostgreSQL 42501) is told in the program's words: the role, the
+    // table and what the administrator grants (TableGrants), the server's
+    // own text below.
     static DbError describe(const QSqlError& e, const QSqlDatabase& db);
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/store/RecordTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace k7 {
@@ -221,7 +222,11 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
     const int id = member.typeId();
     switch (type.kind) {
     case ColumnKind::Text: {
-        const QString t = cleanText(member.toString(), type.keepBlanks, type.nullWhenEmpty);
+        QString t = cleanText(member.toString(), type.keepBlanks, type.nullWhenEmpty);
+        if (type.digits)
+            for (QChar& c : t)
+                if (const char16_t digit = plainDigit(c))
+                    c = QChar(digit);
         return t.isNull() ? QVariant() : QVariant(t);
     }
     case ColumnKind::Integer:
@@ -299,8 +304,14 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
         return unreadRefusal(field);
     const bool typed = member.typeId() == QMetaType::QString;
     switch (type.kind) {
-    case ColumnKind::Text:
-        return textTooLong(storedValue(type, member).toString(), type.width, field);
+    case ColumnKind::Text: {
+        const QString t = storedValue(type, member).toString();
+        if (const QString why = textTooLong(t, type.width, field); !why.isEmpty())
+            return why;
+        if (type.digits && std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+            return QStringLiteral("%1必须是数字!").arg(field);
+        return {};
+    }
     case ColumnKind::Integer:
     case ColumnKind::Real:
     case ColumnKind::Amount: {
@@ -440,8 +451,8 @@ bool StoredOnce::changesWhenWritten(const ColumnType& type, const QVariant& valu
 {
     if (value.typeId() != QMetaType::QString)
         return false;
-    const bool trimmed = (type.kind == ColumnKind::Text && !type.keepBlanks) || type.kind == ColumnKind::Date
-                         || type.kind == ColumnKind::Time;
+    const bool trimmed = (type.kind == ColumnKind::Text && (!type.keepBlanks || type.digits))
+                         || type.kind == ColumnKind::Date || type.kind == ColumnKind::Time;
     const QString text = value.toString();
     return trimmed && !text.isEmpty() && storedValue(type, value).toString() != text;
 }

@@ -62,6 +62,10 @@ struct ColumnType {
     // Amount: the member is the percent of the fraction the column stores
     // (15 for 0.15), held to the percent's range.
     bool percent = false;
+    // Text: a code of digits (a postcode) whose box takes full-width digits
+    // as plain ones (ui::acceptDigits). Written so too, whatever put them in
+    // the box; anything but digits is refused.
+    bool digits = false;
     int typingWidth() const { return entry > 0 ? entry : width; }
 };
 
@@ -94,6 +98,12 @@ inline ColumnType Percent(int precision, int scale)
     t.range = NumberRange::percentOf(precision, scale);
     t.percent = true;
     return t;
+}
+// A text column of digits only (Text or RawText): see ColumnType::digits.
+inline ColumnType Digits(ColumnType text)
+{
+    text.digits = true;
+    return text;
 }
 inline ColumnType Flag() { return {ColumnKind::Flag}; }
 inline ColumnType Date() { return {ColumnKind::Date}; }
@@ -230,7 +240,7 @@ public:
 
 private:
     // A text or day its column writes otherwise than it stands: with blanks
-    // around it, which go.
+    // around it, which go, or full-width digits in a text of digits.
     static bool changesWhenWritten(const ColumnType& type, const QVariant& value);
 
     Database* m_db;

@@ -7,6 +7,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -32,6 +40,40 @@ void paintBase(QWidget* w, bool focused)
         w->setPalette(p);
     } else {
         w->setPalette(QPalette());
+    }
+}
+
+// A table the dialog's size is made for: one shown with the dialog, or on
+// one of its pages (a tab's, a stack's) when that page is chosen, and not a
+// grid's overlay of its frozen columns, which lies over the grid's table.
+bool sizesDialog(const QTableView* table, const QWidget* dialog)
+{
+    if (qobject_cast<const QAbstractItemView*>(table->parentWidget()))
+        return false;
+    for (const QWidget* w = table; w && w != dialog; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+
+// The width that shows every visible column of `table` whole.
+int widthOfColumns(const QTableView* table)
+{
+    const QHeaderView* rows = table->verticalHeader();
+    const int bar = table->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        ? 0
+        : table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    return 2 * table->frameWidth() + (rows->isHidden() ? 0 : rows->sizeHint().width())
+        + table->horizontalHeader()->length() + bar;
+}
+
+// Layouts between `w` and `top` weigh a changed size again.
+void relayout(QWidget* w, QWidget* top)
+{
+    for (; w; w = w == top ? nullptr : w->parentWidget()) {
+        if (QLayout* l = w->layout())
+            l->invalidate();
+        w->updateGeometry();
     }
 }
 
@@ -255,6 +297,52 @@ void RecordDialog::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void RecordDialog::showEvent(QShowEvent* event)
+{
+    // Before the dialog places itself: it centres what it will be.
+    if (!event->spontaneous() && !m_fitted && isWindow()) {
+        m_fitted = true;
+        fitTables();
+    }
+    QDialog::showEvent(event);
+}
+
+void RecordDialog::fitTables()
+{
+    std::vector<QTableView*> tables;
+    for (QTableView* table : findChildren<QTableView*>())
+        if (sizesDialog(table, this))
+            tables.push_back(table);
+    // Each table held to the width of its columns, the dialog's layout says
+    // how wide the dialog must be; then the tables are free again.
+    std::vector<std::pair<QTableView*, int>> held;
+    for (QTableView* table : tables) {
+        const int need = widthOfColumns(table);
+        if (need <= table->minimumWidth())
+            continue;
+        held.emplace_back(table, table->minimumWidth());
+        table->setMinimumWidth(need);
+        relayout(table, this);
+    }
+    if (!held.empty()) {
+        int wanted = sizeHint().width();
+        for (const auto& [table, least] : held) {
+            table->setMinimumWidth(least);
+            relayout(table, this);
+        }
+        if (const QScreen* s = screen()) {
+            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            wanted = std::min(wanted, s->availableGeometry().width() - frame.left() - frame.right());
+        }
+        if (wanted > width())
+            resize(wanted, height());
+    }
+    // A current cell set while a table was small scrolled it away from its
+    // first columns (a group's rights: to the ticks, past the programs' names).
+    for (QTableView* table : tables)
+        table->horizontalScrollBar()->setValue(0);
 }
 
 bool RecordDialog::eventFilter(QObject* watched, QEvent* event)

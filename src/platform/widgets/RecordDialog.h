@@ -9,6 +9,7 @@
 class QCheckBox;
 class QCloseEvent;
 class QHBoxLayout;
+class QShowEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -106,9 +107,14 @@ protected:
     // Closes with `result` without asking again (after a save, or OK).
     void closeWithoutAsking(int result);
     void closeEvent(QCloseEvent* event) override;
+    // The first time it opens, the dialog is made wide enough for the
+    // visible columns of its tables (on any of its pages), as far as the
+    // screen allows, and each table shows its first column.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitTables();
     bool mayClose();
     void watch(QWidget* field);
     static bool isField(const QWidget* w);
@@ -123,6 +129,7 @@ private:
     bool m_changed = false;
     int m_loading = 0;
     bool m_closing = false;
+    bool m_fitted = false;
     QCheckBox* m_continuous = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

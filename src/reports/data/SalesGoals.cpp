@@ -51,7 +51,7 @@ const RecordTable<SalesGoal>& goalTable()
         col(&SalesGoal::id, "ID", Integer()).key().insertOnly(),
         col(&SalesGoal::kind, "Kind", Integer(NumberRange::smallInt())).insertOnly(),
         col(&SalesGoal::keyId, "Key_ID", Text(20)),
-        col(&SalesGoal::year, "Goal_Year", Text(4)).named(u"目标年份"),
+        col(&SalesGoal::year, "Goal_Year", Digits(Text(4))).named(u"目标年份"),
         col(&SalesGoal::remark, "Remark", Text(100)).named(u"备注"),
         col(&SalesGoal::goalClient, "Goal_Client", Amount()).named(u"销售金额"),
         col(&SalesGoal::goalMedia, "Goal_Media", Amount()).named(u"投放金额"),
@@ -100,7 +100,8 @@ Result<Judged<SalesGoal>> SalesGoalStore::judge(const SalesGoal& g, GoalKind kin
 {
     if (g.year.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("目标年份不能不空!"), QStringLiteral("Goal_Year"));
-    if (!core::IsDateString(g.year + QStringLiteral("0101")))
+    // Read as its box reads digits: full-width ones as plain.
+    if (!core::IsDateString(plainNumberText(g.year) + QStringLiteral("0101")))
         return StoreError::refused(QStringLiteral("年份格式输入错误!"), QStringLiteral("Goal_Year"));
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
@@ -126,7 +127,7 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     SalesGoal g = goal;
     g.kind = int(kind);
     g.keyId = g.keyId.trimmed();
-    g.year = g.year.trimmed();
+    g.year = plainNumberText(g.year.trimmed());
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
