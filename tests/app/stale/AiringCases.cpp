@@ -1,6 +1,6 @@
 // Airing windows read an order's lines or spots (or a run-down) before
 // another user took the line (or the run-down) away and saved another
-// order (or run-down), which drew the freed number.
+// order (or run-down), which holds the freed number.
 #include "app/stale/StaleRows.h"
 #include "airing/data/AuditStore.h"
 #include "airing/data/MonitorStore.h"
@@ -33,10 +33,9 @@ struct OrderRead {
 };
 
 // B saves order X, a copy of demo order `source` with at least two lines
-// (an order of one line gets it once more), so that its last line holds the
-// highest number; the window reads X. Then B takes X's last line away and
-// saves another copy of `source`, whose last line draws the freed number
-// with spots on the same days.
+// (an order of one line gets it once more); the window reads X. Then B
+// takes X's last line away and saves another copy of `source`, whose last
+// line, with its spots on the same days, holds the freed number.
 OrderRead readAndRedraw(Users& u, Story& s, const QString& source)
 {
     OrderRead o;
@@ -65,12 +64,30 @@ OrderRead readAndRedraw(Users& u, Story& s, const QString& source)
         doc.changes.modified = doc.changes.lines = doc.changes.spots = true;
         const Status saved = statusOf(store.save(doc, orders::FlowSteps{}));
         ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-        *o.other = newOrder(u.b, u.userB, source).header.orderId;
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Order_Detail WHERE Item = ?"), {o.lastLine}).toString(),
-                  *o.other);
+        const OrderDocument y = newOrder(u.b, u.userB, source);
+        ASSERT_FALSE(y.lines.empty());
+        *o.other = y.header.orderId;
+        takeNumber(u.b, QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), y.lines.back().item, o.lastLine,
+                   {{QStringLiteral("ad_Order_Spot"), QStringLiteral("Item")}});
     };
     s.otherRows = [&u, o] { return linesAndSpots(u.b, *o.other); };
     return o;
+}
+
+// B makes the run-down of `media` on `day`, its spots numbered in the order
+// listed; its number.
+qint64 newRundown(Users& u, const QString& media, const QString& day)
+{
+    const airing::RundownStore store(u.b, u.userB);
+    auto spots = store.spots(media, day);
+    EXPECT_TRUE(spots.ok());
+    std::vector<airing::RundownPosition> positions;
+    if (spots.ok())
+        for (const airing::RundownSpot& spot : *spots)
+            positions.push_back({spot.orderId, spot.item, spot.id, int(positions.size()) + 1});
+    auto made = store.save(media, day, true, positions);
+    EXPECT_TRUE(made.ok()) << (made.ok() ? std::string() : made.error().text.toStdString());
+    return made.ok() ? made->listId : 0;
 }
 
 } // namespace
@@ -149,33 +166,27 @@ std::vector<Case> airingCases()
          }},
         {"rundown_delete",
          [](Users& u) {
-             // The run-down list shows the run-down of SHFM on 2027-02-01,
-             // the highest number; B deletes it and makes one for BTV1 on
-             // 2027-01-17, which draws that number.
+             // The run-down list shows the run-down of SHFM on 2027-02-02 B
+             // has made; B deletes it and makes one for BTV1 on 2027-01-17,
+             // which holds its number.
              Story s;
-             auto read = airing::RundownStore(u.a, u.userA).listId(QStringLiteral("SHFM"), QStringLiteral("20270201"));
+             const QString media = QStringLiteral("SHFM"), day = QStringLiteral("20270202");
+             const qint64 made = newRundown(u, media, day);
+             auto read = airing::RundownStore(u.a, u.userA).listId(media, day);
              EXPECT_TRUE(read.ok() && read->has_value());
              const qint64 listId = read.ok() && read->has_value() ? **read : 0;
-             EXPECT_EQ(u.a.scalar(QStringLiteral("SELECT MAX(List_ID) FROM s_AdList")).toLongLong(), listId);
-             s.removeAndRedraw = [&u, listId] {
-                 const airing::RundownStore store(u.b, u.userB);
-                 auto removed = store.remove(listId, QStringLiteral("SHFM"), QStringLiteral("20270201"));
+             EXPECT_EQ(listId, made);
+             s.removeAndRedraw = [&u, listId, media, day] {
+                 auto removed = airing::RundownStore(u.b, u.userB).remove(listId, media, day);
                  ASSERT_TRUE(removed.ok()) << removed.error().text.toStdString();
-                 auto spots = store.spots(QStringLiteral("BTV1"), QStringLiteral("20270117"));
-                 ASSERT_TRUE(spots.ok());
-                 std::vector<airing::RundownPosition> positions;
-                 for (const airing::RundownSpot& spot : *spots)
-                     positions.push_back({spot.orderId, spot.item, spot.id, int(positions.size()) + 1});
-                 auto made = store.save(QStringLiteral("BTV1"), QStringLiteral("20270117"), true, positions);
-                 ASSERT_TRUE(made.ok()) << made.error().text.toStdString();
-                 ASSERT_EQ(made->listId, listId);
+                 takeNumber(u.b, QStringLiteral("s_AdList"), QStringLiteral("List_ID"),
+                            newRundown(u, QStringLiteral("BTV1"), QStringLiteral("20270117")), listId);
              };
              s.otherRows = [&u, listId] {
                  return rowsOf(u.b, QStringLiteral("SELECT * FROM s_AdList WHERE List_ID = ?"), {listId});
              };
-             s.save = [&u, listId] {
-                 return statusOf(airing::RundownStore(u.a, u.userA)
-                                     .remove(listId, QStringLiteral("SHFM"), QStringLiteral("20270201")));
+             s.save = [&u, listId, media, day] {
+                 return statusOf(airing::RundownStore(u.a, u.userA).remove(listId, media, day));
              };
              s.refusedAs = StoreError::Kind::Missing;
              return s;

@@ -1,5 +1,5 @@
 // A finance window read an order's (a purchase order's) instalment before
-// another user took it out of its order and saved another order, which drew
+// another user took it out of its order and saved another order, which holds
 // the freed number: the lists' audit, the line documents and the write-offs.
 #include "app/stale/StaleRows.h"
 #include "finance/data/FinanceDocuments.h"
@@ -39,7 +39,7 @@ struct Read {
 // Shared between A's window and B's story.
 struct Shared {
     Read line;
-    QString other;  // the record that drew the freed number
+    QString other;  // the record that holds the freed number
 };
 
 // ------------------------------------------------------------- receivables
@@ -76,8 +76,8 @@ std::shared_ptr<Shared> readInstalment(Users& u)
     return shared;
 }
 
-// B takes the instalment out of its order and saves order Y, which draws
-// its number.
+// B takes the instalment out of its order and saves order Y, whose last
+// instalment holds its number.
 void redrawInstalment(Users& u, Shared& shared)
 {
     orders::OrderStore store(u.b, u.userB);
@@ -89,10 +89,10 @@ void redrawInstalment(Users& u, Shared& shared)
     doc.changes.modified = doc.changes.payments = true;
     const auto saved = store.save(doc, orders::FlowSteps{});
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-    shared.other = newOrder(u.b, u.userB).header.orderId;
-    ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Order_Payment WHERE ID = ?"), {shared.line.id}).toString(),
-              shared.other)
-        << "the new order draws the freed number";
+    const orders::OrderDocument y = newOrder(u.b, u.userB);
+    ASSERT_FALSE(y.payments.empty());
+    shared.other = y.header.orderId;
+    takeNumber(u.b, QStringLiteral("ad_Order_Payment"), QStringLiteral("ID"), y.payments.back().id, shared.line.id);
 }
 
 FinanceLine listed(const Read& r, bool payable)
@@ -223,7 +223,7 @@ QStringList purchaseRows(Database& db, const QString& purchaseId)
 
 // A payables story: B adds an instalment to one purchase order and A's
 // window reads it; B takes it out again and adds one to another purchase
-// order of the same vendor, which draws its number; A saves with `save`.
+// order of the same vendor, which holds its number; A saves with `save`.
 Story payableStory(Users& u, const std::function<std::function<Status()>(Users&, const Read&)>& save)
 {
     Story s;
@@ -238,10 +238,9 @@ Story payableStory(Users& u, const std::function<std::function<Status()>(Users&,
     s.save = save(u, line);
     s.removeAndRedraw = [&u, id] {
         editPlan(u, QString::fromLatin1(kMinePurchase), id);
-        editPlan(u, QString::fromLatin1(kOtherPurchase), 0);
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Purchase_ID FROM ad_Purchase_Payment WHERE ID = ?"), {id}).toString(),
-                  QString::fromLatin1(kOtherPurchase))
-            << "the other purchase order's instalment draws the freed number";
+        const std::vector<qint64> others = editPlan(u, QString::fromLatin1(kOtherPurchase), 0);
+        ASSERT_FALSE(others.empty());
+        takeNumber(u.b, QStringLiteral("ad_Purchase_Payment"), QStringLiteral("ID"), others.back(), id);
     };
     s.otherRows = [&u] { return purchaseRows(u.b, QString::fromLatin1(kOtherPurchase)); };
     return s;

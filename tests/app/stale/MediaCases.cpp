@@ -1,6 +1,6 @@
 // Windows of media, slots, materials, messages, targets and the generic
 // lists, read before another user took their row away (and another record
-// drew its number).
+// holds its number).
 #include "app/stale/StaleRows.h"
 #include "admin/data/MediaTypeStore.h"
 #include "lists/data/ListDefinition.h"
@@ -75,9 +75,9 @@ struct SlotWindow {
     std::shared_ptr<qint64> id = std::make_shared<qint64>(0);
 };
 
-// A reads BTV1's slots, a fresh one among them (the highest key); B deletes
-// that one from the slot window and saves a slot of SHFM, which draws its
-// key.
+// A reads BTV1's slots, a fresh one among them; B deletes that one from the
+// slot window and saves a slot of SHFM, which holds its key with the rows
+// kept per slot.
 SlotWindow readSlotAndRedraw(Users& u, Story& s)
 {
     SlotWindow w;
@@ -94,15 +94,36 @@ SlotWindow readSlotAndRedraw(Users& u, Story& s)
         DbError err;
         ASSERT_TRUE(media::DaypartStore(u.b, u.userB).remove(QStringLiteral("BTV1"), *w.id, QStringLiteral("x"), &err))
             << err.text.toStdString();
-        ASSERT_EQ(newSlot(u.b, u.userB, QStringLiteral("SHFM"), 2, QStringLiteral("深夜电台")), *w.id);
+        std::vector<std::pair<QString, QString>> carriers;
+        for (const char* table : {"s_Daypart_Length", "s_Daypart_Append", "s_Daypart_Maintain", "security_Daypart"})
+            carriers.emplace_back(QString::fromLatin1(table), QStringLiteral("Daypart_ID"));
+        takeNumber(u.b, QStringLiteral("s_Daypart"), QStringLiteral("Daypart_ID"),
+                   newSlot(u.b, u.userB, QStringLiteral("SHFM"), 2, QStringLiteral("深夜电台")), *w.id, carriers);
     };
     s.otherRows = [&u, w] { return slotRows(u.b, *w.id); };
     return w;
 }
 
-// A length added to BTV1 (the highest key), read by A's medium window, then
-// taken off BTV1 by B; with `redraw` B adds a length to SHFM, which draws
-// its key.
+// B adds a length to SHFM, which is given the key of BTV1's length
+// `freed`, with the prices under it.
+void redrawLength(Users& u, qint64 freed)
+{
+    auto o = media::MediaStore(u.b, u.userB).load(QStringLiteral("SHFM"));
+    ASSERT_TRUE(o.ok());
+    media::Medium other = *o;
+    other.lengths.push_back({0, QStringLiteral("20"), QStringLiteral("20秒"), QStringLiteral("乙的")});
+    const auto drew = media::MediaStore(u.b, u.userB).save(other, false);
+    ASSERT_TRUE(drew.ok()) << drew.error().text.toStdString();
+    const qint64 added =
+        u.b.scalar(QStringLiteral("SELECT MAX(Length_ID) FROM m_Media_Length WHERE Media_ID = 'SHFM'")).toLongLong();
+    takeNumber(u.b, QStringLiteral("m_Media_Length"), QStringLiteral("Length_ID"), added, freed,
+               {{QStringLiteral("s_Package_Price"), QStringLiteral("Length_ID")},
+                {QStringLiteral("s_Ratecard_Detail"), QStringLiteral("Length_ID")},
+                {QStringLiteral("ad_Order_Detail"), QStringLiteral("Length_ID")}});
+}
+
+// A length added to BTV1, read by A's medium window, then taken off BTV1 by
+// B; with `redraw` B adds a length to SHFM, which holds its key.
 std::shared_ptr<media::Medium> readLengthAndTakeIt(Users& u, Story& s, bool redraw)
 {
     auto window = std::make_shared<media::Medium>();
@@ -131,16 +152,8 @@ std::shared_ptr<media::Medium> readLengthAndTakeIt(Users& u, Story& s, bool redr
         std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == *added; });
         const auto saved = media::MediaStore(u.b, u.userB).save(b, false);
         ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-        if (!redraw)
-            return;
-        auto o = media::MediaStore(u.b, u.userB).load(QStringLiteral("SHFM"));
-        ASSERT_TRUE(o.ok());
-        media::Medium other = *o;
-        other.lengths.push_back({0, QStringLiteral("20"), QStringLiteral("20秒"), QStringLiteral("乙的")});
-        const auto drew = media::MediaStore(u.b, u.userB).save(other, false);
-        ASSERT_TRUE(drew.ok()) << drew.error().text.toStdString();
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Media_ID FROM m_Media_Length WHERE Length_ID = ?"), {*added}).toString(),
-                  QStringLiteral("SHFM"));
+        if (redraw)
+            redrawLength(u, *added);
     };
     s.otherRows = [&u] {
         return rowsOf(u.b, QStringLiteral("SELECT * FROM m_Media WHERE Media_ID IN ('BTV1', 'SHFM') ORDER BY Media_ID"))
@@ -159,7 +172,7 @@ std::shared_ptr<media::Medium> readLengthAndTakeIt(Users& u, Story& s, bool redr
 
 // A record kept per slot (an extension or a maintenance period), made by B
 // on slot `readSlot` of BTV1 and read by A's dialog; B deletes it and makes
-// one on slot `otherSlot` of SHFM, which draws its number.
+// one on slot `otherSlot` of SHFM, which holds its number.
 struct SlotRecordKind {
     QString table;
     std::function<qint64(Database&, const UserContext&, qint64 slot)> add;
@@ -217,7 +230,7 @@ Story slotRecordStory(Users& u, const SlotRecordKind& kind, bool deleting)
     s.removeAndRedraw = [&u, kind, id, readSlot, otherSlot] {
         DbError e;
         ASSERT_TRUE(kind.remove(u.b, u.userB, id, readSlot, &e)) << e.text.toStdString();
-        ASSERT_EQ(kind.add(u.b, u.userB, otherSlot), id);
+        takeNumber(u.b, kind.table, QStringLiteral("ID"), kind.add(u.b, u.userB, otherSlot), id);
     };
     s.otherRows = [&u, kind, id] {
         return rowsOf(u.b, QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(kind.table), {id})
@@ -267,17 +280,18 @@ std::shared_ptr<qint64> readMessageAndRedraw(Users& u, Story& s)
     s.removeAndRedraw = [&u, id] {
         // The sender takes it back from the outbox and writes to another user.
         ASSERT_TRUE(messages::MessageStore(u.b, u.userB).remove(messages::Box::Outbox, {*id}).ok());
+        // That message holds the number.
         ASSERT_TRUE(messages::MessageStore(u.b, u.userB).send({QStringLiteral("wangfang")}, QStringLiteral("给王芳的")).ok());
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT User_To FROM ass_Message WHERE ID = ?"), {*id}).toString(),
-                  QStringLiteral("wangfang"));
+        takeNumber(u.b, QStringLiteral("ass_Message"), QStringLiteral("ID"),
+                   u.b.scalar(QStringLiteral("SELECT MAX(ID) FROM ass_Message WHERE User_To = 'wangfang'")), *id);
     };
     s.otherRows = [&u, id] { return rowsOf(u.b, QStringLiteral("SELECT * FROM ass_Message WHERE ID = ?"), {*id}); };
     return id;
 }
 
-// A length added to BTV1 (the highest key), which A's rate card or package
-// window offers; B takes it off BTV1 and adds a length to SHFM, which draws
-// its key. The rows priced under it are compared.
+// A length added to BTV1, which A's rate card or package window offers; B
+// takes it off BTV1 and adds a length to SHFM, which holds its key. The
+// rows priced under it are compared.
 std::shared_ptr<qint64> offerLengthAndRedraw(Users& u, Story& s)
 {
     auto added = std::make_shared<qint64>(0);
@@ -295,13 +309,7 @@ std::shared_ptr<qint64> offerLengthAndRedraw(Users& u, Story& s)
         media::Medium b = *m;
         std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == *added; });
         ASSERT_TRUE(media::MediaStore(u.b, u.userB).save(b, false).ok());
-        auto o = media::MediaStore(u.b, u.userB).load(QStringLiteral("SHFM"));
-        ASSERT_TRUE(o.ok());
-        media::Medium other = *o;
-        other.lengths.push_back({0, QStringLiteral("20"), QStringLiteral("20秒"), QStringLiteral("乙的")});
-        ASSERT_TRUE(media::MediaStore(u.b, u.userB).save(other, false).ok());
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Media_ID FROM m_Media_Length WHERE Length_ID = ?"), {*added}).toString(),
-                  QStringLiteral("SHFM"));
+        redrawLength(u, *added);
     };
     s.otherRows = [&u, added] {
         return rowsOf(u.b, QStringLiteral("SELECT * FROM m_Media_Length WHERE Length_ID = ?"), {*added})
@@ -313,7 +321,8 @@ std::shared_ptr<qint64> offerLengthAndRedraw(Users& u, Story& s)
 }
 
 // Two media types, a class of the first read by A's window; B deletes the
-// class and adds one to the second type, which draws its key.
+// class and adds one to the second type, which holds its key with the page
+// categories under it.
 struct MediaClassWindow {
     QString first, second, readClass;
 };
@@ -338,9 +347,11 @@ std::shared_ptr<MediaClassWindow> readMediaClassAndRedraw(Users& u, Story& s)
         admin::MediaTypeStore store(u.b, u.userB);
         ASSERT_TRUE(store.remove(2, w->first, w->readClass).ok());
         ASSERT_TRUE(store.save(2, w->second, {{QString(), QStringLiteral("乙分类"), true}}).ok());
-        ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Media_Type1 FROM m_Media_Type2 WHERE Media_Type2 = ?"), {w->readClass})
-                      .toString(),
-                  w->second);
+        const auto drawn = store.load(2, w->second);
+        ASSERT_TRUE(drawn.ok() && drawn->size() == 1);
+        // Compared as the whole numbers the keys are.
+        takeNumber(u.b, QStringLiteral("m_Media_Type2"), QStringLiteral("Media_Type2"), drawn->back().key.toLongLong(),
+                   w->readClass.toLongLong(), {{QStringLiteral("m_Media_Type3"), QStringLiteral("Media_Type2")}});
     };
     s.otherRows = [&u, w] {
         return rowsOf(u.b, QStringLiteral("SELECT * FROM m_Media_Type2 WHERE Media_Type2 = ?"), {w->readClass});
@@ -391,7 +402,7 @@ std::vector<Case> mediaCases()
              s.refusedAs = StoreError::Kind::Missing;
              return s;
          }},
-        {"medium_length_drawn_by_another_medium",
+        {"medium_length_held_by_another_medium",
          [](Users& u) {
              Story s;
              readLengthAndTakeIt(u, s, true);
@@ -410,7 +421,7 @@ std::vector<Case> mediaCases()
         {"material_file_delete",
          [](Users& u) {
              // A reads material 1 with a file B attached; B removes the file
-             // and attaches one to material 2, which draws its number.
+             // and attaches one to material 2, which holds its number.
              Story s;
              auto dir = std::make_shared<QTemporaryDir>();
              media::MaterialStore b(u.b, u.userB);
@@ -443,8 +454,8 @@ std::vector<Case> mediaCases()
                  auto two = store.load(2);
                  ASSERT_TRUE(two.ok());
                  const auto drew = store.save(*two, {newFile(*dir, QStringLiteral("乙.txt"), "second")});
-                 ASSERT_TRUE(drew.ok());
-                 ASSERT_EQ(drew->fileIds.back(), file);
+                 ASSERT_TRUE(drew.ok() && !drew->fileIds.empty());
+                 takeNumber(u.b, QStringLiteral("m_Material_Attach"), QStringLiteral("ID"), drew->fileIds.back(), file);
              };
              s.otherRows = [&u] {
                  return rowsOf(u.b, QStringLiteral("SELECT ID, Material_ID, File_Name, Attach_File FROM m_Material_Attach "
@@ -459,7 +470,7 @@ std::vector<Case> mediaCases()
              s.refusedAs = StoreError::Kind::Missing;
              return s;
          }},
-        {"package_price_of_a_length_drawn_by_another_medium",
+        {"package_price_of_a_length_held_by_another_medium",
          [](Users& u) {
              Story s;
              const auto length = offerLengthAndRedraw(u, s);
@@ -473,7 +484,7 @@ std::vector<Case> mediaCases()
              };
              return s;
          }},
-        {"ratecard_line_of_a_length_drawn_by_another_medium",
+        {"ratecard_line_of_a_length_held_by_another_medium",
          [](Users& u) {
              Story s;
              const auto length = offerLengthAndRedraw(u, s);
@@ -533,7 +544,7 @@ std::vector<Case> mediaCases()
         {"sales_target",
          [](Users& u) {
              // A's salesperson target, deleted from its list by B, whose
-             // company target then draws its number.
+             // company target then holds its number.
              Story s;
              const auto made = reports::SalesGoalStore(u.b, u.userB).save(goalOf(u.userA.userId), reports::GoalKind::User, true);
              EXPECT_TRUE(made.ok());
@@ -548,7 +559,7 @@ std::vector<Case> mediaCases()
                  const auto drew =
                      reports::SalesGoalStore(u.b, u.userB).save(goalOf(QStringLiteral("SH")), reports::GoalKind::Company, true);
                  ASSERT_TRUE(drew.ok()) << drew.error().text.toStdString();
-                 ASSERT_EQ(*drew, id);
+                 takeNumber(u.b, QStringLiteral("an_SalesGoal"), QStringLiteral("ID"), *drew, id);
              };
              s.otherRows = [&u, id] { return rowsOf(u.b, QStringLiteral("SELECT * FROM an_SalesGoal WHERE ID = ?"), {id}); };
              s.save = [&u, window] {

@@ -1,5 +1,5 @@
 // A party's record read before another user deleted it and saved a record
-// of another party, which drew the freed number: contacts, contact records,
+// of another party, which holds the freed number: contacts, contact records,
 // documents, opportunities and quotes, in the client and the vendor
 // workspace.
 #include "app/stale/StaleRows.h"
@@ -157,7 +157,7 @@ qint64 newFile(Users& u, const Side& s, qint64 party, const QString& name)
 // One kind of record under a party, as the stories below take it.
 struct RecordKind {
     bool contact = false, visitKind = false;
-    // B makes one of `party`; `late`: the one that draws the freed number.
+    // B makes one of `party`; `late`: the one given the freed number.
     qint64 make(Users& u, const Side& s, qint64 party, bool late) const
     {
         const QString what = late ? QStringLiteral("李四") : QStringLiteral("张三");
@@ -166,6 +166,17 @@ struct RecordKind {
         if (visitKind)
             return newVisit(u, s, party, party == s.mine ? s.mineContact : s.otherContact, what + QStringLiteral("的联系"));
         return newFile(u, s, party, what + QStringLiteral("的方案"));
+    }
+    // Its table, and the rows of other tables that carry its number.
+    QString table(const Side& s) const
+    {
+        return QString::fromLatin1(contact ? s.contact : visitKind ? s.visit : s.file);
+    }
+    std::vector<std::pair<QString, QString>> carriers(const Side& s) const
+    {
+        if (contact)
+            return {{QString::fromLatin1(s.visit), QStringLiteral("Linkman")}};
+        return {};
     }
     // Deleted through the workspace, held to `party`.
     Status remove(Database& db, const UserContext& user, const Side& s, qint64 id, qint64 party) const
@@ -210,10 +221,9 @@ struct RecordKind {
     }
 };
 
-// A's window reads a record of kind `k` of A's party (a new one, so it
-// holds the highest number); B deletes it and makes one of the other
-// party, which draws that number again. `edit`: A saves the record, else
-// A deletes it from the workspace page it read.
+// A's window reads a record of kind `k` of A's party; B deletes it and
+// makes one of the other party, which holds that number. `edit`: A saves
+// the record, else A deletes it from the workspace page it read.
 Story recordStory(Users& u, const Side& s, const RecordKind& k, bool edit)
 {
     Story story;
@@ -233,11 +243,11 @@ Story recordStory(Users& u, const Side& s, const RecordKind& k, bool edit)
     }
     story.removeAndRedraw = [&u, &s, k, id] {
         ASSERT_TRUE(k.remove(u.b, u.userB, s, id, s.mine).ok());
-        const qint64 drawn = k.make(u, s, s.other, true);
-        ASSERT_EQ(drawn, id) << "the other party's record draws the freed number";
+        takeNumber(u.b, k.table(s), QStringLiteral("ID"), k.make(u, s, s.other, true), id, k.carriers(s));
+        ASSERT_FALSE(::testing::Test::HasFailure());
         // A contact taken along by a deletion takes its contact records.
         if (k.contact)
-            newVisit(u, s, s.other, drawn, QStringLiteral("李四的联系"));
+            newVisit(u, s, s.other, id, QStringLiteral("李四的联系"));
     };
     story.otherRows = [&u, &s] { return partyRows(u.b, s, s.other); };
     if (edit) {
@@ -253,39 +263,57 @@ constexpr RecordKind kContact{true, false};
 constexpr RecordKind kVisit{false, true};
 constexpr RecordKind kFile{false, false};
 
-// The highest opportunity, of client 3, with no quotes.
-constexpr qint64 kLastChance = 104;
-constexpr qint64 kLastChanceClient = 3;
-// The highest quote, of opportunity 103.
-constexpr qint64 kLastQuote = 4;
-constexpr qint64 kLastQuoteChance = 103;
+// A's opportunity is one of client 3 B has made; B's other one is client 2's.
+constexpr qint64 kChanceClient = 3;
+constexpr qint64 kOtherChanceClient = 2;
+// A's quote is one of opportunity 103 (client 2) B has made; B's other one
+// is of opportunity 101 (client 1).
+constexpr qint64 kQuoteChance = 103;
+constexpr qint64 kOtherQuoteChance = 101;
+constexpr qint64 kOtherQuoteClient = 1;
 
-// B deletes the highest opportunity and saves one of client 2.
-void redrawChance(Users& u)
+// B's new opportunity of `client`, its ID.
+qint64 newChance(Users& u, qint64 client, const QString& subject)
 {
-    ASSERT_TRUE(ClientWorkspaceStore(u.b, u.userB).deleteChance(kLastChance, kLastChanceClient).ok());
     Chance c;
-    c.client = 2;
-    c.subject = QStringLiteral("乙的新机会");
+    c.client = client;
+    c.subject = subject;
     c.level = QStringLiteral("高");
     c.status = QStringLiteral("跟进中");
     const auto saved = ChanceStore(u.b, u.userB).save(c, true);
-    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-    ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Client_ID FROM crm_Client_Chance WHERE ID = ?"), {kLastChance}).toLongLong(), 2)
-        << "client 2's opportunity draws the freed number";
+    EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.error().text.toStdString());
+    return newest(u.b, QStringLiteral("crm_Client_Chance"), clientSide(), client);
 }
 
-// B deletes the highest quote and saves one of opportunity 101 (client 1).
-void redrawQuote(Users& u)
+// B's new quote of opportunity `chance`, its ID.
+qint64 newQuote(Users& u, qint64 chance, const QString& subject)
 {
-    ASSERT_TRUE(ChanceListStore(u.b, u.userB).deleteQuote(kLastQuote, kLastQuoteChance).ok());
     Quote q;
-    q.chance = 101;
-    q.subject = QStringLiteral("甲的新报价");
+    q.chance = chance;
+    q.subject = subject;
     q.date = QStringLiteral("20270110");
     const auto saved = QuoteStore(u.b, u.userB).save(q, true);
-    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
-    ASSERT_EQ(*saved, kLastQuote) << "opportunity 101's quote draws the freed number";
+    EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.error().text.toStdString());
+    return saved.ok() ? *saved : 0;
+}
+
+// B deletes opportunity `id` and saves one of client 2, which holds its number.
+void redrawChance(Users& u, qint64 id)
+{
+    ASSERT_TRUE(ClientWorkspaceStore(u.b, u.userB).deleteChance(id, kChanceClient).ok());
+    takeNumber(u.b, QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"),
+               newChance(u, kOtherChanceClient, QStringLiteral("乙的新机会")), id,
+               {{QStringLiteral("crm_Client_Quote"), QStringLiteral("Chance_ID")},
+                {QStringLiteral("crm_Visit"), QStringLiteral("Chance_ID")},
+                {QStringLiteral("crm_File"), QStringLiteral("Chance_ID")}});
+}
+
+// B deletes quote `id` and saves one of opportunity 101, which holds its number.
+void redrawQuote(Users& u, qint64 id)
+{
+    ASSERT_TRUE(ChanceListStore(u.b, u.userB).deleteQuote(id, kQuoteChance).ok());
+    takeNumber(u.b, QStringLiteral("crm_Client_Quote"), QStringLiteral("ID"),
+               newQuote(u, kOtherQuoteChance, QStringLiteral("甲的新报价")), id);
 }
 
 } // namespace
@@ -308,7 +336,7 @@ std::vector<Case> partyCases()
         {"contact_record_names_a_stale_contact",
          [](Users& u) {
              // A's new contact record picks 张三 from client 1's contacts;
-             // B deletes 张三 and client 2's 李四 draws the number.
+             // B deletes 张三 and client 2's 李四 holds the number.
              const Side& s = clientSide();
              Story story;
              const qint64 id = kContact.make(u, s, s.mine, false);
@@ -316,7 +344,8 @@ std::vector<Case> partyCases()
              EXPECT_TRUE(listed.ok() && std::any_of(listed->begin(), listed->end(), [id](const auto& c) { return c.second == id; }));
              story.removeAndRedraw = [&u, &s, id] {
                  ASSERT_TRUE(kContact.remove(u.b, u.userB, s, id, s.mine).ok());
-                 ASSERT_EQ(kContact.make(u, s, s.other, true), id);
+                 takeNumber(u.b, kContact.table(s), QStringLiteral("ID"), kContact.make(u, s, s.other, true), id,
+                            kContact.carriers(s));
              };
              story.otherRows = [&u, &s] { return partyRows(u.b, s, s.other); };
              story.save = [&u, &s, id] {
@@ -334,11 +363,12 @@ std::vector<Case> partyCases()
         {"chance_edit",
          [](Users& u) {
              Story s;
-             auto read = ChanceStore(u.a, u.userA).load(kLastChance);
+             const qint64 id = newChance(u, kChanceClient, QStringLiteral("丙的机会"));
+             auto read = ChanceStore(u.a, u.userA).load(id);
              EXPECT_TRUE(read.ok());
              auto window = std::make_shared<Chance>(read.ok() ? *read : Chance{});
-             s.removeAndRedraw = [&u] { redrawChance(u); };
-             s.otherRows = [&u] { return partyRows(u.b, clientSide(), 2); };
+             s.removeAndRedraw = [&u, id] { redrawChance(u, id); };
+             s.otherRows = [&u] { return partyRows(u.b, clientSide(), kOtherChanceClient); };
              s.save = [&u, window] {
                  window->subject = QStringLiteral("改过的机会");
                  return statusOf(ChanceStore(u.a, u.userA).save(*window, false));
@@ -348,20 +378,22 @@ std::vector<Case> partyCases()
         {"chance_delete",
          [](Users& u) {
              Story s;
-             s.removeAndRedraw = [&u] { redrawChance(u); };
-             s.otherRows = [&u] { return partyRows(u.b, clientSide(), 2); };
-             s.save = [&u] { return ClientWorkspaceStore(u.a, u.userA).deleteChance(kLastChance, kLastChanceClient); };
+             const qint64 id = newChance(u, kChanceClient, QStringLiteral("丙的机会"));
+             s.removeAndRedraw = [&u, id] { redrawChance(u, id); };
+             s.otherRows = [&u] { return partyRows(u.b, clientSide(), kOtherChanceClient); };
+             s.save = [&u, id] { return ClientWorkspaceStore(u.a, u.userA).deleteChance(id, kChanceClient); };
              s.refusedAs = StoreError::Kind::Missing;
              return s;
          }},
         {"quote_edit",
          [](Users& u) {
              Story s;
-             auto read = QuoteStore(u.a, u.userA).load(kLastQuote);
+             const qint64 id = newQuote(u, kQuoteChance, QStringLiteral("乙的报价"));
+             auto read = QuoteStore(u.a, u.userA).load(id);
              EXPECT_TRUE(read.ok());
              auto window = std::make_shared<Quote>(read.ok() ? *read : Quote{});
-             s.removeAndRedraw = [&u] { redrawQuote(u); };
-             s.otherRows = [&u] { return partyRows(u.b, clientSide(), 1); };
+             s.removeAndRedraw = [&u, id] { redrawQuote(u, id); };
+             s.otherRows = [&u] { return partyRows(u.b, clientSide(), kOtherQuoteClient); };
              s.save = [&u, window] {
                  window->subject = QStringLiteral("改过的报价");
                  return statusOf(QuoteStore(u.a, u.userA).save(*window, false));
@@ -371,9 +403,10 @@ std::vector<Case> partyCases()
         {"quote_delete",
          [](Users& u) {
              Story s;
-             s.removeAndRedraw = [&u] { redrawQuote(u); };
-             s.otherRows = [&u] { return partyRows(u.b, clientSide(), 1); };
-             s.save = [&u] { return ChanceListStore(u.a, u.userA).deleteQuote(kLastQuote, kLastQuoteChance); };
+             const qint64 id = newQuote(u, kQuoteChance, QStringLiteral("乙的报价"));
+             s.removeAndRedraw = [&u, id] { redrawQuote(u, id); };
+             s.otherRows = [&u] { return partyRows(u.b, clientSide(), kOtherQuoteClient); };
+             s.save = [&u, id] { return ChanceListStore(u.a, u.userA).deleteQuote(id, kQuoteChance); };
              s.refusedAs = StoreError::Kind::Missing;
              return s;
          }},

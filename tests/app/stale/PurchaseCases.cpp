@@ -1,6 +1,6 @@
 // Purchase orders, the order list, schedule groups and the vendor
 // assignment, each read by user A before user B took a row away and saved
-// another record that drew the freed number.
+// another record, which holds the freed number.
 #include "app/stale/StaleRows.h"
 #include "orderlist/data/OrderExtras.h"
 #include "orderlist/data/OrderFlow.h"
@@ -108,8 +108,8 @@ QStringList orderWithPurchases(Database& db, const QString& orderId)
         + purchaseRows(db, orderId);
 }
 
-// B takes order `orderId`'s last line away and saves a new order, which
-// draws the line's number; the new order's number.
+// B takes order `orderId`'s last line away and saves a new order, whose
+// last line holds the freed number with its spots; the new order's number.
 QString dropLastLineAndRedraw(Users& u, const QString& orderId)
 {
     orders::OrderStore store(u.b, u.userB);
@@ -125,10 +125,14 @@ QString dropLastLineAndRedraw(Users& u, const QString& orderId)
     doc.changes.modified = doc.changes.lines = doc.changes.spots = true;
     const Status saved = statusOf(store.save(doc, orders::FlowSteps{}));
     EXPECT_TRUE(saved.ok()) << (saved.ok() ? std::string() : saved.error().text.toStdString());
-    const QString other = newOrder(u.b, u.userB).header.orderId;
-    EXPECT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Order_Detail WHERE Item = ?"), {freed}).toString(),
-              other);
-    return other;
+    const OrderDocument y = newOrder(u.b, u.userB);
+    if (y.lines.empty()) {
+        ADD_FAILURE() << "the new order has no lines";
+        return {};
+    }
+    takeNumber(u.b, QStringLiteral("ad_Order_Detail"), QStringLiteral("Item"), y.lines.back().item, freed,
+               {{QStringLiteral("ad_Order_Spot"), QStringLiteral("Item")}});
+    return y.header.orderId;
 }
 
 } // namespace
@@ -141,7 +145,7 @@ std::vector<Case> purchaseCases()
         {"purchase_instalment",
          [](Users& u) {
              // A's purchase order editor shows an instalment B removes; B's
-             // next instalment, of the order's other purchase order, draws its ID.
+             // next instalment, of the order's other purchase order, holds its ID.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              generate(u.b, u.userB, x);
@@ -155,7 +159,8 @@ std::vector<Case> purchaseCases()
                  e.paymentsChanged = true;
                  std::erase_if(e.payments, [id](const purchase::PaymentRow& p) { return p.id == id; });
                  ASSERT_TRUE(savePurchase(u.b, u.userB, *r, e).ok());
-                 ASSERT_EQ(addInstalment(u.b, u.userB, february), id);
+                 takeNumber(u.b, QStringLiteral("ad_Purchase_Payment"), QStringLiteral("ID"),
+                            addInstalment(u.b, u.userB, february), id);
              };
              s.otherRows = [&u, x] { return purchaseRows(u.b, x); };
              s.save = [&u, window, id] {
@@ -171,7 +176,7 @@ std::vector<Case> purchaseCases()
         {"purchase_line_prices",
          [](Users& u) {
              // A's purchase order editor shows the order's lines; B takes the
-             // last one away and a new order draws its number.
+             // last one away and a new order holds its number.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              generate(u.b, u.userB, x);
@@ -193,8 +198,8 @@ std::vector<Case> purchaseCases()
          }},
         {"purchase_order_number",
          [](Users& u) {
-             // A's editor shows a purchase order B deletes; the next one made
-             // that day, another order's, takes its number.
+             // A's editor shows a purchase order B deletes; one made that day
+             // for another order, of the same vendor and month, holds its number.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              generate(u.b, u.userB, x);
@@ -207,9 +212,9 @@ std::vector<Case> purchaseCases()
                                  .ok());
                  *other = newOrder(u.b, u.userB).header.orderId;
                  generate(u.b, u.userB, *other);
-                 ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Purchase WHERE Purchase_ID = ?"), {february})
-                               .toString(),
-                           *other);
+                 takeNumber(u.b, QStringLiteral("ad_Purchase"), QStringLiteral("Purchase_ID"),
+                            purchaseOf(u.b, *other, QStringLiteral("202702")), february,
+                            {{QStringLiteral("ad_Purchase_Payment"), QStringLiteral("Purchase_ID")}});
              };
              s.otherRows = [&u, other] { return purchaseRows(u.b, *other); };
              s.save = [&u, window] {
@@ -224,8 +229,8 @@ std::vector<Case> purchaseCases()
         {"order_list_purchase_delete",
          [](Users& u) {
              // The order list's purchase tab shows X's purchase orders; B
-             // deletes one and another order's, with an instalment, takes its
-             // number; A deletes the row the tab still shows.
+             // deletes one and another order's of the same month, with an
+             // instalment, holds its number; A deletes the row the tab still shows.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              generate(u.b, u.userB, x);
@@ -240,10 +245,10 @@ std::vector<Case> purchaseCases()
                  ASSERT_TRUE(purchase::PurchaseListStore(u.b, u.userB).remove(row, QString()).ok());
                  *other = newOrder(u.b, u.userB).header.orderId;
                  generate(u.b, u.userB, *other);
-                 ASSERT_EQ(u.b.scalar(QStringLiteral("SELECT Order_ID FROM ad_Purchase WHERE Purchase_ID = ?"),
-                                      {row.purchaseId})
-                               .toString(),
-                           *other);
+                 takeNumber(u.b, QStringLiteral("ad_Purchase"), QStringLiteral("Purchase_ID"),
+                            purchaseOf(u.b, *other, row.orderMonth), row.purchaseId,
+                            {{QStringLiteral("ad_Purchase_Payment"), QStringLiteral("Purchase_ID")}});
+                 ASSERT_FALSE(::testing::Test::HasFailure());
                  ASSERT_GT(addInstalment(u.b, u.userB, row.purchaseId), 0);
              };
              s.otherRows = [&u, other] { return purchaseRows(u.b, *other); };
@@ -254,7 +259,7 @@ std::vector<Case> purchaseCases()
         {"vendor_assignment",
          [](Users& u) {
              // A's vendor assignment dialog ticks every line of order X; B
-             // takes the last one away and a new order draws its number.
+             // takes the last one away and a new order holds its number.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              UserContext editor = u.userA;  // the dialog's user may change orders
@@ -284,7 +289,7 @@ std::vector<Case> purchaseCases()
         {"schedule_group_member",
          [](Users& u) {
              // A's group dialog starts a group with order X; B deletes X and
-             // another client's new order takes its number.
+             // another client's new order holds its number.
              Story s;
              const QString x = newOrder(u.b, u.userB).header.orderId;
              auto seeded = orderlist::ScheduleGroupStore(u.a, u.userA).seed(x);
@@ -293,8 +298,12 @@ std::vector<Case> purchaseCases()
              s.removeAndRedraw = [&u, x, window] {
                  ASSERT_TRUE(orderlist::OrderFlowStore(u.b, u.userB).deleteOrder(x, QString()).ok());
                  const OrderDocument y = newOrder(u.b, u.userB, QStringLiteral("BK261202001"));
-                 ASSERT_EQ(y.header.orderId, x);
                  ASSERT_NE(y.header.clientId, window->clientId);
+                 std::vector<std::pair<QString, QString>> carriers;
+                 for (const char* table : {"ad_Order_Detail", "ad_Order_Payment", "ad_Order_Material", "ad_Order_User",
+                                           "ad_Order_Audit", "ad_Purchase"})
+                     carriers.emplace_back(QString::fromLatin1(table), QStringLiteral("Order_ID"));
+                 takeNumber(u.b, QStringLiteral("ad_Order"), QStringLiteral("Order_ID"), y.header.orderId, x, carriers);
              };
              s.otherRows = [&u, x] {
                  return orderWithPurchases(u.b, x) + rowsOf(u.b, QStringLiteral("SELECT * FROM ad_Group ORDER BY Group_ID"));
