@@ -174,6 +174,28 @@ TEST_P(KeyAllocatorTest, NoDrawGivesANumberAgainAfterItsRowIsDeleted)
     }
 }
 
+// Rows that came without a draw (an older version's, demo rows) are
+// counted when the schema or the demo rows are loaded: the highest of them
+// deleted before any draw is not given again either.
+TEST_P(KeyAllocatorTest, KeysStoredWithoutADrawAreCounted)
+{
+    fill("t_Fin", {3, 12});
+    {
+        Transaction tx(db());
+        DbError e;
+        ASSERT_TRUE(KeyAllocator::countStoredKeys(db(), &e)) << e.text.toStdString();
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(db().scalar("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = 't_fin' AND Column_Name = 'fin_id'")
+                  .toLongLong(),
+              12);
+    // Neither lowered nor a table without a whole-number key of one column.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sys_Key_Counter WHERE Table_Name IN ('t_doc', 't_line')").toInt(), 0);
+    ASSERT_TRUE(db().exec("DELETE FROM t_Fin"));
+    Transaction tx(db());
+    EXPECT_EQ(KeyAllocator(db()).nextKey("t_Fin", "Fin_ID", nullptr), 13);
+}
+
 TEST_P(KeyAllocatorTest, DailyNumbers)
 {
     struct Case {

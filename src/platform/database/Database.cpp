@@ -1004,6 +1004,31 @@ bool Database::columnExists(const QString& table, const QString& column)
                   {table, column}, rs) && !rs.empty();
 }
 
+bool Database::wholeNumberKeys(std::vector<std::pair<QString, QString>>& out, DbError* error)
+{
+    Recordset rs;
+    const bool read = driver() == DbDriver::Postgres
+        ? select(QStringLiteral("SELECT lower(c.relname), lower(a.attname) FROM pg_index i "
+                                "JOIN pg_class c ON c.oid = i.indrelid "
+                                "JOIN pg_namespace n ON n.oid = c.relnamespace AND n.nspname = current_schema() "
+                                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = i.indkey[0] "
+                                "WHERE i.indisprimary AND i.indnatts = 1 "
+                                "AND a.atttypid IN ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) "
+                                "ORDER BY 1"),
+                 {}, rs, error)
+        : select(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m, pragma_table_info(m.name) p "
+                                "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) IN ('INTEGER', 'BIGINT', 'SMALLINT') "
+                                "AND NOT EXISTS (SELECT 1 FROM pragma_table_info(m.name) q WHERE q.pk > 1) "
+                                "ORDER BY 1"),
+                 {}, rs, error);
+    if (!read)
+        return false;
+    out.clear();
+    for (int i = 0; i < rs.size(); ++i)
+        out.emplace_back(rs.text(i, 0), rs.text(i, 1));
+    return true;
+}
+
 int Database::textWidth(const QString& table, const QString& column)
 {
     Recordset rs;

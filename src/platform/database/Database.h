@@ -282,6 +282,10 @@ public:
     // The most characters a text column holds as the table declares it
     // (VARCHAR(n)); 0 for a column of another kind or none of that name.
     int textWidth(const QString& table, const QString& column);
+    // The tables of the current schema whose primary key is one whole-number
+    // column, with that column, names in lower case. False when the
+    // catalogue cannot be read.
+    bool wholeNumberKeys(std::vector<std::pair<QString, QString>>& out, DbError* error = nullptr);
 
     // The error as the user is shown it. A right the server finds missing
     // (PostgreSQL 42501) is told in the program's words: the role, the

@@ -137,6 +137,37 @@ std::optional<qint64> KeyAllocator::give(const QString& table, const QString& co
     return first;
 }
 
+bool KeyAllocator::countStoredKeys(Database& db, DbError* error)
+{
+    if (!db.tableExists(QStringLiteral("sys_Key_Counter")))
+        return true;  // an older schema, brought up to date step by step
+    std::vector<std::pair<QString, QString>> keys;
+    if (!db.wholeNumberKeys(keys, error))
+        return false;
+    KeyAllocator allocator(db);
+    for (const auto& [table, column] : keys) {
+        if (!plainIdentifier(table) || !plainIdentifier(column))
+            continue;
+        if (!allocator.prepare(table, {column}, error))
+            return false;
+        const std::optional<qint64> top = allocator.largestStored(table, column, {}, {}, error);
+        if (!top)
+            return false;
+        if (*top <= 0)
+            continue;
+        Recordset rs;
+        if (!db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
+                       {table, column}, rs, error))
+            return false;
+        const QString write = rs.empty()
+            ? QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)")
+            : QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?");
+        if ((rs.empty() || rs.value(0, 0).toLongLong() < *top) && !db.exec(write, {*top, table, column}, error))
+            return false;
+    }
+    return true;
+}
+
 std::optional<qint64> KeyAllocator::nextKey(const QString& table, const QString& column, DbError* error,
                                             const Scope& scope)
 {

@@ -70,6 +70,12 @@ public:
     // like) with every other allocation on that table, until the transaction ends.
     bool lockTable(const QString& table, DbError* error) { return prepare(table, {}, error); }
 
+    // Brings the counter of every table keyed by one whole number up to its
+    // largest stored key, for rows that came without a draw (an older
+    // version's, the seed's, demo rows): one deleted before the next draw
+    // is not given again either. Inside a transaction.
+    static bool countStoredKeys(Database& db, DbError* error);
+
     // The advisory-lock key of a table on PostgreSQL (stable across
     // processes, unlike qHash).
     static qint64 lockKey(const QString& table);

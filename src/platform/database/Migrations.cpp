@@ -1,4 +1,5 @@
 #include "platform/database/Migrations.h"
+#include "platform/database/KeyAllocator.h"
 #include "platform/money/Money.h"
 
 #include <QDir>
@@ -304,7 +305,8 @@ bool Migrations::runSteps(Database& db, int upTo, DbError* error) const
                      error))
             return false;
     }
-    return true;
+    // Rows that came with a step took no key from the allocator.
+    return currentVersion(db) == current || KeyAllocator::countStoredKeys(db, error);
 }
 
 bool Migrations::runDemo(Database& db, DbError* error) const
@@ -313,7 +315,7 @@ bool Migrations::runDemo(Database& db, DbError* error) const
     for (const QString& f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         if (!runScript(db, readText(demo.filePath(f)), error))
             return false;
-    return true;
+    return KeyAllocator::countStoredKeys(db, error);
 }
 
 bool Migrations::apply(Database& db, DbError* error, int upTo) const
