@@ -1,6 +1,8 @@
-// Cost per save of a key from the allocator (lock, max + 1, insert with the
-// key bound) against the plain max + 1 insert it replaced, one transaction
-// per save on both sides. SQLite always; PostgreSQL too when K7_BENCH_PG
+// Cost per save of a key from the allocator (lock, max + 1 and the last key
+// given, the counter written, insert with the key bound) against a plain
+// counter a careful hand-written program keeps (the counter row raised, the
+// insert taking its value), one transaction per save on both sides. Neither
+// gives a key twice, not even after its row is deleted. SQLite always; PostgreSQL too when K7_BENCH_PG
 // holds "host=... port=... user=..." of a server where databases may be made.
 //
 //   bench_keys [saves per side per round] [rounds]
@@ -32,13 +34,14 @@ bool die(const QString& what, const DbError& e)
     return false;
 }
 
-// The old way: max + 1 inside the insert, a plain BEGIN.
+// By hand: the counter row raised (which locks it), the insert takes its value.
 bool savePlain(Database& db, int i, DbError* e)
 {
     if (!db.exec("BEGIN", {}, e))
         return false;
-    if (!db.exec("INSERT INTO bench_Plain (ID, Content) SELECT COALESCE(MAX(ID), 0) + 1, ? FROM bench_Plain",
-                 {QStringLiteral("row %1").arg(i)}, e)) {
+    if (!db.exec("UPDATE bench_Counter SET Last_Key = Last_Key + 1", {}, e)
+        || !db.exec("INSERT INTO bench_Plain (ID, Content) SELECT Last_Key, ? FROM bench_Counter",
+                    {QStringLiteral("row %1").arg(i)}, e)) {
         db.exec("ROLLBACK");
         return false;
     }
@@ -55,19 +58,22 @@ bool saveAllocated(Database& db, int i, DbError* e)
         && tx.commit(e);
 }
 
-// Keys 1..n, each row's text its own: both sides must have written the same.
-bool check(Database& db, const char* table, int n)
+// Keys last + 1 .. last + n, each row's text its own: both sides must have
+// written the same, and neither gave again a key of the rows deleted before.
+bool check(Database& db, const char* table, int n, qint64* last)
 {
     Recordset rs;
     if (!db.select(QStringLiteral("SELECT ID, Content FROM %1 ORDER BY ID").arg(table), {}, rs) || rs.size() != n)
         return false;
     for (int r = 0; r < n; ++r)
-        if (rs.value(r, 0).toLongLong() != r + 1 || rs.text(r, 1) != QStringLiteral("row %1").arg(r))
+        if (rs.value(r, 0).toLongLong() != *last + r + 1 || rs.text(r, 1) != QStringLiteral("row %1").arg(r))
             return false;
+    *last += n;
     return true;
 }
 
-double timeSide(Database& db, bool allocated, int saves, bool* ok)
+// `last`: the last key each side gave, plain and allocated.
+double timeSide(Database& db, bool allocated, int saves, bool* ok, qint64 (&last)[2])
 {
     const char* table = allocated ? "bench_Alloc" : "bench_Plain";
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));
@@ -81,8 +87,8 @@ double timeSide(Database& db, bool allocated, int saves, bool* ok)
         }
     }
     const double us = double(t.nsecsElapsed()) / 1000.0 / saves;
-    if (!check(db, table, saves)) {
-        out << "FAILED: " << table << " does not hold keys 1.." << saves << Qt::endl;
+    if (!check(db, table, saves, &last[allocated ? 1 : 0])) {
+        out << "FAILED: " << table << " does not hold the next " << saves << " keys" << Qt::endl;
         *ok = false;
     }
     return us;
@@ -90,6 +96,16 @@ double timeSide(Database& db, bool allocated, int saves, bool* ok)
 
 bool run(const QString& label, Database& db, int saves, int rounds)
 {
+    // The allocator's counters (as the schema makes them) and the plain side's.
+    for (const char* sql : {"DROP TABLE IF EXISTS sys_Key_Counter", "DROP TABLE IF EXISTS bench_Counter",
+                            "CREATE TABLE sys_Key_Counter (Table_Name VARCHAR(64) NOT NULL, Column_Name VARCHAR(64) NOT NULL, "
+                            "Last_Key BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (Table_Name, Column_Name))",
+                            "CREATE TABLE bench_Counter (Last_Key BIGINT NOT NULL)",
+                            "INSERT INTO bench_Counter (Last_Key) VALUES (0)"}) {
+        DbError e;
+        if (!db.exec(QString::fromLatin1(sql), {}, &e))
+            return die("counters", e);
+    }
     for (const char* t : {"bench_Plain", "bench_Alloc"}) {
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
         DbError e;
@@ -99,16 +115,17 @@ bool run(const QString& label, Database& db, int saves, int rounds)
     }
     std::vector<double> plain, alloc, ratio;
     bool ok = true;
-    timeSide(db, false, saves / 4, &ok);  // warm-up
-    timeSide(db, true, saves / 4, &ok);
+    qint64 last[2] = {0, 0};
+    timeSide(db, false, saves / 4, &ok, last);  // warm-up
+    timeSide(db, true, saves / 4, &ok, last);
     for (int r = 0; r < rounds && ok; ++r) {
         double p, a;
         if (r % 2 == 0) {
-            p = timeSide(db, false, saves, &ok);
-            a = timeSide(db, true, saves, &ok);
+            p = timeSide(db, false, saves, &ok, last);
+            a = timeSide(db, true, saves, &ok, last);
         } else {
-            a = timeSide(db, true, saves, &ok);
-            p = timeSide(db, false, saves, &ok);
+            a = timeSide(db, true, saves, &ok, last);
+            p = timeSide(db, false, saves, &ok, last);
         }
         plain.push_back(p);
         alloc.push_back(a);
@@ -131,7 +148,7 @@ int main(int argc, char** argv)
     const int saves = argc > 1 ? std::max(8, atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
     out << saves << " saves per side per round, " << rounds << " rounds, order alternated" << Qt::endl;
-    out << "| database | plain max + 1 µs/save | allocator µs/save | median ratio (range) |" << Qt::endl;
+    out << "| database | plain counter µs/save | allocator µs/save | median ratio (range) |" << Qt::endl;
     out << "|---|---|---|---|" << Qt::endl;
     bool ok = true;
     QTemporaryDir dir;

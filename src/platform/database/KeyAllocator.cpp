@@ -116,23 +116,23 @@ std::optional<qint64> KeyAllocator::largestStored(const QString& table, const QS
     return static_cast<qint64>(d);
 }
 
-std::optional<qint64> KeyAllocator::give(const QString& table, const QString& counter, qint64 top, qint64 count,
-                                         DbError* error)
+std::optional<qint64> KeyAllocator::give(const QString& table, const QString& counter, qint64 top,
+                                         std::optional<qint64> given, qint64 count, DbError* error)
 {
     // Under the table's allocation lock: nobody else reads or writes this
     // counter until the transaction ends.
     const QString name = table.toLower();
-    Recordset rs;
-    if (!m_db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
-                     {name, counter}, rs, error))
-        return std::nullopt;
-    const bool counted = !rs.empty();
-    const qint64 last = counted ? rs.value(0, 0).toLongLong() : 0;
-    const qint64 first = remember(name + u'|' + counter, std::max(top, last) + 1, count);
-    const QString write = counted
-        ? QStringLiteral("UPDATE sys_Key_Counter SET Last_Key = ? WHERE Table_Name = ? AND Column_Name = ?")
-        : QStringLiteral("INSERT INTO sys_Key_Counter (Last_Key, Table_Name, Column_Name) VALUES (?, ?, ?)");
-    if (!m_db.exec(write, {first + count - 1, name, counter}, error))
+    if (!given) {
+        Recordset rs;
+        if (!m_db.select(QStringLiteral("SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?"),
+                         {name, counter}, rs, error))
+            return std::nullopt;
+        given = rs.empty() ? 0 : rs.value(0, 0).toLongLong();
+    }
+    const qint64 first = remember(name + u'|' + counter, std::max(top, *given) + 1, count);
+    if (!m_db.exec(QStringLiteral("INSERT INTO sys_Key_Counter (Table_Name, Column_Name, Last_Key) VALUES (?, ?, ?) "
+                                  "ON CONFLICT (Table_Name, Column_Name) DO UPDATE SET Last_Key = excluded.Last_Key"),
+                   {name, counter, first + count - 1}, error))
         return std::nullopt;
     return first;
 }
@@ -198,20 +198,38 @@ std::optional<qint64> KeyAllocator::nextKeyAbove(const QString& table, const QSt
 {
     if (!prepare(table, {column}, error))
         return std::nullopt;
-    std::optional<qint64> top = largestStored(table, column, {}, {}, error);
-    if (!top)
-        return std::nullopt;
+    // The largest stored key, those carried and the counter in one read.
+    QStringList reads{QStringLiteral("(SELECT MAX(%1) FROM %2)").arg(Dialect::quote(column), table)};
     for (const CarriedBy& c : carriedBy) {
         if (!plainIdentifier(c.table) || !plainIdentifier(c.column)) {
             fail(error, QStringLiteral("无效的表名: %1.%2").arg(c.table, c.column));
             return std::nullopt;
         }
-        const std::optional<qint64> carried = largestStored(c.table, c.column, {}, {}, error);
-        if (!carried)
-            return std::nullopt;
-        top = std::max(*top, *carried);
+        reads << QStringLiteral("(SELECT MAX(%1) FROM %2)").arg(Dialect::quote(c.column), c.table);
     }
-    return give(table, column.toLower(), *top, std::max<qint64>(count, 1), error);
+    reads << QStringLiteral("(SELECT Last_Key FROM sys_Key_Counter WHERE Table_Name = ? AND Column_Name = ?)");
+    const QString counter = column.toLower();
+    Recordset rs;
+    if (!m_db.select(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {table.toLower(), counter}, rs, error))
+        return std::nullopt;
+    qint64 top = 0;
+    for (int i = 0; i < int(reads.size()) - 1; ++i) {
+        const QVariant v = rs.value(0, i);
+        bool whole = v.isNull();
+        qint64 n = whole ? 0 : v.toLongLong(&whole);
+        if (!whole || v.typeId() == QMetaType::QString) {
+            // Kept as text, or no whole number: read as such a column is.
+            const std::optional<qint64> stored = i == 0
+                ? largestStored(table, column, {}, {}, error)
+                : largestStored(carriedBy[size_t(i - 1)].table, carriedBy[size_t(i - 1)].column, {}, {}, error);
+            if (!stored)
+                return std::nullopt;
+            n = *stored;
+        }
+        top = std::max(top, n);
+    }
+    const QVariant last = rs.value(0, int(reads.size()) - 1);
+    return give(table, counter, top, last.isNull() ? 0 : last.toLongLong(), std::max<qint64>(count, 1), error);
 }
 
 std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QString& column, const QString& prefix,
@@ -239,7 +257,7 @@ std::optional<QString> KeyAllocator::dailyNumber(const QString& table, const QSt
             continue;
         top = std::max(top, tail.toLongLong());
     }
-    const std::optional<qint64> next = give(table, column.toLower() + u'|' + stem, top, 1, error);
+    const std::optional<qint64> next = give(table, column.toLower() + u'|' + stem, top, std::nullopt, 1, error);
     if (!next)
         return std::nullopt;
     return stem + QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
@@ -269,7 +287,7 @@ std::optional<qint64> KeyAllocator::monthlyNumber(const QString& table, const QS
     const qint64 stored = top.isNull() ? base : top.toLongLong();
     // The month's counter holds the whole number last given.
     const QString counter = column.toLower() + u'|' + day.left(6);
-    const std::optional<qint64> next = give(table, counter, stored, 1, error);
+    const std::optional<qint64> next = give(table, counter, stored, std::nullopt, 1, error);
     if (!next)
         return std::nullopt;
     if (*next > base + 9999) {

@@ -87,8 +87,10 @@ private:
                                         const QVariantList& params, DbError* error);
     // Hands out `count` values from one above `top`, above what this
     // transaction and every earlier one gave under `counter` (a column, or a
-    // column with its prefix and day or month); the first is returned.
-    std::optional<qint64> give(const QString& table, const QString& counter, qint64 top, qint64 count, DbError* error);
+    // column with its prefix and day or month; `given`, the counter's value
+    // when already read); the first is returned.
+    std::optional<qint64> give(const QString& table, const QString& counter, qint64 top, std::optional<qint64> given,
+                               qint64 count, DbError* error);
     // Keeps what this transaction already handed out under `slot`.
     qint64 remember(const QString& slot, qint64 fromDatabase, qint64 count = 1);
 
