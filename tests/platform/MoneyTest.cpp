@@ -53,8 +53,8 @@ TEST(Money, PlainTextsReadAsTypedOnes)
         ASSERT_EQ(Money::parse(text, &typed), c.units.has_value()) << c.in;
         const Money viewed = Money::fromString(QStringView(text));
         if (c.units) {
-            EXPECT_EQ(typed.units(), *c.units) << c.in;
-            EXPECT_EQ(viewed.units(), *c.units) << c.in;
+            EXPECT_EQ(typed, Money::fromUnits(*c.units)) << c.in;
+            EXPECT_EQ(viewed, Money::fromUnits(*c.units)) << c.in;
         } else {
             // Never 0: what cannot be held or read is unread.
             EXPECT_TRUE(viewed.isUnread()) << c.in;
@@ -67,7 +67,8 @@ TEST(Money, PlainTextsReadAsTypedOnes)
 }
 
 // A stored amount the program cannot hold is never 0: it is unread, shown
-// as such, an overflow in every sum, never fits(); arithmetic never makes it.
+// as such, unread in every figure made of it, never fits(); arithmetic
+// makes it of nothing else.
 TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
 {
     const struct {
@@ -91,7 +92,7 @@ TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
         const Money m = Money::fromVariant(c.stored);
         SCOPED_TRACE(c.stored.toString().toStdString());
         if (c.units) {
-            EXPECT_EQ(m.units(), *c.units);
+            EXPECT_EQ(m, Money::fromUnits(*c.units));
             continue;
         }
         ASSERT_TRUE(m.isUnread());
@@ -100,11 +101,13 @@ TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
         EXPECT_FALSE(m.isHeld());
         EXPECT_EQ(m.toPlain(), Money::unreadText());
         EXPECT_EQ(m.toDisplay(), Money::unreadText());
-        EXPECT_TRUE((m + Money::fromInt(1)).overflowed());
-        EXPECT_TRUE((Money::fromInt(1) - m).overflowed());
-        EXPECT_TRUE((m * 2).overflowed());
-        EXPECT_TRUE((-m).overflowed());
-        EXPECT_TRUE(m.timesRate(10000).overflowed());
+        EXPECT_TRUE((m + Money::fromInt(1)).isUnread());
+        EXPECT_TRUE((Money::fromInt(1) - m).isUnread());
+        EXPECT_TRUE((m * 2).isUnread());
+        EXPECT_TRUE((-m).isUnread());
+        EXPECT_TRUE(m.timesRate(10000).isUnread());
+        EXPECT_TRUE(Money::fromInt(1).timesRate(m).isUnread());
+        EXPECT_TRUE((m + Money::overflow()).isUnread());
         EXPECT_NE(m, Money::overflow());
     }
     // No sum, difference, negation or product lands on it.

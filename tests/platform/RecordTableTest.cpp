@@ -6,15 +6,15 @@ using namespace k7;
 namespace {
 
 struct Probe {
-    qint64 id = 0;
+    Held<qint64> id = 0;
     QString name, note, optional, dayText;
-    int count = 0;
-    double ratio = 0;
+    Held<int> count = 0;
+    Held<double> ratio = 0;
     Money amount;
     bool flag = false;
-    QDate day;
-    QTime at;
-    QDateTime when;
+    Held<QDate> day;
+    Held<QTime> at;
+    Held<QDateTime> when;
     QString createdBy;
 };
 
@@ -177,12 +177,13 @@ TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
     const Recordset rs = fetch(probeTable().select({"Sample_ID = ?", {7}}));
     ASSERT_EQ(rs.size(), 1);
     const Probe back = probeTable().read(rs, 0);
-    EXPECT_EQ(back.id, 7);
+    EXPECT_EQ(back.id, Held<qint64>(7));
     EXPECT_EQ(back.name, "甲方");
     EXPECT_EQ(back.note, " as typed ");
     EXPECT_EQ(back.optional, "");
-    EXPECT_EQ(back.count, 42);
-    EXPECT_DOUBLE_EQ(back.ratio, 0.25);
+    EXPECT_EQ(back.count, Held<int>(42));
+    ASSERT_TRUE(back.ratio.isHeld());
+    EXPECT_DOUBLE_EQ(*back.ratio, 0.25);
     EXPECT_EQ(back.amount.units(), s.amount.units());
     EXPECT_TRUE(back.flag);
     EXPECT_EQ(back.day, s.day);
@@ -214,10 +215,11 @@ TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
     cursor.close();
     const std::vector<Probe> rows = probeTable().readAll(fetch(all));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].count, 42);
-    EXPECT_EQ(rows[1].id, 8);
+    EXPECT_EQ(rows[0].count, Held<int>(42));
+    EXPECT_EQ(rows[1].id, Held<qint64>(8));
     EXPECT_FALSE(rows[1].flag);
-    EXPECT_FALSE(rows[1].when.isValid());
+    ASSERT_TRUE(rows[1].when.isHeld());
+    EXPECT_FALSE(rows[1].when->isValid());
 }
 
 TEST_P(RecordTableDbTest, AnUpdateKeepsInsertOnlyColumnsAndCreateStamps)
@@ -309,8 +311,8 @@ TEST_P(RecordTableDbTest, OnlyWhatWasChangedIsHeldToItsColumn)
 TEST_P(RecordTableDbTest, ANumberPassesAsUnchangedOnlyWhenItIsTheStoredOne)
 {
     struct Tally {
-        qint64 id = 0;
-        qint64 count = 0;
+        Held<qint64> id = 0;
+        Held<qint64> count = 0;
         Money amount;
     };
     // Wider than the declared columns, as an older version's might be.
