@@ -158,7 +158,8 @@ public:
     bool operator==(const RowDigest& o) const { return m_rows == o.m_rows && result() == o.result(); }
 
 private:
-    void amount(const Money& m) { token(QByteArrayLiteral("n") + QByteArray::number(qlonglong(m.units()))); }
+    // An amount by its plain form, a mark by its text.
+    void amount(const Money& m) { token(QByteArrayLiteral("n") + m.toPlain(4).toUtf8()); }
     void token(const QByteArray& t)
     {
         feed(t);
