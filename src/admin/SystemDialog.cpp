@@ -309,7 +309,9 @@ Result<SystemValues> SystemDialog::values() const
         const Result<Money> typed = ui::typedNumberOf(box, reminderDays());
         if (!typed)
             return typed.error();
-        return int(typed->wholePart());
+        // What the reader took is a number it holds.
+        const Held<int64_t> n = typed->wholePart();
+        return n.isHeld() ? int(*n) : 0;
     };
     const Result<int> start = days(m_fields[15], m_loaded.startDays);
     if (!start)

@@ -111,7 +111,7 @@ NumberReading readCell(const grid::Grid* g, int row, const NumberCell& cell)
 
 int cellNumber(const grid::Grid* g, int row, const NumberCell& cell)
 {
-    return int(readCell(g, row, cell).value.wholePart());
+    return int(readCell(g, row, cell).whole());
 }
 
 int defaultCode(const QString& word)
@@ -420,7 +420,7 @@ ListDefinition TemplateEditDialog::definition() const
     d.mediaTypeField = m_txt[6]->text();
     d.projectField = m_txt[7]->text();
     d.logCol = m_txt[8]->text();
-    d.keyCol = int(readNumber(m_txt[9]->text(), keyColumnRange()).value.wholePart());
+    d.keyCol = int(readNumber(m_txt[9]->text(), keyColumnRange()).whole());
     d.status = m_txt[10]->text();
     d.delSql = m_txt[11]->text();
     d.orderField = m_txt[14]->text();

@@ -68,8 +68,8 @@ TEST(ListText, ColumnListsLogDescriptionAndAmounts)
     EXPECT_EQ(LogDescription("2,3", {"K", "A", "B"}, {"1", "x", "y"}), "A[x],B[y]");
     EXPECT_EQ(LogDescription("0,x,-2,1", {"K"}, {"k'1"}), "K[k'1]");
     EXPECT_EQ(LogDescription("", {"K"}, {"1"}), "");
-    EXPECT_EQ(LeadingAmount("1,234.5678 元").units(), 12345678);
-    EXPECT_EQ(LeadingAmount("-2.5").units(), -25000);
+    EXPECT_EQ(LeadingAmount("1,234.5678 元"), Money::fromUnits(12345678));
+    EXPECT_EQ(LeadingAmount("-2.5"), Money::fromUnits(-25000));
     EXPECT_TRUE(LeadingAmount("abc").isZero());
     EXPECT_EQ(KeyValue(0, "A'1"), QVariant("A'1"));
     EXPECT_EQ(KeyValue(1, "42"), QVariant(qlonglong(42)));

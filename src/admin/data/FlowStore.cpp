@@ -109,9 +109,11 @@ Result<qint32> ColorFromText(const QString& text)
     const NumberReading r = readNumber(t, range);
     if (r.empty())
         return kNoColor;
-    if (!r.ok())
+    // A number the reader took is one it holds.
+    const Held<int64_t> color = r.value.wholePart();
+    if (!r.ok() || color.isUnread())
         return StoreError::refused(r.message(field, range), QStringLiteral("Color"));
-    return static_cast<qint32>(r.value.wholePart());
+    return static_cast<qint32>(*color);
 }
 
 bool FlowStore::load(Workflow& flow, DbError* error)

@@ -208,7 +208,9 @@ QVariant KeyValue(int keyType, const QString& keyText)
 {
     if (keyType == 0)
         return keyText;
-    return static_cast<qlonglong>(LeadingAmount(keyText).wholePart());
+    // LeadingAmount reads what it can hold, else 0: never a mark.
+    const Held<int64_t> key = LeadingAmount(keyText).wholePart();
+    return key.isHeld() ? QVariant(static_cast<qlonglong>(*key)) : QVariant(keyText);
 }
 
 QString LogDescription(const QString& logCol, const QStringList& headers, const QStringList& cells)

@@ -10,10 +10,11 @@ namespace k7::media {
 
 namespace {
 
-// A typed whole number as validate() took it; blank is 0.
+// A typed whole number as validate() took it; blank is 0, and so is a
+// text validate() refused (never written).
 qint64 wholeValue(const QString& t)
 {
-    return readNumber(t, NumberRange::integer()).value.wholePart();
+    return readNumber(t, NumberRange::integer()).whole();
 }
 
 QString captionOf(const std::vector<ColumnSetting>& settings, const QString& key, const QString& fallback)
