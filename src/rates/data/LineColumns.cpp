@@ -244,7 +244,9 @@ Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const Q
     const NumberReading r = readNumber(typed, any);
     if (r.empty())
         return Money();
-    if (!r.ok())
+    // What the reader took is a number it holds.
+    const Held<int64_t> units = r.value.units();
+    if (!r.ok() || units.isUnread())
         return StoreError::refused(r.message(field, any));
     if (r.value.isNegative())
         return StoreError::refused(kDiscountNegative);
@@ -256,7 +258,7 @@ Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const Q
     const NumberRange percent{std::max(0, stored.decimals - 2), Money(), Money::fromInt(100)};
     if (!r.value.hasAtMostDecimals(percent.decimals))
         return StoreError::refused(NumberReading{NumberReading::Fault::Decimals, {}}.message(field, percent));
-    return Money::fromUnits(r.value.units() / 100);
+    return Money::fromUnits(*units / 100);
 }
 
 QString normalTime(const QString& stored)

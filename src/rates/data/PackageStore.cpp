@@ -87,7 +87,7 @@ Result<Package> PackageStore::load(const QString& id) const
             if (const QString t = amountCell(lines->value(i, k)); !t.isEmpty())
                 l.cells.insert(k, t);
         l.cells.insert(QStringLiteral("Media_ID"), lines->text(i, QStringLiteral("Media_ID")));
-        l.cells.insert(QStringLiteral("Spots"), lines->value(i, QStringLiteral("Spots")).toLongLong());
+        l.cells.insert(QStringLiteral("Spots"), wholeCell(lines->value(i, QStringLiteral("Spots"))));
         l.cells.insert(QStringLiteral("Item"), lines->value(i, QStringLiteral("Item")).toLongLong());
         l.cells.insert(QStringLiteral("Package_ID"), id);
         pkg.lines.push_back(std::move(l));
@@ -181,7 +181,7 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
             for (const QString& k : lineNumberColumns())
                 params << writtenText(packageLineTable(), l, k, kept);
             params << writtenText(packageLineTable(), l, QStringLiteral("Media_ID"), kept)
-                   << kept.valueOr(QStringLiteral("Spots"), qint64(l.number(QStringLiteral("Spots"))))
+                   << writtenText(packageLineTable(), l, QStringLiteral("Spots"), kept)
                    << qint64(l.number(QStringLiteral("Daypart_ID")));
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);
