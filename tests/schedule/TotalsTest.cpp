@@ -18,7 +18,7 @@ TEST(OrderTotals, CommissionsTaxAndDiscount)
     in.agencyCommission = m("5");
     in.tax = m("6");
     OrderTotals t = computeTotals(in);
-    EXPECT_EQ(t.spots, 4);
+    EXPECT_EQ(t.spots, Held<qint64>(4));
     EXPECT_EQ(t.grpsText(), "6.00");
     EXPECT_EQ(t.costText(), "1,150.00");
     in.taxOnCommissions = true;
@@ -44,7 +44,7 @@ TEST(OrderTotals, PackagesSpotlessLinesAndExactRounding)
         {.spots = 3, .grps = m("0.3333"), .priceNet = m("0.1"), .production = m("20")},
     };
     const OrderTotals t = computeTotals(in);
-    EXPECT_EQ(t.spots, 5);
+    EXPECT_EQ(t.spots, Held<qint64>(5));
     EXPECT_EQ(t.grps, m("3.4999"));
     EXPECT_EQ(t.cost, m("620.3"));  // 600 + 0.3 + 20, exact where binary floating point drifts
 
@@ -59,15 +59,15 @@ TEST(OrderTotals, PackagesSpotlessLinesAndExactRounding)
 
 TEST(OrderTotals, QuantitiesRoundToWholeSpots)
 {
-    EXPECT_EQ(quantitySpots(m("2.5")), 2);
-    EXPECT_EQ(quantitySpots(m("3.5")), 4);
-    EXPECT_EQ(quantitySpots(m("3.49")), 3);
+    EXPECT_EQ(quantitySpots(m("2.5")), Held<qint64>(2));
+    EXPECT_EQ(quantitySpots(m("3.5")), Held<qint64>(4));
+    EXPECT_EQ(quantitySpots(m("3.49")), Held<qint64>(3));
     // Counted whole beyond 32 bits, never wrapped; the highest quantity a
     // spot row holds rounds to its column's most.
-    EXPECT_EQ(quantitySpots(m("2147483647.49")), 2147483647);
-    EXPECT_EQ(quantitySpots(m("2147483647.5")), 2147483648LL);
-    EXPECT_EQ(quantitySpots(m("4294967297")), 4294967297LL);
-    EXPECT_EQ(quantitySpots(m("-3000000000")), -3000000000LL);
+    EXPECT_EQ(quantitySpots(m("2147483647.49")), Held<qint64>(2147483647));
+    EXPECT_EQ(quantitySpots(m("2147483647.5")), Held<qint64>(2147483648LL));
+    EXPECT_EQ(quantitySpots(m("4294967297")), Held<qint64>(4294967297LL));
+    EXPECT_EQ(quantitySpots(m("-3000000000")), Held<qint64>(-3000000000LL));
     EXPECT_EQ(orders::quantityRange().most, m("2147483647.49"));
 }
 
@@ -80,7 +80,7 @@ TEST(OrderTotals, SpotsAddUpBeyondThirtyTwoBits)
                 {.spots = 2000000000, .grps = m("0.5"), .priceNet = m("1")},
                 {.spots = 5, .package = true, .packageItem = 0, .priceNet = m("1")}};
     const OrderTotals t = computeTotals(in);
-    EXPECT_EQ(t.spots, 4000000000LL);
+    EXPECT_EQ(t.spots, Held<qint64>(4000000000LL));
     EXPECT_EQ(t.spotsText(), "4000000000");
     EXPECT_EQ(t.grps, m("2000000000"));
     EXPECT_EQ(t.cost, m("4000000005"));

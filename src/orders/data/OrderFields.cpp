@@ -59,7 +59,8 @@ Field whole(M OrderLine::*m, const char* key)
             [m, k = QString::fromLatin1(key)](OrderLine& l, const QString& t) {
                 Money v;
                 const QString why = readInto(k, t, v);
-                if (why.isEmpty()) l.*m = static_cast<M>(v.wholePart());
+                // What the reader took is a number it holds.
+                if (const k7::Held<int64_t> n = v.wholePart(); why.isEmpty() && n.isHeld()) l.*m = static_cast<M>(*n);
                 return why;
             }};
 }

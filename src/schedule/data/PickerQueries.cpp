@@ -113,7 +113,7 @@ Money netPrice(const Money& price, const Money& discount)
 {
     if (discount.isZero())
         return price;
-    return price.timesRate(discount.units());
+    return price.timesRate(discount);
 }
 
 Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter& f) const
