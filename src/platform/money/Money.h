@@ -62,8 +62,10 @@ public:
     // A database's floating-point amount, as fromVariant reads it.
     static Money fromDouble(double d);
 
-    int64_t units() const { return m_v; }
-    int64_t wholePart() const { return m_v / Scale; }
+    // Ten-thousandths, and the whole part cut toward zero: unread for an
+    // amount that is not held.
+    Held<int64_t> units() const { return isHeld() ? Held<int64_t>(m_v) : Held<int64_t>::unread(); }
+    Held<int64_t> wholePart() const { return isHeld() ? Held<int64_t>(m_v / Scale) : Held<int64_t>::unread(); }
     // As a double (a cell's number, a ratio): unread for an amount that is
     // not held.
     Held<double> toDouble() const;
@@ -85,7 +87,9 @@ public:
     QString toPlain(int decimals = 2) const;
     // "1,234.50": the "#,##0.00" display form.
     QString toDisplay(int decimals = 2) const;
-    QVariant toVariant() const { return toPlain(4); }
+    // The value a statement binds ("1234.5000"): unread for an amount that
+    // is not held, which a store writes back only as its row holds it.
+    Held<QVariant> toVariant() const { return isHeld() ? Held<QVariant>(toPlain(4)) : Held<QVariant>::unread(); }
     // A grid cell's or a report row's value: the amount as a number where it
     // is held, else the text it shows as (unreadText(), overflowText()),
     // which no sum or workbook takes for a number.
