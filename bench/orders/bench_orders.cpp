@@ -158,8 +158,9 @@ void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
     int row = 2;
     for (const OrderLine& l : doc.lines) {
         ++item;
-        line.add({item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version, l.materialId,
-                  l.length, l.price.toPlain(4), l.discount.toPlain(4), l.priceNet.toPlain(4), l.grps.toPlain(4)});
+        line.add({item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version,
+                  orderLineTable().storedValueOf(l, "Material_ID"), orderLineTable().storedValueOf(l, "Length"),
+                  l.price.toPlain(4), l.discount.toPlain(4), l.priceNet.toPlain(4), l.grps.toPlain(4)});
         for (const auto& [date, n] : l.spots)
             for (int k = 1; k <= n; ++k) spot.add({item, date, k, 1, row});
         ++row;

@@ -487,7 +487,7 @@ void OrderHeaderPart::showTotals()
     m_c.contractAmount->setText(m_clientTotalsHidden ? QString() : h.costNet.toDisplay());
     m_c.total->setText(m_clientTotalsHidden ? QString() : h.cost.toDisplay());
     m_c.grps->setText(h.grps.isZero() ? QString() : decimalText(h.grps));
-    m_c.spots->setText(h.spots == 0 ? QString() : QString::number(h.spots));
+    m_c.spots->setText(h.spots.isUnread() ? Money::unreadText() : *h.spots == 0 ? QString() : QString::number(*h.spots));
 }
 
 void OrderHeaderPart::showOrderId()

@@ -54,7 +54,7 @@ struct OrderHeader {
     bool taxAgency = false;   // tax charged on the media commission
     // Totals kept current by the totals calculation; the spots in 64 bits,
     // so a total beyond its column is refused, never wrapped.
-    qint64 spots = 0;
+    k7::Held<qint64> spots = 0;
     Money grps;
     Money cost;               // gross amount
     Money discount;           // rebate typed by the user
@@ -111,8 +111,8 @@ struct OrderLine {
     QString programName, programType, position, pib;
     QString dayOfWeek;        // weekday mask, Monday first; empty opens no day in the spot grid
     QString version;
-    qint64 materialId = 0;
-    int length = 0;
+    k7::Held<qint64> materialId = 0;
+    k7::Held<int> length = 0;
     QString lengthName, lengthRemark;
     QString typeCode;
     Money qty;                // quantity mode: the line's spot count
@@ -167,7 +167,7 @@ struct TotalPart {
 // while what it is made of is the same.
 struct StoredTotals {
     std::array<QByteArray, 4> basis;  // airings, GRPs, amount, contract amount
-    qint64 spots = 0;
+    k7::Held<qint64> spots = 0;
     Money grps, cost, costNet;
 };
 

@@ -189,10 +189,7 @@ void applyTotals(orders::OrderDocument& doc)
             doc.unreadTotal = from;
         return false;
     };
-    if (kept(Total::Spots))
-        h.spots = stored->spots;
-    else if (t.spots.isHeld())
-        h.spots = *t.spots;
+    h.spots = kept(Total::Spots) ? stored->spots : t.spots;
     h.grps = kept(Total::Grps) ? stored->grps : t.grps;
     h.cost = kept(Total::Cost) ? stored->cost : t.cost;
     h.costNet = kept(Total::CostNet) ? stored->costNet : t.costNet;

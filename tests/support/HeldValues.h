@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/money/Money.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace k7 {
+
+// How a failed expectation shows a Held value.
+template <class T>
+void PrintTo(const Held<T>& h, std::ostream* os)
+{
+    if (h.isHeld())
+        *os << ::testing::PrintToString(*h);
+    else
+        *os << "unread";
+}
+
+namespace test {
+
+// A whole number as a test writes it down; the mark's text when unread.
+template <class T>
+QString heldText(const Held<T>& h)
+{
+    return h.isHeld() ? QString::number(*h) : Money::unreadText();
+}
+
+} // namespace test
+} // namespace k7
