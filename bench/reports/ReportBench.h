@@ -147,6 +147,9 @@ public:
     void add(const Money& m) { amount(m); }
     void add(qint64 n) { amount(Money::fromInt(n)); }
     void add(int n) { amount(Money::fromInt(n)); }
+    // A whole number that may be unread, by its text.
+    template <class T>
+    void add(const Held<T>& n) { token(QByteArrayLiteral("h") + heldText(n).toUtf8()); }
     void add(double d) { add(QVariant(d)); }
     void endRow()
     {

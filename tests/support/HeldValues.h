@@ -16,15 +16,4 @@ void PrintTo(const Held<T>& h, std::ostream* os)
     else
         *os << "unread";
 }
-
-namespace test {
-
-// A whole number as a test writes it down; the mark's text when unread.
-template <class T>
-QString heldText(const Held<T>& h)
-{
-    return h.isHeld() ? QString::number(*h) : Money::unreadText();
-}
-
-} // namespace test
 } // namespace k7

@@ -148,6 +148,20 @@ private:
     int64_t m_v = 0;
 };
 
+// A whole number that may be unread as a box or a line shows it, and as a
+// cell's value: the number, or the mark's text (Money::unreadText()), which
+// no sum or workbook takes for a number.
+template <class T>
+QString heldText(const Held<T>& h)
+{
+    return h.isHeld() ? QString::number(*h) : Money::unreadText();
+}
+template <class T>
+QVariant heldValue(const Held<T>& h)
+{
+    return h.isHeld() ? QVariant::fromValue(*h) : QVariant(Money::unreadText());
+}
+
 namespace fmt {
 // Dates and times are written one way everywhere, whatever the machine's
 // locale: 2026-12-14, 2026-12-14 10:43:48.
