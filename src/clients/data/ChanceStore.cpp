@@ -80,7 +80,10 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
             // The client may have gone since the list showed it (and a list
             // without one has no client to give). Its row is held until the
             // commit: a delete of the client waits and then sees this one.
-            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client, true);
+            const auto client = heldKey(c.client);
+            if (!client)
+                return client.error();
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, *client, true);
             if (!id)
                 return id.error();
             row.id = *id;
@@ -89,7 +92,10 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
             return judged->insert(user());
         }
         // The client of the row as it stands now, or Missing when it is gone.
-        auto was = reread(chanceTable().table(), c.id);
+        const auto key = heldKey(c.id);
+        if (!key)
+            return key.error();
+        auto was = reread(chanceTable().table(), *key);
         if (!was)
             return was.error();
         row.client = *was;
@@ -97,7 +103,7 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
     });
     if (!written)
         return written.error();
-    return row.client;
+    return heldKey(row.client);
 }
 
 Status ChanceStore::log(qint64 client, const QString& action, const QString& subject) const
@@ -167,20 +173,26 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
         if (isNew) {
             // The opportunity's row is held until the commit: a delete of
             // the opportunity waits and then sees the quote.
-            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), q.chance, true);
+            const auto chance = heldKey(q.chance);
+            if (!chance)
+                return chance.error();
+            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), *chance, true);
             if (!id)
                 return id.error();
             row.id = *id;
             row.createUser = user().userId;
             return judged->insert(user());
         }
-        if (auto was = reread(quoteTable().table(), q.id); !was)
+        const auto key = heldKey(q.id);
+        if (!key)
+            return key.error();
+        if (auto was = reread(quoteTable().table(), *key); !was)
             return was.error();
         return judged->update(user());
     });
     if (!written)
         return written.error();
-    return row.id;
+    return heldKey(row.id);
 }
 
 Status QuoteStore::log(qint64 chance, qint64 client, const QString& action, const QString& subject) const

@@ -123,7 +123,7 @@ const RecordTable<Contact>& contactColumns()
     static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
         col(&Contact::id, "ID", Integer()).key(),
         col(&Contact::linkman, "Linkman", Text(30)).named(u"联系人"),
-        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
+        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())).named(u"性别"),
         col(&Contact::name1, "Name1", Text(30)).named(u"昵称"),
         col(&Contact::birthday, "Brithday", Date()).named(u"生日"),
         col(&Contact::dept, "Dept", Text(30)).named(u"工作部门"),
@@ -182,7 +182,8 @@ Status ContactStore::check(const Contact& c, bool isNew) const
 {
     if (c.linkman.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("联系人不能不空!"), QStringLiteral("Linkman"));
-    if (c.sex != 1 && c.sex != 2)
+    // A stored sex that cannot be read is its column's to keep or refuse.
+    if (c.sex.isHeld() && *c.sex != 1 && *c.sex != 2)
         return StoreError::refused(QStringLiteral("性别不能为空!"), QStringLiteral("Sex"));
     if (m_kind.requireName1 && c.name1.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("英文名不能不空!"), QStringLiteral("Name1"));
@@ -211,12 +212,15 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     qint64 party = c.party;
     QString linkman = trimmed(c.linkman);
     if (!isNew) {
-        auto was = reread(m_kind.table, c.id);
+        const auto key = heldKey(c.id);
+        if (!key)
+            return key.error();
+        auto was = reread(m_kind.table, *key);
         if (!was)
             return was.error();
         party = *was;
         if (m_kind.nameFixed) {
-            auto stored = load(c.id);
+            auto stored = load(*key);
             if (!stored)
                 return stored.error();
             linkman = stored->linkman;
@@ -261,7 +265,7 @@ const RecordTable<Visit>& visitColumns()
     static const RecordTable<Visit> t(QStringLiteral("crm_Visit"), {
         col(&Visit::id, "ID", Integer()).key(),
         col(&Visit::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Visit::linkman, "Linkman", Integer()),
+        col(&Visit::linkman, "Linkman", Integer()).named(u"对方人员"),
         col(&Visit::type, "Visit_Type", Text(20)).named(u"联系类别"),
         col(&Visit::kind, "Visit_Kind", Text(20)).named(u"联系方式"),
         col(&Visit::userId, "User_ID", Text(20)).named(u"我方人员"),
@@ -323,7 +327,7 @@ Status VisitStore::check(const Visit& v, const QString& contactName) const
     if (m_kind.requireRemark && v.remark.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("联系记录不能为空!"), QStringLiteral("Remark"));
     // Without a contact person there is nothing to point the record at.
-    if (v.linkman == 0)
+    if (v.linkman == Held<qint64>(0))
         return StoreError::refused(QStringLiteral("对方人员不能为空!"), QStringLiteral("Linkman"));
     return ok();
 }
@@ -338,7 +342,10 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
         return StoreError::database(e);
     qint64 party = v.party;
     if (!isNew) {
-        auto was = reread(m_kind.table, v.id);
+        const auto key = heldKey(v.id);
+        if (!key)
+            return key.error();
+        auto was = reread(m_kind.table, *key);
         if (!was)
             return was.error();
         party = *was;
@@ -457,7 +464,10 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
                               {QStringLiteral("Create_User"), trimmed(user().userId)},
                               {link().parentColumn, party}});
     } else {
-        auto was = reread(m_kind.table, d.id);
+        const auto key = heldKey(d.id);
+        if (!key)
+            return key.error();
+        auto was = reread(m_kind.table, *key);
         if (!was)
             return was.error();
         party = *was;
