@@ -208,10 +208,13 @@ void setLengthPriceColumns(LineLayout& layout, const std::vector<MediaLength>& l
         const QString anchor = s == PriceSide::Client ? QStringLiteral("Price") : QStringLiteral("Price_Media");
         const QString caption = s == PriceSide::Client ? QStringLiteral("客户报价") : QStringLiteral("媒体报价");
         for (const MediaLength& len : lengths) {
-            LineColumn c = side(right(col(lengthPriceKey(len.lengthId, s), {caption, len.name}, 1095, LineRole::Price),
+            // A length whose key cannot be read has no price to name.
+            if (len.lengthId.isUnread())
+                continue;
+            LineColumn c = side(right(col(lengthPriceKey(*len.lengthId, s), {caption, len.name}, 1095, LineRole::Price),
                                       QStringLiteral("#,##0.00")),
                                 s);
-            c.lengthId = len.lengthId;
+            c.lengthId = *len.lengthId;
             c.hidden = !switches.shows(s);
             const int at = layout.indexOf(anchor);
             cols.insert(at < 0 ? cols.end() : cols.begin() + at, c);

@@ -136,8 +136,10 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         for (const PackagePrice& p : pkg.prices) {
             const auto judged = packagePriceTable().judge(
                 p, db(),
-                isNew ? SqlFragment()
-                      : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, p.lengthId}));
+                // A length key that cannot be read names no stored price.
+                isNew || p.lengthId.isUnread()
+                    ? SqlFragment()
+                    : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, *p.lengthId}));
             if (!judged)
                 return judged.error();
             prices.push_back(*judged);

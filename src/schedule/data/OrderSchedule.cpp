@@ -265,7 +265,8 @@ int addPackageLines(orders::OrderDocument& doc, int currentRow, const PackageSel
     header.packageIndex = doc.packageIndex;
     header.mediaId = p.mediaId;
     header.mediaName = p.mediaName;
-    header.vendorId = p.vendorId;
+    // A vendor key that cannot be read names no vendor.
+    header.vendorId = p.vendorId.isHeld() ? *p.vendorId : 0;
     header.vendorName = p.vendorName;
     header.programName = p.packageName;
     header.length = sel.length;
