@@ -181,21 +181,6 @@ QDateTime storedDateTime(const QVariant& v, bool* ok)
     return t;
 }
 
-QDate unreadDate()
-{
-    return QDate::fromJulianDay(-784350574879LL);
-}
-
-QTime unreadTime()
-{
-    return QTime(23, 59, 59, 999);
-}
-
-QDateTime unreadDateTime()
-{
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1), Qt::UTC);
-}
-
 } // namespace detail
 
 QString unreadRefusal(const QString& field)

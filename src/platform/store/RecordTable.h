@@ -305,9 +305,6 @@ std::optional<qlonglong> storedWhole(const QVariant& v);
 // A stored value as a floating-point number, or none (text that names no
 // number, NaN); NULL and blank text are 0.
 std::optional<double> storedReal(const QVariant& v);
-QDate unreadDate();
-QTime unreadTime();
-QDateTime unreadDateTime();
 // A stored amount as the member holds it: a percent column's fraction a
 // hundred times; unread when it cannot be held.
 Money storedAmount(const QVariant& v, const ColumnType& type);
@@ -330,28 +327,9 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
         return v.toInt() != 0;
     } else if constexpr (std::is_same_v<M, Money>) {
         return storedAmount(v, type);
-    } else if constexpr (std::is_same_v<M, QDate>) {
-        bool ok = false;
-        const QDate d = storedDate(v, &ok);
-        return ok ? d : unreadDate();
-    } else if constexpr (std::is_same_v<M, QTime>) {
-        bool ok = false;
-        const QTime t = storedTime(v, &ok);
-        return ok ? t : unreadTime();
-    } else if constexpr (std::is_same_v<M, QDateTime>) {
-        bool ok = false;
-        const QDateTime t = storedDateTime(v, &ok);
-        return ok ? t : unreadDateTime();
-    } else if constexpr (std::is_floating_point_v<M>) {
-        const std::optional<double> d = storedReal(v);
-        return d ? static_cast<M>(*d) : std::numeric_limits<M>::quiet_NaN();
     } else if constexpr (!IsHeld<M>::value) {
-        static_assert(isWhole<M> && std::is_signed_v<M>, "a record member of a kind the table cannot store");
-        // The least value of the member's type is its unread mark.
-        const std::optional<qlonglong> n = storedWhole(v);
-        if (n && *n > std::numeric_limits<M>::min() && *n <= std::numeric_limits<M>::max())
-            return static_cast<M>(*n);
-        return std::numeric_limits<M>::min();
+        static_assert(IsHeld<M>::value, "a whole number, floating-point number or day member is declared as Held<T>");
+        return M();
     } else {
         using T = typename IsHeld<M>::Type;
         bool ok = false;
@@ -399,21 +377,6 @@ QVariant toVariant(const M& m)
             return QVariant::fromValue(UnreadValue{std::numeric_limits<T>::min(), std::numeric_limits<T>::max()});
         else
             return QVariant::fromValue(UnreadValue{});
-    } else if constexpr (isWhole<M>) {
-        if (m == std::numeric_limits<M>::min())
-            return QVariant::fromValue(UnreadValue{std::numeric_limits<M>::min() + 1, std::numeric_limits<M>::max()});
-        return QVariant(static_cast<qlonglong>(m));
-    } else if constexpr (std::is_same_v<M, QDate> || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
-        if constexpr (std::is_same_v<M, QDate>)
-            if (m == unreadDate())
-                return QVariant::fromValue(UnreadValue{});
-        if constexpr (std::is_same_v<M, QTime>)
-            if (m == unreadTime())
-                return QVariant::fromValue(UnreadValue{});
-        if constexpr (std::is_same_v<M, QDateTime>)
-            if (m == unreadDateTime())
-                return QVariant::fromValue(UnreadValue{});
-        return QVariant::fromValue(m);
     } else {
         return QVariant::fromValue(m);
     }
@@ -440,15 +403,6 @@ M fromVariant(const QVariant& v)
             return fromStored<M>(v, ColumnType{});
         else
             return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : M(v.value<T>());
-    } else if constexpr (std::is_floating_point_v<M> || isWhole<M> || std::is_same_v<M, QDate>
-                         || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
-        static const QVariant none(QStringLiteral("?"));
-        if (v.metaType() == QMetaType::fromType<UnreadValue>())
-            return fromStored<M>(none, ColumnType{});
-        if constexpr (std::is_floating_point_v<M> || isWhole<M>)
-            return fromStored<M>(v, ColumnType{});
-        else
-            return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : v.value<M>();
     } else {
         return v.value<M>();
     }
