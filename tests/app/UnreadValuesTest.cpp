@@ -15,17 +15,22 @@
 #include "rates/data/PackageStore.h"
 #include "reports/ConditionBuilderDialog.h"
 #include "reports/ReportDriver.h"
+#include "reports/ReportConditionDialog.h"
 #include "reports/SalesDetailWindow.h"
+#include "reports/SalesPerformanceWindow.h"
 #include "clients/data/ChanceListStore.h"
 #include "clients/data/ClientWorkspaceStore.h"
 #include "schedule/OrderSpots.h"
 #include "schedule/SpotGrid.h"
 #include "schedule/SpotModel.h"
+#include "ReadBack.h"
 #include "support/StoredValues.h"
 #include "vendors/data/WorkspaceStore.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -42,16 +47,19 @@ namespace {
 struct Mark {
     const char* name;
     QVariant stored;
-    const char* engine;  // "sqlite" or "postgres"
+    const char* engine;  // "sqlite", "postgres" or "any"
     // SQLite's own arithmetic reads text as 0: a figure a query makes of it
     // is a number the program never read, so only the number marks reach
     // the places that read such figures.
     bool text = false;
+    // A whole number beyond an int member: unread there, an amount elsewhere.
+    bool beyondInt = false;
 };
 const Mark kMarks[] = {
     {"1e20", QVariant(1e20), "sqlite"},
     {"'abc'", QVariant(QStringLiteral("abc")), "sqlite", true},
     {"'NaN'", QVariant(QStringLiteral("NaN")), "postgres"},
+    {"3000000000", QVariant(qlonglong(3000000000LL)), "any", false, true},
 };
 
 class UnreadValues : public OrderDbTest {
@@ -63,6 +71,10 @@ protected:
         schedule::plugIntoOrderWindows();
         session().blnCostShowClient = session().blnCostShowVendor = true;
         session().strRights = QStringLiteral("1111");
+        // Workbooks go to a folder of the test's own, from the templates beside the programs.
+        ASSERT_TRUE(m_printDir.isValid());
+        session().strTempPath = m_printDir.path();
+        session().strAppPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     }
     void TearDown() override
     {
@@ -130,6 +142,9 @@ protected:
         ASSERT_TRUE(m->setData(m->index(0, col), QString::fromLatin1(count)));
     }
     QStringList shown() const { return seams.messages.texts(); }
+
+private:
+    QTemporaryDir m_printDir;
 };
 K7_DB_TEST_SUITE(UnreadValues);
 
@@ -138,6 +153,7 @@ struct Place {
     const char* what;
     bool takesText;  // reads the value itself (not a figure a query made of it)
     std::function<void(const Mark&)> check;
+    bool intMember = false;  // reads it into an int member
 };
 
 } // namespace
@@ -253,6 +269,32 @@ TEST_P(UnreadValues, EveryPlaceThatReadsAValueItCannotHoldSaysSoAndWritesNoNumbe
              for (int r = 0; r < 3; ++r)
                  EXPECT_EQ(g->text(r, "Cost_Total"), unread) << r;
          }},
+        {"sales performance: an order's income and profit, the month's and the total, and the workbook", false,
+         [&](const Mark& m) {
+             newOrder();
+             set("ad_Order_Detail", "Price_Net", m.stored, "1 = 1");
+             reports::SalesPerformanceWindow w;
+             QTimer::singleShot(0, &w, [&w] {
+                 reports::ReportConditionDialog* d = w.conditionDialog();
+                 d->dtpFrom->setDate(QDate(2027, 1, 1));
+                 d->dtpTo->setDate(QDate(2027, 1, 31));
+                 d->cmdOk->click();
+             });
+             press(&w, Qt::Key_D, Qt::ControlModifier);
+             const grid::Grid* g = w.grid();
+             ASSERT_EQ(g->rowCount(), 3);
+             for (int r = 0; r < 3; ++r) {
+                 EXPECT_EQ(g->text(r, "Budget"), unread) << r;
+                 EXPECT_EQ(g->text(r, "Cost"), unread) << r;
+             }
+             // The workbook takes the grid's text: the mark, never a number.
+             const int opened = int(seams.desktop.opened.size());
+             press(&w, Qt::Key_P, Qt::ControlModifier);
+             ASSERT_EQ(int(seams.desktop.opened.size()), opened + 1);
+             const QJsonObject book = readBack(seams.desktop.opened.last());
+             for (const char* cell : {"G6", "I6", "G7", "G8"})
+                 EXPECT_EQ(cellOf(book, "业绩表", QLatin1String(cell)).value("v").toVariant(), QVariant(unread)) << cell;
+         }},
         {"receipt write-off: a line's amount kept through a remark, refused when the sum must be made", true,
          [&](const Mark& m) {
              newOrder();
@@ -341,7 +383,8 @@ TEST_P(UnreadValues, EveryPlaceThatReadsAValueItCannotHoldSaysSoAndWritesNoNumbe
              EXPECT_TRUE(w.save()) << shown().join(" / ").toStdString();
              EXPECT_EQ(storedAsIs(db(), "ad_Order_Detail", {"Length", "Material_ID"}, "1 = 1"), before);
              EXPECT_EQ(rows("SELECT Project_Code FROM ad_Order"), QStringList{"P9"});
-         }},
+         },
+         true},
         {"package: a line's count kept through a remark, refused on a new package", true,
          [&](const Mark& m) {
              rates::Package p;
@@ -381,7 +424,8 @@ TEST_P(UnreadValues, EveryPlaceThatReadsAValueItCannotHoldSaysSoAndWritesNoNumbe
     };
     for (const Place& place : places) {
         for (const Mark& mark : kMarks) {
-            if (GetParam() != QLatin1String(mark.engine) || (mark.text && !place.takesText))
+            const bool engine = QLatin1String(mark.engine) == QLatin1String("any") || GetParam() == QLatin1String(mark.engine);
+            if (!engine || (mark.text && !place.takesText) || (mark.beyondInt && !place.intMember))
                 continue;
             SCOPED_TRACE(std::string(place.what) + " / " + mark.name);
             clear();
