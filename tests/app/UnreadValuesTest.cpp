@@ -17,6 +17,7 @@
 #include "reports/ReportDriver.h"
 #include "reports/ReportConditionDialog.h"
 #include "reports/SalesDetailWindow.h"
+#include "reports/SalesReportWindows.h"
 #include "reports/SalesPerformanceWindow.h"
 #include "clients/data/ChanceListStore.h"
 #include "clients/data/ClientWorkspaceStore.h"
@@ -71,6 +72,9 @@ protected:
         schedule::plugIntoOrderWindows();
         session().blnCostShowClient = session().blnCostShowVendor = true;
         session().strRights = QStringLiteral("1111");
+        // The monthly report counts a client by its company.
+        ASSERT_TRUE(db().exec("INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('C1', '甲公司')"));
+        ASSERT_TRUE(db().exec("UPDATE crm_Client SET Company_ID = 'C1'"));
         // Workbooks go to a folder of the test's own, from the templates beside the programs.
         ASSERT_TRUE(m_printDir.isValid());
         session().strTempPath = m_printDir.path();
@@ -294,6 +298,24 @@ TEST_P(UnreadValues, EveryPlaceThatReadsAValueItCannotHoldSaysSoAndWritesNoNumbe
              const QJsonObject book = readBack(seams.desktop.opened.last());
              for (const char* cell : {"G6", "I6", "G7", "G8"})
                  EXPECT_EQ(cellOf(book, "业绩表", QLatin1String(cell)).value("v").toVariant(), QVariant(unread)) << cell;
+         }},
+        {"monthly sales: a company's income and balance, and the total", false,
+         [&](const Mark& m) {
+             newOrder();
+             set("ad_Order_Detail", "Price_Net", m.stored, "1 = 1");
+             reports::MonthlySalesWindow w;
+             QTimer::singleShot(0, &w, [&w] {
+                 reports::ReportConditionDialog* d = w.conditionDialog();
+                 d->mskMonth->setText(QStringLiteral("202701"));
+                 d->cmdOk->click();
+             });
+             press(&w, Qt::Key_D, Qt::ControlModifier);
+             const grid::Grid* g = w.grid();
+             ASSERT_EQ(g->rowCount(), 2);
+             for (int r = 0; r < 2; ++r) {
+                 EXPECT_EQ(g->text(r, "Cost"), unread) << r;
+                 EXPECT_EQ(g->text(r, "Cost_Balance"), unread) << r;
+             }
          }},
         {"receipt write-off: a line's amount kept through a remark, refused when the sum must be made", true,
          [&](const Mark& m) {
