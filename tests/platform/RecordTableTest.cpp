@@ -357,3 +357,34 @@ TEST_P(RecordTableDbTest, ANumberPassesAsUnchangedOnlyWhenItIsTheStoredOne)
         EXPECT_EQ(tally.check(Tally{1, 0, Money::overflow()}, db()).error().text, overflow);
     }
 }
+
+// A whole number member holds every value of its type, its least too (no
+// value of the type is kept back as a mark); what it cannot hold is unread,
+// which has no stored form of its own: a statement binds the row's.
+TEST(RecordTable, HeldMembersHoldTheirWholeTypeAndAnUnreadOneHasNoStoredForm)
+{
+    const ColumnType whole = Integer(NumberRange::integer());
+    EXPECT_EQ(detail::fromStored<Held<int>>(QVariant(qlonglong(INT_MIN)), whole), Held<int>(INT_MIN));
+    EXPECT_EQ(detail::fromStored<Held<int>>(QVariant(qlonglong(INT_MAX)), whole), Held<int>(INT_MAX));
+    for (const QVariant& stored : {QVariant(qlonglong(INT_MIN) - 1), QVariant(qlonglong(INT_MAX) + 1),
+                                   QVariant(QStringLiteral("abc")), QVariant(2.5), QVariant(1e20)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        EXPECT_TRUE(detail::fromStored<Held<int>>(stored, whole).isUnread());
+    }
+    EXPECT_TRUE(detail::fromStored<Held<double>>(QVariant(QStringLiteral("abc")), Real()).isUnread());
+    EXPECT_TRUE(detail::fromStored<Held<QDate>>(QVariant(QStringLiteral("20260230")), Date()).isUnread());
+    EXPECT_TRUE(detail::fromStored<Held<QTime>>(QVariant(QStringLiteral("2560")), Time()).isUnread());
+
+    const QVariant marks[] = {detail::toVariant(Held<int>::unread()), detail::toVariant(Held<qint64>::unread()),
+                              detail::toVariant(Held<double>::unread()), detail::toVariant(Held<QDate>::unread()),
+                              QVariant::fromValue(Money::unread())};
+    for (const QVariant& mark : marks) {
+        EXPECT_TRUE(isUnread(mark));
+        for (const ColumnType& type : {Integer(), Real(), Amount(), Percent(9, 4), Date(), Time()})
+            EXPECT_TRUE(storedValue(type, mark).isNull()) << int(type.kind);
+    }
+    // Back from a box or a cell it is unread again, never 0.
+    EXPECT_TRUE(detail::fromVariant<Held<int>>(marks[0]).isUnread());
+    EXPECT_TRUE(detail::fromVariant<Held<int>>(QVariant(Money::unreadText())).isUnread());
+    EXPECT_TRUE(detail::fromVariant<Held<QDate>>(marks[3]).isUnread());
+}

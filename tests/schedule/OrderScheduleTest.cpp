@@ -195,3 +195,58 @@ TEST(OrderSchedule, PackageBlocksWithPricesAndItems)
     EXPECT_TRUE(doc.lines[4].price.isZero());
     EXPECT_EQ(doc.lines.size(), 8u);
 }
+
+// A total made of a value that cannot be read stays as the order holds it
+// while what it is made of is the same, whatever else is typed; once that
+// changes it is unread and the value is named for the save to refuse; and
+// back as it was, the total is the stored one again.
+TEST(OrderSchedule, ATotalMadeOfAValueThatCannotBeReadStaysAsStoredWhileItsPartsDo)
+{
+    orders::OrderDocument doc = december();
+    orders::OrderLine l = line();
+    l.priceNet = money("100");
+    l.grps = money("1");
+    l.spots = {{"20261205", 1}};
+    doc.lines = {l};
+    orders::OrderHeader& h = doc.header;
+    h.adCommPercent = Money::unread();
+    h.spots = 1;
+    h.grps = money("1");
+    h.cost = money("123.45");
+    h.costNet = money("120");
+    const orders::TotalPart commission{"Ad_Comm"};
+
+    // Never loaded: nothing stored to keep, the value is named at once.
+    orders::OrderDocument fresh = doc;
+    applyTotals(fresh);
+    EXPECT_TRUE(fresh.header.cost.isUnread());
+    EXPECT_EQ(fresh.unreadTotal, commission);
+
+    keepStoredTotals(doc);
+    applyTotals(doc);
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_EQ(h.costNet, money("120"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    doc.lines[0].grps = money("2");
+    applyTotals(doc);
+    EXPECT_EQ(h.grps, money("2"));
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    h.taxAd = true;
+    applyTotals(doc);
+    EXPECT_TRUE(h.cost.isUnread());
+    EXPECT_TRUE(h.costNet.isUnread());
+    EXPECT_EQ(doc.unreadTotal, commission);
+    h.taxAd = false;
+    applyTotals(doc);
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    doc.lines[0].spots["20261205"] = 2;
+    applyTotals(doc);
+    EXPECT_EQ(h.spots, Held<qint64>(2));
+    EXPECT_TRUE(h.cost.isUnread());
+    EXPECT_EQ(doc.unreadTotal, commission);
+}
