@@ -94,7 +94,7 @@ void fill(Database& db)
                      &e),
              "line", e);
     must(db.exec(QString::fromUtf8(kSide.header),
-                 {kReceipt, kAmount.toVariant()}, &e),
+                 {kReceipt, kAmount.toPlain(4)}, &e),
          "receipt", e);
     must(tx.commit(&e), "commit", e);
 }
@@ -156,7 +156,7 @@ void raw(Database& db, const std::vector<receivables::WriteOffLine>& lines)
         // Qt binds a null text as NULL; the columns take ''.
         const auto text = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
         for (const auto& l : lines)
-            ins.add({kReceipt, l.id, l.amount.toVariant(), text(l.remark), text(l.date), text(l.userId)});
+            ins.add({kReceipt, l.id, l.amount.toPlain(4), text(l.remark), text(l.date), text(l.userId)});
         ins.finish();
     }
     QSqlQuery upd(db.handle());

@@ -145,7 +145,7 @@ void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
     const OrderHeader& h = doc.header;
     QSqlQuery head = prepared(db, "INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, "
                                   "End_Date, Cost_Net, User_Name, Create_User, Create_Date) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    run(head, {id, h.marketId, h.mediaType, h.clientId, h.productId, h.startDate, h.endDate, h.costNet.toVariant(), "安", "ann", "20261214"});
+    run(head, {id, h.marketId, h.mediaType, h.clientId, h.productId, h.startDate, h.endDate, h.costNet.toPlain(4), "安", "ann", "20261214"});
     QSqlQuery ver = prepared(db, "INSERT INTO ad_Order_Material (Order_ID, Material_ID, Version, \"row\") VALUES (?,?,?,?)");
     run(ver, {id, 101, "A", 1});
     QSqlQuery pay = prepared(db, "INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, \"row\") VALUES (?,?,?,?,?,?)");
@@ -158,8 +158,9 @@ void baselineNew(Database& db, const OrderDocument& doc, const QString& id)
     int row = 2;
     for (const OrderLine& l : doc.lines) {
         ++item;
-        line.add({item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version, l.materialId,
-                  l.length, l.price.toVariant(), l.discount.toVariant(), l.priceNet.toVariant(), l.grps.toVariant()});
+        line.add({item, id, 1, row, l.mediaId, l.vendorId, l.startTime, l.endTime, l.programName, l.version,
+                  orderLineTable().storedValueOf(l, "Material_ID"), orderLineTable().storedValueOf(l, "Length"),
+                  l.price.toPlain(4), l.discount.toPlain(4), l.priceNet.toPlain(4), l.grps.toPlain(4)});
         for (const auto& [date, n] : l.spots)
             for (int k = 1; k <= n; ++k) spot.add({item, date, k, 1, row});
         ++row;
@@ -179,7 +180,7 @@ void baselineSpots(Database& db, const OrderDocument& doc)
     DbError e;
     Transaction tx(db, &e);
     QSqlQuery head = prepared(db, "UPDATE ad_Order SET Cost_Net = ?, Modify_Date = ? WHERE Order_ID = ?");
-    run(head, {doc.header.costNet.toVariant(), "20261214", doc.header.orderId});
+    run(head, {doc.header.costNet.toPlain(4), "20261214", doc.header.orderId});
     QSqlQuery del = prepared(db, "DELETE FROM ad_Order_Spot WHERE Item IN (SELECT Item FROM ad_Order_Detail WHERE Order_ID = ?)");
     run(del, {doc.header.orderId});
     bench::BatchInsert spot = batch(db, "ad_Order_Spot", {"Item", "Show_Date", "ID", "Spot", "\"row\""});

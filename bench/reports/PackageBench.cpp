@@ -122,6 +122,13 @@ void writeLxw(const PackageSalesReport& rep, const QString& path)
     const auto num = [ws](int row, int col, double v) {
         worksheet_write_number(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), v, nullptr);
     };
+    // As the writer: a number where the amount is held, else its mark.
+    const auto money = [&](int row, int col, const Money& m) {
+        if (const Held<double> d = m.toDouble(); d.isHeld())
+            num(row, col, *d);
+        else
+            text(row, col, m.toPlain());
+    };
     text(5, 4, QStringLiteral("供应商"));
     text(5, 24, QStringLiteral("媒体"));
     text(5, 43, QStringLiteral("2026-01"));
@@ -129,8 +136,8 @@ void writeLxw(const PackageSalesReport& rep, const QString& path)
     const int moved = std::max(0, int(rep.lines.size()) - 21);
     for (int d = 1; d <= rep.days; ++d) {
         const auto [row, col] = PackageExportWriter::dailyCell(false, d);
-        num(row + moved, col, double(rep.receivable[size_t(d - 1)].units()) / double(Money::Scale));
-        num(row + 6 + moved, col, double(rep.payable[size_t(d - 1)].units()) / double(Money::Scale));
+        money(row + moved, col, rep.receivable[size_t(d - 1)]);
+        money(row + 6 + moved, col, rep.payable[size_t(d - 1)]);
     }
     for (size_t i = 0; i < rep.lines.size(); ++i) {
         const PackageSalesLine& l = rep.lines[i];
@@ -141,8 +148,8 @@ void writeLxw(const PackageSalesReport& rep, const QString& path)
         for (int d = 0; d < rep.days; ++d)
             if (l.seconds[size_t(d)])
                 num(row, 19 + d, double(*l.seconds[size_t(d)]));
-        num(row, 52, double(l.cost->units()) / double(Money::Scale));
-        num(row, 55, double(l.costMedia->units()) / double(Money::Scale));
+        money(row, 52, *l.cost);
+        money(row, 55, *l.costMedia);
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
         die(QStringLiteral("libxlsxwriter: save failed"));

@@ -147,6 +147,9 @@ public:
     void add(const Money& m) { amount(m); }
     void add(qint64 n) { amount(Money::fromInt(n)); }
     void add(int n) { amount(Money::fromInt(n)); }
+    // A whole number that may be unread, by its text.
+    template <class T>
+    void add(const Held<T>& n) { token(QByteArrayLiteral("h") + heldText(n).toUtf8()); }
     void add(double d) { add(QVariant(d)); }
     void endRow()
     {
@@ -158,7 +161,8 @@ public:
     bool operator==(const RowDigest& o) const { return m_rows == o.m_rows && result() == o.result(); }
 
 private:
-    void amount(const Money& m) { token(QByteArrayLiteral("n") + QByteArray::number(qlonglong(m.units()))); }
+    // An amount by its plain form, a mark by its text.
+    void amount(const Money& m) { token(QByteArrayLiteral("n") + m.toPlain(4).toUtf8()); }
     void token(const QByteArray& t)
     {
         feed(t);

@@ -66,6 +66,15 @@ qint32 shownColor(const QString& text)
     return c ? *c : kNoColor;
 }
 
+// A stored number a cell shows (heldValue) reads back as unread while the
+// cell still shows the mark.
+Held<int> heldOf(const QVariant& cell)
+{
+    bool ok = false;
+    const int n = cell.toInt(&ok);
+    return ok ? Held<int>(n) : Held<int>::unread();
+}
+
 } // namespace
 
 FlowEditor::FlowEditor(const QString& rights, QWidget* parent)
@@ -221,11 +230,15 @@ void FlowEditor::render(const Workflow& flow, int current)
         m_steps->setRowCount(static_cast<int>(flow.steps.size()));
         for (int r = 0; r < m_steps->rowCount(); ++r) {
             const FlowStep& s = flow.steps[size_t(r)];
-            m_steps->setRowData(r, QVariantList{s.loadedItem, s.deptFlag, s.companyFlag});
+            m_steps->setRowData(r, QVariantList{QVariant::fromValue(s.loadedItem), QVariant::fromValue(s.deptFlag),
+                                                QVariant::fromValue(s.companyFlag)});
             m_steps->setValue(r, QStringLiteral("Item"), r);
             m_steps->setValue(r, QStringLiteral("Flow_Title"), s.title);
-            m_steps->setValue(r, QStringLiteral("Flag"), s.flag == 0 ? kSerial : s.flag == 1 ? kParallel : QString());
-            m_steps->setValue(r, QStringLiteral("Color"), ColorToHexText(s.color));
+            m_steps->setValue(r, QStringLiteral("Flag"), s.flag.isUnread()        ? Money::unreadText()
+                                                         : s.flag == Held<int>(0) ? kSerial
+                                                         : s.flag == Held<int>(1) ? kParallel
+                                                                                  : QString());
+            m_steps->setValue(r, QStringLiteral("Color"), s.color.isHeld() ? ColorToHexText(*s.color) : Money::unreadText());
             const bool checks[4] = {s.lock, s.daypart, s.payment, s.booking};
             for (int k = 0; k < 4; ++k)
                 m_steps->setChecked(r, m_steps->columnByKey(QLatin1String(kCheckKeys[k])), checks[k]);
@@ -239,7 +252,7 @@ void FlowEditor::render(const Workflow& flow, int current)
         Grid::UpdateBlock block(g);
         g->setRowCount(static_cast<int>(list.size()));
         for (int r = 0; r < g->rowCount(); ++r) {
-            g->setValue(r, 1, list[size_t(r)].item);
+            g->setValue(r, 1, heldValue(list[size_t(r)].item));
             g->setValue(r, 2, list[size_t(r)].value);
         }
     }
@@ -257,15 +270,16 @@ Workflow FlowEditor::collect() const
         FlowStep s;
         const QVariantList carried = m_steps->rowData(r).toList();
         if (carried.size() == 3) {
-            s.loadedItem = carried[0].toInt();
-            s.deptFlag = carried[1].toInt();
-            s.companyFlag = carried[2].toInt();
+            s.loadedItem = carried[0].value<Held<int>>();
+            s.deptFlag = carried[1].value<Held<int>>();
+            s.companyFlag = carried[2].value<Held<int>>();
         }
         s.title = m_steps->value(r, QStringLiteral("Flow_Title")).toString();
         s.remark = m_steps->value(r, QStringLiteral("Remark")).toString();
         const QString flag = m_steps->value(r, QStringLiteral("Flag")).toString();
-        s.flag = flag == kSerial ? 0 : flag == kParallel ? 1 : -1;
-        s.color = shownColor(m_steps->value(r, QStringLiteral("Color")).toString());
+        s.flag = flag == Money::unreadText() ? Held<int>::unread() : flag == kSerial ? 0 : flag == kParallel ? 1 : -1;
+        const QString color = m_steps->value(r, QStringLiteral("Color")).toString();
+        s.color = color == Money::unreadText() ? Held<qint32>::unread() : Held<qint32>(shownColor(color));
         bool* checks[4] = {&s.lock, &s.daypart, &s.payment, &s.booking};
         for (int k = 0; k < 4; ++k)
             *checks[k] = m_steps->isChecked(r, m_steps->columnByKey(QLatin1String(kCheckKeys[k])));
@@ -274,7 +288,7 @@ Workflow FlowEditor::collect() const
     for (int k = 0; k < 4; ++k) {
         const Grid* g = m_detail[size_t(k)];
         for (int r = 0; r < g->rowCount(); ++r)
-            w.participants[size_t(k)].push_back({g->value(r, 1).toInt(), g->value(r, 2).toString()});
+            w.participants[size_t(k)].push_back({heldOf(g->value(r, 1)), g->value(r, 2).toString()});
     }
     return w;
 }
@@ -291,7 +305,7 @@ void FlowEditor::filterDetails()
     for (Grid* g : m_detail) {
         Grid::UpdateBlock block(g);
         for (int r = 0; r < g->rowCount(); ++r)
-            g->setRowHidden(r, g->value(r, 1).toInt() != step);
+            g->setRowHidden(r, heldOf(g->value(r, 1)) != Held<int>(step));
     }
 }
 
@@ -362,8 +376,10 @@ void FlowEditor::deleteRow()
     if (!readColors())
         return;
     Workflow w = collect();
-    const int stored = w.steps[size_t(k)].loadedItem;
-    if (stored >= 0) {
+    // A step whose number cannot be read has no orders standing at it.
+    const Held<int>& loaded = w.steps[size_t(k)].loadedItem;
+    if (loaded.isHeld() && *loaded >= 0) {
+        const int stored = *loaded;
         Session& s = Session::current();
         FlowStore store(s.db(), UserContext::fromSession(s));
         DbError error;
@@ -413,6 +429,9 @@ bool FlowEditor::readColors()
 {
     const int c = m_steps->columnByKey(QStringLiteral("Color"));
     for (int r = 0; r < m_steps->rowCount(); ++r) {
+        // A stored colour that cannot be read is its column's to keep.
+        if (m_steps->text(r, c) == Money::unreadText())
+            continue;
         const Result<qint32> color = ColorFromText(m_steps->text(r, c));
         if (!color) {
             m_tabs->setCurrentIndex(0);

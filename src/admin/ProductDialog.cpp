@@ -88,7 +88,8 @@ void ProductDialog::LoadProduct()
         return;
     }
     m_fields->fill(*p);
-    chooseClient(p->clientId, p->clientName);
+    // A client key that cannot be read names no client (the store gave none).
+    chooseClient(p->clientId.isHeld() ? *p->clientId : 0, p->clientName);
     logOrReport(this, m_store, QStringLiteral("Product"), p->id, QStringLiteral("浏览"),
                 QStringLiteral("产品信息[") + p->name + QStringLiteral("]"));
 }

@@ -25,6 +25,12 @@ namespace k7::admin {
 
 namespace {
 
+// Days as their box shows them; the mark's text for days that cannot be read.
+QString shownDays(const Held<int>& days)
+{
+    return days.isHeld() ? QString::number(*days) : Money::unreadText();
+}
+
 // The boxes' entry limits where they take fewer characters than their columns.
 constexpr int kCaptionLimit = 15;
 
@@ -251,11 +257,14 @@ void SystemDialog::showNoRow()
 
 void SystemDialog::showValues(const SystemValues& v)
 {
-    m_display[v.displayMode == 1 ? 0 : 1]->setChecked(true);
-    m_upper[v.keyUseUpper == 1 ? 0 : 1]->setChecked(true);
-    m_message[v.checkMessage == 1 ? 1 : 0]->setChecked(true);
-    m_minute->setCurrentIndex(v.checkMessage == 1 && v.checkMinute >= 1 && v.checkMinute <= 30 ? v.checkMinute : 0);
-    m_minute->setEnabled(v.checkMessage == 1);
+    // The store read every code the dialog does not offer as its other choice.
+    const Held<int> one = 1;
+    const int minute = v.checkMinute.isHeld() ? *v.checkMinute : 0;
+    m_display[v.displayMode == one ? 0 : 1]->setChecked(true);
+    m_upper[v.keyUseUpper == one ? 0 : 1]->setChecked(true);
+    m_message[v.checkMessage == one ? 1 : 0]->setChecked(true);
+    m_minute->setCurrentIndex(v.checkMessage == one && minute >= 1 && minute <= 30 ? minute : 0);
+    m_minute->setEnabled(v.checkMessage == one);
     for (int i = 0; i < 6; ++i)
         m_fields[size_t(i)]->setText(v.captions[size_t(i)]);
     m_fields[6]->setText(v.mailUser);
@@ -263,8 +272,8 @@ void SystemDialog::showValues(const SystemValues& v)
     m_fields[8]->setText(v.mailAddress);
     m_fields[9]->setText(v.mailSmtp);
     m_mailCheck->setChecked(v.mailCheck);
-    m_fields[15]->setText(QString::number(v.startDays));
-    m_fields[14]->setText(QString::number(v.endDays));
+    m_fields[15]->setText(shownDays(v.startDays));
+    m_fields[14]->setText(shownDays(v.endDays));
     updateMailAuthBoxes();
 }
 
@@ -294,7 +303,7 @@ Result<SystemValues> SystemDialog::values() const
     v.displayMode = m_display[0]->isChecked() ? 1 : 0;
     v.keyUseUpper = m_upper[0]->isChecked() ? 1 : 0;
     v.checkMessage = m_message[0]->isChecked() ? 0 : 1;
-    v.checkMinute = v.checkMessage == 1 ? m_minute->currentIndex() : 0;
+    v.checkMinute = m_message[0]->isChecked() ? 0 : m_minute->currentIndex();
     for (int i = 0; i < 6; ++i)
         v.captions[size_t(i)] = m_fields[size_t(i)]->text();
     v.mailUser = m_fields[6]->text();
@@ -302,19 +311,22 @@ Result<SystemValues> SystemDialog::values() const
     v.mailAddress = m_fields[8]->text();
     v.mailSmtp = m_fields[9]->text();
     v.mailCheck = m_mailCheck->isChecked();
-    // An empty box is 0 days; days shown as loaded stay as they are.
-    const auto days = [](QLineEdit* box, int loaded) -> Result<int> {
-        if (box->text() == QString::number(loaded))
+    // An empty box is 0 days; days shown as loaded (unread ones too) stay
+    // as they are, for the store to hold against its row.
+    const auto days = [](QLineEdit* box, const Held<int>& loaded) -> Result<Held<int>> {
+        if (box->text() == shownDays(loaded))
             return loaded;
         const Result<Money> typed = ui::typedNumberOf(box, reminderDays());
         if (!typed)
             return typed.error();
-        return int(typed->wholePart());
+        // What the reader took is a number it holds, of three digits.
+        const Held<int64_t> n = typed->wholePart();
+        return n.isHeld() ? Held<int>(int(*n)) : Held<int>::unread();
     };
-    const Result<int> start = days(m_fields[15], m_loaded.startDays);
+    const Result<Held<int>> start = days(m_fields[15], m_loaded.startDays);
     if (!start)
         return start.error();
-    const Result<int> end = days(m_fields[14], m_loaded.endDays);
+    const Result<Held<int>> end = days(m_fields[14], m_loaded.endDays);
     if (!end)
         return end.error();
     v.startDays = *start;

@@ -32,12 +32,13 @@ grid::Column accountColumn(const QString& key, const QString& header, int twips,
     return c;
 }
 
-// NUMERIC arrives as text or number by engine: one exact number for the grid.
+// NUMERIC arrives as text or number by engine: one exact number for the
+// grid, or the mark of one that cannot be read.
 QVariant amountValue(const QVariant& v)
 {
     if (v.isNull())
         return QVariant();
-    return Money::fromVariant(v).toPlain(2).toDouble();
+    return Money::fromVariant(v).rounded(2).shownValue();
 }
 
 } // namespace

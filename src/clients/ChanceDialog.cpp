@@ -242,7 +242,8 @@ void ChanceDialog::load()
     const auto c = loadRecord(m_store, *m_fields);
     if (!c)
         return;
-    m_client = c->client;
+    // A client key that cannot be read names no client.
+    m_client = c->client.isHeld() ? *c->client : 0;
     // A stored empty date stays empty, and is saved back so.
     m_date->setValue(c->date);
     tellLog(m_store.log(m_client, QStringLiteral("浏览"), c->subject));
@@ -341,7 +342,8 @@ void QuoteDialog::load()
     const auto q = loadRecord(m_store, *m_fields);
     if (!q)
         return;
-    m_chance = q->chance;
+    // An opportunity key that cannot be read names none.
+    m_chance = q->chance.isHeld() ? *q->chance : 0;
     // The client through the opportunity: 0 once the opportunity is gone.
     m_client = m_store.clientOf(m_chance);
     if (!q->date.isEmpty())

@@ -157,7 +157,7 @@ void ClientDialog::deleteProduct()
         }
         admin::logOrReport(this, store(), QStringLiteral("Product"), QString::number(id), QStringLiteral("删除"),
                            QStringLiteral("产品[") + m_grid->text(row, QStringLiteral("Product_Name")) + QLatin1Char(']'));
-        std::erase_if(m_stored, [id](const Product& p) { return p.id == id; });
+        std::erase_if(m_stored, [id](const Product& p) { return p.id == Held<qint64>(id); });
     }
     // Removing a row is no change of the client.
     m_grid->removeRow(row);

@@ -391,7 +391,8 @@ void VisitDialog::load()
     }
     const Visit& v = *loaded;
     m_party = v.party;
-    m_chance = v.chance;
+    // An opportunity key that cannot be read names none.
+    m_chance = v.chance.isHeld() ? *v.chance : 0;
     fillLists();
     if (m_kindList) {
         // A value no longer in its list leaves the list on its first entry.
@@ -405,7 +406,9 @@ void VisitDialog::load()
     }
     chooseStaff(v.userId, m_store.userName(v.userId));
     m_remark->setPlainText(v.remark);
-    if (const int i = m_contact->findData(v.linkman); i >= 0)
+    // A contact key that cannot be read, like one no longer listed, leaves
+    // the list on its first entry.
+    if (const int i = v.linkman.isHeld() ? m_contact->findData(*v.linkman) : -1; i >= 0)
         m_contact->setCurrentIndex(i);
     m_next->setValue(v.nextContact);
     m_valid->setChecked(v.valid);
@@ -538,7 +541,8 @@ DocumentDialog::DocumentDialog(DocumentKind kind, const RecordRequest& request, 
         return;
     }
     m_party = loaded->party;
-    m_chance = loaded->chance;
+    // An opportunity key that cannot be read names none.
+    m_chance = loaded->chance.isHeld() ? *loaded->chance : 0;
     m_fields->fill(*loaded);
     if (Status s = m_store.log(m_party, m_chance, QStringLiteral("浏览"), QStringLiteral("相关文档["), loaded->name); !s)
         ui::critical(this, QStringLiteral("写入日志文件错误"), s.error().text);

@@ -10,7 +10,11 @@ QString AmountInWords(const Money& amountIn)
 {
     // Round to 分 first, so a fraction like 0.999 becomes a whole 元.
     const Money amount = amountIn.rounded(2);
-    const int64_t units = amount.units() < 0 ? -amount.units() : amount.units();
+    // An amount that cannot be read has no words: it prints as its mark.
+    const Held<int64_t> held = amount.units();
+    if (held.isUnread())
+        return amount.toPlain();
+    const int64_t units = *held < 0 ? -*held : *held;
     const int64_t whole = units / Money::Scale;
     const int fen = static_cast<int>((units % Money::Scale) / 100);
 

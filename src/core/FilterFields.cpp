@@ -102,7 +102,8 @@ Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programI
 Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programName, const QString& schemeName,
                              const QString& userId, const std::vector<FieldSchemeRow>& fields)
 {
-    FieldScheme scheme{schemeId, programName, schemeName, userId};
+    int id = schemeId;
+    FieldScheme scheme{id, programName, schemeName, userId};
     const auto judgedScheme = fieldSchemeTable().judge(scheme);
     if (schemeId == 0 && !judgedScheme)
         return judgedScheme.error();
@@ -111,7 +112,9 @@ Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programN
     std::vector<FieldSchemeRow> written(fields);
     std::vector<Judged<FieldSchemeRow>> judged;
     for (FieldSchemeRow& f : written) {
-        f.flag = std::abs(f.flag);
+        // A flag that cannot be read is written back as stored.
+        if (f.flag.isHeld())
+            f.flag = std::abs(*f.flag);
         const SqlFragment stored =
             schemeId != 0 ? SqlFragment(QStringLiteral("ID = ? AND Field_ID = ?"), {schemeId, f.fieldId}) : SqlFragment();
         const auto j = fieldSchemeRowTable().judge(f, db, stored);
@@ -127,18 +130,19 @@ Result<int> WriteFieldScheme(Database& db, int schemeId, const QString& programN
         const std::optional<qint64> next = KeyAllocator(db).nextKey(QStringLiteral("re_Filter"), QStringLiteral("ID"), &e);
         if (!next)
             return StoreError::database(e);
-        scheme.id = int(*next);
+        id = int(*next);
+        scheme.id = id;
         const SqlFragment w = judgedScheme->insert({});
         if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
     int row = 0;
     for (const Judged<FieldSchemeRow>& f : judged) {
-        const SqlFragment w = f.insert({}, {{QStringLiteral("ID"), scheme.id}, {QStringLiteral("Row"), ++row}});
+        const SqlFragment w = f.insert({}, {{QStringLiteral("ID"), id}, {QStringLiteral("Row"), ++row}});
         if (!db.exec(w.text, w.params, &e))
             return StoreError::database(e);
     }
-    return scheme.id;
+    return id;
 }
 
 Result<int> SaveFieldScheme(int schemeId, const QString& programName, const QString& schemeName, const QString& userId,

@@ -34,14 +34,14 @@ Result<std::optional<FilterFieldTable>> LoadFilterFields(const QString& programI
 // One field of a saved field scheme, as the analysis dialogs' field grid holds it.
 struct FieldSchemeRow {
     QString fieldId, name, key, orderId, orderKind;
-    int flag = 0;  // the check-box value; stored as its absolute value
+    Held<int> flag = 0;  // the check-box value; stored as its absolute value
     QString format;
 };
 
 // A saved field scheme's own row (re_Filter): its program, name and owner
 // ("" for all users).
 struct FieldScheme {
-    int id = 0;
+    Held<int> id = 0;
     QString program, name, owner;
 };
 const RecordTable<FieldScheme>& fieldSchemeTable();

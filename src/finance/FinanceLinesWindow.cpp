@@ -288,7 +288,7 @@ void FinanceLinesWindow::appendTotals()
         return;
     QList<std::pair<QString, QVariant>> values;
     for (int i = 0; i < m_amountKeys.size() && i < sums->second.size(); ++i)
-        values.append({m_amountKeys[i], sums->second[i].toPlain(2).toDouble()});
+        values.append({m_amountKeys[i], sums->second[i].rounded(2).shownValue()});
     addTotalsRow(g, m_totalsLabelKey, QStringLiteral("合计:  ") + QString::number(sums->first), values);
 }
 
@@ -412,7 +412,7 @@ void FinanceLinesWindow::loadDetail(Detail& d)
         sum += Money::fromVariant(rs->value(r, QStringLiteral("Cost")));
     });
     if (rs->size() > 0)
-        addTotalsRow(g, d.tab.totalsLabelKey, QStringLiteral("合计:"), {{QStringLiteral("Cost"), sum.toPlain(2).toDouble()}});
+        addTotalsRow(g, d.tab.totalsLabelKey, QStringLiteral("合计:"), {{QStringLiteral("Cost"), sum.rounded(2).shownValue()}});
 }
 
 } // namespace k7::receivables

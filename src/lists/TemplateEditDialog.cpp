@@ -116,22 +116,44 @@ NumberReading readCell(const grid::Grid* g, int row, const NumberCell& cell)
     return readNumber(text, range);
 }
 
-int cellNumber(const grid::Grid* g, int row, const NumberCell& cell)
+// A stored setting as its box or cell shows it: one that cannot be read as
+// unread, which reads back as unread while it still shows so.
+QString shown(const Held<int>& value)
 {
-    return int(readCell(g, row, cell).value.wholePart());
+    return value.isHeld() ? QString::number(*value) : Money::unreadText();
 }
 
-int defaultCode(const QString& word)
+Held<int> cellNumber(const grid::Grid* g, int row, const NumberCell& cell)
 {
+    if (g->value(row, QLatin1String(cell.key)).toString() == Money::unreadText())
+        return Held<int>::unread();
+    return int(readCell(g, row, cell).whole());
+}
+
+Held<int> defaultCode(const QString& word)
+{
+    if (word == Money::unreadText())
+        return Held<int>::unread();
     const int i = kDefaultWords.indexOf(word);
     return i > 0 ? i : 0;
 }
 
+QString defaultWord(const Held<int>& code)
+{
+    return code.isHeld() ? kDefaultWords.value(*code) : Money::unreadText();
+}
+
 // A row of the column and filter grids carries the place its stored row was
-// read from, through drags, inserts and deletes; a row added here carries none.
+// read from, through drags, inserts and deletes; a row added here carries
+// none, and so does one whose place could not be read.
 int placeReadFrom(const grid::Grid* g, int row)
 {
     return g->rowData(row).toInt();
+}
+
+QVariant placeData(const Held<int>& place)
+{
+    return place.isHeld() ? QVariant(*place) : QVariant();
 }
 
 // After a save each row stands where it was written, so a later save from
@@ -368,45 +390,46 @@ void TemplateEditDialog::LoadDefinition(const QString& programId)
         return;
     const std::pair<int, QString> texts[] = {
         {1, d.programName}, {2, d.vendorField}, {3, d.clientField}, {4, d.mediaField}, {5, d.marketField},
-        {6, d.mediaTypeField}, {7, d.projectField}, {8, d.logCol}, {9, d.keyCol ? QString::number(d.keyCol) : QString()},
+        {6, d.mediaTypeField}, {7, d.projectField}, {8, d.logCol}, {9, d.keyCol == Held<int>(0) ? QString() : shown(d.keyCol)},
         {10, d.status}, {11, d.delSql}, {14, d.orderField}, {15, d.subType}, {16, d.subCol}, {17, d.subField},
         {18, d.totalType}, {19, d.totalField}};
     for (const auto& [n, t] : texts)
         m_txt[n]->setText(t);
     m_sql->setPlainText(d.sql);
     m_where->setPlainText(d.sqlWhere);
-    m_cbo[0]->setCurrentIndex(d.keyType == 0 ? 0 : 1);
-    m_cbo[2]->setCurrentIndex(d.delMulit == 0 ? 0 : 1);
-    // Stored values outside the lists fall back to "否".
-    m_cbo[3]->setCurrentIndex(d.extendCol == 1 ? 1 : 0);
-    m_cbo[5]->setCurrentIndex(d.dataStatus == 1 ? 1 : 0);
-    m_cbo[1]->setCurrentText(QString::number(d.cols));
-    setFrozenEntries(d.cols, QString::number(d.frozenCol));
+    // Stored values outside the lists (one that cannot be read among them)
+    // fall back to the list's first choice, or stay as the list stands.
+    m_cbo[0]->setCurrentIndex(d.keyType == Held<int>(1) ? 1 : 0);
+    m_cbo[2]->setCurrentIndex(d.delMulit == Held<int>(1) ? 1 : 0);
+    m_cbo[3]->setCurrentIndex(d.extendCol == Held<int>(1) ? 1 : 0);
+    m_cbo[5]->setCurrentIndex(d.dataStatus == Held<int>(1) ? 1 : 0);
+    m_cbo[1]->setCurrentText(shown(d.cols));
+    setFrozenEntries(m_cbo[1]->currentText().toInt(), shown(d.frozenCol));
 
     m_cols->setRowCount(static_cast<int>(d.columns.size()));
     for (int i = 0; i < static_cast<int>(d.columns.size()); ++i) {
         const ListColumn& c = d.columns[static_cast<size_t>(i)];
         // The place it was stored at moves with its row; rows added later carry none.
-        m_cols->setRowData(i, c.col);
+        m_cols->setRowData(i, placeData(c.col));
         m_cols->setValue(i, QStringLiteral("Col"), QString::number(i + 1));
         m_cols->setValue(i, QStringLiteral("Col_Text"), c.text);
         m_cols->setValue(i, QStringLiteral("Col_Key"), c.key);
         m_cols->setValue(i, QStringLiteral("Col_Field"), c.field);
-        m_cols->setValue(i, QStringLiteral("Col_Width"), QString::number(c.width));
+        m_cols->setValue(i, QStringLiteral("Col_Width"), shown(c.width));
         m_cols->setValue(i, QStringLiteral("Col_Format"), c.format);
         m_cols->setChecked(i, m_cols->columnByKey(QStringLiteral("Col_Hide")), c.hidden);
-        m_cols->setValue(i, QStringLiteral("Col_DataType"), QString::number(c.dataType));
-        m_cols->setValue(i, QStringLiteral("Col_Alignment"), QString::number(c.alignment));
+        m_cols->setValue(i, QStringLiteral("Col_DataType"), shown(c.dataType));
+        m_cols->setValue(i, QStringLiteral("Col_Alignment"), shown(c.alignment));
     }
     m_filters->setRowCount(static_cast<int>(d.filters.size()));
     for (int i = 0; i < static_cast<int>(d.filters.size()); ++i) {
         const ListFilterField& f = d.filters[static_cast<size_t>(i)];
-        m_filters->setRowData(i, f.row);
+        m_filters->setRowData(i, placeData(f.row));
         const std::pair<const char*, QString> cells[] = {
             {"Field_ID", f.fieldId}, {"Field_Name", f.fieldName}, {"Field_Type", f.fieldType},
             {"Combo_SQL", f.comboSql}, {"Combo_List", f.comboList}, {"SQL_Help", f.sqlHelp},
-            {"SQL_Exists", f.sqlExists}, {"Field_Default_Flag", kDefaultWords.value(f.defaultFlag)},
-            {"Field_Default", f.defaultValue}, {"Field_Default_Flag1", kDefaultWords.value(f.defaultFlag1)},
+            {"SQL_Exists", f.sqlExists}, {"Field_Default_Flag", defaultWord(f.defaultFlag)},
+            {"Field_Default", f.defaultValue}, {"Field_Default_Flag1", defaultWord(f.defaultFlag1)},
             {"Field_Default1", f.defaultValue1}, {"Condition_Type", f.conditionType}};
         for (const auto& [key, value] : cells)
             m_filters->setValue(i, QLatin1String(key), value);
@@ -427,7 +450,8 @@ ListDefinition TemplateEditDialog::definition() const
     d.mediaTypeField = m_txt[6]->text();
     d.projectField = m_txt[7]->text();
     d.logCol = m_txt[8]->text();
-    d.keyCol = int(readNumber(m_txt[9]->text(), keyColumnRange()).value.wholePart());
+    d.keyCol = m_txt[9]->text() == Money::unreadText() ? Held<int>::unread()
+                                                         : Held<int>(int(readNumber(m_txt[9]->text(), keyColumnRange()).whole()));
     d.status = m_txt[10]->text();
     d.delSql = m_txt[11]->text();
     d.orderField = m_txt[14]->text();

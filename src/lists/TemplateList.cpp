@@ -42,6 +42,13 @@ Qt::Alignment gridAlignment(int code, int dataType)
 
 const QColor kSumBack(255, 255, 192);
 
+// A setting of the definition that cannot be read is not set: the list
+// takes what none means there (the editor shows it as unread and keeps it).
+int setting(const Held<int>& value, int none)
+{
+    return value.isHeld() ? *value : none;
+}
+
 } // namespace
 
 TemplateList::TemplateList(const QString& programId, QWidget* parent)
@@ -93,10 +100,11 @@ void TemplateList::LoadListDefinition()
         grid::Column g;
         g.key = c.key;
         g.headers = {c.text};
-        g.width = grid::twips(c.width);
-        g.type = gridType(c.dataType);
+        if (c.width.isHeld())
+            g.width = grid::twips(*c.width);
+        g.type = gridType(setting(c.dataType, 0));
         g.format = c.format;
-        g.alignment = gridAlignment(c.alignment, c.dataType);
+        g.alignment = gridAlignment(setting(c.alignment, 9), setting(c.dataType, 0));
         g.hidden = c.hidden;
         g.editable = false;
         cols.push_back(g);
@@ -104,14 +112,14 @@ void TemplateList::LoadListDefinition()
     }
     setListColumns(std::move(cols));
     setOrderBy(orderBy);
-    m_grid->setStretchLastColumn(def.extendCol == 1);
-    if (def.frozenCol < static_cast<int>(def.columns.size()) + 1)
-        m_grid->setFrozenColumns(def.frozenCol);
+    m_grid->setStretchLastColumn(setting(def.extendCol, 0) == 1);
+    if (const int frozen = setting(def.frozenCol, 0); frozen < static_cast<int>(def.columns.size()) + 1)
+        m_grid->setFrozenColumns(frozen);
     m_grid->setOutlineColumn(-1);
 
-    const int dataStatus = def.dataStatus;
-    if (def.keyCol >= 1 && def.keyCol < m_grid->columnCount())
-        setKeyColumn(m_grid->columnKey(def.keyCol));
+    const int dataStatus = setting(def.dataStatus, 0);
+    if (const int keyCol = setting(def.keyCol, 0); keyCol >= 1 && keyCol < m_grid->columnCount())
+        setKeyColumn(m_grid->columnKey(keyCol));
     m_store = std::make_unique<GenericListStore>(std::move(def), UserContext::fromSession(Session::current()));
     setQuery(SqlFragment(), m_store->baseCondition());
 
@@ -205,7 +213,7 @@ void TemplateList::afterDialog(const RecordResult& result)
     RefreshList();
     feed()->fetchAll();
     if (m_store) {
-        const int keyCol = m_store->definition().keyCol;
+        const int keyCol = setting(m_store->definition().keyCol, 0);
         for (int r = 0; r < m_grid->rowCount(); ++r) {
             if (m_grid->rowKind(r) == grid::RowKind::Data && m_grid->value(r, keyCol).toString() == result.savedKey) {
                 m_grid->setCurrentCell(r, keyCol);
@@ -224,7 +232,7 @@ void TemplateList::NewRecord()
     // The current row is offered as a hint (the market dialog proposes it as the parent).
     QString hint;
     if (m_store && dataRowCurrent())
-        hint = m_grid->value(m_grid->currentRow(), m_store->definition().keyCol).toString();
+        hint = m_grid->value(m_grid->currentRow(), setting(m_store->definition().keyCol, 0)).toString();
     afterDialog(dialog(this, RecordRequest::newRecord(hint)));
 }
 
@@ -239,7 +247,7 @@ void TemplateList::OpenRecord()
     const RecordDialog dialog = FindRecordDialog(m_programId);
     if (!dialog)
         return;
-    const QString key = m_grid->value(m_grid->currentRow(), m_store->definition().keyCol).toString();
+    const QString key = m_grid->value(m_grid->currentRow(), setting(m_store->definition().keyCol, 0)).toString();
     afterDialog(dialog(this, RecordRequest::edit(key, allows(core::ToolbarCommand::ReadOnly))));
 }
 
@@ -263,7 +271,7 @@ void TemplateList::DeleteRecord()
         cells << m_grid->text(row, c);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = DeleteListRecord(*m_store, m_grid->value(row, d.keyCol).toString(),
+    const bool done = DeleteListRecord(*m_store, m_grid->value(row, setting(d.keyCol, 0)).toString(),
                                        LogDescription(d.logCol, headers, cells), this);
     if (done) {
         m_grid->removeRow(row);

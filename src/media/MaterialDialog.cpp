@@ -189,7 +189,8 @@ void MaterialDialog::LoadMaterial()
         ui::critical(this, windowTitle(), m.error().text);
     } else {
         m_fields->fill(*m);
-        chooseProduct(m->productId, m->productName);
+        // A product key that cannot be read names no product: one is asked for.
+        chooseProduct(m->productId.isHeld() ? *m->productId : 0, m->productName);
         // A stored type outside the user's list still shows, and a save keeps it.
         if (m_type->findText(m->mediaType) < 0)
             m_type->addItem(m->mediaType);
@@ -411,7 +412,7 @@ bool MaterialDialog::saveRecord(QString& savedKey)
         m_files->setFocus();
         return false;
     }
-    if (request().isNew() == false && m.id == 0) {
+    if (request().isNew() == false && m.id == Held<qint64>(0)) {
         ui::critical(this, windowTitle(), QStringLiteral("数据已被删除,请重新查询!"));
         return false;
     }

@@ -400,7 +400,8 @@ void MediaDialog::setLengthRows(const std::vector<MediaLength>& lengths)
     m_lengths->setRowCount(static_cast<int>(lengths.size()) + 1);
     for (int r = 0; r < int(lengths.size()); ++r) {
         const MediaLength& l = lengths[size_t(r)];
-        m_lengths->setValue(r, QStringLiteral("Length_ID"), l.lengthId == 0 ? QVariant() : QVariant(l.lengthId));
+        // A key that cannot be read travels as its mark, and back as unread.
+        m_lengths->setValue(r, QStringLiteral("Length_ID"), l.lengthId == Held<qint64>(0) ? QVariant() : heldValue(l.lengthId));
         m_lengths->setValue(r, QStringLiteral("Length"), l.length);
         m_lengths->setValue(r, QStringLiteral("Length_Name"), l.name);
         m_lengths->setValue(r, QStringLiteral("Remark"), l.remark);
@@ -563,7 +564,7 @@ Medium MediaDialog::collect() const
         m.vendors.push_back({m_vendors->value(r, QStringLiteral("Vendor_ID")).toLongLong(),
                              m_vendors->text(r, QStringLiteral("Short_Name"))});
     for (int r = 0; r < m_lengths->rowCount() - 1; ++r)
-        m.lengths.push_back({m_lengths->value(r, QStringLiteral("Length_ID")).toLongLong(),
+        m.lengths.push_back({detail::fromVariant<Held<qint64>>(m_lengths->value(r, QStringLiteral("Length_ID"))),
                              m_lengths->value(r, QStringLiteral("Length")).toString(),
                              m_lengths->value(r, QStringLiteral("Length_Name")).toString(),
                              m_lengths->value(r, QStringLiteral("Remark")).toString()});

@@ -280,8 +280,8 @@ void TimeSlotWindow::fillRow(int r, const Daypart& d)
 {
     grid::putRecord(*m_slots, r, daypartTable(), d);
     // The key shows as text; no vendor leaves its cell empty.
-    m_slots->setValue(r, QStringLiteral("Daypart_ID"), QString::number(d.id));
-    m_slots->setValue(r, QStringLiteral("Vendor_ID"), d.vendorId ? QVariant(QString::number(d.vendorId)) : QVariant());
+    m_slots->setValue(r, QStringLiteral("Daypart_ID"), heldText(d.id));
+    m_slots->setValue(r, QStringLiteral("Vendor_ID"), d.vendorId == Held<qint64>(0) ? QVariant() : QVariant(heldText(d.vendorId)));
     m_slots->setValue(r, QStringLiteral("Vendor_Name"), d.vendorName);
 }
 
@@ -390,7 +390,7 @@ bool TimeSlotWindow::writeDocument()
     }
     m_busy = true;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        m_slots->setValue(r, QStringLiteral("Daypart_ID"), QString::number(rows[size_t(r)].slot.id));
+        m_slots->setValue(r, QStringLiteral("Daypart_ID"), heldText(rows[size_t(r)].slot.id));
         m_slots->setValue(r, QStringLiteral("Key"), QStringLiteral("0"));
         m_slots->setValue(r, QStringLiteral("Flag"), QStringLiteral("0"));
         m_slots->setValue(r, QStringLiteral("Source"), QStringLiteral("0"));

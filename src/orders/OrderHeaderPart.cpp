@@ -487,7 +487,7 @@ void OrderHeaderPart::showTotals()
     m_c.contractAmount->setText(m_clientTotalsHidden ? QString() : h.costNet.toDisplay());
     m_c.total->setText(m_clientTotalsHidden ? QString() : h.cost.toDisplay());
     m_c.grps->setText(h.grps.isZero() ? QString() : decimalText(h.grps));
-    m_c.spots->setText(h.spots == 0 ? QString() : QString::number(h.spots));
+    m_c.spots->setText(h.spots.isUnread() ? Money::unreadText() : *h.spots == 0 ? QString() : QString::number(*h.spots));
 }
 
 void OrderHeaderPart::showOrderId()
@@ -576,6 +576,11 @@ QWidget* OrderHeaderPart::controlFor(const QString& field) const
     if (field == "client") return m_c.client;
     if (field == "product") return m_c.product;
     if (field == "market") return m_c.market;
+    // A value a total is made of, named by its column.
+    if (field == "Ad_Comm") return m_c.adComm;
+    if (field == "Agency_Comm") return m_c.agencyComm;
+    if (field == "Tax") return m_c.tax;
+    if (field == "Discount") return m_c.discount;
     return m_c.mediaType;
 }
 

@@ -204,7 +204,7 @@ void OrderVendorDialog::loadLines()
                 const grid::DataType type = m_grid->column(c).type;
                 if (type == grid::DataType::Number || type == grid::DataType::Integer) {
                     const Money m = Money::fromVariant(v);
-                    v = m.isZero() && zeroIsEmpty.contains(key) ? QVariant() : QVariant(m.toPlain(4).toDouble());
+                    v = m.isZero() && zeroIsEmpty.contains(key) ? QVariant() : m.shownValue();
                 }
                 if ((key == QLatin1String("Daypart_ID") || key == QLatin1String("Daypart_Flag"))
                     && rs->value(r, "Daypart_ID").toLongLong() <= 0)

@@ -112,8 +112,10 @@ void PackageDialog::buildPriceColumns()
     // The discounts stay; the prices of another medium go.
     while (m_prices->columnCount() > 2)
         m_prices->removeColumn(m_prices->columnKey(m_prices->columnCount() - 1));
+    // A length whose key cannot be read has no price to name.
     for (const MediaLength& l : m_lengths)
-        m_prices->addColumn({.key = QString::number(l.lengthId), .headers = {l.name}, .width = grid::twips(1095),
+        if (l.lengthId.isHeld())
+        m_prices->addColumn({.key = QString::number(*l.lengthId), .headers = {l.name}, .width = grid::twips(1095),
                              .type = grid::DataType::Number, .format = QStringLiteral("#,##0.00"),
                              .alignment = Qt::AlignRight | Qt::AlignVCenter, .keyFilter = grid::KeyFilter::Number,
                              .typed = NumberRange::amount()});
@@ -202,7 +204,7 @@ void PackageDialog::load(const QString& id)
     m_prices->setValue(0, 1, h.discount > Money() ? QVariant(numberText(h.discount)) : QVariant());
     m_prices->setValue(1, 1, h.discountMedia > Money() ? QVariant(numberText(h.discountMedia)) : QVariant());
     for (const PackagePrice& p : pkg->prices)
-        if (const int c = m_prices->columnByKey(QString::number(p.lengthId)); c > 1) {
+        if (const int c = p.lengthId.isHeld() ? m_prices->columnByKey(QString::number(*p.lengthId)) : -1; c > 1) {
             m_prices->setValue(0, c, numberText(p.price));
             m_prices->setValue(1, c, numberText(p.priceMedia));
         }

@@ -70,11 +70,14 @@ QString lengthList(const std::vector<MediaLength>& lengths)
     QStringList entries;
     for (size_t i = 0; i < lengths.size(); ++i) {
         const MediaLength& l = lengths[i];
+        // A length whose key cannot be read cannot be picked.
+        if (l.lengthId.isUnread())
+            continue;
         entries << QStringLiteral("#%1%2;%3\t%4\t%5\t%6")
-                       .arg(l.lengthId)
+                       .arg(*l.lengthId)
                        .arg(i == 0 ? QStringLiteral("*2") : QString())
-                       .arg(l.lengthId)
-                       .arg(l.length)
+                       .arg(*l.lengthId)
+                       .arg(heldText(l.length))
                        .arg(l.name, l.remark);
     }
     return entries.join(QLatin1Char('|'));
@@ -389,10 +392,10 @@ void PricedLineGrid::userEdited(int row, int c)
         const QString picked = now.toString();
         const MediaLength* found = nullptr;
         for (const MediaLength& l : m_lengths)
-            if (!picked.isEmpty() && l.lengthId == picked.toInt())
+            if (!picked.isEmpty() && l.lengthId == Held<int>(picked.toInt()))
                 found = &l;
-        putCell(row, QStringLiteral("Length"), found ? QVariant(found->length) : QVariant());
-        putCell(row, QStringLiteral("Length_ID"), found ? QVariant(found->lengthId) : QVariant());
+        putCell(row, QStringLiteral("Length"), found ? heldValue(found->length) : QVariant());
+        putCell(row, QStringLiteral("Length_ID"), found ? heldValue(found->lengthId) : QVariant());
         putCell(row, QStringLiteral("Length_Name"), found ? QVariant(found->name) : QVariant());
         putCell(row, QStringLiteral("Length_Remark"), found ? QVariant(found->remark) : QVariant());
         break;

@@ -69,8 +69,8 @@ void putAmount(grid::Grid* g, int row, const QString& key, const Money& m)
 
 void putRatio(grid::Grid* g, int row, const QString& key, const Money& target, const Money& actual)
 {
-    const std::optional<double> r = AttainmentRatio(target, actual);
-    g->setValue(row, key, r ? QVariant(*r) : QVariant());
+    const std::optional<Held<double>> r = AttainmentRatio(target, actual);
+    g->setValue(row, key, !r ? QVariant() : r->isHeld() ? QVariant(**r) : QVariant(Money::unreadText()));
 }
 
 } // namespace

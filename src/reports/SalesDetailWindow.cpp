@@ -26,11 +26,6 @@ ReportSpec detailSpec()
     return s;
 }
 
-double detailAmount(const Money& m)
-{
-    return double(m.units()) / double(Money::Scale);
-}
-
 struct DetailColumn {
     const char* key;
     const char* header;
@@ -141,8 +136,8 @@ bool SalesDetailWindow::query(const ReportConditions&)
         grid::Grid::UpdateBlock bulk(g);
         const int r = g->addRow();
         g->setValue(r, QStringLiteral("Order_ID"), QStringLiteral("总计:"));
-        g->setValue(r, QStringLiteral("Cost_Total"), detailAmount(cost));
-        g->setValue(r, QStringLiteral("Cost_Media1"), detailAmount(costMedia));
+        g->setValue(r, QStringLiteral("Cost_Total"), cost.shownValue());
+        g->setValue(r, QStringLiteral("Cost_Media1"), costMedia.shownValue());
         g->setRowColors(r, QColor(255, 255, 192));
         g->setRowKind(r, grid::RowKind::Total);
         g->setRowData(r, 1);
@@ -174,8 +169,8 @@ void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, siz
         if (e.kind == DetailEntry::Kind::Order) {
             g->setValue(r, at[Order], subtotal);
             g->setValue(r, at[Project], e.orderId);
-            g->setValue(r, at[Total], detailAmount(e.cost));
-            g->setValue(r, at[TotalMedia], detailAmount(e.costMedia));
+            g->setValue(r, at[Total], e.cost.shownValue());
+            g->setValue(r, at[TotalMedia], e.costMedia.shownValue());
             g->setRowColors(r, yellow);
             g->setRowKind(r, grid::RowKind::Subtotal);
             g->setRowOutline(r, 0, true);
@@ -198,11 +193,11 @@ void SalesDetailWindow::appendLines(const std::vector<SalesDetailRow>& rows, siz
         g->setValue(r, at[Price], d.price);
         g->setValue(r, at[Discount], d.discount * 100);
         g->setValue(r, at[Net], d.priceNet);
-        g->setValue(r, at[Total], detailAmount(d.cost));
+        g->setValue(r, at[Total], d.cost.shownValue());
         g->setValue(r, at[PriceMedia], d.priceMedia);
         g->setValue(r, at[DiscountMedia], d.discountMedia * 100);
         g->setValue(r, at[NetMedia], d.priceNetMedia);
-        g->setValue(r, at[TotalMedia], detailAmount(d.costMedia));
+        g->setValue(r, at[TotalMedia], d.costMedia.shownValue());
     }
 }
 

@@ -38,11 +38,6 @@ const PerformanceColumn kPerformanceColumns[] = {
     {"Remark", "备注", 600, false},
 };
 
-QVariant money(const Money& m)
-{
-    return double(m.units()) / double(Money::Scale);
-}
-
 } // namespace
 
 SalesPerformanceWindow::SalesPerformanceWindow(QWidget* parent) : ReportWindow(performanceSpec(), parent)
@@ -94,9 +89,9 @@ bool SalesPerformanceWindow::query(const ReportConditions& c)
             g->setRowColors(r, QColor(255, 255, 192));
             g->setValue(r, QStringLiteral("Month"), total ? QStringLiteral("合计:") : QStringLiteral("小计:"));
         }
-        g->setValue(r, QStringLiteral("Budget"), money(l.budget));
-        g->setValue(r, QStringLiteral("Cost_Media"), money(l.costMedia));
-        g->setValue(r, costColumn, money(l.profit()));
+        g->setValue(r, QStringLiteral("Budget"), l.budget.shownValue());
+        g->setValue(r, QStringLiteral("Cost_Media"), l.costMedia.shownValue());
+        g->setValue(r, costColumn, l.profit().shownValue());
     }
     return true;
 }

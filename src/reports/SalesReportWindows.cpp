@@ -28,11 +28,6 @@ ReportSpec periodSpec(Bucket b)
     return s;
 }
 
-double amount(const Money& m)
-{
-    return double(m.units()) / double(Money::Scale);
-}
-
 const char* const kFigureKeys[] = {"_Daypart", "_Sale", "_Media", "_Profit"};
 
 } // namespace
@@ -96,10 +91,10 @@ bool PeriodSalesWindow::query(const ReportConditions& c)
             if (!f)
                 continue;
             const int col = first + 4 * b;
-            g->setValue(r, col, amount(f->length));
-            g->setValue(r, col + 1, amount(f->sale));
-            g->setValue(r, col + 2, amount(f->media));
-            g->setValue(r, col + 3, amount(f->profit()));
+            g->setValue(r, col, f->length.shownValue());
+            g->setValue(r, col + 1, f->sale.shownValue());
+            g->setValue(r, col + 2, f->media.shownValue());
+            g->setValue(r, col + 3, f->profit().shownValue());
         }
     }
     return true;
@@ -195,12 +190,12 @@ bool MonthlySalesWindow::query(const ReportConditions& c)
                 g->setCellColors(r, g->columnByKey(QStringLiteral("Pay_Remark")), red);
         }
         if (prices.sale)
-            g->setValue(r, QStringLiteral("Cost"), amount(m.cost));
+            g->setValue(r, QStringLiteral("Cost"), m.cost.shownValue());
         if (prices.media)
-            g->setValue(r, QStringLiteral("Cost_Media"), amount(m.costMedia));
+            g->setValue(r, QStringLiteral("Cost_Media"), m.costMedia.shownValue());
         if (prices.profit()) {
             const Money balance = m.cost - m.costMedia;
-            g->setValue(r, QStringLiteral("Cost_Balance"), amount(balance));
+            g->setValue(r, QStringLiteral("Cost_Balance"), balance.shownValue());
             if (balance.isNegative())
                 g->setCellColors(r, g->columnByKey(QStringLiteral("Cost_Balance")), red);
         }
@@ -212,11 +207,11 @@ bool MonthlySalesWindow::query(const ReportConditions& c)
         g->setRowColors(n, QColor(255, 255, 192));
         g->setValue(n, QStringLiteral("Company_Name"), QStringLiteral("合计:"));
         if (prices.sale)
-            g->setValue(n, QStringLiteral("Cost"), amount(t.cost));
+            g->setValue(n, QStringLiteral("Cost"), t.cost.shownValue());
         if (prices.media)
-            g->setValue(n, QStringLiteral("Cost_Media"), amount(t.costMedia));
+            g->setValue(n, QStringLiteral("Cost_Media"), t.costMedia.shownValue());
         if (prices.profit())
-            g->setValue(n, QStringLiteral("Cost_Balance"), amount(t.cost - t.costMedia));
+            g->setValue(n, QStringLiteral("Cost_Balance"), (t.cost - t.costMedia).shownValue());
     }
     return true;
 }

@@ -24,6 +24,9 @@ OrderSpots::OrderSpots(orders::OrderEditor& window) : QObject(&window), m_window
     // Rows stand level with the line grid's.
     m_grid->view()->verticalHeader()->setDefaultSectionSize(
         m_window.lineGrid()->grid()->view()->verticalHeader()->defaultSectionSize());
+    // The order as loaded: a total made of a value that cannot be read
+    // stays as stored while what it is made of is the same.
+    keepStoredTotals(m_window.document());
     reload();
 
     connect(m_grid, &SpotGrid::spotsChanged, this, [this](const SpotChange& change) {
@@ -37,7 +40,10 @@ OrderSpots::OrderSpots(orders::OrderEditor& window) : QObject(&window), m_window
     connect(lines, &rates::PricedLineGrid::cellEdited, this, &OrderSpots::lineEdited);
     connect(&m_window, &orders::OrderEditor::linesReloaded, this, &OrderSpots::reload);
     connect(&m_window, &orders::OrderEditor::mediaTypeChanged, this, &OrderSpots::reload);
-    connect(&m_window, &orders::OrderEditor::saved, this, &OrderSpots::reload);
+    connect(&m_window, &orders::OrderEditor::saved, this, [this] {
+        keepStoredTotals(m_window.document());
+        reload();
+    });
     connect(&m_window, &orders::OrderEditor::periodChanged, this, [this] {
         reload();
         applyTotals(m_window.document());

@@ -84,12 +84,12 @@ void addLineColumns(std::vector<Column>& c, bool prices, const QString& remark)
 
 QVariant money(const Money& m)
 {
-    return m.isZero() ? QVariant() : QVariant(m.toPlain(4).toDouble());
+    return m.isZero() ? QVariant() : m.shownValue();
 }
 
 QVariant rate(const Money& m)
 {
-    return m.isZero() ? QVariant() : QVariant(m.toPlain(4).toDouble());
+    return m.isZero() ? QVariant() : m.shownValue();
 }
 
 void fillLine(grid::Grid* g, int r, const OfferedLine& l, bool prices)
@@ -441,7 +441,7 @@ void PackagePicker::showPackage(int row)
     }
     std::vector<Column> cols{col(QString(), QString(), 480, kCentre)};
     for (const PackagePrice& price : m_prices)
-        cols.push_back(col(QString::number(price.length), price.lengthName, 1075, kRight, "#,##0.00"));
+        cols.push_back(col(heldText(price.length), price.lengthName, 1075, kRight, "#,##0.00"));
     grid::Grid::UpdateBlock bulk(m_cost);
     m_cost->setColumns(std::move(cols));
     m_cost->setFixedColumns(1);
@@ -449,8 +449,8 @@ void PackagePicker::showPackage(int row)
     m_cost->setValue(0, 0, QStringLiteral("客户"));
     m_cost->setValue(1, 0, QStringLiteral("媒体"));
     for (size_t i = 0; i < m_prices.size(); ++i) {
-        m_cost->setValue(0, int(i) + 1, m_prices[i].price.toPlain(4).toDouble());
-        m_cost->setValue(1, int(i) + 1, m_prices[i].priceMedia.toPlain(4).toDouble());
+        m_cost->setValue(0, int(i) + 1, m_prices[i].price.shownValue());
+        m_cost->setValue(1, int(i) + 1, m_prices[i].priceMedia.shownValue());
     }
     m_cost->setRowHidden(0, !m_context.showClientPrices);
     m_cost->setRowHidden(1, !m_context.showVendorPrices);
@@ -521,7 +521,7 @@ PackageSelection PackagePicker::selection() const
         s.version = m_version->currentIndex();
         s.length = currentLength();
         for (const PackagePrice& p : m_prices)
-            if (p.length == s.length) {
+            if (p.length == Held<int>(s.length)) {
                 s.price = p;
                 break;
             }

@@ -135,7 +135,7 @@ TEST_P(FieldSchemes, FirstOpenMakesOnePublicDefaultScheme)
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 9u);
     EXPECT_EQ(rows->front().key, "Create_Month");
-    EXPECT_EQ(rows->front().flag, 1);
+    EXPECT_EQ(rows->front().flag, Held<int>(1));
     EXPECT_EQ(rows->front().format, "####-##");
     EXPECT_TRUE(rows->front().orderId.isEmpty());
     // The other dialog's schemes are its own.

@@ -390,7 +390,7 @@ TEST_P(OrderRoad, FromTheRateCardToThePurchaseOrderSheet)
     schedule::SpotGrid* spots = schedule::OrderSpots::of(*editor)->grid();
     typeSpots(spots, 0, QDate(2027, 1, 5), QStringLiteral("2"));
     typeSpots(spots, 0, QDate(2027, 1, 6), QStringLiteral("1"));
-    EXPECT_EQ(doc.header.spots, 3);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(3));
     seams.messages.clear();
     press("mnuSave");
     EXPECT_EQ(seams.messages.texts(), QStringList{QStringLiteral("数据保存成功!")});

@@ -163,7 +163,7 @@ TEST_P(ClientValues, AValueTheUserDidNotChangeNeverBlocksASave)
         const std::vector<Product> stored = clients.products(1).value();
         std::vector<Product> rows = stored;
         for (Product& p : rows)
-            if (p.id == 7)
+            if (p.id == Held<qint64>(7))
                 change(p);
         DbError e;
         Transaction tx(db(), &e);

@@ -124,7 +124,8 @@ TEST_P(DemoOrders, EveryOrderLoadsWithTheTotalsTheEditorComputes)
 
         orders::OrderDocument recomputed = doc;
         schedule::applyTotals(recomputed);
-        EXPECT_GT(doc.header.spots, 0) << id.toStdString();
+        ASSERT_TRUE(doc.header.spots.isHeld()) << id.toStdString();
+        EXPECT_GT(*doc.header.spots, 0) << id.toStdString();
         EXPECT_EQ(doc.header.spots, recomputed.header.spots) << id.toStdString();
         EXPECT_EQ(doc.header.grps, recomputed.header.grps) << id.toStdString();
         EXPECT_EQ(doc.header.cost, recomputed.header.cost) << id.toStdString();

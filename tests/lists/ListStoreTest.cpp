@@ -68,11 +68,11 @@ TEST(ListText, ColumnListsLogDescriptionAndAmounts)
     EXPECT_EQ(LogDescription("2,3", {"K", "A", "B"}, {"1", "x", "y"}), "A[x],B[y]");
     EXPECT_EQ(LogDescription("0,x,-2,1", {"K"}, {"k'1"}), "K[k'1]");
     EXPECT_EQ(LogDescription("", {"K"}, {"1"}), "");
-    EXPECT_EQ(LeadingAmount("1,234.5678 元").units(), 12345678);
-    EXPECT_EQ(LeadingAmount("-2.5").units(), -25000);
+    EXPECT_EQ(LeadingAmount("1,234.5678 元"), Money::fromUnits(12345678));
+    EXPECT_EQ(LeadingAmount("-2.5"), Money::fromUnits(-25000));
     EXPECT_TRUE(LeadingAmount("abc").isZero());
-    EXPECT_EQ(KeyValue(0, "A'1"), QVariant("A'1"));
-    EXPECT_EQ(KeyValue(1, "42"), QVariant(qlonglong(42)));
+    EXPECT_EQ(KeyValue(Held<int>(0), "A'1"), QVariant("A'1"));
+    EXPECT_EQ(KeyValue(Held<int>(1), "42"), QVariant(qlonglong(42)));
 }
 
 // Every list the menus open loads, runs (sorted by each column, with and
@@ -85,8 +85,9 @@ TEST_P(ListStoreDemo, EveryMenuDefinitionRuns)
         ASSERT_EQ(LoadDefinition(id, d), LoadResult::Loaded);
         ASSERT_FALSE(d.columns.empty());
         ASSERT_FALSE(d.filters.empty());
-        EXPECT_GE(d.keyCol, 1);
-        EXPECT_LE(d.keyCol, int(d.columns.size()));
+        ASSERT_TRUE(d.keyCol.isHeld());
+        EXPECT_GE(*d.keyCol, 1);
+        EXPECT_LE(*d.keyCol, int(d.columns.size()));
         EXPECT_TRUE(d.delSql.isEmpty() || HasDeleteRoutine(d.delSql)) << d.delSql.toStdString();
 
         GenericListStore store(d, UserContext::fromSession(session()));

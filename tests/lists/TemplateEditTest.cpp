@@ -91,12 +91,12 @@ TEST_P(DefinitionEditor, NewDefinitionIsCheckedThenSavedInAllThreeTables)
     ListDefinition d;
     ASSERT_EQ(LoadDefinition("Fresh", d), LoadResult::Loaded);
     EXPECT_EQ(d.programName, "新列表");
-    EXPECT_EQ(d.cols, 1);
+    EXPECT_EQ(d.cols, Held<int>(1));
     EXPECT_EQ(d.delSql, "it's typed");
     ASSERT_EQ(d.columns.size(), 1u);
     EXPECT_EQ(d.columns[0].key, "Group_Name");
     ASSERT_EQ(d.filters.size(), 1u);
-    EXPECT_EQ(d.filters[0].defaultFlag, 2);
+    EXPECT_EQ(d.filters[0].defaultFlag, Held<int>(2));
 }
 
 TEST_P(DefinitionEditor, ChangedIdAsksBeforeReplacingAndLoadsRoundTrip)

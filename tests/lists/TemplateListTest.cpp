@@ -209,7 +209,7 @@ TEST_P(ListWindowDemo, EveryMenuListOpensRefreshesAndSorts)
         TemplateList w(id);
         ASSERT_TRUE(w.isLoaded());
         // Lists that show rows only after a filter keep Refresh off until then.
-        EXPECT_EQ(w.toolbarState().mid(9, 1), w.store()->definition().dataStatus == 1 ? "0" : "1");
+        EXPECT_EQ(w.toolbarState().mid(9, 1), w.store()->definition().dataStatus == Held<int>(1) ? "0" : "1");
         w.RefreshList();  // as after a filter
         EXPECT_EQ(w.toolbarState().mid(9, 1), "1");
         for (int c = 1; c < w.grid()->columnCount(); ++c)

@@ -446,7 +446,7 @@ TEST_P(MediaData, MaterialFilesAreStoredWholeAndATooLongNameStoresNothing)
     auto ok = materials().save(m, next);
     ASSERT_TRUE(ok.ok()) << ok.error().text.toStdString();
     EXPECT_EQ(ok->fileIds[0], 0);
-    auto stored = materials().files(m.id);
+    auto stored = materials().files(*m.id);
     ASSERT_TRUE(stored.ok());
     ASSERT_EQ(stored->size(), 2u);
     EXPECT_EQ((*stored)[0].id, saved->fileIds[1]);
@@ -455,7 +455,7 @@ TEST_P(MediaData, MaterialFilesAreStoredWholeAndATooLongNameStoresNothing)
 
     // A material whose product is gone cannot be loaded.
     ASSERT_TRUE(db().exec("DELETE FROM m_Product"));
-    EXPECT_EQ(materials().load(m.id).error().kind, StoreError::Kind::Missing);
+    EXPECT_EQ(materials().load(*m.id).error().kind, StoreError::Kind::Missing);
 }
 
 TEST_P(MediaData, MaterialChecksComeInOrder)

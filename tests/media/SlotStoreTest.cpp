@@ -56,8 +56,8 @@ TEST_P(SlotStore, NewRowsGetConsecutiveKeysCapacityOnRunningDaysAndLogRows)
     rows[1].slot.nField[0] = "2.5";
     const DaypartSaveResult r = DaypartStore(db(), user()).save("TV1", rows, tvSettings());
     ASSERT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
-    EXPECT_EQ(rows[0].slot.id, 5);
-    EXPECT_EQ(rows[1].slot.id, 6);
+    EXPECT_EQ(rows[0].slot.id, Held<qint64>(5));
+    EXPECT_EQ(rows[1].slot.id, Held<qint64>(6));
     EXPECT_FALSE(rows[0].changed || rows[0].regenerate);
 
     using M = std::map<QString, QString>;
@@ -87,7 +87,7 @@ TEST_P(SlotStore, LoadFiltersByActiveAndKeepsSlotsWithoutVendor)
     auto ids = [&](ActiveFilter f) {
         std::vector<qint64> out;
         for (const DaypartEdit& e : loaded("TV1", f))
-            out.push_back(e.slot.id);
+            out.push_back(*e.slot.id);
         return out;
     };
     EXPECT_EQ(ids(ActiveFilter::Active), (std::vector<qint64>{3, 1}));
@@ -208,7 +208,7 @@ TEST_P(SlotStore, ACapacityChangeMakesEveryRowAgainPastDatesAndExtensionDaysIncl
         ASSERT_TRUE(db().exec("DELETE FROM s_Daypart"));
         std::vector<DaypartEdit> rows = {newRow("午间", "20261201", "20261231", "", "30")};
         ASSERT_TRUE(DaypartStore(db(), user()).save("TV1", rows, tvSettings()).saved) << c.what;
-        const qint64 id = rows[0].slot.id;
+        const qint64 id = *rows[0].slot.id;
         const QString code = QString::number(id);
         ExtensionStore extensions(db(), user());
         const std::pair<const char*, const char*> added[] = {
@@ -245,7 +245,7 @@ TEST_P(SlotStore, ChangingLengthThroughTheSaveRewritesRowsWithExtensions)
 {
     std::vector<DaypartEdit> rows = {newRow("午间", "20261214", "20261220", "", "30")};
     ASSERT_TRUE(DaypartStore(db(), user()).save("TV1", rows, tvSettings()).saved);
-    const qint64 id = rows[0].slot.id;
+    const qint64 id = *rows[0].slot.id;
     ASSERT_TRUE(db().exec("INSERT INTO s_Daypart_Append (ID, Daypart_ID, \"date\", Length) VALUES (1, ?, '20261216', 15)",
                           {id}));
     ASSERT_TRUE(db().exec("UPDATE s_Daypart_Length SET Length_Append = 15 WHERE \"date\" = '20261216'"));
@@ -280,7 +280,7 @@ TEST_P(SlotStore, SavingASlotDeletedMeanwhileIsRefusedAndWritesNothing)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM s_Daypart_Length").toInt(), 0);
     // Marks stay for another try; the new row still has no key.
     EXPECT_TRUE(rows[0].changed && rows[0].regenerate && rows[1].changed);
-    EXPECT_EQ(rows[1].slot.id, 0);
+    EXPECT_EQ(rows[1].slot.id, Held<qint64>(0));
     EXPECT_TRUE(logRows("Time").isEmpty());
 }
 
@@ -457,7 +457,7 @@ TEST_P(SlotStore, AValueTheUserDidNotChangeNeverBlocksASave)
     const auto slot = [&](const std::function<void(Daypart&)>& change) {
         std::vector<DaypartEdit> rows = loaded("TV1");
         for (DaypartEdit& e : rows)
-            if (e.slot.id == 2) {
+            if (e.slot.id == Held<qint64>(2)) {
                 change(e.slot);
                 e.changed = true;
             }

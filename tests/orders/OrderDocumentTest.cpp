@@ -38,11 +38,11 @@ TEST(OrderDocument, ClearingAVersionEmptiesOnlyItsLinesAndKeepsTheRemark)
     }
     clearVersionInLines(doc, "B");
     EXPECT_EQ(doc.lines[0].version, "A");
-    EXPECT_EQ(doc.lines[0].materialId, 7);
+    EXPECT_EQ(doc.lines[0].materialId, k7::Held<qint64>(7));
     for (int i : {1, 2}) {
         EXPECT_EQ(doc.lines[i].version, "");
-        EXPECT_EQ(doc.lines[i].materialId, 0);
-        EXPECT_EQ(doc.lines[i].length, 0);
+        EXPECT_EQ(doc.lines[i].materialId, k7::Held<qint64>(0));
+        EXPECT_EQ(doc.lines[i].length, k7::Held<int>(0));
         EXPECT_EQ(doc.lines[i].lengthName, "");
         EXPECT_EQ(doc.lines[i].typeCode, "");
         EXPECT_EQ(doc.lines[i].lengthRemark, "remark");

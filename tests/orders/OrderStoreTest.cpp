@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "support/HeldValues.h"
 #include "support/LockWait.h"
 #include "support/StoredValues.h"
 
@@ -34,7 +35,7 @@ QStringList describe(const OrderDocument& d)
                        QString::number(h.contractFlag), h.contractDate, QString::number(h.contractFlag1),
                        h.contractDate1, h.paymentDeadline, h.bookingDeadline, h.ae, h.aeName, h.buyer,
                        h.adCommPercent.toPlain(4), h.agencyCommPercent.toPlain(4), h.taxPercent.toPlain(4),
-                       QString::number(h.taxAd), QString::number(h.taxAgency), QString::number(h.spots),
+                       QString::number(h.taxAd), QString::number(h.taxAgency), heldText(h.spots),
                        h.grps.toPlain(4), h.cost.toPlain(), h.discount.toPlain(), h.costNet.toPlain(),
                        QString::number(h.vendorId), h.remark}
                .join('|');
@@ -46,7 +47,7 @@ QStringList describe(const OrderDocument& d)
     for (const OrderLine& l : d.lines) {
         QStringList cells{QString::number(l.item), l.mediaId, l.mediaName, l.vendorName, QString::number(l.daypartId),
                           QString::number(l.daypartFlag), l.programName, l.startTime, l.dayOfWeek, l.version,
-                          QString::number(l.materialId), QString::number(l.length), l.price.toPlain(4),
+                          heldText(l.materialId), heldText(l.length), l.price.toPlain(4),
                           l.discount.toPlain(4), l.priceNet.toPlain(4), l.grps.toPlain(4), l.cField[0],
                           l.nField[4].toPlain(4)};
         for (const auto& [date, n] : l.spots) cells << date + "=" + QString::number(n);

@@ -1,8 +1,10 @@
 #include "platform/money/Money.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 using k7::Money;
 
@@ -56,8 +58,8 @@ TEST(Money, PlainTextsReadAsTypedOnes)
         ASSERT_EQ(Money::parse(text, &typed), c.units.has_value()) << c.in;
         const Money viewed = Money::fromString(QStringView(text));
         if (c.units) {
-            EXPECT_EQ(typed.units(), *c.units) << c.in;
-            EXPECT_EQ(viewed.units(), *c.units) << c.in;
+            EXPECT_EQ(typed, Money::fromUnits(*c.units)) << c.in;
+            EXPECT_EQ(viewed, Money::fromUnits(*c.units)) << c.in;
         } else if (c.blank) {
             // Nothing at all is 0.
             EXPECT_EQ(viewed, Money()) << c.in;
@@ -72,7 +74,8 @@ TEST(Money, PlainTextsReadAsTypedOnes)
 }
 
 // A stored amount the program cannot hold is never 0: it is unread, shown
-// as such, an overflow in every sum, never fits(); arithmetic never makes it.
+// as such, unread in every figure made of it, never fits(); arithmetic
+// makes it of nothing else.
 TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
 {
     const struct {
@@ -96,7 +99,7 @@ TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
         const Money m = Money::fromVariant(c.stored);
         SCOPED_TRACE(c.stored.toString().toStdString());
         if (c.units) {
-            EXPECT_EQ(m.units(), *c.units);
+            EXPECT_EQ(m, Money::fromUnits(*c.units));
             continue;
         }
         ASSERT_TRUE(m.isUnread());
@@ -105,11 +108,13 @@ TEST(Money, AStoredAmountThatCannotBeHeldIsUnreadNeverZero)
         EXPECT_FALSE(m.isHeld());
         EXPECT_EQ(m.toPlain(), Money::unreadText());
         EXPECT_EQ(m.toDisplay(), Money::unreadText());
-        EXPECT_TRUE((m + Money::fromInt(1)).overflowed());
-        EXPECT_TRUE((Money::fromInt(1) - m).overflowed());
-        EXPECT_TRUE((m * 2).overflowed());
-        EXPECT_TRUE((-m).overflowed());
-        EXPECT_TRUE(m.timesRate(10000).overflowed());
+        EXPECT_TRUE((m + Money::fromInt(1)).isUnread());
+        EXPECT_TRUE((Money::fromInt(1) - m).isUnread());
+        EXPECT_TRUE((m * 2).isUnread());
+        EXPECT_TRUE((-m).isUnread());
+        EXPECT_TRUE(m.timesRate(10000).isUnread());
+        EXPECT_TRUE(Money::fromInt(1).timesRate(m).isUnread());
+        EXPECT_TRUE((m + Money::overflow()).isUnread());
         EXPECT_NE(m, Money::overflow());
     }
     // No sum, difference, negation or product lands on it.
@@ -154,4 +159,84 @@ TEST(Money, NeverWraps)
     EXPECT_TRUE(Money::amountLimit().fits());
     EXPECT_FALSE((Money::amountLimit() + Money::fromUnits(100)).fits());
     EXPECT_TRUE((-Money::amountLimit()).fits());
+}
+
+// Neither mark is a number: the raw forms answer only for a held amount,
+// no comparison orders a mark, and a cell or a report row gets its text.
+TEST(Money, TheMarksAreNoNumbers)
+{
+    const Money held = Money::fromString("-1234.5");
+    const Money marks[] = {Money::unread(), Money::overflow()};
+    ASSERT_TRUE(held.units().isHeld());
+    EXPECT_EQ(*held.units(), -12345000);
+    EXPECT_EQ(*held.wholePart(), -1234);
+    EXPECT_DOUBLE_EQ(*held.toDouble(), -1234.5);
+    EXPECT_EQ(*held.toVariant(), QVariant(QStringLiteral("-1234.5000")));
+    EXPECT_EQ(held.shownValue(), QVariant(-1234.5));
+    for (const Money& m : marks) {
+        SCOPED_TRACE(m.toPlain().toStdString());
+        EXPECT_TRUE(m.units().isUnread());
+        EXPECT_TRUE(m.wholePart().isUnread());
+        EXPECT_TRUE(m.toDouble().isUnread());
+        EXPECT_TRUE(m.toVariant().isUnread());
+        EXPECT_EQ(m.shownValue(), QVariant(m.toPlain()));
+        for (const Money& other : {held, Money(), -Money::amountLimit(), Money::unread(), Money::overflow()}) {
+            EXPECT_FALSE(m < other);
+            EXPECT_FALSE(m <= other);
+            EXPECT_FALSE(m > other);
+            EXPECT_FALSE(m >= other);
+            EXPECT_FALSE(other < m);
+            EXPECT_FALSE(other > m);
+        }
+        EXPECT_EQ(m, m);
+    }
+    EXPECT_EQ(Money::unread().shownValue(), QVariant(Money::unreadText()));
+    EXPECT_LT(-Money::amountLimit(), held);
+    // A figure made of an unread amount is unread; of an overflow, an overflow.
+    EXPECT_TRUE((held - Money::unread()).isUnread());
+    EXPECT_TRUE((held + Money::overflow()).overflowed());
+    EXPECT_TRUE(held.timesRate(Money::unread()).isUnread());
+    EXPECT_EQ(held.timesRate(Money::fromString("0.5")), Money::fromString("-617.25"));
+}
+
+template <class A, class B>
+concept EqualityWith = requires(A a, B b) {
+    a == b;
+    b != a;
+};
+template <class A, class B>
+concept OrderWith = requires(A a, B b) { a < b; } || requires(A a, B b) { b >= a; };
+template <class A, class B>
+concept SumWith = requires(A a, B b) { a + b; };
+
+// Nothing takes a raw accessor's answer, or a Held value, for a number
+// without asking first.
+TEST(Money, ARawFormIsReachedOnlyThroughACheck)
+{
+    using k7::Held;
+    static_assert(!std::is_convertible_v<Held<int64_t>, int64_t>);
+    static_assert(!std::is_convertible_v<Held<double>, double>);
+    static_assert(!std::is_convertible_v<Held<QVariant>, QVariant>);
+    static_assert(!std::is_constructible_v<bool, Held<int>>);
+    static_assert(!EqualityWith<Held<int>, int>);
+    static_assert(!OrderWith<Held<int>, int>);
+    static_assert(!OrderWith<Held<qint64>, qint64>);
+    static_assert(!SumWith<Held<int>, int>);
+    static_assert(EqualityWith<Held<int>, Held<int>>);
+
+    const Held<int> none = Held<int>::unread();
+    EXPECT_TRUE(none.isUnread());
+    EXPECT_FALSE(none.isHeld());
+    EXPECT_EQ(none, Held<int>::unread());
+    EXPECT_NE(none, Held<int>(0));
+    EXPECT_EQ(*Held<int>(7), 7);
+    EXPECT_TRUE(Held<int>().isHeld());
+    EXPECT_EQ(*Held<int>(), 0);
+    // A NaN is no number a double member holds.
+    EXPECT_TRUE(Held<double>(std::numeric_limits<double>::quiet_NaN()).isUnread());
+    EXPECT_TRUE(Held<QDate>(QDate()).isHeld());
+    // A whole number of 64 bits passes to another spelling of it, unread or held.
+    const Held<qint64> wide = Money::fromInt(3).wholePart();
+    EXPECT_EQ(wide, Held<qint64>(3));
+    EXPECT_EQ(Held<qint64>(Money::unread().wholePart()), Held<qint64>::unread());
 }

@@ -17,7 +17,7 @@ struct Contact {
     QString code, name, remark, kind, since, amountText;
     bool active = false;
     Money limit;
-    QDate met;
+    Held<QDate> met;
     QString untouched;
 };
 
@@ -110,7 +110,7 @@ TEST(RecordBinding, FillShowsEachKindAndCollectReadsItBack)
     EXPECT_EQ(back.since, "20270102");
     EXPECT_FALSE(back.active);
     EXPECT_EQ(back.limit.units(), Money::fromString("1000.25").units());
-    EXPECT_EQ(back.met, QDate(2024, 1, 1));
+    EXPECT_EQ(back.met, Held<QDate>(QDate(2024, 1, 1)));
     EXPECT_EQ(back.untouched, "mine");  // no control, left alone
 }
 

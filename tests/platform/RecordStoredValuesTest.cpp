@@ -20,20 +20,20 @@ using namespace k7;
 namespace {
 
 struct Odd {
-    qint64 id = 0;
+    Held<qint64> id = 0;
     QString text, raw, optional;
-    int whole = 0;        // an int over a BIGINT column
-    qint64 count = 0;     // a qint64 over a column today held to INTEGER
-    int small = 0;        // SMALLINT today
-    QString typedWhole;   // a whole number kept as the text typed
-    double real = 0;
+    Held<int> whole = 0;     // an int over a BIGINT column
+    Held<qint64> count = 0;  // a qint64 over a column today held to INTEGER
+    Held<int> small = 0;     // SMALLINT today
+    QString typedWhole;      // a whole number kept as the text typed
+    Held<double> real = 0;
     QString numberText;
     Money amount, percent;
     bool flag = false;
     QString day, time;
-    QDate dayDate;
-    QTime timeTime;
-    QDateTime stamp;
+    Held<QDate> dayDate;
+    Held<QTime> timeTime;
+    Held<QDateTime> stamp;
 };
 
 const RecordTable<Odd>& oddTable()

@@ -6,15 +6,15 @@ using namespace k7;
 namespace {
 
 struct Probe {
-    qint64 id = 0;
+    Held<qint64> id = 0;
     QString name, note, optional, dayText;
-    int count = 0;
-    double ratio = 0;
+    Held<int> count = 0;
+    Held<double> ratio = 0;
     Money amount;
     bool flag = false;
-    QDate day;
-    QTime at;
-    QDateTime when;
+    Held<QDate> day;
+    Held<QTime> at;
+    Held<QDateTime> when;
     QString createdBy;
 };
 
@@ -177,12 +177,13 @@ TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
     const Recordset rs = fetch(probeTable().select({"Sample_ID = ?", {7}}));
     ASSERT_EQ(rs.size(), 1);
     const Probe back = probeTable().read(rs, 0);
-    EXPECT_EQ(back.id, 7);
+    EXPECT_EQ(back.id, Held<qint64>(7));
     EXPECT_EQ(back.name, "甲方");
     EXPECT_EQ(back.note, " as typed ");
     EXPECT_EQ(back.optional, "");
-    EXPECT_EQ(back.count, 42);
-    EXPECT_DOUBLE_EQ(back.ratio, 0.25);
+    EXPECT_EQ(back.count, Held<int>(42));
+    ASSERT_TRUE(back.ratio.isHeld());
+    EXPECT_DOUBLE_EQ(*back.ratio, 0.25);
     EXPECT_EQ(back.amount.units(), s.amount.units());
     EXPECT_TRUE(back.flag);
     EXPECT_EQ(back.day, s.day);
@@ -214,10 +215,11 @@ TEST_P(RecordTableDbTest, EveryKindComesBackAsWritten)
     cursor.close();
     const std::vector<Probe> rows = probeTable().readAll(fetch(all));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].count, 42);
-    EXPECT_EQ(rows[1].id, 8);
+    EXPECT_EQ(rows[0].count, Held<int>(42));
+    EXPECT_EQ(rows[1].id, Held<qint64>(8));
     EXPECT_FALSE(rows[1].flag);
-    EXPECT_FALSE(rows[1].when.isValid());
+    ASSERT_TRUE(rows[1].when.isHeld());
+    EXPECT_FALSE(rows[1].when->isValid());
 }
 
 TEST_P(RecordTableDbTest, AnUpdateKeepsInsertOnlyColumnsAndCreateStamps)
@@ -379,8 +381,8 @@ TEST_P(RecordTableDbTest, ATextOfDigitsIsWrittenInPlainDigits)
 TEST_P(RecordTableDbTest, ANumberPassesAsUnchangedOnlyWhenItIsTheStoredOne)
 {
     struct Tally {
-        qint64 id = 0;
-        qint64 count = 0;
+        Held<qint64> id = 0;
+        Held<qint64> count = 0;
         Money amount;
     };
     // Wider than the declared columns, as an older version's might be.
@@ -424,4 +426,35 @@ TEST_P(RecordTableDbTest, ANumberPassesAsUnchangedOnlyWhenItIsTheStoredOne)
         ASSERT_TRUE(db().exec("UPDATE t_Tally SET Cost = ?", {QStringLiteral("溢出")}));
         EXPECT_EQ(tally.check(Tally{1, 0, Money::overflow()}, db()).error().text, overflow);
     }
+}
+
+// A whole number member holds every value of its type, its least too (no
+// value of the type is kept back as a mark); what it cannot hold is unread,
+// which has no stored form of its own: a statement binds the row's.
+TEST(RecordTable, HeldMembersHoldTheirWholeTypeAndAnUnreadOneHasNoStoredForm)
+{
+    const ColumnType whole = Integer(NumberRange::integer());
+    EXPECT_EQ(detail::fromStored<Held<int>>(QVariant(qlonglong(INT_MIN)), whole), Held<int>(INT_MIN));
+    EXPECT_EQ(detail::fromStored<Held<int>>(QVariant(qlonglong(INT_MAX)), whole), Held<int>(INT_MAX));
+    for (const QVariant& stored : {QVariant(qlonglong(INT_MIN) - 1), QVariant(qlonglong(INT_MAX) + 1),
+                                   QVariant(QStringLiteral("abc")), QVariant(2.5), QVariant(1e20)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        EXPECT_TRUE(detail::fromStored<Held<int>>(stored, whole).isUnread());
+    }
+    EXPECT_TRUE(detail::fromStored<Held<double>>(QVariant(QStringLiteral("abc")), Real()).isUnread());
+    EXPECT_TRUE(detail::fromStored<Held<QDate>>(QVariant(QStringLiteral("20260230")), Date()).isUnread());
+    EXPECT_TRUE(detail::fromStored<Held<QTime>>(QVariant(QStringLiteral("2560")), Time()).isUnread());
+
+    const QVariant marks[] = {detail::toVariant(Held<int>::unread()), detail::toVariant(Held<qint64>::unread()),
+                              detail::toVariant(Held<double>::unread()), detail::toVariant(Held<QDate>::unread()),
+                              QVariant::fromValue(Money::unread())};
+    for (const QVariant& mark : marks) {
+        EXPECT_TRUE(isUnread(mark));
+        for (const ColumnType& type : {Integer(), Real(), Amount(), Percent(9, 4), Date(), Time()})
+            EXPECT_TRUE(storedValue(type, mark).isNull()) << int(type.kind);
+    }
+    // Back from a box or a cell it is unread again, never 0.
+    EXPECT_TRUE(detail::fromVariant<Held<int>>(marks[0]).isUnread());
+    EXPECT_TRUE(detail::fromVariant<Held<int>>(QVariant(Money::unreadText())).isUnread());
+    EXPECT_TRUE(detail::fromVariant<Held<QDate>>(marks[3]).isUnread());
 }

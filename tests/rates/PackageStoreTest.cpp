@@ -71,8 +71,9 @@ TEST_P(PackageStoreTest, SaveNumbersLinesAndKeepsEveryLengthPrice)
     EXPECT_EQ(loaded->lines[1].number("Daypart_ID"), 44);
     ASSERT_EQ(loaded->prices.size(), 3u);
     for (const PackagePrice& price : loaded->prices) {
-        EXPECT_EQ(price.price.toPlain(2), price.lengthId == 13 ? "1500.50" : "0.00") << price.lengthId;
-        EXPECT_EQ(price.priceMedia.toPlain(2), price.lengthId == 13 ? "900.25" : "0.00") << price.lengthId;
+        const bool thirteen = price.lengthId == Held<int>(13);
+        EXPECT_EQ(price.price.toPlain(2), thirteen ? "1500.50" : "0.00") << heldText(price.lengthId).toStdString();
+        EXPECT_EQ(price.priceMedia.toPlain(2), thirteen ? "900.25" : "0.00") << heldText(price.lengthId).toStdString();
     }
 
     Package edited = *loaded;

@@ -130,7 +130,7 @@ TEST_P(SpotRows, AnalysesPerLineAndMonth)
     ASSERT_EQ(projects->size(), 1u);
     // The project analysis takes the price alone: 100 × 6; length 30 × 6 + 30 × 2.
     EXPECT_EQ(projects->front().cost.toPlain(0), "600");
-    EXPECT_EQ(projects->front().length, 240);
+    EXPECT_EQ(projects->front().length, Held<qint64>(240));
 
     const auto brands = store.brandRows(march());
     ASSERT_TRUE(brands.ok()) << brands.error().text.toStdString();

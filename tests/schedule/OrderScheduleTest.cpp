@@ -85,7 +85,7 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     EXPECT_EQ(c.approvalReset, std::vector<int>({1}));
     EXPECT_TRUE(doc.changes.spots);
     // The item's spots and GRPs, the header's and the plain line's money.
-    EXPECT_EQ(doc.header.spots, 5);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(5));
     EXPECT_EQ(doc.header.grps, money("3"));
     EXPECT_EQ(doc.header.cost, money("1430"));
     // The loaded January spots stay with the line.
@@ -98,10 +98,10 @@ TEST(OrderSchedule, PackageHeaderCountFillsItemsAndTotalsFollow)
     doc.lines[3].qty = money("2.5");
     doc.lines[3].startDate = "20261203";
     applyTotals(doc);
-    EXPECT_EQ(doc.header.spots, 2);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(2));
     doc.lines[3].startDate = "20270103";
     applyTotals(doc);
-    EXPECT_EQ(doc.header.spots, 0);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(0));
 }
 
 // Spots of either mode add up beyond 32 bits whole, never wrapped: the save
@@ -116,10 +116,10 @@ TEST(OrderSchedule, TotalsBeyondThirtyTwoBitsStayWhole)
         doc.lines.back().startDate = "20261210";
     }
     applyTotals(doc);
-    EXPECT_EQ(doc.header.spots, 4294967296LL);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(4294967296LL));
     doc.daySpots = false;
     applyTotals(doc);
-    EXPECT_EQ(doc.header.spots, 4294967294LL);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(4294967294LL));
 }
 
 TEST(OrderSchedule, RatecardLinesGoBelowAndNeverOverwrite)
@@ -155,7 +155,7 @@ TEST(OrderSchedule, RatecardLinesGoBelowAndNeverOverwrite)
     // The blank row appends; no version leaves the length empty.
     addRatecardLines(doc, 4, {.version = std::nullopt, .lines = {offered("末尾")}});
     EXPECT_EQ(doc.lines.back().programName, "末尾");
-    EXPECT_EQ(doc.lines.back().length, 0);
+    EXPECT_EQ(doc.lines.back().length, k7::Held<int>(0));
     EXPECT_TRUE(doc.lines.back().version.isEmpty());
 }
 
@@ -178,7 +178,7 @@ TEST(OrderSchedule, PackageBlocksWithPricesAndItems)
     EXPECT_TRUE(h.isPackageHeader());
     EXPECT_EQ(h.packageIndex, 1);
     EXPECT_EQ(h.programName, "黄金套播");
-    EXPECT_EQ(h.length, 15);
+    EXPECT_EQ(h.length, k7::Held<int>(15));
     EXPECT_EQ(h.priceNet, money("1800"));
     EXPECT_EQ(h.priceNetMedia, money("1500"));  // no media discount
     EXPECT_EQ(doc.lines[1].packageItem, 1);
@@ -194,4 +194,59 @@ TEST(OrderSchedule, PackageBlocksWithPricesAndItems)
     EXPECT_EQ(doc.lines[4].packageIndex, 2);
     EXPECT_TRUE(doc.lines[4].price.isZero());
     EXPECT_EQ(doc.lines.size(), 8u);
+}
+
+// A total made of a value that cannot be read stays as the order holds it
+// while what it is made of is the same, whatever else is typed; once that
+// changes it is unread and the value is named for the save to refuse; and
+// back as it was, the total is the stored one again.
+TEST(OrderSchedule, ATotalMadeOfAValueThatCannotBeReadStaysAsStoredWhileItsPartsDo)
+{
+    orders::OrderDocument doc = december();
+    orders::OrderLine l = line();
+    l.priceNet = money("100");
+    l.grps = money("1");
+    l.spots = {{"20261205", 1}};
+    doc.lines = {l};
+    orders::OrderHeader& h = doc.header;
+    h.adCommPercent = Money::unread();
+    h.spots = 1;
+    h.grps = money("1");
+    h.cost = money("123.45");
+    h.costNet = money("120");
+    const orders::TotalPart commission{"Ad_Comm"};
+
+    // Never loaded: nothing stored to keep, the value is named at once.
+    orders::OrderDocument fresh = doc;
+    applyTotals(fresh);
+    EXPECT_TRUE(fresh.header.cost.isUnread());
+    EXPECT_EQ(fresh.unreadTotal, commission);
+
+    keepStoredTotals(doc);
+    applyTotals(doc);
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_EQ(h.costNet, money("120"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    doc.lines[0].grps = money("2");
+    applyTotals(doc);
+    EXPECT_EQ(h.grps, money("2"));
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    h.taxAd = true;
+    applyTotals(doc);
+    EXPECT_TRUE(h.cost.isUnread());
+    EXPECT_TRUE(h.costNet.isUnread());
+    EXPECT_EQ(doc.unreadTotal, commission);
+    h.taxAd = false;
+    applyTotals(doc);
+    EXPECT_EQ(h.cost, money("123.45"));
+    EXPECT_FALSE(doc.unreadTotal.has_value());
+
+    doc.lines[0].spots["20261205"] = 2;
+    applyTotals(doc);
+    EXPECT_EQ(h.spots, Held<qint64>(2));
+    EXPECT_TRUE(h.cost.isUnread());
+    EXPECT_EQ(doc.unreadTotal, commission);
 }

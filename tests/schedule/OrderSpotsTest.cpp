@@ -114,7 +114,7 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     ASSERT_TRUE(m->setData(m->index(0, col(s, 7)), "4"));
     const orders::OrderDocument& doc = w.document();
     EXPECT_EQ(doc.lines[0].spots.at("20270107"), 4);
-    EXPECT_EQ(doc.header.spots, 8);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(8));
     EXPECT_TRUE(doc.changes.spots);
     EXPECT_TRUE(doc.changes.modified);
     EXPECT_EQ(w.findChild<QLineEdit*>("txtField_22")->text(), "8");
@@ -138,7 +138,7 @@ TEST_P(OrderSpotsTest, SpotsOfTheOrderTotalsAndTheWeekdayGuard)
     ASSERT_EQ(s.dayCount(), 46);
     EXPECT_EQ(s.count(0, s.dayOf(QDate(2027, 1, 7))), 4);
     EXPECT_TRUE(s.isOpen(0, s.dayOf(QDate(2027, 2, 12))));  // a Friday
-    EXPECT_EQ(w.document().header.spots, 8);
+    EXPECT_EQ(w.document().header.spots, k7::Held<qint64>(8));
 }
 
 // The typed day-cell table as a user types it into the order's spot grid:
@@ -294,7 +294,7 @@ TEST_P(OrderSpotsTest, RatecardLinesFromTheLineMenu)
     SpotModel* m = OrderSpots::of(w)->grid()->model();
     ASSERT_TRUE(m->setData(m->index(1, SpotModel::dayColumn(s.dayOf(QDate(2027, 1, 12)))), "2"));
     EXPECT_EQ(doc.lines[2].spots.at("20270112"), 2);
-    EXPECT_EQ(doc.header.spots, 5 + 2);
+    EXPECT_EQ(doc.header.spots, k7::Held<qint64>(5 + 2));
 }
 
 // A quantity books its spots on one spot row and the order totals them in
@@ -344,7 +344,7 @@ TEST_P(OrderSpotsTest, SpotsBeyondTheirColumnsAreRefusedAtTheCellAndTheSave)
     const int orders = count("SELECT COUNT(*) FROM ad_Order");
     const int spotRows = count("SELECT COUNT(*) FROM ad_Order_Spot");
     const orders::OrderDocument twoLines = quantityOrder({"2000000000", "2000000000"});
-    EXPECT_EQ(twoLines.header.spots, 4000000000LL);
+    EXPECT_EQ(twoLines.header.spots, k7::Held<qint64>(4000000000LL));
     auto refused = store().save(twoLines, orders::FlowSteps{});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().text, totalFull);
@@ -360,7 +360,7 @@ TEST_P(OrderSpotsTest, SpotsBeyondTheirColumnsAreRefusedAtTheCellAndTheSave)
     orders::OrderDocument dayDoc = std::move(loaded.value());
     dayDoc.lines[0].spots = {{"20270106", 32767}, {"20270107", 2147483647}};
     applyTotals(dayDoc);
-    EXPECT_EQ(dayDoc.header.spots, 2147483647LL + 32767 + 2);
+    EXPECT_EQ(dayDoc.header.spots, k7::Held<qint64>(2147483647LL + 32767 + 2));
     dayDoc.changes.modified = true;
     refused = store().save(dayDoc, orders::FlowSteps{});
     ASSERT_FALSE(refused.ok());
@@ -383,13 +383,13 @@ TEST_P(OrderSpotsTest, SpotsBeyondTheirColumnsAreRefusedAtTheCellAndTheSave)
             ASSERT_TRUE(test::pasteIntoCell(*g, 0, "Qty", typed));
             if (c.spots) {
                 EXPECT_TRUE(seams.messages.texts().isEmpty()) << seams.messages.texts().join(" / ").toStdString();
-                EXPECT_EQ(w.document().header.spots, QString(c.spots).toLongLong());
+                EXPECT_EQ(w.document().header.spots, k7::Held<qint64>(QString(c.spots).toLongLong()));
                 ASSERT_TRUE(w.save()) << seams.messages.texts().join(" / ").toStdString();
                 held = QStringList({Money::fromString(c.qty).toPlain(2) + "=" + c.spots, QString("Spots ") + c.spots});
             } else {
                 EXPECT_EQ(seams.messages.texts(), QStringList{rowFull});
                 EXPECT_EQ(test::giveUpRefusedEntry(*g), typed);
-                EXPECT_EQ(w.document().header.spots, 2147483647);
+                EXPECT_EQ(w.document().header.spots, k7::Held<qint64>(2147483647));
             }
             EXPECT_EQ(stored(one->orderId), held);
         }

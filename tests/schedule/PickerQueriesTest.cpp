@@ -176,7 +176,7 @@ TEST_P(PickerQueriesTest, PackagesWithLinesPricesAndRatecardLines)
     auto prices = q.packagePrices("PK1");
     ASSERT_TRUE(prices);
     ASSERT_EQ(prices->size(), 2u);
-    EXPECT_EQ(prices->at(0).length, 15);
+    EXPECT_EQ(prices->at(0).length, k7::Held<int>(15));
     EXPECT_EQ(prices->at(0).price, Money::fromString("1500.5"));
     EXPECT_EQ(prices->at(1).lengthName, "30秒");
     EXPECT_TRUE(q.packagePrices("PK4")->empty());

@@ -13,8 +13,10 @@ bool readSteps(Database& db, std::vector<FlowStep>& steps, DbError* error)
     if (!db.select(QStringLiteral("SELECT * FROM sys_Flow ORDER BY Item"), {}, rs, error))
         return false;
     steps = flowStepTable().readAll(rs);
+    // A stored flag that cannot be read stays so: its column keeps it.
     for (FlowStep& s : steps)
-        s.flag = s.flag == 0 ? 0 : 1;
+        if (s.flag.isHeld())
+            s.flag = *s.flag == 0 ? 0 : 1;
     return true;
 }
 
@@ -61,10 +63,11 @@ bool InsertStep(Workflow& flow, int k)
     FlowStep blank;
     blank.flag = -1;
     flow.steps.insert(flow.steps.begin() + k, blank);
+    // A participant whose step cannot be read follows none.
     for (auto& list : flow.participants)
         for (FlowParticipant& p : list)
-            if (p.item >= k)
-                ++p.item;
+            if (p.item.isHeld() && *p.item >= k)
+                p.item = *p.item + 1;
     return true;
 }
 
@@ -75,10 +78,10 @@ bool RemoveStep(Workflow& flow, int k)
         return false;
     flow.steps.erase(flow.steps.begin() + k);
     for (auto& list : flow.participants) {
-        std::erase_if(list, [k](const FlowParticipant& p) { return p.item == k; });
+        std::erase_if(list, [k](const FlowParticipant& p) { return p.item == Held<int>(k); });
         for (FlowParticipant& p : list)
-            if (p.item > k)
-                --p.item;
+            if (p.item.isHeld() && *p.item > k)
+                p.item = *p.item - 1;
     }
     return true;
 }
@@ -109,9 +112,11 @@ Result<qint32> ColorFromText(const QString& text)
     const NumberReading r = readNumber(t, range);
     if (r.empty())
         return kNoColor;
-    if (!r.ok())
+    // A number the reader took is one it holds.
+    const Held<int64_t> color = r.value.wholePart();
+    if (!r.ok() || color.isUnread())
         return StoreError::refused(r.message(field, range), QStringLiteral("Color"));
-    return static_cast<qint32>(r.value.wholePart());
+    return static_cast<qint32>(*color);
 }
 
 bool FlowStore::load(Workflow& flow, DbError* error)
@@ -166,7 +171,8 @@ FlowStore::Result FlowStore::check(const Workflow& flow, Judgement* judged)
         const FlowStep& s = flow.steps[size_t(i)];
         if (s.title.trimmed().isEmpty())
             return {Problem::TitleEmpty, i, {}};
-        if (s.flag != 0 && s.flag != 1)
+        // A stored flag that cannot be read is its column's to keep or refuse.
+        if (s.flag.isHeld() && *s.flag != 0 && *s.flag != 1)
             return {Problem::FlagEmpty, i, {}};
     }
     const auto tooLong = [&failed](const StoreError& e, int step, int kind, int row) {
@@ -181,8 +187,10 @@ FlowStore::Result FlowStore::check(const Workflow& flow, Judgement* judged)
     };
     for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
         const FlowStep& s = flow.steps[size_t(i)];
-        const SqlFragment stored =
-            s.loadedItem >= 0 ? SqlFragment(QStringLiteral("Item = ?"), {s.loadedItem}) : SqlFragment();
+        // A step read without a number it can hold names no stored row.
+        const SqlFragment stored = s.loadedItem.isHeld() && *s.loadedItem >= 0
+                                       ? SqlFragment(QStringLiteral("Item = ?"), {*s.loadedItem})
+                                       : SqlFragment();
         auto j = flowStepTable().judge(s, m_db, stored);
         if (!j)
             return tooLong(j.error(), i, -1, i);
@@ -199,7 +207,7 @@ FlowStore::Result FlowStore::check(const Workflow& flow, Judgement* judged)
                                      {p.value.trimmed()});
             auto j = table.judge(p, m_db, stored);
             if (!j)
-                return tooLong(j.error(), p.item, k, row);
+                return tooLong(j.error(), p.item.isHeld() ? *p.item : -1, k, row);
             if (judged)
                 judged->participants[size_t(k)].emplace_back(*j);
         }
@@ -250,21 +258,24 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
     QList<QPair<int, int>> moves;
     QSet<int> kept;
     for (int i = 0; i < static_cast<int>(flow.steps.size()); ++i) {
-        const int old = flow.steps[size_t(i)].loadedItem;
-        if (old < 0)
+        // A step whose number cannot be read moves nothing with it.
+        const Held<int>& loaded = flow.steps[size_t(i)].loadedItem;
+        if (loaded.isUnread() || *loaded < 0)
             continue;
+        const int old = *loaded;
         kept.insert(old);
         if (old != i)
             moves.append({old, i});
     }
     for (const FlowStep& s : flow.asRead) {
-        if (kept.contains(s.loadedItem))
+        // No order stands at a step whose number cannot be read.
+        if (s.loadedItem.isUnread() || kept.contains(*s.loadedItem))
             continue;
-        const std::optional<bool> at = ordersAt(s.loadedItem, &r.error);
+        const std::optional<bool> at = ordersAt(*s.loadedItem, &r.error);
         if (!at)
             return fail(Problem::Database);
         if (*at)
-            return fail(Problem::OrdersAtStep, s.loadedItem);
+            return fail(Problem::OrdersAtStep, *s.loadedItem);
     }
 
     for (const char* table : {"sys_Flow", "sys_Flow_Dept", "sys_Flow_Title", "sys_Flow_User", "sys_Flow_Group"})
@@ -276,18 +287,20 @@ FlowStore::Result FlowStore::save(const Workflow& flow)
             return fail(Problem::Database, i);
     }
     for (int k = 0; k < 4; ++k) {
-        QSet<QPair<int, QString>> seen;
+        QSet<QPair<QString, QString>> seen;
         const auto& list = flow.participants[size_t(k)];
         for (size_t row = 0; row < list.size(); ++row) {
             const FlowParticipant& p = list[row];
             const QString value = p.value.trimmed();
-            // An empty row limits nothing; a repeated one adds nothing.
-            if (value.isEmpty() || seen.contains({p.item, value}))
+            // An empty row limits nothing; a repeated one adds nothing. A
+            // step that cannot be read is one of its own.
+            const QString step = p.item.isHeld() ? QString::number(*p.item) : Money::unreadText();
+            if (value.isEmpty() || seen.contains({step, value}))
                 continue;
-            seen.insert({p.item, value});
+            seen.insert({step, value});
             const SqlFragment w = judged.participants[size_t(k)][row]->insert(m_user);
             if (!m_db.exec(w.text, w.params, &r.error))
-                return fail(Problem::Database, p.item);
+                return fail(Problem::Database, p.item.isHeld() ? *p.item : -1);
         }
     }
 

@@ -18,19 +18,19 @@ constexpr qint32 kNoColor = 0;
 // One approval step. `loadedItem` is the number the step had when read
 // (-1 for a step inserted since), which moves the orders standing at it.
 struct FlowStep {
-    int loadedItem = -1;
+    Held<int> loadedItem = -1;
     QString title;
     QString remark;
-    int flag = -1;  // 0 "串行", 1 "并行", -1 not chosen
-    qint32 color = kNoColor;
+    Held<int> flag = -1;  // 0 "串行", 1 "并行", -1 not chosen
+    Held<qint32> color = kNoColor;
     bool lock = false, daypart = false, payment = false, booking = false;
-    int deptFlag = 0, companyFlag = 0;  // set elsewhere; carried unchanged
+    Held<int> deptFlag = 0, companyFlag = 0;  // set elsewhere; carried unchanged
     bool operator==(const FlowStep&) const = default;
 };
 
 // Who may handle a step: one allowed value of one of the four lists.
 struct FlowParticipant {
-    int item = 0;
+    Held<int> item = 0;
     QString value;
     bool operator==(const FlowParticipant&) const = default;
 };

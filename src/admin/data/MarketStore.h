@@ -12,7 +12,7 @@ struct Market {
     QString acn, sofres, remark;
     bool monitorAcn = false, monitorSofres = false, active = true;
     QString code;
-    int level = 0;
+    Held<int> level = 0;
 };
 
 // m_Market: Code and Level are drawn by the save, never typed.

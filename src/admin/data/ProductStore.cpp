@@ -35,7 +35,8 @@ Result<Product> ProductStore::load(const QString& id) const
     if (!rs)
         return rs.error();
     Product p = productTable().read(*rs, 0);
-    // A client that no longer exists leaves the product without one: the save asks for it.
+    // A client that no longer exists (or a key that cannot be read, which
+    // names none) leaves the product without one: the save asks for it.
     if (rs->value(0, QStringLiteral("Client_Name")).isNull())
         p.clientId = 0;
     else
@@ -47,7 +48,7 @@ Status ProductStore::check(const Product& p) const
 {
     if (p.name.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("产品名称不能为空!"), QStringLiteral("Product_Name"));
-    if (p.clientId == 0 || p.clientName.trimmed().isEmpty())
+    if (p.clientId.isUnread() || *p.clientId == 0 || p.clientName.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("客户不能为空!"), QStringLiteral("Client_ID"));
     // Only a new product is tested: a stored one may take a name in use.
     if (!p.id.isEmpty())

@@ -9,7 +9,7 @@ namespace k7::admin {
 struct Product {
     QString id;  // Product_ID as text; empty for a new product
     QString name, brand, categoryId, linkMan, tel, fax, mail, address, remark;
-    qint64 clientId = 0;
+    Held<qint64> clientId = 0;
     QString clientName;  // empty when the client no longer exists
     bool active = true;
 };

@@ -57,11 +57,14 @@ SystemStore::Loaded SystemStore::load(SystemValues& v, DbError* error)
     if (rs.empty())
         return Loaded::Empty;
     systemTable().read(rs, 0, v);
-    // Codes other than those the dialog offers read as its other choice.
-    v.displayMode = v.displayMode == 1 ? 1 : 0;
-    v.keyUseUpper = v.keyUseUpper == 1 ? 1 : 0;
-    v.checkMessage = v.checkMessage == 1 ? 1 : 0;
-    if (v.checkMessage != 1 || v.checkMinute < 1 || v.checkMinute > 30)
+    // Codes other than those the dialog offers read as its other choice,
+    // one that cannot be read among them: the choice is what the dialog
+    // shows and saves.
+    const Held<int> one = 1;
+    v.displayMode = v.displayMode == one ? 1 : 0;
+    v.keyUseUpper = v.keyUseUpper == one ? 1 : 0;
+    v.checkMessage = v.checkMessage == one ? 1 : 0;
+    if (v.checkMessage != one || v.checkMinute.isUnread() || *v.checkMinute < 1 || *v.checkMinute > 30)
         v.checkMinute = 0;
     v.mailCheck = rs.integer(0, QStringLiteral("Mail_Check")) == 1;
     v.mailPassword.clear();
@@ -124,10 +127,11 @@ Result<KeptValues> SystemStore::judgeColumns(const SystemValues& v) const
 bool SystemStore::save(const SystemValues& typed, DbError* error)
 {
     SystemValues v = typed;
-    v.displayMode = v.displayMode == 1 ? 1 : 0;
-    v.keyUseUpper = v.keyUseUpper == 1 ? 1 : 0;
-    v.checkMessage = v.checkMessage == 1 ? 1 : 0;
-    if (v.checkMessage == 0)
+    const Held<int> one = 1;
+    v.displayMode = v.displayMode == one ? 1 : 0;
+    v.keyUseUpper = v.keyUseUpper == one ? 1 : 0;
+    v.checkMessage = v.checkMessage == one ? 1 : 0;
+    if (v.checkMessage != one)
         v.checkMinute = 0;
     Transaction t(m_db, error);
     if (!t.started())

@@ -10,10 +10,10 @@ namespace k7::admin {
 
 // The one row of sys_System as the settings dialog edits it.
 struct SystemValues {
-    int displayMode = 1;     // 1: lists open empty; 0: they load at once
-    int keyUseUpper = 1;     // 1: code boxes turn letters into capitals
-    int checkMessage = 1;    // 1: the main window polls for messages
-    int checkMinute = 10;    // 1..30 while polling; 0 when none was chosen
+    Held<int> displayMode = 1;     // 1: lists open empty; 0: they load at once
+    Held<int> keyUseUpper = 1;     // 1: code boxes turn letters into capitals
+    Held<int> checkMessage = 1;    // 1: the main window polls for messages
+    Held<int> checkMinute = 10;    // 1..30 while polling; 0 when none was chosen
     std::array<QString, 6> captions;  // P1..P6
     std::array<bool, 3> audit = {false, false, false};  // Check_Account
     QString mailAddress, mailSmtp;
@@ -22,8 +22,8 @@ struct SystemValues {
     QString mailPassword;    // never read back; empty keeps the stored one
     QString ftpAddress, ftpUser, ftpMonitorPath;
     QString ftpPassword;     // never read back; empty keeps the stored one
-    int startDays = 0;       // first-airing reminder days
-    int endDays = 0;         // last-airing reminder days
+    Held<int> startDays = 0;       // first-airing reminder days
+    Held<int> endDays = 0;         // last-airing reminder days
 };
 
 // The columns of sys_System the dialog writes, as the table holds them

@@ -23,7 +23,7 @@ struct UserAccount {
     bool costShowClient = false, costChangeClient = false;
     bool costShowVendor = false, costChangeVendor = false;
     bool remindStart = false, remindEnd = false;
-    int pwStatus = 0;  // as read, for showing only
+    Held<int> pwStatus = 0;  // as read, for showing only
     QString pwDate;
 };
 

@@ -182,7 +182,8 @@ MatchedScheme MatchScheme(const FieldCatalogue& catalogue, const std::vector<cor
             continue;
         }
         // The stored expression is never used: the key's own expression is.
-        fields.push_back({def->key, r.name, def->expression, r.flag != 0, r.orderId.trimmed().toInt(), r.orderKind,
+        // Any flag but 0 shows the field, one that cannot be read too.
+        fields.push_back({def->key, r.name, def->expression, r.flag != Held<int>(0), r.orderId.trimmed().toInt(), r.orderKind,
                           r.format});
     }
     return {FieldList(std::move(fields)), dropped};

@@ -190,11 +190,14 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
         std::vector<QVariantList> spots;
         int item = 0, line = 0;
         for (const BookingSlot& s : booking.rows) {
-            const auto length = static_cast<int>(slotLength(s.length).value.wholePart());
+            // checkBooking took the length: a number it holds.
+            const Held<int64_t> length = slotLength(s.length).value.wholePart();
+            if (length.isUnread())
+                return StoreError::refused(QStringLiteral("长度不能为0!"), QStringLiteral("Length"));
             ++line;
             for (const auto& [date, count] : s.spots)
                 if (count > 0)
-                    spots.push_back({out.keepId, ++item, s.daypartId, date, length, count, line});
+                    spots.push_back({out.keepId, ++item, s.daypartId, date, static_cast<int>(*length), count, line});
         }
         if (!d.insertRows(QStringLiteral("ad_Keep_Spot"),
                           {QStringLiteral("Keep_ID"), QStringLiteral("Item"), QStringLiteral("Daypart_ID"),

@@ -58,7 +58,7 @@ Result<PageRows> ChanceListStore::chancePage(ChancePage page, qint64 chance) con
             row.insert(QString::fromLatin1(c), rs->text(i, QString::fromLatin1(c)));
         row.insert(QStringLiteral("Create_Date"), fmt::date(rs->text(i, QStringLiteral("Create_Date"))));
         const Money cost = Money::fromVariant(rs->value(i, QStringLiteral("Cost")));
-        row.insert(QStringLiteral("Cost"), static_cast<double>(cost.units()) / 10000.0);
+        row.insert(QStringLiteral("Cost"), cost.shownValue());
         out.rows.push_back(std::move(row));
     }
     return out;

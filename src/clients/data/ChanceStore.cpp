@@ -80,7 +80,10 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
             // The client may have gone since the list showed it (and a list
             // without one has no client to give). Its row is held until the
             // commit: a delete of the client waits and then sees this one.
-            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, c.client, true);
+            const auto client = heldKey(c.client);
+            if (!client)
+                return client.error();
+            auto id = newKeyUnder(chanceTable().table(), link().parentTable, link().parentColumn, *client, true);
             if (!id)
                 return id.error();
             row.id = *id;
@@ -90,11 +93,17 @@ Result<qint64> ChanceStore::save(const Chance& c, bool isNew) const
         }
         // Only under the client the window read it for: Missing when it is
         // gone, Changed when its number names another client's opportunity.
-        return updateHeld(chanceTable().table(), c.id, judged->update(user()) + underParty(c.client));
+        const auto key = heldKey(c.id);
+        if (!key)
+            return key.error();
+        const auto client = heldKey(c.client);
+        if (!client)
+            return client.error();
+        return updateHeld(chanceTable().table(), *key, judged->update(user()) + underParty(*client));
     });
     if (!written)
         return written.error();
-    return row.client;
+    return heldKey(row.client);
 }
 
 Status ChanceStore::log(qint64 client, const QString& action, const QString& subject) const
@@ -164,7 +173,10 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
         if (isNew) {
             // The opportunity's row is held until the commit: a delete of
             // the opportunity waits and then sees the quote.
-            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), q.chance, true);
+            const auto chance = heldKey(q.chance);
+            if (!chance)
+                return chance.error();
+            auto id = newKeyUnder(quoteTable().table(), QStringLiteral("crm_Client_Chance"), QStringLiteral("ID"), *chance, true);
             if (!id)
                 return id.error();
             row.id = *id;
@@ -172,12 +184,18 @@ Result<qint64> QuoteStore::save(const Quote& q, bool isNew) const
             return write(judged->insert(user()));
         }
         // Only under the opportunity the window read it for.
-        return updateHeld(quoteTable().table(), q.id,
-                          judged->update(user()) + SqlFragment(QStringLiteral(" AND Chance_ID = ?"), {q.chance}));
+        const auto key = heldKey(q.id);
+        if (!key)
+            return key.error();
+        const auto chance = heldKey(q.chance);
+        if (!chance)
+            return chance.error();
+        return updateHeld(quoteTable().table(), *key,
+                          judged->update(user()) + SqlFragment(QStringLiteral(" AND Chance_ID = ?"), {*chance}));
     });
     if (!written)
         return written.error();
-    return row.id;
+    return heldKey(row.id);
 }
 
 Status QuoteStore::log(qint64 chance, qint64 client, const QString& action, const QString& subject) const

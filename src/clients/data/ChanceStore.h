@@ -9,7 +9,7 @@
 namespace k7::clients {
 
 struct Chance {
-    qint64 id = 0, client = 0;
+    Held<qint64> id = 0, client = 0;
     QString subject, level, status;
     QString date;  // expected, "yyyymmdd" or empty
     Money cost;    // three decimals
@@ -47,7 +47,7 @@ private:
 // The quotes of a sales opportunity: one row of crm_Client_Quote each. A
 // quote has no client of its own: it is its opportunity's.
 struct Quote {
-    qint64 id = 0, chance = 0;
+    Held<qint64> id = 0, chance = 0;
     QString subject;
     Money cost;  // three decimals
     QString date;  // the quote's date, "yyyymmdd"

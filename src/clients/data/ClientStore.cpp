@@ -56,7 +56,8 @@ Status ClientStore::writeProducts(qint64 clientId, const std::vector<Product>& r
     KeyAllocator keys(db());
     for (Product p : rows) {
         p.clientId = clientId;
-        if (p.id == 0) {
+        // A stored product is one with a key, whether or not it can be read.
+        if (p.id == Held<qint64>(0)) {
             const auto judged = productTable().judge(p);
             if (!judged)
                 return judged.error();

@@ -8,8 +8,8 @@ namespace k7::clients {
 
 // One product of a client as the products page edits it.
 struct Product {
-    qint64 id = 0;        // 0: not stored yet
-    qint64 clientId = 0;  // set by the store on a write
+    Held<qint64> id = 0;        // 0: not stored yet
+    Held<qint64> clientId = 0;  // set by the store on a write
     QString name, brand, category, linkMan, tel, fax, mail, address, remark;
     bool active = true;
     bool operator==(const Product&) const = default;

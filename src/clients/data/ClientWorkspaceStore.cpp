@@ -4,15 +4,6 @@
 
 namespace k7::clients {
 
-namespace {
-
-double moneyValue(const Money& m)
-{
-    return static_cast<double>(m.units()) / 10000.0;
-}
-
-} // namespace
-
 Result<ClientFilterLists> ClientWorkspaceStore::filterLists() const
 {
     ClientFilterLists lists;
@@ -94,7 +85,7 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
             }
             const Money m = Money::fromVariant(v);
             sum += m;
-            put(key, moneyValue(m));
+            put(key, m.shownValue());
         };
         switch (p) {
         case ClientPage::Info:
@@ -155,8 +146,8 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
     case ClientPage::Receipts:
         out.labelKey = QStringLiteral("Balance_ID");
         out.amountKey = QStringLiteral("Cost");
-        out.moreTotals.insert(QStringLiteral("Cost_Balance"), moneyValue(balanced));
-        out.moreTotals.insert(QStringLiteral("Cost_Invoice"), moneyValue(invoiced));
+        out.moreTotals.insert(QStringLiteral("Cost_Balance"), balanced.shownValue());
+        out.moreTotals.insert(QStringLiteral("Cost_Invoice"), invoiced.shownValue());
         break;
     case ClientPage::Receivables:
         out.labelKey = QStringLiteral("Order_ID");
@@ -165,7 +156,7 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
     default:
         return out;
     }
-    out.total = moneyValue(total);
+    out.total = total.shownValue();
     return out;
 }
 

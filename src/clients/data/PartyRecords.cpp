@@ -145,7 +145,7 @@ const RecordTable<Contact>& contactColumns()
     static const RecordTable<Contact> t(QStringLiteral("crm_Contact"), {
         col(&Contact::id, "ID", Integer()).key(),
         col(&Contact::linkman, "Linkman", Text(30)).named(u"联系人"),
-        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())),
+        col(&Contact::sex, "Sex", Integer(NumberRange::smallInt())).named(u"性别"),
         col(&Contact::name1, "Name1", Text(30)).named(u"昵称"),
         col(&Contact::birthday, "Brithday", Date()).named(u"生日"),
         col(&Contact::dept, "Dept", Text(30)).named(u"工作部门"),
@@ -204,7 +204,8 @@ Status ContactStore::check(const Contact& c, bool isNew) const
 {
     if (c.linkman.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("联系人不能不空!"), QStringLiteral("Linkman"));
-    if (c.sex != 1 && c.sex != 2)
+    // A stored sex that cannot be read is its column's to keep or refuse.
+    if (c.sex.isHeld() && *c.sex != 1 && *c.sex != 2)
         return StoreError::refused(QStringLiteral("性别不能为空!"), QStringLiteral("Sex"));
     if (m_kind.requireName1 && c.name1.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("英文名不能不空!"), QStringLiteral("Name1"));
@@ -233,8 +234,15 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     // A stored contact stays with the party the window read it under.
     const qint64 party = c.party;
     QString linkman = trimmed(c.linkman);
+    qint64 id = 0;  // of a stored contact
+    if (!isNew) {
+        const auto key = heldKey(c.id);
+        if (!key)
+            return key.error();
+        id = *key;
+    }
     if (!isNew && m_kind.nameFixed) {
-        const SqlFragment where = heldRow(c.id, party);
+        const SqlFragment where = heldRow(id, party);
         auto stored = read(QStringLiteral("SELECT Linkman FROM %1 WHERE ").arg(m_kind.table) + where.text, where.params);
         if (!stored)
             return stored.error();
@@ -252,23 +260,24 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     name1.remove(QLatin1Char('*')).remove(QLatin1Char(':'));
     const RecordTable<Contact> table = contactColumns().in(m_kind.table).named(QStringLiteral("Name1"), name1);
     // A new contact holds nothing yet; a stored one keeps what it holds unchanged.
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(c.id, party));
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(id, party));
     if (!judged)
         return judged.error();
     if (isNew) {
-        auto id = newId(db(), m_kind.table);
-        if (!id)
-            return id.error();
-        row.id = *id;
+        auto drawn = newId(db(), m_kind.table);
+        if (!drawn)
+            return drawn.error();
+        id = *drawn;
+        row.id = id;
         stamp.push_back({link().parentColumn, party});
         if (Status s = write(judged->insert(user(), stamp)); !s)
             return s.error();
-    } else if (Status s = updateHeld(m_kind.table, c.id, judged->update(user(), stamp) + underParty(party)); !s) {
+    } else if (Status s = updateHeld(m_kind.table, id, judged->update(user(), stamp) + underParty(party)); !s) {
         return s.error();
     }
     // The main mark leaves the party's other contacts, once this one is written.
     if (c.main && !db().exec(QStringLiteral("UPDATE %1 SET Flag = 0 WHERE %2 = ? AND ID <> ?").arg(m_kind.table, link().parentColumn),
-                             {party, row.id}, &e))
+                             {party, id}, &e))
         return StoreError::database(e);
     if (!tx.commit(&e))
         return StoreError::database(e);
@@ -282,7 +291,7 @@ const RecordTable<Visit>& visitColumns()
     static const RecordTable<Visit> t(QStringLiteral("crm_Visit"), {
         col(&Visit::id, "ID", Integer()).key(),
         col(&Visit::chance, "Chance_ID", Integer()).insertOnly(),
-        col(&Visit::linkman, "Linkman", Integer()),
+        col(&Visit::linkman, "Linkman", Integer()).named(u"对方人员"),
         col(&Visit::type, "Visit_Type", Text(20)).named(u"联系类别"),
         col(&Visit::kind, "Visit_Kind", Text(20)).named(u"联系方式"),
         col(&Visit::userId, "User_ID", Text(20)).named(u"我方人员"),
@@ -344,7 +353,7 @@ Status VisitStore::check(const Visit& v, const QString& contactName) const
     if (m_kind.requireRemark && v.remark.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("联系记录不能为空!"), QStringLiteral("Remark"));
     // Without a contact person there is nothing to point the record at.
-    if (v.linkman == 0)
+    if (v.linkman == Held<qint64>(0))
         return StoreError::refused(QStringLiteral("对方人员不能为空!"), QStringLiteral("Linkman"));
     return ok();
 }
@@ -358,13 +367,22 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (!tx.started())
         return StoreError::database(e);
     // A stored record stays with the party the window read it under, and
-    // names a contact of that party.
+    // names a contact of that party (one that cannot be read is kept as
+    // stored, as its column's check lets it).
     const qint64 party = v.party;
-    if (Status s = holdContact(m_kind.contactTable, v.linkman, party); !s)
-        return s.error();
+    if (v.linkman.isHeld())
+        if (Status s = holdContact(m_kind.contactTable, *v.linkman, party); !s)
+            return s.error();
+    qint64 id = 0;  // of a stored record
+    if (!isNew) {
+        const auto key = heldKey(v.id);
+        if (!key)
+            return key.error();
+        id = *key;
+    }
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
     Visit row = v;  // a new one takes its key below
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(v.id, party));
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(id, party));
     if (!judged)
         return judged.error();
     // The party's next contact date: a day, or the one it holds unchanged.
@@ -373,13 +391,13 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (Status s = parentRow.check(QStringLiteral("Date1"), Date(), v.nextContact, PartyStore::kNextContact); !s)
         return s.error();
     if (isNew) {
-        auto id = newId(db(), m_kind.table);
-        if (!id)
-            return id.error();
-        row.id = *id;
+        auto drawn = newId(db(), m_kind.table);
+        if (!drawn)
+            return drawn.error();
+        row.id = *drawn;
         if (Status s = write(judged->insert(user(), {{link().parentColumn, party}})); !s)
             return s.error();
-    } else if (Status s = updateHeld(m_kind.table, v.id, judged->update(user()) + underParty(party)); !s) {
+    } else if (Status s = updateHeld(m_kind.table, id, judged->update(user()) + underParty(party)); !s) {
         return s.error();
     }
     // The first contact is stamped once; the last one never goes back.
@@ -461,20 +479,27 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
     const qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
     Document row = d;  // a new one takes its key below
-    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(d.id, party));
+    qint64 id = 0;  // of a stored document
+    if (!isNew) {
+        const auto key = heldKey(d.id);
+        if (!key)
+            return key.error();
+        id = *key;
+    }
+    const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(id, party));
     if (!judged)
         return judged.error();
     if (isNew) {
-        auto id = newId(db(), m_kind.table);
-        if (!id)
-            return id.error();
-        row.id = *id;
+        auto drawn = newId(db(), m_kind.table);
+        if (!drawn)
+            return drawn.error();
+        row.id = *drawn;
         if (Status s = write(judged->insert(user(), {{QStringLiteral("Create_Date"), trimmed(user().today)},
                                                      {QStringLiteral("Create_User"), trimmed(user().userId)},
                                                      {link().parentColumn, party}}));
             !s)
             return s.error();
-    } else if (Status s = updateHeld(m_kind.table, d.id, judged->update(user()) + underParty(party)); !s) {
+    } else if (Status s = updateHeld(m_kind.table, id, judged->update(user()) + underParty(party)); !s) {
         return s.error();
     }
     if (!tx.commit(&e))

@@ -86,9 +86,10 @@ struct ContactKind {
 const ContactKind& clientContactKind();
 
 struct Contact {
-    qint64 id = 0, party = 0;
+    Held<qint64> id = 0;
+    qint64 party = 0;
     QString linkman;
-    int sex = 0;  // 1 男, 2 女, 0 none
+    Held<int> sex = 0;  // 1 男, 2 女, 0 none
     QString name1, birthday, dept, title, telOffice, telHouse, mailOffice, mailPrivate, address, postcode, oicq, msn;
     bool main = false;
     QString p1, p2, remark;
@@ -130,7 +131,9 @@ struct VisitKind {
 const VisitKind& clientVisitKind();
 
 struct Visit {
-    qint64 id = 0, party = 0, chance = 0, linkman = 0;
+    Held<qint64> id = 0;
+    qint64 party = 0;
+    Held<qint64> chance = 0, linkman = 0;
     QString kind, type, userId, remark;
     bool valid = false;
     QString nextContact;  // the party's next contact date, "yyyymmdd" or empty
@@ -170,7 +173,9 @@ struct DocumentKind {
 const DocumentKind& clientDocumentKind();
 
 struct Document {
-    qint64 id = 0, party = 0, chance = 0;
+    Held<qint64> id = 0;
+    qint64 party = 0;
+    Held<qint64> chance = 0;
     QString path, name, type, remark;
 };
 

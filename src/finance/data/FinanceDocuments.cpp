@@ -787,7 +787,10 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             return c.error();
     }
 
-    const Money total = lineTotal(doc.lines);
+    // The checks refused a total that is not held; typed lines always are.
+    const Held<QVariant> total = lineTotal(doc.lines).toVariant();
+    if (total.isUnread())
+        return StoreError::refused(refusalOf(Amount(), QVariant::fromValue(lineTotal(doc.lines)), m_kind.amountLabel));
     const QString today = user().today;
     if (doc.isNew()) {
         const auto n = KeyAllocator(d).monthlyNumber(m_kind.table, m_kind.keyColumn, today, &e);
@@ -799,7 +802,7 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
                          QStringLiteral("Audit_User"), QStringLiteral("Audit_Date"), QStringLiteral("Remark")};
         // A kind without a date of its own dates the document by its creation.
         const QVariant created = m_kind.dateColumn.isEmpty() && !date.toString().isEmpty() ? date : QVariant(today);
-        QVariantList vals{number, doc.clientId, total.toVariant(), doc.kind, 0, user().userId, created,
+        QVariantList vals{number, doc.clientId, *total, doc.kind, 0, user().userId, created,
                           QString(), QString(), doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             cols << m_kind.dateColumn;
@@ -815,7 +818,7 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
             return StoreError::database(e);
     } else {
         QString set = QStringLiteral("Cost = ?, %1 = ?, Remark = ?").arg(m_kind.kindColumn);
-        QVariantList vals{total.toVariant(), doc.kind, doc.remark};
+        QVariantList vals{*total, doc.kind, doc.remark};
         if (!m_kind.dateColumn.isEmpty()) {
             set += QStringLiteral(", %1 = ?").arg(m_kind.dateColumn);
             vals << date;
@@ -840,7 +843,10 @@ Result<qint64> FinanceDocumentStore::save(const FinanceDocument& doc) const
     for (const DocumentLine& l : doc.lines) {
         Money m;
         lineAmount(l, &m);
-        rows.push_back({number, l.id, m.toVariant(), l.remark, status});
+        const Held<QVariant> amount = m.toVariant();
+        if (amount.isUnread())
+            return StoreError::refused(refusalOf(Amount(), QVariant::fromValue(m), m_kind.lineAmountHeader));
+        rows.push_back({number, l.id, *amount, l.remark, status});
     }
     if (!rows.empty()
         && !d.insertRows(m_kind.detailTable,

@@ -76,13 +76,12 @@ bool PaymentApplicationSheet::writeKey(xl::Workbook& wb, const QString& key, int
         s.setText(row, 4, lines.text(i, QStringLiteral("Purchase_ID")));
         s.setText(row, 5, lines.text(i, QStringLiteral("MediaType")));
         s.setText(row, 7, lines.text(i, QStringLiteral("Payment1")));
-        output::setDecimal(s, row, 8, output::decimal(QVariant::fromValue(cost)));
+        output::setDecimal(s, row, 8, cost);
         s.setText(row, 9, output::formatDate8(lines.text(i, QStringLiteral("Deadline")), QLatin1Char('-')));
         s.setText(row, 10, lines.text(i, QStringLiteral("Remark")));
         total += cost;
     }
-    output::setDecimal(s, n > kPrepared ? kFirstRow + n : kFirstRow + kPrepared, 7,
-                       output::decimal(QVariant::fromValue(total)));
+    output::setDecimal(s, n > kPrepared ? kFirstRow + n : kFirstRow + kPrepared, 7, total);
     ctx.setProgress(100);
     return true;
 }

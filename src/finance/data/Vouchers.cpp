@@ -157,7 +157,8 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
             const VoucherInvoice& i = numbered[k];
             rows.push_back({number, i.item,
                             kept[k].bound(voucherInvoiceNumber().column, RawText(voucherInvoiceNumber().width), i.invoiceNo),
-                            kept[k].valueOr(QStringLiteral("Cost"), i.cost.toVariant()),
+                            // An unread cost passed only as its row holds it.
+                            kept[k].bound(QStringLiteral("Cost"), Amount(4), QVariant::fromValue(i.cost)),
                             kept[k].bound(voucherInvoiceRemark().column, RawText(voucherInvoiceRemark().width), i.remark),
                             i.voided ? 1 : 0});
         }

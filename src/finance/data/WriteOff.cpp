@@ -4,6 +4,7 @@
 #include "platform/store/RecordTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace k7::receivables {
 
@@ -301,7 +302,8 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
     // Each line as judged: what only its stored line held is written back so.
     for (size_t i = 0; i < lines.size(); ++i) {
         const WriteOffLine& l = lines[i];
-        rows.push_back({document, l.id, kept[i].valueOr(QStringLiteral("Cost"), l.amount.toVariant()),
+        // An unread amount passed only as its row holds it.
+        rows.push_back({document, l.id, kept[i].bound(QStringLiteral("Cost"), Amount(4), QVariant::fromValue(l.amount)),
                         kept[i].bound(m_kind.remark.column, RawText(m_kind.remark.width), l.remark),
                         kept[i].bound(QStringLiteral("Balance_Date"), Date(), l.date), l.userId});
     }
@@ -333,10 +335,18 @@ Status WriteOffStore::save(qint64 document, const std::vector<WriteOffLine>& lin
                                       [&rowOf](qint64 id) { return QString::number(rowOf(id)); });
         !held)
         return held.error();
-    if (!d.exec(QStringLiteral("UPDATE %1 SET Cost_Balance = COALESCE((SELECT SUM(Cost) FROM %2 WHERE %2.%3 = %1.%3), 0) "
-                               "WHERE %3 = ?")
-                    .arg(m_kind.documentTable, m_kind.lineTable, m_kind.documentKey),
-                {document}, &e) ||
+    // The document's written-off sum is made of its lines: with a line's
+    // amount that cannot be read (kept as stored) it stays as stored while
+    // every line's amount does; made anew, it is refused naming that line.
+    const auto unread = std::find_if(lines.begin(), lines.end(), [](const WriteOffLine& l) { return l.amount.isUnread(); });
+    const bool summed = unread == lines.end();
+    if (!summed && after != *before)
+        return StoreError::refused(unreadRefusal(QStringLiteral("核销金额")),
+                                   QString::number(std::distance(lines.begin(), unread)));
+    if ((summed && !d.exec(QStringLiteral("UPDATE %1 SET Cost_Balance = COALESCE((SELECT SUM(Cost) FROM %2 WHERE %2.%3 = %1.%3), 0) "
+                                          "WHERE %3 = ?")
+                               .arg(m_kind.documentTable, m_kind.lineTable, m_kind.documentKey),
+                           {document}, &e)) ||
         !tx.commit(&e))
         return StoreError::database(e);
     return ok();

@@ -162,9 +162,10 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
     // What the stored rows hold unchanged was not typed now: the program's
     // row, a column or a filter by the place it was read from (whatever it
     // holds now, wherever it stands), a new one by none.
-    const auto readFrom = [&](const QString& place, int at) {
-        return at > 0 ? SqlFragment(QStringLiteral("Program_ID = ? AND %1 = ?").arg(place), {d.programId, at})
-                      : SqlFragment();
+    // A place that cannot be read names no stored row: judged as typed.
+    const auto readFrom = [&](const QString& place, const Held<int>& at) {
+        return at.isHeld() && *at > 0 ? SqlFragment(QStringLiteral("Program_ID = ? AND %1 = ?").arg(place), {d.programId, *at})
+                                      : SqlFragment();
     };
     const auto judgedTemplate = templateTable().judge(d, db, SqlFragment(QStringLiteral("Program_ID = ?"), {d.programId}));
     if (refuse(statusOf(judgedTemplate)))
@@ -204,11 +205,14 @@ bool WriteDefinition(Database& db, const ListDefinition& d, DbError* error)
     return tx.commit(error);
 }
 
-QVariant KeyValue(int keyType, const QString& keyText)
+QVariant KeyValue(const Held<int>& keyType, const QString& keyText)
 {
-    if (keyType == 0)
+    // A key type that cannot be read gives the key as typed, never a number.
+    if (keyType.isUnread() || *keyType == 0)
         return keyText;
-    return static_cast<qlonglong>(LeadingAmount(keyText).wholePart());
+    // LeadingAmount reads what it can hold, else 0: never a mark.
+    const Held<int64_t> key = LeadingAmount(keyText).wholePart();
+    return key.isHeld() ? QVariant(static_cast<qlonglong>(*key)) : QVariant(keyText);
 }
 
 QString LogDescription(const QString& logCol, const QStringList& headers, const QStringList& cells)

@@ -16,12 +16,12 @@ namespace k7::lists {
 
 // One grid column of a list (a sys_Template_Col row).
 struct ListColumn {
-    int col = 0;  // the place it was read from (Col), 0 for a new column
+    Held<int> col = 0;  // the place it was read from (Col), 0 for a new column
     QString key, format, field, text;
-    int width = 0;  // twips
+    Held<int> width = 0;  // twips
     bool hidden = false;
-    int dataType = 0;
-    int alignment = 0;
+    Held<int> dataType = 0;
+    Held<int> alignment = 0;
     bool operator==(const ListColumn&) const = default;
 };
 
@@ -29,9 +29,9 @@ struct ListColumn {
 struct ListFilterField {
     QString fieldId, fieldName, fieldType, comboSql, comboList, sqlHelp, sqlExists, conditionType;
     bool allowEmpty = false, allowMulit = false;
-    int defaultFlag = 0, defaultFlag1 = 0;
+    Held<int> defaultFlag = 0, defaultFlag1 = 0;
     QString defaultValue, defaultValue1;
-    int row = 0;  // the place it was read from ("row"), 0 for a new filter
+    Held<int> row = 0;  // the place it was read from ("row"), 0 for a new filter
     bool operator==(const ListFilterField&) const = default;
 };
 
@@ -39,12 +39,12 @@ struct ListFilterField {
 struct ListDefinition {
     QString programId, programName, sql, sqlWhere;
     QString clientField, vendorField, marketField, mediaField, projectField, mediaTypeField;
-    int keyType = 0, keyCol = 0;
+    Held<int> keyType = 0, keyCol = 0;
     QString logCol, delSql;
-    int delMulit = 0, cols = 11;
+    Held<int> delMulit = 0, cols = 11;
     QString status = QStringLiteral("000010000100");
     QString orderField, subCol, subField, subType, totalField, totalType;
-    int extendCol = 0, dataStatus = 0, frozenCol = 0;
+    Held<int> extendCol = 0, dataStatus = 0, frozenCol = 0;
     std::vector<ListColumn> columns;
     std::vector<ListFilterField> filters;
     bool operator==(const ListDefinition&) const = default;
@@ -75,7 +75,7 @@ bool WriteDefinition(Database& db, const ListDefinition& def, DbError* error = n
 bool DefinitionExists(Database& db, const QString& programId);
 
 // The key of a record as the delete routine and the log want it.
-QVariant KeyValue(int keyType, const QString& keyText);
+QVariant KeyValue(const Held<int>& keyType, const QString& keyText);
 
 // The activity-log description of a deleted row: "A[x],B[y]" over the
 // column list's positive items (1-based grid columns).

@@ -10,10 +10,11 @@ namespace k7::media {
 
 namespace {
 
-// A typed whole number as validate() took it; blank is 0.
+// A typed whole number as validate() took it; blank is 0, and so is a
+// text validate() refused (never written).
 qint64 wholeValue(const QString& t)
 {
-    return readNumber(t, NumberRange::integer()).value.wholePart();
+    return readNumber(t, NumberRange::integer()).whole();
 }
 
 QString captionOf(const std::vector<ColumnSetting>& settings, const QString& key, const QString& fallback)
@@ -66,10 +67,14 @@ const RecordTable<Daypart>& daypartTable()
 QString Daypart::field(const QString& key) const
 {
     auto is = [&](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    // A key as its cell shows it: none is empty, one that cannot be read so.
+    const auto keyText = [](const Held<qint64>& k) {
+        return k.isUnread() ? Money::unreadText() : *k ? QString::number(*k) : QString();
+    };
     if (is("Daypart_ID"))
-        return id ? QString::number(id) : QString();
+        return keyText(id);
     if (is("Vendor_ID"))
-        return vendorId ? QString::number(vendorId) : QString();
+        return keyText(vendorId);
     if (is("Vendor_Name"))
         return vendorName;
     const RecordColumn<Daypart>* c = daypartTable().column(key);
@@ -130,7 +135,7 @@ std::optional<DaypartIssue> DaypartStore::validate(const std::vector<DaypartEdit
         const Daypart& d = rows[static_cast<size_t>(r)].slot;
         // What a stored slot holds unchanged was not typed now; a new row
         // (key 0) is checked whole, whatever a row keyed 0 may hold.
-        const auto j = d.id == 0 ? table.judge(d) : table.judge(d, m_db);
+        const auto j = d.id == Held<qint64>(0) ? table.judge(d) : table.judge(d, m_db);
         if (!j) {
             if (j.error().kind != StoreError::Kind::Refused) {
                 if (error)
@@ -188,7 +193,13 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
             if (!e.changed)
                 continue;
             out.failedRow = r;
-            qint64 key = e.slot.id;
+            // A slot whose key cannot be read names no row to write.
+            const auto held = heldKey(e.slot.id);
+            if (!held) {
+                out.error.text = held.error().text;
+                return out;
+            }
+            qint64 key = *held;
             if (key == 0) {
                 const std::optional<qint64> k = allocator.nextKey(QStringLiteral("s_Daypart"), QStringLiteral("Daypart_ID"),
                                                              &out.error);
@@ -240,10 +251,10 @@ DaypartSaveResult DaypartStore::save(const QString& mediaId, std::vector<Daypart
 
     for (int r : out.written) {
         DaypartEdit& e = rows[static_cast<size_t>(r)];
-        const bool isNew = e.slot.id == 0;
+        const bool isNew = e.slot.id == Held<qint64>(0);
         e.slot.id = keys[static_cast<size_t>(r)];
         DbError le;
-        if (!InsertLogRow(m_db, m_user.userId, QStringLiteral("Time"), QString::number(e.slot.id),
+        if (!InsertLogRow(m_db, m_user.userId, QStringLiteral("Time"), QString::number(keys[static_cast<size_t>(r)]),
                           isNew ? QStringLiteral("新增") : QStringLiteral("编辑"), logText(e.slot, settings), &le))
             out.logErrors << le.text;
     }

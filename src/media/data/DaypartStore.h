@@ -15,8 +15,8 @@ namespace k7::media {
 // One time slot or page (a row of s_Daypart) as the slot grid holds it:
 // dates yyyymmdd, times hhmm, numbers as entered (empty counts 0).
 struct Daypart {
-    qint64 id = 0;  // 0 until its first save commits
-    qint64 vendorId = 0;
+    Held<qint64> id = 0;  // 0 until its first save commits
+    Held<qint64> vendorId = 0;
     QString vendorName;
     QString startDate, endDate, startTime, endTime;
     QString programName, programType, position, project, projectDetail;

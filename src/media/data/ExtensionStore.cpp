@@ -29,12 +29,17 @@ NumberRange lengthRange()
 // `tooLarge` set: the row's own lock keeps the test and the write together.
 bool addToTotal(Database& db, qint64 daypartId, const QString& date, int amount, bool* tooLarge, DbError* error)
 {
-    const qint64 most = lengthRange().most.wholePart();
+    // A bound that is no number lets nothing past it.
+    const Held<int64_t> most = lengthRange().most.wholePart();
+    if (most.isUnread()) {
+        *tooLarge = true;
+        return false;
+    }
     int n = 0;
     if (!db.exec(QStringLiteral("UPDATE s_Daypart_Length SET Length_Append=Length_Append+? "
                                 "WHERE Daypart_ID=? AND %1=? AND Length_Append<=?")
                      .arg(dateCol()),
-                 {amount, daypartId, date, most - amount}, error, &n))
+                 {amount, daypartId, date, qlonglong(*most - amount)}, error, &n))
         return false;
     if (n > 0)
         return true;
@@ -154,7 +159,8 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
         return !out.issue && !error->isSet();
     };
     const qint64 slot = slotCode(in.code);
-    const int length = int(readNumber(in.length, lengthRange()).value.wholePart());
+    // validate() refused a length that does not read.
+    const int length = int(readNumber(in.length, lengthRange()).whole());
     bool tooLarge = false;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
         // The day as its check judged it (without the blanks around it; as

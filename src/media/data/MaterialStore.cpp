@@ -68,7 +68,8 @@ Status MaterialStore::check(const Material& m)
 {
     if (m.name.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("材料名称不能为空!"), QStringLiteral("Material_Name"));
-    if (m.productId == 0 || m.productName.trimmed().isEmpty())
+    // A product key that cannot be read names no product: one must be chosen.
+    if (m.productId.isUnread() || *m.productId == 0 || m.productName.trimmed().isEmpty())
         return StoreError::refused(QStringLiteral("产品不能为空!"), QStringLiteral("Product_ID"));
     if (m.lengthName.isEmpty())
         return StoreError::refused(QStringLiteral("规格名称不能为空!"), QStringLiteral("Length_Name"));
@@ -100,26 +101,30 @@ Result<MaterialStore::Saved> MaterialStore::save(const Material& m, const std::v
     if (!tx.started())
         return StoreError::database(e);
 
+    const auto key = heldKey(m.id);
+    if (!key)
+        return key.error();
     Saved saved;
-    saved.id = m.id;
+    saved.id = *key;
     Material row = m;
     // A stored material keeps what it holds unchanged; a new one (key 0) is
     // checked whole, whatever a row keyed 0 may hold.
-    const auto judged = m.id == 0 ? materialTable().judge(row) : materialTable().judge(row, db());
+    const auto judged = *key == 0 ? materialTable().judge(row) : materialTable().judge(row, db());
     if (!judged)
         return judged.error();
     KeyAllocator keys(db());
-    if (m.id == 0) {
+    if (*key == 0) {
         const auto next = keys.nextKey(QStringLiteral("m_Material"), QStringLiteral("Material_ID"), &e);
         if (!next)
             return StoreError::database(e);
-        saved.id = row.id = *next;
+        saved.id = *next;
+        row.id = *next;
         const SqlFragment w = judged->insert(user());
         if (!db().exec(w.text, w.params, &e))
             return StoreError::database(e);
     } else {
         Recordset rs;
-        if (!db().select(QStringLiteral("SELECT 1 FROM m_Material WHERE Material_ID = ?"), {m.id}, rs, &e))
+        if (!db().select(QStringLiteral("SELECT 1 FROM m_Material WHERE Material_ID = ?"), {*key}, rs, &e))
             return StoreError::database(e);
         if (rs.empty())
             return StoreError::missing();

@@ -20,9 +20,9 @@ struct MaterialFile {
 };
 
 struct Material {
-    qint64 id = 0;  // 0 for a new material
+    Held<qint64> id = 0;  // 0 for a new material
     QString name;
-    qint64 productId = 0;
+    Held<qint64> productId = 0;
     QString productName;
     QString mediaType;
     QString length;  // digits as typed; empty stores 0

@@ -38,7 +38,7 @@ const RecordTable<MediaLength>& mediaLengthTable()
 {
     // Names kept as typed; the length typed as text, read whole.
     static const RecordTable<MediaLength> t(QStringLiteral("m_Media_Length"), {
-        col(&MediaLength::lengthId, "Length_ID", Integer()).key(),
+        col(&MediaLength::lengthId, "Length_ID", Integer()).key().named(u"规格代号"),
         col(&MediaLength::length, "Length", Integer()).named(u"规格"),
         col(&MediaLength::name, "Length_Name", RawText(30)).named(u"规格名称"),
         col(&MediaLength::remark, "Remark", RawText(50)).named(u"规格描述"),
@@ -203,9 +203,11 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
         return judged.error();
     std::vector<std::optional<Judged<MediaLength>>> lengthsJudged;
     for (const MediaLength& l : m.lengths) {
-        const SqlFragment stored = isNew || l.lengthId == 0
+        // A key that cannot be read names no stored row: its length is
+        // judged as typed, and the key itself refused naming it.
+        const SqlFragment stored = isNew || l.lengthId.isUnread() || *l.lengthId == 0
                                        ? SqlFragment()
-                                       : SqlFragment(QStringLiteral("Length_ID = ? AND Media_ID = ?"), {l.lengthId, code});
+                                       : SqlFragment(QStringLiteral("Length_ID = ? AND Media_ID = ?"), {*l.lengthId, code});
         auto j = mediaLengthTable().judge(l, db(), stored);
         if (!j)
             return j.error();
@@ -227,8 +229,8 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
     // counted, so a rate card or package saved meanwhile under it is seen.
     QSet<qint64> kept;
     for (const MediaLength& l : m.lengths)
-        if (l.lengthId != 0)
-            kept.insert(l.lengthId);
+        if (l.lengthId.isHeld() && *l.lengthId != 0)
+            kept.insert(*l.lengthId);
     Recordset stored;
     if (!db().select(QStringLiteral("SELECT Length_ID FROM m_Media_Length WHERE Media_ID = ?"), {code}, stored, &e))
         return StoreError::database(e);
@@ -247,7 +249,7 @@ Result<QString> MediaStore::save(const Medium& m, bool isNew) const
     KeyAllocator keys(db());
     for (size_t i = 0; i < m.lengths.size(); ++i) {
         const MediaLength& l = m.lengths[i];
-        if (l.lengthId != 0) {
+        if (!(l.lengthId == Held<qint64>(0))) {
             // Written back under the number the window read, held to this
             // medium: a length deleted meanwhile, its number perhaps another
             // medium's now, is not brought back.

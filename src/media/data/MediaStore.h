@@ -15,7 +15,7 @@ struct MediaVendor {
 // One ad length as the grid holds it: texts as typed, `lengthId` 0 until
 // the row is first stored.
 struct MediaLength {
-    qint64 lengthId = 0;
+    Held<qint64> lengthId = 0;
     QString length, name, remark;
     bool operator==(const MediaLength& o) const
     {

@@ -55,8 +55,7 @@ SqlFragment mediumListQuery(const QString& select, const QString& alias, const Q
 // plain ones); 0 when it is no whole number a key can be.
 inline qint64 slotCode(const QString& code)
 {
-    const NumberReading r = readNumber(code, NumberRange::integer().nonNegative());
-    return r.ok() ? r.value.wholePart() : 0;
+    return readNumber(code, NumberRange::integer().nonNegative()).whole();
 }
 
 } // namespace k7::media

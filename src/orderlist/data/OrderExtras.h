@@ -40,7 +40,7 @@ public:
 
 struct GroupMember {
     QString orderId, marketName, startDate, endDate, remark;
-    int status = 0;
+    Held<int> status = 0;
     QString statusTitle;
 };
 

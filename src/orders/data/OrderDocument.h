@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/money/Money.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -53,7 +54,7 @@ struct OrderHeader {
     bool taxAgency = false;   // tax charged on the media commission
     // Totals kept current by the totals calculation; the spots in 64 bits,
     // so a total beyond its column is refused, never wrapped.
-    qint64 spots = 0;
+    k7::Held<qint64> spots = 0;
     Money grps;
     Money cost;               // gross amount
     Money discount;           // rebate typed by the user
@@ -110,8 +111,8 @@ struct OrderLine {
     QString programName, programType, position, pib;
     QString dayOfWeek;        // weekday mask, Monday first; empty opens no day in the spot grid
     QString version;
-    qint64 materialId = 0;
-    int length = 0;
+    k7::Held<qint64> materialId = 0;
+    k7::Held<int> length = 0;
     QString lengthName, lengthRemark;
     QString typeCode;
     Money qty;                // quantity mode: the line's spot count
@@ -152,6 +153,24 @@ struct OrderChanges {
     void clear() { *this = {}; }
 };
 
+// A value an order's totals are made of: a header column ("Ad_Comm") or a
+// line's column ("Price_Net") and the line's index.
+struct TotalPart {
+    QString column;
+    int line = -1;
+    bool operator==(const TotalPart&) const = default;
+};
+
+// The order's totals as it was loaded or last saved, where a value one of
+// them is made of cannot be read (schedule::keepStoredTotals), with what
+// each was made of then: such a total is not made anew but stays as stored
+// while what it is made of is the same.
+struct StoredTotals {
+    std::array<QByteArray, 4> basis;  // airings, GRPs, amount, contract amount
+    k7::Held<qint64> spots = 0;
+    Money grps, cost, costNet;
+};
+
 // What the window reads alongside the order to decide which day cells are
 // open; loaded, never saved.
 struct PurchaseLock {
@@ -175,6 +194,10 @@ struct OrderDocument {
     int packageIndex = 0;                // highest package insertion number
     std::map<QString, QString> mediaDeadlines;  // Media_ID (capitals) -> booking deadline
     std::vector<PurchaseLock> purchaseLocks;    // only when purchase orders exist
+    std::optional<StoredTotals> storedTotals;
+    // The first value that cannot be read of a total that had to be made
+    // anew (schedule::applyTotals): the save is refused naming it.
+    std::optional<TotalPart> unreadTotal;
 
     bool isNew() const { return header.orderId.isEmpty(); }
 };

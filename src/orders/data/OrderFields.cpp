@@ -52,14 +52,21 @@ Field decimal(Money OrderLine::*m, const char* key)
             [m, k = QString::fromLatin1(key)](OrderLine& l, const QString& t) { return readInto(k, t, l.*m); }};
 }
 
-template <class M>
-Field whole(M OrderLine::*m, const char* key)
+// A whole number of the line: one that cannot be read shows as unread, and
+// a cell still showing so keeps it as stored.
+template <class T>
+Field whole(k7::Held<T> OrderLine::*m, const char* key)
 {
-    return {[m](const OrderLine& l) { return num(l.*m); },
+    return {[m](const OrderLine& l) {
+                const k7::Held<T>& v = l.*m;
+                return v.isHeld() ? num(*v) : Money::unreadText();
+            },
             [m, k = QString::fromLatin1(key)](OrderLine& l, const QString& t) {
+                if ((l.*m).isUnread() && t == Money::unreadText()) return QString();
                 Money v;
                 const QString why = readInto(k, t, v);
-                if (why.isEmpty()) l.*m = static_cast<M>(v.wholePart());
+                // What the reader took is a number it holds.
+                if (const k7::Held<int64_t> n = v.wholePart(); why.isEmpty() && n.isHeld()) l.*m = static_cast<T>(*n);
                 return why;
             }};
 }

@@ -99,6 +99,14 @@ IssueCheck columnIssue(const OrderDocument& doc, k7::Database* stored, OrderJudg
         if (s.error().kind != k7::StoreError::Kind::Refused) return s.error();
         return Found(issue(place, s.error().text, s.error().field, row));
     };
+    // A total that had to be made anew of a value that cannot be read is
+    // not written: the value is named, never the total it spoils.
+    if (const std::optional<TotalPart>& part = doc.unreadTotal) {
+        const bool onLine = part->line >= 0;
+        const QString field = onLine ? orderLineTable().column(part->column)->field()
+                                     : orderHeaderTable().column(part->column)->field();
+        return Found(issue(onLine ? Place::Lines : Place::Header, k7::unreadRefusal(field), part->column, part->line));
+    }
     if (!doc.daySpots) {
         const k7::RecordColumn<OrderLine>& qty = *orderLineTable().column(QStringLiteral("Qty"));
         const k7::ColumnType counted{k7::ColumnKind::Amount, 0, false, false, false, quantityRange()};
@@ -179,7 +187,8 @@ qint64 orderSpotRows(const OrderDocument& doc)
     for (const OrderLine& l : doc.lines) {
         if (l.isGroupCopy()) continue;
         if (!doc.daySpots) {
-            if (quantitySpots(l.qty) > 0 && !l.startDate.isEmpty()) ++rows;
+            // An unread quantity books no row (the save writes none for it).
+            if (const k7::Held<qint64> n = quantitySpots(l.qty); n.isHeld() && *n > 0 && !l.startDate.isEmpty()) ++rows;
             continue;
         }
         // A loaded order may hold more than 64 bits of spots only by hand:
@@ -216,19 +225,24 @@ Money openPlanAmount(const OrderDocument& doc)
 Money netPrice(const Money& price, const Money& discountFactor)
 {
     if (discountFactor.isZero()) return price;
-    return price.timesRate(discountFactor.units()).rounded(2);
+    return price.timesRate(discountFactor).rounded(2);
 }
 
 std::optional<Money> discountFactor(const Money& typed)
 {
+    // An unread discount is no factor to make: it stays as it is.
+    const k7::Held<int64_t> units = typed.units();
+    if (units.isUnread()) return typed;
     if (typed > Money::fromInt(100)) return std::nullopt;
-    if (typed > Money::fromInt(1)) return Money::fromUnits(typed.units() / 100);
+    if (typed > Money::fromInt(1)) return Money::fromUnits(*units / 100);
     return typed;
 }
 
-qint64 quantitySpots(const Money& quantity)
+k7::Held<qint64> quantitySpots(const Money& quantity)
 {
-    const int64_t units = quantity.units();
+    const k7::Held<int64_t> held = quantity.units();
+    if (held.isUnread()) return k7::Held<qint64>::unread();
+    const int64_t units = *held;
     int64_t whole = units / Money::Scale;
     const int64_t rest = units % Money::Scale;
     const int64_t twice = (rest < 0 ? -rest : rest) * 2;

@@ -99,8 +99,9 @@ Money openPlanAmount(const OrderDocument& doc);
 
 // Spots of a line in quantity mode: its quantity to the nearest whole
 // number, halves to even (2.5 gives 2, 3.5 gives 4). The save and the totals
-// both count with it, so stored spots and the header agree.
-qint64 quantitySpots(const Money& quantity);
+// both count with it, so stored spots and the header agree. A quantity that
+// cannot be read has no count: unread.
+k7::Held<qint64> quantitySpots(const Money& quantity);
 
 // What a line's quantity may be in quantity mode: its count, as rounded
 // above, must fit the spot row's column (INTEGER), so the most is

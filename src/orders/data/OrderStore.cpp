@@ -648,7 +648,9 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
                 const int row = int(i) + 2;
                 if (!doc.daySpots) {
                     // Quantity mode: the line's whole quantity on its start date.
-                    const qint64 spots = quantitySpots(l.qty);
+                    // An unread quantity books nothing (its line is kept as stored, columnIssue).
+                    const k7::Held<qint64> counted = quantitySpots(l.qty);
+                    const qint64 spots = counted.isHeld() ? *counted : 0;
                     if (inLine || spots <= 0 || l.startDate.isEmpty()) continue;
                     inLine = true;
                     values = {out.lineItems[i], orderLineTable().storedValueOf(l, QStringLiteral("Start_Date")), 1, spots,

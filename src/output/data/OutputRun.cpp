@@ -108,22 +108,20 @@ QDate parseDate8(const QString& d)
     return QDate::fromString(d, QStringLiteral("yyyyMMdd"));
 }
 
-double decimal(const QVariant& v, int timesPowerOfTen)
+Money decimal(const QVariant& v, int timesPowerOfTen)
 {
     Money m = Money::fromVariant(v);
     for (int i = 0; i < timesPowerOfTen; ++i)
         m = m * 10;
-    if (!m.isHeld())
-        return std::numeric_limits<double>::quiet_NaN();
-    return static_cast<double>(m.units()) / static_cast<double>(Money::Scale);
+    return m;
 }
 
-void setDecimal(xl::Worksheet& s, int row, int col, double v)
+void setDecimal(xl::Worksheet& s, int row, int col, const Money& v)
 {
-    if (std::isnan(v))
-        s.setText(row, col, Money::unreadText());
+    if (const Held<double> d = v.toDouble(); d.isHeld())
+        s.setNumber(row, col, *d);
     else
-        s.setNumber(row, col, v);
+        s.setText(row, col, v.toPlain());
 }
 
 QString printTime(const QVariant& v)
@@ -178,6 +176,12 @@ void put(xl::Worksheet& s, int row, const char* col, const QString& text)
 }
 
 void num(xl::Worksheet& s, int row, const char* col, double v)
+{
+    if (*col)
+        s.setNumber(row, colOf(col), v);
+}
+
+void num(xl::Worksheet& s, int row, const char* col, const Money& v)
 {
     if (*col)
         setDecimal(s, row, colOf(col), v);

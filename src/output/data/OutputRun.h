@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/workbook/Workbook.h"
+#include "platform/money/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -116,12 +117,12 @@ QString formatDate8(const QString& yyyymmdd, QChar sep);
 // "1930" through "00:00".
 QString formatTime4(const QString& hhmm);
 QDate parseDate8(const QString& yyyymmdd);
-// A decimal column as a number without binary rounding surprises (0.85 × 100 = 85);
-// NaN for a stored amount that cannot be read (Money::unread()), which
-// setDecimal and num write as Money::unreadText(), never as a number.
-double decimal(const QVariant& v, int timesPowerOfTen = 0);
-// A number from decimal() into a cell: the number, or the unread mark.
-void setDecimal(xl::Worksheet& s, int row, int col, double v);
+// A decimal column times 10^n, exact (0.85 × 100 = 85); unread for a stored
+// amount that cannot be read (Money::unread()).
+Money decimal(const QVariant& v, int timesPowerOfTen = 0);
+// An amount into a cell: the number where it is held, else the text it
+// shows as (Money::unreadText()), never a number.
+void setDecimal(xl::Worksheet& s, int row, int col, const Money& v);
 // The server's clock read with a query, as "yyyy-mm-dd hh:mm".
 QString printTime(const QVariant& v);
 // Places a logo at a cell when the file name is not empty; a refused picture is skipped.
@@ -135,6 +136,7 @@ int colOf(const char* letters);
 // A text cell; an empty value, or a column the layout has not (""), writes nothing.
 void put(xl::Worksheet& s, int row, const char* col, const QString& text);
 void num(xl::Worksheet& s, int row, const char* col, double v);
+void num(xl::Worksheet& s, int row, const char* col, const Money& v);
 // Makes row `row` a copy of itself pushed down when it lies past `lastPrepared`.
 void ensureRow(xl::Worksheet& sheet, int row, int lastPrepared);
 

@@ -742,9 +742,13 @@ std::optional<Grid::TypedCell> Grid::readTyped(int row, int c, const QString& te
             return TypedCell{};
         if (!r.ok())
             return TypedCell{{}, r.message(columnCaption(c), range)};
-        if (col.type == DataType::Integer)
-            return TypedCell{QVariant(static_cast<qlonglong>(r.value.wholePart())), {}};
-        return TypedCell{QVariant(r.value.toPlain(4).toDouble()), {}};
+        // What the reader took is an amount it holds.
+        if (col.type == DataType::Integer) {
+            const Held<int64_t> whole = r.value.wholePart();
+            return TypedCell{whole.isHeld() ? QVariant(static_cast<qlonglong>(*whole)) : QVariant(), {}};
+        }
+        const Held<double> number = r.value.toDouble();
+        return TypedCell{number.isHeld() ? QVariant(*number) : QVariant(), {}};
     }
     return std::nullopt;
 }

@@ -16,7 +16,8 @@ namespace {
 bool heldUnits(Int128 magnitude, bool negative, Money* out)
 {
     const Int128 v = negative ? -magnitude : magnitude;
-    if (v > static_cast<Int128>(INT64_MAX) || v <= static_cast<Int128>(Money::unread().units()))
+    // The two least values of 64 bits are the overflow and unread marks.
+    if (v > static_cast<Int128>(INT64_MAX) || v <= static_cast<Int128>(INT64_MIN + 1))
         return false;
     *out = Money::fromUnits(static_cast<int64_t>(v));
     return true;
@@ -190,6 +191,20 @@ QString Money::toPlain(int decimals) const
     return (r.m_v < 0 ? QStringLiteral("-") : QString()) + s;
 }
 
+Held<double> Money::toDouble() const
+{
+    if (!isHeld())
+        return Held<double>::unread();
+    return static_cast<double>(m_v) / static_cast<double>(Scale);
+}
+
+QVariant Money::shownValue() const
+{
+    if (const Held<double> d = toDouble(); d.isHeld())
+        return *d;
+    return toPlain();
+}
+
 QString Money::toDisplay(int decimals) const
 {
     const QString plain = toPlain(decimals);
@@ -199,7 +214,7 @@ QString Money::toDisplay(int decimals) const
 Money Money::timesRate(int64_t rate) const
 {
     if (!isHeld())
-        return overflow();
+        return *this;
     const Int128 p = static_cast<Int128>(m_v) * rate;
     const Int128 a = p < 0 ? -p : p;
     const Int128 r = (a + Scale / 2) / Scale;

@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/money/Held.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <compare>
 #include <cstdint>
 
 namespace k7 {
@@ -15,9 +18,14 @@ namespace k7 {
 //
 // A stored amount that cannot be held (beyond 64 bits of ten-thousandths,
 // infinite, or text that names no number) is never read as 0: it is the
-// unread value. Arithmetic never makes one; in a sum it is an overflow, it
-// never fits(), and it shows as unreadText(). A store writes it back only
-// as the very value its row holds (StoredRow).
+// unread value. A figure made of one is unread too (a sum, a difference, a
+// product), never fits(), and shows as unreadText(). A store writes it back
+// only as the very value its row holds (StoredRow).
+//
+// Neither mark is a number: the raw accessors (units(), wholePart(),
+// toDouble(), toVariant()) answer only for an amount that isHeld(), so
+// every place that reads one says what an unread amount means there, and
+// no comparison orders a mark against an amount.
 class Money {
 public:
     static constexpr int64_t Scale = 10000;
@@ -54,12 +62,18 @@ public:
     // A database's floating-point amount, as fromVariant reads it.
     static Money fromDouble(double d);
 
-    int64_t units() const { return m_v; }
-    int64_t wholePart() const { return m_v / Scale; }
+    // Ten-thousandths, and the whole part cut toward zero: unread for an
+    // amount that is not held.
+    Held<int64_t> units() const { return isHeld() ? Held<int64_t>(m_v) : Held<int64_t>::unread(); }
+    Held<int64_t> wholePart() const { return isHeld() ? Held<int64_t>(m_v / Scale) : Held<int64_t>::unread(); }
+    // As a double (a cell's number, a ratio): unread for an amount that is
+    // not held.
+    Held<double> toDouble() const;
     // Rounded half away from zero to `decimals` places (0..4).
     Money rounded(int decimals = 2) const;
     bool isZero() const { return m_v == 0; }
-    bool isNegative() const { return m_v < 0; }
+    // Below 0; never an amount that is not held.
+    bool isNegative() const { return isHeld() && m_v < 0; }
     bool overflowed() const { return m_v == OverflowUnits; }
     bool isUnread() const { return m_v == UnreadUnits; }
     // Neither an overflow nor unread: an amount arithmetic can use.
@@ -73,32 +87,54 @@ public:
     QString toPlain(int decimals = 2) const;
     // "1,234.50": the "#,##0.00" display form.
     QString toDisplay(int decimals = 2) const;
-    QVariant toVariant() const { return toPlain(4); }
+    // The value a statement binds ("1234.5000"): unread for an amount that
+    // is not held, which a store writes back only as its row holds it.
+    Held<QVariant> toVariant() const { return isHeld() ? Held<QVariant>(toPlain(4)) : Held<QVariant>::unread(); }
+    // A grid cell's or a report row's value: the amount as a number where it
+    // is held, else the text it shows as (unreadText(), overflowText()),
+    // which no sum or workbook takes for a number.
+    QVariant shownValue() const;
 
     Money operator+(Money o) const
     {
         int64_t r = 0;
-        return !isHeld() || !o.isHeld() || __builtin_add_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
+        if (!isHeld() || !o.isHeld())
+            return notHeld(*this, o);
+        return __builtin_add_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
     }
     Money operator-(Money o) const
     {
         int64_t r = 0;
-        return !isHeld() || !o.isHeld() || __builtin_sub_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
+        if (!isHeld() || !o.isHeld())
+            return notHeld(*this, o);
+        return __builtin_sub_overflow(m_v, o.m_v, &r) ? overflow() : result(r);
     }
-    Money operator-() const { return isHeld() ? result(-m_v) : overflow(); }
+    Money operator-() const { return isHeld() ? result(-m_v) : *this; }
     Money& operator+=(Money o) { return *this = *this + o; }
     Money& operator-=(Money o) { return *this = *this - o; }
     // Times a whole count (spots, quantities).
     Money operator*(int64_t n) const
     {
         int64_t r = 0;
-        return !isHeld() || __builtin_mul_overflow(m_v, n, &r) ? overflow() : result(r);
+        if (!isHeld())
+            return *this;
+        return __builtin_mul_overflow(m_v, n, &r) ? overflow() : result(r);
     }
     // Times a rate given as ten-thousandths (a 12.5% discount is 1250), rounded to the unit.
     Money timesRate(int64_t rateTenThousandths) const;
-    // The overflow and unread values order below every other amount: test
-    // fits() or isHeld() before a comparison that guards a limit.
-    auto operator<=>(const Money&) const = default;
+    // Times a rate held as an amount (0.85 for 85 %), rounded to the unit;
+    // unread when either is.
+    Money timesRate(Money rate) const { return rate.isHeld() ? timesRate(rate.m_v) : notHeld(*this, rate); }
+    // Amounts order as numbers; the overflow and unread values order with
+    // nothing (every <, <=, >, >= with one is false, as with NaN), so a check
+    // of a limit never decides on one: test isHeld() or fits() and say why.
+    std::partial_ordering operator<=>(const Money& o) const
+    {
+        if (!isHeld() || !o.isHeld())
+            return std::partial_ordering::unordered;
+        return m_v <=> o.m_v;
+    }
+    bool operator==(const Money&) const = default;
 
 private:
     // Never the result of a sum that fits: the negation of no amount.
@@ -106,8 +142,25 @@ private:
     // Next to it, never a result either: a sum that lands there overflows.
     static constexpr int64_t UnreadUnits = INT64_MIN + 1;
     static constexpr Money result(int64_t units) { return units == UnreadUnits ? overflow() : fromUnits(units); }
+    // What a figure made of `a` and `b` is when one of them is not held:
+    // unread when either is, else an overflow.
+    static Money notHeld(Money a, Money b) { return a.isUnread() || b.isUnread() ? unread() : overflow(); }
     int64_t m_v = 0;
 };
+
+// A whole number that may be unread as a box or a line shows it, and as a
+// cell's value: the number, or the mark's text (Money::unreadText()), which
+// no sum or workbook takes for a number.
+template <class T>
+QString heldText(const Held<T>& h)
+{
+    return h.isHeld() ? QString::number(*h) : Money::unreadText();
+}
+template <class T>
+QVariant heldValue(const Held<T>& h)
+{
+    return h.isHeld() ? QVariant::fromValue(*h) : QVariant(Money::unreadText());
+}
 
 namespace fmt {
 // Dates and times are written one way everywhere, whatever the machine's

@@ -176,11 +176,13 @@ NumberReading readNumber(QStringView typed, const NumberRange& range)
         return r;
     Int128 units = 0;
     const bool held = unitsOf(s, &units);
-    if (!held || units > range.most.units()) {
+    // A bound that is no amount (an overflow) lets nothing past its side.
+    const Held<int64_t> most = range.most.units(), least = range.least.units();
+    if (!held || most.isUnread() || units > *most) {
         r.fault = s.negative && !held ? NumberReading::Fault::TooSmall : NumberReading::Fault::TooLarge;
         return r;
     }
-    if (units < range.least.units()) {
+    if (least.isUnread() || units < *least) {
         r.fault = NumberReading::Fault::TooSmall;
         return r;
     }

@@ -44,6 +44,13 @@ struct NumberReading {
 
     bool ok() const { return fault == Fault::None; }
     bool empty() const { return fault == Fault::Empty; }
+    // The whole part of the number read; 0 when none was (an empty or a
+    // refused text, which a check refuses before anything counts it).
+    qint64 whole() const
+    {
+        const Held<int64_t> n = value.wholePart();
+        return ok() && n.isHeld() ? *n : 0;
+    }
     // Why the text was refused, naming the field ("单价最多只能有2位小数!");
     // empty when it was read.
     QString message(const QString& field, const NumberRange& range) const;

@@ -75,11 +75,6 @@ std::optional<Money> exactAmount(const QVariant& v)
     return m.isHeld() ? std::optional<Money>(m) : std::nullopt;
 }
 
-QString unreadRefusal(const QString& field)
-{
-    return QStringLiteral("%1%2,请重新输入!").arg(field, Money::unreadText());
-}
-
 // True when `stored` is a value the unread `member` could not hold either:
 // what such a member stands for.
 bool unreadOver(const ColumnType& type, const QVariant& member, const QVariant& stored)
@@ -95,7 +90,7 @@ bool unreadOver(const ColumnType& type, const QVariant& member, const QVariant& 
         return !detail::storedReal(stored);
     if (!day) {
         const std::optional<qlonglong> n = exactWhole(stored);
-        return !n || *n <= u.least || *n > u.most;
+        return !n || *n < u.least || *n > u.most;
     }
     bool ok = false;
     switch (type.kind) {
@@ -187,24 +182,12 @@ QDateTime storedDateTime(const QVariant& v, bool* ok)
     return t;
 }
 
-QDate unreadDate()
-{
-    // The first day QDate holds: no yyyymmdd names it.
-    return QDate::fromJulianDay(-784350574879LL);
-}
-
-QTime unreadTime()
-{
-    // A millisecond no hhmm column or time box holds.
-    return QTime(23, 59, 59, 999);
-}
-
-QDateTime unreadDateTime()
-{
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 1), Qt::UTC);
-}
-
 } // namespace detail
+
+QString unreadRefusal(const QString& field)
+{
+    return QStringLiteral("%1%2,请重新输入!").arg(field, Money::unreadText());
+}
 
 bool isUnread(const QVariant& member)
 {
@@ -219,6 +202,10 @@ bool isUnread(const QVariant& member)
 
 QVariant storedValue(const ColumnType& type, const QVariant& member)
 {
+    // An unread member has no stored form of its own: a statement binds the
+    // row's (KeptValues), never a number made of its mark.
+    if (isUnread(member))
+        return QVariant();
     const int id = member.typeId();
     switch (type.kind) {
     case ColumnKind::Text: {
@@ -237,9 +224,13 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
             const NumberReading r = readNumber(member.toString(), typedRange(type));
             if (r.empty() && type.nullWhenEmpty)
                 return QVariant();
-            if (type.kind == ColumnKind::Integer)
-                return QVariant(static_cast<qlonglong>(r.value.wholePart()));
-            return QVariant(r.value.toPlain(4).toDouble());
+            // A text check() refused (never bound) reads as 0 here.
+            if (type.kind == ColumnKind::Integer) {
+                const Held<int64_t> whole = r.value.wholePart();
+                return whole.isHeld() ? QVariant(static_cast<qlonglong>(*whole)) : QVariant();
+            }
+            const Held<double> real = r.value.toDouble();
+            return real.isHeld() ? QVariant(*real) : QVariant();
         }
         if (type.kind == ColumnKind::Integer)
             return QVariant(member.toLongLong());
@@ -248,10 +239,14 @@ QVariant storedValue(const ColumnType& type, const QVariant& member)
     case ColumnKind::Amount: {
         // Written with the column's decimals, so both engines keep the same;
         // a percent as its fraction, two places further.
+        // An overflow, which check() refuses, has none either.
         const Money m = Money::fromVariant(member);
-        if (!type.percent || !m.isHeld())
+        if (!m.isHeld())
+            return QVariant();
+        if (!type.percent)
             return m.toPlain(type.range.decimals);
-        return Money::fromUnits(m.rounded(type.range.decimals).units() / 100).toPlain(type.range.decimals + 2);
+        const Held<int64_t> percent = m.rounded(type.range.decimals).units();
+        return percent.isHeld() ? QVariant(Money::fromUnits(*percent / 100).toPlain(type.range.decimals + 2)) : QVariant();
     }
     case ColumnKind::Flag:
         return QVariant(member.toBool() ? 1 : 0);
@@ -320,10 +315,11 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
             if (!m.isHeld())
                 return QStringLiteral("%1超出了可以保存的范围!").arg(field);
             // More decimals than the column keeps round where it is written.
+            // A bound that is no amount lets nothing past its side.
             const Money kept = m.rounded(type.range.decimals);
-            if (kept > type.range.most)
+            if (!type.range.most.isHeld() || kept > type.range.most)
                 return NumberReading{NumberReading::Fault::TooLarge, {}}.message(field, type.range);
-            if (kept < type.range.least)
+            if (!type.range.least.isHeld() || kept < type.range.least)
                 return NumberReading{NumberReading::Fault::TooSmall, {}}.message(field, type.range);
             return {};
         }
@@ -333,10 +329,12 @@ QString refusalOf(const ColumnType& type, const QVariant& member, const QString&
             return r.ok() || r.empty() ? QString() : r.message(field, range);
         }
         if (type.kind == ColumnKind::Integer) {
+            // A bound that is no amount lets nothing past its side.
             const qlonglong v = member.toLongLong();
-            if (v > type.range.most.wholePart())
+            const Held<int64_t> most = type.range.most.wholePart(), least = type.range.least.wholePart();
+            if (most.isUnread() || v > *most)
                 return NumberReading{NumberReading::Fault::TooLarge, {}}.message(field, type.range);
-            if (v < type.range.least.wholePart())
+            if (least.isUnread() || v < *least)
                 return NumberReading{NumberReading::Fault::TooSmall, {}}.message(field, type.range);
         }
         return {};

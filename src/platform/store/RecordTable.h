@@ -111,14 +111,15 @@ inline ColumnType Time() { return {ColumnKind::Time}; }
 inline ColumnType DateTime() { return {ColumnKind::DateTime}; }
 
 // A record member that cannot hold the value its column stores: a whole
-// number beyond the member's type or text in a number column read into an
-// int, a day or time that is none read into a QDate or QTime. (A Money
-// member is Money::unread(), a double one NaN, a QString one the stored text
-// itself.) The member's own least value (or a day no column holds) marks
-// it; as a QVariant it travels as this, the least and most the member holds.
-// It is refused as it stands (refusalOf) and passes only over a stored value
-// the member cannot hold either (StoredRow::holds), which the statement then
-// binds as the row holds it.
+// number beyond the member's type or text in a number column read into a
+// Held<int>, a day or time that is none read into a Held<QDate> or
+// Held<QTime> (Held<T>::unread()). (A Money member is Money::unread(), a
+// Held<double> travels as NaN, a QString one is the stored text itself.)
+// As a QVariant it travels as this, with the least and most a whole number
+// member holds (both 0 for a day or time). It is refused as it stands
+// (refusalOf) and passes only over a stored value the member cannot hold
+// either (StoredRow::holds), which the statement then binds as the row
+// holds it.
 struct UnreadValue {
     qint64 least = 0;
     qint64 most = 0;
@@ -134,6 +135,10 @@ QString storedText(const ColumnType& type, const QVariant& stored);
 // True when `member` is the mark of a value its member could not hold
 // (UnreadValue, Money::unread(), a double NaN).
 bool isUnread(const QVariant& member);
+// Why a value that cannot be read is refused where it counts, naming `field`
+// ("折让金额无法读取,请重新输入!"): the member itself, or a figure that had
+// to be made of it.
+QString unreadRefusal(const QString& field);
 // Why a member's value cannot be stored in a column of `type` as given,
 // naming `field`: a text beyond the column's width, a typed number that is
 // not one or has more decimals or lies beyond the column's range, an
@@ -318,17 +323,11 @@ Money storedAmount(const QVariant& v, const ColumnType& type);
 QDate storedDate(const QVariant& v, bool* ok);
 QTime storedTime(const QVariant& v, bool* ok);
 QDateTime storedDateTime(const QVariant& v, bool* ok);
-// The marks of a day, time or date-time member that could not hold what
-// was stored: values no column of yyyymmdd, hhmm or a timestamp holds.
-QDate unreadDate();
-QTime unreadTime();
-QDateTime unreadDateTime();
 
 template <class M>
 constexpr bool isWhole = std::is_integral_v<M> && !std::is_same_v<M, bool>;
-
 // The member `m` of a record from a stored value of `kind`. A value the
-// member cannot hold is its unread mark (UnreadValue), never 0.
+// member cannot hold is unread (Money::unread(), Held<T>::unread()), never 0.
 template <class M>
 M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
 {
@@ -338,28 +337,31 @@ M fromStored(const QVariant& v, [[maybe_unused]] const ColumnType& type)
         return v.toInt() != 0;
     } else if constexpr (std::is_same_v<M, Money>) {
         return storedAmount(v, type);
-    } else if constexpr (std::is_same_v<M, QDate>) {
-        bool ok = false;
-        const QDate d = storedDate(v, &ok);
-        return ok ? d : unreadDate();
-    } else if constexpr (std::is_same_v<M, QTime>) {
-        bool ok = false;
-        const QTime t = storedTime(v, &ok);
-        return ok ? t : unreadTime();
-    } else if constexpr (std::is_same_v<M, QDateTime>) {
-        bool ok = false;
-        const QDateTime t = storedDateTime(v, &ok);
-        return ok ? t : unreadDateTime();
-    } else if constexpr (std::is_floating_point_v<M>) {
-        const std::optional<double> d = storedReal(v);
-        return d ? static_cast<M>(*d) : std::numeric_limits<M>::quiet_NaN();
+    } else if constexpr (!IsHeld<M>::value) {
+        static_assert(IsHeld<M>::value, "a whole number, floating-point number or day member is declared as Held<T>");
+        return M();
     } else {
-        static_assert(isWhole<M> && std::is_signed_v<M>, "a record member of a kind the table cannot store");
-        // The least value of the member's type is its unread mark.
-        const std::optional<qlonglong> n = storedWhole(v);
-        if (n && *n > std::numeric_limits<M>::min() && *n <= std::numeric_limits<M>::max())
-            return static_cast<M>(*n);
-        return std::numeric_limits<M>::min();
+        using T = typename IsHeld<M>::Type;
+        bool ok = false;
+        if constexpr (std::is_same_v<T, QDate>) {
+            const QDate d = storedDate(v, &ok);
+            return ok ? M(d) : M::unread();
+        } else if constexpr (std::is_same_v<T, QTime>) {
+            const QTime t = storedTime(v, &ok);
+            return ok ? M(t) : M::unread();
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            const QDateTime t = storedDateTime(v, &ok);
+            return ok ? M(t) : M::unread();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            const std::optional<double> d = storedReal(v);
+            return d ? M(static_cast<T>(*d)) : M::unread();
+        } else {
+            static_assert(isWhole<T> && std::is_signed_v<T>, "a record member of a kind the table cannot store");
+            const std::optional<qlonglong> n = storedWhole(v);
+            if (n && *n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max())
+                return M(static_cast<T>(*n));
+            return M::unread();
+        }
     }
 }
 
@@ -369,21 +371,22 @@ QVariant toVariant(const M& m)
     // Money travels as itself: an overflow must reach check() as one.
     if constexpr (std::is_same_v<M, Money>) {
         return QVariant::fromValue(m);
-    } else if constexpr (isWhole<M>) {
-        if (m == std::numeric_limits<M>::min())
-            return QVariant::fromValue(UnreadValue{std::numeric_limits<M>::min(), std::numeric_limits<M>::max()});
-        return QVariant(static_cast<qlonglong>(m));
-    } else if constexpr (std::is_same_v<M, QDate> || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
-        if constexpr (std::is_same_v<M, QDate>)
-            if (m == unreadDate())
-                return QVariant::fromValue(UnreadValue{});
-        if constexpr (std::is_same_v<M, QTime>)
-            if (m == unreadTime())
-                return QVariant::fromValue(UnreadValue{});
-        if constexpr (std::is_same_v<M, QDateTime>)
-            if (m == unreadDateTime())
-                return QVariant::fromValue(UnreadValue{});
-        return QVariant::fromValue(m);
+    } else if constexpr (IsHeld<M>::value) {
+        using T = typename IsHeld<M>::Type;
+        if (m.isHeld()) {
+            if constexpr (isWhole<T>)
+                return QVariant(static_cast<qlonglong>(*m));
+            else
+                return QVariant::fromValue(*m);
+        }
+        // Unread: a double as NaN, a whole number with the range its member
+        // holds, a day or time as a mark of its own.
+        if constexpr (std::is_floating_point_v<T>)
+            return QVariant(std::numeric_limits<double>::quiet_NaN());
+        else if constexpr (isWhole<T>)
+            return QVariant::fromValue(UnreadValue{std::numeric_limits<T>::min(), std::numeric_limits<T>::max()});
+        else
+            return QVariant::fromValue(UnreadValue{});
     } else {
         return QVariant::fromValue(m);
     }
@@ -401,17 +404,15 @@ M fromVariant(const QVariant& v)
         return v.toString();
     } else if constexpr (std::is_same_v<M, bool>) {
         return v.toBool();
-    } else if constexpr (std::is_floating_point_v<M> || isWhole<M> || std::is_same_v<M, QDate>
-                         || std::is_same_v<M, QTime> || std::is_same_v<M, QDateTime>) {
-        // The mark back as the member's own; controls hand dates as
-        // yyyymmdd and times as hhmm, as stored.
-        static const QVariant none(QStringLiteral("?"));
+    } else if constexpr (IsHeld<M>::value) {
+        using T = typename IsHeld<M>::Type;
         if (v.metaType() == QMetaType::fromType<UnreadValue>())
-            return fromStored<M>(none, ColumnType{});
-        if constexpr (std::is_floating_point_v<M> || isWhole<M>)
+            return M::unread();
+        // Controls hand dates as yyyymmdd and times as hhmm, as stored.
+        if constexpr (std::is_floating_point_v<T> || isWhole<T>)
             return fromStored<M>(v, ColumnType{});
         else
-            return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : v.value<M>();
+            return v.typeId() == QMetaType::QString ? fromStored<M>(v, ColumnType{}) : M(v.value<T>());
     } else {
         return v.value<M>();
     }

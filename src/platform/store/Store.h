@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/database/Database.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/money/Held.h"
 #include "platform/session/UserContext.h"
 
 #include <QString>
@@ -70,6 +71,17 @@ Status statusOf(const Result<T>& r)
     if (!r)
         return r.error();
     return ok();
+}
+
+// A record's key (or the key of the record it belongs to) as read: one that
+// cannot be read names no row, so whatever goes by it is refused as
+// missing ("数据已被删除,请重新查询!"), never sent as a number.
+template <class T>
+Result<T> heldKey(const Held<T>& key)
+{
+    if (key.isUnread())
+        return StoreError::missing();
+    return *key;
 }
 
 // Base of the stores: the data work of one window, made with the database

@@ -40,7 +40,7 @@ Result<MediaPrice> editMediaPrice(const MediaPrice& current, PriceColumn column,
             return StoreError::refused(r.message(QStringLiteral("媒体报价"), range), QStringLiteral("Price_Media"));
         p.price = r.value;
     }
-    p.net = p.discount.isZero() ? p.price : p.price.timesRate(p.discount.units()).rounded(2);
+    p.net = p.discount.isZero() ? p.price : p.price.timesRate(p.discount).rounded(2);
     return p;
 }
 

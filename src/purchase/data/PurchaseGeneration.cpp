@@ -82,13 +82,25 @@ Result<std::map<GroupKey, PurchaseFigures>> readGroups(Database& db, const QStri
     return groups;
 }
 
-// Cost_Media: what the order's purchase orders now come to.
-bool writeMediaCost(Database& db, const QString& orderId, bool created, DbError* e)
+// Cost_Media: what the order's purchase orders now come to. A contract
+// amount that cannot be read is never summed as a number (SQLite takes
+// 'abc' for 0, PostgreSQL makes NaN of it): the sum is refused, naming it.
+// No store writes one; only a hand or an older version leaves one there.
+Status writeMediaCost(Database& db, const QString& orderId, bool created)
 {
-    return db.exec(QStringLiteral("UPDATE ad_Order SET Purchase_Flag = CASE WHEN ? = 1 THEN 1 ELSE Purchase_Flag END, "
-                                  "Cost_Media = COALESCE((SELECT SUM(P.Cost_Net) FROM ad_Purchase P "
-                                  "WHERE P.Order_ID = ?), 0) WHERE Order_ID = ?"),
-                   {created ? 1 : 0, orderId, orderId}, e);
+    Recordset rs;
+    DbError e;
+    if (!db.select(QStringLiteral("SELECT Cost_Net FROM ad_Purchase WHERE Order_ID = ?"), {orderId}, rs, &e))
+        return StoreError::database(e);
+    for (int i = 0; i < rs.size(); ++i)
+        if (Money::fromVariant(rs.value(i, 0)).isUnread())
+            return StoreError::refused(unreadRefusal(QStringLiteral("合同金额")), QStringLiteral("Cost_Net"));
+    if (!db.exec(QStringLiteral("UPDATE ad_Order SET Purchase_Flag = CASE WHEN ? = 1 THEN 1 ELSE Purchase_Flag END, "
+                                "Cost_Media = COALESCE((SELECT SUM(P.Cost_Net) FROM ad_Purchase P "
+                                "WHERE P.Order_ID = ?), 0) WHERE Order_ID = ?"),
+                 {created ? 1 : 0, orderId, orderId}, &e))
+        return StoreError::database(e);
+    return ok();
 }
 
 Result<GenerationResult> generate(Database& db, const UserContext& user, const QString& orderId)
@@ -169,8 +181,9 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
     }
 
     // The media cost counts what is left, never a purchase order just removed.
-    if ((!out.created.isEmpty() || !out.removed.isEmpty()) && !writeMediaCost(db, orderId, !out.created.isEmpty(), &e))
-        return StoreError::database(e);
+    if (!out.created.isEmpty() || !out.removed.isEmpty())
+        if (Status media = writeMediaCost(db, orderId, !out.created.isEmpty()); !media)
+            return media.error();
     return out;
 }
 
@@ -189,18 +202,38 @@ Status totals(Database& db, const QString& orderId)
     for (const auto& [key, fig] : *groups) {
         const QString start = fig.startDate(*dateSource), end = fig.endDate(*dateSource);
         // Vendor 0 matches no purchase order; a locked one follows as well.
-        if (!db.exec(QStringLiteral("UPDATE ad_Purchase SET GRPs = ?, Spots = ?, Cost = ?, Cost_Net = ? - Discount, "
-                                    "Start_Date = CASE WHEN ? = '' THEN Start_Date ELSE ? END, "
-                                    "End_Date = CASE WHEN ? = '' THEN End_Date ELSE ? END "
-                                    "WHERE Order_ID = ? AND Vendor_ID = ? AND Order_Month = ?"),
-                     {fig.grps.toPlain(4), fig.spots, fig.cost.toPlain(2), fig.cost.toPlain(2), start, start, end,
-                      end, orderId, key.first, key.second},
-                     &e))
+        // Each is locked while its contract amount is made of its discount.
+        Recordset stored;
+        if (!db.select(QStringLiteral("SELECT Purchase_ID, Cost, Discount FROM ad_Purchase "
+                                      "WHERE Order_ID = ? AND Vendor_ID = ? AND Order_Month = ?") +
+                           db.dialect().forUpdate(),
+                       {orderId, key.first, key.second}, stored, &e))
             return StoreError::database(e);
+        for (int i = 0; i < stored.size(); ++i) {
+            // The contract amount is the cost less the discount. A discount
+            // that cannot be read leaves it as stored while the cost stays
+            // the same; a new cost is refused, naming the discount.
+            const Money discount = Money::fromVariant(stored.value(i, 2));
+            const bool made = !discount.isUnread();
+            if (!made && Money::fromVariant(stored.value(i, 1)) != fig.cost)
+                return StoreError::refused(unreadRefusal(QStringLiteral("折让金额")), QStringLiteral("Discount"));
+            const Money net = fig.cost - discount;
+            if (made && !net.fits())
+                return StoreError::refused(QStringLiteral("合同金额超出了可以保存的范围!"), QStringLiteral("Cost_Net"));
+            QVariantList values{fig.grps.toPlain(4), fig.spots, fig.cost.toPlain(2)};
+            if (made)
+                values << net.toPlain(2);
+            values << start << start << end << end << stored.value(i, 0);
+            if (!db.exec(QStringLiteral("UPDATE ad_Purchase SET GRPs = ?, Spots = ?, Cost = ?, %1"
+                                        "Start_Date = CASE WHEN ? = '' THEN Start_Date ELSE ? END, "
+                                        "End_Date = CASE WHEN ? = '' THEN End_Date ELSE ? END "
+                                        "WHERE Purchase_ID = ?")
+                             .arg(made ? QStringLiteral("Cost_Net = ?, ") : QString()),
+                         values, &e))
+                return StoreError::database(e);
+        }
     }
-    if (!writeMediaCost(db, orderId, false, &e))
-        return StoreError::database(e);
-    return ok();
+    return writeMediaCost(db, orderId, false);
 }
 
 template <class Work>
@@ -244,6 +277,11 @@ Result<GenerationResult> GeneratePurchaseOrders(Database& db, const UserContext&
 Status UpdatePurchaseTotals(Database& db, const UserContext&, const QString& orderId)
 {
     return inTransaction(db, [&] { return totals(db, orderId); });
+}
+
+Status UpdateMediaCost(Database& db, const QString& orderId)
+{
+    return writeMediaCost(db, orderId, false);
 }
 
 void installPurchaseHooks()

@@ -35,6 +35,9 @@ Result<GenerationResult> GeneratePurchaseOrders(Database& db, const UserContext&
 // spot row is left as it is, Cost_Media included. Creates and removes
 // nothing. Transaction as above.
 Status UpdatePurchaseTotals(Database& db, const UserContext& user, const QString& orderId);
+// The order's Cost_Media anew from its purchase orders' contract amounts,
+// in the caller's transaction; one that cannot be read is refused, named.
+Status UpdateMediaCost(Database& db, const QString& orderId);
 
 // Spot_Flag of the order's system media type: 1 day-by-day spots (a
 // purchase order spans its airing dates), else 0 (the lines' dates).

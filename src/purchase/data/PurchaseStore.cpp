@@ -375,27 +375,41 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         return s.error();
 
     // What is stored now decides: a purchase order deleted or locked since
-    // it was read is not written.
+    // it was read is not written. Its row stays locked: the contract amount
+    // below is made of its stored cost and discount.
     const SqlFragment held = heldPurchase(h);
     Recordset now;
-    if (!db().select(QStringLiteral("SELECT Lock_Status FROM ad_Purchase WHERE ") + held.text, held.params, now, &e))
+    if (!db().select(QStringLiteral("SELECT Lock_Status, Cost, Discount FROM ad_Purchase WHERE ") + held.text +
+                         db().dialect().forUpdate(),
+                     held.params, now, &e))
         return StoreError::database(e);
     if (now.empty())
         return StoreError::missing();
     if (now.integer(0, "Lock_Status") != 0)
         return StoreError::changed();
+    // The contract amount is the stored cost less the discount: kept as
+    // stored while the discount is the stored one (a remark's save, a
+    // discount kept as it could not be read), made anew of a discount typed,
+    // which needs a cost that can be read.
+    const bool discountTyped = !judged.edit->kept().keeps(QStringLiteral("Discount"))
+                               && Money::fromVariant(now.value(0, QStringLiteral("Discount"))) != edit.discount;
+    if (discountTyped && !Money::fromVariant(now.value(0, QStringLiteral("Cost"))).isHeld())
+        return StoreError::refused(unreadRefusal(QStringLiteral("订单总金额")), QStringLiteral("Discount"));
 
     const auto edited = [&judged](const char* column) { return judged.edit->valueOf(QLatin1String(column)); };
+    QVariantList values{edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
+                        edited("Booking_Deadline"), edited("Material_Deadline"), edited("Payment_Deadline"),
+                        edited("Date1"), edited("Date2"), edited("Date3"), edited("Discount")};
+    if (discountTyped)
+        values << edited("Discount");
+    values << edited("Pay_Remark") << edited("Remark");
     if (Status s = writeHeld(SqlFragment(QStringLiteral("UPDATE ad_Purchase SET Vendor_NO = ?, Booking_Flag = ?, "
                                                         "Material_Status = ?, Show_Status = ?, Booking_Deadline = ?, "
                                                         "Material_Deadline = ?, Payment_Deadline = ?, Date1 = ?, "
-                                                        "Date2 = ?, Date3 = ?, Discount = ?, Cost_Net = Cost - ?, "
-                                                        "Pay_Remark = ?, Remark = ? WHERE "),
-                                         {edited("Vendor_NO"), edit.bookingFlag, edit.materialStatus, edit.showStatus,
-                                          edited("Booking_Deadline"), edited("Material_Deadline"),
-                                          edited("Payment_Deadline"), edited("Date1"), edited("Date2"),
-                                          edited("Date3"), edited("Discount"), edited("Discount"),
-                                          edited("Pay_Remark"), edited("Remark")})
+                                                        "Date2 = ?, Date3 = ?, Discount = ?, %1Pay_Remark = ?, "
+                                                        "Remark = ? WHERE ")
+                                             .arg(discountTyped ? QStringLiteral("Cost_Net = Cost - ?, ") : QString()),
+                                         values)
                              + held + QStringLiteral(" AND Lock_Status = 0"));
         !s)
         return s.error();
@@ -494,10 +508,10 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         const Status totals = UpdatePurchaseTotals(db(), user(), h.orderId);
         if (!totals)
             return totals.error();
-    } else if (!db().exec(QStringLiteral("UPDATE ad_Order SET Cost_Media = COALESCE((SELECT SUM(P.Cost_Net) "
-                                         "FROM ad_Purchase P WHERE P.Order_ID = ?), 0) WHERE Order_ID = ?"),
-                          {h.orderId, h.orderId}, &e)) {
-        return StoreError::database(e);
+    } else if (discountTyped) {
+        const Status media = UpdateMediaCost(db(), h.orderId);
+        if (!media)
+            return media.error();
     }
 
     const Status log = writeLog(QStringLiteral("MediaOrder"), h.purchaseId, QStringLiteral("修改"),

@@ -208,10 +208,13 @@ void setLengthPriceColumns(LineLayout& layout, const std::vector<MediaLength>& l
         const QString anchor = s == PriceSide::Client ? QStringLiteral("Price") : QStringLiteral("Price_Media");
         const QString caption = s == PriceSide::Client ? QStringLiteral("客户报价") : QStringLiteral("媒体报价");
         for (const MediaLength& len : lengths) {
-            LineColumn c = side(right(col(lengthPriceKey(len.lengthId, s), {caption, len.name}, 1095, LineRole::Price),
+            // A length whose key cannot be read has no price to name.
+            if (len.lengthId.isUnread())
+                continue;
+            LineColumn c = side(right(col(lengthPriceKey(*len.lengthId, s), {caption, len.name}, 1095, LineRole::Price),
                                       QStringLiteral("#,##0.00")),
                                 s);
-            c.lengthId = len.lengthId;
+            c.lengthId = *len.lengthId;
             c.hidden = !switches.shows(s);
             const int at = layout.indexOf(anchor);
             cols.insert(at < 0 ? cols.end() : cols.begin() + at, c);
@@ -244,7 +247,9 @@ Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const Q
     const NumberReading r = readNumber(typed, any);
     if (r.empty())
         return Money();
-    if (!r.ok())
+    // What the reader took is a number it holds.
+    const Held<int64_t> units = r.value.units();
+    if (!r.ok() || units.isUnread())
         return StoreError::refused(r.message(field, any));
     if (r.value.isNegative())
         return StoreError::refused(kDiscountNegative);
@@ -256,7 +261,7 @@ Result<Money> readDiscount(QStringView typed, const NumberRange& stored, const Q
     const NumberRange percent{std::max(0, stored.decimals - 2), Money(), Money::fromInt(100)};
     if (!r.value.hasAtMostDecimals(percent.decimals))
         return StoreError::refused(NumberReading{NumberReading::Fault::Decimals, {}}.message(field, percent));
-    return Money::fromUnits(r.value.units() / 100);
+    return Money::fromUnits(*units / 100);
 }
 
 QString normalTime(const QString& stored)

@@ -48,8 +48,8 @@ struct LineColumn {
 
 // One ad length of a medium.
 struct MediaLength {
-    int lengthId = 0;
-    int length = 0;
+    Held<int> lengthId = 0;
+    Held<int> length = 0;
     QString name;
     QString remark;
 };

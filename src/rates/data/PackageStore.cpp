@@ -87,7 +87,7 @@ Result<Package> PackageStore::load(const QString& id) const
             if (const QString t = amountCell(lines->value(i, k)); !t.isEmpty())
                 l.cells.insert(k, t);
         l.cells.insert(QStringLiteral("Media_ID"), lines->text(i, QStringLiteral("Media_ID")));
-        l.cells.insert(QStringLiteral("Spots"), lines->value(i, QStringLiteral("Spots")).toLongLong());
+        l.cells.insert(QStringLiteral("Spots"), wholeCell(lines->value(i, QStringLiteral("Spots"))));
         l.cells.insert(QStringLiteral("Item"), lines->value(i, QStringLiteral("Item")).toLongLong());
         l.cells.insert(QStringLiteral("Package_ID"), id);
         pkg.lines.push_back(std::move(l));
@@ -136,8 +136,10 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         for (const PackagePrice& p : pkg.prices) {
             const auto judged = packagePriceTable().judge(
                 p, db(),
-                isNew ? SqlFragment()
-                      : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, p.lengthId}));
+                // A length key that cannot be read names no stored price.
+                isNew || p.lengthId.isUnread()
+                    ? SqlFragment()
+                    : SqlFragment(QStringLiteral("Package_ID=? And Length_ID=?"), {stored, *p.lengthId}));
             if (!judged)
                 return judged.error();
             prices.push_back(*judged);
@@ -152,7 +154,8 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         // Prices are kept per length of the package's medium.
         QSet<qint64> priced;
         for (const PackagePrice& p : pkg.prices)
-            priced.insert(p.lengthId);
+            if (p.lengthId.isHeld()) // an unread one is written back as stored
+                priced.insert(*p.lengthId);
         if (Status s = holdMediumLengths(db(), h.mediaId, priced); !s)
             return s.error();
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
@@ -187,7 +190,7 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
             for (const QString& k : lineNumberColumns())
                 params << writtenText(packageLineTable(), l, k, kept);
             params << writtenText(packageLineTable(), l, QStringLiteral("Media_ID"), kept)
-                   << kept.valueOr(QStringLiteral("Spots"), qint64(l.number(QStringLiteral("Spots"))))
+                   << writtenText(packageLineTable(), l, QStringLiteral("Spots"), kept)
                    << qint64(l.number(QStringLiteral("Daypart_ID")));
             if (!db().exec(sql, params, &err))
                 return StoreError::database(err);

@@ -21,7 +21,7 @@ struct PackageHeader {
 
 // The client and media price of one length.
 struct PackagePrice {
-    int lengthId = 0;
+    Held<int> lengthId = 0;
     Money price, priceMedia;
 };
 

@@ -1,5 +1,7 @@
 #include "rates/data/PricedLines.h"
 
+#include <limits>
+
 namespace k7::rates {
 
 int LineCells::find(const QString& key) const
@@ -55,7 +57,18 @@ RecordColumn<PricedLine> cellColumn(const char* key, ColumnType type, const char
     c.type = type;
     c.caption = QString::fromUtf16(caption);
     const QString k = c.name;
-    c.get = [k](const PricedLine& l) { return l.cells.value(k); };
+    // A whole-number cell showing the unread mark's text holds a stored
+    // value no line can (wholeCell): judged as unread, kept only as stored.
+    if (type.kind == ColumnKind::Integer)
+        c.get = [k](const PricedLine& l) {
+            const QVariant v = l.cells.value(k);
+            return v.toString() == Money::unreadText()
+                       ? QVariant::fromValue(UnreadValue{std::numeric_limits<qint64>::min(),
+                                                         std::numeric_limits<qint64>::max()})
+                       : v;
+        };
+    else
+        c.get = [k](const PricedLine& l) { return l.cells.value(k); };
     c.put = [k](PricedLine& l, const QVariant& v) { l.cells.insert(k, v); };
     c.read = c.put;
     return c;
@@ -136,6 +149,12 @@ QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& lin
     if (const RecordColumn<PricedLine>* c = table.column(key))
         return kept.bound(c->name, c->type, c->get(line));
     return line.text(key);
+}
+
+QVariant wholeCell(const QVariant& stored)
+{
+    const std::optional<qlonglong> n = detail::storedWhole(stored);
+    return n ? QVariant(*n) : QVariant(Money::unreadText());
 }
 
 QString amountCell(const QVariant& stored)

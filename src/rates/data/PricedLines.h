@@ -77,6 +77,10 @@ const QStringList& lineNumberColumns();  // n_Field1 … n_Field5
 QVariant writtenText(const RecordTable<PricedLine>& table, const PricedLine& line, const QString& key,
                      const KeptValues& kept = {});
 
+// A stored whole number as a line cell holds it; one no line can hold (text,
+// beyond 64 bits) as the unread mark's text, which its column judges as
+// unread (cellColumn), so that it is shown so and kept only as stored.
+QVariant wholeCell(const QVariant& stored);
 // A stored amount as a line cell holds it: its exact text ("12.5"), empty
 // for 0; one that cannot be read as the stored text itself, so that it is
 // seen and, untouched, held and written back as stored.

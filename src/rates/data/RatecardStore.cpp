@@ -206,7 +206,10 @@ std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool o
         }
         bool any = false;
         for (const MediaLength& len : lengths) {
-            const auto it = l.lengthPrices.find(len.lengthId);
+            // A length whose key cannot be read has no price to name.
+            if (len.lengthId.isUnread())
+                continue;
+            const auto it = l.lengthPrices.find(*len.lengthId);
             if (it == l.lengthPrices.end())
                 continue;
             const auto& [price, media] = it->second;
@@ -214,10 +217,10 @@ std::vector<DetailRow> ratecardRows(const std::vector<PricedLine>& lines, bool o
             if (price <= Money() && media <= Money() && !price.isUnread() && !media.isUnread())
                 continue;
             const auto lengthPrice = [&](const Money& m, const QString& column) {
-                return kept.valueOr(lengthPriceColumn(column, int(len.lengthId)),
+                return kept.valueOr(lengthPriceColumn(column, *len.lengthId),
                                     std::max(Money(), m).toPlain(2));
             };
-            priced(len.lengthId, lengthPrice(price, QStringLiteral("Price")),
+            priced(*len.lengthId, lengthPrice(price, QStringLiteral("Price")),
                    lengthPrice(media, QStringLiteral("Price_Media")));
             any = true;
         }

@@ -84,12 +84,14 @@ Result<QStringList> AttainmentStore::holderNames(GoalKind kind) const
                                                 : QStringLiteral("SELECT Dept_Name FROM m_Dept"));
 }
 
-std::optional<double> AttainmentRatio(const Money& target, const Money& actual)
+std::optional<Held<double>> AttainmentRatio(const Money& target, const Money& actual)
 {
-    const Money t = target.rounded(2);
-    if (t.units() <= 0)
+    const Held<int64_t> t = target.rounded(2).units(), a = actual.rounded(2).units();
+    if (t.isUnread() || a.isUnread())
+        return Held<double>::unread();
+    if (*t <= 0)
         return std::nullopt;
-    return double(actual.rounded(2).units()) / double(t.units());
+    return Held<double>(double(*a) / double(*t));
 }
 
 } // namespace k7::reports

@@ -29,7 +29,7 @@ public:
 };
 
 // Actual over target as shown in their cells (two decimals); none when the
-// shown target is not above 0.
-std::optional<double> AttainmentRatio(const Money& target, const Money& actual);
+// shown target is not above 0, unread when either cannot be read.
+std::optional<Held<double>> AttainmentRatio(const Money& target, const Money& actual);
 
 } // namespace k7::reports

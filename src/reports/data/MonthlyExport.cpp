@@ -57,8 +57,9 @@ bool MonthlyExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
             const QString text = r.value(QLatin1String(c.key));
             Money m;
             // A typed amount reads as a number, as it would in the sheet.
+            // An amount that could not be read stays its mark's text.
             if (c.amount && Money::parse(QString(text).remove(QLatin1Char(',')), &m))
-                output::num(s, row, c.col, double(m.units()) / double(Money::Scale));
+                output::num(s, row, c.col, m);
             else
                 output::put(s, row, c.col, text);
         }

@@ -345,7 +345,8 @@ Status PackageAirtimeStore::summedRecords(const ReportConditions& c, std::vector
     std::unordered_map<quint64, qint64> spots;  // group << 32 | show date
     ShowDates dates;
     const auto group = [&](const AirtimeRecord& r, quint32 slot, bool perProduct, qint64 product) {
-        const QString key = QString::number(slot) + QLatin1Char('/') + QString::number(r.discount.units()) +
+        // A discount that cannot be read groups with its own kind (its mark's text).
+        const QString key = QString::number(slot) + QLatin1Char('/') + r.discount.toPlain(4) +
                             (perProduct ? QLatin1Char('/') + QString::number(product) : QString());
         const auto it = groupOf.constFind(key);
         if (it != groupOf.constEnd())

@@ -63,16 +63,10 @@ bool PackageExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
         const Money& in = m_report.receivable[size_t(day - 1)];
         const Money& out = m_report.payable[size_t(day - 1)];
         // A total of an amount that could not be read shows so, never as a number.
-        const auto put = [&s](int r, int c, const Money& m) {
-            if (m.isHeld())
-                s.setNumber(r, c, double(m.units()) / double(Money::Scale));
-            else
-                s.setText(r, c, m.toPlain());
-        };
         if (!in.isZero())
-            put(row, col, in);
+            output::setDecimal(s, row, col, in);
         if (!out.isZero())
-            put(row + kPayableBelow, col, out);
+            output::setDecimal(s, row + kPayableBelow, col, out);
     }
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {
@@ -89,9 +83,9 @@ bool PackageExportWriter::writeKey(xl::Workbook& wb, const QString&, int, output
             if (l.seconds[size_t(d)].value_or(0) != 0)
                 s.setNumber(row, lay.firstDay + d, double(*l.seconds[size_t(d)]));
         if (l.cost)
-            output::num(s, row, lay.cost, double(l.cost->units()) / double(Money::Scale));
+            output::num(s, row, lay.cost, *l.cost);
         if (l.costMedia)
-            output::num(s, row, lay.costMedia, double(l.costMedia->units()) / double(Money::Scale));
+            output::num(s, row, lay.costMedia, *l.costMedia);
         ++m_written;
         ctx.setProgress((100 * (i + 1)) / n);
     }

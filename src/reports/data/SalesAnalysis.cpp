@@ -83,18 +83,23 @@ std::vector<AnalysisLine> blockLines(const std::vector<Row>& rows, const QString
 
 } // namespace
 
-QString PercentText(std::optional<double> ratio)
+QString PercentText(const std::optional<Held<double>>& ratio)
 {
     if (!ratio)
         return {};
-    return QString::number(*ratio * 100.0, 'f', 2) + QLatin1Char('%');
+    if (ratio->isUnread())
+        return Money::unreadText();
+    return QString::number(**ratio * 100.0, 'f', 2) + QLatin1Char('%');
 }
 
-std::optional<double> ShareOf(const Money& part, const Money& whole)
+std::optional<Held<double>> ShareOf(const Money& part, const Money& whole)
 {
-    if (whole.units() <= 0)
+    const Held<int64_t> p = part.units(), w = whole.units();
+    if (p.isUnread() || w.isUnread())
+        return Held<double>::unread();
+    if (*w <= 0)
         return std::nullopt;
-    return double(part.units()) / double(whole.units());
+    return Held<double>(double(*p) / double(*w));
 }
 
 // ---- project sales
@@ -127,18 +132,26 @@ std::vector<AnalysisLine> ProjectLines(const std::vector<ProjectSalesRow>& rows,
         &ProjectSalesRow::companyName,
         [](ProjectSalesRow& sum, const ProjectSalesRow& r) {
             sum.cost += r.cost;
-            sum.length += r.length;
+            sum.length = sum.length.isHeld() && r.length.isHeld() ? Held<qint64>(*sum.length + *r.length)
+                                                                  : Held<qint64>::unread();
         },
         [&](AnalysisLine& l, const ProjectSalesRow& r) {
             l.cost = r.cost.rounded(2);
             l.cells[QStringLiteral("Cost")] = amountText(r.cost);
-            const double minutes = double(r.length) / 60.0;
+            // A length or cost that cannot be read makes no figure per day or minute.
+            const Held<double> cost = r.cost.toDouble();
+            if (r.length.isUnread()) {
+                for (const char* key : {"Length", "Length_Date", "Cost_Date"})
+                    l.cells[QLatin1String(key)] = Money::unreadText();
+                return;
+            }
+            const double minutes = double(*r.length) / 60.0;
             l.cells[QStringLiteral("Length")] = fmt::money(fromDouble(minutes));
             if (days > 0)
                 l.cells[QStringLiteral("Length_Date")] = fmt::money(fromDouble(minutes / days));
-            if (r.length > 0)
+            if (*r.length > 0)
                 l.cells[QStringLiteral("Cost_Date")] =
-                    fmt::money(fromDouble(double(r.cost.units()) / double(Money::Scale) / minutes));
+                    cost.isHeld() ? fmt::money(fromDouble(*cost / minutes)) : Money::unreadText();
         });
     // A company's share of its project, from the amounts as shown, against
     // the block's sum (its subtotal follows it).
@@ -314,7 +327,7 @@ Result<std::vector<ProjectSalesRow>> SalesAnalysisStore::projectRows(const Repor
     out.reserve(size_t(rs->size()));
     for (int r = 0; r < rs->size(); ++r)
         out.push_back({rs->text(r, 0), rs->text(r, 1), Money::fromVariant(rs->value(r, 2)),
-                       Money::fromVariant(rs->value(r, 3)).wholePart()});
+                       Money::fromVariant(rs->value(r, 3)).wholePart()});  // unread when the sum cannot be read
     return out;
 }
 

@@ -24,17 +24,18 @@ struct AnalysisLine {
     QString cell(const QString& key) const { return cells.value(key); }
 };
 
-// "12.34%"; empty without a ratio.
-QString PercentText(std::optional<double> ratio);
-// part / whole when whole is above 0.
-std::optional<double> ShareOf(const Money& part, const Money& whole);
+// "12.34%"; empty without a ratio; Money::unreadText() for one made of an
+// amount that cannot be read.
+QString PercentText(const std::optional<Held<double>>& ratio);
+// part / whole when whole is above 0; unread when either is not held.
+std::optional<Held<double>> ShareOf(const Money& part, const Money& whole);
 
 // ---- project sales
 
 struct ProjectSalesRow {
     QString project, companyName;
     Money cost;
-    qint64 length = 0;  // in the medium's base unit (seconds)
+    Held<qint64> length = 0;  // in the medium's base unit (seconds); unread when the sum cannot be read
 };
 
 // Sales and length per project and company of the order's client.

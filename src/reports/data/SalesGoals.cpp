@@ -105,7 +105,8 @@ Result<Judged<SalesGoal>> SalesGoalStore::judge(const SalesGoal& g, GoalKind kin
         return StoreError::refused(QStringLiteral("年份格式输入错误!"), QStringLiteral("Goal_Year"));
     if (g.keyId.trimmed().isEmpty())
         return StoreError::refused(goalKindText(kind).word + QStringLiteral("名称不能为空!"), QStringLiteral("Key_ID"));
-    const SqlFragment row = isNew ? SqlFragment() : SqlFragment(QStringLiteral("ID = ?"), {g.id});
+    // A key that cannot be read names no stored target.
+    const SqlFragment row = isNew || g.id.isUnread() ? SqlFragment() : SqlFragment(QStringLiteral("ID = ?"), {*g.id});
     auto judged = goalTable().judge(g, db(), row);
     if (!judged)
         return judged;
@@ -142,9 +143,12 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
     // allocation lock until the commit, so two saves cannot both pass it.
     if (!keys.lockTable(QStringLiteral("an_SalesGoal"), &e))
         return StoreError::database(e);
+    const auto key = isNew ? Result<qint64>(0) : heldKey(g.id);
+    if (!key)
+        return key.error();
     Recordset rs;
     if (!db().select(QStringLiteral("SELECT ID FROM an_SalesGoal WHERE Kind = ? AND Key_ID = ? AND Goal_Year = ? AND ID <> ?"),
-                     {g.kind, g.keyId, g.year, isNew ? qint64(0) : g.id}, rs, &e))
+                     {int(kind), g.keyId, g.year, *key}, rs, &e))
         return StoreError::database(e);
     if (!rs.empty())
         return StoreError::refused(QStringLiteral("该%1%2年的销售目标已经存在!").arg(goalKindText(kind).word, g.year),
@@ -171,14 +175,14 @@ Result<qint64> SalesGoalStore::save(const SalesGoal& goal, GoalKind kind, bool i
         if (Status s = writeHeld(w); !s) {
             if (s.error().kind != StoreError::Kind::Changed)
                 return s.error();
-            if (!db().select(QStringLiteral("SELECT 1 FROM an_SalesGoal WHERE ID = ?"), {g.id}, rs, &e))
+            if (!db().select(QStringLiteral("SELECT 1 FROM an_SalesGoal WHERE ID = ?"), {*key}, rs, &e))
                 return StoreError::database(e);
             return rs.empty() ? StoreError::missing() : s.error();
         }
     }
     if (!tx.commit(&e))
         return StoreError::database(e);
-    return g.id;
+    return heldKey(g.id);
 }
 
 } // namespace k7::reports

@@ -22,8 +22,8 @@ GoalKind goalKindOfProgram(const QString& program);
 
 // One yearly target: twelve months, and for a company three yearly amounts.
 struct SalesGoal {
-    qint64 id = 0;
-    int kind = 0;
+    Held<qint64> id = 0;
+    Held<int> kind = 0;
     QString keyId, year;
     Money months[12];
     QString remark;

@@ -179,8 +179,9 @@ bool PerformanceExportWriter::writeKey(xl::Workbook& wb, const QString&, int, ou
         for (const PerformanceCell& c : kPerformanceCells) {
             const QString text = r.value(QLatin1String(c.key));
             Money m;
+            // The grid's text: an amount that could not be read stays its mark.
             if (c.amount && Money::parse(text, &m))
-                output::num(s, row, c.col, double(m.units()) / double(Money::Scale));
+                output::num(s, row, c.col, m);
             else
                 output::put(s, row, c.col, text);
         }

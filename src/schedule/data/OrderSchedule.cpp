@@ -2,6 +2,7 @@
 #include "orders/data/OrderRules.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace k7::schedule {
 
@@ -133,8 +134,10 @@ TotalsInput totalsInputOf(const orders::OrderDocument& doc)
         TotalsLine t;
         if (doc.daySpots) {
             // "yyyymmdd" texts order like their dates.
+            qint64 spots = 0;
             for (auto it = l.spots.lower_bound(h.startDate); it != l.spots.end() && it->first <= h.endDate; ++it)
-                t.spots += it->second;
+                spots += it->second;
+            t.spots = spots;
         } else if (!l.startDate.isEmpty() && l.startDate >= h.startDate && l.startDate <= h.endDate) {
             t.spots = quantitySpots(l.qty);
         }
@@ -148,13 +151,48 @@ TotalsInput totalsInputOf(const orders::OrderDocument& doc)
     return in;
 }
 
+void keepStoredTotals(orders::OrderDocument& doc)
+{
+    doc.storedTotals.reset();
+    doc.unreadTotal.reset();
+    const TotalsInput in = totalsInputOf(doc);
+    const OrderTotals t = computeTotals(in);
+    if (std::none_of(t.unreadFrom.begin(), t.unreadFrom.end(), [](const auto& from) { return from.has_value(); }))
+        return;
+    orders::StoredTotals& kept = doc.storedTotals.emplace();
+    for (int i = 0; i < kTotals; ++i)
+        kept.basis[size_t(i)] = totalsBasis(in, Total(i));
+    const orders::OrderHeader& h = doc.header;
+    kept.spots = h.spots;
+    kept.grps = h.grps;
+    kept.cost = h.cost;
+    kept.costNet = h.costNet;
+}
+
 void applyTotals(orders::OrderDocument& doc)
 {
-    const OrderTotals t = computeTotals(totalsInputOf(doc));
-    doc.header.spots = t.spots;
-    doc.header.grps = t.grps;
-    doc.header.cost = t.cost;
-    doc.header.costNet = t.costNet;
+    const TotalsInput in = totalsInputOf(doc);
+    const OrderTotals t = computeTotals(in);
+    orders::OrderHeader& h = doc.header;
+    doc.unreadTotal.reset();
+    // A total made of a value that cannot be read stays as stored while
+    // what it is made of is the same; else it is unread, and the save is
+    // refused naming that value.
+    const orders::StoredTotals* stored = doc.storedTotals ? &*doc.storedTotals : nullptr;
+    const auto kept = [&](Total total) {
+        const std::optional<orders::TotalPart>& from = t.unreadFrom[size_t(total)];
+        if (!from)
+            return false;
+        if (stored && stored->basis[size_t(total)] == totalsBasis(in, total))
+            return true;
+        if (!doc.unreadTotal)
+            doc.unreadTotal = from;
+        return false;
+    };
+    h.spots = kept(Total::Spots) ? stored->spots : t.spots;
+    h.grps = kept(Total::Grps) ? stored->grps : t.grps;
+    h.cost = kept(Total::Cost) ? stored->cost : t.cost;
+    h.costNet = kept(Total::CostNet) ? stored->costNet : t.costNet;
 }
 
 SpotChange typeCount(orders::OrderDocument& doc, SpotSheet& sheet, int row, int day, int count)
@@ -227,7 +265,8 @@ int addPackageLines(orders::OrderDocument& doc, int currentRow, const PackageSel
     header.packageIndex = doc.packageIndex;
     header.mediaId = p.mediaId;
     header.mediaName = p.mediaName;
-    header.vendorId = p.vendorId;
+    // A vendor key that cannot be read names no vendor.
+    header.vendorId = p.vendorId.isHeld() ? *p.vendorId : 0;
     header.vendorName = p.vendorName;
     header.programName = p.packageName;
     header.length = sel.length;

@@ -21,7 +21,13 @@ bool storeRows(const SpotSheet& sheet, orders::OrderDocument& doc, const SpotCha
 // The totals of the order into its header: airings, GRPs, amount and
 // contract amount. Spots count on the days of the order period; in
 // quantity mode a line's quantity counts on its start date.
+// A total made of a value that cannot be read (a commission, a line's net
+// price stored as 'abc') is not made anew: it stays as the order holds it
+// (keepStoredTotals, when it is loaded or saved) while what it is made of
+// is the same, and once that changes it is unread and the save is refused
+// naming the value (unreadTotal).
 TotalsInput totalsInputOf(const orders::OrderDocument& doc);
+void keepStoredTotals(orders::OrderDocument& doc);
 void applyTotals(orders::OrderDocument& doc);
 
 // A count typed into a line's day: the sheet's rules, then the lines and

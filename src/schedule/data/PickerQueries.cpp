@@ -113,7 +113,7 @@ Money netPrice(const Money& price, const Money& discount)
 {
     if (discount.isZero())
         return price;
-    return price.timesRate(discount.units());
+    return price.timesRate(discount);
 }
 
 Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter& f) const
@@ -191,7 +191,8 @@ Result<std::vector<PackageChoice>> PickerQueries::packages(const PickerFilter& f
             l.packageItem = lines->integer(i, QStringLiteral("Item"));
             l.mediaId = lines->text(i, QStringLiteral("Media_ID"));
             l.mediaName = lines->text(i, QStringLiteral("Media_Name"));
-            l.vendorId = p.vendorId;
+            // A vendor key that cannot be read names no vendor.
+            l.vendorId = p.vendorId.isHeld() ? *p.vendorId : 0;
             l.vendorName = p.vendorName;
             l.remark = lines->text(i, QStringLiteral("Remark"));
             p.lines.push_back(std::move(l));
@@ -213,6 +214,9 @@ Result<std::vector<PackagePrice>> PickerQueries::packagePrices(const QString& pa
 
 Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const PackageChoice& package, int length) const
 {
+    // A vendor key that cannot be read names no rate card.
+    if (package.vendorId.isUnread())
+        return std::vector<OfferedLine>{};
     auto rs = read(QStringLiteral("SELECT R.Media_ID AS R_Media_ID, R.Vendor_ID AS R_Vendor_ID, R.Start_Date AS R_Start,"
                                   " R.End_Date AS R_End, M.Media_Name, L.Length, L.Length_Name, D.PIB, D.Price,"
                                   " D.Discount, D.Price_Media, D.Discount_Media, ")
@@ -223,7 +227,7 @@ Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const Packa
                                         " JOIN m_Media_Length L ON L.Length_ID = D.Length_ID"
                                         " WHERE R.Media_ID = ? AND R.Vendor_ID = ? AND L.Length = ?"
                                         " ORDER BY D.Ratecard_ID, D.Start_Time, D.End_Time, D.Program_Name, D.Item"),
-                   {package.mediaId, package.vendorId, length});
+                   {package.mediaId, *package.vendorId, length});
     if (!rs)
         return rs.error();
     std::vector<OfferedLine> out;

@@ -44,7 +44,7 @@ struct PackageChoice {
     QString packageName;
     QString mediaId;
     QString mediaName;
-    int vendorId = 0;
+    Held<int> vendorId = 0;
     QString vendorName;
     QString startDate;  // "yyyymmdd"
     QString endDate;
@@ -54,7 +54,7 @@ struct PackageChoice {
 };
 
 struct PackagePrice {
-    int length = 0;
+    Held<int> length = 0;
     QString lengthName;
     Money price;       // one spot of that length, client side
     Money priceMedia;

@@ -250,8 +250,9 @@ TypedSpots SpotSheet::readTyped(const QString& text, bool anyText)
     const NumberReading r = readNumber(text, range);
     if (r.empty())
         return {};
-    if (r.ok())
-        return {TypedSpots::Kind::Count, static_cast<int>(r.value.wholePart()), {}};
+    // What the reader took is a number it holds.
+    if (const Held<int64_t> n = r.value.wholePart(); r.ok() && n.isHeld())
+        return {TypedSpots::Kind::Count, static_cast<int>(*n), {}};
     if (anyText && r.fault == NumberReading::Fault::NotANumber)
         return {TypedSpots::Kind::Text, 0, {}};
     return {TypedSpots::Kind::Refused, 0, r.message(kCountField, range)};
@@ -268,9 +269,10 @@ TypedSpots SpotSheet::readAnswer(const QString& text)
     const NumberReading r = readNumber(text, NumberRange::decimal(18, 4));
     if (r.fault == NumberReading::Fault::TooLarge || r.fault == NumberReading::Fault::TooSmall)
         return beyond(r.fault);
-    if (!r.ok())
+    const Held<int64_t> held = r.value.units();
+    if (!r.ok() || held.isUnread())
         return {TypedSpots::Kind::Refused, 0, QStringLiteral("档次请输入整数!")};
-    const int64_t units = r.value.units();
+    const int64_t units = *held;
     const int64_t size = units < 0 ? -units : units;
     int64_t whole = size / Money::Scale;
     const int64_t fraction = size % Money::Scale;

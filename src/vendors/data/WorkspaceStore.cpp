@@ -10,16 +10,7 @@
 
 namespace k7::vendors {
 
-namespace {
-
 using clients::pagefmt::month;
-
-double amount(const Money& m)
-{
-    return static_cast<double>(m.units()) / 10000.0;
-}
-
-} // namespace
 
 const clients::WorkspaceTables& vendorWorkspaceTables()
 {
@@ -111,7 +102,7 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
         auto money = [&](const char* key, const char* column) {
             const Money m = Money::fromVariant(rs->value(i, QString::fromLatin1(column)));
             total += m;
-            put(key, amount(m));
+            put(key, m.shownValue());
         };
         switch (p) {
         case VendorPage::Info:
@@ -162,7 +153,7 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
     if (t >= 0) {
         out.labelKey = QString::fromLatin1(totals[t][0]);
         out.amountKey = QString::fromLatin1(totals[t][1]);
-        out.total = amount(total);
+        out.total = total.shownValue();
     }
     return out;
 }

@@ -61,7 +61,8 @@ qint64 newSlot(Database& db, const UserContext& user, const QString& mediaId, qi
     std::vector<media::DaypartEdit> rows{e};
     const media::DaypartSaveResult r = media::DaypartStore(db, user).save(mediaId, rows, {});
     EXPECT_TRUE(r.saved) << (r.issue ? r.issue->message : r.error.text).toStdString();
-    return rows[0].slot.id;
+    EXPECT_TRUE(rows[0].slot.id.isHeld());
+    return rows[0].slot.id.isHeld() ? *rows[0].slot.id : 0;
 }
 
 QStringList slotRows(Database& db, qint64 id)
@@ -87,9 +88,9 @@ SlotWindow readSlotAndRedraw(Users& u, Story& s)
     EXPECT_TRUE(media::DaypartStore(u.a, u.userA).load(QStringLiteral("BTV1"), media::ActiveFilter::All, shown, &e))
         << e.text.toStdString();
     for (const media::Daypart& d : shown)
-        if (d.id == *w.id)
+        if (d.id == Held<qint64>(*w.id))
             w.row->slot = d;
-    EXPECT_EQ(w.row->slot.id, *w.id) << "the window shows the slot";
+    EXPECT_EQ(w.row->slot.id, Held<qint64>(*w.id)) << "the window shows the slot";
     s.removeAndRedraw = [&u, w] {
         DbError err;
         ASSERT_TRUE(media::DaypartStore(u.b, u.userB).remove(QStringLiteral("BTV1"), *w.id, QStringLiteral("x"), &err))
@@ -142,14 +143,14 @@ std::shared_ptr<media::Medium> readLengthAndTakeIt(Users& u, Story& s, bool redr
     if (read.ok())
         *window = *read;
     for (const media::MediaLength& l : window->lengths)
-        if (l.length == QLatin1String("45"))
-            *added = l.lengthId;
+        if (l.length == QLatin1String("45") && l.lengthId.isHeld())
+            *added = *l.lengthId;
     EXPECT_NE(*added, 0) << "the window shows the new length";
     s.removeAndRedraw = [&u, added, redraw] {
         auto m = media::MediaStore(u.b, u.userB).load(QStringLiteral("BTV1"));
         ASSERT_TRUE(m.ok());
         media::Medium b = *m;
-        std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == *added; });
+        std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == Held<qint64>(*added); });
         const auto saved = media::MediaStore(u.b, u.userB).save(b, false);
         ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
         if (redraw)
@@ -162,7 +163,7 @@ std::shared_ptr<media::Medium> readLengthAndTakeIt(Users& u, Story& s, bool redr
     s.save = [&u, window, added] {
         window->name = QStringLiteral("改过的名称");
         for (media::MediaLength& l : window->lengths)
-            if (l.lengthId == *added)
+            if (l.lengthId == Held<qint64>(*added))
                 l.name = QStringLiteral("四十五秒");
         window->lengths.push_back({0, QStringLiteral("60"), QStringLiteral("60秒"), QString()});
         return statusOf(media::MediaStore(u.a, u.userA).save(*window, false));
@@ -307,7 +308,7 @@ std::shared_ptr<qint64> offerLengthAndRedraw(Users& u, Story& s)
         auto m = media::MediaStore(u.b, u.userB).load(QStringLiteral("BTV1"));
         ASSERT_TRUE(m.ok());
         media::Medium b = *m;
-        std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == *added; });
+        std::erase_if(b.lengths, [&](const media::MediaLength& l) { return l.lengthId == Held<qint64>(*added); });
         ASSERT_TRUE(media::MediaStore(u.b, u.userB).save(b, false).ok());
         redrawLength(u, *added);
     };

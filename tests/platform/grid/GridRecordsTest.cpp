@@ -8,7 +8,7 @@ using namespace k7::grid;
 namespace {
 
 struct Slot {
-    qint64 id = 0;
+    Held<qint64> id = 0;
     QString name, length, extra;
     QString figures[2];
     bool active = false;
@@ -73,7 +73,7 @@ TEST(GridRecords, RecordsFillTheColumnsOfTheirKeysAndReadBack)
     Slot base;
     base.extra = "from the window";
     const Slot back = takeRecord(grid, 1, slotTable(), base);
-    EXPECT_EQ(back.id, 6);
+    EXPECT_EQ(back.id, Held<qint64>(6));
     EXPECT_EQ(back.name, "午间");
     EXPECT_EQ(back.length, "");
     EXPECT_EQ(back.figures[0], "");
