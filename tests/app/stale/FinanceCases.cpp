@@ -165,28 +165,6 @@ std::function<Status()> documentSave(Users& u, const receivables::DocumentKind& 
 constexpr const char* kMinePurchase = "ME261202001";
 constexpr const char* kOtherPurchase = "ME261202002";  // the same vendor's
 
-purchase::PurchaseEdit editOf(const purchase::PurchaseRecord& r)
-{
-    const purchase::PurchaseHeader& h = r.header;
-    purchase::PurchaseEdit e;
-    e.vendorNo = h.vendorNo;
-    e.bookingFlag = h.bookingFlag;
-    e.materialStatus = h.materialStatus;
-    e.showStatus = h.showStatus;
-    e.date1 = h.date1;
-    e.date2 = h.date2;
-    e.date3 = h.date3;
-    e.paymentDeadline = h.paymentDeadline;
-    e.bookingDeadline = h.bookingDeadline;
-    e.materialDeadline = h.materialDeadline;
-    e.discount = h.discount;
-    e.payRemark = h.payRemark;
-    e.remark = h.remark;
-    e.payments = r.payments;
-    e.paymentsChanged = true;
-    return e;
-}
-
 // B's purchase order editor adds an instalment to `purchaseId` (`id` 0) or
 // takes instalment `id` out of it; the instalments' IDs come back.
 std::vector<qint64> editPlan(Users& u, const QString& purchaseId, qint64 id)
@@ -196,7 +174,8 @@ std::vector<qint64> editPlan(Users& u, const QString& purchaseId, qint64 id)
     EXPECT_TRUE(loaded.ok());
     if (!loaded.ok())
         return {};
-    purchase::PurchaseEdit e = editOf(*loaded);
+    purchase::PurchaseEdit e = purchaseEditOf(*loaded);
+    e.paymentsChanged = true;
     if (id == 0) {
         purchase::PaymentRow row;
         row.payment1 = QStringLiteral("尾款");

@@ -15,6 +15,30 @@
 
 namespace k7::test::stale {
 
+// The editor's fields as loaded, unchanged.
+purchase::PurchaseEdit purchaseEditOf(const purchase::PurchaseRecord& r)
+{
+    const purchase::PurchaseHeader& h = r.header;
+    purchase::PurchaseEdit e;
+    e.vendorNo = h.vendorNo;
+    e.bookingFlag = h.bookingFlag;
+    e.materialStatus = h.materialStatus;
+    e.showStatus = h.showStatus;
+    e.date1 = h.date1;
+    e.date2 = h.date2;
+    e.date3 = h.date3;
+    e.paymentDeadline = h.paymentDeadline;
+    e.bookingDeadline = h.bookingDeadline;
+    e.materialDeadline = h.materialDeadline;
+    e.discount = h.discount;
+    e.payRemark = h.payRemark;
+    e.remark = h.remark;
+    e.payments = r.payments;
+    for (const purchase::PurchaseLine& l : r.lines)
+        e.prices.emplace_back(l.item, l.media);
+    return e;
+}
+
 // Apart from the other parts' helpers, which a unity build puts beside these.
 namespace purchase_cases {
 namespace {
@@ -46,30 +70,6 @@ std::shared_ptr<PurchaseRecord> loadPurchase(Database& db, const UserContext& us
     return std::make_shared<PurchaseRecord>(read.ok() ? *read : PurchaseRecord{});
 }
 
-// The editor's fields as loaded, unchanged.
-PurchaseEdit editOf(const PurchaseRecord& r)
-{
-    const purchase::PurchaseHeader& h = r.header;
-    PurchaseEdit e;
-    e.vendorNo = h.vendorNo;
-    e.bookingFlag = h.bookingFlag;
-    e.materialStatus = h.materialStatus;
-    e.showStatus = h.showStatus;
-    e.date1 = h.date1;
-    e.date2 = h.date2;
-    e.date3 = h.date3;
-    e.paymentDeadline = h.paymentDeadline;
-    e.bookingDeadline = h.bookingDeadline;
-    e.materialDeadline = h.materialDeadline;
-    e.discount = h.discount;
-    e.payRemark = h.payRemark;
-    e.remark = h.remark;
-    e.payments = r.payments;
-    for (const purchase::PurchaseLine& l : r.lines)
-        e.prices.emplace_back(l.item, l.media);
-    return e;
-}
-
 Status savePurchase(Database& db, const UserContext& user, const PurchaseRecord& r, const PurchaseEdit& e)
 {
     return statusOf(PurchaseStore(db, user).save(r, e));
@@ -79,7 +79,7 @@ Status savePurchase(Database& db, const UserContext& user, const PurchaseRecord&
 qint64 addInstalment(Database& db, const UserContext& user, const QString& purchaseId)
 {
     const auto r = loadPurchase(db, user, purchaseId);
-    PurchaseEdit e = editOf(*r);
+    PurchaseEdit e = purchaseEditOf(*r);
     e.paymentsChanged = true;
     e.payments.push_back({0, QStringLiteral("首付"), QString(), QStringLiteral("20270110"), Money::fromInt(100),
                           QStringLiteral("乙加的"), 0});
@@ -155,7 +155,7 @@ std::vector<Case> purchaseCases()
              const auto window = loadPurchase(u.a, u.userA, january);
              s.removeAndRedraw = [&u, january, february, id] {
                  const auto r = loadPurchase(u.b, u.userB, january);
-                 PurchaseEdit e = editOf(*r);
+                 PurchaseEdit e = purchaseEditOf(*r);
                  e.paymentsChanged = true;
                  std::erase_if(e.payments, [id](const purchase::PaymentRow& p) { return p.id == id; });
                  ASSERT_TRUE(savePurchase(u.b, u.userB, *r, e).ok());
@@ -164,7 +164,7 @@ std::vector<Case> purchaseCases()
              };
              s.otherRows = [&u, x] { return purchaseRows(u.b, x); };
              s.save = [&u, window, id] {
-                 PurchaseEdit e = editOf(*window);
+                 PurchaseEdit e = purchaseEditOf(*window);
                  e.paymentsChanged = true;
                  for (purchase::PaymentRow& p : e.payments)
                      if (p.id == id)
@@ -189,7 +189,7 @@ std::vector<Case> purchaseCases()
              };
              s.otherRows = [&u, other] { return orderWithPurchases(u.b, *other); };
              s.save = [&u, window] {
-                 PurchaseEdit e = editOf(*window);
+                 PurchaseEdit e = purchaseEditOf(*window);
                  e.linesChanged = true;
                  e.prices.back().second = {Money::fromInt(1234), Money::fromInt(1), Money::fromInt(1234)};
                  return savePurchase(u.a, u.userA, *window, e);
@@ -218,7 +218,7 @@ std::vector<Case> purchaseCases()
              };
              s.otherRows = [&u, other] { return purchaseRows(u.b, *other); };
              s.save = [&u, window] {
-                 PurchaseEdit e = editOf(*window);
+                 PurchaseEdit e = purchaseEditOf(*window);
                  e.vendorNo = QStringLiteral("甲的合同号");
                  e.remark = QStringLiteral("甲的备注");
                  return savePurchase(u.a, u.userA, *window, e);

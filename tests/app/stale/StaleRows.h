@@ -8,6 +8,7 @@
 #include "platform/session/UserContext.h"
 #include "orders/data/OrderDocument.h"
 #include "platform/store/Store.h"
+#include "purchase/data/PurchaseStore.h"
 
 #include <QStringList>
 #include <functional>
@@ -60,6 +61,9 @@ orders::OrderDocument newOrder(Database& db, const UserContext& user,
 // unless `to` is free and `from` was drawn above it.
 void takeNumber(Database& db, const QString& table, const QString& column, const QVariant& from, const QVariant& to,
                 const std::vector<std::pair<QString, QString>>& carriedBy = {});
+
+// A purchase order editor's fields as it loaded `r`, nothing changed.
+purchase::PurchaseEdit purchaseEditOf(const purchase::PurchaseRecord& r);
 
 // The cases of each part of the program.
 std::vector<Case> orderCases();     // the order window
