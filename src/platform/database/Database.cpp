@@ -1,4 +1,5 @@
 #include "platform/database/Database.h"
+#include "platform/store/RecordTable.h"
 
 #include "platform/database/PgRows.h"
 
@@ -188,17 +189,15 @@ QString Recordset::text(int row, int field) const
     return v.isNull() ? QString() : v.toString();
 }
 
-int Recordset::integer(int row, const QString& field, int fallback) const
+Held<int> Recordset::integer(int row, const QString& field, int fallback) const
 {
-    bool ok = false;
     const QVariant v = value(row, field);
-    if (v.isNull())
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
         return fallback;
-    const int n = v.toInt(&ok);
-    if (ok)
-        return n;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(d) : fallback;
+    const std::optional<qlonglong> n = detail::storedWhole(v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return Held<int>::unread();
+    return int(*n);
 }
 
 Database::Database()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/database/Dialect.h"
+#include "platform/money/Held.h"
 
 #include <QSqlDatabase>
 #include <QHash>
@@ -91,7 +92,10 @@ public:
     // Text of a value; NULL reads as the empty text.
     QString text(int row, const QString& field) const;
     QString text(int row, int field) const;
-    int integer(int row, const QString& field, int fallback = 0) const;
+    // A whole number as stored: NULL and blank are `fallback`; a fraction,
+    // text that names no number or a value beyond int is unread, never a
+    // number (each caller says what unread means there).
+    Held<int> integer(int row, const QString& field, int fallback = 0) const;
 
     void clear()
     {
