@@ -189,6 +189,11 @@ QString Recordset::text(int row, int field) const
     return v.isNull() ? QString() : v.toString();
 }
 
+bool Recordset::flag(int row, const QString& field) const
+{
+    return detail::fromStored<bool>(value(row, field), ColumnType{});
+}
+
 Held<int> Recordset::integer(int row, const QString& field, int fallback) const
 {
     const QVariant v = value(row, field);

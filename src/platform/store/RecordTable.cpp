@@ -189,6 +189,11 @@ QString unreadRefusal(const QString& field)
     return QStringLiteral("%1%2,请重新输入!").arg(field, Money::unreadText());
 }
 
+QString unreadStateRefusal(const QString& field)
+{
+    return QStringLiteral("%1%2!").arg(field, Money::unreadText());
+}
+
 bool isUnread(const QVariant& member)
 {
     if (member.metaType() == QMetaType::fromType<UnreadValue>())
