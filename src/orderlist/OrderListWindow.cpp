@@ -15,6 +15,7 @@
 #include "orderlist/data/OrderExtras.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
@@ -543,8 +544,10 @@ void OrderListWindow::loadPurchases()
                                         "Remark", "Pay_Remark", "Cost_Net", "Lock_Status"})
                     g->setValue(r, QString::fromLatin1(key), rs.text(r, QString::fromLatin1(key)));
                 for (const char* key : {"Booking_Status", "Material_Status", "Show_Status"})
-                    g->setChecked(r, g->columnByKey(QString::fromLatin1(key)), rs.integer(r, QString::fromLatin1(key)) == 1);
-                g->setValue(r, 0, rs.integer(r, QStringLiteral("Lock_Status")) != 0 ? QStringLiteral("锁") : QString());
+                    g->setChecked(r, g->columnByKey(QString::fromLatin1(key)), rs.flag(r, QString::fromLatin1(key)));
+                // A lock that cannot be read is shown so, neither locked nor open.
+                const Held<int> lock = rs.integer(r, QStringLiteral("Lock_Status"));
+                g->setValue(r, 0, lock.isUnread() ? Money::unreadText() : *lock != 0 ? QStringLiteral("锁") : QString());
                 if (rs.text(r, QStringLiteral("Purchase_ID")) == keep)
                     at = r;
             }

@@ -35,9 +35,9 @@ Result<Contract> ContractStore::load(const QString& orderId) const
         return rs.error();
     Contract c;
     c.number = rs->text(0, QStringLiteral("Contract_No"));
-    c.signedFlag = rs->integer(0, QStringLiteral("Contract_Flag")) == 1;
-    c.sentFlag = rs->integer(0, QStringLiteral("Contract_Flag1")) == 1;
-    c.receivedFlag = rs->integer(0, QStringLiteral("Contract_Flag2")) == 1;
+    c.signedFlag = rs->flag(0, QStringLiteral("Contract_Flag"));
+    c.sentFlag = rs->flag(0, QStringLiteral("Contract_Flag1"));
+    c.receivedFlag = rs->flag(0, QStringLiteral("Contract_Flag2"));
     c.signedDate = rs->text(0, QStringLiteral("Contract_Date"));
     c.sentDate = rs->text(0, QStringLiteral("Contract_Date1"));
     c.receivedDate = rs->text(0, QStringLiteral("Contract_Date2"));
@@ -111,16 +111,22 @@ const RecordTable<GroupMember>& memberRow()
 }
 
 // Client, product, media type and dates: from a group's row, or from the
-// order a new group starts with.
-void readGroupHead(const Recordset& rs, ScheduleGroup& g)
+// order a new group starts with. A client or product number that cannot be
+// read names no row: the group is Missing, never one of client 0.
+Status readGroupHead(const Recordset& rs, ScheduleGroup& g)
 {
-    g.clientId = rs.integer(0, QStringLiteral("Client_ID"));
-    g.productId = rs.integer(0, QStringLiteral("Product_ID"));
+    const Held<int> client = rs.integer(0, QStringLiteral("Client_ID"));
+    const Held<int> product = rs.integer(0, QStringLiteral("Product_ID"));
+    if (client.isUnread() || product.isUnread())
+        return StoreError::missing();
+    g.clientId = *client;
+    g.productId = *product;
     g.clientName = rs.text(0, QStringLiteral("Client_Name"));
     g.productName = rs.text(0, QStringLiteral("Product_Name"));
     g.mediaType = rs.text(0, QStringLiteral("Media_Type"));
     g.startDate = rs.text(0, QStringLiteral("Start_Date"));
     g.endDate = rs.text(0, QStringLiteral("End_Date"));
+    return ok();
 }
 
 } // namespace
@@ -135,7 +141,8 @@ Result<ScheduleGroup> ScheduleGroupStore::load(const QString& groupId) const
         return head.error();
     ScheduleGroup g;
     g.groupId = groupId;
-    readGroupHead(*head, g);
+    if (Status h = readGroupHead(*head, g); !h)
+        return h.error();
     auto rs = read(MemberColumns + QStringLiteral("Where O.Is_Active=1 And O.Cancel_Status=0 And O.Group_ID=? "
                                                   "Order By M.Code,O.Order_ID"),
                    {groupId});
@@ -151,7 +158,8 @@ Result<ScheduleGroup> ScheduleGroupStore::seed(const QString& orderId) const
     if (!rs)
         return rs.error();
     ScheduleGroup g;
-    readGroupHead(*rs, g);
+    if (Status h = readGroupHead(*rs, g); !h)
+        return h.error();
     g.members.push_back(memberRow().read(*rs, 0));
     return g;
 }
@@ -297,13 +305,20 @@ Status ScheduleGroupStore::sync(const QString& groupId) const
     std::vector<Target> targets;
     QStringList open;  // members whose lines may change
     for (int i = 0; i < members->size(); ++i) {
-        const bool frozen = members->integer(i, QStringLiteral("Lock_Status")) != 0 ||
-                            members->integer(i, QStringLiteral("Order_Status")) != firstStep;
-        if (frozen)
+        // Whether a member's lines may change is read from its lock and
+        // step: one that cannot be read stops the copy, neither frozen nor open.
+        const Held<int> lock = members->integer(i, QStringLiteral("Lock_Status"));
+        const Held<int> status = members->integer(i, QStringLiteral("Order_Status"));
+        if (lock.isUnread())
+            return StoreError::refused(unreadStateRefusal(QStringLiteral("锁定状态")));
+        if (status.isUnread())
+            return StoreError::refused(unreadStateRefusal(QStringLiteral("订单状态")));
+        if (*lock != 0 || *status != firstStep)
             continue;
         const QString id = members->text(i, QStringLiteral("Order_ID"));
         open << id;
-        if (members->integer(i, QStringLiteral("Monitor_ACN")) == 1)
+        // The market's mark, read as its record reads it.
+        if (members->flag(i, QStringLiteral("Monitor_ACN")))
             targets.push_back({id, members->text(i, QStringLiteral("Market_ID")), members->text(i, QStringLiteral("Start_Date")),
                                members->text(i, QStringLiteral("End_Date")), std::nullopt});
     }
@@ -421,7 +436,12 @@ Result<AiringFlags> airingFlags(Database& db, const QString& userId)
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
-    return AiringFlags{rs.integer(0, QStringLiteral("Flag_Start")) == 1, rs.integer(0, QStringLiteral("Flag_End")) == 1};
+    // The user's own options: one that cannot be read is not set, as NULL.
+    const auto set = [&rs](const char* column) {
+        const Held<int> v = rs.integer(0, QString::fromLatin1(column));
+        return v.isHeld() && *v == 1;
+    };
+    return AiringFlags{set("Flag_Start"), set("Flag_End")};
 }
 
 } // namespace k7::orderlist

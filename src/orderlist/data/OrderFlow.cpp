@@ -21,6 +21,18 @@ QString serverTimeText(const Database& db)
     return QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(30)),1,19)").arg(db.dialect().now());
 }
 
+// A workflow option set to 1; one that cannot be read is not set.
+bool isOne(const Held<int>& h)
+{
+    return h.isHeld() && *h == 1;
+}
+
+// A COUNT(*) the engine made; always a number.
+int counted(const Held<int>& h)
+{
+    return h.isHeld() ? *h : 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- steps
@@ -54,15 +66,22 @@ Result<FlowSteps> loadFlowSteps(Database& db)
     FlowSteps f;
     bool lock = false, payment = false, daypart = false, booking = false;
     for (int i = 0; i < rs.size(); ++i) {
+        // A step whose number cannot be read is no step: no order stands at it.
+        const Held<int> item = rs.integer(i, QStringLiteral("Item"));
+        if (item.isUnread())
+            continue;
         FlowStep s;
-        s.item = rs.integer(i, QStringLiteral("Item"));
+        s.item = *item;
         s.title = rs.text(i, QStringLiteral("Flow_Title"));
-        s.flag = rs.integer(i, QStringLiteral("Flag"));
+        // The step's marks are the workflow's own options: one that cannot
+        // be read is not set, as when it is NULL.
+        const Held<int> flag = rs.integer(i, QStringLiteral("Flag"));
+        s.flag = flag.isHeld() ? *flag : 0;
         s.color = rs.value(i, QStringLiteral("Color")).toLongLong();
-        s.deptFlag = rs.integer(i, QStringLiteral("Dept_Flag")) == 1;
-        s.companyFlag = rs.integer(i, QStringLiteral("Company_Flag")) == 1;
+        s.deptFlag = isOne(rs.integer(i, QStringLiteral("Dept_Flag")));
+        s.companyFlag = isOne(rs.integer(i, QStringLiteral("Company_Flag")));
         const auto first = [&](const char* col, bool& seen, int& at) {
-            if (!seen && rs.integer(i, QString::fromLatin1(col)) == 1) {
+            if (!seen && isOne(rs.integer(i, QString::fromLatin1(col)))) {
                 seen = true;
                 at = s.item;
             }
@@ -138,18 +157,32 @@ Result<ListedOrder> OrderFlowStore::readOrder(const QString& orderId) const
                       {user().userId, orderId});
     if (!rs)
         return rs.error();
+    // Every flow action is taken from these states: one that cannot be
+    // read leaves the order to no action.
+    const Held<int> status = rs->integer(0, QStringLiteral("Order_Status"));
+    const Held<int> nextItem = rs->integer(0, QStringLiteral("Next_Item"));
+    const Held<int> active = rs->integer(0, QStringLiteral("Is_Active"));
+    const Held<int> cancelled = rs->integer(0, QStringLiteral("Cancel_Status"));
+    const Held<int> lockStatus = rs->integer(0, QStringLiteral("Lock_Status"));
+    for (const auto& [state, field] : {std::pair{status, QStringLiteral("订单状态")},
+                                       std::pair{nextItem, QStringLiteral("下一步骤")},
+                                       std::pair{active, QStringLiteral("有效标志")},
+                                       std::pair{cancelled, QStringLiteral("取消状态")},
+                                       std::pair{lockStatus, QStringLiteral("锁定状态")}})
+        if (state.isUnread())
+            return StoreError::refused(unreadStateRefusal(field));
     ListedOrder o;
     o.orderId = rs->text(0, QStringLiteral("Order_ID"));
-    o.status = rs->integer(0, QStringLiteral("Order_Status"));
-    o.nextItem = rs->integer(0, QStringLiteral("Next_Item"));
-    o.active = rs->integer(0, QStringLiteral("Is_Active")) != 0;
-    o.cancelled = rs->integer(0, QStringLiteral("Cancel_Status")) == 1;
-    o.lockStatus = rs->integer(0, QStringLiteral("Lock_Status"));
+    o.status = *status;
+    o.nextItem = *nextItem;
+    o.active = *active != 0;
+    o.cancelled = *cancelled == 1;
+    o.lockStatus = *lockStatus;
     o.groupId = rs->text(0, QStringLiteral("Group_ID"));
     o.mediaType = rs->text(0, QStringLiteral("Media_Type"));
     o.clientName = rs->text(0, QStringLiteral("Client_Name"));
     o.auditUser = rs->text(0, QStringLiteral("Audit_User")).toUpper();
-    o.auditCount = rs->integer(0, QStringLiteral("Audit_Count"));
+    o.auditCount = counted(rs->integer(0, QStringLiteral("Audit_Count")));
     return o;
 }
 
@@ -165,16 +198,24 @@ Result<SubmissionSetup> OrderFlowStore::loadSubmission(const QString& orderId, F
     if (rs->empty() || rs->text(0, QStringLiteral("User_ID")).compare(user().userId, Qt::CaseInsensitive) != 0 ||
         user().userId.isEmpty())
         return s;
+    // The submission moves the order from its step to the next: neither
+    // may be taken for a number it does not hold.
+    const Held<int> current = rs->integer(0, QStringLiteral("Order_Status"));
+    const Held<int> target = rs->integer(0, QStringLiteral("Next_Item"));
+    if (current.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("订单状态")));
+    if (target.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("下一步骤")));
     s.canAct = true;
-    s.current = rs->integer(0, QStringLiteral("Order_Status"));
-    s.target = rs->integer(0, QStringLiteral("Next_Item"));
+    s.current = *current;
+    s.target = *target;
     if (action == FlowAction::Reject) {
         auto steps = read(QStringLiteral("Select Item,Flow_Title From sys_Flow Where Item<? Order By Item"), {s.current});
         if (!steps)
             return steps.error();
         for (int i = 0; i < steps->size(); ++i)
-            s.backSteps.emplace_back(steps->integer(i, QStringLiteral("Item")),
-                                     steps->text(i, QStringLiteral("Flow_Title")));
+            if (const Held<int> item = steps->integer(i, QStringLiteral("Item")); item.isHeld())
+                s.backSteps.emplace_back(*item, steps->text(i, QStringLiteral("Flow_Title")));
         s.target = s.backSteps.empty() ? s.current : s.backSteps.back().first;
     }
     return s;
@@ -220,17 +261,17 @@ Result<SqlFragment> OrderFlowStore::candidateQuery(int item, const QStringList& 
         return StoreError::refused(QStringLiteral("系统流程错误,请联系管理员!"));
     SqlFragment q;
     const QString me = user().userId;
-    if (rs->integer(0, QStringLiteral("Dept_Flag")) == 1)
+    if (isOne(rs->integer(0, QStringLiteral("Dept_Flag"))))
         q.append(QStringLiteral("And Dept_ID=(Select Dept_ID From sys_User Where User_ID=?) "), {me});
-    if (rs->integer(0, QStringLiteral("Company_Flag")) == 1)
+    if (isOne(rs->integer(0, QStringLiteral("Company_Flag"))))
         q.append(QStringLiteral("And Company_ID=(Select Company_ID From sys_User Where User_ID=?) "), {me});
-    if (rs->integer(0, QStringLiteral("Dept_Count")) > 0)
+    if (counted(rs->integer(0, QStringLiteral("Dept_Count"))) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Dept Where Dept_ID=U.Dept_ID And Item=?) "), {item});
-    if (rs->integer(0, QStringLiteral("Title_Count")) > 0)
+    if (counted(rs->integer(0, QStringLiteral("Title_Count"))) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Title Where Title=U.Title And Item=?) "), {item});
-    if (rs->integer(0, QStringLiteral("User_Count")) > 0)
+    if (counted(rs->integer(0, QStringLiteral("User_Count"))) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_User Where User_ID=U.User_ID And Item=?) "), {item});
-    if (rs->integer(0, QStringLiteral("Group_Count")) > 0)
+    if (counted(rs->integer(0, QStringLiteral("Group_Count"))) > 0)
         q.append(QStringLiteral("And Exists (Select * From sys_Flow_Group Where Group_ID=U.Group_ID And Item=?) "),
                  {item});
     q += notListed(QStringLiteral("User_ID"), listed);
@@ -572,9 +613,15 @@ Status OrderFlowStore::deleteOrder(const QString& orderId, const QString& client
     auto rs = readOne(QStringLiteral("Select Lock_Status,Order_Status From ad_Order Where Order_ID=?"), {orderId});
     if (!rs)
         return rs.error();
-    if (rs->integer(0, QStringLiteral("Lock_Status")) != 0)
+    const Held<int> lock = rs->integer(0, QStringLiteral("Lock_Status"));
+    const Held<int> status = rs->integer(0, QStringLiteral("Order_Status"));
+    if (lock.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("锁定状态")));
+    if (*lock != 0)
         return StoreError::refused(QStringLiteral("订单已锁定,不能删除!"));
-    if (rs->integer(0, QStringLiteral("Order_Status")) != 0)
+    if (status.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("订单状态")));
+    if (*status != 0)
         return StoreError::refused(QStringLiteral("订单已审核,不能删除!"));
     const QVariantList id{orderId};
     const QStringList statements{
