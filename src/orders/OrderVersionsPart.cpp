@@ -6,6 +6,7 @@
 #include "lists/ListHooks.h"
 #include "orders/data/OrderFields.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/seams/Seams.h"
 
 #include <QGroupBox>
@@ -105,7 +106,7 @@ void OrderVersionsPart::fill()
         m_grid->setValue(r, "Material_ID", v.materialId);
         m_grid->setValue(r, "Version", v.version);
         m_grid->setValue(r, "Material_Name", v.materialName);
-        m_grid->setValue(r, "Length", v.length == 0 ? QVariant() : QVariant(v.length));
+        m_grid->setValue(r, "Length", v.length == k7::Held<int>(0) ? QVariant() : k7::heldValue(v.length));
         m_grid->setValue(r, "Length_Name", v.lengthName);
         m_grid->setValue(r, "Length_Remark", v.lengthRemark);
         m_grid->setValue(r, "New_Flag", v.newFlag ? 1 : 0);

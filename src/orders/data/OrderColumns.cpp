@@ -158,7 +158,9 @@ bool lineAuditProtected(const OrderLine& line, int orderStatus, int flowDaypart)
 bool vendorPurchaseLocked(const OrderDocument& doc, qint64 vendorId)
 {
     for (const PurchaseLock& p : doc.purchaseLocks)
-        if (p.vendorId == vendorId && std::abs(p.lockStatus) == 1) return true;
+        // A lock that cannot be read keeps the vendor's cells closed: they
+        // open only under a lock read as open.
+        if (p.vendorId == vendorId && (p.lockStatus.isUnread() || std::abs(*p.lockStatus) == 1)) return true;
     return false;
 }
 

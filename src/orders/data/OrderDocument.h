@@ -65,7 +65,7 @@ struct OrderHeader {
     // As loaded; never typed.
     bool isActive = true;
     bool locked = false;
-    int purchaseFlag = 0;
+    k7::Held<int> purchaseFlag = 0;
 
     bool isClientOrder() const { return groupId.isEmpty(); }
 };
@@ -77,7 +77,7 @@ struct OrderVersion {
     QString materialName;
     bool newFlag = false;
     QString lengthName, lengthRemark;
-    int length = 0;           // in the medium's base unit
+    k7::Held<int> length = 0; // in the medium's base unit
     QString typeCode;
     QString remark;
 };
@@ -176,7 +176,7 @@ struct StoredTotals {
 struct PurchaseLock {
     qint64 vendorId = 0;
     QString month;            // "yyyymm"
-    int lockStatus = 0;
+    k7::Held<int> lockStatus = 0;
 };
 
 struct OrderDocument {

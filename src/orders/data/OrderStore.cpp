@@ -30,6 +30,9 @@ const QString kRow = QStringLiteral("\"row\"");
 qint64 i64(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toLongLong(); }
 QString txt(const Recordset& rs, int r, const char* field) { return rs.text(r, QString::fromLatin1(field)); }
 bool flag(const Recordset& rs, int r, const char* field) { return rs.value(r, QString::fromLatin1(field)).toInt() != 0; }
+// A media type's spots-by-day option; one that cannot be read is not set,
+// as when it is NULL.
+bool spotsByDay(const k7::Held<int>& stored) { return stored.isHeld() && *stored != 0; }
 
 // The same readers by field position.
 qint64 i64(const Recordset& rs, int r, int f) { return rs.value(r, f).toLongLong(); }
@@ -219,7 +222,11 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     OrderHeader& h = doc.header;
     h.orderId = txt(r, 0, "Order_ID");
     h.groupId = txt(r, 0, "Group_ID");
-    h.orderStatus = r.integer(0, "Order_Status");
+    // Every edit of the order is judged by its step and its class: an order
+    // whose step or class cannot be read is not opened as if it stood at 0.
+    const k7::Held<int> status = r.integer(0, "Order_Status");
+    if (status.isUnread()) return StoreError::refused(k7::unreadStateRefusal("订单状态"));
+    h.orderStatus = *status;
     h.marketId = txt(r, 0, "Market_ID");
     h.marketName = txt(r, 0, "Market_Name");
     h.mediaType = txt(r, 0, "Media_Type");
@@ -230,7 +237,9 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     h.productName = txt(r, 0, "Product_Name");
     h.startDate = txt(r, 0, "Start_Date");
     h.endDate = txt(r, 0, "End_Date");
-    const int category = r.integer(0, "Booking_Status");
+    const k7::Held<int> stored = r.integer(0, "Booking_Status");
+    if (stored.isUnread()) return StoreError::refused(k7::unreadStateRefusal("订单类别"));
+    const int category = *stored;
     h.bookingStatus = category >= 0 && category <= 2 ? BookingStatus(category) : BookingStatus::Order;
     h.contractType = txt(r, 0, "Contract_Type");
     h.contractNo = txt(r, 0, "Contract_No");
@@ -262,10 +271,16 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
     orderHeaderTable().read(r, 0, h);
     h.isActive = flag(r, 0, "Is_Active");
     h.locked = flag(r, 0, "Lock_Status");
-    h.purchaseFlag = r.integer(0, "Purchase_Flag");
-    doc.daySpots = r.value(0, "Type_Spot_Flag").isNull() || r.integer(0, "Type_Spot_Flag") != 0;
+    const k7::Held<int> purchaseFlag = r.integer(0, "Purchase_Flag");
+    h.purchaseFlag = purchaseFlag;
+    // The media type's option: one that cannot be read is not set, which
+    // for this one means spots by day, as when it is NULL.
+    const k7::Held<int> typeSpots = r.integer(0, "Type_Spot_Flag");
+    doc.daySpots = r.value(0, "Type_Spot_Flag").isNull() || typeSpots.isUnread() || *typeSpots != 0;
 
-    if (h.purchaseFlag == 1) {
+    // Without a readable mark the purchase orders are read as they stand:
+    // their own locks decide which days close.
+    if (purchaseFlag.isUnread() || *purchaseFlag == 1) {
         auto p = read("SELECT Vendor_ID, Order_Month, Lock_Status FROM ad_Purchase WHERE Order_ID = ?", {orderId});
         if (!p) return p.error();
         for (int i = 0; i < p->size(); ++i)
@@ -286,7 +301,7 @@ Result<OrderDocument> OrderStore::load(const QString& orderId) const
         ver.newFlag = flag(*v, i, "New_Flag");
         ver.remark = txt(*v, i, "Remark");
         ver.materialName = txt(*v, i, "Material_Name");
-        ver.length = v->integer(i, "Length");
+        ver.length = v->integer(i, "Length");  // unread travels to the grid and the lines
         ver.lengthName = txt(*v, i, "Length_Name");
         ver.lengthRemark = txt(*v, i, "Length_Remark");
         ver.typeCode = txt(*v, i, "Type_Code");
@@ -572,8 +587,13 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
             if (!d.select("SELECT ID, Audit_Flag FROM ad_Order_Payment WHERE Order_ID = ?" + d.dialect().forUpdate(), {id},
                           stored, &e))
                 return fail();
-            for (int i = 0; i < stored.size(); ++i)
-                storedAudited.insert(stored.value(i, "ID").toLongLong(), stored.integer(i, "Audit_Flag") != 0);
+            for (int i = 0; i < stored.size(); ++i) {
+                // Each stored instalment is either frozen or rewritten below:
+                // one whose audit mark cannot be read is neither.
+                const k7::Held<int> audited = stored.integer(i, "Audit_Flag");
+                if (audited.isUnread()) return StoreError::refused(k7::unreadStateRefusal("审核"), "payments");
+                storedAudited.insert(stored.value(i, "ID").toLongLong(), *audited != 0);
+            }
         }
         for (qint64 gone : doc.removedPaymentIds) {
             if (!storedAudited.contains(gone)) continue;
@@ -710,7 +730,7 @@ Status OrderStore::saveIn(const OrderDocument& doc, const FlowSteps& flow, const
     if (!d.select("SELECT Item, Daypart_Flag FROM ad_Order_Detail WHERE Order_ID = ?", {id}, flags, &e)) return fail();
     QHash<qint64, bool> approvedByItem;
     for (int i = 0; i < flags.size(); ++i)
-        approvedByItem.insert(flags.value(i, "Item").toLongLong(), flags.integer(i, "Daypart_Flag") != 0);
+        approvedByItem.insert(flags.value(i, "Item").toLongLong(), flags.flag(i, "Daypart_Flag"));
     out.approved.assign(doc.lines.size(), false);
     for (size_t i = 0; i < doc.lines.size(); ++i)
         out.approved[i] = approvedByItem.value(out.lineItems[i], doc.lines[i].daypartFlag);
@@ -725,7 +745,7 @@ Result<std::vector<MediaTypeChoice>> OrderStore::mediaTypes() const
     if (!rs) return rs.error();
     std::vector<MediaTypeChoice> out;
     for (int i = 0; i < rs->size(); ++i)
-        out.push_back({rs->text(i, 0).toUpper(), rs->text(i, 1).toUpper(), rs->integer(i, "Spot_Flag") != 0});
+        out.push_back({rs->text(i, 0).toUpper(), rs->text(i, 1).toUpper(), spotsByDay(rs->integer(i, "Spot_Flag"))});
     return out;
 }
 
