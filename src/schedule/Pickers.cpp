@@ -248,9 +248,10 @@ void RatecardPicker::applyVersionFilter()
 {
     const int entry = m_version->currentIndex();
     const int v = entry >= 0 && entry < static_cast<int>(m_versionIndex.size()) ? m_versionIndex[size_t(entry)] : -1;
-    const int length = v >= 0 ? m_context.versions[size_t(v)].length : 0;
+    // A version whose length cannot be read matches no priced length.
+    const Held<int> length = v >= 0 ? m_context.versions[size_t(v)].length : Held<int>(0);
     for (int r = 0; r < m_grid->rowCount(); ++r)
-        m_grid->setRowHidden(r, v >= 0 && m_lines[size_t(r)].length != length);
+        m_grid->setRowHidden(r, v >= 0 && !(Held<int>(m_lines[size_t(r)].length) == length));
 }
 
 void RatecardPicker::setTicked(int row, bool ticked)
@@ -339,7 +340,7 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
     m_version->setObjectName(QStringLiteral("cboMaterial"));
     m_version->setAccessibleName(QStringLiteral("广告材料"));
     for (const orders::OrderVersion& v : context.versions)
-        m_version->addItem(versionText(v), v.length);
+        m_version->addItem(versionText(v), v.length.isHeld() ? QVariant(*v.length) : QVariant());
     m_useRatecard->setObjectName(QStringLiteral("chkRateCard"));
     QPushButton* ok = okButton();
     QPushButton* cancel = cancelButton();
@@ -409,9 +410,13 @@ PackagePicker::PackagePicker(Database& db, const PickerContext& context, QWidget
     });
 }
 
-int PackagePicker::currentLength() const
+Held<int> PackagePicker::currentLength() const
 {
-    return m_version->currentIndex() >= 0 ? m_version->currentData().toInt() : 0;
+    if (m_version->currentIndex() < 0)
+        return 0;
+    // A version whose length cannot be read prices nothing.
+    const QVariant length = m_version->currentData();
+    return length.isValid() ? Held<int>(length.toInt()) : Held<int>::unread();
 }
 
 void PackagePicker::setCurrentPackage(int row)
@@ -470,10 +475,11 @@ void PackagePicker::showRatecardLines()
         return;
     m_ratecardPackage = p.packageId;
     m_ratecardLines.clear();
-    // Without a version there is no length to price: nothing is offered.
-    if (m_version->count() > 0) {
+    // Without a version, or with one whose length cannot be read, there is
+    // no length to price: nothing is offered.
+    if (const Held<int> length = currentLength(); m_version->count() > 0 && length.isHeld()) {
         PickerQueries queries(m_db, UserContext::fromSession(Session::current()));
-        m_ratecardLines = valueOrReport(queries.packageRatecardLines(p, currentLength()));
+        m_ratecardLines = valueOrReport(queries.packageRatecardLines(p, *length));
     }
     grid::Grid::UpdateBlock bulk(m_ratecard);
     m_ratecard->setRowCount(static_cast<int>(m_ratecardLines.size()));
@@ -521,7 +527,7 @@ PackageSelection PackagePicker::selection() const
         s.version = m_version->currentIndex();
         s.length = currentLength();
         for (const PackagePrice& p : m_prices)
-            if (p.length == Held<int>(s.length)) {
+            if (s.length.isHeld() && p.length == s.length) {
                 s.price = p;
                 break;
             }

@@ -86,7 +86,7 @@ public:
 
 private:
     void showPackage(int row);
-    int currentLength() const;
+    Held<int> currentLength() const;
     Database& m_db;
     PickerContext m_context;
     QTabWidget* m_tabs;

@@ -257,7 +257,7 @@ TEST_P(PickerQueriesTest, PackagePickerRefusesEmptyChoicesAndHandsBackItsPick)
     EXPECT_EQ(s.package.packageId, "PK1");
     ASSERT_TRUE(s.price.has_value());
     EXPECT_EQ(s.price->price, Money::fromString("2000"));
-    EXPECT_EQ(s.length, 15);
+    EXPECT_EQ(s.length, Held<int>(15));
     ASSERT_EQ(s.items.size(), 2u);
     EXPECT_EQ(s.items[1].packageItem, 2);
     EXPECT_TRUE(picker.confirm());

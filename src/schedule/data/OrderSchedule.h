@@ -44,7 +44,7 @@ struct RatecardSelection {
 struct PackageSelection {
     PackageChoice package;
     std::optional<int> version;            // index into the order's versions
-    int length = 0;                        // the chosen version's length; 0 without versions
+    Held<int> length = 0;                  // the chosen version's length; 0 without versions
     std::optional<PackagePrice> price;     // the package's price for that length
     std::vector<OfferedLine> items;        // item lines, each with its item number
 };

@@ -3,6 +3,7 @@
 #include "platform/store/RecordTable.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace k7::schedule {
 
@@ -48,9 +49,14 @@ QString hhmm(QString t)
     return t.remove(QLatin1Char(':')).trimmed();
 }
 
-void readDetail(const Recordset& rs, int i, OfferedLine& l)
+// False when the line's slot number cannot be read: such a line names no
+// slot and is not offered.
+bool readDetail(const Recordset& rs, int i, OfferedLine& l)
 {
-    l.daypartId = rs.integer(i, QStringLiteral("Daypart_ID"));
+    const Held<int> daypart = rs.integer(i, QStringLiteral("Daypart_ID"));
+    if (daypart.isUnread())
+        return false;
+    l.daypartId = *daypart;
     l.startTime = rs.text(i, QStringLiteral("Start_Time"));
     l.endTime = rs.text(i, QStringLiteral("End_Time"));
     l.programName = rs.text(i, QStringLiteral("Program_Name"));
@@ -64,6 +70,7 @@ void readDetail(const Recordset& rs, int i, OfferedLine& l)
         l.cFields[k] = rs.text(i, QStringLiteral("c_Field%1").arg(k + 1));
         l.nFields[k] = Money::fromVariant(rs.value(i, QStringLiteral("n_Field%1").arg(k + 1)));
     }
+    return true;
 }
 
 void readPrices(const Recordset& rs, int i, OfferedLine& l)
@@ -77,19 +84,23 @@ void readPrices(const Recordset& rs, int i, OfferedLine& l)
 }
 
 // A rate card line as both rate card queries select it (R_ aliases for the
-// card's own columns); the vendor's name is the caller's.
-OfferedLine ratecardLine(const Recordset& rs, int i)
+// card's own columns); the vendor's name is the caller's. None when its
+// slot, vendor or priced length cannot be read: it is not offered.
+std::optional<OfferedLine> ratecardLine(const Recordset& rs, int i)
 {
     OfferedLine l;
-    readDetail(rs, i, l);
+    const Held<int> vendor = rs.integer(i, QStringLiteral("R_Vendor_ID"));
+    const Held<int> length = rs.integer(i, QStringLiteral("Length"));
+    if (!readDetail(rs, i, l) || vendor.isUnread() || length.isUnread())
+        return std::nullopt;
     readPrices(rs, i, l);
     l.pib = rs.text(i, QStringLiteral("PIB"));
     l.mediaId = rs.text(i, QStringLiteral("R_Media_ID"));
-    l.vendorId = rs.integer(i, QStringLiteral("R_Vendor_ID"));
+    l.vendorId = *vendor;
     l.mediaName = rs.text(i, QStringLiteral("Media_Name"));
     l.startDate = rs.text(i, QStringLiteral("R_Start"));
     l.endDate = rs.text(i, QStringLiteral("R_End"));
-    l.length = rs.integer(i, QStringLiteral("Length"));
+    l.length = *length;
     l.lengthName = rs.text(i, QStringLiteral("Length_Name"));
     return l;
 }
@@ -154,10 +165,11 @@ Result<std::vector<OfferedLine>> PickerQueries::ratecardLines(const PickerFilter
         return rs.error();
     std::vector<OfferedLine> out;
     out.reserve(static_cast<size_t>(rs->size()));
-    for (int i = 0; i < rs->size(); ++i) {
-        out.push_back(ratecardLine(*rs, i));
-        out.back().vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
-    }
+    for (int i = 0; i < rs->size(); ++i)
+        if (std::optional<OfferedLine> l = ratecardLine(*rs, i)) {
+            l->vendorName = rs->text(i, QStringLiteral("Vendor_Name"));
+            out.push_back(std::move(*l));
+        }
     return out;
 }
 
@@ -186,9 +198,13 @@ Result<std::vector<PackageChoice>> PickerQueries::packages(const PickerFilter& f
         if (!lines)
             return lines.error();
         for (int i = 0; i < lines->size(); ++i) {
+            // A line whose slot or item number cannot be read names no row
+            // of the package and is not offered.
             OfferedLine l;
-            readDetail(*lines, i, l);
-            l.packageItem = lines->integer(i, QStringLiteral("Item"));
+            const Held<int> item = lines->integer(i, QStringLiteral("Item"));
+            if (item.isUnread() || !readDetail(*lines, i, l))
+                continue;
+            l.packageItem = *item;
             l.mediaId = lines->text(i, QStringLiteral("Media_ID"));
             l.mediaName = lines->text(i, QStringLiteral("Media_Name"));
             // A vendor key that cannot be read names no vendor.
@@ -231,10 +247,11 @@ Result<std::vector<OfferedLine>> PickerQueries::packageRatecardLines(const Packa
     if (!rs)
         return rs.error();
     std::vector<OfferedLine> out;
-    for (int i = 0; i < rs->size(); ++i) {
-        out.push_back(ratecardLine(*rs, i));
-        out.back().vendorName = package.vendorName;
-    }
+    for (int i = 0; i < rs->size(); ++i)
+        if (std::optional<OfferedLine> l = ratecardLine(*rs, i)) {
+            l->vendorName = package.vendorName;
+            out.push_back(std::move(*l));
+        }
     return out;
 }
 

@@ -107,11 +107,13 @@ int SpotSheet::purchaseLockState(int vendorId, const QString& month) const
     for (const PurchaseLock& p : m_context.purchases) {
         if (p.vendorId != vendorId)
             continue;
+        // A lock that cannot be read closes the days as a lock does: they
+        // open only under a lock read as open.
         if (month.isEmpty()) {
-            if (std::abs(p.lockStatus) == 1)
+            if (p.lockStatus.isUnread() || std::abs(*p.lockStatus) == 1)
                 return 1;
         } else if (p.month == month) {
-            return std::abs(p.lockStatus);
+            return p.lockStatus.isUnread() ? 1 : std::abs(*p.lockStatus);
         }
     }
     return 0;

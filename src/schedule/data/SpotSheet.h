@@ -33,7 +33,7 @@ struct SpotLine {
 struct PurchaseLock {
     int vendorId = 0;
     QString month;  // "yyyymm"
-    int lockStatus = 0;
+    Held<int> lockStatus = 0;  // unread keeps the vendor's days closed
 };
 
 // The order around the sheet.
