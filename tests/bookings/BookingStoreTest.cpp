@@ -393,7 +393,7 @@ TEST_P(BookingStoreTest, LoadGivesTheRowsAsStoredWithinThePeriod)
     const bookings::BookingHeader& h = loaded->booking.header;
     EXPECT_EQ(QStringList({h.keepId, QString::number(h.clientId), h.clientName, QString::number(h.productId),
                            h.productName, h.mediaType, h.startDate, h.endDate, h.keepDateline, h.createUser,
-                           h.createDate, QString::number(h.status)}),
+                           h.createDate, heldText(h.status)}),
               QStringList({"KE261101001", "1", "江南食品", "2", "米酒", "电视", "20261201", "20261231", "20261130",
                            "ann", "20261101", "0"}));
     QStringList got;

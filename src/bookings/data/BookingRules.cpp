@@ -65,6 +65,9 @@ BookingCheck checkBooking(const Booking& booking, Database* stored, KeptValues* 
     for (size_t i = 0; i < booking.rows.size(); ++i) {
         const BookingSlot& s = booking.rows[i];
         const int row = static_cast<int>(i);
+        // A length the booking held unread is shown so and never taken for one.
+        if (s.length == Money::unreadText())
+            return Found(BookingIssue{unreadRefusal(QStringLiteral("长度")), {}, row, QStringLiteral("Length")});
         const NumberReading length = slotLength(s.length);
         if (length.empty() || (length.ok() && length.value.isZero()))
             return Found(BookingIssue{QStringLiteral("长度不能为0!"), {}, row, QStringLiteral("Length")});

@@ -61,10 +61,16 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
     LoadedBooking out;
     BookingHeader& h = out.booking.header;
     const Recordset& r = *head;
+    // A client or product number that cannot be read names no row: the
+    // save would write it back as client 0.
+    const Held<int> clientId = r.integer(0, QStringLiteral("Client_ID"));
+    const Held<int> productId = r.integer(0, QStringLiteral("Product_ID"));
+    if (clientId.isUnread() || productId.isUnread())
+        return StoreError::missing();
     h.keepId = r.text(0, QStringLiteral("Keep_ID"));
-    h.clientId = r.integer(0, QStringLiteral("Client_ID"));
+    h.clientId = *clientId;
     h.clientName = r.text(0, QStringLiteral("Client_Name"));
-    h.productId = r.integer(0, QStringLiteral("Product_ID"));
+    h.productId = *productId;
     h.productName = r.text(0, QStringLiteral("Product_Name"));
     h.mediaType = r.text(0, QStringLiteral("Media_Type"));
     h.startDate = r.text(0, QStringLiteral("Start_Date"));
@@ -88,7 +94,7 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
         return spots.error();
     const ColumnType number = NumberText();
     std::vector<BookingSlot>& rows = out.booking.rows;
-    int line = 0;
+    Held<int> line = 0;
     QString lastDate;
     for (int i = 0; i < spots->size(); ++i) {
         // Dates outside the period have no day column in the editor.
@@ -96,16 +102,26 @@ Result<LoadedBooking> BookingStore::load(const QString& keepId) const
         const int count = spotCount(spots->value(i, QStringLiteral("Spot")));
         if (date < h.startDate || date > h.endDate || count <= 0)
             continue;
-        const int daypart = spots->integer(i, QStringLiteral("Daypart_ID"));
-        const QString length = QString::number(spots->integer(i, QStringLiteral("Length")));
+        // A slot number that cannot be read names no slot: such a spot drops
+        // out as one of a slot that is gone.
+        const Held<int> storedDaypart = spots->integer(i, QStringLiteral("Daypart_ID"));
+        if (storedDaypart.isUnread())
+            continue;
+        const int daypart = *storedDaypart;
+        // A length that cannot be read is shown so; the save refuses it.
+        const QString length = heldText(spots->integer(i, QStringLiteral("Length")));
         // A new row where the stored row number changes; rows stored without
         // one part where the slot or length changes or the days start over.
-        const int lineNo = spots->integer(i, QStringLiteral("Line_No"));
-        if (rows.empty() || lineNo != line || rows.back().daypartId != daypart || rows.back().length != length ||
-            date <= lastDate) {
+        // A row number that cannot be read joins no other row.
+        const Held<int> lineNo = spots->integer(i, QStringLiteral("Line_No"));
+        if (rows.empty() || lineNo.isUnread() || !(lineNo == line) || rows.back().daypartId != daypart ||
+            rows.back().length != length || date <= lastDate) {
             BookingSlot s;
             s.daypartId = daypart;
-            s.item = spots->integer(i, QStringLiteral("Item"));
+            // Only shown: the save numbers the spots anew. One that cannot be
+            // read is not shown.
+            if (const Held<int> item = spots->integer(i, QStringLiteral("Item")); item.isHeld())
+                s.item = *item;
             s.length = length;
             s.startTime = spots->text(i, QStringLiteral("Start_Time"));
             s.endTime = spots->text(i, QStringLiteral("End_Time"));
@@ -176,7 +192,10 @@ Result<SavedBooking> BookingStore::save(const Booking& booking) const
                 return StoreError::database(e);
             if (current.empty())
                 return StoreError::missing();
-            if (current.integer(0, QStringLiteral("Status")) != static_cast<int>(BookingStatus::Unaudited))
+            const Held<int> status = current.integer(0, QStringLiteral("Status"));
+            if (status.isUnread())
+                return StoreError::refused(unreadStateRefusal(QStringLiteral("状态")));
+            if (*status != static_cast<int>(BookingStatus::Unaudited))
                 return StoreError::changed();
             if (!d.exec(QStringLiteral("UPDATE ad_Keep SET Client_ID = ?, Product_ID = ?, Media_Type = ?, Start_Date = ?, "
                                        "End_Date = ?, Keep_Dateline = ?, Remark = ? WHERE Keep_ID = ?"),

@@ -33,7 +33,7 @@ struct BookingHeader {
     QString startDate, endDate, keepDateline;  // yyyymmdd
     QString remark;
     QString createUser, createDate;            // read only; set on insert
-    int status = 0;                            // read only; the status actions write it
+    Held<int> status = 0;                      // read only; the status actions write it
 };
 
 // One slot row of the editor: the slot's fields as shown, the typed length
