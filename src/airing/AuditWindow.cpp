@@ -4,6 +4,7 @@
 #include "core/StoreCalls.h"
 #include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
+#include "platform/money/Money.h"
 #include "platform/session/Session.h"
 #include "platform/widgets/Widgets.h"
 
@@ -315,9 +316,12 @@ void AuditWindow::readCompetitors(int row)
         d->setText(at, QStringLiteral("Program_Name"), l.productName);
         d->setText(at, QStringLiteral("PIB"), l.pib);
         // A step the sign-in did not load shows its number.
-        d->setText(at, QStringLiteral("Daypart_ID"), l.orderStatus >= 0 && l.orderStatus < titles.size()
-                                                         ? titles.at(l.orderStatus)
-                                                         : QString::number(l.orderStatus));
+        // A step the sign-in did not load shows its number; one that
+        // cannot be read shows so.
+        const Held<int> step = l.orderStatus;
+        d->setText(at, QStringLiteral("Daypart_ID"), step.isHeld() && *step >= 0 && *step < titles.size()
+                                                         ? titles.at(*step)
+                                                         : heldText(step));
         for (auto it = l.lengthByDate.cbegin(); it != l.lengthByDate.cend(); ++it)
             if (const int c = d->columnByKey(it.key()); c > fixed)
                 d->setValue(at, c, it.value());

@@ -190,7 +190,7 @@ TEST_P(AuditStoreTest, CompetitorsAreTheAuditedLinesOfActiveOrders)
     EXPECT_EQ(items, (QList<qint64>{201, 602}));
     EXPECT_EQ(before->at(0).clientName, QStringLiteral("乙客户"));
     EXPECT_EQ(before->at(0).pib, QStringLiteral("倒一"));
-    EXPECT_EQ(before->at(0).orderStatus, 3);
+    EXPECT_EQ(before->at(0).orderStatus, Held<int>(3));
     EXPECT_EQ(before->at(0).lengthByDate, (QMap<QString, double>{{"20270116", 60}}));
 
     // Once audited the line itself stands among them, first by its client.

@@ -69,8 +69,10 @@ Result<std::vector<AuditLine>> AuditStore::lines(const QString& orderId) const
             AuditLine l;
             l.item = item;
             l.daypartId = r.value(i, QStringLiteral("Daypart_ID")).toLongLong();
-            l.daypartFlag = r.integer(i, QStringLiteral("Daypart_Flag"));
-            l.groupCopy = r.integer(i, QStringLiteral("Kind")) == 0;
+            // Shown as a tick, and the copy only as a colour.
+            l.daypartFlag = r.flag(i, QStringLiteral("Daypart_Flag")) ? 1 : 0;
+            const Held<int> kind = r.integer(i, QStringLiteral("Kind"));
+            l.groupCopy = kind.isHeld() && *kind == 0;
             l.mediaId = r.text(i, QStringLiteral("Media_ID"));
             l.mediaName = r.text(i, QStringLiteral("Media_Name"));
             l.programName = r.text(i, QStringLiteral("Program_Name"));
@@ -159,7 +161,7 @@ Result<std::vector<AuditCompetitor>> AuditStore::competitors(qint64 item, qint64
             AuditCompetitor c;
             c.item = line;
             c.orderId = r.text(i, QStringLiteral("Order_ID"));
-            c.orderStatus = r.integer(i, QStringLiteral("Order_Status"));
+            c.orderStatus = r.integer(i, QStringLiteral("Order_Status"));  // unread is shown so
             c.clientName = r.text(i, QStringLiteral("Client_Name"));
             c.productName = r.text(i, QStringLiteral("Product_Name"));
             c.pib = r.text(i, QStringLiteral("PIB"));

@@ -4,6 +4,7 @@
 // line its slot's audited load per date and the audited lines behind it.
 #include "media/data/ColumnSettings.h"
 #include "platform/database/SqlFragment.h"
+#include "platform/money/Held.h"
 #include "platform/store/Store.h"
 
 #include <QList>
@@ -54,7 +55,7 @@ struct AuditCapacity {
 struct AuditCompetitor {
     qint64 item = 0;
     QString orderId;
-    int orderStatus = 0;
+    Held<int> orderStatus = 0;
     QString clientName, productName, pib;
     QMap<QString, double> lengthByDate;
 };

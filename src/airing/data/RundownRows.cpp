@@ -1,5 +1,6 @@
 #include "airing/data/RundownRows.h"
 #include "airing/data/Airing.h"
+#include "platform/money/Money.h"
 
 #include <algorithm>
 
@@ -44,14 +45,16 @@ BuiltRundown buildRundown(const std::vector<RundownSpot>& spots, bool existing)
         r.daypartId = s.daypartId;
         r.item = s.item;
         r.id = s.id;
-        r.pos = existing ? QString::number(s.pos) : QStringLiteral("?");
+        r.pos = existing ? heldText(s.pos) : QStringLiteral("?");
         r.productName = s.materialName.isEmpty() ? s.productName : s.productName + QLatin1Char('-') + s.materialName;
         r.length = s.length;
         r.pib = s.pib;
         r.typeCode = s.typeCode;
         r.orderId = s.orderId;
         r.orderRemark = s.orderRemark;
-        if (existing && s.pos != running) {
+        // A place that cannot be read is out of order too: the run-down is
+        // numbered anew before it is saved.
+        if (existing && !(s.pos == Held<int>(running))) {
             r.marked = true;
             out.faulty = true;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The rows of a run-down as its editor holds them: each slot row followed by
 // its spot rows, the numbering within a slot and the rules of a row move.
+#include "platform/money/Held.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -18,7 +20,7 @@ struct RundownSpot {
     int item = 0;
     int id = 0;
     QString orderId, orderRemark, materialName, productName;
-    int pos = 0;                  // as stored; 0 when never placed
+    Held<int> pos = 0;            // as stored; 0 when never placed
 };
 
 struct RundownRow {

@@ -78,8 +78,15 @@ Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, con
     std::vector<RundownSpot> out;
     out.reserve(size_t(rs->size()));
     for (int i = 0; i < rs->size(); ++i) {
+        // A spot whose slot, line or number cannot be read names no row the
+        // run-down could place: it is not listed.
+        const Held<int> daypart = rs->integer(i, QStringLiteral("Daypart_ID"));
+        const Held<int> item = rs->integer(i, QStringLiteral("Item"));
+        const Held<int> id = rs->integer(i, QStringLiteral("ID"));
+        if (daypart.isUnread() || item.isUnread() || id.isUnread())
+            continue;
         RundownSpot s;
-        s.daypartId = rs->integer(i, QStringLiteral("Daypart_ID"));
+        s.daypartId = *daypart;
         s.startTime = rs->text(i, QStringLiteral("Start_Time"));
         s.endTime = rs->text(i, QStringLiteral("End_Time"));
         s.programName = rs->text(i, QStringLiteral("Program_Name"));
@@ -88,13 +95,13 @@ Result<std::vector<RundownSpot>> RundownStore::spots(const QString& mediaId, con
         s.pib = rs->text(i, QStringLiteral("PIB"));
         s.length = rs->text(i, QStringLiteral("Length"));
         s.typeCode = rs->text(i, QStringLiteral("Type_Code"));
-        s.item = rs->integer(i, QStringLiteral("Item"));
-        s.id = rs->integer(i, QStringLiteral("ID"));
+        s.item = *item;
+        s.id = *id;
         s.orderId = rs->text(i, QStringLiteral("Order_ID"));
         s.orderRemark = rs->text(i, QStringLiteral("Order_Remark"));
         s.materialName = rs->text(i, QStringLiteral("Material_Name"));
         s.productName = rs->text(i, QStringLiteral("Product_Name"));
-        s.pos = rs->integer(i, QStringLiteral("Pos"));
+        s.pos = rs->integer(i, QStringLiteral("Pos"));  // unread is shown so and marked
         out.push_back(std::move(s));
     }
     return out;

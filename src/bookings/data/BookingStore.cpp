@@ -1,5 +1,6 @@
 #include "bookings/data/BookingStore.h"
 #include "platform/database/KeyAllocator.h"
+#include "platform/money/Money.h"
 #include "platform/store/RecordTable.h"
 
 #include <cmath>
