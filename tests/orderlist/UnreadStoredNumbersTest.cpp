@@ -1,0 +1,143 @@
+// A whole number an order, its group or its flow state holds that the
+// program cannot read: the action it gates is refused naming it, a key it
+// holds names no row, and nothing is written.
+#include "OrderFixture.h"
+#include "orderlist/data/OrderExtras.h"
+#include "orderlist/data/OrderFlow.h"
+#include "orders/data/OrderStore.h"
+#include "platform/store/RecordTable.h"
+#include "support/StoredValues.h"
+
+#include <functional>
+
+using namespace k7;
+using namespace k7::orderlist;
+
+namespace {
+
+class UnreadStoredNumbers : public test::OrderFixture {
+protected:
+    bool sqlite() { return db().dialect().driver() != DbDriver::Postgres; }
+    // `column` of the rows `where` names set to `stored`: text stays text
+    // on SQLite; a number beyond int needs a wider column on PostgreSQL.
+    void store(const QString& table, const QString& column, const QString& where, const QVariant& stored)
+    {
+        test::widenColumnTo(db(), table, column, QStringLiteral("BIGINT"));
+        DbError e;
+        ASSERT_TRUE(db().exec(QStringLiteral("Update %1 Set %2=? Where %3").arg(table, column, where), {stored}, &e))
+            << e.text.toStdString();
+    }
+    int count(const char* sql) { return scalar(sql).toInt(); }
+};
+K7_DB_TEST_SUITE(UnreadStoredNumbers);
+
+// What each value stands for; text only where the engine holds it.
+struct Stored {
+    const char* name;
+    QVariant value;
+    bool sqliteOnly;
+};
+const Stored kStored[] = {
+    {"text", QStringLiteral("abc"), true},
+    {"beyond int", QVariant(qlonglong(3000000000LL)), false},
+    {"a fraction", QStringLiteral("1.5"), true},
+};
+
+struct Gate {
+    const char* what;
+    const char* column;  // of ad_Order, row O1
+    // The action as the window takes it; its error text.
+    std::function<QString(UnreadStoredNumbers&, Database&, const UserContext&)> act;
+    const char* refusal;
+};
+
+template <class T>
+QString errorText(const Result<T>& r)
+{
+    return r ? QStringLiteral("ok") : r.error().text;
+}
+
+TEST_P(UnreadStoredNumbers, AStateAnOrderActionDependsOnRefusesItNamingTheState)
+{
+    const Gate gates[] = {
+        {"deleting the order", "Lock_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(OrderFlowStore(db, u).deleteOrder(QStringLiteral("O1"), QStringLiteral("甲客户")));
+         },
+         "锁定状态无法读取!"},
+        {"deleting the order", "Order_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(OrderFlowStore(db, u).deleteOrder(QStringLiteral("O1"), QStringLiteral("甲客户")));
+         },
+         "订单状态无法读取!"},
+        {"reading the order for a flow action", "Lock_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(OrderFlowStore(db, u).readOrder(QStringLiteral("O1")));
+         },
+         "锁定状态无法读取!"},
+        {"reading the order for a flow action", "Next_Item",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(OrderFlowStore(db, u).readOrder(QStringLiteral("O1")));
+         },
+         "下一步骤无法读取!"},
+        {"copying the group's lines", "Lock_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(ScheduleGroupStore(db, u).sync(QStringLiteral("MB1")));
+         },
+         "锁定状态无法读取!"},
+        {"copying the group's lines", "Order_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(ScheduleGroupStore(db, u).sync(QStringLiteral("MB1")));
+         },
+         "订单状态无法读取!"},
+        {"opening the order in its editor", "Order_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(orders::OrderStore(db, u).load(QStringLiteral("O1")));
+         },
+         "订单状态无法读取!"},
+        {"opening the order in its editor", "Booking_Status",
+         [](UnreadStoredNumbers&, Database& db, const UserContext& u) {
+             return errorText(orders::OrderStore(db, u).load(QStringLiteral("O1")));
+         },
+         "订单类别无法读取!"},
+    };
+    const UserContext u = as(QStringLiteral("a1"), QStringLiteral("甲一"));
+    for (const Gate& g : gates)
+        for (const Stored& s : kStored) {
+            if (s.sqliteOnly && !sqlite())
+                continue;
+            SCOPED_TRACE(std::string(g.what) + ", " + g.column + " stored as " + s.name);
+            exec("Delete From ad_Order");
+            exec("Delete From ad_Group");
+            exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+                 "Values ('MB1',1,1,'20270101','20270131','电视')");
+            addOrder({.id = QStringLiteral("O1")});
+            exec("Update ad_Order Set Group_ID='MB1'");
+            store(QStringLiteral("ad_Order"), QString::fromLatin1(g.column), QStringLiteral("Order_ID='O1'"), s.value);
+            EXPECT_EQ(g.act(*this, db(), u), QString::fromUtf8(g.refusal));
+            // Nothing of the order went, nor was its state written over.
+            EXPECT_EQ(count("Select Count(*) From ad_Order Where Order_ID='O1'"), 1);
+            EXPECT_EQ(scalar(QStringLiteral("Select %1 From ad_Order Where Order_ID='O1'")
+                                 .arg(QString::fromLatin1(g.column))
+                                 .toUtf8()
+                                 .constData())
+                          .toString(),
+                      s.value.toString());
+        }
+}
+
+TEST_P(UnreadStoredNumbers, AGroupWhoseClientCannotBeReadNamesNoGroup)
+{
+    // A client numbered beyond int, as SQLite holds one; the group names it.
+    if (!sqlite())
+        test::widenColumnTo(db(), QStringLiteral("crm_Client"), QStringLiteral("Client_ID"), QStringLiteral("BIGINT"));
+    test::widenColumnTo(db(), QStringLiteral("ad_Group"), QStringLiteral("Client_ID"), QStringLiteral("BIGINT"));
+    exec("Insert Into crm_Client (Client_ID,Client_Name) Values (3000000000,'远客户')");
+    exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
+         "Values ('MB9',3000000000,1,'20270101','20270131','电视')");
+    const auto g = ScheduleGroupStore(db(), as(QStringLiteral("a1"), QStringLiteral("甲一"))).load(QStringLiteral("MB9"));
+    ASSERT_FALSE(g.ok());
+    EXPECT_EQ(g.error().kind, StoreError::Kind::Missing);
+}
+
+} // namespace
