@@ -415,9 +415,9 @@ TEST_P(OrderRoad, FromTheRateCardToThePurchaseOrderSheet)
                             {order}, purchases));
     ASSERT_EQ(purchases.size(), 1);
     const QString purchaseNo = purchases.text(0, "Purchase_ID");
-    EXPECT_EQ(purchases.integer(0, "Vendor_ID"), 1);
+    EXPECT_EQ(purchases.integer(0, "Vendor_ID"), Held<int>(1));
     EXPECT_EQ(purchases.text(0, "Order_Month"), QStringLiteral("202701"));
-    EXPECT_EQ(purchases.integer(0, "Spots"), 3);
+    EXPECT_EQ(purchases.integer(0, "Spots"), Held<int>(3));
     const Money costOfThree = Money::fromVariant(purchases.value(0, "Cost"));
     EXPECT_FALSE(costOfThree.isZero());
 

@@ -71,7 +71,9 @@ TEST_P(DemoBookings, EveryBookingListsWithItsNamesAndCount)
         EXPECT_EQ(listed.text(r, "Product_Name"), QString::fromUtf8(want->product)) << want->id;
         EXPECT_EQ(listed.text(r, "User_Name"), QString::fromUtf8(want->author)) << want->id;
         EXPECT_EQ(listed.text(r, "Status_Name"), QString::fromUtf8(want->status)) << want->id;
-        EXPECT_EQ(listed.text(r, "Status_Name"), bookings::statusName(listed.integer(r, "Status"))) << want->id;
+        const Held<int> status = listed.integer(r, "Status");
+        ASSERT_TRUE(status.isHeld()) << want->id;
+        EXPECT_EQ(listed.text(r, "Status_Name"), bookings::statusName(*status)) << want->id;
         const int flag = int(listed.value(r, "ValueFlag").toLongLong());
         EXPECT_EQ(flag, zeros[id]) << want->id;
         withZeros += flag > 0;
@@ -107,7 +109,7 @@ TEST_P(DemoBookings, SpotRowsAreOnesTheEditorWrites)
     for (int r = 0; r < spots.size(); ++r) {
         const QString id = spots.text(r, "Keep_ID"), date = spots.text(r, "Show_Date");
         const std::string what = id.toStdString() + " " + date.toStdString();
-        EXPECT_EQ(spots.integer(r, "Item"), ++items[id]) << what;
+        EXPECT_EQ(spots.integer(r, "Item"), Held<int>(++items[id])) << what;
         EXPECT_EQ(spots.integer(r, "Client_ID"), spots.integer(r, "Product_Client")) << what;
         ASSERT_FALSE(spots.text(r, "Dayofweek").isEmpty()) << what << ": no such slot";
         EXPECT_EQ(spots.text(r, "Slot_Media_Type"), spots.text(r, "Media_Type")) << what;

@@ -89,8 +89,8 @@ TEST_P(DemoOrders, OrdersStandInASpreadOfWorkflowStates)
         ASSERT_TRUE(db().select("SELECT Order_Status, Lock_Status, Next_Item, Create_Date FROM ad_Order WHERE Order_ID = ?",
                                 {id}, rs));
         ASSERT_EQ(rs.size(), 1) << s.id;
-        EXPECT_EQ(rs.integer(0, "Order_Status"), s.status) << s.id;
-        EXPECT_EQ(rs.integer(0, "Lock_Status"), s.lock) << s.id;
+        EXPECT_EQ(rs.integer(0, "Order_Status"), Held<int>(s.status)) << s.id;
+        EXPECT_EQ(rs.integer(0, "Lock_Status"), Held<int>(s.lock)) << s.id;
         // The number is the day it was entered.
         EXPECT_EQ(id.mid(2, 6), rs.text(0, "Create_Date").mid(2)) << s.id;
         const QStringList pending = column("SELECT User_ID FROM ad_Order_User WHERE Order_ID = ? AND Item = ? "

@@ -73,7 +73,7 @@ TEST_P(OrderListQueryTest, SixViewsOnOrdersWithinAndOutsideTheScopes)
     const SqlFragment q = orderListQuery(QStringLiteral("me"), scoped, {}, QString(), false);
     ASSERT_TRUE(db().select(q.text, q.params, rs));
     EXPECT_EQ(rs.text(0, QStringLiteral("Audit_User")), QStringLiteral("me"));
-    EXPECT_EQ(rs.integer(0, QStringLiteral("Audit_Count")), 1);
+    EXPECT_EQ(rs.integer(0, QStringLiteral("Audit_Count")), Held<int>(1));
     EXPECT_EQ(rs.text(1, QStringLiteral("Audit_User")), QString());
     EXPECT_EQ(rs.text(1, QStringLiteral("Client_Name")), QStringLiteral("甲客户"));
 

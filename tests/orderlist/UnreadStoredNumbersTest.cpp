@@ -2,6 +2,7 @@
 // program cannot read: the action it gates is refused naming it, a key it
 // holds names no row, and nothing is written.
 #include "OrderFixture.h"
+#include "bookings/data/BookingStore.h"
 #include "orderlist/data/OrderExtras.h"
 #include "orderlist/data/OrderFlow.h"
 #include "orders/data/OrderStore.h"
@@ -107,6 +108,7 @@ TEST_P(UnreadStoredNumbers, AStateAnOrderActionDependsOnRefusesItNamingTheState)
             if (s.sqliteOnly && !sqlite())
                 continue;
             SCOPED_TRACE(std::string(g.what) + ", " + g.column + " stored as " + s.name);
+            exec("Delete From ad_Order_Audit");
             exec("Delete From ad_Order");
             exec("Delete From ad_Group");
             exec("Insert Into ad_Group (Group_ID,Client_ID,Product_ID,Start_Date,End_Date,Media_Type) "
@@ -138,6 +140,47 @@ TEST_P(UnreadStoredNumbers, AGroupWhoseClientCannotBeReadNamesNoGroup)
     const auto g = ScheduleGroupStore(db(), as(QStringLiteral("a1"), QStringLiteral("甲一"))).load(QStringLiteral("MB9"));
     ASSERT_FALSE(g.ok());
     EXPECT_EQ(g.error().kind, StoreError::Kind::Missing);
+}
+
+TEST_P(UnreadStoredNumbers, ABookingsUnreadLengthIsShownSoAndItsUnreadStatusOrLengthRefusesTheSave)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"ad_Keep_Spot", "Length", "长度无法读取,请重新输入!"},
+        {"ad_Keep", "Status", "状态无法读取!"},
+    };
+    exec("Insert Into m_Media (Media_ID,Media_Name,Media_Type) Values ('TV1','一套','电视')");
+    exec("Insert Into s_Daypart (Daypart_ID,Media_ID,Start_Time,End_Time,Program_Name,Dayofweek) "
+         "Values (11,'TV1','0730','0800','早间新闻','一二三四五六日')");
+    const bookings::BookingStore bookings(db(), as(QStringLiteral("a1"), QStringLiteral("甲一")));
+    for (const Case& c : cases)
+        for (const Stored& s : kStored) {
+            if (s.sqliteOnly && !sqlite())
+                continue;
+            SCOPED_TRACE(std::string(c.column) + " stored as " + s.name);
+            exec("Delete From ad_Keep_Spot");
+            exec("Delete From ad_Keep");
+            exec("Insert Into ad_Keep (Keep_ID,Client_ID,Product_ID,Media_Type,Start_Date,End_Date,Keep_Dateline,"
+                 "Create_User,Create_Date,Status) Values ('K1',1,1,'电视','20261201','20261231','20261130','a1',"
+                 "'20261101',0)");
+            exec("Insert Into ad_Keep_Spot (Keep_ID,Item,Daypart_ID,Show_Date,Length,Spot) "
+                 "Values ('K1',1,11,'20261202',15,2)");
+            store(QString::fromLatin1(c.table), QString::fromLatin1(c.column), QStringLiteral("Keep_ID='K1'"), s.value);
+            const QStringList before = rows(QStringLiteral("Select Item,Daypart_ID,Show_Date,Length,Spot From ad_Keep_Spot"));
+            auto loaded = bookings.load(QStringLiteral("K1"));
+            ASSERT_TRUE(loaded.ok()) << loaded.error().text.toStdString();
+            ASSERT_EQ(loaded->booking.rows.size(), 1u);
+            // The length as the editor's cell shows it.
+            EXPECT_EQ(loaded->booking.rows[0].length,
+                      QString::fromLatin1(c.column) == QLatin1String("Length") ? Money::unreadText() : QStringLiteral("15"));
+            const auto saved = bookings.save(loaded->booking);
+            EXPECT_EQ(saved.ok() ? QStringLiteral("ok") : saved.error().text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(rows(QStringLiteral("Select Item,Daypart_ID,Show_Date,Length,Spot From ad_Keep_Spot")), before);
+        }
 }
 
 } // namespace
