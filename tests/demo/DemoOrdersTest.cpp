@@ -354,7 +354,9 @@ TEST_P(DemoOrders, PurchaseOrdersHoldWhatGenerationMakes)
         Money planned;
         for (const purchase::PaymentRow& p : rec->payments)
             planned += p.cost;
-        if (rec->header.orderStatus >= flow->payment) {
+        const Held<int> step = rec->header.orderStatus;
+        ASSERT_TRUE(step.isHeld()) << id.toStdString();
+        if (*step >= flow->payment) {
             EXPECT_EQ(planned, rec->header.costNet) << id.toStdString();
         }
         EXPECT_FALSE(purchase::CheckPurchasePayments(rec->payments, rec->header.costNet, rec->header.orderStatus,

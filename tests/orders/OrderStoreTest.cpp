@@ -41,7 +41,7 @@ QStringList describe(const OrderDocument& d)
                .join('|');
     for (const OrderVersion& v : d.versions)
         out << QStringList{v.version, QString::number(v.materialId), v.materialName, QString::number(v.newFlag),
-                           QString::number(v.length), v.remark}.join('|');
+                           heldText(v.length), v.remark}.join('|');
     for (const OrderPayment& p : d.payments)
         out << QStringList{QString::number(p.id), p.payment1, p.deadline, p.cost.toPlain(), QString::number(p.audited)}.join('|');
     for (const OrderLine& l : d.lines) {
