@@ -166,7 +166,7 @@ Result<ListedOrder> OrderFlowStore::readOrder(const QString& orderId) const
     const Held<int> lockStatus = rs->integer(0, QStringLiteral("Lock_Status"));
     for (const auto& [state, field] : {std::pair{status, QStringLiteral("订单状态")},
                                        std::pair{nextItem, QStringLiteral("下一步骤")},
-                                       std::pair{active, QStringLiteral("有效标志")},
+                                       std::pair{active, QStringLiteral("是否有效")},
                                        std::pair{cancelled, QStringLiteral("取消状态")},
                                        std::pair{lockStatus, QStringLiteral("锁定状态")}})
         if (state.isUnread())
