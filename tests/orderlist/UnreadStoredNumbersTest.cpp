@@ -1,6 +1,7 @@
-// A whole number an order, its group or its flow state holds that the
-// program cannot read: the action it gates is refused naming it, a key it
-// holds names no row, and nothing is written.
+// A whole number an order, its group or a booking holds that the program
+// cannot read: the action its state gates is refused naming it, a key it
+// holds names no row, a length is shown so and its save refused, and
+// nothing is written.
 #include "OrderFixture.h"
 #include "bookings/data/BookingStore.h"
 #include "orderlist/data/OrderExtras.h"
