@@ -97,7 +97,9 @@ Result<AccessStore::PasswordState> AccessStore::passwordState() const
     auto rs = readOne(QStringLiteral("SELECT PW_Status, PW_Date FROM sys_User WHERE User_ID = ?"), {user().userId});
     if (!rs)
         return rs.error();
-    return PasswordState{rs->integer(0, QStringLiteral("PW_Status")), rs->text(0, QStringLiteral("PW_Date"))};
+    // A state that cannot be read asks for a new password, as the initial one does.
+    const Held<int> status = rs->integer(0, QStringLiteral("PW_Status"));
+    return PasswordState{status.isHeld() ? *status : 0, rs->text(0, QStringLiteral("PW_Date"))};
 }
 
 } // namespace k7::core

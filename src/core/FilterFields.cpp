@@ -12,11 +12,12 @@ namespace k7::core {
 
 namespace {
 
-Result<QString> defaultValue(int flag, const QString& text)
+Result<QString> defaultValue(const Held<int>& flag, const QString& text)
 {
-    if (flag == 1)
+    // A kind that cannot be read gives no default, as one not set.
+    if (flag == Held<int>(1))
         return text;
-    if (flag == 2)  // the administrator's own query from the definitions
+    if (flag == Held<int>(2))  // the administrator's own query from the definitions
         return GetFieldValue(text);
     return QString();  // system constants are not resolved here
 }

@@ -1,4 +1,5 @@
 #include "core/PurchaseOrders.h"
+#include "platform/store/RecordTable.h"
 
 namespace k7::core {
 
@@ -20,9 +21,12 @@ Status deletePurchaseOrder(const Store& store, const ListedPurchase& purchase, c
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
-    if (rs.integer(0, QStringLiteral("Lock_Status")) != 0)
+    const Held<int> lock = rs.integer(0, QStringLiteral("Lock_Status"));
+    if (lock.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("锁定状态")));
+    if (*lock != 0)
         return StoreError::refused(QStringLiteral("媒介订单已锁定,不能删除!"));
-    if (rs.integer(0, QStringLiteral("Audited")) != 0)
+    if (!(rs.integer(0, QStringLiteral("Audited")) == Held<int>(0)))  // a count
         return StoreError::refused(words.audited);
     if (!db.exec(QStringLiteral("Delete From ad_Purchase_Payment Where Purchase_ID=?"), {id}, &e))
         return StoreError::database(e);
@@ -45,7 +49,9 @@ std::pair<int, int> airingDays(Database& db)
     Recordset rs;
     if (!db.select(QStringLiteral("Select Start_Date,End_Date From sys_System"), {}, rs) || rs.empty())
         return {0, 0};
-    return {rs.integer(0, QStringLiteral("Start_Date")), rs.integer(0, QStringLiteral("End_Date"))};
+    // Settings: one that cannot be read is taken as not set.
+    const Held<int> start = rs.integer(0, QStringLiteral("Start_Date")), end = rs.integer(0, QStringLiteral("End_Date"));
+    return {start.isHeld() ? *start : 0, end.isHeld() ? *end : 0};
 }
 
 } // namespace k7::core

@@ -11,7 +11,8 @@ namespace k7::core {
 
 void ApplyUserRow(Session& s, const Recordset& rs, int row)
 {
-    auto flag = [&](const char* col) { return rs.integer(row, QLatin1String(col)) != 0; };
+    // A right's mark that cannot be read grants nothing.
+    auto flag = [&](const char* col) { return rs.flag(row, QLatin1String(col)); };
     s.strUserName = rs.text(row, QStringLiteral("User_Name"));
     s.strGroupID = rs.text(row, QStringLiteral("Group_ID"));
     if (rs.indexOf(QStringLiteral("Group_Name")) >= 0)

@@ -32,10 +32,15 @@ Status LoadSystemSettings()
     if (system) {
         const Recordset& rs = system.value();
         if (!rs.empty()) {
-            s.intDisplayMode = rs.integer(0, QStringLiteral("DisplayMode"));
-            s.intKeyUseUpper = rs.integer(0, QStringLiteral("KeyUseUpper"));
-            s.intCheckMessage = rs.integer(0, QStringLiteral("Check_Message"));
-            s.intCheckMinute = rs.integer(0, QStringLiteral("Check_Minute"));
+            // An option that cannot be read is taken as not set.
+            const auto option = [&rs](const char* column) {
+                const Held<int> v = rs.integer(0, QLatin1String(column));
+                return v.isHeld() ? *v : 0;
+            };
+            s.intDisplayMode = option("DisplayMode");
+            s.intKeyUseUpper = option("KeyUseUpper");
+            s.intCheckMessage = option("Check_Message");
+            s.intCheckMinute = option("Check_Minute");
             // P5 and P6 are the contacts' items, numbered 1 and 2 of their own.
             for (int n = 1; n <= 6; ++n) {
                 const QString v = rs.text(0, QStringLiteral("P%1").arg(n));
@@ -67,11 +72,12 @@ Status LoadSystemSettings()
         const char* flags[] = {"Lock_Flag", "Payment_Flag", "Daypart_Flag", "Booking_Flag"};
         for (int i = 0; i < rs.size(); ++i) {
             s.strFlowTitle << rs.text(i, QStringLiteral("Flow_Title"));
-            s.intFlowFlag << rs.integer(i, QStringLiteral("Flag"));
+            const Held<int> flag = rs.integer(i, QStringLiteral("Flag"));
+            s.intFlowFlag << (flag.isHeld() ? *flag : 0);  // unread: no mark, as not set
             s.lngFlowColor << rs.value(i, QStringLiteral("Color")).toLongLong();
             // A flag on the first step counts only when no later step has it.
             for (int k = 0; k < 4; ++k)
-                if (rs.integer(i, QLatin1String(flags[k])) == 1 && *special[k] == 0)
+                if (rs.integer(i, QLatin1String(flags[k])) == Held<int>(1) && *special[k] == 0)
                     *special[k] = i;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/StoreCalls.h"
 #include "core/SystemSettings.h"
 #include "platform/database/Migrations.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -417,7 +418,7 @@ TEST_P(CoreDb, PasswordChange)
     ASSERT_TRUE(db().select("SELECT Password, PW_Status, PW_Date FROM sys_User WHERE User_ID = 'admin'", {}, rs));
     EXPECT_TRUE(VerifyPassword(rs.text(0, "Password"), "n'ew"));
     EXPECT_FALSE(rs.text(0, "Password").contains("n'ew"));
-    EXPECT_EQ(rs.integer(0, "PW_Status"), 1);
+    EXPECT_EQ(rs.integer(0, "PW_Status"), Held<int>(1));
     EXPECT_EQ(rs.text(0, "PW_Date"), session().strToday);
 
     session().strUserID = "ghost";

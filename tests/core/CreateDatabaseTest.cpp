@@ -1,6 +1,7 @@
 // Making a new database: whole or not at all, every account with its own hash.
 #include "core/CreateDatabase.h"
 #include "core/Passwords.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ TEST_P(CreateDatabaseTest, AnInterruptedRunLeavesNothingAndARetryMakesItWhole)
         EXPECT_TRUE(IsPasswordHash(stored)) << id.toStdString();
         EXPECT_TRUE(VerifyPassword(stored, "Init'1")) << id.toStdString();
         EXPECT_FALSE(VerifyPassword(stored, "")) << id.toStdString();
-        EXPECT_EQ(users.integer(i, "PW_Status", -1), 0) << id.toStdString() << " must change it at first sign-in";
+        EXPECT_EQ(users.integer(i, "PW_Status", -1), Held<int>(0)) << id.toStdString() << " must change it at first sign-in";
         EXPECT_FALSE(hashes.contains(stored)) << id.toStdString() << " shares a hash with another user";
         hashes.insert(stored);
     }

@@ -1,6 +1,7 @@
 #include "platform/database/Migrations.h"
 #include "platform/database/PgRows.h"
 #include "platform/store/LogRow.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -951,4 +952,57 @@ TEST_P(DatabaseTest, AWriteReturningRowsReadsAsBefore)
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (QList<int>{7, 8}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM t_ret").toInt(), 2);
+}
+
+// A stored whole number is held only as the number it is: text that names
+// none, a fraction or a value beyond int is unread, never 0 nor a cast;
+// NULL and blank are the caller's fallback.
+TEST_P(DatabaseTest, AWholeNumberThatCannotBeReadIsUnreadNeverANumber)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE t_whole (n INTEGER NOT NULL PRIMARY KEY, t VARCHAR(40) NULL, "
+                          "d NUMERIC(30,2) NULL, b BIGINT NULL)"));
+    const struct {
+        const char* column;
+        QVariant stored;
+        std::optional<int> held;  // none: unread
+    } cases[] = {
+        {"t", QStringLiteral("abc"), std::nullopt},
+        {"t", QStringLiteral("2.5"), std::nullopt},
+        {"t", QStringLiteral("3000000000"), std::nullopt},
+        {"t", QStringLiteral("12"), 12},
+        {"t", QStringLiteral(" 7 "), 7},
+        {"t", QStringLiteral(""), -1},
+        {"d", QVariant(1e20), std::nullopt},
+        {"d", QVariant(2.5), std::nullopt},
+        {"d", QVariant(3000000000.0), std::nullopt},
+        {"d", QVariant(42), 42},
+        {"t", QStringLiteral("42.00"), 42},
+        {"t", QStringLiteral("nan"), std::nullopt},
+        {"d", QVariant(), -1},
+        {"b", QVariant(qlonglong(3000000000LL)), std::nullopt},
+        {"b", QVariant(qlonglong(-2147483648LL)), std::numeric_limits<int>::min()},
+        {"b", QVariant(-5), -5},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(column.toStdString() + " " + c.stored.toString().toStdString());
+        // NULL: the column left out.
+        ASSERT_TRUE(c.stored.isValid()
+                        ? db().exec(QStringLiteral("INSERT INTO t_whole (n, %1) VALUES (?, ?)").arg(column), {++n, c.stored})
+                        : db().exec("INSERT INTO t_whole (n) VALUES (?)", {++n}));
+        Recordset rs;
+        ASSERT_TRUE(db().select(QStringLiteral("SELECT %1 FROM t_whole WHERE n = ?").arg(column), {n}, rs));
+        const Held<int> read = rs.integer(0, column, -1);
+        if (c.held)
+            EXPECT_EQ(read, Held<int>(*c.held));
+        else
+            EXPECT_TRUE(read.isUnread());
+    }
+    // A tick reads as a record's bool member reads it: text that names no
+    // number ticks nothing.
+    Recordset rs;
+    ASSERT_TRUE(db().select("SELECT t, d FROM t_whole WHERE n IN (1, 10) ORDER BY n", {}, rs));
+    EXPECT_FALSE(rs.flag(0, "t"));
+    EXPECT_TRUE(rs.flag(1, "d"));
 }

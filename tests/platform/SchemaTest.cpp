@@ -1,5 +1,6 @@
 #include "platform/database/KeyAllocator.h"
 #include "platform/database/Migrations.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -191,17 +192,17 @@ TEST_P(SchemaTest, ReceivablesViewSumsDocumentsAndCountsDaysOverdue)
                             "FROM v_OrderPaymentDetail ORDER BY ID",
                             {}, rs));
     ASSERT_EQ(rs.size(), 2);
-    EXPECT_EQ(rs.integer(0, "Client_ID"), 7);
+    EXPECT_EQ(rs.integer(0, "Client_ID"), Held<int>(7));
     EXPECT_EQ(rs.text(0, "Cost_Alter").toDouble(), 99.5);
     EXPECT_EQ(rs.text(0, "Cost_Bad").toDouble(), 50.0);
     EXPECT_EQ(rs.text(0, "Cost_Balance").toDouble(), 500.0);
     EXPECT_EQ(rs.text(0, "Cost_Invoice").toDouble(), 400.0);
     EXPECT_EQ(rs.text(0, "Outstanding").toDouble(), 550.0);
-    EXPECT_EQ(rs.integer(0, "Date_Num"), 10);
+    EXPECT_EQ(rs.integer(0, "Date_Num"), Held<int>(10));
     // A line without documents has sums of 0, not NULL; without a due date no age.
     EXPECT_EQ(rs.text(1, "Cost_Balance").toDouble(), 0.0);
     EXPECT_FALSE(rs.value(1, "Cost_Alter").isNull());
-    EXPECT_EQ(rs.integer(1, "Date_Num", -1), 0);
+    EXPECT_EQ(rs.integer(1, "Date_Num", -1), Held<int>(0));
 }
 
 TEST_P(SchemaTest, PayablesViewSumsDocumentsAcrossAMonthBoundary)
@@ -219,13 +220,13 @@ TEST_P(SchemaTest, PayablesViewSumsDocumentsAcrossAMonthBoundary)
                             "FROM v_VendorPaymentDetail WHERE ID = 9",
                             {}, rs));
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.integer(0, "Vendor_ID"), 5);
+    EXPECT_EQ(rs.integer(0, "Vendor_ID"), Held<int>(5));
     EXPECT_EQ(rs.text(0, "Order_ID"), QStringLiteral("BK2"));
     EXPECT_EQ(rs.text(0, "Remark"), QStringLiteral("note"));
     EXPECT_EQ(rs.text(0, "Cost_Alter").toDouble(), -100.0);
     EXPECT_EQ(rs.text(0, "Cost_Balance").toDouble(), 250.0);
     EXPECT_EQ(rs.text(0, "Cost_App").toDouble(), 600.0);
-    EXPECT_EQ(rs.integer(0, "Date_Num"), 45);
+    EXPECT_EQ(rs.integer(0, "Date_Num"), Held<int>(45));
 }
 
 TEST_P(SchemaTest, CapacityViewCountsOnlyAuditedLinesOfLiveOrders)
@@ -244,8 +245,8 @@ TEST_P(SchemaTest, CapacityViewCountsOnlyAuditedLinesOfLiveOrders)
     ASSERT_TRUE(db().select("SELECT Length_All, Length_Audit FROM v_DaypartLength1 WHERE Daypart_ID = 3 AND \"date\" = '20260105'",
                             {}, rs));
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.integer(0, "Length_All"), 630);
-    EXPECT_EQ(rs.integer(0, "Length_Audit"), 60);
+    EXPECT_EQ(rs.integer(0, "Length_All"), Held<int>(630));
+    EXPECT_EQ(rs.integer(0, "Length_Audit"), Held<int>(60));
 }
 
 class DemoSchemaTest : public test::DbTest {

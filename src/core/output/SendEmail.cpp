@@ -50,7 +50,7 @@ bool SendEmail(const QString& strTo, const QString& strSubject, const QString& s
     };
     step(mailer.setSender(rs.text(0, QStringLiteral("Mail_Address"))));
     const QString server = rs.text(0, QStringLiteral("Mail_SMTP"));
-    if (rs.integer(0, QStringLiteral("Mail_Check")) == 1)
+    if (rs.integer(0, QStringLiteral("Mail_Check")) == Held<int>(1))
         step(mailer.setLogin(rs.text(0, QStringLiteral("Mail_User")), rs.text(0, QStringLiteral("Mail_Password"))));
     rs.clear();
     mailer.setUndisclosedRecipients(blnUndisclosed);

@@ -191,7 +191,8 @@ QString Recordset::text(int row, int field) const
 
 bool Recordset::flag(int row, const QString& field) const
 {
-    return detail::fromStored<bool>(value(row, field), ColumnType{});
+    const Held<int> v = integer(row, field);
+    return v.isHeld() && *v != 0;
 }
 
 Held<int> Recordset::integer(int row, const QString& field, int fallback) const
@@ -199,7 +200,14 @@ Held<int> Recordset::integer(int row, const QString& field, int fallback) const
     const QVariant v = value(row, field);
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
         return fallback;
-    const std::optional<qlonglong> n = detail::storedWhole(v);
+    std::optional<qlonglong> n = detail::storedWhole(v);
+    if (!n && v.typeId() == QMetaType::QString) {
+        // A decimal column hands back its scale too ("42.00").
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 2147483649.0)
+            n = qlonglong(d);
+    }
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return Held<int>::unread();
     return int(*n);

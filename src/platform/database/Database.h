@@ -96,9 +96,9 @@ public:
     // text that names no number or a value beyond int is unread, never a
     // number (each caller says what unread means there).
     Held<int> integer(int row, const QString& field, int fallback = 0) const;
-    // A 0/1 mark shown or copied as a tick, read as a declared record's bool
-    // member reads it (any other whole number ticks it). Not for a state an
-    // action depends on: read that with integer() and refuse an unread one.
+    // A 0/1 mark shown or copied as a tick: any other whole number ticks it,
+    // one that cannot be read ticks nothing. Not for a state an action
+    // depends on: read that with integer() and refuse an unread one.
     bool flag(int row, const QString& field) const;
 
     void clear()
