@@ -99,9 +99,10 @@ TEST_P(UnreadStoredNumbers, AreNeverTakenForZero)
             TearDown();
             SetUp();
             ASSERT_FALSE(HasFatalFailure());
-            if (onPostgres())
+            if (onPostgres()) {
                 for (const QString& sql : c.widenOnPostgres)
                     ASSERT_TRUE(db().exec(sql)) << sql.toStdString();
+            }
             c.rows();
             ASSERT_FALSE(HasFatalFailure());
             QStringList sets;
