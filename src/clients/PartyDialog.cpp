@@ -368,14 +368,20 @@ void PartyDialog::loadParty()
         else if (column != QLatin1String("Company_ID"))
             combo->setCurrentIndex(0);
     }
+    // A number that cannot be read names no entry: the lists show none.
+    m_loadedProvince = p.province;
+    m_loadedCity = p.city;
     QComboBox* province = list(QStringLiteral("Province"));
-    if (const int i = province->findData(p.province); i >= 0)
-        province->setCurrentIndex(i);
-    if (m_form.citiesFollowProvince && m_cityProvince != p.province)
-        fillCities(p.province);
+    if (p.province.isHeld()) {
+        if (const int i = province->findData(*p.province); i >= 0)
+            province->setCurrentIndex(i);
+        if (m_form.citiesFollowProvince && m_cityProvince != *p.province)
+            fillCities(*p.province);
+    }
     QComboBox* city = list(QStringLiteral("City"));
-    if (const int i = city->findData(p.city); i >= 0)
-        city->setCurrentIndex(i);
+    if (p.city.isHeld())
+        if (const int i = city->findData(*p.city); i >= 0)
+            city->setCurrentIndex(i);
     const QString owner = p.value(QStringLiteral("Create_User"));
     chooseOwner(owner, m_store->userName(owner));
     const QString next = p.value(QStringLiteral("Date1"));
@@ -429,6 +435,13 @@ Party PartyDialog::fromFields() const
     QComboBox* city = list(QStringLiteral("City"));
     p.province = province->currentIndex() >= 0 ? province->currentData().toInt() : 0;
     p.city = city->currentIndex() >= 0 ? city->currentData().toInt() : 0;
+    // No choice made over an unread number keeps it as stored.
+    if (!request().isNew()) {
+        if (m_loadedProvince.isUnread() && p.province == Held<int>(0))
+            p.province = m_loadedProvince;
+        if (m_loadedCity.isUnread() && p.city == Held<int>(0))
+            p.city = m_loadedCity;
+    }
     p.active = m_active->isChecked();
     p.fact = m_fact->isChecked();
     return p;

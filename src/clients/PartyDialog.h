@@ -129,6 +129,9 @@ private:
     QFrame* m_tip = nullptr;
     QLabel* m_tipText = nullptr;
     int m_cityProvince = -1;  // the province whose cities the city list holds
+    // The loaded province and city; one that could not be read is kept
+    // while its list shows no choice.
+    Held<int> m_loadedProvince = 0, m_loadedCity = 0;
 };
 
 } // namespace k7::clients

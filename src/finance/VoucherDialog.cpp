@@ -38,6 +38,17 @@ std::vector<grid::Column> invoiceColumns()
              .maxLength = 100}};
 }
 
+// An invoice row's item: empty for a row not yet numbered, unread where the
+// stored one could not be read (shown so).
+Held<int> itemOf(const QString& shown)
+{
+    if (shown.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = shown.toInt(&ok);
+    return ok ? Held<int>(n) : Held<int>::unread();
+}
+
 } // namespace
 
 VoucherDialog::VendorPick& VoucherDialog::vendorPicker()
@@ -101,13 +112,15 @@ void VoucherDialog::showInvoices(const std::vector<VoucherInvoice>& invoices)
         m_invoices->setRowCount(int(invoices.size()) + 1);
         for (int r = 0; r < int(invoices.size()); ++r) {
             const VoucherInvoice& i = invoices[size_t(r)];
-            m_invoices->setText(r, kItem, QString::number(i.item));
+            m_invoices->setText(r, kItem, heldText(i.item));
             m_invoices->setChecked(r, m_invoices->columnByKey(kVoid), i.voided);
             m_invoices->setText(r, kInvoiceNo, i.invoiceNo);
             m_invoices->setText(r, kInvoiceCost, i.cost.toPlain(2));
-            m_storedCosts[i.item] = i.cost;
             m_invoices->setText(r, kInvoiceRemark, i.remark);
-            m_highestItem = std::max(m_highestItem, i.item);
+            if (i.item.isHeld()) {
+                m_storedCosts[*i.item] = i.cost;
+                m_highestItem = std::max(m_highestItem, *i.item);
+            }
         }
     }
     m_fillingInvoices = false;
@@ -118,7 +131,7 @@ Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
     std::vector<VoucherInvoice> out;
     for (int r = 0; r + 1 < m_invoices->rowCount(); ++r) {
         VoucherInvoice i;
-        i.item = m_invoices->text(r, kItem).toInt();
+        i.item = itemOf(m_invoices->text(r, kItem));
         i.voided = m_invoices->isChecked(r, m_invoices->columnByKey(kVoid));
         i.invoiceNo = m_invoices->text(r, kInvoiceNo);
         // Read whole or refused; an empty amount is 0.
@@ -126,7 +139,7 @@ Result<std::vector<VoucherInvoice>> VoucherDialog::gridInvoices() const
         const QString typed = m_invoices->value(r, kInvoiceCost).toString();
         const NumberReading cost = readNumber(typed, NumberRange::amount());
         // An amount still as loaded is the stored one: the store keeps it.
-        if (const auto stored = m_storedCosts.find(i.item);
+        if (const auto stored = i.item.isHeld() ? m_storedCosts.find(*i.item) : m_storedCosts.end();
             !cost.ok() && stored != m_storedCosts.end() && StoredNumber{stored->second}.shownAs(typed)) {
             i.cost = stored->second;
             i.remark = m_invoices->text(r, kInvoiceRemark);
@@ -192,7 +205,7 @@ Result<CashDocumentSaved> VoucherDialog::saveDocument(const CashDocument& docume
         // The numbers given stand in their rows at once.
         m_fillingInvoices = true;
         for (int r = 0; r < int(invoices.size()); ++r)
-            m_invoices->setText(r, kItem, QString::number(invoices[size_t(r)].item));
+            m_invoices->setText(r, kItem, heldText(invoices[size_t(r)].item));
         m_fillingInvoices = false;
     }
     return saved;

@@ -11,8 +11,8 @@ void ApplyColumnSettings(grid::Grid& g, const std::vector<ColumnSetting>& settin
         int c = g.columnByKey(s.fieldId);
         if (c <= 0)
             continue;
-        if (movePositions && s.col > 0 && s.col != c) {
-            g.moveColumn(g.columnKey(c), s.col);
+        if (movePositions && s.col.isHeld() && *s.col > 0 && *s.col != c) {
+            g.moveColumn(g.columnKey(c), *s.col);
             c = g.columnByKey(s.fieldId);
         }
         for (int row = 0; row < g.headerRowCount(); ++row)

@@ -232,7 +232,7 @@ void ExtensionDialog::LoadTimeAdd()
     m_readSlot = e.daypartId;
     m_slot->setSlot(QString::number(e.daypartId), e.programName, true);
     m_date->setDate(QDate::fromString(e.date, kDateForm));
-    m_length->setText(QString::number(e.length));
+    m_length->setText(heldText(e.length));
     DbError logError;
     m_store.logBrowse(e, &logError);
     reportLog(this, logError);

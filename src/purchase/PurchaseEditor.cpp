@@ -277,7 +277,7 @@ void PurchaseEditor::build()
     m_payment->setEditable(true);
     m_payment->setEditGuard([this](int r, int c) {
         return !isDocumentReadOnly() && m_payment->columnKey(c) != QLatin1String("Audit_Flag")
-               && m_payment->value(r, "Audit_Flag").toInt() == 0;
+               && auditMark(r) == Held<int>(0);
     });
     connect(m_payment, &grid::Grid::cellChanged, this, [this] {
         markChanged(kPayments);
@@ -439,7 +439,7 @@ void PurchaseEditor::load()
             const MaterialRow& m = m_record->materials[static_cast<size_t>(i)];
             m_material->setValue(i, "Version", m.version);
             m_material->setValue(i, "Material_Name", m.materialName);
-            m_material->setValue(i, "Length", m.length);
+            m_material->setValue(i, "Length", heldValue(m.length));
             m_material->setValue(i, "Length_Name", m.lengthName);
             m_material->setValue(i, "New_Flag", m.isNew ? 1 : 0);
             m_material->setValue(i, "Remark", m.remark);
@@ -456,7 +456,7 @@ void PurchaseEditor::load()
             m_payment->setValue(i, "Payment1", p.payment1);
             m_payment->setValue(i, "Payment2", p.payment2);
             m_payment->setValue(i, "Cost", numberText(p.cost));
-            m_payment->setValue(i, "Audit_Flag", p.auditFlag);
+            m_payment->setValue(i, "Audit_Flag", heldValue(p.auditFlag));
             m_payment->setValue(i, "Remark", p.remark);
         }
     }
@@ -670,12 +670,24 @@ void PurchaseEditor::deletePayment()
         ui::information(this, windowTitle(), QStringLiteral("请选择要删除的付款信息!"));
         return;
     }
-    if (m_payment->value(r, "Audit_Flag").toInt() != 0) {
+    const Held<int> audited = auditMark(r);
+    if (audited.isUnread()) {
+        ui::information(this, windowTitle(), unreadStateRefusal(QStringLiteral("审核标志")));
+        return;
+    }
+    if (*audited != 0) {
         ui::information(this, windowTitle(), QStringLiteral("付款信息入帐已审核,不能删除!"));
         return;
     }
     m_payment->removeRow(r);
     markChanged(kPayments);
+}
+
+Held<int> PurchaseEditor::auditMark(int row) const
+{
+    bool ok = false;
+    const int v = m_payment->value(row, "Audit_Flag").toInt(&ok);
+    return ok ? Held<int>(v) : Held<int>::unread();
 }
 
 PurchaseEdit PurchaseEditor::collect() const
@@ -703,7 +715,7 @@ PurchaseEdit PurchaseEditor::collect() const
         p.payment2 = m_payment->value(r, "Payment2").toString();
         p.cost = Money::fromVariant(m_payment->value(r, "Cost"));
         p.remark = m_payment->value(r, "Remark").toString();
-        p.auditFlag = m_payment->value(r, "Audit_Flag").toInt();
+        p.auditFlag = auditMark(r);
         e.payments.push_back(p);
     }
     e.linesChanged = isChanged(kLines);

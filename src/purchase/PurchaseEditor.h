@@ -64,6 +64,8 @@ private:
     void setAmount(int field, const Money& value);
     Money amount(int field) const;
     PurchaseEdit collect() const;
+    // A payment row's audit mark: unread when the stored one could not be read.
+    Held<int> auditMark(int row) const;
     PurchaseStore store() const;
 
     QString m_purchaseId;

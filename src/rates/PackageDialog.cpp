@@ -147,8 +147,13 @@ void PackageDialog::vendorChanged()
 
 void PackageDialog::pickLineMedia(int row)
 {
+    // A vendor that cannot be read sells no medium to list.
+    if (m_vendorId.isUnread()) {
+        ui::critical(this, windowTitle(), unreadRefusal(QStringLiteral("供应商")));
+        return;
+    }
     const auto answer = dialogs::ShowNarrowedPick(QStringLiteral("PackageMedia"), UserContext::fromSession(Session::current()),
-                                                  {m_kind.mediaType, m_vendorId}, this);
+                                                  {m_kind.mediaType, *m_vendorId}, this);
     if (answer && !answer->isEmpty() && !answer->first().isEmpty())
         m_lines->setCell(row, QStringLiteral("Media_ID"), answer->first().at(0));
 }

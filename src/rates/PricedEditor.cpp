@@ -308,7 +308,12 @@ void PricedEditor::importSlots()
         m_fields[1]->setFocus();
         return;
     }
-    SlotPicker picker(m_db, *m_lines, m_mediaId, m_vendorId, m_start->date().year(), this);
+    if (m_vendorId.isUnread()) {
+        ui::critical(this, windowTitle(), unreadRefusal(QStringLiteral("供应商")));
+        m_fields[1]->setFocus();
+        return;
+    }
+    SlotPicker picker(m_db, *m_lines, m_mediaId, *m_vendorId, m_start->date().year(), this);
     if (picker.loaded() && picker.exec() == QDialog::Accepted)
         insertSlotLines(*m_lines, picker.chosen(), m_package);
 }

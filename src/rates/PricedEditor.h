@@ -77,7 +77,7 @@ protected:
     bool m_isNew;
     MediaKind m_kind;
     QString m_mediaId;
-    int m_vendorId = 0;
+    Held<int> m_vendorId = 0;  // as loaded: unread lists nothing and saves nothing
     std::vector<MediaLength> m_lengths;
 
     QTabWidget* m_tabs;

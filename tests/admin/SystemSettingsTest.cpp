@@ -3,6 +3,7 @@
 #include "admin/data/SystemStore.h"
 #include "core/SystemSettings.h"
 #include "support/StoredValues.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 #include "support/UserTyping.h"
@@ -73,17 +74,17 @@ TEST_P(SystemSettings, FirstSaveOnEmptyTableWritesWhatWasChosenAndPollingWithout
     }
     const Recordset rs = row();
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.integer(0, "DisplayMode"), 0);
-    EXPECT_EQ(rs.integer(0, "KeyUseUpper"), 0);
-    EXPECT_EQ(rs.integer(0, "Check_Message"), 1);
-    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
+    EXPECT_EQ(rs.integer(0, "DisplayMode"), Held<int>(0));
+    EXPECT_EQ(rs.integer(0, "KeyUseUpper"), Held<int>(0));
+    EXPECT_EQ(rs.integer(0, "Check_Message"), Held<int>(1));
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), Held<int>(0));
     EXPECT_EQ(rs.text(0, "P1"), "行业");
     EXPECT_EQ(rs.text(0, "P6"), "爱好");
     EXPECT_EQ(rs.text(0, "Mail_User"), "mailer ");  // mail values as typed
     EXPECT_EQ(rs.text(0, "Mail_Password"), "p'w d");
-    EXPECT_EQ(rs.integer(0, "Mail_Check"), 1);
-    EXPECT_EQ(rs.integer(0, "Start_Date"), 7);
-    EXPECT_EQ(rs.integer(0, "End_Date"), 0);
+    EXPECT_EQ(rs.integer(0, "Mail_Check"), Held<int>(1));
+    EXPECT_EQ(rs.integer(0, "Start_Date"), Held<int>(7));
+    EXPECT_EQ(rs.integer(0, "End_Date"), Held<int>(0));
     EXPECT_EQ(rs.text(0, "Check_Account"), "000");
     EXPECT_EQ(logRows("编辑"), 1);
 
@@ -136,14 +137,14 @@ TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheS
     }
     Recordset rs = row();
     ASSERT_EQ(rs.size(), 1);
-    EXPECT_EQ(rs.integer(0, "Later_Option"), 7);
+    EXPECT_EQ(rs.integer(0, "Later_Option"), Held<int>(7));
     EXPECT_EQ(rs.text(0, "Mail_Password"), "secret");
     EXPECT_EQ(rs.text(0, "Ftp_Password"), "ftp-secret");
     EXPECT_EQ(rs.text(0, "Ftp_Address"), "ftp.k7.example");
     EXPECT_EQ(rs.text(0, "Check_Account"), "101");
-    EXPECT_EQ(rs.integer(0, "Check_Message"), 1);
-    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
-    EXPECT_EQ(rs.integer(0, "DisplayMode"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Message"), Held<int>(1));
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), Held<int>(0));
+    EXPECT_EQ(rs.integer(0, "DisplayMode"), Held<int>(0));
     EXPECT_EQ(rs.text(0, "P1"), "行业");
     {
         SystemDialog dlg("1000");
@@ -153,8 +154,8 @@ TEST_P(SystemSettings, SaveUpdatesItsColumnsKeepsOthersAndEmptyPasswordsKeepTheS
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
     }
     rs = row();
-    EXPECT_EQ(rs.integer(0, "Check_Message"), 0);
-    EXPECT_EQ(rs.integer(0, "Check_Minute"), 0);
+    EXPECT_EQ(rs.integer(0, "Check_Message"), Held<int>(0));
+    EXPECT_EQ(rs.integer(0, "Check_Minute"), Held<int>(0));
 
     // A password typed replaces the stored one.
     SystemStore store(db(), {"admin"});

@@ -6,6 +6,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/mail/Mailer.h"
 #include "platform/widgets/TextLimit.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -199,7 +200,7 @@ TEST_P(UserDialogTest, AShowAllSwitchHidesItsTabAndEditingKeepsThePassword)
     Recordset rs;
     ASSERT_TRUE(db().select("SELECT * FROM sys_User WHERE User_ID='li'", {}, rs));
     EXPECT_EQ(rs.text(0, "Password"), hash);
-    EXPECT_EQ(rs.integer(0, "PW_Status"), 1);  // an untouched password is the user's own
+    EXPECT_EQ(rs.integer(0, "PW_Status"), Held<int>(1));  // an untouched password is the user's own
     EXPECT_EQ(rs.text(0, "PW_Date"), "20250505");
     EXPECT_EQ(rs.text(0, "Group_ID"), "SALES");
     EXPECT_EQ(rs.text(0, "Dept_ID"), "");

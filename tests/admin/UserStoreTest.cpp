@@ -4,6 +4,7 @@
 #include "admin/data/UserStore.h"
 #include "core/Passwords.h"
 #include "support/StoredValues.h"
+#include "support/HeldValues.h"
 #include "support/TestDb.h"
 #include "support/TextWidths.h"
 
@@ -115,10 +116,10 @@ TEST_P(UserStoreTest, ANewUserGetsAnInitialPasswordItsGrantsAndALogRow)
     ASSERT_EQ(rs.size(), 1);
     EXPECT_TRUE(core::IsPasswordHash(rs.text(0, "Password")));
     EXPECT_TRUE(core::VerifyPassword(rs.text(0, "Password"), "Init-pw1"));
-    EXPECT_EQ(rs.integer(0, "PW_Status"), 0);
+    EXPECT_EQ(rs.integer(0, "PW_Status"), Held<int>(0));
     EXPECT_EQ(rs.text(0, "PW_Date"), "20261214");
     for (const char* c : {"Flag_Receive", "Flag_Pay", "Flag_Order", "Flag_Contact", "Is_Active"})
-        EXPECT_EQ(rs.integer(0, c), 1) << c;
+        EXPECT_EQ(rs.integer(0, c), Held<int>(1)) << c;
     EXPECT_EQ(grants("Security_Client", "Client_ID", "wang"), QStringList({"2"}));
     EXPECT_EQ(grants("security_Dept", "Dept_ID", "wang"), QStringList({"D2"}));
     EXPECT_EQ(grants("Security_Media", "Media_ID", "wang"), QStringList({"TV1"}));
@@ -245,7 +246,7 @@ TEST_P(UserStoreTest, AnAdministratorsSaveSetsThePasswordStatus)
         ASSERT_TRUE(store().save(r, lists, nullptr, nullptr));
         Recordset rs;
         ASSERT_TRUE(db().select("SELECT * FROM sys_User WHERE User_ID='li'", {}, rs));
-        EXPECT_EQ(rs.integer(0, "PW_Status"), 0);
+        EXPECT_EQ(rs.integer(0, "PW_Status"), Held<int>(0));
         EXPECT_EQ(rs.text(0, "PW_Date"), "20250505");
         EXPECT_TRUE(core::VerifyPassword(rs.text(0, "Password"), "Mine"));
         EXPECT_FALSE(core::VerifyPassword(rs.text(0, "Password"), "mine"));

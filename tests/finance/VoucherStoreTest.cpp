@@ -89,7 +89,7 @@ TEST_P(VoucherStoreTest, InvoiceItemsKeepTheirNumbersAndARemovedOneIsGoneAfterTh
     ASSERT_TRUE(store().save(again, edited, highest).ok());
     EXPECT_EQ(storedInvoices(2026120001),
               (QStringList{"1|F-1|0", "3|F-3|0", "4|F-4|0", "5|" + QString(100, 'x') + "|1"}));
-    EXPECT_EQ(edited[3].item, 5);
+    EXPECT_EQ(edited[3].item, Held<int>(5));
     EXPECT_EQ(highest, 5);
 
     // The highest item given in the window counts even when its row was removed.
@@ -121,7 +121,7 @@ TEST_P(VoucherStoreTest, ARefusedInvoiceLeavesNoVoucher)
     for (const char* table : {"fa_Vendor_Balance", "fa_Vendor_Balance_Invoice", "Log"})
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringList{"0"}) << table;
     EXPECT_EQ(highest, 0);
-    EXPECT_EQ(invoices[0].item, 0);
+    EXPECT_EQ(invoices[0].item, Held<int>(0));
     const auto saved = store().save(fresh());
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_EQ(saved->balanceId, 2026120001);

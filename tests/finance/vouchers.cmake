@@ -1,5 +1,5 @@
 k7_test(test_finance_vouchers
-  SOURCES VoucherStoreTest.cpp StoredValuesTest.cpp VoucherFixture.h ReceiptFixture.h
+  SOURCES VoucherStoreTest.cpp StoredValuesTest.cpp UnreadStoredNumbersTest.cpp VoucherFixture.h ReceiptFixture.h
   LIBS k7_finance_data)
 k7_test(test_finance_voucher_print
   SOURCES VoucherPrintTest.cpp StatementPrintFixture.h VoucherFixture.h ReceiptFixture.h

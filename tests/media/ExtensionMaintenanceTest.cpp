@@ -199,7 +199,7 @@ TEST_P(Extensions, EditingARecordDeletedMeanwhileIsRefused)
     ExtensionStore store(db(), user());
     ASSERT_TRUE(store.load(a, loaded));
     EXPECT_EQ(loaded.programName, "节目1");
-    EXPECT_EQ(loaded.length, 30);
+    EXPECT_EQ(loaded.length, Held<int>(30));
 
     Database other;
     ASSERT_TRUE(other.open(testDb().settings()));

@@ -7,6 +7,7 @@
 #include "platform/database/Database.h"
 #include "platform/seams/Seams.h"
 #include "platform/session/UserContext.h"
+#include "support/HeldValues.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -52,7 +53,7 @@ TEST_P(ContactListsTest, MailListsTheOfficeAddressesOfActivePartiesOnly)
         EXPECT_EQ(column(rs, side->name), (QStringList{"甲方传媒", "甲方传媒"}));
         // The contact's remark, not the party's.
         EXPECT_EQ(column(rs, QStringLiteral("Remark")), (QStringList{"联系人备注", "联系人备注"}));
-        EXPECT_EQ(rs.integer(0, QStringLiteral("Flag")), 1);
+        EXPECT_EQ(rs.integer(0, QStringLiteral("Flag")), Held<int>(1));
     }
 }
 

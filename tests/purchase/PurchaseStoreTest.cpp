@@ -226,7 +226,7 @@ TEST_P(PurchaseEditing, PlanAuditedMeanwhileIsKeptOnAnotherConnection)
                             {}, rs));
     ASSERT_EQ(rs.size(), 3);
     EXPECT_EQ(Money::fromVariant(rs.value(0, 1)), m("100"));  // finance's row kept as audited
-    EXPECT_EQ(rs.integer(0, "Audit_Flag"), 1);
+    EXPECT_EQ(rs.integer(0, "Audit_Flag"), Held<int>(1));
     EXPECT_EQ(rs.value(1, 0).toLongLong(), 61);
     EXPECT_EQ(rs.value(2, 0).toLongLong(), 62);
 }

@@ -26,7 +26,12 @@ Result<Drawn> drawCode(Database& db, const QString& parent)
             return StoreError::database(e);
         if (!rs.empty()) {
             prefix = rs.text(0, 0);
-            d.level = rs.integer(0, QStringLiteral("Level")) + 1;
+            // The child's level is made of its parent's: one that cannot be
+            // read (or has no next) makes none.
+            const Held<int> parentLevel = rs.integer(0, QStringLiteral("Level"));
+            if (parentLevel.isUnread() || *parentLevel == std::numeric_limits<int>::max())
+                return StoreError::refused(unreadRefusal(QStringLiteral("所属地区级别")), QStringLiteral("Parent_Market"));
+            d.level = *parentLevel + 1;
         }
         highest = db.scalar(QStringLiteral("SELECT MAX(Code) FROM m_Market WHERE Parent_Market = ?"),
                             {parent}, &e);

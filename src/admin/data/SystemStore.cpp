@@ -66,7 +66,7 @@ SystemStore::Loaded SystemStore::load(SystemValues& v, DbError* error)
     v.checkMessage = v.checkMessage == one ? 1 : 0;
     if (v.checkMessage != one || v.checkMinute.isUnread() || *v.checkMinute < 1 || *v.checkMinute > 30)
         v.checkMinute = 0;
-    v.mailCheck = rs.integer(0, QStringLiteral("Mail_Check")) == 1;
+    v.mailCheck = rs.integer(0, QStringLiteral("Mail_Check")) == one;
     v.mailPassword.clear();
     v.ftpPassword.clear();
     const QString audit = rs.text(0, QStringLiteral("Check_Account"));

@@ -97,7 +97,8 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
             put("ID", rs->value(i, QStringLiteral("ID")).toLongLong());
             for (const char* c : {"Subject", "Chance_Status", "Chance_Level", "Chance_Info"})
                 put(c, t(c));
-            put("Flag", rs->integer(i, QStringLiteral("Flag")) == 1);
+            // Only 1 ticks 已完成; a mark that cannot be read ticks nothing.
+            put("Flag", rs->integer(i, QStringLiteral("Flag")) == Held<int>(1));
             put("Chance_Date", fmt::date(t("Chance_Date")));
             Money unused;
             money("Cost", unused);
@@ -127,7 +128,7 @@ Result<PageRows> ClientWorkspaceStore::page(ClientPage p, qint64 client) const
             put("Period", fmt::date(t("Start_Date")) + QLatin1Char('-') + fmt::date(t("End_Date")));
             put("Deadline", fmt::date(t("Deadline")));
             put("Create_Date", fmt::date(t("Create_Date")));
-            put("Date_Num", rs->integer(i, QStringLiteral("Date_Num")));
+            put("Date_Num", heldValue(rs->integer(i, QStringLiteral("Date_Num"))));
             money("Cost", total);
             break;
         case ClientPage::OwnerChanges:

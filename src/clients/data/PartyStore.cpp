@@ -139,8 +139,8 @@ Result<Party> PartyStore::load(qint64 id) const
         p.text.insert(c, rs->text(0, c));
     p.province = rs->integer(0, QStringLiteral("Province"));
     p.city = rs->integer(0, QStringLiteral("City"));
-    p.active = rs->integer(0, QStringLiteral("Is_Active")) != 0;
-    p.fact = rs->integer(0, QStringLiteral("Fact")) != 0;
+    p.active = rs->flag(0, QStringLiteral("Is_Active"));
+    p.fact = rs->flag(0, QStringLiteral("Fact"));
     p.createDate = rs->text(0, QStringLiteral("Create_Date"));
     p.firstContact = shownTime(rs->value(0, QStringLiteral("Date2")));
     p.lastContact = shownTime(rs->value(0, QStringLiteral("Date3")));
@@ -236,8 +236,11 @@ Result<qint64> PartyStore::save(const Party& p, bool isNew, const std::optional<
     const QString owner = admin::trimmed(p.value(QStringLiteral("Create_User")));
     put(QStringLiteral("Create_User"), owner);
     put(QStringLiteral("Date1"), judged->bound(QStringLiteral("Date1"), Date(), p.value(QStringLiteral("Date1"))));
-    put(QStringLiteral("Province"), p.province);
-    put(QStringLiteral("City"), p.city);
+    // An unread number nobody replaced stays as the row holds it.
+    if (p.province.isHeld())
+        put(QStringLiteral("Province"), *p.province);
+    if (p.city.isHeld())
+        put(QStringLiteral("City"), *p.city);
     put(QStringLiteral("Is_Active"), p.active ? 1 : 0);
     put(QStringLiteral("Fact"), p.fact ? 1 : 0);
     if (logo) {

@@ -45,7 +45,9 @@ const PartyKind& clientKind();
 struct Party {
     qint64 id = 0;
     QHash<QString, QString> text;
-    int province = 0, city = 0;
+    // Numbers of the listed province and city; one that cannot be read
+    // names none and is written back only as the row holds it.
+    Held<int> province = 0, city = 0;
     bool active = true, fact = true;
     // Shown only.
     QString createDate, firstContact, lastContact;

@@ -149,8 +149,8 @@ Result<QHash<QString, QString>> PartyWorkspaceStore::info(qint64 party) const
     put("Create_Date", fmt::date(rs->text(0, QStringLiteral("Create_Date"))));
     put("Date2", pagefmt::minutes(rs->value(0, QStringLiteral("Date2"))));
     put("Date3", pagefmt::minutes(rs->value(0, QStringLiteral("Date3"))));
-    put("Is_Active", rs->integer(0, QStringLiteral("Is_Active")) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-    put("Fact", rs->integer(0, QStringLiteral("Fact")) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    put("Is_Active", rs->flag(0, QStringLiteral("Is_Active")) ? QStringLiteral("1") : QStringLiteral("0"));
+    put("Fact", rs->flag(0, QStringLiteral("Fact")) ? QStringLiteral("1") : QStringLiteral("0"));
     return out;
 }
 
@@ -185,10 +185,13 @@ Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, 
         put("ID", rs->value(i, QStringLiteral("ID")).toLongLong());
         switch (page) {
         case RecordPage::Contacts: {
-            const int sex = rs->integer(i, QStringLiteral("Sex"));
-            // Anything but 男 or 女 shows empty.
-            put("Sex", sex == 1 ? QStringLiteral("男") : sex == 2 ? QStringLiteral("女") : QString());
-            put("Flag", rs->integer(i, QStringLiteral("Flag")) != 0);
+            const Held<int> sex = rs->integer(i, QStringLiteral("Sex"));
+            // Any other number shows empty; one that cannot be read says so.
+            put("Sex", sex.isUnread()           ? Money::unreadText()
+                       : sex == Held<int>(1) ? QStringLiteral("男")
+                       : sex == Held<int>(2) ? QStringLiteral("女")
+                                             : QString());
+            put("Flag", rs->flag(i, QStringLiteral("Flag")));
             put("Tel_Home", t("Tel_House"));
             for (const char* c : {"LinkMan", "Name1", "Dept", "Title", "Tel_Office", "Mail_Office", "Mail_Private", "OICQ",
                                   "MSN", "Remark"})
@@ -211,12 +214,13 @@ Result<PageRows> PartyWorkspaceStore::recordPage(RecordPage page, qint64 party, 
     return out;
 }
 
-Result<int> PartyWorkspaceStore::visitCount(qint64 contact) const
+Result<qint64> PartyWorkspaceStore::visitCount(qint64 contact) const
 {
     auto rs = read(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Linkman = ?").arg(m_tables.visit), {contact});
     if (!rs)
         return rs.error();
-    return rs->integer(0, rs->fieldName(0));
+    // The engine's own count, always a whole number.
+    return rs->value(0, 0).toLongLong();
 }
 
 SqlFragment PartyWorkspaceStore::underParty(qint64 party, qint64 chance) const

@@ -99,7 +99,7 @@ public:
     // while other records name it; Missing when it is gone.
     Status deleteParty(qint64 party) const;
     // The contact records that go with a contact.
-    Result<int> visitCount(qint64 contact) const;
+    Result<qint64> visitCount(qint64 contact) const;
     // A contact and its contact records, in one transaction. Each delete
     // goes only under `party`, the party its page was read for (and a
     // record or document of an opportunity's page only under `chance`, when

@@ -236,7 +236,11 @@ Status deleteCashDocument(Database& db, const CashDocumentKind& kind, const Writ
         return StoreError::database(e);
     if (rs.empty())
         return StoreError::missing();
-    if (rs.integer(0, QStringLiteral("Status")) != 0)
+    // A status that cannot be read is neither audited nor free to delete.
+    const Held<int> status = rs.integer(0, QStringLiteral("Status"));
+    if (status.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("审核状态")), QStringLiteral("Status"));
+    if (*status != 0)
         return StoreError::refused(kind.audited);
     auto before = storedLineAmounts(db, lines.lineTable, lines.documentKey, balanceId);
     if (!before)

@@ -28,7 +28,7 @@ struct CashDocument {
     Money costBalance;     // 已核销金额: the sum of its write-off lines
     QString payUser, payUserName;
     QString documentNo, remark;
-    int status = 0;
+    Held<int> status = 0;  // as stored: one that cannot be read is no state
 };
 using Receipt = CashDocument;
 

@@ -76,6 +76,7 @@ namespace {
 
 // The first invoice its columns cannot hold as given, refused by the field;
 // a value the voucher's stored invoice of the same item holds unchanged passes.
+// Every item is held: the save refused any that could not be read.
 Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvoice>& invoices,
                    std::vector<KeptValues>& kept)
 {
@@ -85,9 +86,9 @@ Status invoicesFit(Database& db, qint64 balanceId, const std::vector<VoucherInvo
         const auto field = [i](const QString& column) { return QStringLiteral("invoice:%1:%2").arg(i).arg(column); };
         StoredOnce stored(db, QStringLiteral("fa_Vendor_Balance_Invoice"),
                           {QStringLiteral("Cost"), voucherInvoiceNumber().column, voucherInvoiceRemark().column},
-                          balanceId == 0 || v.item <= 0
+                          balanceId == 0 || *v.item <= 0
                               ? SqlFragment()
-                              : SqlFragment(QStringLiteral("Balance_ID = ? AND Item = ?"), {balanceId, v.item}));
+                              : SqlFragment(QStringLiteral("Balance_ID = ? AND Item = ?"), {balanceId, *v.item}));
         const QString amount = QStringLiteral("发票金额");
         QString why = refusalOf(Amount(), QVariant::fromValue(v.cost), amount);
         if (why.isEmpty() && !v.cost.hasAtMostDecimals(2))
@@ -124,7 +125,7 @@ Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) con
     std::vector<VoucherInvoice> out;
     for (int r = 0; r < rs->size(); ++r)
         out.push_back({.item = rs->integer(r, QStringLiteral("Item")),
-                       .voided = rs->integer(r, QStringLiteral("Del_Flag")) != 0,
+                       .voided = rs->flag(r, QStringLiteral("Del_Flag")),  // a tick copied back as shown
                        .invoiceNo = rs->text(r, QStringLiteral("Invoice_No")),
                        .cost = Money::fromVariant(rs->value(r, QStringLiteral("Cost"))),
                        .remark = rs->text(r, QStringLiteral("Remark"))});
@@ -134,13 +135,18 @@ Result<std::vector<VoucherInvoice>> VoucherStore::invoices(qint64 balanceId) con
 Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                              int& highestItem) const
 {
+    // Invoices replace the stored ones by item: one whose item could not be
+    // read would be written as another's, or as none.
+    for (const VoucherInvoice& i : invoices)
+        if (Result<int> item = heldKey(i.item); !item)
+            return item.error();
     // Numbered on a copy: a failed save leaves the window's rows as they were.
     std::vector<VoucherInvoice> numbered = invoices;
     int highest = highestItem;
     for (VoucherInvoice& i : numbered)
-        highest = std::max(highest, i.item);
+        highest = std::max(highest, *i.item);
     for (VoucherInvoice& i : numbered)
-        if (i.item <= 0)
+        if (*i.item <= 0)
             i.item = ++highest;
     // The header's checks come first (the save's own), then the invoices
     // against their stored rows, in the same transaction before they are
@@ -155,7 +161,7 @@ Result<CashDocumentSaved> VoucherStore::save(const CashDocument& voucher, std::v
         // Each invoice as judged: what only its stored row held is written back so.
         for (size_t k = 0; k < numbered.size(); ++k) {
             const VoucherInvoice& i = numbered[k];
-            rows.push_back({number, i.item,
+            rows.push_back({number, *i.item,
                             kept[k].bound(voucherInvoiceNumber().column, RawText(voucherInvoiceNumber().width), i.invoiceNo),
                             // An unread cost passed only as its row holds it.
                             kept[k].bound(QStringLiteral("Cost"), Amount(4), QVariant::fromValue(i.cost)),

@@ -11,7 +11,9 @@ namespace k7::receivables {
 
 // One invoice the vendor gave with a payment voucher (fa_Vendor_Balance_Invoice).
 struct VoucherInvoice {
-    int item = 0;  // 0 until the save numbers it; kept for the invoice's life
+    // 0 until the save numbers it; kept for the invoice's life. A stored one
+    // that cannot be read names no invoice: the voucher's save is refused.
+    Held<int> item = 0;
     bool voided = false;
     QString invoiceNo;
     Money cost;
@@ -44,7 +46,8 @@ public:
     // gave), written back into `invoices` and `highestItem`. An invoice whose
     // amount or text its columns cannot hold (unless its stored row holds
     // it unchanged, read in that transaction) is refused and nothing is
-    // written, its field "invoice:<index>:<column>".
+    // written, its field "invoice:<index>:<column>". An invoice whose stored
+    // item could not be read refuses the save as Missing.
     Result<CashDocumentSaved> save(const CashDocument& voucher, std::vector<VoucherInvoice>& invoices,
                                    int& highestItem) const;
     using CashDocumentStore::save;

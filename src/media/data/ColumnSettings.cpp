@@ -16,9 +16,12 @@ bool readColumnSettings(Database& db, const QString& systemType, ResourceGrid gr
         ColumnSetting c;
         c.fieldId = rs.text(i, QStringLiteral("Field_ID")).trimmed();
         c.caption = rs.text(i, QStringLiteral("Field_Name"));
-        c.hidden = rs.integer(i, QStringLiteral("Hide_Flag")) != 0;
+        c.hidden = rs.flag(i, QStringLiteral("Hide_Flag"));
         c.format = rs.text(i, QStringLiteral("Format"));
-        c.mayBeEmpty = rs.integer(i, QStringLiteral("Empty_Flag")) != 0;
+        // The program's own setting: one that cannot be read is taken as not
+        // set, as NULL is.
+        const Held<int> mayBeEmpty = rs.integer(i, QStringLiteral("Empty_Flag"));
+        c.mayBeEmpty = mayBeEmpty.isHeld() && *mayBeEmpty != 0;
         c.col = rs.integer(i, QStringLiteral("Col"));
         out.push_back(c);
     }

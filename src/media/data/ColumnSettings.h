@@ -13,7 +13,7 @@ struct ColumnSetting {
     bool hidden = false;
     QString format;      // empty keeps the column's own
     bool mayBeEmpty = true;
-    int col = 0;         // where the row stands among the settings (Col)
+    Held<int> col = 0;   // where the row stands among the settings (Col); unread moves nothing
 };
 
 // Item of sys_MediaType_Control_Detail: the grid the settings are for.

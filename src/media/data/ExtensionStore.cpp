@@ -66,7 +66,7 @@ bool takeFromTotal(Database& db, qint64 daypartId, const QString& date, int amou
 
 // The stored record as the window read it, of slot `slot`, read and held
 // inside the transaction; false when gone or another slot's now.
-bool stored(Database& db, qint64 id, qint64 slot, QString* date, int* length, DbError* error)
+bool stored(Database& db, qint64 id, qint64 slot, QString* date, Held<int>* length, DbError* error)
 {
     Recordset rs;
     if (!db.select(QStringLiteral("Select %1, Length From s_Daypart_Append Where ID=? And Daypart_ID=?").arg(dateCol())
@@ -161,7 +161,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
     const qint64 slot = slotCode(in.code);
     // validate() refused a length that does not read.
     const int length = int(readNumber(in.length, lengthRange()).whole());
-    bool tooLarge = false;
+    bool tooLarge = false, unreadLength = false;
     const auto write = [&](qint64 key, bool isNew, DbError* error) {
         // The day as its check judged it (without the blanks around it; as
         // the stored record holds it where only that held it): both engines
@@ -177,10 +177,16 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
             // The amount to give back is the stored one, read under the
             // write; the record is held to the slot the window read it with.
             QString oldDate;
-            int oldLength = 0;
+            Held<int> oldLength;
             if (!stored(m_db, key, readSlot, &oldDate, &oldLength, error)) {
                 if (error && !error->isSet())
                     refuseHeldRecord(m_db, QStringLiteral("s_Daypart_Append"), key, error);
+                return false;
+            }
+            // The slot's total gives back the stored length: one that cannot
+            // be read makes no total.
+            if (oldLength.isUnread()) {
+                unreadLength = true;
                 return false;
             }
             if (Status s = writeHeld(m_db, {QStringLiteral("UPDATE s_Daypart_Append SET Daypart_ID=?, %1=?, Length=? "
@@ -192,7 +198,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
                     *error = DbError{s.error().text, {}, s.error().connectionLost};
                 return false;
             }
-            if (!takeFromTotal(m_db, readSlot, oldDate, oldLength, error))
+            if (!takeFromTotal(m_db, readSlot, oldDate, *oldLength, error))
                 return false;
         }
         return addToTotal(m_db, slot, date, length, &tooLarge, error);
@@ -209,13 +215,17 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
                                        kLengthField + QStringLiteral("合计"), lengthRange())};
         out.error = DbError();
     }
+    if (unreadLength) {
+        out.issue = ExtensionIssue{ExtensionField::Length, unreadRefusal(kLengthField)};
+        out.error = DbError();
+    }
     return out;
 }
 
 bool ExtensionStore::remove(qint64 id, qint64 readSlot, DbError* error, DbError* logError)
 {
     QString date;
-    int length = 0;
+    Held<int> length;
     bool existed = false;
     const auto giveBack = [&](DbError* e) {
         DbError read;
@@ -225,13 +235,21 @@ bool ExtensionStore::remove(qint64 id, qint64 readSlot, DbError* error, DbError*
                 *e = read;
             return false;
         }
-        return !existed || takeFromTotal(m_db, readSlot, date, length, e);
+        if (!existed)
+            return true;
+        // The total cannot give back a length that cannot be read.
+        if (length.isUnread()) {
+            if (e)
+                e->text = unreadRefusal(kLengthField);
+            return false;
+        }
+        return takeFromTotal(m_db, readSlot, date, *length, e);
     };
     return deleteSlotRecord(
         m_db, m_user, kProgram, QStringLiteral("s_Daypart_Append"), id, readSlot, giveBack,
         [&] {
             return QStringLiteral("扩版日期[%1] 扩版长度[%2]")
-                .arg(fmt::date(date), existed ? QString::number(length) : QString());
+                .arg(fmt::date(date), existed ? heldText(length) : QString());
         },
         error, logError);
 }

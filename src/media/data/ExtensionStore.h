@@ -15,7 +15,7 @@ struct Extension {
     qint64 daypartId = 0;
     QString programName;
     QString date;  // yyyymmdd
-    int length = 0;
+    Held<int> length = 0;  // shown as Money::unreadText() when it cannot be read
 };
 
 // What the dialog holds: the code and length as typed, the date yyyymmdd

@@ -51,11 +51,17 @@ Status approveSlotLines(Database& db, const QString& orderId)
                                       "WHERE S.Item = ? AND S.Spot > 0 GROUP BY S.Show_Date"),
                        {slot, item}, days, &e))
             return StoreError::database(e);
-        const Money length = Money::fromInt(lines.integer(i, "Length"));
+        // A length that cannot be read makes no figure: the line waits for
+        // a hand's approval.
+        const Held<int> stored = lines.integer(i, "Length");
+        if (stored.isUnread())
+            continue;
+        const Money length = Money::fromInt(*stored);
         bool fits = !days.empty();
         for (int k = 0; fits && k < days.size(); ++k) {
             const qint64 spots = days.value(k, "N").toLongLong();
-            fits = days.integer(k, "Found") > 0
+            const Held<int> found = days.integer(k, "Found");  // a count: always read
+            fits = found.isHeld() && *found > 0
                    && Money::fromVariant(days.value(k, "Length_Audit")) + length * spots
                           <= Money::fromVariant(days.value(k, "Length_All"));
         }

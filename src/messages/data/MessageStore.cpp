@@ -74,7 +74,7 @@ Result<std::vector<MessageRow>> MessageStore::load(Box box) const
         r.userId = rs->text(i, "Other_ID");
         r.userName = rs->text(i, "Other_Name");
         r.sendTime = rs->value(i, "Send_Time").toDateTime();
-        r.read = rs->integer(i, "Read_Flag") != 0;
+        r.read = rs->flag(i, "Read_Flag");
         r.content = rs->text(i, "Content");
         rows.push_back(r);
     }
@@ -138,7 +138,7 @@ Result<MessageDetail> MessageStore::loadOne(qint64 id, Box box) const
     if (box == Box::Inbox && detail.name.isEmpty())
         detail.name = systemSender();
     detail.content = rs->text(0, "Content");
-    detail.read = rs->integer(0, "Read_Flag") != 0;
+    detail.read = rs->flag(0, "Read_Flag");
     return detail;
 }
 

@@ -125,7 +125,8 @@ Result<std::vector<NewsHeadline>> NewsStore::current(const QString& today) const
     std::vector<NewsHeadline> out;
     for (int i = 0; i < rs->size(); ++i)
         out.push_back({rs->value(i, "News_ID").toLongLong(), rs->text(i, "Title"), rs->text(i, "Create_Date"),
-                       rs->integer(i, "Read_Count") > 0});
+                       // The engine's own count.
+                       rs->value(i, "Read_Count").toLongLong() > 0});
     std::stable_sort(out.begin(), out.end(), [](const NewsHeadline& a, const NewsHeadline& b) {
         if (a.read != b.read)
             return !a.read;

@@ -53,7 +53,7 @@ bool materialsText(RunContext& ctx, const QString& key, Layout layout, QString* 
         text += rs.text(i, QStringLiteral("Version")) + QLatin1Char(':') + rs.text(i, QStringLiteral("Material_Name"));
         if (layout == Layout::Broadcast)
             text += QStringLiteral(" (") + rs.text(i, QStringLiteral("Length")) + QStringLiteral(") ");
-        text += rs.integer(i, QStringLiteral("New_Flag")) == 1 ? QStringLiteral("[新],") : QStringLiteral(",");
+        text += rs.flag(i, QStringLiteral("New_Flag")) ? QStringLiteral("[新],") : QStringLiteral(",");
     }
     text.chop(text.isEmpty() ? 0 : 1);
     *out = text;
@@ -189,12 +189,18 @@ QString orderMediaType(Database& db, const QString& orderNo)
     return rs.text(0, 0).trimmed().toUpper();
 }
 
+namespace {
+// GRPs_Flag is the media type's own setting: one that cannot be read is
+// taken as not set, as NULL is.
+bool hasRatings(const Held<int>& grpsFlag) { return grpsFlag.isHeld() && *grpsFlag != 0; }
+} // namespace
+
 bool mediaTypeHasRatings(Database& db, const QString& sysMediaType)
 {
     Recordset rs;
     return db.select(QStringLiteral("SELECT GRPs_Flag FROM sys_MediaType_Control WHERE Media_Type_SYS = ?"),
                      {sysMediaType}, rs) &&
-           !rs.empty() && rs.integer(0, QStringLiteral("GRPs_Flag")) != 0;
+           !rs.empty() && hasRatings(rs.integer(0, QStringLiteral("GRPs_Flag")));
 }
 
 OrderWriter::OrderWriter(OrderStyle style, const QString& sysMediaType, bool ratings)
@@ -295,7 +301,7 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
                             decimal(h.value(0, QStringLiteral("Ad_Comm"))) + decimal(h.value(0, QStringLiteral("Agency_Comm"))));
             if (o.tax) {
                 setDecimal(s, 33, colOf(c.tax) + sh, decimal(h.value(0, QStringLiteral("Tax"))));
-                s.setNumber(33, colOf(c.taxAd) + sh, h.integer(0, QStringLiteral("Tax_Ad")));
+                setHeld(s, 33, colOf(c.taxAd) + sh, h.integer(0, QStringLiteral("Tax_Ad")));
             }
             placeLogo(s, QStringLiteral("A1"), logos.left, 54, 80);
             placeLogo(s, rightLogoCell(m_layout), logos.right, 54, 80);
@@ -345,16 +351,15 @@ bool OrderWriter::writeSchedule(xl::Workbook& wb, const QString& key, int index,
             const int offset = d.isValid() && first.isValid() ? static_cast<int>(first.daysTo(d)) : -1;
             // A spot outside the sheet's days has no column: it is left out.
             if (offset >= 0 && offset < days) {
-                const int spots = lines.integer(k, QStringLiteral("Spot"));
+                const Held<int> spots = lines.integer(k, QStringLiteral("Spot"));
+                // An item number that cannot be read names no package's header.
                 const bool packageHeader = m_layout == Layout::Broadcast &&
                                            !lines.text(k, QStringLiteral("Package_ID")).isEmpty() &&
-                                           lines.integer(k, QStringLiteral("Package_Item")) == 0;
-                if (packageHeader) {
-                    const int col = colOf("AO") + shift;
-                    s.setNumber(r, col, s.number(r, col) + spots);
-                } else {
-                    s.setNumber(r, c.firstDay + offset, spots);
-                }
+                                           lines.integer(k, QStringLiteral("Package_Item")) == Held<int>(0);
+                if (packageHeader)
+                    addHeld(s, r, colOf("AO") + shift, spots);
+                else
+                    setHeld(s, r, c.firstDay + offset, spots);
             }
         }
         ctx.setProgress(index * 100 + (k + 1) * 100 / n);

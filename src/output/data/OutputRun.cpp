@@ -187,6 +187,28 @@ void num(xl::Worksheet& s, int row, const char* col, const Money& v)
         setDecimal(s, row, colOf(col), v);
 }
 
+void setHeld(xl::Worksheet& s, int row, int col, const Held<int>& v)
+{
+    if (v.isHeld())
+        s.setNumber(row, col, *v);
+    else
+        s.setText(row, col, Money::unreadText());
+}
+
+void num(xl::Worksheet& s, int row, const char* col, const Held<int>& v)
+{
+    if (*col)
+        setHeld(s, row, colOf(col), v);
+}
+
+void addHeld(xl::Worksheet& s, int row, int col, const Held<int>& v)
+{
+    if (v.isUnread() || s.text(row, col) == Money::unreadText())
+        s.setText(row, col, Money::unreadText());
+    else
+        s.setNumber(row, col, s.number(row, col) + *v);
+}
+
 void ensureRow(xl::Worksheet& sheet, int row, int lastPrepared)
 {
     if (row > lastPrepared)

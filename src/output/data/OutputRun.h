@@ -137,6 +137,13 @@ int colOf(const char* letters);
 void put(xl::Worksheet& s, int row, const char* col, const QString& text);
 void num(xl::Worksheet& s, int row, const char* col, double v);
 void num(xl::Worksheet& s, int row, const char* col, const Money& v);
+// A stored whole number into a cell: the number where it is held, else the
+// text it shows as (Money::unreadText()), never a number.
+void setHeld(xl::Worksheet& s, int row, int col, const Held<int>& v);
+void num(xl::Worksheet& s, int row, const char* col, const Held<int>& v);
+// Adds `v` to the sum a cell holds; a sum with a part that cannot be read
+// shows as unread, whatever is added to it after.
+void addHeld(xl::Worksheet& s, int row, int col, const Held<int>& v);
 // Makes row `row` a copy of itself pushed down when it lies past `lastPrepared`.
 void ensureRow(xl::Worksheet& sheet, int row, int lastPrepared);
 

@@ -111,7 +111,7 @@ bool PurchaseWriter::writeKey(xl::Workbook& wb, const QString& key, int index, R
         materials += mat.text(i, QStringLiteral("Version")) + QLatin1Char(':') + mat.text(i, QStringLiteral("Material_Name"));
         if (m_kind == Kind::Broadcast)
             materials += QStringLiteral(" (") + mat.text(i, QStringLiteral("Length")) + QStringLiteral(") ") +
-                         (mat.integer(i, QStringLiteral("New_Flag")) == 1 ? QStringLiteral("[新],") : QStringLiteral(","));
+                         (mat.flag(i, QStringLiteral("New_Flag")) ? QStringLiteral("[新],") : QStringLiteral(","));
         else
             materials += QLatin1Char(',');
     }
@@ -246,15 +246,16 @@ bool PurchaseWriter::writeKey(xl::Workbook& wb, const QString& key, int index, R
         if (m_kind != Kind::Other && first.isValid()) {
             const QDate d = parseDate8(lines.text(k, QStringLiteral("Show_Date")));
             const int offset = d.isValid() ? static_cast<int>(first.daysTo(d)) : -1;
-            const int spots = lines.integer(k, QStringLiteral("Spot"));
+            const Held<int> spots = lines.integer(k, QStringLiteral("Spot"));
+            // An item number that cannot be read names no package's header.
             const bool packageHeader = m_kind == Kind::Broadcast &&
                                        !lines.text(k, QStringLiteral("Package_ID")).isEmpty() &&
-                                       lines.integer(k, QStringLiteral("Package_Item")) == 0;
+                                       lines.integer(k, QStringLiteral("Package_Item")) == Held<int>(0);
             if (offset >= 0 && offset < days) {
                 if (packageHeader)
-                    s.setNumber(r, colOf("AO"), s.number(r, colOf("AO")) + spots);
+                    addHeld(s, r, colOf("AO"), spots);
                 else
-                    s.setNumber(r, firstDay + offset, spots);
+                    setHeld(s, r, firstDay + offset, spots);
             }
         }
         ctx.setProgress(index * 100 + (k + 1) * 100 / n);

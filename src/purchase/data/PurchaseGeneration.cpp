@@ -21,7 +21,7 @@ struct Existing {
     QString id;
     qint64 vendor = 0;
     QString month;
-    bool locked = false;
+    Held<int> lock;
 };
 
 // The order's spots per line and month, added up into vendor and month
@@ -136,7 +136,7 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
     std::set<GroupKey> existing;
     std::vector<Existing> all;
     for (int i = 0; i < rs.size(); ++i) {
-        Existing x{rs.text(i, 0), rs.value(i, 1).toLongLong(), rs.text(i, 2), rs.integer(i, "Lock_Status") != 0};
+        Existing x{rs.text(i, 0), rs.value(i, 1).toLongLong(), rs.text(i, 2), rs.integer(i, "Lock_Status")};
         all.push_back(x);
         existing.insert(GroupKey{x.vendor, x.month});
     }
@@ -162,7 +162,12 @@ Result<GenerationResult> generate(Database& db, const UserContext& user, const Q
 
     // Stale: no spots left for its vendor and month, unlocked, nothing audited.
     for (const Existing& x : all) {
-        if (x.locked || groups->count({x.vendor, x.month}))
+        if (groups->count({x.vendor, x.month}))
+            continue;
+        // A lock that cannot be read is neither kept nor removed on a guess.
+        if (x.lock.isUnread())
+            return StoreError::refused(unreadStateRefusal(QStringLiteral("锁定状态")), QStringLiteral("Lock_Status"));
+        if (*x.lock != 0)
             continue;
         const QVariant audited = db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ad_Purchase_Payment WHERE Purchase_ID = ? AND Audit_Flag = 1"), {x.id},

@@ -82,6 +82,25 @@ SqlFragment heldPurchase(const PurchaseHeader& h)
             {h.purchaseId, h.orderId, h.vendorId, h.orderMonth}};
 }
 
+// The order's states the editing depends on that cannot be read, named as
+// the refusal of a save; empty when all can be read.
+QString unreadOrderState(const PurchaseHeader& p)
+{
+    if (p.orderActive.isUnread())
+        return unreadStateRefusal(QStringLiteral("是否有效"));
+    if (p.orderStatus.isUnread())
+        return unreadStateRefusal(QStringLiteral("订单状态"));
+    return {};
+}
+
+// Editable: the order active and short of its last step, the purchase order
+// unlocked, each as read.
+bool editable(const PurchaseHeader& p, const FlowRules& rules)
+{
+    return unreadOrderState(p).isEmpty() && p.lock.isHeld() && *p.orderActive == 1
+           && *p.orderStatus != rules.lastStep && *p.lock == 0;
+}
+
 // Refuses what a column cannot hold before anything is written; a value the
 // stored purchase order (an instalment of the same ID, a line of the same
 // item) holds unchanged passes, and is written back as stored.
@@ -130,9 +149,11 @@ QVariantList paymentValues(const Judged<PaymentRow>& r)
 
 } // namespace
 
-QString CategoryText(int bookingStatus)
+QString CategoryText(const Held<int>& bookingStatus)
 {
-    switch (bookingStatus) {
+    if (bookingStatus.isUnread())
+        return Money::unreadText();
+    switch (*bookingStatus) {
     case 0: return QStringLiteral("定单");
     case 1: return QStringLiteral("预订单");
     case 2: return QStringLiteral("补点单");
@@ -172,8 +193,8 @@ PurchaseFigures PurchaseRecord::figures() const
     return f;
 }
 
-std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract, int orderStatus,
-                                                 int flowPayment)
+std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract,
+                                                 const Held<int>& orderStatus, int flowPayment)
 {
     Money total;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -191,7 +212,9 @@ std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& 
     bool unread = !contract.isHeld();
     for (const PaymentRow& r : rows)
         unread = unread || r.cost.isUnread();
-    if (orderStatus >= flowPayment && !unread && total != contract)
+    if (orderStatus.isUnread())
+        return PlanProblem{unreadStateRefusal(QStringLiteral("订单状态")), -1, {}};
+    if (*orderStatus >= flowPayment && !unread && total != contract)
         return PlanProblem{QStringLiteral("付款金额合计数与合同金额不一致!"), -1, {}};
     return std::nullopt;
 }
@@ -250,9 +273,10 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
     p.costNet = Money::fromVariant(h.value(0, "Cost_Net"));
     p.vendorNo = h.text(0, "Vendor_NO");
     p.category = h.integer(0, "Booking_Status");
-    p.bookingFlag = h.integer(0, "Booking_Flag");
-    p.materialStatus = h.integer(0, "Material_Status");
-    p.showStatus = h.integer(0, "Show_Status");
+    // Ticks the editor shows and writes back as ticked.
+    p.bookingFlag = h.flag(0, "Booking_Flag");
+    p.materialStatus = h.flag(0, "Material_Status");
+    p.showStatus = h.flag(0, "Show_Status");
     p.date1 = h.text(0, "Date1");
     p.date2 = h.text(0, "Date2");
     p.date3 = h.text(0, "Date3");
@@ -264,8 +288,8 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
     p.orderRemark = h.text(0, "Order_Remark1");
     p.bookingRemark = h.text(0, "Order_Remark");
     p.orderStatus = h.integer(0, "Order_Status");
-    p.orderActive = h.integer(0, "Is_Active") == 1;
-    p.locked = h.integer(0, "Lock_Status") != 0;
+    p.orderActive = h.integer(0, "Is_Active");
+    p.lock = h.integer(0, "Lock_Status");
 
     auto source = OrderDateSource(db(), p.orderId);
     if (!source)
@@ -284,7 +308,7 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
         const Recordset& m = *materials;
         rec.materials.push_back({m.text(i, "Version"), m.text(i, "Material_Name"), m.text(i, "Length_Name"),
                                  m.text(i, "Remark"), m.value(i, "Material_ID").toLongLong(), m.integer(i, "Length"),
-                                 m.integer(i, "New_Flag") != 0});
+                                 m.flag(i, "New_Flag")});
     }
 
     auto plan = read(QStringLiteral("SELECT ID, Payment1, Payment2, Deadline, Cost, Remark, Audit_Flag "
@@ -357,14 +381,15 @@ Result<PurchaseRecord> PurchaseStore::load(const QString& purchaseId) const
             if (locked.contains(date.left(6)))
                 line.locked = true;
 
-    const bool orderEditable = p.orderActive && p.orderStatus != m_rules.lastStep;
-    rec.readOnly = !orderEditable || !user().rights.startsWith(QLatin1Char('1')) || p.locked;
+    rec.readOnly = !editable(p, m_rules) || !user().rights.startsWith(QLatin1Char('1'));
     return rec;
 }
 
 Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, const PurchaseEdit& edit) const
 {
     const PurchaseHeader& h = loaded.header;
+    if (const QString why = unreadOrderState(h); !why.isEmpty())
+        return StoreError::refused(why);
     DbError e;
     Transaction tx(db(), &e);
     if (!tx.started())
@@ -385,7 +410,10 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         return StoreError::database(e);
     if (now.empty())
         return StoreError::missing();
-    if (now.integer(0, "Lock_Status") != 0)
+    const Held<int> lockNow = now.integer(0, "Lock_Status");
+    if (lockNow.isUnread())
+        return StoreError::refused(unreadStateRefusal(QStringLiteral("锁定状态")), QStringLiteral("Lock_Status"));
+    if (*lockNow != 0)
         return StoreError::changed();
     // The contract amount is the stored cost less the discount: kept as
     // stored while the discount is the stored one (a remark's save, a
@@ -425,9 +453,15 @@ Result<std::vector<qint64>> PurchaseStore::save(const PurchaseRecord& loaded, co
         if (!db().select(QStringLiteral("SELECT ID, Audit_Flag FROM ad_Purchase_Payment WHERE Purchase_ID = ?"),
                          {h.purchaseId}, stored, &e))
             return StoreError::database(e);
+        // An audit mark that cannot be read refuses the plan's save: the
+        // instalment is neither finance's to keep nor the editor's to write.
         std::map<qint64, bool> audited;  // ID -> audited now
-        for (int i = 0; i < stored.size(); ++i)
-            audited[stored.value(i, 0).toLongLong()] = stored.integer(i, "Audit_Flag") != 0;
+        for (int i = 0; i < stored.size(); ++i) {
+            const Held<int> mark = stored.integer(i, "Audit_Flag");
+            if (mark.isUnread())
+                return StoreError::refused(unreadStateRefusal(QStringLiteral("审核标志")), QStringLiteral("Audit_Flag"));
+            audited[stored.value(i, 0).toLongLong()] = *mark != 0;
+        }
         QSet<qint64> kept;
         KeyAllocator keys(db());
         const QString rowCol = Dialect::quote(QStringLiteral("Row"));

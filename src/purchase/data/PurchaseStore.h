@@ -31,13 +31,15 @@ struct PurchaseHeader {
     qint64 spots = 0;
     Money grps, cost, discount, costNet;
     QString vendorNo;
-    int category = 0;  // Booking_Status: 0 定单, 1 预订单, 2 补点单
+    Held<int> category = 0;  // Booking_Status: 0 定单, 1 预订单, 2 补点单
     int bookingFlag = 0, materialStatus = 0, showStatus = 0;
     QString date1, date2, date3, paymentDeadline, bookingDeadline, materialDeadline;
     QString payRemark, remark, orderRemark, bookingRemark;
-    int orderStatus = 0;
-    bool orderActive = true;
-    bool locked = false;
+    // The states editing depends on, as stored: one that cannot be read
+    // leaves the purchase order read only, never taken for a value.
+    Held<int> orderStatus = 0;
+    Held<int> orderActive = 1;  // Is_Active
+    Held<int> lock = 0;         // Lock_Status
 };
 
 struct PaymentRow {
@@ -46,13 +48,13 @@ struct PaymentRow {
     QString deadline;  // "yyyymmdd"
     Money cost;
     QString remark;
-    int auditFlag = 0;
+    Held<int> auditFlag = 0;  // as stored: one that cannot be read is neither edited nor deleted
 };
 
 struct MaterialRow {
     QString version, materialName, lengthName, remark;
     qint64 materialId = 0;
-    int length = 0;
+    Held<int> length = 0;
     bool isNew = false;
 };
 
@@ -102,9 +104,10 @@ struct PlanProblem {
 };
 
 // The plan's rows in order: date, item, non-zero amount; from the payment
-// step on (always when no step carries it) the sum must equal the contract.
-std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract, int orderStatus,
-                                                 int flowPayment);
+// step on (always when no step carries it) the sum must equal the contract;
+// an order status that cannot be read decides nothing and is refused.
+std::optional<PlanProblem> CheckPurchasePayments(const std::vector<PaymentRow>& rows, Money contract,
+                                                 const Held<int>& orderStatus, int flowPayment);
 
 // Amount of a new plan row: what the plan lacks of the contract, 0 when nothing.
 Money OpenPlanAmount(const std::vector<PaymentRow>& rows, Money contract);
@@ -139,6 +142,6 @@ private:
     FlowRules m_rules;
 };
 
-QString CategoryText(int bookingStatus);
+QString CategoryText(const Held<int>& bookingStatus);  // Money::unreadText() when unread
 
 } // namespace k7::purchase

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <map>
+#include <tuple>
 
 namespace k7::purchase {
 
@@ -96,10 +97,21 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
         return StoreError::refused(QStringLiteral("结束日期设置错误!"), QStringLiteral("to"));
     if (r.from > r.to)
         return StoreError::refused(QStringLiteral("开始日期不能大小结束日期!"), QStringLiteral("from"));
-    if (order.integer(0, "Lock_Status") != 0)
+    // A state the setting depends on that cannot be read refuses it, naming
+    // the state: it is never taken for locked, finished or free.
+    int lock = 0, active = 0, cancelled = 0, status = 0, purchased = 0;
+    for (const auto& [column, name, into] :
+         {std::tuple{"Lock_Status", "锁定状态", &lock}, std::tuple{"Is_Active", "是否有效", &active},
+          std::tuple{"Cancel_Status", "取消状态", &cancelled}, std::tuple{"Order_Status", "订单状态", &status},
+          std::tuple{"Purchase_Flag", "媒介订单标志", &purchased}}) {
+        const Held<int> v = order.integer(0, QString::fromLatin1(column));
+        if (v.isUnread())
+            return StoreError::refused(unreadStateRefusal(QString::fromUtf8(name)), QString::fromLatin1(column));
+        *into = *v;
+    }
+    if (lock != 0)
         return StoreError::refused(QStringLiteral("订单已锁定,设置失败!"));
-    if (order.integer(0, "Is_Active") != 1 || order.integer(0, "Cancel_Status") != 0
-        || order.integer(0, "Order_Status") == m_rules.lastStep)
+    if (active != 1 || cancelled != 0 || status == m_rules.lastStep)
         return StoreError::refused(QStringLiteral("订单已审核完成,设置失败!"));
 
     const QString fromMonth = r.from.left(6), toMonth = r.to.left(6);
@@ -254,7 +266,7 @@ Result<AssignOutcome> VendorAssignmentStore::assign(const AssignRequest& r) cons
         }
     }
 
-    if (order.integer(0, "Purchase_Flag") == 1) {
+    if (purchased == 1) {
         auto gen = GeneratePurchaseOrders(db(), user(), r.orderId);
         if (!gen)
             return gen.error();

@@ -15,7 +15,7 @@ namespace k7::purchase {
 struct VendorOrder {
     QString orderId, mediaType, startDate, endDate;
     QString mediaTypeSys;  // empty when the media type has no column settings of its own
-    int spotFlag = 0, purchaseFlag = 0;
+    Held<int> spotFlag = 0, purchaseFlag = 0;
 };
 
 struct AssignRequest {

@@ -103,6 +103,9 @@ Result<Package> PackageStore::load(const QString& id) const
 
 Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
 {
+    const Result<int> vendor = heldKey(pkg.header.vendorId);
+    if (!vendor)
+        return vendor.error();
     DbError err;
     QString id = pkg.header.id;
     {
@@ -161,7 +164,7 @@ Result<QString> PackageStore::save(const Package& pkg, bool isNew) const
         if (!db().exec(QStringLiteral("Insert Into s_Package (Package_ID, Package_Name, Media_ID, Vendor_ID, Start_Date, "
                                       "End_Date, Material_Remark, Remark, Is_Active, Discount, Discount_Media, Audit_Flag, "
                                       "Modify_Date, Modify_User) Values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
-                       {id, header->bound(QStringLiteral("Package_Name"), Text(100), h.name), h.mediaId, h.vendorId,
+                       {id, header->bound(QStringLiteral("Package_Name"), Text(100), h.name), h.mediaId, *vendor,
                         header->bound(QStringLiteral("Start_Date"), Date(), h.startDate),
                         header->bound(QStringLiteral("End_Date"), Date(), h.endDate),
                         header->bound(QStringLiteral("Material_Remark"), Text(300), h.materialRemark),

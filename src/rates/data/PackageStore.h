@@ -10,7 +10,7 @@ struct PackageHeader {
     QString id;
     QString name;
     QString mediaId, mediaName;
-    int vendorId = 0;
+    Held<int> vendorId = 0;  // one stored that cannot be read names no vendor: never saved
     QString vendorName;
     QString startDate, endDate;  // yyyymmdd
     QString materialRemark, remark;

@@ -132,7 +132,7 @@ void readHeader(Header& h, const Recordset& rs, const QString& idColumn)
     h.endDate = rs.text(0, QStringLiteral("End_Date"));
     h.materialRemark = rs.text(0, QStringLiteral("Material_Remark"));
     h.remark = rs.text(0, QStringLiteral("Remark"));
-    h.active = rs.integer(0, QStringLiteral("Is_Active")) != 0;
+    h.active = rs.flag(0, QStringLiteral("Is_Active"));  // a tick the editor shows and writes back
 }
 
 // Inside the saving transaction: a new record draws its daily number into

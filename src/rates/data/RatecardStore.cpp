@@ -163,7 +163,10 @@ std::optional<MediaKind> defaultMediaKind(Database& db)
         return std::nullopt;
     MediaKind k;
     k.systemType = rs.text(0, QStringLiteral("Media_Type_SYS"));
-    k.oldStyle = rs.integer(0, QStringLiteral("Ratecard_Flag")) == 0;
+    // The media type's own setting: one that cannot be read is taken as not
+    // set, as NULL is (the old style).
+    const Held<int> flag = rs.integer(0, QStringLiteral("Ratecard_Flag"));
+    k.oldStyle = flag.isUnread() || *flag == 0;
     return k;
 }
 
@@ -294,6 +297,9 @@ Result<Ratecard> RatecardStore::load(const QString& id) const
 Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldStyle,
                                     const std::vector<MediaLength>& lengths) const
 {
+    const Result<int> vendor = heldKey(card.header.vendorId);
+    if (!vendor)
+        return vendor.error();
     DbError err;
     Transaction tx(db(), &err);
     if (!tx.started())
@@ -347,7 +353,7 @@ Result<QString> RatecardStore::save(const Ratecard& card, bool isNew, bool oldSt
     if (!db().exec(QStringLiteral("Insert Into s_Ratecard (Ratecard_ID, Media_ID, Vendor_ID, Start_Date, End_Date, "
                                   "Material_Remark, Remark, Is_Active, Audit_Flag, Modify_Date, Modify_User) "
                                   "Values (?,?,?,?,?,?,?,?,1,?,?)"),
-                   {id, h.mediaId, h.vendorId, header->bound(QStringLiteral("Start_Date"), Date(), h.startDate),
+                   {id, h.mediaId, *vendor, header->bound(QStringLiteral("Start_Date"), Date(), h.startDate),
                     header->bound(QStringLiteral("End_Date"), Date(), h.endDate),
                     header->bound(QStringLiteral("Material_Remark"), Text(300), h.materialRemark),
                     header->bound(QStringLiteral("Remark"), Text(300), h.remark), h.active ? 1 : 0, user().today,

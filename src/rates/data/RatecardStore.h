@@ -24,7 +24,7 @@ std::optional<MediaKind> defaultMediaKind(Database& db);
 struct RatecardHeader {
     QString id;
     QString mediaId, mediaName;
-    int vendorId = 0;
+    Held<int> vendorId = 0;  // one stored that cannot be read names no vendor: never saved
     QString vendorName;
     QString startDate, endDate;  // yyyymmdd
     QString materialRemark, remark;

@@ -7,6 +7,17 @@
 
 namespace k7::shell {
 
+namespace {
+
+// The program's own option: one that cannot be read is not set, as NULL.
+int setting(const Recordset& rs, const QString& column)
+{
+    const Held<int> v = rs.integer(0, column);
+    return v.isHeld() ? *v : 0;
+}
+
+} // namespace
+
 const QStringList& HomePageStore::switchColumns()
 {
     static const QStringList c = {"Flag_Contact", "Flag_Receive", "Flag_Pay", "Flag_Order", "Flag_Start", "Flag_End"};
@@ -28,7 +39,7 @@ Result<LookAhead> HomePageStore::lookAhead() const
         return rs.error();
     if (rs->empty())
         return LookAhead{};
-    return LookAhead{rs->integer(0, "Start_Date"), rs->integer(0, "End_Date")};
+    return LookAhead{setting(*rs, "Start_Date"), setting(*rs, "End_Date")};
 }
 
 Result<ReminderSwitches> HomePageStore::switches() const
@@ -39,7 +50,7 @@ Result<ReminderSwitches> HomePageStore::switches() const
         return rs.error();
     ReminderSwitches sw{};
     for (int i = 0; i < 6; ++i)
-        sw[size_t(i)] = rs->integer(0, switchColumns()[i]);
+        sw[size_t(i)] = setting(*rs, switchColumns()[i]);
     return sw;
 }
 

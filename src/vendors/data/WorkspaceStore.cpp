@@ -117,11 +117,14 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
             put("Order_Month", month(t("Order_Month")));
             put("Start_Date", fmt::date(t("Start_Date")));
             put("End_Date", fmt::date(t("End_Date")));
-            const int status = rs->integer(i, QStringLiteral("Order_Status"));
+            const Held<int> status = rs->integer(i, QStringLiteral("Order_Status"));
             // A step without a title shows its number.
-            put("Order_Status", status >= 0 && status < flowTitles.size() && !flowTitles.at(status).isEmpty()
-                                    ? flowTitles.at(status)
-                                    : QString::number(status));
+            if (status.isUnread())
+                put("Order_Status", Money::unreadText());
+            else
+                put("Order_Status", *status >= 0 && *status < flowTitles.size() && !flowTitles.at(*status).isEmpty()
+                                        ? flowTitles.at(*status)
+                                        : QString::number(*status));
             money("Cost_Net", "Cost_Net");
             break;
         }
@@ -137,7 +140,7 @@ Result<PageRows> WorkspaceStore::page(VendorPage p, qint64 vendor, const QString
                 put(c, t(c));
             put("Deadline", fmt::date(t("Deadline")));
             put("Order_Month", month(t("Order_Month")));
-            put("Date_Num", rs->integer(i, QStringLiteral("Date_Num")));
+            put("Date_Num", heldValue(rs->integer(i, QStringLiteral("Date_Num"))));
             money("Cost_Left", "Cost_Left");
             break;
         case VendorPage::OwnerChanges:
