@@ -35,7 +35,7 @@ protected:
 
 TEST_P(UnreadExtensionLength, ShownAsUnreadAndNeverGivenBackAsANumber)
 {
-    const QString refusal = unreadRefusal(QStringLiteral("扩版长度"));
+    const QString refusal = unreadStateRefusal(QStringLiteral("扩版长度"));
     struct Case {
         const char* what;
         std::function<QString()> act;  // the message shown, empty when none

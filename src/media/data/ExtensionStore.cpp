@@ -216,7 +216,7 @@ ExtensionSaveResult ExtensionStore::save(qint64 id, qint64 readSlot, const Exten
         out.error = DbError();
     }
     if (unreadLength) {
-        out.issue = ExtensionIssue{ExtensionField::Length, unreadRefusal(kLengthField)};
+        out.issue = ExtensionIssue{ExtensionField::Length, unreadStateRefusal(kLengthField)};
         out.error = DbError();
     }
     return out;
@@ -240,7 +240,7 @@ bool ExtensionStore::remove(qint64 id, qint64 readSlot, DbError* error, DbError*
         // The total cannot give back a length that cannot be read.
         if (length.isUnread()) {
             if (e)
-                e->text = unreadRefusal(kLengthField);
+                e->text = unreadStateRefusal(kLengthField);
             return false;
         }
         return takeFromTotal(m_db, readSlot, date, *length, e);

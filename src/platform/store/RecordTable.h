@@ -139,9 +139,9 @@ bool isUnread(const QVariant& member);
 // ("折让金额无法读取,请重新输入!"): the member itself, or a figure that had
 // to be made of it.
 QString unreadRefusal(const QString& field);
-// Why an action is refused when a stored state it depends on (a status,
-// a lock, an audit mark) cannot be read, naming `field` ("锁定状态无法读取!"):
-// nobody typed it, so nothing is to be typed anew.
+// Why an action is refused when a stored value it depends on (a status,
+// a lock, an audit mark, a length to give back) cannot be read, naming
+// `field` ("锁定状态无法读取!"): nothing the user types anew mends it.
 QString unreadStateRefusal(const QString& field);
 // Why a member's value cannot be stored in a column of `type` as given,
 // naming `field`: a text beyond the column's width, a typed number that is
