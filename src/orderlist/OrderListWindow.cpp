@@ -176,7 +176,11 @@ OrderListWindow::OrderListWindow(int view, QWidget* parent)
         m_steps = *steps;
     feed()->setConverter(QStringLiteral("Audit_User"), [](const QVariant& v) { return QVariant(v.toString().toUpper()); });
     feed()->setConverter(QStringLiteral("Order_Status"),
-                         [this](const QVariant& v) { return QVariant(m_steps.title(v.toInt())); });
+                         [this](const QVariant& v) {
+                             // A step that cannot be read names none and shows as such.
+                             const Held<int> step = storedInt(v);
+                             return QVariant(step.isHeld() ? m_steps.title(*step) : Money::unreadText());
+                         });
     feed()->setRowHook([this](int row) { fillFlowColumns(row); });
     // Each row costs two sub-selects: smaller batches keep the window answering
     // while the rest is read.

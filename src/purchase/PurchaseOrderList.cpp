@@ -1,4 +1,5 @@
 #include "purchase/PurchaseOrderList.h"
+#include "platform/money/Money.h"
 
 #include "core/PurchaseOrders.h"
 #include "core/WindowRegisters.h"
@@ -20,10 +21,14 @@
 namespace k7::purchase {
 
 namespace {
-QString flowTitle(int step)
+// A step that cannot be read names none and shows as such.
+QString flowTitle(const QVariant& stored)
 {
+    const Held<int> step = storedInt(stored);
+    if (step.isUnread())
+        return Money::unreadText();
     const QStringList& t = Session::current().strFlowTitle;
-    return step >= 0 && step < t.size() ? t.at(step) : QString();
+    return *step >= 0 && *step < t.size() ? t.at(*step) : QString();
 }
 } // namespace
 
@@ -93,7 +98,7 @@ PurchaseOrderList::PurchaseOrderList(QWidget* parent) : dialogs::ListWindow(pare
     field("P.Show_Status", "收到播证", "NUMBER", " |0|1|", "");
     setFilterFields(fields, QStringLiteral("媒介订单信息查询"));
 
-    feed()->setConverter(QStringLiteral("Order_Status"), [](const QVariant& v) { return QVariant(flowTitle(v.toInt())); });
+    feed()->setConverter(QStringLiteral("Order_Status"), [](const QVariant& v) { return QVariant(flowTitle(v)); });
     feed()->setRowHook([this](int row) {
         const QVector<qint64>& colors = Session::current().lngFlowColor;
         const int step = Session::current().strFlowTitle.indexOf(grid()->text(row, "Order_Status"));

@@ -1,6 +1,7 @@
 // The order list window: loading, views, filter, sort, the workflow keys
 // with the submission's mail, lock and delete.
 #include "OrderFixture.h"
+#include "support/StoredValues.h"
 #include "SmtpServer.h"
 #include "dialogs/FilterDialog.h"
 #include "orderlist/OrderAuditDialog.h"
@@ -104,6 +105,25 @@ TEST_P(OrderListWindowTest, DisplayModeOneOpensEmptyUntilF5AndViewsReloadKeeping
     w.grid()->setCurrentCell(1, 10);
     w.reload();
     EXPECT_EQ(w.selectedOrder().orderId, QStringLiteral("O2"));
+}
+
+// A step that cannot be read names no step: the list shows it so, never the
+// first step's title.
+TEST_P(OrderListWindowTest, AStepThatCannotBeReadShowsAsUnread)
+{
+    test::widenColumnTo(db(), QStringLiteral("ad_Order"), QStringLiteral("Order_Status"), QStringLiteral("BIGINT"));
+    QStringList marks{QStringLiteral("3000000000")};
+    if (db().dialect().driver() == DbDriver::Sqlite)
+        marks << QStringLiteral("abc");
+    for (const QString& mark : marks) {
+        SCOPED_TRACE(mark.toStdString());
+        ASSERT_TRUE(db().exec(QStringLiteral("Update ad_Order Set Order_Status=? Where Order_ID='O2'"),
+                              {mark == QLatin1String("abc") ? QVariant(mark) : QVariant(mark.toLongLong())}));
+        OrderListWindow w(2);
+        ASSERT_EQ(w.grid()->rowCount(), 3);
+        EXPECT_EQ(w.grid()->text(0, QStringLiteral("Order_Status")), QStringLiteral("录入"));
+        EXPECT_EQ(w.grid()->text(1, QStringLiteral("Order_Status")), Money::unreadText());
+    }
 }
 
 TEST_P(OrderListWindowTest, AScreenReadersToggleOfAViewOptionShowsThatView)

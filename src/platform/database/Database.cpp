@@ -195,9 +195,8 @@ bool Recordset::flag(int row, const QString& field) const
     return v.isHeld() && *v != 0;
 }
 
-Held<int> Recordset::integer(int row, const QString& field, int fallback) const
+Held<int> storedInt(const QVariant& v, int fallback)
 {
-    const QVariant v = value(row, field);
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
         return fallback;
     std::optional<qlonglong> n = detail::storedWhole(v);
@@ -211,6 +210,11 @@ Held<int> Recordset::integer(int row, const QString& field, int fallback) const
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return Held<int>::unread();
     return int(*n);
+}
+
+Held<int> Recordset::integer(int row, const QString& field, int fallback) const
+{
+    return storedInt(value(row, field), fallback);
 }
 
 Database::Database()

@@ -72,6 +72,9 @@ QString TableGrants(const TableRights& rights);
 
 // Rows fetched whole, like a client-side static cursor. Field lookups by
 // name ignore case, so PostgreSQL's folded names read the same.
+// A stored whole number as Recordset::integer() reads it.
+Held<int> storedInt(const QVariant& stored, int fallback = 0);
+
 class Recordset {
 public:
     int size() const { return static_cast<int>(m_rows.size()); }
