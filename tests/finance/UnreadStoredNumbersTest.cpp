@@ -17,18 +17,8 @@ using receivables::CashDocument;
 using receivables::VoucherInvoice;
 using receivables::VoucherStore;
 
-// Text naming no number (only SQLite keeps it in an INTEGER column) and a
-// number beyond int (PostgreSQL in the column widened to BIGINT, as an
-// older version may have left it).
-struct Unread {
-    QVariant value;
-    bool sqliteOnly;
-};
-const Unread kUnread[] = {{QStringLiteral("abc"), true}, {QVariant(qlonglong(3000000000LL)), false}};
-
 class UnreadCashNumbers : public VoucherFixture {
 protected:
-    bool postgres() { return db().dialect().driver() == DbDriver::Postgres; }
     // What the deletions and the voucher's save may write.
     QStringList everything()
     {
@@ -38,18 +28,6 @@ protected:
                + rows("SELECT Balance_ID, ID, Cost FROM fa_Vendor_Balance_Detail ORDER BY Balance_ID, ID")
                + rows("SELECT Balance_ID, Item, Invoice_No, Cost, Del_Flag FROM fa_Vendor_Balance_Invoice "
                       "ORDER BY Balance_ID, Invoice_No");
-    }
-    void eachUnread(const QString& table, const QString& column, const QString& where,
-                    const std::function<void()>& check)
-    {
-        widenColumnTo(db(), table, column, QStringLiteral("BIGINT"));
-        for (const Unread& u : kUnread) {
-            if (u.sqliteOnly && postgres())
-                continue;
-            SCOPED_TRACE((column + " = " + u.value.toString()).toStdString());
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), {u.value}));
-            check();
-        }
     }
 };
 
@@ -105,7 +83,7 @@ TEST_P(UnreadCashNumbers, AnUnreadStatusOrInvoiceItemRefusesAndWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        eachUnread(c.table, c.column, c.where, [&] {
+        eachUnreadWhole(db(), c.table, c.column, c.where, [&] {
             const QStringList before = everything();
             EXPECT_EQ(c.act(), c.refusal);
             EXPECT_EQ(everything(), before);

@@ -62,23 +62,14 @@ TEST_P(UnreadExtensionLength, ShownAsUnreadAndNeverGivenBackAsANumber)
          },
          refusal},
     };
-    // Text naming no number only SQLite keeps in an INTEGER column; a number
-    // beyond int PostgreSQL keeps in the column widened to BIGINT.
-    widenColumnTo(db(), "s_Daypart_Append", "Length", "BIGINT");
-    const bool postgres = db().dialect().driver() == DbDriver::Postgres;
-    for (const auto& [value, sqliteOnly] : {std::pair{QVariant(QStringLiteral("abc")), true},
-                                            std::pair{QVariant(qlonglong(3000000000LL)), false}}) {
-        if (sqliteOnly && postgres)
-            continue;
-        SCOPED_TRACE(value.toString().toStdString());
-        ASSERT_TRUE(db().exec("UPDATE s_Daypart_Append SET Length = ? WHERE ID = ?", {value, m_id}));
+    eachUnreadWhole(db(), "s_Daypart_Append", "Length", QStringLiteral("ID = %1").arg(m_id), [&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             const QStringList before = everything();
             EXPECT_EQ(c.act(), c.expected);
             EXPECT_EQ(everything(), before);
         }
-    }
+    });
 }
 
 K7_DB_TEST_SUITE(UnreadExtensionLength);

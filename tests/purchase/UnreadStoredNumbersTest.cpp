@@ -15,15 +15,6 @@ namespace {
 
 using namespace k7::purchase;
 
-// Text naming no number (only SQLite keeps it in an INTEGER column) and a
-// number beyond int (PostgreSQL in the column widened to BIGINT, as an
-// older version may have left it).
-struct Unread {
-    QVariant value;
-    bool sqliteOnly;
-};
-const Unread kUnread[] = {{QStringLiteral("abc"), true}, {QVariant(qlonglong(3000000000LL)), false}};
-
 class UnreadStoredNumbers : public PurchaseDbTest {
 protected:
     void SetUp() override
@@ -40,7 +31,6 @@ protected:
         ASSERT_EQ(g->created.size(), 2);
         addPayment(60, "ME261214001", "100", 0);
     }
-    bool postgres() { return db().dialect().driver() == DbDriver::Postgres; }
     PurchaseStore store() { return PurchaseStore(db(), user(), FlowRules{6, 5}); }
     // What any of the stores below may write.
     QStringList everything()
@@ -50,20 +40,6 @@ protected:
                       "ORDER BY Purchase_ID")
                + rows("SELECT ID, Purchase_ID, Payment1, Cost FROM ad_Purchase_Payment ORDER BY ID")
                + rows("SELECT Purchase_Flag, Cost_Media FROM ad_Order") + rows("SELECT COUNT(*) FROM Log");
-    }
-    // Stores each value that cannot be read in `column` of the rows `where`
-    // names, then runs `check` with nothing written since.
-    void eachUnread(const QString& table, const QString& column, const QString& where,
-                    const std::function<void()>& check)
-    {
-        widenColumnTo(db(), table, column, QStringLiteral("BIGINT"));
-        for (const Unread& u : kUnread) {
-            if (u.sqliteOnly && postgres())
-                continue;
-            SCOPED_TRACE((column + " = " + u.value.toString()).toStdString());
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), {u.value}));
-            check();
-        }
     }
 };
 
@@ -116,7 +92,7 @@ TEST_P(UnreadStoredNumbers, AnActionOnAStateThatCannotBeReadIsRefusedNamingIt)
         SCOPED_TRACE(c.refusal);
         const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.column, c.table, c.where);
         const qlonglong was = db().scalar(read).toLongLong();
-        eachUnread(c.table, c.column, c.where, [&] {
+        eachUnreadWhole(db(), c.table, c.column, c.where, [&] {
             const QStringList before = everything();
             EXPECT_EQ(c.act(), QString::fromUtf8(c.refusal));
             EXPECT_EQ(everything(), before);
@@ -132,7 +108,7 @@ TEST_P(UnreadStoredNumbers, ASaveOnALockThatCannotBeReadIsRefusedNamingIt)
 {
     auto r = store().load("ME261214001");
     ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
-    eachUnread("ad_Purchase", "Lock_Status", "Purchase_ID = 'ME261214001'", [&] {
+    eachUnreadWhole(db(), "ad_Purchase", "Lock_Status", "Purchase_ID = 'ME261214001'", [&] {
         const QStringList before = everything();
         PurchaseEdit e;
         e.vendorNo = "V-1";
@@ -153,19 +129,19 @@ TEST_P(UnreadStoredNumbers, AShownNumberThatCannotBeReadShowsAsUnread)
     ASSERT_TRUE(db().exec("INSERT INTO m_Material (Material_ID, Material_Name, Length) VALUES (3, '春节版', 15)"));
     ASSERT_TRUE(db().exec("INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, New_Flag, \"row\") "
                           "VALUES ('BK1', 'A', 3, 1, 1)"));
-    eachUnread("ad_Purchase", "Booking_Status", "Purchase_ID = 'ME261214001'", [&] {
+    eachUnreadWhole(db(), "ad_Purchase", "Booking_Status", "Purchase_ID = 'ME261214001'", [&] {
         auto r = store().load("ME261214001");
         ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
         EXPECT_EQ(CategoryText(r->header.category), Money::unreadText());
     });
-    eachUnread("m_Material", "Length", "Material_ID = 3", [&] {
+    eachUnreadWhole(db(), "m_Material", "Length", "Material_ID = 3", [&] {
         auto r = store().load("ME261214001");
         ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
         ASSERT_EQ(r->materials.size(), 1u);
         EXPECT_EQ(heldText(r->materials[0].length), Money::unreadText());
         EXPECT_TRUE(r->materials[0].isNew);
     });
-    eachUnread("ad_Purchase_Payment", "Audit_Flag", "ID = 60", [&] {
+    eachUnreadWhole(db(), "ad_Purchase_Payment", "Audit_Flag", "ID = 60", [&] {
         auto r = store().load("ME261214001");
         ASSERT_TRUE(r.ok()) << r.error().text.toStdString();
         ASSERT_EQ(r->payments.size(), 1u);

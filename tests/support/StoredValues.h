@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -84,5 +85,25 @@ private:
     Database& m_db;
     QString m_table;
 };
+
+// Stores in `column` of the rows of `table` that `where` names each whole
+// number the program cannot read: text naming no number (only SQLite keeps
+// it in an INTEGER column) and a number beyond int (PostgreSQL in the
+// column widened to BIGINT, as an older version may have left it); runs
+// `check` after each.
+inline void eachUnreadWhole(Database& db, const QString& table, const QString& column, const QString& where,
+                            const std::function<void()>& check)
+{
+    widenColumnTo(db, table, column, QStringLiteral("BIGINT"));
+    const bool postgres = db.dialect().driver() == DbDriver::Postgres;
+    for (const auto& [value, sqliteOnly] : {std::pair{QVariant(QStringLiteral("abc")), true},
+                                            std::pair{QVariant(qlonglong(3000000000LL)), false}}) {
+        if (sqliteOnly && postgres)
+            continue;
+        SCOPED_TRACE((column + " = " + value.toString()).toStdString());
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), {value}));
+        check();
+    }
+}
 
 } // namespace k7::test
