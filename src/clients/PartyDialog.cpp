@@ -372,16 +372,23 @@ void PartyDialog::loadParty()
     m_loadedProvince = p.province;
     m_loadedCity = p.city;
     QComboBox* province = list(QStringLiteral("Province"));
+    m_provinceShown = p.province == Held<int>(0);
     if (p.province.isHeld()) {
-        if (const int i = province->findData(*p.province); i >= 0)
+        if (const int i = province->findData(*p.province); i >= 0) {
             province->setCurrentIndex(i);
+            m_provinceShown = true;
+        }
         if (m_form.citiesFollowProvince && m_cityProvince != *p.province)
             fillCities(*p.province);
     }
+    m_provinceAtLoad = province->currentData();
     QComboBox* city = list(QStringLiteral("City"));
+    m_cityShown = p.city == Held<int>(0);
     if (p.city.isHeld())
-        if (const int i = city->findData(*p.city); i >= 0)
+        if (const int i = city->findData(*p.city); i >= 0) {
             city->setCurrentIndex(i);
+            m_cityShown = true;
+        }
     const QString owner = p.value(QStringLiteral("Create_User"));
     chooseOwner(owner, m_store->userName(owner));
     const QString next = p.value(QStringLiteral("Date1"));
@@ -435,11 +442,13 @@ Party PartyDialog::fromFields() const
     QComboBox* city = list(QStringLiteral("City"));
     p.province = province->currentIndex() >= 0 ? province->currentData().toInt() : 0;
     p.city = city->currentIndex() >= 0 ? city->currentData().toInt() : 0;
-    // No choice made over an unread number keeps it as stored.
+    // A stored number the list could not show (unread, or no entry of the
+    // list) stays as stored while no choice was made over it; a city only
+    // while its province is the one loaded.
     if (!request().isNew()) {
-        if (m_loadedProvince.isUnread() && p.province == Held<int>(0))
+        if (!m_provinceShown && p.province == Held<int>(0))
             p.province = m_loadedProvince;
-        if (m_loadedCity.isUnread() && p.city == Held<int>(0))
+        if (!m_cityShown && p.city == Held<int>(0) && province->currentData() == m_provinceAtLoad)
             p.city = m_loadedCity;
     }
     p.active = m_active->isChecked();

@@ -131,7 +131,10 @@ private:
     int m_cityProvince = -1;  // the province whose cities the city list holds
     // The loaded province and city; one that could not be read is kept
     // while its list shows no choice.
+    // What the record held, and whether the lists could show it.
     Held<int> m_loadedProvince = 0, m_loadedCity = 0;
+    bool m_provinceShown = true, m_cityShown = true;
+    QVariant m_provinceAtLoad;
 };
 
 } // namespace k7::clients

@@ -52,6 +52,19 @@ TEST_P(UnreadStoredNumbers, AreNeverTakenForZero)
                     + rows("SELECT Province, City, Tel FROM crm_Client WHERE Client_ID = 1").join(';');
          },
          [](const QString& stored) { return "1|" + stored + '|' + stored + "|010-9"; }},
+        {"a client saved from its dialog keeps the city its unread province left unshown",
+         "crm_Client",
+         {"Province"},
+         {"DROP VIEW v_ClientInfo", "ALTER TABLE crm_Client ALTER COLUMN Province TYPE BIGINT"},
+         [&] { ASSERT_TRUE(db().exec("UPDATE crm_Client SET City = 1101 WHERE Client_ID = 1")); },
+         [&] {
+             ClientDialog d(RecordRequest::edit(QStringLiteral("1")), nullptr, "1111");
+             d.box("Tel")->setText("010-9");
+             d.okButton()->click();
+             return d.recordResult().savedKey + '|'
+                    + rows("SELECT Province, City, Tel FROM crm_Client WHERE Client_ID = 1").join(';');
+         },
+         [](const QString& stored) { return "1|" + stored + "|1101|010-9"; }},
         {"a contact's sex shows that it cannot be read",
          "crm_Contact",
          {"Sex"},
