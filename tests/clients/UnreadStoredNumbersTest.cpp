@@ -37,6 +37,14 @@ TEST_P(UnreadStoredNumbers, AreNeverTakenForZero)
         std::function<QString()> act;
         std::function<QString(const QString& stored)> expected;
     };
+    // Client 1's phone changed in its dialog and saved.
+    const auto saveFromDialog = [&] {
+        ClientDialog d(RecordRequest::edit(QStringLiteral("1")), nullptr, "1111");
+        d.box("Tel")->setText("010-9");
+        d.okButton()->click();
+        return d.recordResult().savedKey + '|'
+               + rows("SELECT Province, City, Tel FROM crm_Client WHERE Client_ID = 1").join(';');
+    };
     const Case cases[] = {
         {"a client saved from its dialog keeps the province and city it could not read",
          "crm_Client",
@@ -44,26 +52,14 @@ TEST_P(UnreadStoredNumbers, AreNeverTakenForZero)
          {"DROP VIEW v_ClientInfo", "ALTER TABLE crm_Client ALTER COLUMN Province TYPE BIGINT",
           "ALTER TABLE crm_Client ALTER COLUMN City TYPE BIGINT"},
          [] {},
-         [&] {
-             ClientDialog d(RecordRequest::edit(QStringLiteral("1")), nullptr, "1111");
-             d.box("Tel")->setText("010-9");
-             d.okButton()->click();
-             return d.recordResult().savedKey + '|'
-                    + rows("SELECT Province, City, Tel FROM crm_Client WHERE Client_ID = 1").join(';');
-         },
+         saveFromDialog,
          [](const QString& stored) { return "1|" + stored + '|' + stored + "|010-9"; }},
         {"a client saved from its dialog keeps the city its unread province left unshown",
          "crm_Client",
          {"Province"},
          {"DROP VIEW v_ClientInfo", "ALTER TABLE crm_Client ALTER COLUMN Province TYPE BIGINT"},
          [&] { ASSERT_TRUE(db().exec("UPDATE crm_Client SET City = 1101 WHERE Client_ID = 1")); },
-         [&] {
-             ClientDialog d(RecordRequest::edit(QStringLiteral("1")), nullptr, "1111");
-             d.box("Tel")->setText("010-9");
-             d.okButton()->click();
-             return d.recordResult().savedKey + '|'
-                    + rows("SELECT Province, City, Tel FROM crm_Client WHERE Client_ID = 1").join(';');
-         },
+         saveFromDialog,
          [](const QString& stored) { return "1|" + stored + "|1101|010-9"; }},
         {"a contact's sex shows that it cannot be read",
          "crm_Contact",
