@@ -234,13 +234,11 @@ Result<qint64> ContactStore::save(const Contact& c, bool isNew) const
     // A stored contact stays with the party the window read it under.
     const qint64 party = c.party;
     QString linkman = trimmed(c.linkman);
-    qint64 id = 0;  // of a stored contact
-    if (!isNew) {
-        const auto key = heldKey(c.id);
-        if (!key)
-            return key.error();
-        id = *key;
-    }
+    // A new one draws its key below; a stored one's must be read.
+    const auto key = isNew ? Result<qint64>(qint64(0)) : heldKey(c.id);
+    if (!key)
+        return key.error();
+    qint64 id = *key;
     if (!isNew && m_kind.nameFixed) {
         const SqlFragment where = heldRow(id, party);
         auto stored = read(QStringLiteral("SELECT Linkman FROM %1 WHERE ").arg(m_kind.table) + where.text, where.params);
@@ -373,13 +371,11 @@ Result<qint64> VisitStore::save(const Visit& v, bool isNew, const QString& conta
     if (v.linkman.isHeld())
         if (Status s = holdContact(m_kind.contactTable, *v.linkman, party); !s)
             return s.error();
-    qint64 id = 0;  // of a stored record
-    if (!isNew) {
-        const auto key = heldKey(v.id);
-        if (!key)
-            return key.error();
-        id = *key;
-    }
+    // A new one draws its key below; a stored one's must be read.
+    const auto key = isNew ? Result<qint64>(qint64(0)) : heldKey(v.id);
+    if (!key)
+        return key.error();
+    qint64 id = *key;
     const RecordTable<Visit> table = visitColumns().in(m_kind.table);
     Visit row = v;  // a new one takes its key below
     const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(id, party));
@@ -479,13 +475,11 @@ Result<qint64> DocumentStore::save(const Document& d, bool isNew) const
     const qint64 party = d.party;
     const RecordTable<Document> table = documentColumns().in(m_kind.table);
     Document row = d;  // a new one takes its key below
-    qint64 id = 0;  // of a stored document
-    if (!isNew) {
-        const auto key = heldKey(d.id);
-        if (!key)
-            return key.error();
-        id = *key;
-    }
+    // A new one draws its key below; a stored one's must be read.
+    const auto key = isNew ? Result<qint64>(qint64(0)) : heldKey(d.id);
+    if (!key)
+        return key.error();
+    qint64 id = *key;
     const auto judged = isNew ? table.judge(row) : table.judge(row, db(), heldRow(id, party));
     if (!judged)
         return judged.error();
