@@ -114,6 +114,21 @@ protected:
         EXPECT_TRUE(admin.exec("GRANT " + staff + " TO " + person));
         return person;
     }
+    // A database its owner role "Owner-Pw1" made with the program's tables,
+    // and a person "Anna-Pw1" of the staff's group role.
+    struct Staffed {
+        QString owner, database, staff, person;
+    };
+    void makeStaffedDatabase(Staffed& s)
+    {
+        s.owner = makeRole("Owner-Pw1");
+        s.database = makeDatabase(s.owner);
+        const core::NewDatabase made =
+            core::CreateDatabase(settingsOf(s.database, s.owner, "Owner-Pw1"), true, "Init-pw1");
+        ASSERT_TRUE(made.ok) << made.error.toStdString();
+        s.staff = makeStaff();
+        s.person = makePerson(s.staff, "Anna-Pw1");
+    }
     // What the owner of the tables runs in the database for the staff.
     void grantStaff(const QString& database, const QString& owner, const QString& ownerPassword, const QString& staff)
     {
@@ -330,12 +345,10 @@ TEST_P(SharedServerTest, ARoleThatMayNotCreateTablesIsToldWhatItNeeds)
 // list and saves. A table left out of the grant is named.
 TEST_P(SharedServerTest, APersonsRoleIsToldWhichRightsItLacksAndWorksWithTheStaffsRights)
 {
-    const QString owner = makeRole("Owner-Pw1");
-    const QString database = makeDatabase(owner);
-    const core::NewDatabase made = core::CreateDatabase(settingsOf(database, owner, "Owner-Pw1"), true, "Init-pw1");
-    ASSERT_TRUE(made.ok) << made.error.toStdString();
-    const QString staff = makeStaff();
-    const QString person = makePerson(staff, "Anna-Pw1");
+    Staffed made;
+    makeStaffedDatabase(made);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString &owner = made.owner, &database = made.database, &staff = made.staff, &person = made.person;
     const ConnectionSettings anna = settingsOf(database, person, "Anna-Pw1");
 
     EXPECT_FALSE(signIn(anna, "lina", "Init-pw1"));
@@ -466,12 +479,10 @@ TEST_P(SharedServerTest, AnUpgradeIsMadeByTheOwnerOfTheTables)
 // the tables' owner runs; the server's own text follows whole.
 TEST_P(SharedServerTest, ARightTakenAwayWhileSignedInIsToldInTheProgramsWords)
 {
-    const QString owner = makeRole("Owner-Pw1");
-    const QString database = makeDatabase(owner);
-    const core::NewDatabase made = core::CreateDatabase(settingsOf(database, owner, "Owner-Pw1"), true, "Init-pw1");
-    ASSERT_TRUE(made.ok) << made.error.toStdString();
-    const QString staff = makeStaff();
-    const QString person = makePerson(staff, "Anna-Pw1");
+    Staffed made;
+    makeStaffedDatabase(made);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString &owner = made.owner, &database = made.database, &staff = made.staff, &person = made.person;
     grantStaff(database, owner, "Owner-Pw1", staff);
     core::hooks().changePassword = [](QWidget*) {
         ASSERT_TRUE(core::PasswordChange::apply("Init-pw1", "Anna-New2", "Anna-New2"));
