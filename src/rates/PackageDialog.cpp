@@ -60,11 +60,6 @@ PackageDialog::PackageDialog(const RecordRequest& request, QWidget* parent)
         if (key == QLatin1String("Media_ID"))
             pickLineMedia(row);
     });
-    // The vendor's own codes are kept in capitals where the system says so.
-    connect(m_lines, &PricedLineGrid::cellEdited, this, [this](int row, const QString& key) {
-        if (m_user.keyUseUpper && key == QLatin1String("Vendor_Code"))
-            m_lines->putCell(row, key, m_lines->text(row, key).toUpper());
-    });
     button(QStringLiteral("cmdCopyPrice"))->setEnabled(m_switches.changeClient && m_switches.changeVendor && !isReadOnly());
     m_copyPrice->setEnabled(m_switches.changeVendor);
     // Lines of an opened package keep their project once they have a time.
@@ -101,6 +96,11 @@ void PackageDialog::setUpColumns()
     if (!m_kind.systemType.isEmpty()
         && media::readColumnSettings(m_db, m_kind.systemType, media::ResourceGrid::PackageLines, settings))
         applySettings(layout, settings, false);
+    // Letters typed into the vendor's own codes turn to capitals where the
+    // system says so; a stored code stays as it is.
+    for (LineColumn& c : layout.columns)
+        if (c.key.compare(QLatin1String("Vendor_Code"), Qt::CaseInsensitive) == 0)
+            c.capitals = m_user.keyUseUpper;
     m_lines->setLineLayout(layout);
     if (!m_mediaId.isEmpty())
         buildPriceColumns();

@@ -178,6 +178,7 @@ void PricedLineGrid::setLineLayout(const LineLayout& layout)
         c.hidden = lc.hidden;
         c.merge = true;
         c.maxLength = lc.maxLength;
+        c.capitals = lc.capitals;
         if (lc.role == LineRole::Time)
             c.editMask = QStringLiteral("00:00");
         if (lc.role == LineRole::Number || lc.role == LineRole::Price || lc.role == LineRole::Discount)
@@ -519,7 +520,8 @@ void PricedLineGrid::pasteRowCommand()
                 refusal = cell.refusal;
             m_grid->setValue(cur, c, cell.value);
         } else {
-            m_grid->setValue(cur, c, col->maxLength > 0 ? leftCharacters(pieces.at(i), col->maxLength) : pieces.at(i));
+            const QString text = col->maxLength > 0 ? leftCharacters(pieces.at(i), col->maxLength) : pieces.at(i);
+            m_grid->setValue(cur, c, col->capitals ? text.toUpper() : text);
         }
     }
     putCell(cur, QStringLiteral("Daypart_ID"), QVariant());

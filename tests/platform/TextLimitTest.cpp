@@ -69,10 +69,67 @@ TEST(TextLimit, ALineBoxLimitsTypingButNeverTheTextItIsGiven)
     // A paste keeps what fits where it goes, the text after the cursor too.
     box.setText(QStringLiteral("ab"));
     box.setCursorPosition(1);
-    QApplication::clipboard()->setText(QStringLiteral("123456"));
+    QApplication::clipboard()->setText(QStringLiteral("1x3456"));
     box.paste();
-    EXPECT_EQ(box.text(), QStringLiteral("A123B"));
+    EXPECT_EQ(box.text(), QStringLiteral("a1X3b"));
     EXPECT_EQ(box.cursorPosition(), 4);
+}
+
+// A box that takes capitals turns only what the user enters into capitals:
+// a text set in code (a stored key) stays as given, and so does the part of
+// it around what is typed, pasted or committed by an input method.
+TEST(TextLimit, CapitalsTurnOnlyWhatIsEntered)
+{
+    enum How { Code, Keys, Paste, Commit };
+    struct Case {
+        How how;
+        const char16_t* given;  // set in code first
+        int from, to;           // the selection the entry replaces (-1: none, cursor at the end)
+        const char16_t* entry;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {Code, u"", -1, -1, u"john", u"john"},
+        {Keys, u"", -1, -1, u"ab1c", u"AB1C"},
+        {Keys, u"hz", -1, -1, u"acn", u"hzACN"},
+        {Keys, u"hzsof", 2, 2, u"x", u"hzXsof"},
+        {Keys, u"hzsof", 1, 3, u"a", u"hAof"},
+        {Keys, u"aa", 1, 1, u"a", u"aAa"},
+        {Paste, u"lina", 4, 4, u"ok", u"linaOK"},
+        {Paste, u"lina", 0, 4, u"wangfang", u"WANGFANG"},
+        {Commit, u"liu", -1, -1, u"yang", u"liuYANG"},
+        {Keys, u"straße", -1, -1, u"ß", u"straßeSS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.entry).toStdString());
+        QLineEdit box;
+        ui::typeCapitals(&box);
+        box.show();
+        box.setFocus();
+        box.setText(QString::fromUtf16(c.given));
+        if (c.from >= 0)
+            box.setSelection(c.from, c.to - c.from);
+        const QString entry = QString::fromUtf16(c.entry);
+        switch (c.how) {
+        case Code:
+            box.setText(entry);
+            break;
+        case Keys:
+            QTest::keyClicks(&box, entry);
+            break;
+        case Paste:
+            QApplication::clipboard()->setText(entry);
+            box.paste();
+            break;
+        case Commit: {
+            QInputMethodEvent commit;
+            commit.setCommitString(entry);
+            QApplication::sendEvent(&box, &commit);
+            break;
+        }
+        }
+        EXPECT_EQ(box.text(), QString::fromUtf16(c.shown));
+    }
 }
 
 // A number box keeps what is typed or pasted whole, however long, whether a

@@ -337,8 +337,7 @@ TEST_P(EditorTest, PackagePricesFollowTheLengthsAndTheSwitches)
         importSlots(d, true);
         EXPECT_EQ(d.lines()->text(0, "Media_ID"), "TV1");
         d.lines()->setCell(2, "Program_Name", "自填");
-        ASSERT_TRUE(d.lines()->grid()->model()->setData(
-            d.lines()->grid()->model()->index(2, d.lines()->grid()->columnByKey("Vendor_Code")), "ab-1"));
+        ASSERT_TRUE(test::keyIntoCell(*d.lines()->grid(), 2, "Vendor_Code", "ab-1"));
         EXPECT_EQ(d.lines()->text(2, "Vendor_Code"), "AB-1");
         d.lines()->setCell(2, "Start_Time", "2200");
         d.lines()->setCell(2, "End_Time", "2230");

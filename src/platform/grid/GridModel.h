@@ -34,6 +34,7 @@ struct Column {
     QString comboList;     // for Editor::Combo
     KeyFilter keyFilter = KeyFilter::None;
     int maxLength = 0;     // a text cell: most characters typed (a number cell keeps none)
+    bool capitals = false; // a text cell: letters typed turn to capitals
     QString editMask;      // QLineEdit input mask, e.g. "00:00"
     bool optionalDate = false;  // date editor offers "no date"
     // A number typed or pasted into the cell is read whole against this

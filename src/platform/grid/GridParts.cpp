@@ -129,6 +129,8 @@ void limitCellTyping(QLineEdit* box, const Column& col)
         ui::markNumberBox(box);
     else if (col.maxLength > 0)
         ui::limitTyping(box, col.maxLength);
+    if (col.capitals && !col.readsNumber())
+        ui::typeCapitals(box);
 }
 
 } // namespace

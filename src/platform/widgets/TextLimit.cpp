@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace k7::ui {
 
 namespace {
@@ -26,8 +28,10 @@ public:
     explicit BoxValidator(QLineEdit* box) : QValidator(box), m_box(box)
     {
         m_box->setProperty(HeldProperty, int(characterCount(m_box->text())));
+        m_before = m_box->text();
         // Text set in code leaves the box unmodified: what it was given.
         connect(m_box, &QLineEdit::textChanged, this, [this](const QString& t) {
+            m_before = t;
             if (!m_box->isModified())
                 m_box->setProperty(HeldProperty, int(characterCount(t)));
         });
@@ -44,9 +48,10 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        if (m_capitals)
-            input = input.toUpper();
-        // Text set in code is validated unmodified: it is kept whole.
+        // Text set in code is validated unmodified: it is kept whole, a
+        // stored key in its own letters.
+        if (m_capitals && m_box->isModified())
+            capitalizeTyped(input, pos);
         if (m_limit > 0 && m_box->isModified()) {
             const qsizetype most = std::max<qsizetype>(m_limit, m_box->property(HeldProperty).toInt());
             // What was typed or pasted beyond the room left stops there, as
@@ -65,8 +70,27 @@ public:
             m_inner->fixup(input);
     }
 
+    // Only what was just typed or pasted turns to capitals: the characters
+    // before the cursor that the text held before does not have. The rest of
+    // the text (a stored value the user edits) keeps its letters.
+    void capitalizeTyped(QString& input, int& pos) const
+    {
+        const qsizetype end = std::clamp<qsizetype>(pos, 0, input.size());
+        const qsizetype after = input.size() - end;
+        if (m_before.size() < after || QStringView(m_before).right(after) != QStringView(input).mid(end))
+            return;
+        qsizetype start = 0;
+        const qsizetype most = std::min(end, m_before.size() - after);
+        while (start < most && input[start] == m_before[start])
+            ++start;
+        const QString typed = input.mid(start, end - start).toUpper();
+        input = input.left(start) + typed + input.mid(end);
+        pos = int(start + typed.size());
+    }
+
     QLineEdit* m_box;
     QPointer<QValidator> m_inner;
+    QString m_before;  // the box's text before this change
     int m_limit = 0;
     bool m_capitals = false;
 };

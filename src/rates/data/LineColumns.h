@@ -40,6 +40,7 @@ struct LineColumn {
     QString format;       // as the settings write it: "#,###.##", "#.###%", "00:00"
     bool hidden = false;
     int maxLength = 0;    // a text column: most characters typed (0: no limit)
+    bool capitals = false;  // a text column: letters typed or pasted turn to capitals
     int lengthId = 0;     // a per-length price column of the old display style
     // A number column (Number, Price, Discount, Digits): what its table's
     // column holds. A discount's range is that of the stored fraction.
