@@ -8,5 +8,5 @@ UPDATE crm_Client SET Add_Invoice = '上海市闵行区虹梅路55号', Postcode
 INSERT INTO crm_Contact (ID, Client_ID, Linkman, Sex, Title, Dept, Tel_Office, Mail_Office, Flag, Create_Date, Create_User) VALUES (5, 2, '许静', 2, '', '市场部', '021-58001002', 'xujing@example.com', 0, '20260108', 'lina');
 INSERT INTO crm_Contact (ID, Client_ID, Linkman, Sex, Title, Dept, Tel_Office, Mail_Office, Flag, Create_Date, Create_User) VALUES (6, 4, '冯磊', 1, '', '媒介部', '010-65001001', 'fenglei@example.com', 1, '20260108', 'zhangwei');
 INSERT INTO crm_Contact (ID, Client_ID, Linkman, Sex, Title, Dept, Tel_Office, Mail_Office, Flag, Create_Date, Create_User) VALUES (7, 5, '韩梅', 2, '品牌总监', '品牌部', '010-65002001', 'hanmei@example.com', 1, '20260110', 'zhangwei');
-INSERT INTO sms_Contact (ID, Vendor_ID, Linkman, Sex, Title, Tel_Office, Mail_Office, Flag) VALUES (3, 2, '陆洋', 1, '', '021-63001001', 'luyang@example.com', 1);
-INSERT INTO sms_Contact (ID, Vendor_ID, Linkman, Sex, Title, Tel_Office, Mail_Office, Flag) VALUES (4, 1, '秦岚', 2, '', '010-68001002', 'qinlan@example.com', 0);
+INSERT INTO sms_Contact (ID, Vendor_ID, Linkman, Name1, Dept, Sex, Title, Tel_Office, Mail_Office, Flag) VALUES (3, 2, '陆洋', 'Lu Yang', '媒介部', 1, '', '021-63001001', 'luyang@example.com', 1);
+INSERT INTO sms_Contact (ID, Vendor_ID, Linkman, Name1, Dept, Sex, Title, Tel_Office, Mail_Office, Flag) VALUES (4, 1, '秦岚', 'Qin Lan', '广告部', 2, '', '010-68001002', 'qinlan@example.com', 0);
