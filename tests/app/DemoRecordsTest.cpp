@@ -31,6 +31,7 @@
 #include "support/DbSnapshot.h"
 #include "support/TestDb.h"
 #include "support/UserTyping.h"
+#include "platform/grid/Grid.h"
 #include "vendors/VendorDialog.h"
 #include "vendors/data/VendorStore.h"
 
@@ -213,6 +214,140 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
             before = std::move(after);
         }
     }
+}
+
+// A box that turns typed letters to capitals shows a stored value in its
+// own letters, and a save with another field changed keeps it and finds its
+// row by it; what is typed into the box still turns to capitals.
+TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
+{
+    ASSERT_EQ(session().intKeyUseUpper, 1);
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;  // the stored lower-case values
+        Open open;
+        const char* key;
+        const char* select;  // the boxes' columns, by the stored key
+        std::vector<std::pair<const char*, const char*>> boxes;  // column, stored text
+        const char* remark = "备注";
+    };
+    const Case cases[] = {
+        {"用户", {}, opensAlone<admin::UserDialog>(), "lina", "SELECT User_ID FROM sys_User WHERE User_ID = ?",
+         {{"User_ID", "lina"}}},
+        {"用户组", {"INSERT INTO sys_Group (Group_ID, Group_Name, Is_Active, Remark) VALUES ('ops', '运营组', 1, '')"},
+         opensAlone<admin::GroupDialog>(), "ops", "SELECT Group_ID FROM sys_Group WHERE Group_ID = ?", {{"Group_ID", "ops"}},
+         "描述"},
+        {"公司", {"INSERT INTO m_Company (Company_ID, Company_Name) VALUES ('bj', '星辰传媒北京分公司')"},
+         opensAlone<admin::CompanyDialog>(), "bj", "SELECT Company_ID FROM m_Company WHERE Company_ID = ?",
+         {{"Company_ID", "bj"}}},
+        {"部门", {"INSERT INTO m_Dept (Dept_ID, Dept_Name, Company_ID, Parent_Dept, Code, \"level\") "
+                  "VALUES ('d09', '北京销售部', 'HQ', 'D01', '0104', 2)"},
+         opensAlone<admin::DeptDialog>(), "d09", "SELECT Dept_ID FROM m_Dept WHERE Dept_ID = ?", {{"Dept_ID", "d09"}},
+         "工作描述"},
+        {"市场", {"INSERT INTO m_Market (Market_ID, Market_Name, Market_Type, Parent_Market, Code, \"level\", Is_End, "
+                  "Monitor_ACN, Market_ACN, Market_Sofres) VALUES ('hz', '杭州', '省级', 'CN', '0104', 2, 1, 1, 'hzacn', 'hzsof')"},
+         opensAlone<admin::MarketDialog>(), "hz",
+         "SELECT Market_ID, Market_ACN, Market_Sofres FROM m_Market WHERE Market_ID = ?",
+         {{"Market_ID", "hz"}, {"Market_ACN", "hzacn"}, {"Market_Sofres", "hzsof"}}},
+        {"媒体", {"INSERT INTO m_Media (Media_ID, Media_Name, Media_Type, Market_ID, Media_Level, Daypart_Flag, Unit, "
+                  "Unit_Name1, Unit_Name2) VALUES ('btv9', '京华九套', '电视', 'BJ', '02', 1, 60, 'min', 'sec')",
+                  "INSERT INTO m_Media_Vendor (Media_ID, Vendor_ID) SELECT 'btv9', Vendor_ID FROM m_Media_Vendor "
+                  "WHERE Media_ID = 'BTV1'"},
+         opensAlone<media::MediaDialog>(), "btv9", "SELECT Media_ID, Unit_Name1 FROM m_Media WHERE Media_ID = ?",
+         {{"Media_ID", "btv9"}, {"Unit_Name1", "min"}}},
+        {"客户联系人", {"UPDATE crm_Contact SET Linkman = 'amy wang' WHERE ID = 1"},
+         opens<clients::ContactDialog>(clients::clientContactKind()), "1", "SELECT Linkman FROM crm_Contact WHERE ID = ?",
+         {{"Linkman", "amy wang"}}},
+        {"供应商联系人", {"UPDATE sms_Contact SET Linkman = 'zhao min' WHERE ID = 1"},
+         opens<clients::ContactDialog>(vendors::vendorContactKind()), "1", "SELECT Linkman FROM sms_Contact WHERE ID = ?",
+         {{"Linkman", "zhao min"}}},
+        {"销售机会", {"UPDATE crm_Client_Chance SET Subject = 'summer drinks on tv' WHERE ID = 101"},
+         opensAlone<clients::ChanceDialog>(), "101", "SELECT Subject FROM crm_Client_Chance WHERE ID = ?",
+         {{"Subject", "summer drinks on tv"}}},
+    };
+    const auto boxOf = [](QWidget& d, const char* column) -> QLineEdit* {
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+            if (e->property("column").toString().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return e;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sql : c.rows)
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sql))) << sql;
+        QStringList stored;
+        for (const auto& b : c.boxes)
+            stored << QString::fromLatin1(b.second);
+        seams.messages.clear();
+        {
+            std::unique_ptr<ui::RecordDialog> d = c.open(QString::fromLatin1(c.key));
+            d->show();
+            for (const auto& [column, text] : c.boxes) {
+                QLineEdit* box = boxOf(*d, column);
+                ASSERT_NE(box, nullptr) << column;
+                EXPECT_EQ(box->text(), QString::fromLatin1(text)) << column;
+            }
+            QWidget* remark = remarkBox(*d, QString::fromUtf8(c.remark));
+            ASSERT_NE(remark, nullptr);
+            remark->setFocus();
+            typeText(remark, QStringLiteral("已核"));
+            d->okButton()->click();
+            EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+        }
+        Recordset rs;
+        ASSERT_TRUE(db().select(QString::fromLatin1(c.select), {QString::fromLatin1(c.key)}, rs));
+        ASSERT_EQ(rs.size(), 1);
+        QStringList kept;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            kept << rs.text(0, f);
+        EXPECT_EQ(kept, stored);
+
+        // Typing at the end of a box the user may change.
+        std::unique_ptr<ui::RecordDialog> d = c.open(QString::fromLatin1(c.key));
+        d->show();
+        for (const auto& [column, text] : c.boxes) {
+            QLineEdit* box = boxOf(*d, column);
+            if (box->isReadOnly() || !box->isEnabled() || !box->isVisibleTo(d.get()))
+                continue;
+            box->setFocus();
+            box->end(false);
+            QTest::keyClicks(box, QStringLiteral("x"));
+            EXPECT_EQ(box->text(), QString::fromLatin1(text) + QStringLiteral("X")) << column;
+        }
+    }
+
+    // A new user's ID typed in small letters is entered in capitals.
+    admin::UserDialog fresh(RecordRequest::newRecord());
+    fresh.show();
+    QLineEdit* id = boxOf(fresh, "User_ID");
+    ASSERT_NE(id, nullptr);
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("kim"));
+    EXPECT_EQ(id->text(), QStringLiteral("KIM"));
+
+    // The vendor's own code of a package line, a grid cell: shown and saved as
+    // stored, typed in capitals.
+    ASSERT_TRUE(db().exec("UPDATE s_Package_Detail SET Vendor_Code = 'v-ab' WHERE Package_ID = 'PA260105001' AND Item = 1"));
+    seams.messages.clear();
+    {
+        rates::PackageDialog d(RecordRequest::edit(QStringLiteral("PA260105001")));
+        d.show();
+        EXPECT_EQ(d.lines()->text(0, QStringLiteral("Vendor_Code")), QStringLiteral("v-ab"));
+        QWidget* remark = remarkBox(d, QStringLiteral("备注"));
+        ASSERT_NE(remark, nullptr);
+        remark->setFocus();
+        typeText(remark, QStringLiteral("已核"));
+        d.okButton()->click();
+        EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+    }
+    EXPECT_EQ(db().scalar("SELECT Vendor_Code FROM s_Package_Detail WHERE Package_ID = 'PA260105001' AND Item = 1").toString(),
+              QStringLiteral("v-ab"));
+    rates::PackageDialog d(RecordRequest::edit(QStringLiteral("PA260105001")));
+    d.show();
+    // A slot's line keeps its code: typed on a line of its own.
+    const int entry = d.lines()->lineCount();
+    ASSERT_TRUE(keyIntoCell(*d.lines()->grid(), entry, QStringLiteral("Vendor_Code"), QStringLiteral("v-cd")));
+    EXPECT_EQ(d.lines()->text(entry, QStringLiteral("Vendor_Code")), QStringLiteral("V-CD"));
 }
 
 } // namespace
