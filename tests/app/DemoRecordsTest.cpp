@@ -44,18 +44,18 @@
 namespace k7::test {
 namespace {
 
-using Open = std::function<std::unique_ptr<ui::RecordDialog>(const QString& key)>;
+using Open = std::function<std::unique_ptr<ui::RecordDialog>(const RecordRequest& request)>;
 
 template <class D, class... A>
 Open opens(A... args)
 {
-    return [=](const QString& key) { return std::make_unique<D>(args..., RecordRequest::edit(key)); };
+    return [=](const RecordRequest& r) { return std::make_unique<D>(args..., r); };
 }
 
 template <class D>
 Open opensAlone()
 {
-    return [](const QString& key) { return std::make_unique<D>(RecordRequest::edit(key)); };
+    return [](const RecordRequest& r) { return std::make_unique<D>(r); };
 }
 
 // A kind of record: the rows of its table that the demo holds, the dialog
@@ -73,11 +73,12 @@ struct Kind {
     // save keeps (no longer an initial one), a contact's saver, a client's
     // last contact.
     std::vector<SnapshotStamp> stamps = {};
-    // The records whose state forbids a change (a condition on the table),
-    // and what the save says of them.
-    const char* locked = nullptr;
-    const char* lockedText = nullptr;
+    // The records whose state forbids a change (a condition on the table):
+    // their list opens them read-only.
+    const char* readOnlyWhen = nullptr;
 };
+
+
 
 // The remark box as a screen reader finds it: the text box of that name.
 QWidget* remarkBox(QWidget& dialog, const QString& caption)
@@ -121,7 +122,7 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
         {"媒体", "m_Media", "Media_ID", "Remark", opensAlone<media::MediaDialog>()},
         {"素材", "m_Material", "Material_ID", "Remark", opensAlone<media::MaterialDialog>()},
         {"维护周期", "s_Daypart_Maintain", "ID", "Remark",
-         [](const QString& key) { return std::make_unique<media::MaintenanceDialog>(RecordRequest::edit(key), true); }},
+         [](const RecordRequest& r) { return std::make_unique<media::MaintenanceDialog>(r, true); }},
         {"客户", "crm_Client", "Client_ID", "Remark", opensAlone<clients::ClientDialog>()},
         {"供应商", "sms_Vendor", "Vendor_ID", "Remark", opensAlone<vendors::VendorDialog>()},
         {"客户联系人", "crm_Contact", "ID", "Remark", opens<clients::ContactDialog>(clients::clientContactKind()), nullptr,
@@ -129,29 +130,29 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
         {"供应商联系人", "sms_Contact", "ID", "Remark", opens<clients::ContactDialog>(vendors::vendorContactKind()), nullptr,
          "备注", {{"sms_Contact", "Create_User", "admin"}, {"sms_Contact", "Create_Date", "20261215"}}},
         {"客户联系记录", "crm_Visit", "ID", "Remark",
-         [](const QString& key) { return std::make_unique<clients::VisitDialog>(clients::clientVisitKind(), RecordRequest::edit(key)); },
+         [](const RecordRequest& r) { return std::make_unique<clients::VisitDialog>(clients::clientVisitKind(), r); },
          nullptr, "联系记录", {{"crm_Client", "Date2"}, {"crm_Client", "Date3"}}},
         {"供应商联系记录", "sms_Visit", "ID", "Remark",
-         [](const QString& key) { return std::make_unique<clients::VisitDialog>(vendors::vendorVisitKind(), RecordRequest::edit(key)); },
+         [](const RecordRequest& r) { return std::make_unique<clients::VisitDialog>(vendors::vendorVisitKind(), r); },
          nullptr, "联系记录", {{"sms_Vendor", "Date2"}, {"sms_Vendor", "Date3"}}},
         {"客户文档", "crm_File", "ID", "Remark",
-         [](const QString& key) { return std::make_unique<clients::DocumentDialog>(clients::clientDocumentKind(), RecordRequest::edit(key)); },
+         [](const RecordRequest& r) { return std::make_unique<clients::DocumentDialog>(clients::clientDocumentKind(), r); },
          nullptr, "文件说明"},
         {"销售机会", "crm_Client_Chance", "ID", "Remark", opensAlone<clients::ChanceDialog>()},
         {"销售报价", "crm_Client_Quote", "ID", "Remark",
-         [this](const QString& key) {
-             const qint64 chance = db().scalar("SELECT Chance_ID FROM crm_Client_Quote WHERE ID = ?", {key}).toLongLong();
-             return std::make_unique<clients::QuoteDialog>(RecordRequest::edit(key), chance);
+         [this](const RecordRequest& r) {
+             const qint64 chance = db().scalar("SELECT Chance_ID FROM crm_Client_Quote WHERE ID = ?", {r.key}).toLongLong();
+             return std::make_unique<clients::QuoteDialog>(r, chance);
          }},
         {"刊例", "s_Ratecard", "Ratecard_ID", "Remark", opensAlone<rates::RatecardDialog>()},
         {"套播", "s_Package", "Package_ID", "Remark", opensAlone<rates::PackageDialog>()},
-        {"预订", "ad_Keep", "Keep_ID", "Remark", opensAlone<bookings::BookingEditor>()},
+        {"预订", "ad_Keep", "Keep_ID", "Remark", opensAlone<bookings::BookingEditor>(), nullptr, "备注", {}, "Status <> 0"},
         {"应收款调帐", "fa_Client_Alter", "Alter_ID", "Remark", opens<FinanceDocumentDialog>(std::cref(adjustmentKind()))},
         {"应收款坏帐", "fa_Client_Bad", "Bad_ID", "Remark", opens<FinanceDocumentDialog>(std::cref(badDebtKind()))},
         {"发票申请", "fa_Client_Invoice", "Invoice_ID", "Remark", opensAlone<InvoiceApplicationDialog>(), nullptr, "备注", {},
-         "Status <> 0", "该申请单已开票,不能修改!"},
+         "Status <> 0"},
         {"付款申请", "fa_Vendor_App", "App_ID", "Remark", opensAlone<PaymentApplicationDialog>(), nullptr, "备注", {},
-         "Status <> 0", "该申请单已审核,不能修改!"},
+         "Status <> 0"},
         {"应付款调整", "fa_Vendor_Alter", "Alter_ID", "Remark",
          opens<FinanceDocumentDialog>(std::cref(payableAdjustmentKind()))},
         {"收款单", "fa_Client_Balance", "Balance_ID", "Remark", opensAlone<ReceiptDialog>()},
@@ -174,14 +175,28 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(k.name), key).toStdString());
             const QString where = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(k.remark, k.table, k.key);
             const QString remark = db().scalar(where, {keys.value(i, 0)}).toString();
-            const bool locked = k.locked
-                && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3").arg(k.table, k.key, k.locked),
+            const bool readOnly = k.readOnlyWhen
+                && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3").arg(k.table, k.key, k.readOnlyWhen),
                                {keys.value(i, 0)})
                            .toInt()
                     > 0;
             seams.messages.clear();
+            if (readOnly) {
+                // Shown, never saved: 关闭 closes without a question.
+                std::unique_ptr<ui::RecordDialog> d = k.open(RecordRequest::edit(key, true));
+                d->show();
+                EXPECT_FALSE(d->okButton()->isVisible());
+                EXPECT_EQ(d->cancelButton()->text(), QStringLiteral("关闭"));
+                d->cancelButton()->click();
+                EXPECT_FALSE(d->isVisible());
+                EXPECT_EQ(seams.messages.texts(), QStringList{});
+                DbSnapshot after = snapshotOf(db(), names);
+                EXPECT_EQ(unexpectedChanges(before, after, {}, {}, {}), QStringList{});
+                before = std::move(after);
+                continue;
+            }
             {
-                std::unique_ptr<ui::RecordDialog> d = k.open(key);
+                std::unique_ptr<ui::RecordDialog> d = k.open(RecordRequest::edit(key));
                 d->show();
                 EXPECT_EQ(seams.messages.texts(), QStringList{}) << "on opening";
                 QWidget* box = remarkBox(*d, QString::fromUtf8(k.caption));
@@ -196,15 +211,10 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
                     static_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
                 typeText(box, typed);
                 d->okButton()->click();
-                EXPECT_EQ(seams.messages.texts(), QStringList{locked ? k.lockedText : "修改保存成功!"});
-                EXPECT_EQ(d->isVisible(), locked);
+                EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
+                EXPECT_FALSE(d->isVisible());
             }
             DbSnapshot after = snapshotOf(db(), names);
-            if (locked) {
-                EXPECT_EQ(unexpectedChanges(before, after, {}, {}, {}), QStringList{}) << "a refused save wrote";
-                before = std::move(after);
-                continue;
-            }
             EXPECT_EQ(db().scalar(where, {keys.value(i, 0)}).toString(), remark + typed);
             std::vector<SnapshotStamp> stamps = k.stamps;
             stamps.push_back({k.table, "Modify_User", "admin"});
@@ -280,7 +290,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
             stored << QString::fromLatin1(b.second);
         seams.messages.clear();
         {
-            std::unique_ptr<ui::RecordDialog> d = c.open(QString::fromLatin1(c.key));
+            std::unique_ptr<ui::RecordDialog> d = c.open(RecordRequest::edit(QString::fromLatin1(c.key)));
             d->show();
             for (const auto& [column, text] : c.boxes) {
                 QLineEdit* box = boxOf(*d, column);
@@ -303,7 +313,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
         EXPECT_EQ(kept, stored);
 
         // Typing at the end of a box the user may change.
-        std::unique_ptr<ui::RecordDialog> d = c.open(QString::fromLatin1(c.key));
+        std::unique_ptr<ui::RecordDialog> d = c.open(RecordRequest::edit(QString::fromLatin1(c.key)));
         d->show();
         for (const auto& [column, text] : c.boxes) {
             QLineEdit* box = boxOf(*d, column);
