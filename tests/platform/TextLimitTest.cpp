@@ -12,6 +12,37 @@
 
 using namespace k7;
 
+namespace {
+
+// How a text reaches a box: set by the program, typed key by key, pasted, or
+// committed by an input method.
+enum How { Code, Keys, Paste, Commit };
+
+void enter(QLineEdit& box, How how, const QString& entry)
+{
+    switch (how) {
+    case Keys:
+        for (QChar ch : entry)
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+        break;
+    case Commit: {
+        QInputMethodEvent commit;
+        commit.setCommitString(entry);
+        QApplication::sendEvent(&box, &commit);
+        break;
+    }
+    case Paste:
+        QApplication::clipboard()->setText(entry);
+        box.paste();
+        break;
+    case Code:
+        box.setText(entry);
+        break;
+    }
+}
+
+} // namespace
+
 TEST(TextLimit, TypedOrPastedTextStopsAtTheLimit)
 {
     QPlainTextEdit box;
@@ -80,7 +111,6 @@ TEST(TextLimit, ALineBoxLimitsTypingButNeverTheTextItIsGiven)
 // it around what is typed, pasted or committed by an input method.
 TEST(TextLimit, CapitalsTurnOnlyWhatIsEntered)
 {
-    enum How { Code, Keys, Paste, Commit };
     struct Case {
         How how;
         const char16_t* given;  // set in code first
@@ -109,25 +139,7 @@ TEST(TextLimit, CapitalsTurnOnlyWhatIsEntered)
         box.setText(QString::fromUtf16(c.given));
         if (c.from >= 0)
             box.setSelection(c.from, c.to - c.from);
-        const QString entry = QString::fromUtf16(c.entry);
-        switch (c.how) {
-        case Code:
-            box.setText(entry);
-            break;
-        case Keys:
-            QTest::keyClicks(&box, entry);
-            break;
-        case Paste:
-            QApplication::clipboard()->setText(entry);
-            box.paste();
-            break;
-        case Commit: {
-            QInputMethodEvent commit;
-            commit.setCommitString(entry);
-            QApplication::sendEvent(&box, &commit);
-            break;
-        }
-        }
+        enter(box, c.how, QString::fromUtf16(c.entry));
         EXPECT_EQ(box.text(), QString::fromUtf16(c.shown));
     }
 }
@@ -172,7 +184,6 @@ TEST(TextLimit, ANumberBoxIsNeverCutToAnotherNumber)
 TEST(TextLimit, BoxesOfDigitsTakeFullWidthDigitsAsPlainOnes)
 {
     enum Kind { Digits, Mask };
-    enum How { Keys, Commit, Paste, Code };
     const struct {
         Kind kind;
         How how;
@@ -203,25 +214,7 @@ TEST(TextLimit, BoxesOfDigitsTakeFullWidthDigitsAsPlainOnes)
         box.show();
         box.setFocus();
         box.setCursorPosition(0);
-        switch (c.how) {
-        case Keys:
-            for (QChar ch : entry)
-                QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
-            break;
-        case Commit: {
-            QInputMethodEvent commit;
-            commit.setCommitString(entry);
-            QApplication::sendEvent(&box, &commit);
-            break;
-        }
-        case Paste:
-            QApplication::clipboard()->setText(entry);
-            box.paste();
-            break;
-        case Code:
-            box.setText(entry);
-            break;
-        }
+        enter(box, c.how, entry);
         EXPECT_EQ(box.text(), QString::fromUtf16(c.shown));
     }
 }
