@@ -13,8 +13,6 @@
 #include "clients/ClientDialog.h"
 #include "clients/PartyRecordDialogs.h"
 #include "clients/data/PartyRecords.h"
-#include "core/SystemSettings.h"
-#include "core/UserSession.h"
 #include "finance/CashDocumentDialog.h"
 #include "finance/FinanceDocumentDialog.h"
 #include "finance/InvoiceDialogs.h"
@@ -29,6 +27,7 @@
 #include "rates/RatecardDialog.h"
 #include "reports/SalesGoalDialog.h"
 #include "support/DbSnapshot.h"
+#include "support/DemoAdmin.h"
 #include "support/TestDb.h"
 #include "support/UserTyping.h"
 #include "platform/grid/Grid.h"
@@ -78,34 +77,7 @@ struct Kind {
     const char* readOnlyWhen = nullptr;
 };
 
-
-
-// The remark box as a screen reader finds it: the text box of that name.
-QWidget* remarkBox(QWidget& dialog, const QString& caption)
-{
-    for (QWidget* w : dialog.findChildren<QWidget*>()) {
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w))
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (a && a->text(QAccessible::Name).remove(u':').remove(u'*').trimmed() == caption)
-            return w;
-    }
-    return nullptr;
-}
-
-class DemoRecords : public DbTest {
-protected:
-    bool withDemo() const override { return true; }
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        Session& s = session();
-        s.strUserID = QStringLiteral("admin");
-        ASSERT_TRUE(core::LoadSystemSettings());
-        ASSERT_TRUE(core::LoadUserValues());
-        s.strToday = QStringLiteral("20261215");
-    }
-};
+class DemoRecords : public AdminOnDemo {};
 K7_DB_TEST_SUITE(DemoRecords);
 
 TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
@@ -199,7 +171,7 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
                 std::unique_ptr<ui::RecordDialog> d = k.open(RecordRequest::edit(key));
                 d->show();
                 EXPECT_EQ(seams.messages.texts(), QStringList{}) << "on opening";
-                QWidget* box = remarkBox(*d, QString::fromUtf8(k.caption));
+                QWidget* box = textBoxNamed(*d, QString::fromUtf8(k.caption));
                 if (!box) {
                     ADD_FAILURE() << "no " << k.caption;
                     continue;
@@ -297,7 +269,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
                 ASSERT_NE(box, nullptr) << column;
                 EXPECT_EQ(box->text(), QString::fromLatin1(text)) << column;
             }
-            QWidget* remark = remarkBox(*d, QString::fromUtf8(c.remark));
+            QWidget* remark = textBoxNamed(*d, QString::fromUtf8(c.remark));
             ASSERT_NE(remark, nullptr);
             remark->setFocus();
             typeText(remark, QStringLiteral("已核"));
@@ -343,7 +315,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
         rates::PackageDialog d(RecordRequest::edit(QStringLiteral("PA260105001")));
         d.show();
         EXPECT_EQ(d.lines()->text(0, QStringLiteral("Vendor_Code")), QStringLiteral("v-ab"));
-        QWidget* remark = remarkBox(d, QStringLiteral("备注"));
+        QWidget* remark = textBoxNamed(d, QStringLiteral("备注"));
         ASSERT_NE(remark, nullptr);
         remark->setFocus();
         typeText(remark, QStringLiteral("已核"));
