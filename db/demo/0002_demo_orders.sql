@@ -9,13 +9,14 @@
 -- so header and purchase totals are theirs.
 
 -- The time slots and the rate card run on into 2027, with the capacity of each slot
--- per day for January to March 2027 (every slot runs on all seven weekdays).
+-- per day for January to March 2027 (every slot runs on all seven weekdays), and
+-- in December 2026 of the two slots the package order of December airs on.
 UPDATE s_Daypart SET End_Date = '20271231' WHERE Daypart_ID BETWEEN 1 AND 9 AND End_Date = '20261231';
 UPDATE s_Ratecard SET End_Date = '20271231' WHERE Ratecard_ID = 'RA260105001';
 INSERT INTO s_Daypart_Length (Daypart_ID, "date", Length, Length_Append)
   SELECT P.Daypart_ID, M.Month || D.Day, P.Length, 0
   FROM s_Daypart P
-  CROSS JOIN (SELECT '202701' AS Month UNION ALL SELECT '202702' UNION ALL SELECT '202703') M
+  CROSS JOIN (SELECT '202612' AS Month UNION ALL SELECT '202701' UNION ALL SELECT '202702' UNION ALL SELECT '202703') M
   CROSS JOIN (SELECT '01' AS Day UNION ALL SELECT '02' UNION ALL SELECT '03' UNION ALL SELECT '04' UNION ALL SELECT '05'
               UNION ALL SELECT '06' UNION ALL SELECT '07' UNION ALL SELECT '08' UNION ALL SELECT '09' UNION ALL SELECT '10'
               UNION ALL SELECT '11' UNION ALL SELECT '12' UNION ALL SELECT '13' UNION ALL SELECT '14' UNION ALL SELECT '15'
@@ -23,7 +24,8 @@ INSERT INTO s_Daypart_Length (Daypart_ID, "date", Length, Length_Append)
               UNION ALL SELECT '21' UNION ALL SELECT '22' UNION ALL SELECT '23' UNION ALL SELECT '24' UNION ALL SELECT '25'
               UNION ALL SELECT '26' UNION ALL SELECT '27' UNION ALL SELECT '28' UNION ALL SELECT '29' UNION ALL SELECT '30'
               UNION ALL SELECT '31') D
-  WHERE P.Daypart_ID BETWEEN 1 AND 9 AND (M.Month <> '202702' OR D.Day <= '28');
+  WHERE P.Daypart_ID BETWEEN 1 AND 9 AND (M.Month <> '202702' OR D.Day <= '28')
+    AND (M.Month <> '202612' OR P.Daypart_ID IN (2, 3));
 -- Versions the orders air: a television spot and a press ad for 金桥江景苑,
 -- a radio spot for 远航SUV.
 INSERT INTO m_Material (Material_ID, Material_Name, Product_ID, Media_Type, Length, Length_Name, Type_Code) VALUES (3, '金桥江景苑-样板间篇', 4, '电视', 15, '15秒', '京广审2026-003');

@@ -2,20 +2,9 @@
 -- entered by 张伟 for December: the package's own line (item 0, the client price
 -- of the package) and its two lines on the package's time slots (their lengths
 -- and media prices), airing every day, not yet through the slot audit. The
--- monthly package reports show it for December 2026.
+-- monthly package reports show it for December 2026. Its slots' capacity of
+-- December comes with the other demo orders' (0002).
 
--- The two slots' capacity of each day of December 2026, for the order's spots.
-INSERT INTO s_Daypart_Length (Daypart_ID, "date", Length, Length_Append)
-  SELECT P.Daypart_ID, '202612' || D.Day, P.Length, 0
-  FROM s_Daypart P
-  CROSS JOIN (SELECT '01' AS Day UNION ALL SELECT '02' UNION ALL SELECT '03' UNION ALL SELECT '04' UNION ALL SELECT '05'
-              UNION ALL SELECT '06' UNION ALL SELECT '07' UNION ALL SELECT '08' UNION ALL SELECT '09' UNION ALL SELECT '10'
-              UNION ALL SELECT '11' UNION ALL SELECT '12' UNION ALL SELECT '13' UNION ALL SELECT '14' UNION ALL SELECT '15'
-              UNION ALL SELECT '16' UNION ALL SELECT '17' UNION ALL SELECT '18' UNION ALL SELECT '19' UNION ALL SELECT '20'
-              UNION ALL SELECT '21' UNION ALL SELECT '22' UNION ALL SELECT '23' UNION ALL SELECT '24' UNION ALL SELECT '25'
-              UNION ALL SELECT '26' UNION ALL SELECT '27' UNION ALL SELECT '28' UNION ALL SELECT '29' UNION ALL SELECT '30'
-              UNION ALL SELECT '31') D
-  WHERE P.Daypart_ID IN (2, 3);
 INSERT INTO ad_Order (Order_ID, Market_ID, Media_Type, Client_ID, Product_ID, Start_Date, End_Date, Contract_Type, Buyer, AE, Payment_Deadline, Booking_Deadline, Material_Deadline, Tax, GRPs, Spots, Cost, Cost_Net, User_Name, Create_User, Create_Date, Modify_User, Modify_Date) VALUES ('BK261130001', 'BJ', '电视', 1, 1, '20261201', '20261231', '现金', 'wangfang', 'zhangwei', '20261220', '20261128', '20261128', 0.06, 235.6, 93, 1240000, 1240000, '张伟', 'zhangwei', '20261130', 'zhangwei', '20261130');
 INSERT INTO ad_Order_Material (Order_ID, Version, Material_ID, "row") VALUES ('BK261130001', 'A', 1, 1);
 INSERT INTO ad_Order_Payment (ID, Order_ID, Payment1, Deadline, Cost, "row") VALUES (12, 'BK261130001', '全款', '20261220', 1240000, 1);

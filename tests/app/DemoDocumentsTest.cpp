@@ -126,16 +126,13 @@ TEST_P(DemoDocuments, EveryDocumentSavesWithOnlyItsRemarkChanged)
                     continue;
                 }
                 EXPECT_EQ(isReadOnlyTextBox(box), readOnly);
-                box->setFocus();
-                if (auto* line = qobject_cast<QLineEdit*>(box))
-                    line->end(false);
-                else
-                    static_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
                 // An input method commits only into a box that takes one:
                 // a read-only box takes none.
                 EXPECT_EQ(box->testAttribute(Qt::WA_InputMethodEnabled), !readOnly);
                 if (box->testAttribute(Qt::WA_InputMethodEnabled))
-                    typeText(box, typed);
+                    typeAtEnd(box, typed);
+                else
+                    box->setFocus();
                 QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
                 EXPECT_EQ(seams.messages.texts(), readOnly ? QStringList{} : QStringList{"数据保存成功!"});
                 EXPECT_FALSE(w->isChanged());

@@ -176,12 +176,7 @@ TEST_P(DemoRecords, EveryRecordSavesWithOnlyItsRemarkChanged)
                     ADD_FAILURE() << "no " << k.caption;
                     continue;
                 }
-                box->setFocus();
-                if (auto* line = qobject_cast<QLineEdit*>(box))
-                    line->end(false);
-                else
-                    static_cast<QPlainTextEdit*>(box)->moveCursor(QTextCursor::End);
-                typeText(box, typed);
+                typeAtEnd(box, typed);
                 d->okButton()->click();
                 EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
                 EXPECT_FALSE(d->isVisible());
@@ -271,8 +266,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
             }
             QWidget* remark = textBoxNamed(*d, QString::fromUtf8(c.remark));
             ASSERT_NE(remark, nullptr);
-            remark->setFocus();
-            typeText(remark, QStringLiteral("已核"));
+            typeAtEnd(remark, QStringLiteral("已核"));
             d->okButton()->click();
             EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
         }
@@ -317,8 +311,7 @@ TEST_P(DemoRecords, CapitalsBoxesKeepAStoredValueAsStored)
         EXPECT_EQ(d.lines()->text(0, QStringLiteral("Vendor_Code")), QStringLiteral("v-ab"));
         QWidget* remark = textBoxNamed(d, QStringLiteral("备注"));
         ASSERT_NE(remark, nullptr);
-        remark->setFocus();
-        typeText(remark, QStringLiteral("已核"));
+        typeAtEnd(remark, QStringLiteral("已核"));
         d.okButton()->click();
         EXPECT_EQ(seams.messages.texts(), QStringList{"修改保存成功!"});
     }

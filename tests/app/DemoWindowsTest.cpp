@@ -41,17 +41,6 @@ namespace {
 const QString kTyped = QStringLiteral("已核");
 const QString kSaved = QStringLiteral("修改保存成功!");
 
-// Types at the end of a text box, after what it holds.
-void typeAtEnd(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->end(false);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-        plain->moveCursor(QTextCursor::End);
-    typeText(box, text);
-}
-
 // Puts a whole date over what a date box holds, as typed on the keyboard.
 void typeDate(QDateEdit* box, const QDate& date)
 {

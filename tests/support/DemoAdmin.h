@@ -5,6 +5,7 @@
 #include "core/SystemSettings.h"
 #include "core/UserSession.h"
 #include "support/TestDb.h"
+#include "support/UserTyping.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -40,6 +41,18 @@ inline QWidget* textBoxNamed(QWidget& root, const QString& caption)
             return w;
     }
     return nullptr;
+}
+
+// Types `text` at the end of what a text box holds, as a user who clicks
+// into it and goes to its end.
+inline void typeAtEnd(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->end(false);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->moveCursor(QTextCursor::End);
+    typeText(box, text);
 }
 
 } // namespace k7::test
