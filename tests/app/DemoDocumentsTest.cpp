@@ -155,5 +155,38 @@ TEST_P(DemoDocuments, EveryDocumentSavesWithOnlyItsRemarkChanged)
     }
 }
 
+// Every order the window may save, its lines and spots written anew as a
+// change of them writes them: the demo holds them as the editor writes them,
+// so the rows come out as they were.
+TEST_P(DemoDocuments, EveryOrdersLinesAndSpotsAreStoredAsTheEditorWritesThem)
+{
+    QStringList names = snapshotTables(db());
+    // The spots pass through a work table keyed by a number the allocator
+    // counts anew at each save.
+    names.removeAll(QStringLiteral("sys_key_counter"));
+    DbSnapshot before = snapshotOf(db(), names);
+    const QStringList ids = rows("SELECT Order_ID FROM ad_Order WHERE Lock_Status = 0 AND Is_Active = 1 ORDER BY Order_ID");
+    EXPECT_GT(ids.size(), 0);
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        seams.messages.clear();
+        {
+            orders::OrderEditor w(orders::OrderOpen{id});
+            w.show();
+            ASSERT_FALSE(w.isDocumentReadOnly());
+            w.markLinesChanged();
+            w.markSpotsChanged();
+            QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(seams.messages.texts(), QStringList{"数据保存成功!"});
+        }
+        DbSnapshot after = snapshotOf(db(), names);
+        EXPECT_EQ(unexpectedChanges(before, after, {}, {},
+                                    {{"ad_Order", "Modify_User", "admin"}, {"ad_Order", "Modify_Date", "20261215"},
+                                     {"ad_Order_Detail", "Daypart_Flag", "1"}}),
+                  QStringList{});
+        before = std::move(after);
+    }
+}
+
 } // namespace
 } // namespace k7::test
