@@ -520,8 +520,9 @@ void PricedLineGrid::pasteRowCommand()
                 refusal = cell.refusal;
             m_grid->setValue(cur, c, cell.value);
         } else {
-            const QString text = col->maxLength > 0 ? leftCharacters(pieces.at(i), col->maxLength) : pieces.at(i);
-            m_grid->setValue(cur, c, col->capitals ? text.toUpper() : text);
+            // Capitals first: a letter may become two, and the limit holds after it.
+            const QString text = col->capitals ? pieces.at(i).toUpper() : pieces.at(i);
+            m_grid->setValue(cur, c, col->maxLength > 0 ? leftCharacters(text, col->maxLength) : text);
         }
     }
     putCell(cur, QStringLiteral("Daypart_ID"), QVariant());

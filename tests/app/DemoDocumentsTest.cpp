@@ -16,7 +16,6 @@
 #include "support/TestDb.h"
 #include "support/UserTyping.h"
 
-#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>

@@ -21,7 +21,7 @@
 #include "media/MaterialDialog.h"
 #include "media/MediaDialog.h"
 #include "media/ResourceDialogs.h"
-#include "platform/database/Dialect.h"
+#include "platform/grid/Grid.h"
 #include "platform/widgets/RecordDialog.h"
 #include "rates/PackageDialog.h"
 #include "rates/RatecardDialog.h"
@@ -30,15 +30,11 @@
 #include "support/DemoAdmin.h"
 #include "support/TestDb.h"
 #include "support/UserTyping.h"
-#include "platform/grid/Grid.h"
 #include "vendors/VendorDialog.h"
 #include "vendors/data/VendorStore.h"
 
-#include <QAccessible>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <map>
 
 namespace k7::test {
 namespace {

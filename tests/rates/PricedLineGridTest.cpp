@@ -292,6 +292,30 @@ TEST_F(PricedLineGridTest, FillRespectsEachTargetCell)
     EXPECT_DOUBLE_EQ(lines.value(2, "Discount_Media").toDouble(), 0.8);
 }
 
+// A column that takes capitals turns a pasted line's letters to capitals, and
+// its limit holds after them (a letter may become two).
+TEST_F(PricedLineGridTest, APastedLineTakesItsColumnsCapitals)
+{
+    LineLayout layout = ratecardLayout(false);
+    for (LineColumn& c : layout.columns)
+        if (c.key == QLatin1String("Vendor_Code")) {
+            c.capitals = true;
+            c.maxLength = 4;
+        }
+    lines.setLineLayout(layout);
+    const int code = g()->columnByKey("Vendor_Code");
+    ASSERT_GT(code, 0);
+    g()->setCurrentCell(0, 1);
+    lines.copyRowCommand();
+    // What the clipboard holds by then: a line copied elsewhere.
+    QStringList pieces(g()->columnCount() - 1, QString());
+    pieces[code - 1] = QStringLiteral("ab-ß");
+    QApplication::clipboard()->setText(pieces.join(u'\t'));
+    g()->setCurrentCell(3, 1);
+    lines.pasteRowCommand();
+    EXPECT_EQ(lines.text(3, "Vendor_Code"), QStringLiteral("AB-S"));
+}
+
 TEST_F(PricedLineGridTest, RowCommandsAndPaste)
 {
     makeSlotLine(0, 9);
